@@ -1,0 +1,140 @@
+#include "hospitaldb/hospitaldb.h"
+#include "platform/db/connection.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace hospitaldb {
+
+QStringList databases()
+{
+    return {QStringLiteral("STATION"),  QStringLiteral("PATIENT_DATA"), QStringLiteral("BUILD_FILE"),
+            QStringLiteral("SCHEDULE"), QStringLiteral("INVENTORY"),    QStringLiteral("BILLING"),
+            QStringLiteral("MEDICARE"), QStringLiteral("RADIOLOGY"),    QStringLiteral("LABORATORY"),
+            QStringLiteral("HEMODIALYSIS"), QStringLiteral("PASSWORD"), QStringLiteral("DOCTORS"),
+            QStringLiteral("CARDIO"),   QStringLiteral("CAPD")};
+}
+
+namespace {
+
+QStringList neutralStatements()
+{
+    QStringList out;
+    for (const QString& dbName : databases()) {
+        QFile f(QStringLiteral(":/hospitaldb/schema/%1.sql").arg(dbName.toLower()));
+        if (!f.open(QIODevice::ReadOnly))
+            continue; // a database no screen uses yet has no file
+        QString text = QString::fromUtf8(f.readAll());
+        // Drop comments, then split at the semicolons that end statements.
+        static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
+        text.remove(comment);
+        for (const QString& s : text.split(QLatin1Char(';'))) {
+            const QString t = s.trimmed();
+            if (!t.isEmpty())
+                out << t;
+        }
+    }
+    return out;
+}
+
+struct Rule {
+    QRegularExpression re;
+    QString sqlite;
+    QString postgres;
+};
+
+const QList<Rule>& rules()
+{
+    static const QList<Rule> r = [] {
+        const auto ci = QRegularExpression::CaseInsensitiveOption;
+        return QList<Rule>{
+            {QRegularExpression(QStringLiteral(R"(\bIDENTITY\b)"), ci),
+             QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"), QStringLiteral("SERIAL PRIMARY KEY")},
+            {QRegularExpression(QStringLiteral(R"(\bN?(VARCHAR|CHAR)\s*\([^)]*\)|\bN?TEXT\b)"), ci),
+             QStringLiteral("TEXT COLLATE NOCASE"), QStringLiteral("CITEXT")},
+            {QRegularExpression(QStringLiteral(R"(\bMONEY\b)"), ci), QStringLiteral("NUMERIC"), QStringLiteral("NUMERIC(19,4)")},
+            {QRegularExpression(QStringLiteral(R"(\bBIT\b)"), ci), QStringLiteral("INTEGER"), QStringLiteral("SMALLINT")},
+            {QRegularExpression(QStringLiteral(R"(\bDATETIME\b)"), ci), QStringLiteral("DATETIME"), QStringLiteral("TIMESTAMP(3)")},
+            {QRegularExpression(QStringLiteral(R"(\bFLOAT\b)"), ci), QStringLiteral("REAL"), QStringLiteral("DOUBLE PRECISION")},
+            {QRegularExpression(QStringLiteral(R"(\bBLOB\b)"), ci), QStringLiteral("BLOB"), QStringLiteral("BYTEA")},
+            {QRegularExpression(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(?!IF\b))"), ci),
+             QStringLiteral("CREATE TABLE IF NOT EXISTS "), QStringLiteral("CREATE TABLE IF NOT EXISTS ")},
+            {QRegularExpression(QStringLiteral(R"(^\s*CREATE\s+(UNIQUE\s+)?INDEX\s+(?!IF\b))"), ci),
+             QStringLiteral("CREATE \\1INDEX IF NOT EXISTS "), QStringLiteral("CREATE \\1INDEX IF NOT EXISTS ")},
+        };
+    }();
+    return r;
+}
+
+} // namespace
+
+QString toDialect(const QString& statement, int engine)
+{
+    const Engine e = static_cast<Engine>(engine);
+    QString s = statement;
+    for (const Rule& r : rules())
+        s.replace(r.re, e == Engine::SQLite ? r.sqlite : r.postgres);
+    return mapSql(s, e);
+}
+
+QStringList schemaStatements(int engine)
+{
+    QStringList out;
+    if (static_cast<Engine>(engine) == Engine::PostgreSQL) {
+        out << QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext");
+        for (const QString& d : databases())
+            out << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(d.toLower());
+        // The server functions the program's SQL uses, in public so every schema sees them.
+        out << QStringLiteral("CREATE OR REPLACE FUNCTION public.getdate() RETURNS timestamp(3) LANGUAGE sql VOLATILE "
+                              "AS 'select clock_timestamp()::timestamp(3)'")
+            << QStringLiteral("CREATE OR REPLACE FUNCTION public.host_name() RETURNS citext LANGUAGE sql STABLE "
+                              "AS 'select coalesce(current_setting(''quillmere.host_name'', true), '''')::citext'")
+            << QStringLiteral("CREATE OR REPLACE FUNCTION public.isnull(anycompatible, anycompatible) RETURNS anycompatible "
+                              "LANGUAGE sql IMMUTABLE AS 'select coalesce($1, $2)'");
+    }
+    for (const QString& s : neutralStatements())
+        out << toDialect(s, engine);
+    return out;
+}
+
+void createSchema(Connection& c)
+{
+    Transaction t(c);
+    for (const QString& s : schemaStatements(int(c.engine())))
+        c.execute(s);
+    t.commit();
+}
+
+QStringList tables()
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?([A-Za-z_]+\.(?:dbo)?\.[A-Za-z_0-9#]+))"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (const QString& s : neutralStatements()) {
+        const auto m = re.match(s);
+        if (m.hasMatch())
+            out << m.captured(1);
+    }
+    return out;
+}
+
+void clearAllTables(Connection& c)
+{
+    const QStringList all = tables();
+    if (c.engine() == Engine::PostgreSQL) {
+        QStringList mapped;
+        for (const QString& t : all)
+            mapped << mapSql(t, Engine::PostgreSQL);
+        if (!mapped.isEmpty())
+            c.execute(QStringLiteral("TRUNCATE TABLE %1 RESTART IDENTITY").arg(mapped.join(QStringLiteral(", "))));
+        return;
+    }
+    Transaction t(c);
+    for (const QString& table : all)
+        c.execute(QStringLiteral("DELETE FROM %1").arg(table));
+    if (c.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'sqlite_sequence'")).toInt() > 0)
+        c.execute(QStringLiteral("DELETE FROM sqlite_sequence"));
+    t.commit();
+}
+
+} // namespace hospitaldb

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class Connection;
+
+// The hospital's databases, one schema file each under schema/, written once
+// in a neutral dialect and turned into each engine's own.
+namespace hospitaldb {
+
+// STATION, PATIENT_DATA, ... in the order their files are applied.
+QStringList databases();
+
+// Turns one neutral statement into the engine's dialect (types, case-insensitive
+// text, identity columns, IF NOT EXISTS) with its table names mapped.
+QString toDialect(const QString& statement, int engine);
+
+// The statements that create every table, index and helper function on the
+// connection's engine; creating again is harmless (tables that exist stay).
+QStringList schemaStatements(int engine);
+void createSchema(Connection& c);
+
+// Every table the schema defines, as "DB..table".
+QStringList tables();
+
+// Deletes every row of every table (tests start from here).
+void clearAllTables(Connection& c);
+
+// Fills an empty database with the small demo hospital.
+void loadDemoData(Connection& c);
+
+} // namespace hospitaldb

@@ -1,0 +1,11 @@
+#include "hospitaldb/procedures/procedures.h"
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
+
+namespace hospitaldb {
+
+void registerStationProcedures()
+{
+}
+
+} // namespace hospitaldb

@@ -1,0 +1,107 @@
+#pragma once
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+#include "platform/db/sqlmap.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+// One connection to the hospital database. The program holds exactly one
+// (db()); tests may open a second to play another workstation.
+//
+// Every statement is written with `?` placeholders and its values passed
+// apart; no value is ever pasted into SQL text. Table names are written the
+// hospital's way (STATION..tbNurseSetup) and mapped for the engine.
+class Connection {
+public:
+    explicit Connection(const QString& connectionName = QStringLiteral("quillmere"));
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Where a database is: a PostgreSQL URL
+    // "postgresql://user:password@host:port/dbname" or an SQLite file path.
+    static bool isPostgresSpec(const QString& spec);
+
+    // Opens the database that spec names. An SQLite file that does not exist
+    // is created only with createIfMissing. Throws DbError with a message a
+    // user can act on (missing, unreadable or corrupt file, server not reached).
+    void connect(const QString& spec, bool createIfMissing = false);
+    void close();
+    bool isOpen() const;
+    Engine engine() const { return m_engine; }
+    const QString& spec() const { return m_spec; }
+
+    // The log-on values of the current database, for display and for reports.
+    QString serverName() const;
+    QString databaseName() const;
+    QString userName() const;
+    QString password() const;
+    QString ConnectionString() const;
+
+    // Runs a query and reads all of its rows.
+    RecordSet open(const QString& sql, const QVariantList& params = {});
+    // Runs a command; answers the number of rows it changed.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // The first column of the first row, or Null.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // The id the last insert into an IDENTITY column received.
+    qlonglong lastInsertId(const QString& qualifiedTable);
+    // Calls a stored procedure by its hospital name; output values are written
+    // back into params. A failing procedure leaves nothing of its own behind.
+    RecordSet call(const QString& procedure, QVariantList& params);
+    RecordSet call(const QString& procedure, const QVariantList& params = {});
+
+    // Transactions nest: an inner level is a savepoint of the outer one.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int transactionDepth() const { return m_depth; }
+
+    // Kept for the callers that set them; statements honour the timeout on PostgreSQL.
+    int CommandTimeout() const { return m_commandTimeout; }
+    void setCommandTimeout(int seconds);
+    static QString workstationName();
+
+    QSqlDatabase& database() { return m_db; }
+
+private:
+    int run(const QString& sql, const QVariantList& params, RecordSet* rows);
+    QString mapped(const QString& sql);
+    void openSqlite(const QString& path, bool createIfMissing);
+    void openPostgres(const QString& url);
+    void raw(const QString& sql);
+
+    QString m_name;
+    QString m_spec;
+    QSqlDatabase m_db;
+    Engine m_engine = Engine::SQLite;
+    int m_depth = 0;
+    int m_commandTimeout = 30;
+    QHash<QString, QString> m_mapCache;
+};
+
+// The program's one connection.
+Connection& db();
+
+// Rolls back on every exit that is not a commit.
+class Transaction {
+public:
+    explicit Transaction(Connection& c = db()) : m_c(c) { m_c.BeginTrans(); }
+    ~Transaction()
+    {
+        if (m_open) {
+            try { m_c.RollbackTrans(); } catch (...) {}
+        }
+    }
+    void commit() { m_c.CommitTrans(); m_open = false; }
+    void rollback() { m_open = false; m_c.RollbackTrans(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Connection& m_c;
+    bool m_open = true;
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/db/recordset.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+class Connection;
+
+// The hospital's stored procedures, written in C++ over the same connection.
+// A body receives the values in the order the caller passed them (missing
+// trailing values read as Null) and may write output values back into them.
+using ProcedureBody = std::function<RecordSet(Connection&, QVariantList&)>;
+
+struct ProcedureInfo {
+    QString name;            // as registered, e.g. "STATION..Nurse_GetExamAmount"
+    QStringList parameters;  // the parameter names, in order
+    ProcedureBody body;
+};
+
+namespace procedures {
+// Registers a procedure under its database-qualified name.
+void add(const QString& qualifiedName, const QStringList& parameters, ProcedureBody body);
+// nullptr for a name nobody registered.
+const ProcedureInfo* find(const QString& qualifiedName);
+// The value at a position, Null when the caller passed fewer.
+inline QVariant arg(const QVariantList& args, int i) { return i < args.size() ? args.at(i) : QVariant(); }
+inline QString text(const QVariantList& args, int i) { const QVariant v = arg(args, i); return v.isNull() ? QString() : v.toString(); }
+} // namespace procedures
+
+// Defined by the hospital database: registers every procedure body once.
+void registerHospitalProcedures();

@@ -1,0 +1,256 @@
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
+#include "support/testdb.h"
+
+#include <QtTest>
+
+class TestDb : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testdb::fresh(); }
+
+    void mapping_data();
+    void mapping();
+    void boundTextRoundTrip_data();
+    void boundTextRoundTrip();
+    void nullIsNotEmpty();
+    void fieldsByNameIgnoreCase();
+    void unknownFieldThrows();
+    void failedStepLeavesNoRow();
+    void nestedLevelRollsBackAlone();
+    void guardRollsBackOnException();
+    void unknownProcedure();
+    void procedureFailureLeavesNothing();
+    void serverFunctions();
+    void textComparisonIgnoresCase();
+    void dateTimeRoundTrip();
+    void twoWorkstations();
+    void failedStatementKeepsTransactionUsable();
+    void corruptFileIsReported();
+};
+
+void TestDb::mapping_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("postgres");
+    QTest::newRow("upper") << "select * from STATION..tbNurseSetup"
+                           << "select * from station__tbnursesetup" << "select * from station.tbnursesetup";
+    QTest::newRow("lower") << "select * from station..tbnursesetup"
+                           << "select * from station__tbnursesetup" << "select * from station.tbnursesetup";
+    QTest::newRow("dbo") << "update Patient_Data.dbo.tbMaster set x = ?"
+                         << "update patient_data__tbmaster set x = ?" << "update patient_data.tbmaster set x = ?";
+    QTest::newRow("quoted text untouched") << "select 'A..B' from STATION..t"
+                                           << "select 'A..B' from station__t" << "select 'A..B' from station.t";
+    QTest::newRow("alias.column untouched") << "select a.Idnum from STATION..t a"
+                                            << "select a.Idnum from station__t a" << "select a.Idnum from station.t a";
+    QTest::newRow("isnull") << "select ISNULL(x, '') from S..t"
+                            << "select COALESCE(x, '') from s__t" << "select ISNULL(x, '') from s.t";
+}
+
+void TestDb::mapping()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, sqlite);
+    QFETCH(QString, postgres);
+    QCOMPARE(mapSql(sql, Engine::SQLite), sqlite);
+    QCOMPARE(mapSql(sql, Engine::PostgreSQL), postgres);
+}
+
+void TestDb::boundTextRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("apostrophe") << "O'Brien's note";
+    QTest::newRow("percent and underscore") << "100% _done_";
+    QTest::newRow("semicolon and comment") << "x'); DROP TABLE STATION..tbStationLogs; --";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Peña, Zoë — ñandú ü 日本");
+    QTest::newRow("question mark") << "why? because ?";
+    QTest::newRow("empty") << "";
+}
+
+void TestDb::boundTextRoundTrip()
+{
+    QFETCH(QString, text);
+    db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values (?, ?)", {"1", text});
+    RecordSet rs = db().open("select Remarks from STATION..tbStationLogs where Remarks = ?", {text});
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.Fields("Remarks").Value().toString(), text);
+    QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs").toInt(), 1);
+}
+
+void TestDb::nullIsNotEmpty()
+{
+    db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values (?, ?)", {"N", QVariant()});
+    db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values (?, ?)", {"E", QString("")});
+    RecordSet rs = db().open("select Idnum, Remarks from STATION..tbStationLogs order by Idnum");
+    QCOMPARE(rs.Fields("Idnum").toString(), QString("E"));
+    QVERIFY(!rs.Fields("Remarks").isNull());
+    QCOMPARE(rs.Fields("Remarks").Value(), QVariant(QString("")));
+    rs.MoveNext();
+    QVERIFY(rs.Fields("Remarks").isNull());
+    QVERIFY(!rs.Fields("Remarks").Value().isValid());
+    QCOMPARE(rs.Fields("Remarks").toString(), QString());
+    QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs where Remarks is null").toInt(), 1);
+}
+
+void TestDb::fieldsByNameIgnoreCase()
+{
+    db().execute("insert into STATION..tbStationLogs (Idnum, UserID) values (?, ?)", {"7", "U1"});
+    RecordSet rs = db().open("select Idnum, UserID from STATION..tbStationLogs");
+    QCOMPARE(rs.Fields("IDNUM").toString(), QString("7"));
+    QCOMPARE(rs.Fields("userid").toString(), QString("U1"));
+    QVERIFY(!rs.Eof());
+    rs.MoveNext();
+    QVERIFY(rs.Eof());
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.Fields("Idnum"));
+}
+
+void TestDb::unknownFieldThrows()
+{
+    db().execute("insert into STATION..tbStationLogs (Idnum) values (?)", {"1"});
+    RecordSet rs = db().open("select Idnum from STATION..tbStationLogs");
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.Fields("NoSuchColumn"));
+    QVERIFY(rs.hasField("idnum"));
+    QVERIFY(!rs.hasField("remarks"));
+}
+
+void TestDb::failedStepLeavesNoRow()
+{
+    bool thrown = false;
+    try {
+        Transaction t;
+        db().execute("insert into STATION..tbStationLogs (Idnum) values (?)", {"first"});
+        db().execute("insert into STATION..tbNoSuchTable (Idnum) values (?)", {"second"});
+        t.commit();
+    } catch (const DbError& e) {
+        thrown = true;
+        QVERIFY(!e.Description().isEmpty());
+    }
+    QVERIFY(thrown);
+    QCOMPARE(db().transactionDepth(), 0);
+    QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs").toInt(), 0);
+}
+
+void TestDb::nestedLevelRollsBackAlone()
+{
+    Transaction outer;
+    db().execute("insert into STATION..tbStationLogs (Idnum) values (?)", {"outer"});
+    {
+        Transaction inner;
+        db().execute("insert into STATION..tbStationLogs (Idnum) values (?)", {"inner"});
+    } // not committed: only the inner row goes
+    outer.commit();
+    RecordSet rs = db().open("select Idnum from STATION..tbStationLogs");
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.Fields("Idnum").toString(), QString("outer"));
+}
+
+void TestDb::guardRollsBackOnException()
+{
+    try {
+        Transaction t;
+        db().execute("insert into STATION..tbStationLogs (Idnum) values (?)", {"x"});
+        throw std::runtime_error("screen failed");
+    } catch (const std::runtime_error&) {
+    }
+    QCOMPARE(db().transactionDepth(), 0);
+    QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs").toInt(), 0);
+}
+
+void TestDb::unknownProcedure()
+{
+    try {
+        db().call("STATION..sp_NoSuchProcedure", {"1"});
+        QFAIL("an unknown procedure must fail");
+    } catch (const DbError& e) {
+        QCOMPARE(e.Description(), QString("Could not find stored procedure 'STATION..sp_NoSuchProcedure'."));
+    }
+}
+
+void TestDb::procedureFailureLeavesNothing()
+{
+    procedures::add("STATION..test_HalfWrite", {"@id"}, [](Connection& c, QVariantList& a) {
+        c.execute("insert into STATION..tbStationLogs (Idnum) values (?)", {procedures::arg(a, 0)});
+        throw DbError("second step failed");
+        return RecordSet();
+    });
+    QVERIFY_THROWS_EXCEPTION(DbError, db().call("station.dbo.TEST_HALFWRITE", {"9"}));
+    QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs").toInt(), 0);
+}
+
+void TestDb::serverFunctions()
+{
+    RecordSet rs = db().open("select GETDATE() as Tdate, HOST_NAME() as Host, ISNULL(NULL, 'dflt') as X");
+    const QDateTime t = rs.Fields("Tdate").toDateTime();
+    QVERIFY(t.isValid());
+    QVERIFY(qAbs(t.secsTo(QDateTime::currentDateTime())) < 60);
+    QCOMPARE(rs.Fields("Host").toString(), Connection::workstationName());
+    QCOMPARE(rs.Fields("X").toString(), QString("dflt"));
+}
+
+void TestDb::textComparisonIgnoresCase()
+{
+    db().execute("insert into STATION..tbStationLogs (Idnum, UserID) values (?, ?)", {"1", "Nurse01"});
+    QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs where UserID = ?", {"NURSE01"}).toInt(), 1);
+    QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs where UserID like ?", {"nurse%"}).toInt(), 1);
+}
+
+void TestDb::dateTimeRoundTrip()
+{
+    const QDateTime when(QDate(2026, 2, 28), QTime(23, 59, 58));
+    db().execute("insert into STATION..tbStationLogs (Idnum, Transdate) values (?, ?)", {"1", when});
+    RecordSet rs = db().open("select Transdate from STATION..tbStationLogs where Transdate >= ? and Transdate < ?",
+                             {QDate(2026, 2, 28), QDate(2026, 3, 1)});
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.Fields("Transdate").toDateTime(), when);
+}
+
+void TestDb::twoWorkstations()
+{
+    Connection other(QStringLiteral("second_workstation"));
+    other.connect(testdb::spec());
+    db().execute("insert into STATION..tbStationLogs (Idnum) values (?)", {"committed"});
+    other.BeginTrans();
+    other.execute("insert into STATION..tbStationLogs (Idnum) values (?)", {"pending"});
+    QCOMPARE(other.scalar("select count(*) from STATION..tbStationLogs where Idnum = ?", {"committed"}).toInt(), 1);
+    QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs where Idnum = ?", {"pending"}).toInt(), 0);
+    other.CommitTrans();
+    QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs where Idnum = ?", {"pending"}).toInt(), 1);
+}
+
+void TestDb::failedStatementKeepsTransactionUsable()
+{
+    db().BeginTrans();
+    db().execute("insert into STATION..tbStationLogs (Idnum) values (?)", {"kept"});
+    QVERIFY_THROWS_EXCEPTION(DbError, db().execute("select * from STATION..tbMissing"));
+    // The failed statement is gone; the transaction and the connection go on.
+    db().execute("insert into STATION..tbStationLogs (Idnum) values (?)", {"after"});
+    QCOMPARE(db().open("select Idnum from STATION..tbStationLogs order by Idnum").RecordCount(), 2);
+    db().RollbackTrans();
+    QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs").toInt(), 0);
+    db().execute("insert into STATION..tbStationLogs (Idnum) values (?)", {"usable"});
+    QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs").toInt(), 1);
+}
+
+void TestDb::corruptFileIsReported()
+{
+    SKIP_UNLESS_SQLITE();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("broken.db");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Connection c(QStringLiteral("corrupt"));
+    try {
+        c.connect(path);
+        QFAIL("a corrupt file must not open");
+    } catch (const DbError& e) {
+        QVERIFY2(e.Description().contains("damaged"), qPrintable(e.Description()));
+    }
+    QVERIFY(!c.isOpen());
+    QVERIFY_THROWS_EXCEPTION(DbError, c.connect(dir.filePath("missing.db")));
+}
+
+QTEST_GUILESS_MAIN(TestDb)
+#include "test_db.moc"
