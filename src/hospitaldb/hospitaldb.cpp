@@ -1,6 +1,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -25,6 +26,14 @@ QStringList neutralStatements()
         if (!f.open(QIODevice::ReadOnly))
             continue; // a database no screen uses yet has no file
         QString text = QString::fromUtf8(f.readAll());
+        // Tables that work in progress keeps apart until it is folded in: <db>.<topic>.sql
+        const QStringList extra = QDir(QStringLiteral(":/hospitaldb/schema"))
+                                      .entryList({dbName.toLower() + QStringLiteral(".*.sql")}, QDir::Files, QDir::Name);
+        for (const QString& name : extra) {
+            QFile e(QStringLiteral(":/hospitaldb/schema/") + name);
+            if (e.open(QIODevice::ReadOnly))
+                text += QLatin1Char('\n') + QString::fromUtf8(e.readAll());
+        }
         // Drop comments, then split at the semicolons that end statements.
         static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
         text.remove(comment);

@@ -2,7 +2,6 @@
 #include "platform/db/sqlmap.h"
 
 #include <QHash>
-#include <mutex>
 
 namespace {
 
@@ -10,12 +9,6 @@ QHash<QString, ProcedureInfo>& registry()
 {
     static QHash<QString, ProcedureInfo> r;
     return r;
-}
-
-void ensureRegistered()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { registerHospitalProcedures(); });
 }
 
 } // namespace
@@ -29,7 +22,6 @@ void add(const QString& qualifiedName, const QStringList& parameters, ProcedureB
 
 const ProcedureInfo* find(const QString& qualifiedName)
 {
-    ensureRegistered();
     const auto it = registry().constFind(normaliseProcedureName(qualifiedName));
     return it == registry().constEnd() ? nullptr : &it.value();
 }

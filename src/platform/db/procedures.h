@@ -26,7 +26,15 @@ const ProcedureInfo* find(const QString& qualifiedName);
 // The value at a position, Null when the caller passed fewer.
 inline QVariant arg(const QVariantList& args, int i) { return i < args.size() ? args.at(i) : QVariant(); }
 inline QString text(const QVariantList& args, int i) { const QVariant v = arg(args, i); return v.isNull() ? QString() : v.toString(); }
+
+struct Registrar {
+    explicit Registrar(void (*fn)()) { fn(); }
+};
 } // namespace procedures
 
-// Defined by the hospital database: registers every procedure body once.
-void registerHospitalProcedures();
+// Registers a group of procedures when the program starts:
+//   REGISTER_PROCEDURES(station_vitalsigns) { procedures::add("STATION..X", {...}, body); }
+#define REGISTER_PROCEDURES(group)                                                  \
+    static void registerProcedures_##group();                                       \
+    static const procedures::Registrar registrar_##group(&registerProcedures_##group); \
+    static void registerProcedures_##group()
