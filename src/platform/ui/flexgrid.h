@@ -1,0 +1,174 @@
+#pragma once
+// FlexGrid: the one grid of the program, a QTableWidget addressed the way the
+// screens were designed: by row and column numbers that count the header row.
+//
+// Rows and columns
+//   - With FixedRows() == 1 (the default) row 0 is the header row, shown as
+//     the table's column header; data rows are 1 .. Rows() - 1.
+//     TextMatrix(0, c) reads and writes the header text. With FixedRows() == 0
+//     every row is a data row and no header is shown.
+//   - A grid is never without a data row: an empty grid has one blank data
+//     row (Rows() == FixedRows() + 1). setRows(n) with n <= FixedRows(),
+//     clearRows(), and RemoveItem() of the last data row leave that blank
+//     row; the next AddItem() fills it instead of adding a second row, so
+//     "setRows(1), then AddItem per record" gives exactly one row per record.
+//     A blank row made by setRows(FixedRows() + 1) or written to with
+//     setTextMatrix is an ordinary row: AddItem adds after it.
+//   - FixedCols() only shades the first columns; they behave like any other.
+//   - Column widths and row heights are in twips (15 twips = 1 pixel); a
+//     column of width 0 is hidden.
+//
+// Filling
+//   setRedraw(false) ... setRedraw(true) (or beginFill()/endFill()) around a
+//   large fill; 10,000 rows take a fraction of a second.
+//
+// Events (direct connections; the int& arguments may be changed):
+//   Click(), DblClick()  a cell was clicked / double-clicked (MouseRow/MouseCol say where)
+//   LeaveCell()          the current cell is about to change; Row()/Col() still name it
+//   EnterCell()          the current cell changed, by the user or by setRow/setCol
+//   KeyDown(keyCode, shift)  any key (Qt::Key, Qt::KeyboardModifiers); set keyCode = 0 to swallow it
+//   KeyPress(keyAscii)   a character key (13 Enter, 27 Esc, 8 Backspace, ...); set 0 to swallow it
+//
+// Out-of-range rows or columns are reported with qWarning; reads give "" and
+// writes are ignored.
+
+#include <QColor>
+#include <QString>
+#include <QTableWidget>
+#include <QVector>
+
+// Column alignments (ColAlignment).
+inline constexpr int flexAlignLeftTop = 0;
+inline constexpr int flexAlignLeftCenter = 1;
+inline constexpr int flexAlignLeftBottom = 2;
+inline constexpr int flexAlignCenterTop = 3;
+inline constexpr int flexAlignCenterCenter = 4;
+inline constexpr int flexAlignCenterBottom = 5;
+inline constexpr int flexAlignRightTop = 6;
+inline constexpr int flexAlignRightCenter = 7;
+inline constexpr int flexAlignRightBottom = 8;
+inline constexpr int flexAlignGeneral = 9; // text left, numbers right
+
+// Colours written as one number (0x00BBGGRR, e.g. 12632319 is a light red),
+// as the screens' designs give them.
+QColor fromOleColor(quint32 bgr);
+quint32 toOleColor(const QColor& color);
+
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    int Rows() const;
+    void setRows(int rows);
+    int Cols() const;
+    void setCols(int cols);
+    int FixedRows() const { return m_fixedRows; }
+    void setFixedRows(int rows); // 0 or 1
+    int FixedCols() const { return m_fixedCols; }
+    void setFixedCols(int cols);
+
+    // The current cell. setRow(0) with a header row only remembers the row
+    // (for Text()); the header cannot be the view's current cell.
+    int Row() const;
+    void setRow(int row);
+    int Col() const;
+    void setCol(int col);
+
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    // The current cell's text.
+    QString Text() const;
+    void setText(const QString& text);
+
+    // Adds a row whose cells are the tab-separated parts of `text`, at the
+    // end or at row `index` (FixedRows() .. Rows()). Fills the blank row of
+    // an empty grid instead (see above).
+    void AddItem(const QString& text, int index = -1);
+    // Removes a data row; the last data row is blanked instead.
+    void RemoveItem(int row);
+    // Empties the text of every cell, the header row's too; rows, columns,
+    // colours and fonts stay.
+    void Clear();
+    // Removes every data row, leaving the header and one blank data row.
+    void clearRows();
+
+    // "<Hospital #|<Name|>Amount|^Sex": sets Cols, the header texts (kept as
+    // written, spaces included) and each column's alignment (< left,
+    // > right, ^ centre, none general). A column with a title gets the
+    // width of its title. Text after ";" (row titles) is ignored.
+    void setFormatString(const QString& format);
+    QString FormatString() const { return m_formatString; }
+
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips); // 0 hides, -1 restores the default width
+    int ColAlignment(int col) const;
+    void setColAlignment(int col, int flexAlign);
+    int RowHeight(int row) const;
+    // Named apart from QTableView::setRowHeight, which takes pixels.
+    void setRowHeightTwips(int row, int twips);
+
+    // Cell colours and fonts. The getters give the colour shown, also when
+    // none was set.
+    QColor CellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor& color);
+    void setRowBackColor(int row, const QColor& color);
+    QColor CellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor& color);
+    bool CellFontBold(int row, int col) const;
+    void setCellFontBold(int row, int col, bool bold);
+
+    // The cell under the mouse at the last press (-1 outside the cells).
+    int MouseRow() const { return m_mouseRow; }
+    int MouseCol() const { return m_mouseCol; }
+
+    bool Redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+    void beginFill() { setRedraw(false); }
+    void endFill() { setRedraw(true); }
+
+    // The table index of a data cell (invalid for the header row or out of range).
+    QModelIndex cellIndex(int row, int col) const;
+    // The cell's rectangle in viewport coordinates.
+    QRect cellRect(int row, int col) const;
+    // True for a data row (not the header).
+    bool isDataRow(int row) const { return row >= m_fixedRows && row < Rows(); }
+
+signals:
+    void Click();
+    void DblClick();
+    void EnterCell();
+    void LeaveCell();
+    void KeyDown(int& keyCode, int shift);
+    void KeyPress(int& keyAscii);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool checkCell(int row, int col, const char* what) const;
+    QTableWidgetItem* headerItem(int col) const;
+    QTableWidgetItem* cellItem(int row, int col) const; // existing item or nullptr
+    QTableWidgetItem* ensureItem(int row, int col);     // creates the item when missing
+    void setCellText(int tableRow, int col, const QString& text);
+    void ensureHeaderItems();
+    void onCurrentCellChanged(int row, int col, int previousRow, int previousCol);
+    void mapMouse(const QPoint& pos);
+
+    friend class FlexGridDelegate;
+    int m_fixedRows = 1;
+    int m_fixedCols = 0;
+    // The only data row is the blank row of an empty grid.
+    bool m_blankRow = true;
+    QVector<int> m_colAlign;
+    QString m_formatString;
+    // Row 0 made current by setRow(0) while a header row exists.
+    bool m_onHeader = false;
+    // While LeaveCell is emitted, Row()/Col() name the cell being left.
+    int m_leavingRow = -1;
+    int m_leavingCol = -1;
+    int m_mouseRow = -1;
+    int m_mouseCol = -1;
+    bool m_redraw = true;
+};

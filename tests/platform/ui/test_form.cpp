@@ -1,0 +1,315 @@
+#include "platform/ui/form.h"
+#include "support/messagescript.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A plain window with a text box, a close button and a timer.
+class frmPatient : public Form {
+public:
+    Ctl<QLineEdit> txtPno{this};
+    Ctl<QPushButton> cmdClose{this};
+    Ctl<QTimer> Timer1{this};
+    QString Remembered;
+    int Loads = 0;
+    bool CancelInQuery = false;
+    bool CancelInUnload = false;
+    bool Mdi = false;
+    QStringList Log;
+
+protected:
+    bool isMdiChild() const override { return Mdi; }
+    void buildControls(QWidget* w) override
+    {
+        w->setWindowTitle("Patient");
+        txtPno = addControl<QLineEdit>(w, "txtPno");
+        txtPno->setText("design");
+        cmdClose = addControl<QPushButton>(w, "cmdClose");
+        connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
+        connect(txtPno, &QLineEdit::returnPressed, this, [this] { Unload(); });
+        Timer1 = new QTimer(w);
+        Timer1->setInterval(60000);
+        Timer1->start();
+    }
+    void Form_Load() override
+    {
+        ++Loads;
+        Log << "Load";
+    }
+    void Form_QueryUnload(bool& cancel) override
+    {
+        Log << (closedByUser() ? "QueryUnload by user" : "QueryUnload");
+        cancel = CancelInQuery;
+    }
+    void Form_Unload(bool& cancel) override
+    {
+        Log << "Unload";
+        cancel = CancelInUnload;
+    }
+};
+
+// A dialog shown modally: OK hides it, Cancel unloads it.
+class frmAskName : public Form {
+public:
+    Ctl<QLineEdit> txtName{this};
+    Ctl<QPushButton> cmdOK{this};
+    Ctl<QPushButton> cmdCancel{this};
+    QString Name;
+
+protected:
+    QWidget* createWindow() override { return new QDialog; }
+    void buildControls(QWidget* w) override
+    {
+        w->setWindowTitle("Name");
+        txtName = addControl<QLineEdit>(w, "txtName");
+        cmdOK = addControl<QPushButton>(w, "cmdOK");
+        cmdCancel = addControl<QPushButton>(w, "cmdCancel");
+        connect(cmdOK, &QPushButton::clicked, this, [this] {
+            Name = txtName->text();
+            Hide();
+        });
+        connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
+    }
+};
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestForm : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void oneInstancePerClass();
+    void unloadDeletesControlsKeepsMembers();
+    void unloadCancel_data();
+    void unloadCancel();
+    void unloadFromOwnHandler_data();
+    void unloadFromOwnHandler();
+    void modalThroughScript();
+    void unloadAllAsksEveryForm();
+    void mdiChild();
+};
+
+void TestForm::cleanup()
+{
+    Forms::destroyAll();
+    Forms::setMdiArea(nullptr);
+    flushDeletes();
+}
+
+void TestForm::oneInstancePerClass()
+{
+    frmPatient& a = Forms::get<frmPatient>();
+    QCOMPARE(&form<frmPatient>(), &a);
+    QCOMPARE(a.objectName(), QString("frmPatient"));
+    // Referencing the form does not load it.
+    QVERIFY(!a.isLoaded());
+    QVERIFY(a.window() == nullptr);
+    QVERIFY(!a.txtPno);
+    QVERIFY(&form<frmAskName>() != static_cast<Form*>(&a));
+
+    a.Remembered = "kept";
+    Forms::destroyAll();
+    QCOMPARE(form<frmPatient>().Remembered, QString()); // a fresh instance
+}
+
+void TestForm::unloadDeletesControlsKeepsMembers()
+{
+    frmPatient& f = form<frmPatient>();
+    f.Show();
+    QVERIFY(f.isLoaded());
+    QVERIFY(f.window()->isVisible());
+    QCOMPARE(f.window()->objectName(), QString("frmPatient"));
+    QCOMPARE(f.window()->findChild<QLineEdit*>("txtPno"), f.txtPno.data());
+    f.txtPno->setText("typed");
+    f.Remembered = "kept";
+    QPointer<QWidget> window = f.window();
+    QPointer<QLineEdit> box = f.txtPno.data();
+    QPointer<QTimer> timer = f.Timer1.data();
+
+    QVERIFY(f.Unload());
+    QVERIFY(!f.isLoaded());
+    QVERIFY(!f.txtPno); // at once, before the window is actually deleted
+    QVERIFY(!f.cmdClose);
+    QVERIFY(!window->isVisible());
+    QVERIFY(!timer->isActive());
+    flushDeletes();
+    QVERIFY(!window);
+    QVERIFY(!box);
+
+    QCOMPARE(f.Remembered, QString("kept"));
+    f.Load();
+    QCOMPARE(f.txtPno->text(), QString("design"));
+    QCOMPARE(f.Loads, 2);
+    // Load on a loaded form does nothing.
+    f.Load();
+    QCOMPARE(f.Loads, 2);
+    // Setting the caption loads the form like touching any control.
+    f.Unload();
+    f.setCaption("Patient 123");
+    QVERIFY(f.isLoaded());
+    QCOMPARE(f.window()->windowTitle(), QString("Patient 123"));
+}
+
+void TestForm::unloadCancel_data()
+{
+    QTest::addColumn<bool>("cancelInQuery");
+    QTest::addColumn<bool>("cancelInUnload");
+    QTest::addColumn<bool>("byTitleBar");
+    QTest::addColumn<bool>("stillLoaded");
+    QTest::addColumn<QStringList>("log");
+
+    QTest::newRow("program unloads") << false << false << false << false
+                                     << QStringList{"Load", "QueryUnload", "Unload"};
+    QTest::newRow("QueryUnload cancels") << true << false << false << true
+                                         << QStringList{"Load", "QueryUnload"};
+    QTest::newRow("Unload cancels") << false << true << false << true
+                                    << QStringList{"Load", "QueryUnload", "Unload"};
+    QTest::newRow("title bar closes") << false << false << true << false
+                                      << QStringList{"Load", "QueryUnload by user", "Unload"};
+    QTest::newRow("title bar, QueryUnload cancels")
+        << true << false << true << true << QStringList{"Load", "QueryUnload by user"};
+}
+
+void TestForm::unloadCancel()
+{
+    QFETCH(bool, cancelInQuery);
+    QFETCH(bool, cancelInUnload);
+    QFETCH(bool, byTitleBar);
+    QFETCH(bool, stillLoaded);
+    QFETCH(QStringList, log);
+
+    frmPatient& f = form<frmPatient>();
+    f.CancelInQuery = cancelInQuery;
+    f.CancelInUnload = cancelInUnload;
+    f.Show();
+    QWidget* window = f.window();
+    if (byTitleBar)
+        QCOMPARE(window->close(), !stillLoaded);
+    else
+        QCOMPARE(f.Unload(), !stillLoaded);
+    QCOMPARE(f.isLoaded(), stillLoaded);
+    QCOMPARE(f.Log, log);
+    if (stillLoaded) {
+        QCOMPARE(f.window(), window);
+        QVERIFY(window->isVisible());
+        QVERIFY(f.txtPno);
+        QVERIFY(f.Timer1->isActive());
+    }
+}
+
+void TestForm::unloadFromOwnHandler_data()
+{
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("button click") << false;
+    QTest::newRow("Enter in a text box") << true;
+}
+
+void TestForm::unloadFromOwnHandler()
+{
+    // "Unload Me" from inside a control's own event must not pull the
+    // control out from under Qt.
+    QFETCH(bool, byEnter);
+    frmPatient& f = form<frmPatient>();
+    f.Show();
+    QPointer<QWidget> window = f.window();
+    if (byEnter)
+        QTest::keyClick(f.txtPno, Qt::Key_Return);
+    else
+        QTest::mouseClick(f.cmdClose, Qt::LeftButton);
+    QVERIFY(!f.isLoaded());
+    QVERIFY(!f.cmdClose);
+    QVERIFY(!f.txtPno);
+    flushDeletes();
+    QVERIFY(!window);
+}
+
+void TestForm::modalThroughScript()
+{
+    MessageScript script;
+    frmAskName& f = form<frmAskName>();
+    script.expectModal("frmAskName", [](QDialog* d) {
+        d->findChild<QLineEdit*>("txtName")->setText("Ana Cruz");
+        QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        return int(QDialog::Accepted);
+    });
+    f.Show(vbModal);
+    // OK only hid it: still loaded, and what it kept can be read.
+    QVERIFY(f.isLoaded());
+    QVERIFY(!f.window()->isVisible());
+    QCOMPARE(f.Name, QString("Ana Cruz"));
+    QCOMPARE(f.txtName->text(), QString("Ana Cruz"));
+
+    script.expectModal([](QDialog* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+    f.Show(vbModal);
+    QVERIFY(!f.isLoaded());
+    QVERIFY(!f.txtName);
+    QCOMPARE(f.Name, QString("Ana Cruz"));
+    script.verifyDone();
+}
+
+void TestForm::unloadAllAsksEveryForm()
+{
+    frmPatient& p = form<frmPatient>();
+    frmAskName& a = form<frmAskName>();
+    p.Load();
+    a.Load();
+    p.CancelInQuery = true;
+    QVERIFY(!Forms::unloadAll());
+    QVERIFY(p.isLoaded());
+    QVERIFY(!a.isLoaded());
+    QCOMPARE(Forms::loaded(), QList<Form*>{&p});
+    p.CancelInQuery = false;
+    QVERIFY(Forms::unloadAll());
+    QVERIFY(Forms::loaded().isEmpty());
+}
+
+void TestForm::mdiChild()
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    Forms::setMdiArea(&area);
+    frmPatient& f = form<frmPatient>();
+    f.Mdi = true;
+    f.Show();
+    QCOMPARE(area.subWindowList().size(), 1);
+    QMdiSubWindow* sub = area.subWindowList().first();
+    QCOMPARE(sub->widget(), f.window());
+    QVERIFY(sub->isVisible());
+
+    // Closing the sub-window goes through the form's unload, which may refuse.
+    f.CancelInQuery = true;
+    sub->close();
+    QVERIFY(f.isLoaded());
+    QVERIFY(sub->isVisible());
+    f.CancelInQuery = false;
+    sub->close();
+    QVERIFY(!f.isLoaded());
+    flushDeletes();
+    QVERIFY(area.subWindowList().isEmpty());
+    QCOMPARE(f.Log.count("QueryUnload by user"), 2);
+
+    // A form that is not an MDI child opens as its own window.
+    f.Mdi = false;
+    f.Show();
+    QVERIFY(area.subWindowList().isEmpty());
+    QVERIFY(f.window()->isWindow());
+}
+
+QTEST_MAIN(TestForm)
+#include "test_form.moc"
