@@ -23,9 +23,9 @@ QStringList neutralStatements()
     QStringList out;
     for (const QString& dbName : databases()) {
         QFile f(QStringLiteral(":/hospitaldb/schema/%1.sql").arg(dbName.toLower()));
-        if (!f.open(QIODevice::ReadOnly))
-            continue; // a database no screen uses yet has no file
-        QString text = QString::fromUtf8(f.readAll());
+        QString text;
+        if (f.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(f.readAll());
         // Tables that work in progress keeps apart until it is folded in: <db>.<topic>.sql
         const QStringList extra = QDir(QStringLiteral(":/hospitaldb/schema"))
                                       .entryList({dbName.toLower() + QStringLiteral(".*.sql")}, QDir::Files, QDir::Name);
@@ -143,6 +143,16 @@ void clearAllTables(Connection& c)
         c.execute(QStringLiteral("DELETE FROM %1").arg(table));
     if (c.scalar(QStringLiteral("select count(*) from sqlite_master where name = 'sqlite_sequence'")).toInt() > 0)
         c.execute(QStringLiteral("DELETE FROM sqlite_sequence"));
+    t.commit();
+}
+
+void loadDemoData(Connection& c)
+{
+    Transaction t(c);
+    loadDemoHospital(c);
+    loadDemoLookups(c);
+    loadDemoRights(c);
+    loadDemoChart(c);
     t.commit();
 }
 

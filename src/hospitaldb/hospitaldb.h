@@ -26,7 +26,15 @@ QStringList tables();
 // Deletes every row of every table (tests start from here).
 void clearAllTables(Connection& c);
 
-// Fills an empty database with the small demo hospital.
+// Fills an empty database with the small demo hospital, in one transaction:
+// the base hospital first (employees, rooms, doctors, patients), then what
+// each subsystem adds on top of it.
 void loadDemoData(Connection& c);
+
+// The parts of the demo hospital, in the order loadDemoData runs them.
+void loadDemoHospital(Connection& c);  // employees, rooms, doctors, patients, admissions, visits
+void loadDemoLookups(Connection& c);   // catalogues, prices, packages, stock, slip counter
+void loadDemoRights(Connection& c);    // rights held and offered, remarks, access code
+void loadDemoChart(Connection& c);     // vital signs and nurses' notes
 
 } // namespace hospitaldb

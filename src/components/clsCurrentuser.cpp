@@ -1,0 +1,326 @@
+#include "components/clsCurrentuser.h"
+#include "components/frmLogin.h"
+#include "components/passwords.h"
+#include "hospitaldb/hospitaldb.h"
+#include "platform/db/connection.h"
+#include "platform/ui/msgbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDemoFileName = QStringLiteral("hospital.db");
+
+struct Employee {
+    QString id;
+    QString lastName;
+    QString firstName;
+    QString middleName;
+    QString initial;
+    QString department;
+    QString hash;
+};
+
+bool readEmployee(Connection& c, const QString& employeeId, Employee& e)
+{
+    RecordSet rs = c.open(QStringLiteral("SELECT EmployeeID, LastName, FirstName, MiddleName, Initial, "
+                                         "OriginalDepartment, PasswordHash FROM PASSWORD..tbpasswordmain "
+                                         "WHERE EmployeeID = ?"),
+                          {employeeId.trimmed()});
+    if (rs.Eof())
+        return false;
+    e.id = rs.Fields("EmployeeID").toString().trimmed();
+    e.lastName = rs.Fields("LastName").toString().trimmed();
+    e.firstName = rs.Fields("FirstName").toString().trimmed();
+    e.middleName = rs.Fields("MiddleName").toString().trimmed();
+    e.initial = rs.Fields("Initial").toString().trimmed();
+    e.department = rs.Fields("OriginalDepartment").toString().trimmed();
+    e.hash = rs.Fields("PasswordHash").toString();
+    return true;
+}
+
+// "Maria L. Santos": the name the status bar and report headings show.
+QString displayName(const Employee& e)
+{
+    QStringList parts;
+    if (!e.firstName.isEmpty())
+        parts << e.firstName;
+    if (!e.middleName.isEmpty())
+        parts << e.middleName.left(1).toUpper() + QLatin1Char('.');
+    if (!e.lastName.isEmpty())
+        parts << e.lastName;
+    return parts.isEmpty() ? e.id : parts.join(QLatin1Char(' '));
+}
+
+QString initialsOf(const Employee& e)
+{
+    if (!e.initial.isEmpty())
+        return e.initial;
+    QString s;
+    for (const QString& n : {e.firstName, e.middleName, e.lastName})
+        if (!n.isEmpty())
+            s += n.at(0).toUpper();
+    return s;
+}
+
+// A demo database that failed half-way is removed so that the next start
+// builds it again instead of finding a file without users.
+void removeDatabaseFiles(const QString& path)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(path + suffix);
+}
+
+void createDemoDatabase(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!QDir().mkpath(fi.absolutePath()))
+        throw DbError(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(fi.absolutePath())));
+    {
+        // Created owner-only before SQLite writes a byte (its journal files
+        // take the same permissions): the file holds the password hashes.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw DbError(QStringLiteral("The database file %1 cannot be created: %2")
+                              .arg(QDir::toNativeSeparators(path), f.errorString()));
+    }
+    try {
+        db().connect(path, true);
+        hospitaldb::createSchema(db());
+        hospitaldb::loadDemoData(db());
+    } catch (...) {
+        db().close();
+        removeDatabaseFiles(path);
+        throw;
+    }
+}
+
+} // namespace
+
+// --- class library -------------------------------------------------------
+
+bool HalvoraCF4::ValidateRequirements() { return true; }
+
+void HalvoraCF4::ShowEntry()
+{
+    MsgBox(QStringLiteral("The claim-form entry is not available on this workstation."), vbInformation,
+           QStringLiteral("Notification"));
+}
+
+void HalvoraLabViewer::Show_Results()
+{
+    MsgBox(QStringLiteral("The laboratory result viewer is not available on this workstation."), vbInformation,
+           QStringLiteral("Notification"));
+}
+
+void HalvoraClasses::initwithdb() { m_initialised = true; }
+
+std::unique_ptr<HalvoraLabViewer> HalvoraClasses::clslabViewer()
+{
+    auto v = std::make_unique<HalvoraLabViewer>();
+    v->sqlconnection = &db();
+    return v;
+}
+
+// --- current user ----------------------------------------------------------
+
+clsCurrentuser::clsCurrentuser() = default;
+clsCurrentuser::~clsCurrentuser() = default;
+
+QString clsCurrentuser::defaultDemoDatabasePath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(kDemoFileName);
+}
+
+QString clsCurrentuser::databaseSpec(bool* isDefaultDemo)
+{
+    if (isDefaultDemo)
+        *isDefaultDemo = false;
+    QString spec = qEnvironmentVariable("QUILLMERE_DATABASE").trimmed();
+    if (spec.isEmpty())
+        spec = QSettings(QStringLiteral("Quillmere"), QStringLiteral("Quillmere")).value(QStringLiteral("Database")).toString().trimmed();
+    if (spec.isEmpty()) {
+        spec = defaultDemoDatabasePath();
+        if (isDefaultDemo)
+            *isDefaultDemo = true;
+    }
+    return spec;
+}
+
+void clsCurrentuser::openDatabase(bool* isDefaultDemo)
+{
+    bool demo = false;
+    const QString spec = databaseSpec(&demo);
+    if (isDefaultDemo)
+        *isDefaultDemo = demo;
+    if (demo && !QFileInfo::exists(spec)) {
+        createDemoDatabase(spec);
+        return;
+    }
+    db().connect(spec, false);
+    try {
+        hospitaldb::createSchema(db());
+    } catch (...) {
+        db().close();
+        throw;
+    }
+}
+
+QString clsCurrentuser::demoLoginHint()
+{
+    return QStringLiteral("This is the demo hospital. Log in as NURSE01 with the password nurse01 "
+                          "(also NURSE02, SUPER01 and BILLING01: the password is the user ID in small letters).");
+}
+
+bool clsCurrentuser::loadEmployee(const QString& employeeId, QString* hash, QString* department)
+{
+    Employee e;
+    if (!readEmployee(db(), employeeId, e))
+        return false;
+    if (hash)
+        *hash = e.hash;
+    if (department)
+        *department = e.department;
+    m_employeeCode = e.id;
+    m_employeeName = displayName(e);
+    m_initial = initialsOf(e);
+    return true;
+}
+
+clsCurrentuser::LogInResult clsCurrentuser::logIn(const QString& userId, const QString& password)
+{
+    Employee e;
+    const bool found = !userId.trimmed().isEmpty() && readEmployee(db(), userId, e);
+    // The hash is checked even for an unknown user, so the answer takes as
+    // long either way and does not tell which IDs exist.
+    static const QString dummy = hashPassword(QStringLiteral("no such user"));
+    const bool match = verifyPassword(found ? e.hash : dummy, password) && found;
+    if (!match)
+        return LogInResult::WrongIdOrPassword;
+    if (!m_deptCode.trimmed().isEmpty() && e.department.compare(m_deptCode.trimmed(), Qt::CaseInsensitive) != 0)
+        return LogInResult::OtherDepartment;
+    m_employeeCode = e.id;
+    m_employeeName = displayName(e);
+    m_initial = initialsOf(e);
+    m_connected = true;
+    return LogInResult::LoggedIn;
+}
+
+bool clsCurrentuser::logInWithoutPassword(const QString& employeeId)
+{
+    if (!loadEmployee(employeeId, nullptr, nullptr))
+        return false;
+    m_connected = true;
+    return true;
+}
+
+void clsCurrentuser::logOut()
+{
+    m_connected = false;
+    m_employeeCode.clear();
+    m_employeeName.clear();
+    m_initial.clear();
+}
+
+void clsCurrentuser::showmain()
+{
+    logOut();
+    bool demo = false;
+    QString problem;
+    try {
+        openDatabase(&demo);
+    } catch (const DbError& e) {
+        problem = e.Description();
+    } catch (const std::exception& e) {
+        problem = QString::fromLocal8Bit(e.what());
+    }
+
+    frmLogin dlg(m_parent);
+    if (!problem.isEmpty())
+        dlg.showDatabaseError(QStringLiteral("The hospital database cannot be used:\n%1").arg(problem));
+    else if (demo)
+        dlg.showDemoHint(demoLoginHint());
+
+    QObject::connect(dlg.cmdOK, &QPushButton::clicked, &dlg, [this, &dlg] {
+        const QString id = dlg.txtUserID->text().trimmed();
+        if (id.isEmpty()) {
+            MsgBox(QStringLiteral("Please enter your user ID."), vbExclamation, QStringLiteral("Notification"));
+            dlg.txtUserID->setFocus();
+            return;
+        }
+        LogInResult r;
+        try {
+            r = logIn(id, dlg.txtPassword->text());
+        } catch (const DbError& e) {
+            MsgBox(e.Description() + QStringLiteral("\r\n\r\nPlease notify your IT department."), vbCritical,
+                   QStringLiteral("Notification"));
+            return;
+        }
+        switch (r) {
+        case LogInResult::LoggedIn:
+            dlg.accept();
+            return;
+        case LogInResult::WrongIdOrPassword:
+            MsgBox(QStringLiteral("Invalid user ID or password."), vbExclamation, QStringLiteral("Notification"));
+            dlg.txtPassword->setFocus();
+            dlg.txtPassword->selectAll();
+            return;
+        case LogInResult::OtherDepartment:
+            MsgBox(QStringLiteral("Sorry, you are not a user of this department."), vbExclamation,
+                   QStringLiteral("Notification"));
+            dlg.txtUserID->setFocus();
+            dlg.txtUserID->selectAll();
+            return;
+        }
+    });
+
+    ShowModal(&dlg);
+    if (!m_connected)
+        logOut();
+}
+
+bool clsCurrentuser::Connected() const { return m_connected && db().isOpen(); }
+
+Connection& clsCurrentuser::sqlconnection() { return db(); }
+
+QString clsCurrentuser::servername() const { return db().isOpen() ? db().serverName() : QString(); }
+QString clsCurrentuser::Database() const { return db().isOpen() ? db().databaseName() : QString(); }
+QString clsCurrentuser::UserID() const { return db().isOpen() ? db().userName() : QString(); }
+QString clsCurrentuser::ServerPassword() const { return db().isOpen() ? db().password() : QString(); }
+
+bool clsCurrentuser::checkusersettings()
+{
+    if (!Connected())
+        return false;
+    QDialog dlg(m_parent);
+    dlg.setObjectName(QStringLiteral("frmCheckUser"));
+    dlg.setWindowTitle(QStringLiteral("User Settings"));
+    auto* prompt = new QLabel(QStringLiteral("Enter the password of %1:").arg(m_employeeCode), &dlg);
+    auto* txtPassword = new QLineEdit(&dlg);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    auto* cmdOK = new QPushButton(QStringLiteral("&OK"), &dlg);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    auto* cmdCancel = new QPushButton(QStringLiteral("&Cancel"), &dlg);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* layout = new QVBoxLayout(&dlg);
+    layout->addWidget(prompt);
+    layout->addWidget(txtPassword);
+    layout->addWidget(cmdOK);
+    layout->addWidget(cmdCancel);
+    QObject::connect(cmdOK, &QPushButton::clicked, &dlg, &QDialog::accept);
+    QObject::connect(cmdCancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    if (ShowModal(&dlg) != QDialog::Accepted)
+        return false;
+    Employee e;
+    return readEmployee(db(), m_employeeCode, e) && verifyPassword(e.hash, txtPassword->text());
+}

@@ -1,0 +1,2 @@
+-- DOCTORS: the doctors' own records (consultations, ...). The doctor master
+-- itself is BUILD_FILE..tbCoDoctor. Topic files doctors.<topic>.sql add the tables.

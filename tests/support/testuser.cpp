@@ -1,0 +1,40 @@
+#include "support/testuser.h"
+#include "components/clsCurrentuser.h"
+#include "components/passwords.h"
+#include "platform/db/connection.h"
+#include "shared/globals.h"
+
+#include <QtTest>
+
+namespace testuser {
+
+void addEmployee(const QString& employeeId, const QString& department, const QString& password,
+                 const QString& lastName, const QString& firstName)
+{
+    qputenv("QUILLMERE_FAST_HASH", "1");
+    if (db().scalar(QStringLiteral("SELECT count(*) FROM PASSWORD..tbpasswordmain WHERE EmployeeID = ?"), {employeeId}).toInt() > 0)
+        return;
+    db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, "
+                                "OriginalDepartment, PasswordHash) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {employeeId, lastName.isEmpty() ? QStringLiteral("TEST") : lastName,
+                  firstName.isEmpty() ? employeeId : firstName, QString(), department, hashPassword(password)});
+}
+
+clsCurrentuser& signIn(const QString& employeeId, const QString& department)
+{
+    addEmployee(employeeId, department);
+    if (!gCurrentUser)
+        gCurrentUser = new clsCurrentuser; // lives until the test process ends, as in the program
+    gCurrentUser->setPasswordDeptCode(QStringLiteral("29"));
+    if (!gCurrentUser->logInWithoutPassword(employeeId))
+        QTest::qFail("testuser::signIn: the employee could not be logged in", __FILE__, __LINE__);
+    return *gCurrentUser;
+}
+
+void signOut()
+{
+    if (gCurrentUser)
+        gCurrentUser->logOut();
+}
+
+} // namespace testuser

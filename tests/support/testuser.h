@@ -1,0 +1,30 @@
+#pragma once
+// A logged-in user for tests, without the log-in dialog.
+//
+//     void init() { testdb::fresh(); testuser::signIn(); }           // NURSE01 of department "29"
+//     testuser::signIn("SUPER01");                                    // another user
+//     testuser::signIn("LAB01", "12");                                // a user of another department
+//
+// signIn inserts the employee into PASSWORD..tbpasswordmain when missing
+// (password testuser::kPassword) and makes gCurrentUser a logged-in
+// clsCurrentuser on db(). It sets QUILLMERE_FAST_HASH so hashing stays quick.
+#include <QString>
+
+class clsCurrentuser;
+
+namespace testuser {
+
+inline const QString kPassword = QStringLiteral("Secret#2024");
+
+// Inserts the employee when missing (name "TEST, <ID>" unless given).
+void addEmployee(const QString& employeeId, const QString& department = QStringLiteral("29"),
+                 const QString& password = kPassword, const QString& lastName = QString(),
+                 const QString& firstName = QString());
+
+clsCurrentuser& signIn(const QString& employeeId = QStringLiteral("NURSE01"),
+                       const QString& department = QStringLiteral("29"));
+
+// gCurrentUser stays, logged out.
+void signOut();
+
+} // namespace testuser
