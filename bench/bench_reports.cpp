@@ -1,0 +1,87 @@
+// Report engine timings: a 5,000-row grouped report laid out and written to
+// PDF (pages per second), and the viewer's first page of that report.
+//
+//     bench_reports [--png page.png]   (runs without a display; saves the first page)
+#include "hospitaldb/hospitaldb.h"
+#include "platform/db/connection.h"
+#include "platform/reports/report.h"
+#include "platform/reports/reportview.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+const QString kTemplate = QStringLiteral(
+    "title   BENCH\n"
+    "params  From:date, To:date\n"
+    "query\n"
+    "  select Hostname as Ward, Idnum as Amount, Remarks, Transdate from STATION..tbStationLogs\n"
+    "  where Transdate >= {From} and Transdate < {To+1} order by Hostname, LogID\n"
+    "page header\n  center bold large | {HospitalName}\n  center | {HospitalAddress}\n  rule\n"
+    "columns\n"
+    "  Date     | 2 | {Transdate:mm/dd/yyyy hh:nn AM/PM}\n"
+    "  Remarks  | 5 | {Remarks}\n"
+    "  Amount   | 1 | right | {Amount:#,##0.00}\n"
+    "group by Ward\n"
+    "group header\n  bold | {Ward}\n"
+    "group footer\n  cols bold | | Total {Ward} | {sum(Amount):#,##0.00}\n"
+    "report footer\n  cols bold | | Grand total | {sum(Amount):#,##0.00}\n"
+    "page footer\n  right small | Page {Page} of {Pages}\n");
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    db().connect(dir.filePath(QStringLiteral("bench.db")), true);
+    hospitaldb::createSchema(db());
+    {
+        Transaction t;
+        for (int i = 0; i < 5000; ++i)
+            db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
+                                        "VALUES (?, ?, ?, 'N1', ?, 'OR')"),
+                         {QString::number(i % 97 + 0.25), QDateTime(QDate(2024, 2, 1 + i % 28), QTime(8, i % 60)),
+                          QStringLiteral("Supply line %1 issued to the patient's room").arg(i),
+                          QStringLiteral("WARD %1").arg(i / 250, 2, 10, QLatin1Char('0'))});
+        t.commit();
+    }
+
+    auto open = [] {
+        auto r = reports::Report::fromText(kTemplate, QStringLiteral("Bench.rpt"));
+        r->setHospital(QStringLiteral("St. Quillmere's Hospital"), QStringLiteral("12 Harbor Road, Port Alden"));
+        r->setParameters({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024")});
+        return r;
+    };
+
+    QElapsedTimer t;
+    t.start();
+    auto r = open();
+    const int pages = r->pageCount();
+    const qint64 layoutMs = t.elapsed();
+    t.restart();
+    r->writePdf(dir.filePath(QStringLiteral("bench.pdf")));
+    const qint64 pdfMs = std::max<qint64>(1, t.elapsed());
+    std::printf("5000 rows, %d pages: query and layout %lld ms, PDF %lld ms (%.1f pages/s, %.1f pages/s overall)\n",
+                pages, static_cast<long long>(layoutMs), static_cast<long long>(pdfMs), pages * 1000.0 / pdfMs,
+                pages * 1000.0 / (pdfMs + layoutMs));
+
+    t.restart();
+    reports::ReportView view;
+    view.resize(1000, 800);
+    view.setReport(open());
+    const QImage first = view.renderPage(0);
+    const qint64 viewMs = t.elapsed();
+    std::printf("viewer: first page of %d shown after %lld ms%s\n", view.pageCount(), static_cast<long long>(viewMs),
+                first.isNull() ? " (no image!)" : "");
+    const int png = app.arguments().indexOf(QStringLiteral("--png"));
+    if (png > 0 && png + 1 < app.arguments().size())
+        first.save(app.arguments().at(png + 1));
+    return first.isNull() ? 1 : 0;
+}

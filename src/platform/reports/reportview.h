@@ -1,0 +1,74 @@
+#pragma once
+// The report viewer control: the pages of one report at a zoom, with a
+// toolbar (print, export, group tree, zoom, page) and the group tree beside
+// the pages. It paints only the pages in sight, so a long report shows its
+// first page as soon as it is laid out.
+//
+// Print and export are the window's business: the buttons emit
+// printRequested() and exportRequested().
+#include "platform/reports/report.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSplitter;
+class QToolButton;
+class QTreeWidget;
+
+namespace reports {
+
+class PagesWidget;
+
+class ReportView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportView(QWidget* parent = nullptr);
+    ~ReportView() override;
+
+    // Lays the report out (runs its queries when it has not yet) and shows
+    // its first page. Errors of the report reach the caller.
+    void setReport(std::shared_ptr<Report> report);
+    std::shared_ptr<Report> report() const { return m_report; }
+
+    // The group tree: available (its button shows) and displayed.
+    void setGroupTree(bool available, bool displayed);
+    bool groupTreeAvailable() const;
+    bool groupTreeDisplayed() const;
+    void setPrintButtonEnabled(bool on);
+    void setExportButtonEnabled(bool on);
+    bool printButtonEnabled() const;
+    bool exportButtonEnabled() const;
+
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
+    int pageCount() const;
+    int currentPage() const; // 0-based, the page at the top of the view
+    void showPage(int page);
+
+    // One page as an image at the current zoom (tests, thumbnails).
+    QImage renderPage(int page) const;
+
+signals:
+    void printRequested();
+    void exportRequested();
+
+private:
+    void updatePageLabel();
+    std::shared_ptr<Report> m_report;
+    int m_zoom = 100;
+    QToolButton* m_print = nullptr;
+    QToolButton* m_export = nullptr;
+    QToolButton* m_tree = nullptr;
+    QComboBox* m_zoomBox = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    QSplitter* m_split = nullptr;
+    QTreeWidget* m_groups = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    PagesWidget* m_pages = nullptr;
+};
+
+} // namespace reports

@@ -1,0 +1,364 @@
+// The report engine: templates rendered to text, PDF, spreadsheet and rich
+// text, against a few rows of the station log.
+#include "platform/db/connection.h"
+#include "platform/reports/report.h"
+#include "support/testdb.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using reports::Report;
+using reports::ReportError;
+
+namespace {
+
+void addLog(const QString& idnum, const QString& remarks, const QString& user, const QString& host,
+            const QDateTime& when = QDateTime(QDate(2024, 2, 10), QTime(9, 30)))
+{
+    db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
+                                "VALUES (?, ?, ?, ?, ?, 'OR')"),
+                 {idnum, when, remarks, user, host});
+}
+
+// Three wards with amounts (kept in Idnum as text, as a number column would be).
+void addWardRows()
+{
+    addLog(QStringLiteral("10.50"), QStringLiteral("gauze"), QStringLiteral("N1"), QStringLiteral("WARD A"));
+    addLog(QStringLiteral("4.50"), QStringLiteral("syringe"), QStringLiteral("N1"), QStringLiteral("WARD A"));
+    addLog(QStringLiteral("100"), QStringLiteral("suture"), QStringLiteral("N2"), QStringLiteral("WARD B"));
+    addLog(QStringLiteral("1000.25"), QStringLiteral("implant"), QStringLiteral("N2"), QStringLiteral("WARD C"));
+}
+
+const QString kWardReport = QStringLiteral(
+    "title   SUPPLIES BY WARD\n"
+    "params  Station\n"
+    "query\n"
+    "  select Hostname as Ward, Remarks as Item, Idnum as Amount\n"
+    "  from STATION..tbStationLogs where StationID = {Station}\n"
+    "  order by Hostname, LogID\n"
+    "page header\n"
+    "  center bold | {HospitalName}\n"
+    "  center      | {HospitalAddress}\n"
+    "columns\n"
+    "  Item   | 3 | {Item}\n"
+    "  Amount | 1 | right | {Amount:#,##0.00}\n"
+    "group by Ward\n"
+    "group header\n"
+    "  bold | {Ward}\n"
+    "group footer\n"
+    "  cols bold | Total {Ward} ({count}) | {sum(Amount):#,##0.00}\n"
+    "report footer\n"
+    "  cols bold | Grand total | {sum(Amount):#,##0.00}\n"
+    "page footer\n"
+    "  right | Page {Page} of {Pages}\n");
+
+QStringList textLines(Report& r)
+{
+    return r.toText().split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { testdb::fresh(); }
+
+    void parametersFillInOrder_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("exact") << QVariantList{"x", "y", "z"} << "A=[x] B=[y] C=[z]";
+        QTest::newRow("extra values ignored") << QVariantList{"x", "y", "z", "w", 5} << "A=[x] B=[y] C=[z]";
+        QTest::newRow("missing values empty") << QVariantList{"x"} << "A=[x] B=[] C=[]";
+        QTest::newRow("no values") << QVariantList{} << "A=[] B=[] C=[]";
+        QTest::newRow("numbers and booleans as text") << QVariantList{3, true, 1.5} << "A=[3] B=[True] C=[1.5]";
+    }
+    void parametersFillInOrder()
+    {
+        QFETCH(QVariantList, values);
+        QFETCH(QString, expected);
+        auto r = Report::fromText(QStringLiteral("params A, B, C\nreport header\n  A=[{A}] B=[{B}] C=[{C}]\n"));
+        r->setParameters(values);
+        QCOMPARE(r->toText(), expected);
+    }
+
+    void typedParametersRefuseWhatTheyCannotHold_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("date text") << "date" << QVariant("2/29/2024") << false;
+        QTest::newRow("date empty") << "date" << QVariant("") << false;
+        QTest::newRow("no date") << "date" << QVariant("someday") << true;
+        QTest::newRow("number") << "number" << QVariant("12.5") << false;
+        QTest::newRow("no number") << "number" << QVariant("12a") << true;
+        QTest::newRow("bool text") << "bool" << QVariant("False") << false;
+        QTest::newRow("no bool") << "bool" << QVariant("maybe") << true;
+    }
+    void typedParametersRefuseWhatTheyCannotHold()
+    {
+        QFETCH(QString, type);
+        QFETCH(QVariant, value);
+        QFETCH(bool, refused);
+        auto r = Report::fromText(QStringLiteral("params P:%1\nreport header\n  [{P}]\n").arg(type));
+        bool threw = false;
+        try {
+            r->setParameters({value});
+        } catch (const ReportError& e) {
+            threw = true;
+            QVERIFY2(QString::fromStdString(e.what()).contains(QLatin1String("as P")), e.what());
+        }
+        QCOMPARE(threw, refused);
+    }
+
+    void dateParameterSelectsAWholeDayRange()
+    {
+        addLog(QStringLiteral("1"), QStringLiteral("before"), QStringLiteral("N1"), QStringLiteral("H"), QDateTime(QDate(2024, 1, 31), QTime(23, 59)));
+        addLog(QStringLiteral("2"), QStringLiteral("first day"), QStringLiteral("N1"), QStringLiteral("H"), QDateTime(QDate(2024, 2, 1), QTime(0, 0)));
+        addLog(QStringLiteral("3"), QStringLiteral("last evening"), QStringLiteral("N1"), QStringLiteral("H"), QDateTime(QDate(2024, 2, 29), QTime(23, 30)));
+        addLog(QStringLiteral("4"), QStringLiteral("after"), QStringLiteral("N1"), QStringLiteral("H"), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        auto r = Report::fromText(QStringLiteral(
+            "params From:date, To:date\n"
+            "query\n  select Remarks from STATION..tbStationLogs\n"
+            "  where Transdate >= {From} and Transdate < {To+1} order by Transdate\n"
+            "detail\n  {Remarks}\n"));
+        r->setParameters({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024")});
+        QCOMPARE(textLines(*r), (QStringList{"first day", "last evening"}));
+    }
+
+    void apostropheInAParameterReachesTheQueryAsData()
+    {
+        const QString remark = QStringLiteral("O'Brien's gauze; 50% -- 'x' OR '1'='1");
+        addLog(QStringLiteral("1"), remark, QStringLiteral("N1"), QStringLiteral("H"));
+        addLog(QStringLiteral("2"), QStringLiteral("other"), QStringLiteral("N1"), QStringLiteral("H"));
+        auto r = Report::fromText(QStringLiteral(
+            "params Remark\n"
+            "query\n  select Idnum, Remarks from STATION..tbStationLogs where Remarks = {Remark}\n"
+            "query echo\n  select {Remark} as Value\n"
+            "report header\n  echo: {echo.Value}\n"
+            "detail\n  row | {Idnum} | {Remarks}\n"));
+        r->setParameters({remark});
+        QCOMPARE(textLines(*r), (QStringList{"echo: " + remark, "1 | " + remark}));
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from STATION..tbStationLogs")).toInt(), 2);
+    }
+
+    void groupsCarryTheirTotalsAndTheHeadingShowsTheHospital()
+    {
+        addWardRows();
+        auto r = Report::fromText(kWardReport);
+        r->setHospital(QStringLiteral("St. Quillmere's Hospital"), QStringLiteral("12 Harbor Road, Port Alden"));
+        r->setParameters({QStringLiteral("OR")});
+        QCOMPARE(textLines(*r), (QStringList{
+                                     "St. Quillmere's Hospital",
+                                     "12 Harbor Road, Port Alden",
+                                     "Item | Amount",
+                                     "WARD A",
+                                     "gauze | 10.50",
+                                     "syringe | 4.50",
+                                     "Total WARD A (2) | 15.00",
+                                     "WARD B",
+                                     "suture | 100.00",
+                                     "Total WARD B (1) | 100.00",
+                                     "WARD C",
+                                     "implant | 1,000.25",
+                                     "Total WARD C (1) | 1,000.25",
+                                     "Grand total | 1,115.25",
+                                     "Page 1 of 1",
+                                 }));
+        const auto tree = r->groupTree();
+        QCOMPARE(tree.size(), 3);
+        QCOMPARE(tree[1].text, QStringLiteral("WARD B"));
+    }
+
+    void newPageGroupsRepeatTheHeadingOnEveryPage()
+    {
+        addWardRows();
+        QString text = kWardReport;
+        text.replace(QStringLiteral("group by Ward\n"), QStringLiteral("group by Ward newpage\n"));
+        auto r = Report::fromText(text);
+        r->setHospital(QStringLiteral("St. Quillmere's Hospital"), QStringLiteral("12 Harbor Road"));
+        r->setParameters({QStringLiteral("OR")});
+        QCOMPARE(r->pageCount(), 3);
+        const QStringList pages = r->toText().split(QStringLiteral("\n\f\n"));
+        QCOMPARE(pages.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QStringList lines = pages[i].split(QLatin1Char('\n'));
+            QCOMPARE(lines.first(), QStringLiteral("St. Quillmere's Hospital"));
+            QCOMPARE(lines[2], QStringLiteral("Item | Amount"));
+            QCOMPARE(lines.last(), QStringLiteral("Page %1 of 3").arg(i + 1));
+        }
+        QCOMPARE(r->groupTree()[2].page, 2);
+    }
+
+    void longReportsBreakIntoPages()
+    {
+        for (int i = 0; i < 120; ++i)
+            addLog(QString::number(i), QStringLiteral("entry %1").arg(i), QStringLiteral("N1"), QStringLiteral("H"));
+        auto r = Report::fromText(QStringLiteral(
+            "query\n  select Remarks from STATION..tbStationLogs order by LogID\n"
+            "page header\n  HEAD\n"
+            "detail\n  {Remarks}\n"));
+        QVERIFY(r->pageCount() > 1);
+        const QStringList pages = r->toText().split(QStringLiteral("\n\f\n"));
+        QCOMPARE(pages.size(), r->pageCount());
+        int entries = 0;
+        for (const QString& p : pages) {
+            QVERIFY(p.startsWith(QLatin1String("HEAD\n")));
+            entries += int(p.count(QLatin1String("entry ")));
+        }
+        QCOMPARE(entries, 120);
+    }
+
+    void subreportTakesItsOwnParametersOrTheFieldsAroundIt()
+    {
+        addLog(QStringLiteral("ADM1"), QStringLiteral("first"), QStringLiteral("N1"), QStringLiteral("H1"));
+        addLog(QStringLiteral("ADM1"), QStringLiteral("second"), QStringLiteral("N2"), QStringLiteral("H1"));
+        addLog(QStringLiteral("ADM2"), QStringLiteral("third"), QStringLiteral("N1"), QStringLiteral("H2"));
+        auto r = Report::fromText(QStringLiteral(
+            "params Adm\n"
+            "report header\n  Admission {Adm}\n  subreport | Entries\n"
+            "report footer\n  subreport | ByUser\n"
+            "subreport Entries\n"
+            "params Idnum\n"
+            "query\n  select Remarks from STATION..tbStationLogs where Idnum = {Idnum} order by LogID\n"
+            "detail\n  - {Remarks}\n"
+            "report footer\n  {count} entries\n"
+            "subreport ByUser\n"
+            "params User, Adm\n"
+            "query\n  select Remarks from STATION..tbStationLogs where UserID = {User} and Idnum = {Adm}\n"
+            "detail\n  {User}: {Remarks}\n"));
+        r->setParameters({QStringLiteral("ADM2")});
+        r->subreport(QStringLiteral("entries")).setParameters({QStringLiteral("ADM1")});
+        r->subreport(QStringLiteral("ByUser")).setParameters({QStringLiteral("N1")}); // Adm comes from the report
+        QCOMPARE(textLines(*r), (QStringList{"Admission ADM2", "- first", "- second", "2 entries", "N1: third"}));
+
+        QVERIFY_THROWS_EXCEPTION(ReportError, r->subreport(QStringLiteral("Missing.rpt")));
+    }
+
+    void templateMistakesNameTheLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown keyword") << "title X\nfooter\n  x\n" << "line 2: unknown keyword \"footer\"";
+        QTest::newRow("query parameter") << "params A\nquery\n  select {B} as x\n" << "line 2: the query uses {B}";
+        QTest::newRow("missing subreport") << "report header\n  subreport | Nope\n" << "line 2: no subreport named Nope";
+        QTest::newRow("column width") << "query\n  select 1 as x\ncolumns\n  X | wide | {x}\n" << "line 4: the width of column \"X\"";
+        QTest::newRow("unclosed field") << "report header\n  {Name\n" << "line 2: \"{\" without \"}\"";
+    }
+    void templateMistakesNameTheLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        try {
+            Report::fromText(text, QStringLiteral("Bad.rpt"));
+            QFAIL("no error");
+        } catch (const ReportError& e) {
+            QVERIFY2(QString::fromStdString(e.what()).contains(QStringLiteral("Bad.rpt, ") + message), e.what());
+        }
+    }
+
+    void unknownFieldIsAnErrorWhenRendered()
+    {
+        auto r = Report::fromText(QStringLiteral("report header\n  {NoSuchField}\n"));
+        QVERIFY_THROWS_EXCEPTION(ReportError, r->toText());
+    }
+
+    void missingTemplateFileIsAnError()
+    {
+        try {
+            Report::open(QStringLiteral("\\Reports\\NoSuchReport.rpt"));
+            QFAIL("no error");
+        } catch (const ReportError& e) {
+            QVERIFY(QString::fromStdString(e.what()).contains(QLatin1String("NoSuchReport.rpt")));
+        }
+    }
+
+    void templatesAreFoundWhateverTheLetterCase()
+    {
+        const QString path = reports::templatePath(QStringLiteral("C:\\Program\\Reports\\nurselogs.rpt"));
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QVERIFY(path.endsWith(QLatin1String("/NurseLogs.RPT")));
+    }
+
+    void pdfHasEveryPage()
+    {
+        addWardRows();
+        QString text = kWardReport;
+        text.replace(QStringLiteral("group by Ward\n"), QStringLiteral("group by Ward newpage\n"));
+        auto r = Report::fromText(text);
+        r->setParameters({QStringLiteral("OR")});
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("wards.pdf"));
+        r->writePdf(file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray pdf = f.readAll();
+        QVERIFY(pdf.startsWith("%PDF"));
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+        QCOMPARE(int(QString::fromLatin1(pdf).count(page)), 3);
+
+        QVERIFY_THROWS_EXCEPTION(ReportError, r->writePdf(dir.filePath(QStringLiteral("no/such/folder/x.pdf"))));
+    }
+
+    void spreadsheetOpensWithTextAndNumbers()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        addWardRows();
+        addLog(QStringLiteral("1"), QStringLiteral("Niño's kit"), QStringLiteral("N3"), QStringLiteral("WARD D"));
+        auto r = Report::fromText(kWardReport);
+        r->setHospital(QStringLiteral("St. Quillmere's Hospital"), QStringLiteral("12 Harbor Road"));
+        r->setParameters({QStringLiteral("OR")});
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("wards.xlsx"));
+        r->exportSpreadsheet(file);
+        auto member = [&](const QString& name) {
+            QProcess unzip;
+            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, name});
+            unzip.waitForFinished();
+            return QString::fromUtf8(unzip.readAllStandardOutput());
+        };
+        QVERIFY(member(QStringLiteral("xl/workbook.xml")).contains(QLatin1String("SUPPLIES BY WARD")));
+        const QString strings = member(QStringLiteral("xl/sharedStrings.xml"));
+        for (const char* s : {"St. Quillmere's Hospital", "WARD A", "gauze", "Grand total", "Niño's kit"})
+            QVERIFY2(strings.contains(QString::fromUtf8(s)) || strings.contains(QString::fromUtf8(s).replace(QLatin1String("'"), QLatin1String("&apos;"))), s);
+        const QString sheet = member(QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY2(sheet.contains(QLatin1String("<v>1000.25</v>")), qPrintable(sheet.left(2000)));
+        QVERIFY(sheet.contains(QLatin1String("<v>1116.25</v>")));
+
+        QVERIFY_THROWS_EXCEPTION(ReportError, r->exportSpreadsheet(dir.filePath(QStringLiteral("none/x.xlsx"))));
+    }
+
+    void richTextIsEscapedAndTabular()
+    {
+        addLog(QStringLiteral("2.5"), QStringLiteral("Niño {brace} back\\slash"), QStringLiteral("N1"), QStringLiteral("WARD A"));
+        auto r = Report::fromText(kWardReport);
+        r->setHospital(QStringLiteral("St. Quillmere's Hospital"), QStringLiteral("12 Harbor Road"));
+        r->setParameters({QStringLiteral("OR")});
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("wards.rtf"));
+        r->exportRichText(file);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray rtf = f.readAll();
+        QVERIFY(rtf.startsWith("{\\rtf1"));
+        QVERIFY(rtf.trimmed().endsWith('}'));
+        QCOMPARE(rtf.count('{'), rtf.count('}'));
+        QVERIFY(rtf.contains("St. Quillmere's Hospital"));
+        QVERIFY(rtf.contains("Ni\\u241?o \\{brace\\} back\\\\slash"));
+        QVERIFY(rtf.contains("\\trowd"));
+        QVERIFY(rtf.contains("Total WARD A (1)"));
+
+        QVERIFY_THROWS_EXCEPTION(ReportError, r->exportRichText(dir.filePath(QStringLiteral("none/x.rtf"))));
+    }
+};
+
+QTEST_MAIN(TestEngine)
+#include "test_engine.moc"
