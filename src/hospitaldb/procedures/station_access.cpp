@@ -1,0 +1,33 @@
+// STATION: whether a user may act for a department, asked before a write.
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
+#include "components/passwords.h"
+#include "shared/modEncrypt.h"
+
+REGISTER_PROCEDURES(station_access)
+{
+    // @Password arrives enciphered (Encrypt_Decrypt, mode "E", with the
+    // program's key). One row (the user's name) when the password is right
+    // and the user belongs to the department; no row otherwise.
+    procedures::add(QStringLiteral("STATION..sp_Check_User_Department_Access"),
+                    {QStringLiteral("@UserID"), QStringLiteral("@Password"), QStringLiteral("@DepartmentCode")},
+                    [](Connection& c, QVariantList& a) -> RecordSet {
+                        const QString user = procedures::text(a, 0).trimmed();
+                        const QString password = Encrypt_Decrypt(QStringLiteral("D"), gPasswordKey, procedures::text(a, 1).trimmed());
+                        const QString department = procedures::text(a, 2).trimmed();
+
+                        RecordSet found = c.open(QStringLiteral("SELECT EmployeeID, LastName, FirstName, MiddleName, PasswordHash"
+                                                                " FROM PASSWORD..tbpasswordmain"
+                                                                " WHERE EmployeeID = ? AND OriginalDepartment = ?"),
+                                                 {user, department});
+                        const QStringList columns{QStringLiteral("EmployeeID"), QStringLiteral("LastName"),
+                                                  QStringLiteral("FirstName"), QStringLiteral("MiddleName")};
+                        QVector<QVector<QVariant>> rows;
+                        if (!user.isEmpty() && !found.Eof()
+                            && verifyPassword(found.Fields(QStringLiteral("PasswordHash")).toString(), password)) {
+                            rows.append({found.Fields(QStringLiteral("EmployeeID")).Value(), found.Fields(QStringLiteral("LastName")).Value(),
+                                         found.Fields(QStringLiteral("FirstName")).Value(), found.Fields(QStringLiteral("MiddleName")).Value()});
+                        }
+                        return RecordSet(columns, rows);
+                    });
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Re-validation before a write: the user signs again with ID and password,
+// checked against the user directory for the operating-room department.
+//
+//     form<frmTransaction_UserValidation>().PostOrCancel = 1; // ask for a reason too
+//     form<frmTransaction_UserValidation>().Show(vbModal);
+//     if (gValidatedUserID.isEmpty()) return;              // refused or cancelled
+//
+// The accepted user is handed back in gValidatedUserID / gValidatedUserName
+// and, when a reason was asked for, gValidationRemarks. Every way of closing
+// the dialog other than acceptance leaves gValidatedUserID empty.
+#include "platform/ui/form.h"
+
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+// The department the operating room's users sign for.
+inline const QString gDepartmentCode = QStringLiteral("29");
+
+// "Unauthorized User for this department(OR-Operating Room)": the refusal of
+// both sign-in dialogs, naming the station.
+QString Unauthorized_UserMessage();
+
+// Asks the user directory whether the user may act for the department. The
+// password is enciphered on its way. Fills `name` ("Last, First Middle") and
+// answers true when it may; database errors reach the caller.
+bool Check_UserDepartmentAccess(const QString& userID, const QString& password, QString& name);
+
+class frmTransaction_UserValidation : public Form {
+    Q_OBJECT
+public:
+    Ctl<QLabel> lblHeading{this};
+    Ctl<QLabel> lblSubHeading{this};
+    Ctl<QLabel> lblUserID{this};
+    Ctl<QLineEdit> txtUserID{this};
+    Ctl<QLabel> lblPassword{this};
+    Ctl<QLineEdit> txtAccessCode{this};
+    Ctl<QPushButton> cmdOK{this};
+    Ctl<QGroupBox> fraRemarks{this};
+    Ctl<QPlainTextEdit> txtRemarks{this};
+    Ctl<QToolButton> Command1{this};
+
+    // 1 asks for a reason; back to 0 when the dialog unloads.
+    qint16 PostOrCancel = 0;
+
+    void cmdOK_Click();
+    void Command1_Click();
+
+protected:
+    QWidget* createWindow() override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool m_accepted = false;
+};

@@ -1,0 +1,456 @@
+// Re-validation before a write, the supervisor's approval, the remark list
+// and the enciphering of the password on its way to the directory.
+#include "test_rights_fixture.h"
+
+#include "support/messagescript.h"
+#include "platform/ui/flexgrid.h"
+#include "shared/frmCMRemarks.h"
+#include "shared/frmSupervisorAccessCode.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/modEncrypt.h"
+#include "shared/modUserRights.h"
+#include "support/testdb.h"
+
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+
+using namespace rightsfixture;
+
+namespace {
+const QString kUnauthorized = QStringLiteral("Unauthorized User for this department(OR-Operating Room)");
+const QString kNoReason = QStringLiteral("Please enter reason of cancellation.");
+const QString kApostrophePassword = QStringLiteral("it's o'k");
+} // namespace
+
+class TestValidation : public QObject {
+    Q_OBJECT
+
+private:
+    // Shows the re-validation dialog modally; `steps` drives it.
+    static void showValidation(std::function<void(frmTransaction_UserValidation&)> steps, MessageScript& ms)
+    {
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [steps](QDialog*) {
+            steps(form<frmTransaction_UserValidation>());
+            return 0;
+        });
+    }
+
+    static void signInWith(frmTransaction_UserValidation& f, const QString& id, const QString& password)
+    {
+        f.txtUserID->setText(id);
+        f.txtAccessCode->setText(password);
+        f.cmdOK->click();
+    }
+
+    static void addRemarks(const QStringList& remarks)
+    {
+        for (const QString& r : remarks)
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCMRemarks (ListType, Remarks, Status) VALUES (7, ?, 'A')"), {r});
+    }
+
+    // Picks the remark `text` in the remark list opened by Command1.
+    static void pickRemark(frmTransaction_UserValidation& f, MessageScript& ms, const QString& text)
+    {
+        ms.expectModal(QStringLiteral("frmCMRemarks"), [text](QDialog*) {
+            auto& list = form<frmCMRemarks>();
+            FlexGrid* grid = list.mshFlexCMRemarks;
+            for (int r = 1; r < grid->Rows(); ++r)
+                if (grid->TextMatrix(r, 2) == text)
+                    grid->setRow(r);
+            if (text.isEmpty())
+                list.imgLegend->click();
+            else
+                list.mshFlexCMRemarks_DblClick();
+            return 0;
+        });
+        f.Command1->click();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("QUILLMERE_FAST_HASH", "1");
+    }
+
+    void init()
+    {
+        testdb::fresh();
+        Forms::destroyAll();
+        Reset_Globals();
+        setStation();
+        addEmployee(QStringLiteral("NURSE01"), QStringLiteral("secret1"));
+        addEmployee(QStringLiteral("NURSE02"), QStringLiteral("secret2"), QStringLiteral("29"), QStringLiteral("Reyes"), QStringLiteral("Jose"), QString());
+        addEmployee(QStringLiteral("SUPER01"), QStringLiteral("boss"), QStringLiteral("29"), QStringLiteral("Lim"), QStringLiteral("Rosa"), QStringLiteral("Tan"));
+        addEmployee(QStringLiteral("BILLING01"), QStringLiteral("bill"), QStringLiteral("40"));
+        addEmployee(QStringLiteral("QUOTE01"), kApostrophePassword);
+        setRights(QStringLiteral("SUPER01"), QStringLiteral("|22|29"));
+        setRights(QStringLiteral("NURSE02"), QStringLiteral("|1"));
+        signIn(QStringLiteral("NURSE01"));
+    }
+
+    // --- enciphering --------------------------------------------------------
+
+    void encipherRoundTripEveryCode()
+    {
+        QString all;
+        for (int code = 1; code <= 254; ++code) {
+            const QString one{QChar(char16_t(code))};
+            all += one;
+            const QString e = Encrypt_Decrypt(QStringLiteral("E"), gPasswordKey, one);
+            QCOMPARE(e.size(), 4);
+            QCOMPARE(Encrypt_Decrypt(QStringLiteral("D"), gPasswordKey, e), one);
+        }
+        const QString e = Encrypt_Decrypt(QStringLiteral("E"), gPasswordKey, all);
+        QCOMPARE(e.size(), 2 + 2 * 254);
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{2}([0-9A-F]{2}| [0-9A-F])*$")).match(e).hasMatch());
+        QCOMPARE(Encrypt_Decrypt(QStringLiteral("D"), gPasswordKey, e), all);
+    }
+
+    void encipherShapes_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::newRow("empty: only the starting value") << "E" << QString() << 2;
+        QTest::newRow("one character") << "E" << "a" << 4;
+        QTest::newRow("longer than the key") << "E" << "abcdefghijklmnopqrstuvwxyz" << 54;
+        QTest::newRow("unknown mode") << "X" << "abc" << 0;
+        QTest::newRow("lower-case mode") << "e" << "abc" << 0;
+    }
+
+    void encipherShapes()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, text);
+        QFETCH(int, length);
+        QCOMPARE(Encrypt_Decrypt(mode, gPasswordKey, text).size(), length);
+    }
+
+    void codesZeroAnd255EncipherAlike()
+    {
+        const QString zero = Encrypt_Decrypt(QStringLiteral("E"), gPasswordKey, QString(QChar(char16_t(0))));
+        const QString top = Encrypt_Decrypt(QStringLiteral("E"), gPasswordKey, QString(QChar(char16_t(255))));
+        QCOMPARE(zero, top);
+        QCOMPARE(Encrypt_Decrypt(QStringLiteral("D"), gPasswordKey, zero), QString(QChar(char16_t(255))));
+    }
+
+    // A password whose enciphered form holds a blank still signs in.
+    void blankInsideEncipheredPassword()
+    {
+        QString withBlank;
+        for (int a = 1; a <= 254 && withBlank.isEmpty(); ++a) {
+            for (int b = 1; b <= 254 && withBlank.isEmpty(); ++b) {
+                const QString candidate = QString(QChar(char16_t(a))) + QChar(char16_t(b)) + QStringLiteral("!x");
+                const QString e = Encrypt_Decrypt(QStringLiteral("E"), gPasswordKey, candidate);
+                if (e.mid(2, 1) == QLatin1String(" ") || e.mid(4, 1) == QLatin1String(" "))
+                    withBlank = candidate;
+            }
+        }
+        QVERIFY(!withBlank.isEmpty());
+        addEmployee(QStringLiteral("BLANK01"), withBlank);
+        QString name;
+        QVERIFY(Check_UserDepartmentAccess(QStringLiteral("BLANK01"), withBlank, name));
+    }
+
+    // --- re-validation -----------------------------------------------------------
+
+    void revalidate_data()
+    {
+        QTest::addColumn<QString>("userID");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("postOrCancel");
+        QTest::addColumn<bool>("reasonRequired");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("message");   // the one message expected, "" for none
+        QTest::addColumn<QString>("validID");
+        QTest::addColumn<QString>("validName");
+        QTest::addColumn<QString>("remarks");   // gValidationRemarks afterwards (was "before")
+
+        QTest::newRow("accepted") << "NURSE01" << "secret1" << 0 << true << "" << "" << "NURSE01" << "Cruz, Maria Santos" << "before";
+        QTest::newRow("ID with blanks") << "  nurse02 " << "secret2" << 0 << false << "" << "" << "nurse02" << "Reyes, Jose " << "before";
+        QTest::newRow("wrong password") << "NURSE01" << "secret2" << 0 << false << "" << kUnauthorized << "" << "" << "before";
+        QTest::newRow("other department") << "BILLING01" << "bill" << 0 << false << "" << kUnauthorized << "" << "" << "before";
+        QTest::newRow("unknown user") << "NOBODY" << "secret1" << 0 << false << "" << kUnauthorized << "" << "" << "before";
+        QTest::newRow("injection in the ID") << "' or '1'='1" << "secret1" << 0 << false << "" << kUnauthorized << "" << "" << "before";
+        QTest::newRow("apostrophes in a wrong password") << "NURSE01" << "x' or '1'='1" << 0 << false << "" << kUnauthorized << "" << "" << "before";
+        QTest::newRow("apostrophes in the right password") << "QUOTE01" << kApostrophePassword << 0 << false << "" << "" << "QUOTE01" << "Cruz, Maria Santos" << "before";
+        QTest::newRow("reason on one line") << "NURSE01" << "secret1" << 1 << true << "  Wrong entry  " << "" << "NURSE01" << "Cruz, Maria Santos" << "Wrong entry";
+        QTest::newRow("reason with line breaks") << "NURSE01" << "secret1" << 1 << true << "Wrong entry\nby the nurse\r\n" << "" << "NURSE01" << "Cruz, Maria Santos" << "Wrong entry by the nurse";
+        QTest::newRow("reason not required, none given") << "NURSE01" << "secret1" << 1 << false << "" << "" << "NURSE01" << "Cruz, Maria Santos" << "";
+        QTest::newRow("refused user leaves the reason") << "NURSE01" << "nope" << 1 << true << "Wrong entry" << kUnauthorized << "" << "" << "before";
+    }
+
+    void revalidate()
+    {
+        QFETCH(QString, userID);
+        QFETCH(QString, password);
+        QFETCH(int, postOrCancel);
+        QFETCH(bool, reasonRequired);
+        QFETCH(QString, reason);
+        QFETCH(QString, message);
+        QFETCH(QString, validID);
+        QFETCH(QString, validName);
+        QFETCH(QString, remarks);
+
+        gIsAllowEntryOfReasonForCancellation = reasonRequired;
+        gValidatedUserID = QStringLiteral("stale");
+        gValidatedUserName = QStringLiteral("stale");
+        gValidationRemarks = QStringLiteral("before");
+
+        MessageScript ms;
+        showValidation([&](frmTransaction_UserValidation& f) {
+            QCOMPARE(gValidatedUserID, QString());
+            QCOMPARE(f.fraRemarks->isHidden(), postOrCancel == 0);
+            QCOMPARE(f.window()->height(), (postOrCancel == 1 ? 4155 : 2505) / 15);
+            f.txtRemarks->setPlainText(reason);
+            signInWith(f, userID, password);
+        }, ms);
+        if (!message.isEmpty())
+            ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
+
+        auto& f = form<frmTransaction_UserValidation>();
+        f.PostOrCancel = qint16(postOrCancel);
+        f.Show(vbModal);
+        ms.verifyDone();
+
+        QCOMPARE(gValidatedUserID, validID);
+        QCOMPARE(gValidatedUserName, validName);
+        QCOMPARE(gValidationRemarks, remarks);
+        QVERIFY(!f.isLoaded());
+        QCOMPARE(f.PostOrCancel, qint16(0));
+    }
+
+    void missingReasonKeepsTheDialogOpen_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("only blanks") << QStringLiteral("   ");
+        QTest::newRow("only line breaks") << QStringLiteral("\n\r\n");
+    }
+
+    void missingReasonKeepsTheDialogOpen()
+    {
+        QFETCH(QString, reason);
+        gIsAllowEntryOfReasonForCancellation = true;
+        gValidationRemarks = QStringLiteral("before");
+        MessageScript ms;
+        showValidation([&](frmTransaction_UserValidation& f) {
+            f.txtRemarks->setPlainText(reason);
+            signInWith(f, QStringLiteral("NURSE01"), QStringLiteral("secret1"));
+            QVERIFY(f.isLoaded());
+            QCOMPARE(gValidationRemarks, QString());
+            // A second try with a reason runs the whole check again.
+            f.txtRemarks->setPlainText(QStringLiteral("Duplicate posting"));
+            f.cmdOK->click();
+        }, ms);
+        ms.expect(kNoReason, QStringLiteral("Notification"), vbCritical, vbOK);
+
+        auto& f = form<frmTransaction_UserValidation>();
+        f.PostOrCancel = 1;
+        f.Show(vbModal);
+        ms.verifyDone();
+        QCOMPARE(gValidatedUserID, QStringLiteral("NURSE01"));
+        QCOMPARE(gValidationRemarks, QStringLiteral("Duplicate posting"));
+    }
+
+    // However the dialog is left without acceptance, nobody is validated,
+    // also after the user was accepted while the reason was still missing.
+    void closingWithoutAcceptance_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Esc in the ID box") << "escUser";
+        QTest::newRow("Esc in the reason box") << "escReason";
+        QTest::newRow("close box") << "close";
+        QTest::newRow("reject") << "reject";
+    }
+
+    void closingWithoutAcceptance()
+    {
+        QFETCH(QString, how);
+        gIsAllowEntryOfReasonForCancellation = true;
+        MessageScript ms;
+        showValidation([&](frmTransaction_UserValidation& f) {
+            signInWith(f, QStringLiteral("NURSE01"), QStringLiteral("secret1"));
+            QCOMPARE(gValidatedUserID, QStringLiteral("NURSE01"));
+            QWidget* w = f.window();
+            if (how == QLatin1String("escUser"))
+                QTest::keyClick(f.txtUserID, Qt::Key_Escape);
+            else if (how == QLatin1String("escReason"))
+                QTest::keyClick(f.txtRemarks, Qt::Key_Escape);
+            else if (how == QLatin1String("close"))
+                w->close();
+            else
+                static_cast<QDialog*>(w)->reject();
+        }, ms);
+        ms.expect(kNoReason, vbOK);
+
+        auto& f = form<frmTransaction_UserValidation>();
+        f.PostOrCancel = 1;
+        f.Show(vbModal);
+        ms.verifyDone();
+        QCOMPARE(gValidatedUserID, QString());
+        QVERIFY(!f.isLoaded());
+        QCOMPARE(f.PostOrCancel, qint16(0));
+    }
+
+    void apostropheKeyIsSwallowed()
+    {
+        MessageScript ms;
+        showValidation([&](frmTransaction_UserValidation& f) {
+            QTest::keyClicks(f.txtUserID, QStringLiteral("NUR'SE01"));
+            QCOMPARE(f.txtUserID->text(), QStringLiteral("NURSE01"));
+            f.window()->close();
+        }, ms);
+        form<frmTransaction_UserValidation>().Show(vbModal);
+        ms.verifyDone();
+    }
+
+    // --- the remark list ----------------------------------------------------------
+
+    void remarkList()
+    {
+        addRemarks({QStringLiteral("Wrong entry"), QStringLiteral("Duplicate posting")});
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCMRemarks (ListType, Remarks, Status) VALUES (3, 'Other list', 'A')"));
+        form<frmCMRemarks>().SelectedRemarks.clear();
+
+        MessageScript ms;
+        showValidation([&](frmTransaction_UserValidation& f) {
+            pickRemark(f, ms, QStringLiteral("Wrong entry"));
+            QCOMPARE(f.txtRemarks->toPlainText(), QStringLiteral("Wrong entry"));
+            pickRemark(f, ms, QStringLiteral("Wrong entry")); // once only
+            QCOMPARE(f.txtRemarks->toPlainText(), QStringLiteral("Wrong entry"));
+            pickRemark(f, ms, QStringLiteral("Duplicate posting"));
+            QCOMPARE(f.txtRemarks->toPlainText(), QStringLiteral("Wrong entry, Duplicate posting"));
+            // Leaving the list without a pick brings the last pick back,
+            // unless the box holds it already.
+            f.txtRemarks->setPlainText(QStringLiteral("Patient moved"));
+            pickRemark(f, ms, QString());
+            QCOMPARE(f.txtRemarks->toPlainText(), QStringLiteral("Patient moved, Duplicate posting"));
+            signInWith(f, QStringLiteral("NURSE01"), QStringLiteral("secret1"));
+        }, ms);
+        auto& f = form<frmTransaction_UserValidation>();
+        f.PostOrCancel = 1;
+        f.Show(vbModal);
+        ms.verifyDone();
+        QCOMPARE(gValidationRemarks, QStringLiteral("Patient moved, Duplicate posting"));
+    }
+
+    void remarkListShowsOnlyItsList()
+    {
+        addRemarks({QStringLiteral("Wrong entry"), QStringLiteral("Duplicate posting")});
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCMRemarks (ListType, Remarks, Status) VALUES (3, 'Other list', 'A')"));
+        auto& list = form<frmCMRemarks>();
+        list.Load();
+        FlexGrid* grid = list.mshFlexCMRemarks;
+        QVERIFY(grid->isEnabled());
+        QCOMPARE(grid->Rows(), 3);
+        QCOMPARE(grid->TextMatrix(1, 2), QStringLiteral("Duplicate posting"));
+        QCOMPARE(grid->TextMatrix(2, 2), QStringLiteral("Wrong entry"));
+        QCOMPARE(grid->ColWidth(0), 0);
+        list.Unload();
+
+        db().execute(QStringLiteral("DELETE FROM STATION..tbNurseCMRemarks"));
+        list.Load();
+        QVERIFY(!list.mshFlexCMRemarks->isEnabled());
+        QCOMPARE(list.mshFlexCMRemarks->Rows(), 2);
+        QCOMPARE(list.lblDoctor->text(), QStringLiteral("List of CM Remarks"));
+    }
+
+    // --- supervisor ---------------------------------------------------------------
+
+    void supervisor_data()
+    {
+        QTest::addColumn<QString>("loggedIn");
+        QTest::addColumn<QString>("userID");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("supervisorID");
+        QTest::addColumn<QString>("remarks");
+        QTest::addColumn<QString>("name");
+
+        QTest::newRow("supervisor approves for a nurse") << "NURSE01" << " SUPER01 " << "boss" << "" << "SUPER01" << "Allowed " << "Lim, Rosa Tan";
+        // The right that counts is the signing supervisor's, not the logged-in user's.
+        QTest::newRow("nurse signs while the supervisor is logged in") << "SUPER01" << "NURSE02" << "secret2"
+                                                                      << RightsRefusal::Supervisor << "" << "" << "Reyes, Jose ";
+        QTest::newRow("wrong password") << "NURSE01" << "SUPER01" << "Boss" << kUnauthorized << "" << "" << "";
+        QTest::newRow("injection") << "NURSE01" << "' or '1'='1" << "' or '1'='1" << kUnauthorized << "" << "" << "";
+    }
+
+    void supervisor()
+    {
+        QFETCH(QString, loggedIn);
+        QFETCH(QString, userID);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(QString, supervisorID);
+        QFETCH(QString, remarks);
+        QFETCH(QString, name);
+        signIn(loggedIn);
+        gSupervisorID = QStringLiteral("stale");
+        gValidationRemarks = QStringLiteral("stale");
+
+        MessageScript ms;
+        QString idAtLoad, remarksAtLoad;
+        ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [&](QDialog*) {
+            auto& f = form<frmSupervisorAccessCode>();
+            idAtLoad = gSupervisorID;
+            remarksAtLoad = gValidationRemarks;
+            f.txtUserID->setText(userID);
+            f.txtAccessCode->setText(password);
+            f.cmdOption_0->click();
+            return 0;
+        });
+        if (!message.isEmpty())
+            ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
+        form<frmSupervisorAccessCode>().Show(vbModal);
+        ms.verifyDone();
+
+        QCOMPARE(idAtLoad, QString());
+        QCOMPARE(remarksAtLoad, QString());
+        QCOMPARE(gSupervisorID, supervisorID);
+        QCOMPARE(gValidationRemarks, remarks);
+        QCOMPARE(gValidatedUserName, name);
+        QVERIFY(!form<frmSupervisorAccessCode>().isLoaded());
+    }
+
+    void supervisorClosed_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Close button") << "button";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("close box") << "close";
+    }
+
+    void supervisorClosed()
+    {
+        QFETCH(QString, how);
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [&](QDialog* dlg) {
+            auto& f = form<frmSupervisorAccessCode>();
+            f.txtUserID->setText(QStringLiteral("SUPER01"));
+            f.txtAccessCode->setText(QStringLiteral("boss"));
+            gSupervisorID = QStringLiteral("set meanwhile");
+            gValidationRemarks = QStringLiteral("set meanwhile");
+            if (how == QLatin1String("button"))
+                f.cmdOption_1->click();
+            else if (how == QLatin1String("esc"))
+                QTest::keyClick(f.txtAccessCode, Qt::Key_Escape);
+            else
+                dlg->close();
+            return 0;
+        });
+        form<frmSupervisorAccessCode>().Show(vbModal);
+        ms.verifyDone();
+        QCOMPARE(gSupervisorID, QString());
+        QCOMPARE(gValidationRemarks, QString());
+    }
+};
+
+QTEST_MAIN(TestValidation)
+#include "test_validation.moc"
