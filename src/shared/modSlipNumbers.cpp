@@ -1,0 +1,216 @@
+#include "shared/modSlipNumbers.h"
+#include "charges/frmCharge.h"
+#include "chart/frmFinal.h"
+#include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "shared/modCommon.h"
+#include "shared/modLookups.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <cmath>
+#include <optional>
+
+using vb::Trim;
+
+namespace {
+
+QPointer<QLabel>& nextSlipLabel()
+{
+    static QPointer<QLabel> label;
+    return label;
+}
+
+// Money is added in ten-thousandths of the currency unit, so that sums of
+// amounts with cents are exact.
+using Money = qint64;
+constexpr double kMoneyScale = 10000.0;
+Money toMoney(double value) { return std::llround(value * kMoneyScale); }
+double fromMoney(Money m) { return double(m) / kMoneyScale; }
+
+std::optional<int> creditLine(const QString& IdNum)
+{
+    if (Trim(IdNum).isEmpty())
+        return 0;
+    try {
+        RecordSet rs = db().open(QStringLiteral("select CreditLine from PATIENT_DATA..tbpatient2 where IDNum = ?"), {IdNum});
+        return rs.Eof() ? 0 : vb::CInt(rs.Fields(QStringLiteral("CreditLine")).Value());
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return std::nullopt;
+    }
+}
+
+std::optional<int> currentBill(const QString& IdNum)
+{
+    if (Trim(IdNum).isEmpty())
+        return 0;
+    try {
+        RecordSet rs = db().open(QStringLiteral("select isnull(sum(Amount), 0) as TotalCurrentBill from BILLING..tbBillDailyBill where IDNum = ?"),
+                                 {IdNum});
+        // Whole units, halves to the even number.
+        return rs.Eof() ? 0 : vb::CInt(rs.Fields(QStringLiteral("TotalCurrentBill")).Value());
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return std::nullopt;
+    }
+}
+
+std::optional<Money> pendingBill(const QString& IdNum)
+{
+    if (Trim(IdNum).isEmpty())
+        return 0;
+    try {
+        RecordSet rs = db().open(QStringLiteral("select isnull(sum(Amount), 0) as TotalPendingCurrentBill from STATION..tbNurseLogBook "
+                                                "WHERE IDnum = ? and RecordStatus = ''"),
+                                 {IdNum});
+        return rs.Eof() ? 0 : toMoney(vb::CDbl(rs.Fields(QStringLiteral("TotalPendingCurrentBill")).Value()));
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return std::nullopt;
+    }
+}
+
+// The sum so far, and whether every cell could be read.
+struct EntrySum {
+    Money total = 0;
+    bool complete = true;
+};
+
+EntrySum entrySum(const FlexGrid& grid, int amountColumn)
+{
+    EntrySum sum;
+    try {
+        for (int r = 1; r < grid.Rows(); ++r) {
+            const QString cell = grid.TextMatrix(r, amountColumn);
+            if (!cell.isEmpty())
+                sum.total += toMoney(vb::CDbl(cell));
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        sum.complete = false;
+    }
+    return sum;
+}
+
+EntrySum entrySum(int EntryForm)
+{
+    if (EntryForm == 1) {
+        frmCharge& charge = form<frmCharge>();
+        charge.Load();
+        return entrySum(*charge.mshflexEntry, 6);
+    }
+    frmFinal& chart = form<frmFinal>();
+    chart.Load();
+    if (auto* orders = chart.window()->findChild<FlexGrid*>(QStringLiteral("mshflexOrders")))
+        return entrySum(*orders, 5);
+    return {};
+}
+
+} // namespace
+
+void Set_NextChargeSlipLabel(QLabel* label)
+{
+    nextSlipLabel() = label;
+}
+
+void Show_NextChargeSlip()
+{
+    RecordSet rs = db().open(QStringLiteral("Select Chargeslip from STATION..tbORChargeSlip"));
+    if (rs.Eof())
+        return;
+    QLabel* label = nextSlipLabel();
+    if (!label)
+        return;
+    label->setText(QString());
+    label->setText(Trim(rs.Fields(QStringLiteral("Chargeslip")).toString()));
+}
+
+bool Check_RefNumExists(const QString& RefNum)
+{
+    const QString r = Trim(RefNum);
+    QString sql = QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ? "
+                                 "Union All Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ? ");
+    QVariantList values{r, r};
+    if (gSettings->FifteenCSlipFormat()) {
+        sql += QStringLiteral("Union All Select Refnum From BILLING..tbCashAssessment Where Refnum = ? ");
+        values << r;
+    }
+    sql += QStringLiteral("Union All Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ?");
+    values << r;
+    return !db().open(sql, values).Eof();
+}
+
+bool Check_RefNumItemExists(const QString& RefNum, const QString& ItemID)
+{
+    try {
+        RecordSet rs = db().open(QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ? and ItemID = ? "
+                                                "Union All Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ? and ItemID = ? "
+                                                "Union All Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ? and ItemID = ?"),
+                                 {RefNum, ItemID, RefNum, ItemID, RefNum, ItemID});
+        return !rs.Eof();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return false;
+    }
+}
+
+int Get_CreditLine(const QString& IdNum)
+{
+    return creditLine(IdNum).value_or(0);
+}
+
+int Get_CurrentBill(const QString& IdNum)
+{
+    return currentBill(IdNum).value_or(0);
+}
+
+double Get_PendingBill(const QString& IdNum)
+{
+    return fromMoney(pendingBill(IdNum).value_or(0));
+}
+
+double Get_EntryTotal(int EntryForm)
+{
+    return fromMoney(entrySum(EntryForm).total);
+}
+
+double Get_EntryTotal(const FlexGrid& grid, int amountColumn)
+{
+    return fromMoney(entrySum(grid, amountColumn).total);
+}
+
+bool Check_CreditLimit(const QString& IdNum, int EntryForm)
+{
+    // Every part is read (each reports its own failure), but a part that could
+    // not be read refuses the save rather than counting as nothing.
+    const EntrySum entry = entrySum(EntryForm);
+    const std::optional<int> bill = currentBill(IdNum);
+    const std::optional<Money> pending = pendingBill(IdNum);
+    const std::optional<int> line = creditLine(IdNum);
+    if (!entry.complete || !bill || !pending || !line)
+        return false;
+    const Money owed = Money(*bill) * Money(kMoneyScale) + entry.total + *pending;
+    return owed <= Money(*line) * Money(kMoneyScale);
+}
+
+bool Check_CreditMemoNum(const QString& CreditMemoNum)
+{
+    RecordSet rs = db().open(QStringLiteral("Select IdNum from INVENTORY..tbInvStockCard Where CreditMemoNum = ?"), {Trim(CreditMemoNum)});
+    return rs.RecordCount() > 0;
+}
+
+void Erase_CreditMemo(const QString& ID, const QString& IdNum, const QString& RefNum)
+{
+    db().call(QStringLiteral("Inventory.dbo.Pharma_EraseCM"), {ID, IdNum, RefNum});
+}
+
+void Append_CreditMemo(const QString& UserID, const QString& RefNum, const QString& Description, double Quantity,
+                       double Amount, const QString& ChargeSlip, int QtyIssued, const QString& IdNum)
+{
+    db().call(QStringLiteral("Inventory.dbo.Pharma_AppendCM"),
+              {UserID, RefNum, Description.left(90), Quantity, Amount, ChargeSlip, QtyIssued, IdNum});
+}

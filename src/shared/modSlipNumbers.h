@@ -1,0 +1,33 @@
+#pragma once
+// Charge-slip and reference numbers, the credit-limit test and the staging of
+// cash credit memos.
+#include <QString>
+
+class FlexGrid;
+class QLabel;
+
+// The main window's "next charge slip" value label; the main window registers
+// it when it loads.
+void Set_NextChargeSlipLabel(QLabel* label);
+// Shows the counter's next number in that label; writes nothing.
+void Show_NextChargeSlip();
+
+bool Check_RefNumExists(const QString& RefNum);
+bool Check_RefNumItemExists(const QString& RefNum, const QString& ItemID);
+
+int Get_CreditLine(const QString& IdNum);
+int Get_CurrentBill(const QString& IdNum);
+double Get_PendingBill(const QString& IdNum);
+// EntryForm 1: the charge window's entry grid (amount in column 6); any other
+// value: the chart's order cart (amount in column 5).
+double Get_EntryTotal(int EntryForm);
+// The same over any grid and amount column.
+double Get_EntryTotal(const FlexGrid& grid, int amountColumn);
+// True when the credit line covers the current bill, the pending charges and
+// the entry total; False also when one of them could not be read.
+bool Check_CreditLimit(const QString& IdNum, int EntryForm);
+
+bool Check_CreditMemoNum(const QString& CreditMemoNum);
+void Erase_CreditMemo(const QString& ID, const QString& IdNum, const QString& RefNum);
+void Append_CreditMemo(const QString& UserID, const QString& RefNum, const QString& Description, double Quantity,
+                       double Amount, const QString& ChargeSlip, int QtyIssued, const QString& IdNum);
