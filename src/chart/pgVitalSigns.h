@@ -1,0 +1,81 @@
+#pragma once
+// The chart's vital-signs page: the entry frame with its checks, the list of
+// the admission's entries, edit, delete and print.
+//
+// The page reads the chart's patient boxes (txtId, txtPno, txtPatient,
+// txtDateAdmitted, txtRoom, txtSex, txtAge) from the window it sits in; on
+// its own (tests) it reads the current-patient globals instead.
+//
+// Every write re-validates the user first and runs in one transaction with
+// its audit row.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class FlexGrid;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimeEdit;
+enum class VSBox;
+
+class pgVitalSigns : public QWidget {
+    Q_OBJECT
+public:
+    explicit pgVitalSigns(QWidget* parent = nullptr);
+
+    QGroupBox* fraVitalSigns = nullptr;
+    QLineEdit* txtBloodPressure[2] = {nullptr, nullptr}; // systolic, diastolic
+    QLineEdit* txtTemperature = nullptr;
+    QLineEdit* txtRespiratoryrate = nullptr;
+    QLineEdit* txtPulserate = nullptr;
+    QLineEdit* txtO2Sat = nullptr;
+    QDateEdit* dtpVSDate = nullptr;
+    QTimeEdit* dtpVSTime = nullptr;
+    QGroupBox* fraMonitoringProfile = nullptr;
+    QComboBox* cmbProfile = nullptr;
+    QPushButton* cmdSaveVitalSign = nullptr;
+    FlexGrid* mshflexProcessed3 = nullptr; // the entries (objectName "mshflexProcessed_3")
+    QPushButton* cmdEditVitalSigns = nullptr;
+    QPushButton* cmdCancelEditVitalSigns = nullptr;
+    QPushButton* cmdDeleteVitalSign = nullptr;
+    QPushButton* cmdPrintVitalSigns = nullptr;
+    QPushButton* cmdVitalExit1 = nullptr; // "&Refresh" (objectName "cmdVitalExit_1")
+
+    // Resets the entry frame and refills the list; errors show the common
+    // error message.
+    void Get_VitalSigns();
+
+    void cmdSaveVitalSign_Click();
+    void cmdEditVitalSigns_Click();
+    void cmdCancelEditVitalSigns_Click();
+    void cmdDeleteVitalSign_Click();
+    void cmdPrintVitalSigns_Click();
+    void cmdVitalExit_Click(int Index);
+
+    // The entry being edited ("" while a save creates a new entry).
+    const QString& editedTransNum() const { return m_editTransNum; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    // The Enter check of a box and the focus move it asks for.
+    void enterPressed(VSBox box);
+    QLineEdit* boxOf(VSBox box) const;
+    void clearBoxes();
+    // A patient box of the chart this page sits in, or the fallback.
+    QString chartText(const char* name, const QString& fallback) const;
+    // Shows the re-validation dialog until a user is accepted; false when
+    // the user gives up.
+    bool revalidate(const QString& question);
+
+    QString m_editTransNum;
+    QString m_editEncoder;
+    QString m_editProtocolText;
+    QString m_rememberedProtocol;
+};
