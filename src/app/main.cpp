@@ -1,11 +1,8 @@
-// Quillmere: logs the user in and shows the main window.
-#include "components/clsCurrentuser.h"
-#include "platform/db/connection.h"
-#include "platform/ui/msgbox.h"
-#include "shared/globals.h"
+// Quillmere: the main window's load is the program's start-up, the log-in
+// included; its unload ends the program.
+#include "mainwindow/mdiORMenu.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
@@ -13,22 +10,13 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLMERE_VERSION));
+    // The program ends with the main window, not with whichever window closes last.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    QMainWindow mdiORMenu;
-    mdiORMenu.setObjectName(QStringLiteral("mdiORMenu"));
-    mdiORMenu.setWindowTitle(QStringLiteral("Quillmere"));
-
-    gCurrentUser = new clsCurrentuser;
-    gCurrentUser->setPasswordDeptCode(QStringLiteral("29"));
-    gCurrentUser->sethwndParentForm(&mdiORMenu);
-    gCurrentUser->showmain();
-    if (!gCurrentUser->Connected()) {
-        MsgBox(QStringLiteral("Login failed."), vbCritical, QStringLiteral("Quillmere"));
-        return 1;
-    }
-    gCurrentUser->sqlconnection().setCommandTimeout(120);
-
-    mdiORMenu.resize(1024, 720);
-    mdiORMenu.show();
+    mdiORMenu& mainWindow = form<mdiORMenu>();
+    QObject::connect(&mainWindow, &mdiORMenu::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    mainWindow.Show();
+    if (!mainWindow.isLoaded())
+        return 0; // the start-up stopped: second instance, log-in, missing file or maintenance
     return app.exec();
 }

@@ -150,9 +150,11 @@ void loadDemoData(Connection& c)
 {
     Transaction t(c);
     loadDemoHospital(c);
+    loadDemoSettings(c);
     loadDemoLookups(c);
     loadDemoRights(c);
     loadDemoChart(c);
+    loadDemoPolls(c);
     t.commit();
 }
 

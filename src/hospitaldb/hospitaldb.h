@@ -33,8 +33,10 @@ void loadDemoData(Connection& c);
 
 // The parts of the demo hospital, in the order loadDemoData runs them.
 void loadDemoHospital(Connection& c);  // employees, rooms, doctors, patients, admissions, visits
+void loadDemoSettings(Connection& c);  // hospital identity and switches, department switches
 void loadDemoLookups(Connection& c);   // catalogues, prices, packages, stock, slip counter
 void loadDemoRights(Connection& c);    // rights held and offered, remarks, access code
 void loadDemoChart(Connection& c);     // vital signs and nurses' notes
+void loadDemoPolls(Connection& c);     // rows that make every alert of the main window appear
 
 } // namespace hospitaldb

@@ -47,7 +47,7 @@ void ReportViewerForm::buildControls(QWidget* w)
     };
     imgExcel = picture("imgExcel", QStyle::SP_FileDialogDetailedView);
     Label2 = addControl<QLabel>(pctMore, "Label2");
-    Label2->setText(QStringLiteral("Export Report to Microsoft Excel Document"));
+    Label2->setText(QStringLiteral("Export Report to Spreadsheet Document"));
     imgRTF = picture("imgRTF", QStyle::SP_FileDialogContentsView);
     Label3 = addControl<QLabel>(pctMore, "Label3");
     Label3->setText(QStringLiteral("Export Report to Rich Text Format"));

@@ -46,6 +46,6 @@ void Print_ReportWithDialog(reports::Report& report);
 // writes the file. Cancelling the dialog is silent; a failure is shown with
 // the common error message. True when a file was written.
 enum class ExportKind { Spreadsheet, RichText };
-inline const QString kExportSpreadsheetFilter = QStringLiteral("Microsof Excel (*.xlsx)|*.xlsx");
+inline const QString kExportSpreadsheetFilter = QStringLiteral("Spreadsheet (*.xlsx)|*.xlsx");
 inline const QString kExportRichTextFilter = QStringLiteral("Rich Text Format (*.rtf)|*.rtf");
 bool Export_Report(reports::Report& report, ExportKind kind);

@@ -195,7 +195,7 @@ private slots:
         v->cmdExport->click();
         QVERIFY(v->pctMore->isHidden());
         v->cmdExport->click();
-        QCOMPARE(v->Label2->text(), QStringLiteral("Export Report to Microsoft Excel Document"));
+        QCOMPARE(v->Label2->text(), QStringLiteral("Export Report to Spreadsheet Document"));
         QCOMPARE(v->Label3->text(), QStringLiteral("Export Report to Rich Text Format"));
         MessageScript ms;
         ms.expectSaveFile(QString()).withTitle(QStringLiteral("Export Report"));
@@ -209,8 +209,8 @@ private slots:
         QTest::addColumn<bool>("spreadsheet");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("spreadsheet") << true << "out.xlsx" << "Microsof Excel (*.xlsx)|*.xlsx";
-        QTest::newRow("spreadsheet without suffix") << true << "out" << "Microsof Excel (*.xlsx)|*.xlsx";
+        QTest::newRow("spreadsheet") << true << "out.xlsx" << "Spreadsheet (*.xlsx)|*.xlsx";
+        QTest::newRow("spreadsheet without suffix") << true << "out" << "Spreadsheet (*.xlsx)|*.xlsx";
         QTest::newRow("rich text") << false << "out.rtf" << "Rich Text Format (*.rtf)|*.rtf";
     }
     void exportWritesTheChosenFile()

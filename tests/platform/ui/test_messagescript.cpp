@@ -216,14 +216,14 @@ void TestMessageScript::inputAndFileDialogs()
 
     QCOMPARE(InputBox("Enter the reason:", "Cancel Request", "none"),
              QString("Reason: patient refused"));
-    QCOMPARE(GetSaveFileName("Export", "Microsof Excel (*.xls)|*.xls", "census"),
+    QCOMPARE(GetSaveFileName("Export", "Spreadsheet (*.xls)|*.xls", "census"),
              QString("/tmp/census.xls"));
     QCOMPARE(GetOpenFileName("Open", "*.rtf"), QString());
     QVERIFY(reported.isEmpty());
     QCOMPARE(script.calls().at(0).title, QString("Cancel Request"));
     QCOMPARE(script.calls().at(0).detail, QString("none"));
     QCOMPARE(script.calls().at(1).text, QString("census"));
-    QCOMPARE(script.calls().at(1).detail, QString("Microsof Excel (*.xls)|*.xls"));
+    QCOMPARE(script.calls().at(1).detail, QString("Spreadsheet (*.xls)|*.xls"));
 
     // An input box nobody expected is cancelled.
     QCOMPARE(InputBox("Password:"), QString());
@@ -417,7 +417,7 @@ void TestMessageScript::fileFilters_data()
     QTest::addColumn<QString>("qt");
 
     QTest::newRow("description shows the pattern")
-        << "Microsof Excel (*.xls)|*.xls" << "Microsof Excel (*.xls)";
+        << "Spreadsheet (*.xls)|*.xls" << "Spreadsheet (*.xls)";
     QTest::newRow("description without the pattern") << "Rich Text|*.rtf" << "Rich Text (*.rtf)";
     QTest::newRow("several entries and patterns")
         << "Pictures|*.bmp;*.jpg|All files (*.*)|*.*" << "Pictures (*.bmp *.jpg);;All files (*.*)";

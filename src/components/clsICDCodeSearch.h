@@ -1,0 +1,12 @@
+#pragma once
+// Diagnosis-code search and validation; it works on the connection that
+// start-up hands it.
+#include "components/registry.h"
+
+class Connection;
+
+class clsICDCodeSearch : public Component {
+    Q_OBJECT
+public:
+    Connection* ActiveConnection = nullptr;
+};

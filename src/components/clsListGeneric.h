@@ -1,0 +1,6 @@
+#pragma once
+#include "components/clsListDrugs.h"
+
+class clsListGeneric : public DrugPickList {
+    Q_OBJECT
+};

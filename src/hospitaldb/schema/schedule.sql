@@ -1,0 +1,2 @@
+-- SCHEDULE: the operating-room schedule. Its tables are kept in the topic
+-- files schedule.<topic>.sql until they are folded in here.

@@ -1,0 +1,202 @@
+#pragma once
+// The main window: the program's start-up object and the frame of every
+// other window. Loading it is the start-up (single instance, log-in,
+// settings, sibling components, menus, polling timers); unloading it is the
+// shut-down.
+#include "platform/ui/form.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+class Component;
+class CurrentUserComponent;
+class PatientSearchComponent;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QLockFile;
+class QMainWindow;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+namespace media {
+class AgentControl;
+}
+
+class mdiORMenu : public Form {
+    Q_OBJECT
+public:
+    mdiORMenu();
+    ~mdiORMenu() override;
+
+    // --- controls (null while unloaded) -------------------------------------
+    Ctl<QMdiArea> MDIArea{this};
+    Ctl<QStatusBar> StbEr{this};
+    Ctl<QToolBar> Toolbar1{this};
+    Ctl<QToolButton> cmdRequestSched{this};
+    Ctl<QToolButton> cmdAdmissions{this};
+    Ctl<QToolButton> cmdRevokedRequests{this};
+    Ctl<QToolButton> cmdCommunication{this};
+    Ctl<QToolButton> cmdPanicLab{this};
+    Ctl<QLineEdit> txtPanic{this};
+    Ctl<QToolButton> cmdLabHasResults{this};
+    Ctl<QWidget> Picture2{this};
+    Ctl<QLabel> lblCS0{this};
+    Ctl<QLabel> lblCS1{this};
+    Ctl<media::AgentControl> Agent1{this};
+    Ctl<QTimer> Timer1{this};
+    Ctl<QTimer> Timer2{this};
+    Ctl<QTimer> tmrScheds{this};
+    Ctl<QTimer> tmrAdmissions{this};
+    Ctl<QTimer> tmrComm{this};
+    Ctl<QTimer> tmrButton{this};
+    Ctl<QTimer> tmrLBAbnormal{this};
+    Ctl<QTimer> tmrLabResults{this};
+    Ctl<QTimer> tmrNotice{this};
+    Ctl<QTimer> tmrRevokedRequests{this};
+    Ctl<QTimer> tmrPlayPanicValue{this};
+    Ctl<QTimer> tmrMerlin{this};
+
+    // A menu item (or submenu) by its design name, nullptr when unknown.
+    QAction* menuItem(const QString& name) const;
+    // The text of a status bar panel, 1 to 8.
+    QString StbErPanel(int index) const;
+    // The toolbar button with this key ("Open", "Report", ...).
+    QToolButton* toolbarButton(const QString& key) const;
+    // The items that need a chosen patient ("Personal Info", "Patient's
+    // Ledger", "Request Status"): the patient lists enable them on a row
+    // click and disable them when they close.
+    void Enable_PatientMenus(bool enabled);
+    // A control's background colour as the alert effects last set it.
+    static QColor BackColor(const QWidget* control);
+
+    // --- start-up helpers ----------------------------------------------------
+    bool Load_AgentCharacter();
+    bool Load_BackgroundPicture();
+
+    // --- polls and effects -----------------------------------------------------
+    // Refreshes the schedule-request indicator now.
+    void Check_Schedule_Requests();
+    void Check_Admissions();
+    void Check_ConfirmedAdmissions() { Check_Admissions(); }
+    void Timer1_Timer();
+    void Timer2_Timer() { Check_Schedule_Requests(); }
+    void tmrAdmissions_Timer() { Check_Admissions(); }
+    void tmrScheds_Timer();
+    void tmrButton_Timer();
+    void tmrComm_Timer();
+    void tmrLabResults_Timer();
+    void tmrLBAbnormal_Timer();
+    void tmrRevokedRequests_Timer();
+    void tmrPlayPanicValue_Timer();
+    void tmrNotice_Timer();
+    void tmrMerlin_Timer() { Speak_DischargeNotice(); }
+    void Speak_DischargeNotice();
+    int pulseStep() const { return m_pulseStep; }
+
+    // --- commands --------------------------------------------------------------
+    void cmdRequestSched_Click();
+    void cmdRequestSched_MouseUp();
+    void cmdAdmissions_Click();
+    void cmdCommunication_Click();
+    void cmdLabHasResults_Click();
+    void cmdPanicLab_Click();
+    void cmdRevokedRequests_Click();
+    void txtPanic_Click();
+    void mnuExitApps_Click();
+    void mnuListDischargeNotice_Click();
+    void Agent1_DblClick(const QString& characterId);
+    void Toolbar1_ButtonClick(const QString& key);
+    void Toolbar1_ButtonMenuClick(const QString& key);
+    void mnuLabChemistry_Click();
+    void mnuLabHematology_Click();
+    void mnuLabImmunoSerology_Click();
+    void mnuLabMicrobiology_Click();
+    void mnuLabMicroscopic_Click();
+    void mnuPDS_Click();
+    // The work area of the screen changed: fits the active window into it.
+    void SysInfo1_DisplayChange(const QRect& workArea);
+
+    // The windows of subsystems that are built later, reached through these
+    // (each does nothing, or fails through the common error message, until
+    // its window exists).
+    struct Neighbours {
+        // The discharge-notice list; true and the admission number when the
+        // user chose a notice.
+        std::function<bool(QString& idNum)> dischargeNoticeList;
+        // The clearing dialog for an admission number.
+        std::function<void(const QString& idNum)> clearPatient;
+        // The patient's operations index (empty numbers: no patient).
+        std::function<void(const QString& hospNum, const QString& idNum)> operationsIndex;
+        // Opens a report template with positional values and shows it titled.
+        std::function<void(const QString& templatePath, const QVariantList& params, const QString& title)> showReport;
+        // The report commands of the toolbar's drop-down ("Audit", "Month", "Statistics").
+        std::function<void(const QString& key)> reportCommand;
+    };
+    static Neighbours& neighbours();
+
+    // The file whose lock marks a running instance (tests point it elsewhere).
+    static QString instanceLockPath();
+    static void setInstanceLockPath(const QString& path);
+
+signals:
+    // The main window was unloaded: the program is over.
+    void programEnded();
+
+protected:
+    QWidget* createWindow() override;
+    void buildControls(QWidget* window) override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Poll { Comm, LabResults, LBAbnormal, RevokedRequests, Notice };
+    void buildMenus(QMainWindow* w);
+    void buildToolbar(QMainWindow* w);
+    void buildAlertRow(QMainWindow* w);
+    void buildStatusBar(QMainWindow* w);
+    void buildTimers(QWidget* w);
+    void onMenu(const QString& name);
+    void fillWindowMenu();
+
+    bool startUp();
+    bool acquireInstanceLock();
+    void setServerPanel();
+    bool createSiblingComponents();
+    void configureComponents();
+    void connectionChain();
+    void applyMenuVisibility();
+    void setMenuVisible(const char* name, bool visible);
+    void shutDown();
+    void releaseComponent(Component* c);
+    void pollFailed(Poll poll, const std::exception& e);
+    void pollSucceeded(Poll poll) { m_failedPolls.remove(int(poll)); }
+    void runLabReport(const QString& templateFile, const QString& title, bool withAddress);
+    static void switchOn(QTimer* t);
+    static void setBackColor(QWidget* control, const QColor& colour);
+    QString admissionOfListedPatient() const;
+
+    QList<QPointer<Component>> m_components; // in creation order
+    QPointer<CurrentUserComponent> m_user;
+    QPointer<PatientSearchComponent> m_patientSearch;
+    std::unique_ptr<QLockFile> m_instanceLock;
+    QSet<int> m_failedPolls;
+    int m_pulseStep = 0;
+    bool m_blinkPhase = false;
+    QList<QLabel*> m_panels;
+    QPixmap m_background;
+    void fitBackground();
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Verified results of the station waiting for printing.
+#include "mainwindow/alertlist.h"
+
+class frmAutoPrint : public AlertListForm {
+    Q_OBJECT
+public:
+    frmAutoPrint();
+};

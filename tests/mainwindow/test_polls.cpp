@@ -1,0 +1,441 @@
+// The main window's polls, alert buttons, effects, the first tick and the
+// assistant character's discharge-notice announcements.
+#include "mainwindow_fixture.h"
+
+#include "hospitaldb/hospitaldb.h"
+#include "mainwindow/frmSearch.h"
+#include "platform/db/procedures.h"
+#include "results/frmForLabRelease.h"
+#include "support/messagescript.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QColor bgr(unsigned v)
+{
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+void addScheduleRequest(const QString& transNum, const QString& status = QStringLiteral("R"))
+{
+    db().execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, ProcedureDesc,"
+                                " RecordStatus, RequestDate, ScheduleDate, StartTime) VALUES (?, '240301', '00012', ?, ?, ?, ?, ?, ?)"),
+                 {transNum, QStringLiteral("O'NEIL, MARIA"), QStringLiteral("APPENDECTOMY"), status,
+                  QDateTime::currentDateTime(), QDateTime::currentDateTime().addDays(1), QDateTime::currentDateTime().addDays(1)});
+}
+
+void addNotice(const QString& idNum)
+{
+    db().execute(QStringLiteral("INSERT INTO STATION..tbORDischargeNotice (IdNum, PatientName, NoticeDate) VALUES (?, ?, ?)"),
+                 {idNum, QStringLiteral("REYES, JOSE"), QDateTime::currentDateTime()});
+}
+
+bool shown(const QWidget* w)
+{
+    return w && !w->isHidden();
+}
+
+// Replaces a stored procedure for the length of a test.
+class ProcedureOverride {
+public:
+    ProcedureOverride(const QString& name, ProcedureBody body) : m_name(name)
+    {
+        const ProcedureInfo* info = procedures::find(name);
+        Q_ASSERT(info);
+        m_saved = *info;
+        procedures::add(name, m_saved.parameters, std::move(body));
+    }
+    ~ProcedureOverride() { procedures::add(m_saved.name, m_saved.parameters, m_saved.body); }
+
+private:
+    QString m_name;
+    ProcedureInfo m_saved;
+};
+
+} // namespace
+
+class TestPolls : public QObject {
+    Q_OBJECT
+    MainWindowFixture fx;
+
+    mdiORMenu& started()
+    {
+        MessageScript ms;
+        mdiORMenu& m = fx.start();
+        ms.verifyDone();
+        fx.sound().clear();
+        return m;
+    }
+
+private slots:
+    void init() { fx.setUp(); }
+    void cleanup() { fx.tearDown(); }
+
+    void pendingScheduleRequestBlinksAndChimes()
+    {
+        addScheduleRequest(QStringLiteral("OR-1"));
+        mdiORMenu& m = fx.start(); // the load runs the first check
+        QVERIFY(shown(m.cmdRequestSched));
+        QVERIFY(m.tmrScheds->isActive());
+        QCOMPARE(m.tmrScheds->interval(), 500);
+        QVERIFY(m.Timer2->isActive());
+        QCOMPARE(m.Timer2->interval(), 5000);
+        QCOMPARE(fx.sound().played, QStringList{QStringLiteral("Scheds.wav")});
+
+        // Each tick while the request waits chimes again.
+        m.Timer2_Timer();
+        QCOMPARE(fx.sound().played.count(QStringLiteral("Scheds.wav")), 2);
+
+        // The blink alternates both buttons between two colours.
+        m.tmrScheds_Timer();
+        QCOMPARE(mdiORMenu::BackColor(m.cmdRequestSched), bgr(0xC0FFFF));
+        QCOMPARE(mdiORMenu::BackColor(m.cmdAdmissions), bgr(0x008000));
+        m.tmrScheds_Timer();
+        QCOMPARE(mdiORMenu::BackColor(m.cmdRequestSched), QApplication::palette().color(QPalette::Window));
+
+        // Handled: hidden at the next check, silent, the blink goes on.
+        db().execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET RecordStatus = 'C'"));
+        fx.sound().clear();
+        m.Check_Schedule_Requests();
+        QVERIFY(!shown(m.cmdRequestSched));
+        QVERIFY(fx.sound().played.isEmpty());
+        QVERIFY(m.tmrScheds->isActive());
+    }
+
+    void nothingPendingShowsNothing()
+    {
+        mdiORMenu& m = started();
+        QVERIFY(!shown(m.cmdRequestSched));
+        QVERIFY(!m.tmrScheds->isActive());
+        QVERIFY(!m.tmrButton->isActive());
+        for (QWidget* w : {static_cast<QWidget*>(m.cmdAdmissions), static_cast<QWidget*>(m.cmdRevokedRequests),
+                           static_cast<QWidget*>(m.cmdCommunication), static_cast<QWidget*>(m.cmdPanicLab),
+                           static_cast<QWidget*>(m.txtPanic), static_cast<QWidget*>(m.cmdLabHasResults)})
+            QVERIFY(!shown(w));
+        QVERIFY(fx.sound().played.isEmpty());
+        // Polls that depend on switches stay off.
+        QVERIFY(!m.tmrLabResults->isActive());
+        QVERIFY(!m.tmrLBAbnormal->isActive());
+        QVERIFY(!m.tmrComm->isActive());
+    }
+
+    void confirmedAdmissionsForXQ()
+    {
+        fx.setClient(QStringLiteral("XQ"));
+        addScheduleRequest(QStringLiteral("OR-7"), QStringLiteral("C"));
+        mdiORMenu& m = fx.start();
+        QVERIFY(shown(m.cmdAdmissions));
+        QVERIFY(m.tmrAdmissions->isActive());
+        QVERIFY(m.tmrScheds->isActive());
+        QCOMPARE(fx.sound().played, QStringList{QStringLiteral("Admits.wav")});
+        db().execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET ORNotified = 'Y'"));
+        m.tmrAdmissions_Timer();
+        QVERIFY(!shown(m.cmdAdmissions));
+    }
+
+    void resultPolls_data()
+    {
+        QTest::addColumn<QString>("poll");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("sound");
+        QTest::newRow("released lab results")
+            << "tmrLabResults"
+            << "INSERT INTO STATION..tbNurseLabResultRelease (StationID, IdNum, PatientName, ExamName, ReleaseDate) VALUES ('OR', '240301', 'REYES, JOSE', 'CBC', GETDATE())"
+            << "cmdLabHasResults" << "alarm-sound-37886.mp3";
+        QTest::newRow("panic values")
+            << "tmrLBAbnormal"
+            << "INSERT INTO STATION..tbNursePanicValues (StationID, IdNum, PatientName, ExamName, Result, ResultDate) VALUES ('OR', '240301', 'REYES, JOSE', 'POTASSIUM', '6.9', GETDATE())"
+            << "cmdPanicLab" << "";
+        QTest::newRow("revoked requests")
+            << "tmrRevokedRequests"
+            << "INSERT INTO STATION..tbNurseRevokedRequests (StationID, RequestNum, IdNum, ItemDesc, RevokedDate) VALUES ('OR', 'XR-1', '240301', 'CHEST PA', GETDATE())"
+            << "cmdRevokedRequests" << "";
+        QTest::newRow("verified results to print")
+            << "tmrComm"
+            << "INSERT INTO STATION..tbNurseResultsAutoPrint (StationID, IdNum, ExamName, VerifiedDate) VALUES ('OR', '240301', 'PT', GETDATE())"
+            << "cmdCommunication" << "";
+        QTest::newRow("another station's rows do not count")
+            << "tmrLabResults"
+            << "INSERT INTO STATION..tbNurseLabResultRelease (StationID, IdNum, ExamName, ReleaseDate) VALUES ('ICU', '240301', 'CBC', GETDATE())"
+            << "" << "";
+    }
+    void resultPolls()
+    {
+        QFETCH(QString, poll);
+        QFETCH(QString, row);
+        QFETCH(QString, button);
+        QFETCH(QString, sound);
+        mdiORMenu& m = started();
+        db().execute(row);
+        auto run = [&] {
+            if (poll == QLatin1String("tmrLabResults")) m.tmrLabResults_Timer();
+            else if (poll == QLatin1String("tmrLBAbnormal")) m.tmrLBAbnormal_Timer();
+            else if (poll == QLatin1String("tmrRevokedRequests")) m.tmrRevokedRequests_Timer();
+            else m.tmrComm_Timer();
+        };
+        MessageScript ms;
+        run();
+        if (button.isEmpty()) {
+            QVERIFY(!shown(m.cmdLabHasResults));
+            QVERIFY(!m.tmrButton->isActive());
+            QVERIFY(fx.sound().played.isEmpty());
+            return;
+        }
+        auto* b = m.window()->findChild<QToolButton*>(button);
+        QVERIFY(shown(b));
+        QVERIFY(m.tmrButton->isActive());
+        QCOMPARE(m.tmrButton->interval(), 50);
+        QCOMPARE(fx.sound().played, sound.isEmpty() ? QStringList() : QStringList{sound});
+        if (button == QLatin1String("cmdPanicLab")) {
+            QVERIFY(shown(m.txtPanic));
+            QVERIFY(m.tmrPlayPanicValue->isActive());
+            m.tmrPlayPanicValue_Timer();
+            QCOMPARE(fx.sound().played, QStringList{QStringLiteral("PanicValue.wav")});
+        }
+
+        // Nothing left: hidden again.
+        db().execute(QStringLiteral("DELETE FROM %1").arg(row.section(QLatin1Char(' '), 2, 2)));
+        run();
+        QVERIFY(!shown(b));
+        if (button == QLatin1String("cmdPanicLab")) {
+            QVERIFY(!shown(m.txtPanic));
+            QVERIFY(!m.tmrPlayPanicValue->isActive());
+        }
+        if (button == QLatin1String("cmdCommunication"))
+            QVERIFY(!m.tmrButton->isActive());
+        ms.verifyDone();
+    }
+
+    void pulseStepsEveryVisibleButton()
+    {
+        mdiORMenu& m = started();
+        m.cmdRevokedRequests->setVisible(true);
+        m.cmdPanicLab->setVisible(true);
+        const QColor hiddenBefore = mdiORMenu::BackColor(m.cmdLabHasResults);
+        m.tmrButton_Timer();
+        QCOMPARE(mdiORMenu::BackColor(m.cmdRevokedRequests), bgr(0x00FFFF));
+        QCOMPARE(mdiORMenu::BackColor(m.cmdPanicLab), bgr(0xC0C0FF));
+        QCOMPARE(mdiORMenu::BackColor(m.cmdLabHasResults), hiddenBefore);
+        for (int i = 0; i < 5; ++i)
+            m.tmrButton_Timer();
+        QCOMPARE(m.pulseStep(), 6);
+        QCOMPARE(mdiORMenu::BackColor(m.cmdRevokedRequests), bgr(0x0080FF));
+        QCOMPARE(mdiORMenu::BackColor(m.cmdPanicLab), bgr(0x0000FF));
+        for (int i = 0; i < 6; ++i)
+            m.tmrButton_Timer();
+        QCOMPARE(m.pulseStep(), 0); // a full cycle is twelve ticks
+    }
+
+    void failingPollReportsOnce()
+    {
+        fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
+        mdiORMenu& m = started();
+        {
+            ProcedureOverride broken(QStringLiteral("STATION..Nurse_Get_LabResult"),
+                                     [](Connection&, QVariantList&) -> RecordSet { throw DbError(QStringLiteral("Connection lost.")); });
+            MessageScript ms;
+            ms.expect(QStringLiteral("Connection lost.\r\n\r\nPlease notify your IT department."), QStringLiteral("Notification"),
+                      vbInformation, vbOK);
+            m.tmrLabResults_Timer();
+            m.tmrLabResults_Timer();
+            m.tmrLabResults_Timer();
+            ms.verifyDone();
+            QVERIFY(m.tmrLabResults->isActive()); // it keeps polling
+        }
+        MessageScript ms;
+        m.tmrLabResults_Timer(); // works again: the failure state is cleared
+        {
+            ProcedureOverride broken(QStringLiteral("STATION..Nurse_Get_LabResult"),
+                                     [](Connection&, QVariantList&) -> RecordSet { throw DbError(QStringLiteral("Connection lost.")); });
+            ms.expect(QStringLiteral("Connection lost.\r\n\r\nPlease notify your IT department."), vbOK);
+            m.tmrLabResults_Timer();
+        }
+        ms.verifyDone();
+    }
+
+    void dischargeNoticesMakeTheCharacterSpeak()
+    {
+        mdiORMenu& m = started();
+        addNotice(QStringLiteral("240301"));
+        addNotice(QStringLiteral("240302"));
+        media::AgentCharacter* merlin = m.Agent1->Characters(QStringLiteral("merlin"));
+        QVERIFY(merlin);
+        QVERIFY(!merlin->shown());
+
+        m.tmrNotice_Timer();
+        QVERIFY(merlin->shown());
+        QCOMPARE(merlin->running(), QStringLiteral("Play announce"));
+        QCOMPARE(merlin->queued(), QStringList{QStringLiteral("Speak You have discharge notice.")});
+        QTRY_COMPARE(fx.sound().spoken, QStringList{QStringLiteral("You have discharge notice.")});
+        QVERIFY(m.tmrMerlin->isActive());
+        QCOMPARE(m.tmrMerlin->interval(), 15000);
+        QVERIFY(m.tmrNotice->isActive());
+        QCOMPARE(m.tmrNotice->interval(), 60000);
+
+        m.tmrMerlin_Timer(); // fifteen seconds later
+        QTRY_COMPARE(fx.sound().spoken.size(), 2);
+
+        // All cleared: the next poll stops and hides the character at once.
+        m.tmrMerlin_Timer();
+        db().execute(QStringLiteral("UPDATE STATION..tbORDischargeNotice SET ClearedDate = ?"), {QDateTime::currentDateTime()});
+        m.tmrNotice_Timer();
+        QVERIFY(!merlin->shown());
+        QVERIFY(merlin->running().isEmpty());
+        QVERIFY(merlin->queued().isEmpty());
+        QVERIFY(!m.tmrMerlin->isActive());
+        QVERIFY(m.tmrNotice->isActive());
+    }
+
+    void noticeListThenPollAgain()
+    {
+        mdiORMenu& m = started();
+        addNotice(QStringLiteral("240301"));
+        QString cleared;
+        auto saved = mdiORMenu::neighbours();
+        mdiORMenu::neighbours().dischargeNoticeList = [](QString& idNum) {
+            idNum = QStringLiteral("240301");
+            return true;
+        };
+        mdiORMenu::neighbours().clearPatient = [&cleared](const QString& idNum) {
+            cleared = idNum;
+            db().execute(QStringLiteral("UPDATE STATION..tbORDischargeNotice SET ClearedDate = ? WHERE IdNum = ?"),
+                         {QDateTime::currentDateTime(), idNum});
+        };
+        m.tmrNotice_Timer();
+        media::AgentCharacter* merlin = m.Agent1->Characters(QStringLiteral("merlin"));
+        QVERIFY(merlin->shown());
+        emit merlin->DblClick(QStringLiteral("merlin"));
+        mdiORMenu::neighbours() = saved;
+        QCOMPARE(cleared, QStringLiteral("240301"));
+        QVERIFY(!merlin->shown()); // nothing left after the clearing
+        QVERIFY(!m.tmrMerlin->isActive());
+    }
+
+    void failingNoticePollStaysArmed()
+    {
+        mdiORMenu& m = started();
+        ProcedureOverride broken(QStringLiteral("STATION..spOR_LoadDischargeNoticeCount"),
+                                 [](Connection&, QVariantList&) -> RecordSet { return RecordSet(); });
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK);
+        m.tmrNotice_Timer();
+        m.tmrNotice_Timer();
+        ms.verifyDone();
+        QVERIFY(m.tmrNotice->isActive());
+    }
+
+    void firstTickFinishesStartUp_data()
+    {
+        QTest::addColumn<bool>("notifyRevoked");
+        QTest::newRow("revoked requests watched") << true;
+        QTest::newRow("revoked requests not watched") << false;
+    }
+    void firstTickFinishesStartUp()
+    {
+        QFETCH(bool, notifyRevoked);
+        if (notifyRevoked)
+            fx.setSwitch(QStringLiteral("ORNotifyRevokedRequests"));
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseRevokedRequests (StationID, RequestNum, RevokedDate) VALUES ('OR', 'LB-9', ?)"),
+                     {QDateTime::currentDateTime()});
+        mdiORMenu& m = started();
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmSplash"), [](QDialog*) { return int(QDialog::Accepted); });
+        m.Timer1_Timer();
+        ms.verifyDone();
+        QVERIFY(!m.Timer1->isActive());
+        QVERIFY(form<frmSearch>().isLoaded());
+        QVERIFY(m.tmrNotice->isActive());
+        QCOMPARE(m.tmrRevokedRequests->isActive(), notifyRevoked);
+        QCOMPARE(shown(m.cmdRevokedRequests), notifyRevoked);
+    }
+
+    void alertButtonsOpenTheirLists_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("schedule requests") << "cmdRequestSched" << "frmCommunicationSchedule" << "Requests for Operation Schedule";
+        QTest::newRow("admissions") << "cmdAdmissions" << "frmAdmittedPatients" << "Admitted Patients w/ Scheduled Operation";
+        QTest::newRow("verified results") << "cmdCommunication" << "frmAutoPrint" << "Verified Results";
+        QTest::newRow("panic values") << "cmdPanicLab" << "frmPanicValues" << "Laboratory Results with Panic Values";
+        QTest::newRow("panic text") << "txtPanic" << "frmPanicValues" << "Laboratory Results with Panic Values";
+        QTest::newRow("revoked requests") << "cmdRevokedRequests" << "frmRevokedRequests" << "Revoked Requests Monitoring";
+    }
+    void alertButtonsOpenTheirLists()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        addScheduleRequest(QStringLiteral("OR-2"));
+        mdiORMenu& m = started();
+        MessageScript ms;
+        int rows = -1;
+        ms.expectModal(window, [&rows](QDialog* dlg) {
+              rows = dlg->findChild<QWidget*>(QStringLiteral("mshflexList")) ? 1 : 0;
+              return int(QDialog::Rejected);
+          })
+            .withTitle(caption);
+        if (button == QLatin1String("txtPanic"))
+            m.txtPanic_Click();
+        else
+            m.window()->findChild<QToolButton*>(button)->click();
+        ms.verifyDone();
+        QCOMPARE(rows, 1);
+    }
+
+    void labResultsButtonOpensItsListModeless()
+    {
+        fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLabResultRelease (StationID, IdNum, ExamName, ReleaseDate) VALUES ('OR', '240301', 'CBC', ?)"),
+                     {QDateTime::currentDateTime()});
+        mdiORMenu& m = started();
+        MessageScript ms;
+        m.cmdLabHasResults->click();
+        ms.verifyDone();
+        QVERIFY(form<frmForLabRelease>().isLoaded());
+        QVERIFY(m.tmrLabResults->isActive());
+        QVERIFY(shown(m.cmdLabHasResults));
+    }
+
+    void demoRowsRaiseEveryAlert()
+    {
+        hospitaldb::loadDemoPolls(db());
+        fx.setClient(QStringLiteral("XQ"));
+        for (const char* key : {"EnableLabResultRelease", "ORShowLBAbnormal", "ORNotifyRevokedRequests"})
+            fx.setSwitch(QString::fromLatin1(key));
+        mdiORMenu& m = started();
+        m.tmrComm_Timer();
+        m.tmrRevokedRequests_Timer();
+        m.tmrNotice_Timer();
+        for (QWidget* w : {static_cast<QWidget*>(m.cmdRequestSched), static_cast<QWidget*>(m.cmdAdmissions),
+                           static_cast<QWidget*>(m.cmdRevokedRequests), static_cast<QWidget*>(m.cmdCommunication),
+                           static_cast<QWidget*>(m.cmdPanicLab), static_cast<QWidget*>(m.txtPanic),
+                           static_cast<QWidget*>(m.cmdLabHasResults)})
+            QVERIFY2(shown(w), qPrintable(w->objectName()));
+        QVERIFY(m.Agent1->Characters(QStringLiteral("merlin"))->shown());
+    }
+
+    void scheduleButtonReopensWhenTheScheduleWasSeen()
+    {
+        addScheduleRequest(QStringLiteral("OR-3"));
+        mdiORMenu& m = started();
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmCommunicationSchedule"), [](QDialog*) {
+            gSchedRequestSeen = true; // the user went on to the schedule window
+            return int(QDialog::Rejected);
+        });
+        ms.expectModal(QStringLiteral("frmCommunicationSchedule"), [](QDialog*) { return int(QDialog::Rejected); });
+        m.cmdRequestSched->click();
+        ms.verifyDone();
+        QVERIFY(!gSchedRequestSeen);
+    }
+};
+
+QTEST_MAIN(TestPolls)
+#include "test_polls.moc"
