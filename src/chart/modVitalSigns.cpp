@@ -1,4 +1,5 @@
 #include "chart/modVitalSigns.h"
+#include "components/clsRequest.h"
 
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
@@ -189,16 +190,7 @@ bool Check_VitalSignSave(const VSEntry& e, QString& rememberedProtocol, VSValues
 
 RecordSet VS_EntryList(const QString& idNum)
 {
-    return db().open(QStringLiteral(
-                         "SELECT v.TRANSDATE AS \"Date / Time\", v.BP AS \"BLOOD PRESSURE\", v.TEMPERATURE AS Temperature, "
-                         "v.RESPRATE AS \"RESPIRATORY RATE\", v.PULSERATE AS \"Pulse RATE\", v.O2Sat AS \"Oxygen Saturation\", "
-                         "CASE WHEN p.EmployeeID IS NULL THEN v.NInitial "
-                         "ELSE ISNULL(p.LastName, '') || ', ' || ISNULL(p.FirstName, '') END AS Encoder, "
-                         "v.ProcItemID AS ItemID, v.Protocol, v.Remarks, v.Remarks2, v.ScheduleTime, v.TransNum "
-                         "FROM STATION..TBNURSEVITALSIGNS v "
-                         "LEFT JOIN PASSWORD..tbpasswordmain p ON p.EmployeeID = v.NInitial "
-                         "WHERE v.IDNUM = ? ORDER BY v.TRANSDATE, v.TransNum"),
-                     {idNum});
+    return clsRequest::VitalSigns(idNum);
 }
 
 bool Check_VitalSignOwner(const QString& transNum, const QString& idNum, const QString& userID)

@@ -19,11 +19,9 @@ private:
 class clsRequest : public PellagonComponent {
     Q_OBJECT
 public:
-    RecordSet GetRequests(const QString& connectionString, const QString& idNum, const QString& kind)
-    {
-        Q_UNUSED(connectionString); Q_UNUSED(idNum); Q_UNUSED(kind);
-        return {};
-    }
+    // kind "4": the admission's vital-sign entries, oldest first.
+    RecordSet GetRequests(const QString& connectionString, const QString& idNum, const QString& kind);
+    static RecordSet VitalSigns(const QString& idNum);
 };
 
 class clsResults : public PellagonComponent {
