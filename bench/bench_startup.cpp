@@ -9,7 +9,6 @@
 #include "components/clsCurrentuser.h"
 #include "components/registry.h"
 #include "hospitaldb/hospitaldb.h"
-#include "hospitaldb/hospitaldb.h"
 #include "mainwindow/mdiORMenu.h"
 #include "platform/db/connection.h"
 #include "platform/media/sound.h"
@@ -26,10 +25,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace hospitaldb {
-void loadDemoSettings(Connection& c);
-void loadDemoRights(Connection& c);
-} // namespace hospitaldb
 
 namespace {
 

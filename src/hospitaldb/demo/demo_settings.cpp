@@ -1,0 +1,128 @@
+// The demo hospital's settings: its identity, the hospital-wide and station
+// switches, the operating room's department switches and the holidays.
+#include "hospitaldb/hospitaldb.h"
+#include "platform/db/connection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+namespace hospitaldb {
+
+void loadDemoSettings(Connection& c)
+{
+    Transaction t(c);
+
+    c.execute(QStringLiteral(
+                  "insert into PATIENT_DATA..tbHospitalInfo (Company, Address1, Address2, Bygeneric, MTSServerName, "
+                  "IsNursePrint, PhoneNum, clientname, IsLBDirectCharging, IsXRDirectCharging, IsUSDirectCharging, "
+                  "IsCTDirectCharging, IsHSDirectCharging, IsShowAmount, IsPrintChargeSlip, IsCutoffClearance, "
+                  "CutoffClearanceTime, IsValidateRoomTransfer, IsShowBillClaimSlip, "
+                  "IsAllowRoomTransferWithPendingRequest, IsAllowBillingCheckListEntry, "
+                  "IsAllowZeroAmountForORProcedures, IsAllowORPostChargesIfCashBasis, "
+                  "IsAllowSupervisorCodeForCancellationOfCharges, IsAllowPostReturnMedicinesInOR, "
+                  "IsAllowClinicalAssessmentWithoutValidation, IsAllowEntryOfReasonForCancellation, "
+                  "IsAllowByPassClinicalDepartmentCashBasis, PSIOxygenComputationType, isallowopenclosetank, isstat, "
+                  "CashStatRate, chargeStatRate, AllowZeroOnHand, isORTechPrint, isListCost, IsCompanyPrice, "
+                  "IsAllowEditAmount, IsAllowTaggingORPrc, IsShowMarkUp, IsAllowOREntry, IsAntiBiotic, "
+                  "isAllowLowerUnitPrice, blnRequireRadioReason, HighAlert, IsAllowOPDShowLabSpecimen, "
+                  "OREditSchedProcedure, OR_AllowEditScheduleDateTime, VSAllowINC) "
+                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("St. Brigid Quillmere Medical Center"),
+               QStringLiteral("1200 Harbor View Road, Port Ellery"), QStringLiteral("Port Ellery 8100"),
+               0, QStringLiteral("APPSRV01"), 1, QStringLiteral("(082) 555-0142 loc. 210"), QStringLiteral("SBQ"),
+               1, 1, 0, 0, 0,                  // direct charging: laboratory and X-ray
+               1, 1, 0,                        // show amounts, print the charge slip, no clearance cut-off
+               QDateTime(QDate(1900, 1, 1), QTime(17, 0)),
+               0, 0, 0, 0,                     // room transfer and billing checklist rules
+               1, 0, 1, 1, 0, 1, 0,            // zero-amount OR procedures, supervisor code, returns, reasons
+               1, 0, 1,                        // oxygen by quantity, no open/close tank, STAT rate asked
+               30.0, 0.0,                      // STAT/holiday rate
+               0, 1, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 0, // stock, printing, pricing and entry rules
+               1, 1, 0});                      // schedule editing, incomplete vital signs refused
+
+    c.execute(QStringLiteral(
+                  "insert into STATION..tbNursing_Settings (ORNoPreprinted, ValidateUnusedMedClearance, "
+                  "isRequireAdmittingDiagnosis, AllowAfterTimeRate, ORAfterTime, ORAfterTimeRate, AutoORMarkUp, "
+                  "AfterTimeStatHours, SecProcPercentDiscount, ORProceduresAllSection, ShowPrecautions, ORCategoryAuto, "
+                  "NoRequestingAfterFinalNotice, PrintPHCSRequest, AppendDrugDescCharge, AssessmentMaxItems, "
+                  "ORHidePatientClass, EditVSByAuthor, AllowEditDeleteVitalSigns, ORDRMealDoctors, "
+                  "OREditSchedProcedure, OR_AllowEditScheduleDateTime, RequireDcrInstructionsBeforeClearance) "
+                  "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {1, 0, 1, 1, QStringLiteral("17:00"), 30, 0, 24, 50, 0, 1, 1, 1, 1, 0, 15, 0, 1, 1, 0, 1, 1, 0});
+
+    struct Row {
+        const char* field;
+        const char* value;
+        const char* description;
+    };
+    const Row rows[] = {
+        {"ORShowSCNurseinSchedule", "1", "Scrub and circulating nurses on the schedule"},
+        {"ORRequireAnestSchedule", "1", "An anesthesiologist is required to confirm a schedule"},
+        {"ORRequireOperativeDiagnosis", "1", "Operative diagnosis required on the operation record"},
+        {"ORShowSpecimen", "1", "Specimen shown on the operation record"},
+        {"ORShowOperationDone", "1", "Operation-done field on the operation record"},
+        {"ORShowAnesthesiaDone", "1", "Anesthesia-done field on the operation record"},
+        {"ORShowCompleteInc", "1", "Complete/incomplete choice on the operation record"},
+        {"ORShowStocksMonitoring", "1", "Stocks monitoring menu item"},
+        {"ORShowReprintLab", "1", "Reprint of laboratory request forms"},
+        {"ORShowLBAbnormal", "1", "Poll abnormal laboratory results"},
+        {"ORNotifyRevokedRequests", "1", "Poll revoked requests"},
+        {"NurseNotifyRevokedNote", "1", "Please check the revoked requests before posting charges."},
+        {"EnableLabResultRelease", "1", "Poll released laboratory results"},
+        {"OREnableChargeSlipPrinting", "1", "Print the charge slip after posting"},
+        {"OREnableChangeDiet", "1", "Change diet from the chart"},
+        {"OREnableNewPrecaution", "1", "New precaution column on the patient list"},
+        {"ORDecimalQty", "1", "Decimal quantities"},
+        {"ORRateIforER", "1", "Emergency patients at rate class I"},
+        {"UseNewORMarkUp", "1", "Newer mark-up computation"},
+        {"ExpandPostChargeList", "1", "Expanded charge posting list"},
+        {"SearchAffiliatedOnly", "1", "Doctor search limited to affiliated doctors"},
+        {"ShowNewFormatIncomeReport", "1", "New-format income reports"},
+        {"ORClinicalAssessmentRate", "A", "Rate class of clinical assessments"},
+        {"ORClinicalAssessmentRateByAccomodation", "1", "Clinical assessment priced by accommodation"},
+        {"ORRoomForEndo", "OR-4", "Endoscopy room"},
+        {"ORAllowEndoScheduling", "1", "Endoscopy scheduling"},
+        {"ORRevenueForRequestingDoctor", "PF", "Items that need a requesting doctor"},
+        {"CSlipFormat", "000000", "Counter of the charge-slip number"},
+        {"ORInstrumentRevID", "ORIHF", "Instrument handling fee item"},
+        {"ORInstrumentHandlingFeeRate", "5", "Instrument handling fee rate"},
+        {"SystolicMax", "280", "Highest systolic pressure accepted"},
+        {"DiastolicMin", "40", "Lowest diastolic pressure accepted"},
+        {"TestServerIP", "QM-TEST", "Test database server"},
+        {"LiveServerIP", "QM-LIVE", "Live database server"},
+        {"HideServerIP", "1", "Status bar names the server's kind"},
+        {"ORAllowZeroOnHand", "0", "Stock on hand is required for posting"},
+        {"ORUnderMaintenance", "0", "Sorry, Quillmere is under maintenance. Please try again after 6:00 PM."},
+    };
+    for (const Row& r : rows)
+        c.execute(QStringLiteral("insert into STATION..tbNurseSetup (Field, value, Description) values (?, ?, ?)"),
+                  {QString::fromLatin1(r.field), QString::fromLatin1(r.value), QString::fromLatin1(r.description)});
+
+    // Fixed-date holidays of this year and the next.
+    struct Holiday {
+        int month;
+        int day;
+        const char* name;
+        const char* greeting;
+    };
+    const Holiday holidays[] = {
+        {1, 1, "New Year's Day", "Happy New Year! Thank you for a year of caring for our patients."},
+        {5, 1, "Labor Day", "Happy Labor Day to everyone on duty today!"},
+        {11, 1, "All Saints' Day", "A peaceful All Saints' Day to all of you."},
+        {12, 25, "Christmas Day", "Merry Christmas from the hospital family!"},
+        {12, 31, "New Year's Eve", "Have a safe and happy New Year's Eve!"},
+    };
+    const int year = QDate::currentDate().year();
+    for (int y : {year, year + 1})
+        for (const Holiday& h : holidays)
+            c.execute(QStringLiteral("insert into BUILD_FILE..tbHoliday (HolidayDate, HolidayName, HolidayGreeting) "
+                                     "values (?, ?, ?)"),
+                      {QDate(y, h.month, h.day).startOfDay(), QString::fromUtf8(h.name),
+                       QString::fromUtf8(h.greeting)});
+
+    t.commit();
+}
+
+} // namespace hospitaldb

@@ -1,0 +1,13 @@
+#pragma once
+// The hospital settings: the hospital's identity and its hospital-wide
+// switches (globals in shared/globals.h), then the department switches.
+#include "shared/globals.h"
+
+// Copies the columns of PATIENT_DATA..tbHospitalInfo and
+// STATION..tbNursing_Settings (first row of each) into their globals, then
+// reloads gSettings. Never fails and never shows a message: a failed query,
+// a missing column, a Null or a value that does not convert skips that step
+// only. Most switches are cleared first; the hospital's identity texts, the
+// two rates, the cut-off time and the two schedule-editing switches are not,
+// and keep their previous value when their column gives nothing usable.
+void Load_HospitalInfo();
