@@ -1,0 +1,248 @@
+#include "shared/modAdmissionLookups.h"
+
+#include "chart/frmFinal.h"
+#include "components/clsPatientSearch.h"
+#include "platform/db/connection.h"
+#include "platform/ui/msgbox.h"
+#include "shared/globals.h"
+#include "shared/modCommon.h"
+
+namespace {
+
+QString trimmed(const QString& s) { return s.trimmed(); }
+
+bool isVisit(const QString& IdNum) { return IdNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive); }
+
+clsPatientSearch& patientSearch()
+{
+    if (!gPatientSearch)
+        throw DbError(QStringLiteral("The patient-search component is not available."));
+    return *gPatientSearch;
+}
+
+} // namespace
+
+QString AccountClosedMessage()
+{
+    return QStringLiteral("The patient's account has already been closed. ") + vbCrLf + vbCrLf
+        + QStringLiteral("If you have transactions to make, please notify the Billing staff")
+        + QStringLiteral(" immediately for further instructions.");
+}
+
+bool Check_ClearedDepartment(const QString& IdNum, const QString& DeptCode)
+{
+    RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {trimmed(IdNum), trimmed(DeptCode)});
+    if (rs.Eof())
+        return false;
+    return !rs.Fields(QStringLiteral("ClearDate")).toString().isEmpty();
+}
+
+bool Check_NoOKeyOR(const QString& IdNum)
+{
+    RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(OkeyOR, 0) AS OKeyOR FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"),
+                             {trimmed(IdNum)});
+    if (rs.Eof())
+        return false;
+    return !rs.Fields(QStringLiteral("OKeyOR")).toBool();
+}
+
+QString Get_OPDRateType(const QString& IdNum)
+{
+    RecordSet rs = db().call(QStringLiteral("PATIENT_DATA..sp_Get_OPD_Classification"), {trimmed(IdNum)});
+    return rs.Eof() ? QString() : rs.Fields(QStringLiteral("RateType")).toString();
+}
+
+bool Check_OPDRateTypeH(const QString& IdNum)
+{
+    try {
+        RecordSet rs = db().call(QStringLiteral("PATIENT_DATA..sp_Get_OPD_Classification"), {IdNum});
+        return !rs.Eof() && rs.Fields(QStringLiteral("RateType")).toString() == QLatin1String("H");
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return false;
+    }
+}
+
+bool Check_ReceivableUpdate(const QString& IdNum)
+{
+    RecordSet rs = db().call(QStringLiteral("PATIENT_DATA..sp_Check_Patient_For_ReceivableUpdate"), {trimmed(IdNum)});
+    return !rs.Eof() && rs.Fields(QStringLiteral("IsReceivableUpdate")).toBool();
+}
+
+bool Check_SeniorCitizen(const QString& IdNum)
+{
+    return !db().call(QStringLiteral("STATION..sp_Nurse_Check_Patient_IsSeniorCitizen"), {trimmed(IdNum)}).Eof();
+}
+
+bool Check_DischargeNotice(const QString& IdNum)
+{
+    return !db().open(QStringLiteral("SELECT 1 FROM STATION..tbNurseDischargeNotice"
+                                     " WHERE IdNum = ? AND (RecordStatus = 'F' OR RecordStatus = 'P') LIMIT 1"),
+                      {trimmed(IdNum)})
+                .Eof();
+}
+
+bool Check_OPDCompanyAccount(const QString& IdNum, const QString& HospNum)
+{
+    RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(AccountNum, '') AS AccountNum FROM PATIENT_DATA..tbOutPatient"
+                                            " WHERE IdNum = ? LIMIT 1"),
+                             {trimmed(IdNum)});
+    if (rs.Eof())
+        return false;
+    const QString account = rs.Fields(QStringLiteral("AccountNum")).toString().trimmed();
+    return account != HospNum.trimmed() && account != gSpecialOPDAccount;
+}
+
+QString Get_ActiveHospNum(const QString& IdNum)
+{
+    RecordSet rs = isVisit(IdNum)
+        ? db().open(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbOutPatient"
+                                   " WHERE IdNum = ? AND DcrDate IS NULL AND ISNULL(RecordStatus, '') <> 'R' LIMIT 1"),
+                    {IdNum})
+        : db().open(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ? AND DcrDate IS NULL LIMIT 1"),
+                    {IdNum});
+    return rs.Eof() ? QString() : rs.Fields(QStringLiteral("HospNum")).toString();
+}
+
+bool Check_ERPatient(const QString& IdNum)
+{
+    try {
+        return !db().open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbOutPatient"
+                                         " WHERE IdNum = ? AND ERNum IS NOT NULL AND ISNULL(OPDStatus, '') <> 'R'"),
+                          {IdNum})
+                    .Eof();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Check_Discharged(const QString& IdNum)
+{
+    try {
+        return !db().open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatient WHERE IdNum = ? AND DcrDate IS NOT NULL"), {IdNum})
+                    .Eof();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return false;
+    }
+}
+
+bool Check_ERAdmittingCommunication(const QString& HospNum, const QString& OPDIdNum)
+{
+    try {
+        return !db().open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbER_Admitting_Communication"
+                                         " WHERE HospNum = ? AND OPDIDnum = ? AND ISNULL(RecordStatus, '') = ''"),
+                          {HospNum, OPDIdNum})
+                    .Eof();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return false;
+    }
+}
+
+QString Get_OldHospNum(const QString& HospNum)
+{
+    try {
+        RecordSet rs = db().call(QStringLiteral("PATIENT_DATA..fn_GetOldHospNum"), {trimmed(HospNum)});
+        return rs.Eof() ? QString() : rs.Fields(QStringLiteral("OldHospNum")).toString();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return QString();
+    }
+}
+
+bool Check_AdmittingDiagnosis()
+{
+    if (!gIsRequireAdmittingDiagnosis)
+        return true;
+    // The chart holds the diagnosis; with no chart open there is none.
+    frmFinal& chart = form<frmFinal>();
+    if (!chart.txtADMDiagnosis)
+        return false;
+    return !chart.txtADMDiagnosis->text().trimmed().isEmpty();
+}
+
+bool Check_AccountClosed()
+{
+    clsPatientSearch& ps = patientSearch();
+    QDateTime billed;
+    if (gPatientType == QLatin1String("I")) {
+        ps.Admission().Refresh();
+        billed = ps.Admission().BillingDate;
+    } else {
+        OutPatientVisit& visit = ps.PatientClass().clsOutPatient();
+        visit.Refresh();
+        billed = visit.BillingDate;
+    }
+    if (!billed.isValid())
+        return false;
+    MsgBox(AccountClosedMessage(), vbExclamation | vbOKOnly, QStringLiteral("Notification"));
+    return true;
+}
+
+QString Get_PatientCompany(const QString& IdNum)
+{
+    QString result;
+    // The first account, then the second; a failing step is passed over.
+    try {
+        RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(P.HospNum, '') AS HospNum, ISNULL(P.AccountNum, '') AS AccountNum,"
+                                                " ISNULL(C.Company, '') AS CompanyName"
+                                                " FROM PATIENT_DATA..tbPatient P"
+                                                " LEFT OUTER JOIN BUILD_FILE..tbCoCompany C ON C.AccountNum = P.AccountNum"
+                                                " WHERE P.IdNum = ?"),
+                                 {IdNum});
+        if (!rs.Eof()) {
+            if (rs.Fields(QStringLiteral("AccountNum")).toString() == rs.Fields(QStringLiteral("HospNum")).toString())
+                result = QStringLiteral("PERSONAL");
+            else
+                result = rs.Fields(QStringLiteral("CompanyName")).toString();
+        }
+    } catch (...) {
+    }
+    try {
+        RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(P.HospNum, '') AS HospNum, ISNULL(P.AccountNumII, '') AS AccountNum,"
+                                                " ISNULL(C.Company, '') AS CompanyName"
+                                                " FROM PATIENT_DATA..tbPatient P"
+                                                " LEFT OUTER JOIN BUILD_FILE..tbCoCompany C ON C.AccountNum = P.AccountNumII"
+                                                " WHERE P.IdNum = ?"),
+                                 {IdNum});
+        if (!rs.Eof()) {
+            const QString account = rs.Fields(QStringLiteral("AccountNum")).toString();
+            if (account == rs.Fields(QStringLiteral("HospNum")).toString())
+                result += QStringLiteral("/PERSONAL");
+            else if (!account.trimmed().isEmpty())
+                result += QLatin1Char('/') + rs.Fields(QStringLiteral("CompanyName")).toString();
+        }
+    } catch (...) {
+    }
+    return result;
+}
+
+void Get_PatientTypeText(const QString& IdNum)
+{
+    gPatientPayClass.clear();
+    try {
+        if (isVisit(IdNum)) {
+            RecordSet rs = db().open(QStringLiteral("SELECT PatientType FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ? AND HospNum = ?"),
+                                     {IdNum, gHospNum});
+            if (!rs.Eof()) {
+                const QString first = rs.Fields(QStringLiteral("PatientType")).toString().left(1);
+                if (first == QLatin1String("P"))
+                    gPatientPayClass = QStringLiteral("PAY PATIENT");
+                else if (first == QLatin1String("S"))
+                    gPatientPayClass = QStringLiteral("SERVICE PATIENT");
+            }
+        } else {
+            RecordSet rs = db().open(QStringLiteral("SELECT PatientClass FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {IdNum});
+            if (!rs.Eof()) {
+                const QString cls = rs.Fields(QStringLiteral("PatientClass")).toString();
+                if (cls == QLatin1String("P"))
+                    gPatientPayClass = QStringLiteral("PAY PATIENT");
+                else if (cls == QLatin1String("S"))
+                    gPatientPayClass = QStringLiteral("SERVICE PATIENT");
+            }
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
