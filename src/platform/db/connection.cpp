@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+#include <ctime>
 
 namespace {
 
@@ -78,6 +79,17 @@ bool Connection::isPostgresSpec(const QString& spec)
 
 void Connection::connect(const QString& spec, bool createIfMissing)
 {
+    // Every date-time read from the database is a local time. Without TZ the C
+    // library looks at /etc/localtime again for each conversion, which made
+    // reading a date column several times slower than reading the row.
+    static const bool tzFixed = [] {
+        if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
+        return true;
+    }();
+    Q_UNUSED(tzFixed);
     close();
     if (spec.trimmed().isEmpty())
         throw DbError(QStringLiteral("No database is configured."));

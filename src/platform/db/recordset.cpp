@@ -111,6 +111,13 @@ RecordSet RecordSet::fromQuery(QSqlQuery& query)
 
 int RecordSet::columnOf(const QString& name) const
 {
+    // Most record sets have a handful of columns: comparing in place beats
+    // lower-casing the name into a new string for a hash look-up.
+    if (m_names.size() <= 16) {
+        for (int i = 0; i < m_names.size(); ++i)
+            if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+    }
     const auto it = m_index.constFind(name.toLower());
     if (it == m_index.constEnd())
         throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name), 3265);
