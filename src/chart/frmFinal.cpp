@@ -1,68 +1,373 @@
 #include "chart/frmFinal.h"
+#include "chart/pgNursesNotes.h"
+#include "chart/pgVitalSigns.h"
 
+#include "chart/modPatientHeader.h"
+#include "mainwindow/frmSearch.h"
+#include "orders/pgChartOrders.h"
 #include "platform/ui/flexgrid.h"
+#include "results/pgChartResults.h"
+#include "shared/clsSettings.h"
+#include "shared/frmMessage.h"
+#include "shared/globals.h"
+#include "shared/modClinicalLookups.h"
+#include "shared/modCommon.h"
 #include "shared/modMouseWheel.h"
+#include "shared/modUserRights.h"
 
-#include <QGridLayout>
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int twips = 15; // per pixel
+constexpr int actionTop = 8;
+constexpr int actionStep = 420 / twips;
+} // namespace
+
+frmFinal::PageLoaders& frmFinal::pageLoaders()
+{
+    static PageLoaders loaders;
+    return loaders;
+}
+
+QPushButton* frmFinal::cmdNextPatient(int Index) const
+{
+    return Index >= 0 && Index < 12 ? m_actionBar[Index].data() : nullptr;
+}
 
 void frmFinal::buildControls(QWidget* w)
 {
-    w->setWindowTitle(QStringLiteral("Patient Chart"));
-    auto* layout = new QVBoxLayout(w);
-    auto* header = new QGridLayout;
-    layout->addLayout(header);
+    w->setWindowTitle(QStringLiteral("Clinical Procedures"));
+    w->resize(1100, 720);
+    auto* outer = new QHBoxLayout(w);
+    auto* body = new QVBoxLayout;
+    outer->addLayout(body, 1);
 
-    struct Box {
-        Ctl<QLineEdit>* ctl;
-        const char* name;
-        const char* label;
-    };
-    const Box boxes[] = {
-        {&txtPno, "txtPno", "Hospital #"},        {&txtId, "txtId", "Admission #"},
-        {&txtPatient, "txtPatient", "Patient"},   {&txtRoom, "txtRoom", "Room"},
-        {&txtADMDiagnosis, "txtADMDiagnosis", "Admitting Diagnosis"},
-        {&txtAdiet, "txtAdiet", "Diet"},          {&txtDiagnosis, "txtDiagnosis", "Diagnosis"},
-        {&txtChiefComplaints, "txtChiefComplaints", "Chief Complaints"},
-    };
-    int i = 0;
-    for (const Box& b : boxes) {
-        auto* edit = addControl<QLineEdit>(w, b.name);
-        *b.ctl = edit;
-        header->addWidget(new QLabel(QString::fromLatin1(b.label), w), i / 2, (i % 2) * 2);
-        header->addWidget(edit, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
-    for (QLineEdit* ro : {txtPatient.data(), txtRoom.data(), txtAdiet.data(), txtDiagnosis.data(),
-                          txtChiefComplaints.data(), txtADMDiagnosis.data()})
-        ro->setReadOnly(true);
+    Header = new PatientHeader(w);
+    body->addWidget(Header);
+    txtPno = Header->txtPno;
+    txtId = Header->txtId;
+    txtPatient = Header->txtPatient;
+    txtRoom = Header->txtRoom;
+    txtAdiet = Header->txtAdiet;
+    txtDiagnosis = Header->txtDiagnosis;
+    txtADMDiagnosis = Header->txtADMDiagnosis;
+    txtChiefComplaints = Header->txtChiefComplaints;
+    txtHt = Header->txtHt;
+    txtWt = Header->txtWt;
+    txtPatient->installEventFilter(this);
 
     tabSSTab1 = addControl<QTabWidget>(w, "tabSSTab1");
-    for (const char* caption : {"&Send Requests", "Nurses Activity Request", "&View  Results", "Vita&L Signs",
-                                "&Nurses Notes", "Patient Pro&File", "&Clinical Summary", "Schedule Operation"})
-        tabSSTab1->addTab(new QWidget(tabSSTab1), QString::fromLatin1(caption));
-    layout->addWidget(tabSSTab1, 1);
+    Orders = new pgChartOrders;
+    Results = new pgChartResults;
+    VitalSigns = new pgVitalSigns;
+    NursesNotes = new pgNursesNotes;
+    QWidget* pages[8] = {Orders, Orders->statusPage, Results, VitalSigns, NursesNotes, new QWidget, new QWidget, new QWidget};
+    const char* captions[] = {"&Send Requests", "Nurses Activity Request", "&View  Results", "Vita&L Signs",
+                              "&Nurses Notes", "Patient Pro&File", "&Clinical Summary", "Schedule Operation"};
+    for (int i = 0; i < 8; ++i)
+        tabSSTab1->addTab(pages[i], QString::fromLatin1(captions[i]));
+    tabSSTab1->setEnabled(false);
+    body->addWidget(tabSSTab1, 1);
+
+    auto* profile = new QVBoxLayout(tabSSTab1->widget(5));
+    Header->clinicalPanel->setParent(tabSSTab1->widget(5));
+    Header->clinicalPanel->show();
+    profile->addWidget(Header->clinicalPanel);
+    profile->addStretch();
 
     rtbClinical = addControl<QTextEdit>(tabSSTab1->widget(6), "rtbClinical");
     auto* clinical = new QVBoxLayout(tabSSTab1->widget(6));
     clinical->addWidget(rtbClinical);
 
-    cmdExit = addControl<QPushButton>(w, "cmdExit");
-    cmdExit->setText(QStringLiteral("E&xit"));
-    layout->addWidget(cmdExit, 0, Qt::AlignRight);
+    MonthView1 = addControl<QCalendarWidget>(tabSSTab1->widget(7), "MonthView1");
+    auto* schedule = new QVBoxLayout(tabSSTab1->widget(7));
+    schedule->addWidget(MonthView1);
+
+    // The action bar: buttons stacked at fixed positions, 420 twips apart.
+    auto* bar = new QWidget(w);
+    bar->setObjectName(QStringLiteral("picActionBar"));
+    bar->setFixedWidth(220);
+    const char* actions[] = {"&Height / Weight Entry", "&Pharmacy", "&Central Supply", "Change &Diet",
+                             "Discharge Patient / Room Transfer", "&Charges", "&Send Discharge Order", "&Assessment",
+                             "Reprint Lab Request Form", "Discharge &Sheet", "Notification for Hemodialysis",
+                             "Cytology/Surgical Patho Exam"};
+    for (int i = 0; i < 12; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(actions[i]), bar);
+        b->setObjectName(QStringLiteral("cmdNextPatient_%1").arg(i));
+        b->setGeometry(4, actionTop + i * actionStep, 212, actionStep - 2);
+        m_actionBar[i] = b;
+    }
+    for (int i : {1, 2, 3})
+        m_actionBar[i]->setEnabled(false);
+    m_actionBar[4]->hide();
+    m_actionBar[4]->setEnabled(false);
+    for (int i : {8, 10, 11})
+        m_actionBar[i]->hide();
+    cmdPrecautions = addControl<QPushButton>(bar, "cmdPrecautions");
+    cmdPrecautions->setText(QStringLiteral("PRECAUTIONS"));
+    cmdPrecautions->setGeometry(4, actionTop + 13 * actionStep, 212, actionStep - 2);
+    cmdPrecautions->hide();
+    lblPendingRequest1 = addControl<QLabel>(bar, "lblPendingRequest_1");
+    lblPendingRequest1->setText(QStringLiteral("Pending Requests"));
+    lblPendingRequest1->setGeometry(4, actionTop + 15 * actionStep, 212, actionStep - 2);
+    cmdExit = addControl<QPushButton>(bar, "cmdExit");
+    cmdExit->setText(QStringLiteral("&Back to Patient List"));
+    cmdExit->setGeometry(4, actionTop + 17 * actionStep, 212, actionStep);
+    bar->setMinimumHeight(actionTop + 19 * actionStep);
+    outer->addWidget(bar);
     connect(cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
+
+    Timer1 = new QTimer(w);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &frmFinal::Timer1_Timer);
+    tmrPrecautions = new QTimer(w);
+    tmrPrecautions->setObjectName(QStringLiteral("tmrPrecautions"));
+    tmrPrecautions->setInterval(60000);
+    connect(tmrPrecautions, &QTimer::timeout, this, [] {
+        if (pageLoaders().tmrPrecautions_Timer)
+            pageLoaders().tmrPrecautions_Timer();
+    });
+    tmrBlinkPrecautions = new QTimer(w);
+    tmrBlinkPrecautions->setObjectName(QStringLiteral("tmrBlinkPrecautions"));
+    tmrBlinkPrecautions->setInterval(50);
+
+    PatientHeader::Hooks& hooks = Header->hooks;
+    hooks.enableOrdering = [this] {
+        Orders->enableOrdering();
+        m_actionBar[1]->setEnabled(true);
+        m_actionBar[2]->setEnabled(true);
+    };
+    hooks.Get_CanPenProc = [this] { Orders->Get_CanPenProc(); };
+    hooks.Load_ORRooms = [this] { Orders->Load_ORRooms(); };
+    hooks.Clear_ScheduleEntry = [this] { Orders->Clear_ScheduleEntry(); };
+    hooks.Enable_RequestLists = [this] { Orders->Enable_RequestLists(); };
+    hooks.enableTabs = [this] { tabSSTab1->setEnabled(true); };
+
+    connect(tabSSTab1, &QTabWidget::currentChanged, this, &frmFinal::tabSSTab1_Click);
+
+    // The window sees the keys before its controls do.
+    for (QWidget* child : w->findChildren<QWidget*>())
+        child->installEventFilter(this);
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), w);
+    f5->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(f5, &QShortcut::activated, this, [this] {
+        if (Timer1)
+            Timer1->start();
+    });
 }
 
 void frmFinal::Form_Load()
 {
+    Orders->Form_Initialize();
+
+    QTabWidget* results = Results->tabSSTab2;
+    for (int tab : {5, 6, 7, 8})
+        results->setTabEnabled(tab, false);
+    results->setTabEnabled(9, gSettings->EnableWCResult());
+
+    if (gServerDate.isValid())
+        MonthView1->setSelectedDate(gServerDate.date());
+    Timer1->start();
+
+    for (QPushButton* view : {Results->cmdResultX2, Results->cmdResultU2, Results->cmdCTExit2})
+        view->setVisible(gIsNursePrint);
+
+    // ER patients are only viewed here: no notes or vital signs are saved.
+    frmSearch& list = form<frmSearch>();
+    const bool erList = list.isLoaded() && list.optPatientType(2) && list.optPatientType(2)->isChecked();
+    for (const char* name : {"cmdSaveNotes_0", "cmdSaveVitalSign"})
+        if (auto* b = window()->findChild<QPushButton*>(QString::fromLatin1(name)))
+            b->setEnabled(!erList);
+
+    gReloadChartTab2 = gReloadChartTab6 = true;
+    gReloadResultTab1 = gReloadResultTab2 = gReloadResultTab3 = gReloadResultTab4 = gReloadResultTab5 = gReloadResultTab6 =
+        gReloadResultTab7 = true;
+
+    try {
+        const QString package = Get_PatientPackage(gIdNum, gPatientType).trimmed();
+        setCaption(package.isEmpty() ? QStringLiteral("Clinical Procedure") : QStringLiteral("Package Type : ") + package);
+    } catch (const std::exception& e) {
+        setCaption(QStringLiteral("Clinical Procedure"));
+        Show_Error(e);
+    }
+
     MouseWheelSetup();
+
+    m_actionBar[6]->setEnabled(!gSettings->DisableDcrOrder());
+    if (CaseRateOrder)
+        m_actionBar[6]->setText(QStringLiteral("ICD/RVS"));
+    if (gHospitalCode.trimmed() == QLatin1String("MURG") || gSettings->ORShowRoomTransfer()) {
+        m_actionBar[4]->show();
+        m_actionBar[4]->setEnabled(true);
+    }
+    PrintPendingMode = false;
+    if (gSettings->NurseEnablePrintRequested()) {
+        lblPendingRequest1->setText(QStringLiteral("Print Pending Requests."));
+        QFont f = lblPendingRequest1->font();
+        f.setBold(true);
+        lblPendingRequest1->setFont(f);
+        PrintPendingMode = true;
+    }
+    gRemarkSchedule.clear();
+    BlinkStep = 0;
+}
+
+void frmFinal::Timer1_Timer()
+{
+    if (!isLoaded())
+        return;
+    Timer1->stop();
+    try {
+        Header->Load_PatientInfo();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+    if (gHospitalCode.trimmed() == QLatin1String("DRESK"))
+        tabSSTab1->setCurrentIndex(1);
+    Results->tabSSTab2->setCurrentIndex(0);
+    if (gShowPrecautions) {
+        cmdPrecautions->show();
+        tmrPrecautions->start();
+        if (pageLoaders().tmrPrecautions_Timer)
+            pageLoaders().tmrPrecautions_Timer();
+    }
+    if (gHospitalCode.trimmed() == QLatin1String("TAVO")) {
+        for (int i : {8, 10, 11})
+            m_actionBar[i]->show();
+        if (cmdPrecautions->isHidden()) {
+            m_actionBar[8]->move(m_actionBar[8]->x(), cmdPrecautions->y());
+            m_actionBar[10]->move(m_actionBar[10]->x(), m_actionBar[8]->y() + actionStep);
+            m_actionBar[11]->move(m_actionBar[11]->x(), m_actionBar[10]->y() + actionStep);
+        }
+    }
+    // The page on show belongs to the patient now loaded.
+    tabSSTab1_Click();
+}
+
+void frmFinal::tabSSTab1_Click()
+{
+    if (!isLoaded())
+        return;
+    const PageLoaders& p = pageLoaders();
+    auto run = [](const std::function<void()>& f) {
+        if (f)
+            f();
+    };
+    try {
+        switch (tabSSTab1->currentIndex()) {
+        case 2:
+            if (!Check_UserRights(QStringLiteral("10"))) {
+                MsgBox(QStringLiteral("Sorry, you don't have access right to View Results."), vbInformation, QStringLiteral("Notification"));
+                tabSSTab1->setCurrentIndex(0);
+                return;
+            }
+            if (gReloadChartTab2) {
+                Results->Get_XrayResults();
+                gReloadChartTab2 = false;
+            }
+            break;
+        case 3:
+            VitalSigns->Get_VitalSigns();
+            break;
+        case 4:
+            NursesNotes->Load_NurseShifts();
+            NursesNotes->Get_NurseNotes();
+            break;
+        case 5:
+            if (!Check_UserRights(QStringLiteral("11"))) {
+                MsgBox(QStringLiteral("Sorry, you don't have access right to Update Patient Profile."), vbInformation,
+                       QStringLiteral("Notification"));
+                tabSSTab1->setCurrentIndex(0);
+                return;
+            }
+            run(p.Get_PatientProfile);
+            break;
+        case 6:
+            if (gReloadChartTab6) {
+                run(p.Get_ConfinementPeriod);
+                gReloadChartTab6 = false;
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmFinal::Form_Activate()
+{
+    if (gSettings->EnablePulmoResultPrint()) {
+        QTabWidget* results = Results->tabSSTab2;
+        results->setTabEnabled(7, true);
+        Results->cmdPulmo1->show();
+        Results->lblHead11->hide();
+        Results->fraPulmo->hide();
+        Results->lblHead10->move(Results->lblHead11->x(), Results->lblHead10->y());
+        Results->mshflexPulmo->move(Results->fraPulmo->x(), Results->mshflexPulmo->y());
+        Results->mshflexPulmo->setFixedWidth(qMax(0, results->width() - 200 / twips));
+    }
+    if (gPatientType == QLatin1String("I"))
+        m_actionBar[3]->setEnabled(gSettings->EnableChangeDiet());
+}
+
+bool frmFinal::Send_UnsentRequests()
+{
+    if (!Orders->hasUnsentRows())
+        return false;
+    gMessageAnswer = false;
+    form<frmMessage>().Show(vbModal);
+    if (gMessageAnswer) {
+        tabSSTab1->setCurrentIndex(0);
+        Orders->cmdSave_Click();
+    }
+    return gMessageAnswer;
 }
 
 void frmFinal::cmdExit_Click()
 {
-    if (MsgBox(QStringLiteral("Go back to patient list?"), vbYesNo + vbQuestion, QStringLiteral("Confirmation")) == vbYes)
-        Unload();
+    Send_UnsentRequests();
+    if (MsgBox(QStringLiteral("Go back to patient list?"), vbQuestion | vbYesNo, QStringLiteral("Confirmation")) != vbYes)
+        return;
+    Unload();
+    frmSearch& list = form<frmSearch>();
+    if (list.isLoaded()) {
+        for (int i = 0; i < 3; ++i)
+            list.lblProcedures(i)->setEnabled(false);
+        list.MSHFlexList->setFocus();
+    }
+}
+
+void frmFinal::Close_ForNewPatient()
+{
+    if (!isLoaded())
+        return;
+    Send_UnsentRequests();
+    Unload();
+}
+
+bool frmFinal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QLatin1String("'"))
+            return true;
+        if (watched == txtPatient.data() && !key->text().isEmpty() && key->text() != key->text().toUpper()) {
+            txtPatient->insert(key->text().toUpper());
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmFinal::MouseWheelSetup()

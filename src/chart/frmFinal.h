@@ -1,7 +1,14 @@
 #pragma once
-// The patient chart, as far as the shared services and the patient list use
-// it: the patient's numbers, the header boxes, the main tab control and the
-// clinical summary box. The chart's own pages come with the chart itself.
+// The patient chart "Clinical Procedures": the working screen for one
+// patient, opened from the patient list. Holds the patient's keys (txtPno,
+// txtId), shows the patient header and carries the main tabs:
+//   0 "&Send Requests"  1 "Nurses Activity Request"  2 "&View  Results"
+//   3 "Vita&L Signs"    4 "&Nurses Notes"            5 "Patient Pro&File"
+//   6 "&Clinical Summary"  7 "Schedule Operation"
+// The patient itself is loaded by the one-shot Timer1 after the list has
+// written the keys and chosen the tab (F5 loads it again). Tab pages load
+// lazily when their tab is chosen; the results and clinical summary only
+// while their reload flags are set.
 #include "platform/ui/form.h"
 
 #include <QLineEdit>
@@ -9,9 +16,22 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <functional>
+
+class PatientHeader;
+class pgChartOrders;
+class pgChartResults;
+class pgVitalSigns;
+class pgNursesNotes;
+class QCalendarWidget;
+class QLabel;
+class QTimer;
+
 class frmFinal : public Form {
     Q_OBJECT
 public:
+    // The header (txtPno .. txtAdmType live in it; the members below point at them).
+    Ctl<PatientHeader> Header{this};
     Ctl<QLineEdit> txtPno{this}; // hospital number of the chart's patient
     Ctl<QLineEdit> txtId{this};  // admission or visit number (visits end in "B")
     Ctl<QLineEdit> txtPatient{this};
@@ -20,9 +40,44 @@ public:
     Ctl<QLineEdit> txtAdiet{this};
     Ctl<QLineEdit> txtDiagnosis{this};
     Ctl<QLineEdit> txtChiefComplaints{this};
+    Ctl<QLineEdit> txtHt{this};
+    Ctl<QLineEdit> txtWt{this};
     Ctl<QTabWidget> tabSSTab1{this};
-    Ctl<QTextEdit> rtbClinical{this}; // clinical summary
-    Ctl<QPushButton> cmdExit{this};
+    Ctl<pgChartOrders> Orders{this};   // tab 0 and the request-status page of tab 1
+    Ctl<pgChartResults> Results{this}; // tab 2
+    Ctl<pgVitalSigns> VitalSigns{this};   // tab 3
+    Ctl<pgNursesNotes> NursesNotes{this}; // tab 4
+    Ctl<QTextEdit> rtbClinical{this};  // clinical summary
+    Ctl<QCalendarWidget> MonthView1{this};
+    Ctl<QPushButton> cmdExit{this};    // "&Back to Patient List"
+    Ctl<QPushButton> cmdPrecautions{this};
+    Ctl<QLabel> lblPendingRequest1{this}; // lblPendingRequest_1
+    Ctl<QTimer> Timer1{this};             // deferred patient load, 1 ms, one shot
+    Ctl<QTimer> tmrPrecautions{this};
+    Ctl<QTimer> tmrBlinkPrecautions{this};
+    // The action bar cmdNextPatient(0..11) (objectNames cmdNextPatient_0 ..).
+    QPushButton* cmdNextPatient(int Index) const;
+
+    // Window state.
+    bool CaseRateOrder = false;
+    bool PrintPendingMode = false;
+    int BlinkStep = 0;
+
+    // The loaders of the pages other screens place in the tabs; a loader
+    // left empty does nothing.
+    struct PageLoaders {
+        std::function<void()> Get_PatientProfile;
+        std::function<void()> Get_ConfinementPeriod;
+        std::function<void()> tmrPrecautions_Timer;
+    };
+    static PageLoaders& pageLoaders();
+
+    void Timer1_Timer();
+    void tabSSTab1_Click();
+    void cmdExit_Click();
+    // Another patient was chosen in the list while this chart is open: offers
+    // to send what the cart still holds, then unloads the chart.
+    void Close_ForNewPatient();
 
     // Grid wheel members: MouseWheelSetup runs at load; MouseWheel scrolls
     // every grid of the window under the pointer (screen coordinates).
@@ -30,10 +85,14 @@ public:
     void MousewheelUnload();
     void MouseWheel(int Keys, int Rotation, int X, int Y);
 
-    void cmdExit_Click();
-
 protected:
     bool isMdiChild() const override { return true; }
     void buildControls(QWidget* w) override;
     void Form_Load() override;
+    void Form_Activate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Send_UnsentRequests();
+    QPointer<QPushButton> m_actionBar[12];
 };

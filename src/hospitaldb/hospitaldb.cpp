@@ -155,6 +155,7 @@ void loadDemoData(Connection& c)
     loadDemoRights(c);
     loadDemoChart(c);
     loadDemoPolls(c);
+    loadDemoPatientList(c);
     t.commit();
 }
 

@@ -38,5 +38,6 @@ void loadDemoLookups(Connection& c);   // catalogues, prices, packages, stock, s
 void loadDemoRights(Connection& c);    // rights held and offered, remarks, access code
 void loadDemoChart(Connection& c);     // vital signs and nurses' notes
 void loadDemoPolls(Connection& c);     // rows that make every alert of the main window appear
+void loadDemoPatientList(Connection& c); // cash-basis notes, precaution and diet catalogues, memberships
 
 } // namespace hospitaldb

@@ -1,136 +1,788 @@
 #include "mainwindow/frmSearch.h"
 
+#include "chart/frmFinal.h"
+#include "components/clsPatientSearch.h"
 #include "mainwindow/mdiORMenu.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
+#include "shared/modMouseWheel.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCursor>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPalette>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+const char* const kFormat = "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     |<Discharged Date    |<Billing Date       ";
+
+// Result columns 1 to 8 by position.
+constexpr int kColHosp = 1, kColId = 2, kColBilling = 6, kColCash = 7, kColNote = 8;
+
+QString cellText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
+        return vb::CStr(v);
+    return v.toString();
+}
+
+mdiORMenu* mainWindow()
+{
+    mdiORMenu& m = form<mdiORMenu>();
+    return m.isLoaded() ? &m : nullptr;
+}
+
+} // namespace
+
+const QColor frmSearch::rowWhite(255, 255, 255);
+const QColor frmSearch::rowLightBlue(197, 226, 254);
+const QColor frmSearch::billedBlue(0, 0, 255);
+const QColor frmSearch::cashBasisRed(255, 0, 0);
+
+QColor frmSearch::windowText()
+{
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+QRadioButton* frmSearch::optPatientType(int Index) const
+{
+    const Ctl<QRadioButton>* o[] = {&optPatientType0, &optPatientType1, &optPatientType2};
+    return Index >= 0 && Index < 3 ? o[Index]->data() : nullptr;
+}
+
+QLineEdit* frmSearch::txtSearch(int Index) const
+{
+    const Ctl<QLineEdit>* t[] = {&txtSearch0, &txtSearch1, &txtSearch2};
+    return Index >= 0 && Index < 3 ? t[Index]->data() : nullptr;
+}
+
+QLabel* frmSearch::lblProcedures(int Index) const
+{
+    const Ctl<QLabel>* l[] = {&lblProcedures0, &lblProcedures1, &lblProcedures2};
+    return Index >= 0 && Index < 3 ? l[Index]->data() : nullptr;
+}
 
 QWidget* frmSearch::createWindow()
 {
     return new QWidget;
 }
 
-void frmSearch::buildControls(QWidget* window)
+void frmSearch::buildControls(QWidget* w)
 {
-    window->setWindowTitle(QStringLiteral("Patient List"));
-    window->resize(860, 520);
-    auto* layout = new QVBoxLayout(window);
+    w->setWindowTitle(QStringLiteral("Patient List"));
+    w->resize(1000, 600);
+    auto* main = new QHBoxLayout(w);
+    auto* left = new QVBoxLayout;
+    main->addLayout(left);
 
-    auto* top = new QHBoxLayout;
-    optPatientType0 = addControl<QRadioButton>(window, "optPatientType0");
-    optPatientType0->setText(QStringLiteral("Inpatient"));
-    optPatientType1 = addControl<QRadioButton>(window, "optPatientType1");
-    optPatientType1->setText(QStringLiteral("Outpatient"));
-    optPatientType2 = addControl<QRadioButton>(window, "optPatientType2");
-    optPatientType2->setText(QStringLiteral("ER Patient"));
-    optPatientType0->setChecked(true);
-    auto* group = new QButtonGroup(window);
-    group->addButton(optPatientType0, 0);
-    group->addButton(optPatientType1, 1);
-    group->addButton(optPatientType2, 2);
-    connect(group, &QButtonGroup::idClicked, this, [this](int) { List_Patients(); });
-    txtSearch = addControl<QLineEdit>(window, "txtSearch");
-    txtSearch->setPlaceholderText(QStringLiteral("Name, hospital or admission number"));
-    connect(txtSearch, &QLineEdit::returnPressed, this, &frmSearch::List_Patients);
-    top->addWidget(optPatientType0);
-    top->addWidget(optPatientType1);
-    top->addWidget(optPatientType2);
-    top->addWidget(txtSearch, 1);
-    layout->addLayout(top);
+    Frame1 = addControl<QFrame>(w, "Frame1");
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    auto* f1 = new QVBoxLayout(Frame1);
+    auto* title = new QLabel(QStringLiteral("Patient Searching"), Frame1);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    f1->addWidget(title);
+    left->addWidget(Frame1);
 
-    MSHFlexList = addControl<FlexGrid>(window, "MSHFlexList");
-    layout->addWidget(MSHFlexList, 1);
-    connect(MSHFlexList, &FlexGrid::EnterCell, this, &frmSearch::MSHFlexList_EnterCell);
-
-    auto* links = new QHBoxLayout;
-    const char* names[] = {"lblProcedures0", "lblProcedures1", "lblProcedures2"};
-    const char* captions[] = {"Send Requests / Post charges", "View Clinical Results", "Clinical Summary"};
-    Ctl<QLabel>* labels[] = {&lblProcedures0, &lblProcedures1, &lblProcedures2};
+    Frame2 = addControl<QFrame>(w, "Frame2");
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    auto* f2 = new QHBoxLayout(Frame2);
+    auto* group = new QButtonGroup(w);
+    const char* optNames[] = {"optPatientType_0", "optPatientType_1", "optPatientType_2"};
+    const char* optCaptions[] = {"Inpatient", "Outpatient", "ER Patient"};
+    Ctl<QRadioButton>* opts[] = {&optPatientType0, &optPatientType1, &optPatientType2};
     for (int i = 0; i < 3; ++i) {
-        *labels[i] = addControl<QLabel>(window, names[i]);
-        (*labels[i])->setText(QString::fromLatin1(captions[i]));
-        (*labels[i])->setEnabled(false);
-        links->addWidget(*labels[i]);
+        *opts[i] = addControl<QRadioButton>(Frame2, optNames[i]);
+        (*opts[i])->setText(QString::fromLatin1(optCaptions[i]));
+        group->addButton(*opts[i], i);
+        f2->addWidget(*opts[i]);
     }
-    links->addStretch();
-    layout->addLayout(links);
+    optPatientType0->setChecked(true);
+    optPatientType2->hide();
+    connect(group, &QButtonGroup::idClicked, this, &frmSearch::optPatientType_Click);
+    left->addWidget(Frame2);
+
+    Picture1 = addControl<QFrame>(w, "Picture1");
+    auto* p = new QVBoxLayout(Picture1);
+    auto* heading = new QLabel(QStringLiteral("Search Category"), Picture1);
+    heading->setFont(bold);
+    p->addWidget(heading);
+    const char* boxNames[] = {"txtSearch_0", "txtSearch_1", "txtSearch_2"};
+    const char* boxLabels[] = {"Enter Lastname :", "Enter Hospital Number :", "Enter Admission Number :"};
+    Ctl<QLineEdit>* boxes[] = {&txtSearch0, &txtSearch1, &txtSearch2};
+    for (int i = 0; i < 3; ++i) {
+        p->addWidget(new QLabel(QString::fromLatin1(boxLabels[i]), Picture1));
+        *boxes[i] = addControl<QLineEdit>(Picture1, boxNames[i]);
+        (*boxes[i])->installEventFilter(this);
+        connect(*boxes[i], &QLineEdit::textChanged, this, [this](const QString& text) { Command1->setEnabled(!text.isEmpty()); });
+        p->addWidget(*boxes[i]);
+    }
+    auto* buttons = new QHBoxLayout;
+    Command1 = addControl<QPushButton>(Picture1, "Command1");
+    Command1->setText(QStringLiteral("&Search"));
+    Command1->setEnabled(false);
+    Command2 = addControl<QPushButton>(Picture1, "Command2");
+    Command2->setText(QStringLiteral("&Refresh"));
+    cmdAdmDate = addControl<QPushButton>(Picture1, "cmdAdmDate");
+    cmdAdmDate->setText(QStringLiteral("With Adm. Date"));
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    buttons->addWidget(cmdAdmDate);
+    p->addLayout(buttons);
+    connect(Command1, &QPushButton::clicked, this, &frmSearch::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmSearch::Command2_Click);
+    connect(cmdAdmDate, &QPushButton::clicked, this, &frmSearch::cmdAdmDate_Click);
+
+    frmDateEntry = addControl<QFrame>(Picture1, "frmDateEntry");
+    frmDateEntry->setFrameShape(QFrame::StyledPanel);
+    auto* d = new QGridLayout(frmDateEntry);
+    dtpStartDate = addControl<QDateEdit>(frmDateEntry, "dtpStartDate");
+    dtpEndDate = addControl<QDateEdit>(frmDateEntry, "dtpEndDate");
+    for (QDateEdit* e : {dtpStartDate.data(), dtpEndDate.data()}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    }
+    d->addWidget(new QLabel(QStringLiteral("Start Date:"), frmDateEntry), 0, 0);
+    d->addWidget(dtpStartDate, 0, 1);
+    d->addWidget(new QLabel(QStringLiteral("End Date:"), frmDateEntry), 1, 0);
+    d->addWidget(dtpEndDate, 1, 1);
+    cmdOKClose0 = addControl<QPushButton>(frmDateEntry, "cmdOKClose_0");
+    cmdOKClose0->setText(QStringLiteral("Search"));
+    cmdOKClose1 = addControl<QPushButton>(frmDateEntry, "cmdOKClose_1");
+    cmdOKClose1->setText(QStringLiteral("Cancel"));
+    d->addWidget(cmdOKClose0, 2, 0);
+    d->addWidget(cmdOKClose1, 2, 1);
+    connect(cmdOKClose0, &QPushButton::clicked, this, [this] { cmdOKClose_Click(0); });
+    connect(cmdOKClose1, &QPushButton::clicked, this, [this] { cmdOKClose_Click(1); });
+    frmDateEntry->hide();
+    p->addWidget(frmDateEntry);
+
+    auto* procedures = new QLabel(QStringLiteral("Clinical Procedures"), Picture1);
+    procedures->setFont(bold);
+    p->addWidget(procedures);
+    const char* linkNames[] = {"lblProcedures_0", "lblProcedures_1", "lblProcedures_2"};
+    const char* linkCaptions[] = {"Send Requests / Post charges", "View Clinical Results", "Clinical Summary"};
+    Ctl<QLabel>* links[] = {&lblProcedures0, &lblProcedures1, &lblProcedures2};
+    for (int i = 0; i < 3; ++i) {
+        *links[i] = addControl<QLabel>(Picture1, linkNames[i]);
+        (*links[i])->setText(QString::fromLatin1(linkCaptions[i]));
+        (*links[i])->setCursor(Qt::PointingHandCursor);
+        (*links[i])->setMouseTracking(true);
+        (*links[i])->installEventFilter(this);
+        (*links[i])->setEnabled(false);
+        p->addWidget(*links[i]);
+    }
+
+    auto* rec = new QHBoxLayout;
+    rec->addWidget(new QLabel(QStringLiteral("Rec. No."), Picture1));
+    lblRecNum = addControl<QLabel>(Picture1, "lblRecNum");
+    rec->addWidget(lblRecNum, 1);
+    p->addLayout(rec);
+
+    lblLegend0 = addControl<QLabel>(Picture1, "lblLegend_0");
+    lblLegend0->setText(QStringLiteral("LEGEND:"));
+    p->addWidget(lblLegend0);
+    auto swatch = [&](const QColor& c, const char* caption) {
+        auto* row = new QHBoxLayout;
+        auto* box = new QLabel(Picture1);
+        box->setFixedSize(14, 14);
+        box->setStyleSheet(QStringLiteral("background-color: %1;").arg(c.name()));
+        auto* text = new QLabel(QString::fromLatin1(caption), Picture1);
+        row->addWidget(box);
+        row->addWidget(text, 1);
+        p->addLayout(row);
+    };
+    swatch(billedBlue, "Billed Patient");
+    swatch(cashBasisRed, "Cash Basis Patient");
+    lblLegend1 = addControl<QLabel>(Picture1, "lblLegend_1");
+    lblLegend1->setWordWrap(true);
+    lblLegend1->setStyleSheet(QStringLiteral("color: red;"));
+    lblLegend1->hide();
+    p->addWidget(lblLegend1);
+    p->addStretch();
+    left->addWidget(Picture1, 1);
+    Frame1->setFixedWidth(3855 / 15);
+    Frame2->setFixedWidth(3855 / 15);
+    Picture1->setFixedWidth(3855 / 15);
+
+    MSHFlexList = addControl<FlexGrid>(w, "MSHFlexList");
+    MSHFlexList->setContextMenuPolicy(Qt::CustomContextMenu);
+    main->addWidget(MSHFlexList, 1);
+    connect(MSHFlexList, &FlexGrid::EnterCell, this, &frmSearch::MSHFlexList_EnterCell);
+    connect(MSHFlexList, &FlexGrid::Click, this, &frmSearch::MSHFlexList_Click);
+    connect(MSHFlexList, &FlexGrid::DblClick, this, &frmSearch::MSHFlexList_DblClick);
+    connect(MSHFlexList, &QWidget::customContextMenuRequested, this, &frmSearch::MSHFlexList_MouseDown);
+    connect(MSHFlexList, &FlexGrid::KeyDown, this, [this](int& keyCode, int) {
+        if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter) {
+            keyCode = 0;
+            MSHFlexList_Click();
+            MSHFlexList_DblClick();
+        }
+    });
 }
 
 void frmSearch::Form_Load()
 {
-    List_Patients();
+    optPatientType2->setVisible(gHospitalCode.trimmed() == QLatin1String("TAVO"));
+    Reset_PatientList();
+    Hook_MouseWheel(window());
 }
 
-int frmSearch::PatientType() const
+void frmSearch::Form_Resize() {}
+
+void frmSearch::Form_Unload(bool& cancel)
 {
-    if (optPatientType1 && optPatientType1->isChecked())
-        return 1;
-    if (optPatientType2 && optPatientType2->isChecked())
-        return 2;
-    return 0;
+    Q_UNUSED(cancel);
+    Enable_PatientCommands(false);
 }
 
-void frmSearch::List_Patients()
+bool frmSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!MSHFlexList)
-        return;
-    FlexGrid& g = *MSHFlexList;
-    g.Clear();
-    g.setCols(6);
-    g.setRows(2);
-    g.setFormatString(QStringLiteral("|Hosp. No.|Adm. No.|Patient Name|Room|Admission Date"));
-    g.setColWidth(0, 1);
-    g.setColWidth(3, 3600);
-    try {
-        const QString search = txtSearch ? txtSearch->text().trimmed() : QString();
-        const QString pattern = QLatin1Char('%') + search + QLatin1Char('%');
-        const QString names = QStringLiteral(
-            "m.LastName || ', ' || m.FirstName || ' ' || ISNULL(m.MiddleName, '')");
-        QString sql;
-        if (PatientType() == 0)
-            sql = QStringLiteral("SELECT p.HospNum, p.IdNum, %1 AS PatientName, p.RoomID, p.AdmDate"
-                                 " FROM PATIENT_DATA..tbPatient p INNER JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum"
-                                 " WHERE p.DcrDate IS NULL AND (%1 LIKE ? OR p.IdNum LIKE ? OR p.HospNum LIKE ?)"
-                                 " ORDER BY m.LastName, m.FirstName, p.IdNum")
-                      .arg(names);
-        else
-            sql = QStringLiteral("SELECT p.HospNum, p.IdNum, %1 AS PatientName, '%2' AS RoomID, p.AdmDate"
-                                 " FROM PATIENT_DATA..tbOutPatient p INNER JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum"
-                                 " WHERE p.DcrDate IS NULL AND p.ERNum IS %3 NULL AND (%1 LIKE ? OR p.IdNum LIKE ? OR p.HospNum LIKE ?)"
-                                 " ORDER BY m.LastName, m.FirstName, p.IdNum")
-                      .arg(names, PatientType() == 1 ? QStringLiteral("OPD") : QStringLiteral("ER"),
-                           PatientType() == 1 ? QString() : QStringLiteral("NOT"));
-        const RecordSet rs = db().open(sql, {pattern, pattern, pattern});
-        g.beginFill();
-        g.setRows(std::max(2, rs.RecordCount() + 1));
-        for (int r = 0; r < rs.RecordCount(); ++r) {
-            for (int c = 0; c < 4; ++c)
-                g.setTextMatrix(r + 1, c + 1, rs.value(r, c).toString().trimmed());
-            g.setTextMatrix(r + 1, 5, rs.value(r, 4).toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP")));
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit* box = txtSearch(i);
+        if (watched == box && box) {
+            if (event->type() == QEvent::FocusIn) {
+                // One criterion at a time.
+                for (int j = 0; j < 3; ++j)
+                    if (j != i && txtSearch(j))
+                        txtSearch(j)->clear();
+            } else if (event->type() == QEvent::KeyPress) {
+                auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                    Command1_Click();
+                    return true;
+                }
+                const QString text = key->text();
+                if (text == QLatin1String("'"))
+                    return true;
+                if (i == 0 && !text.isEmpty() && text.at(0).isPrint()) {
+                    if (text.at(0).isDigit())
+                        return true;
+                    if (text != text.toUpper()) {
+                        box->insert(text.toUpper());
+                        return true;
+                    }
+                }
+            }
+            return Form::eventFilter(watched, event);
         }
-        g.endFill();
+        QLabel* link = lblProcedures(i);
+        if (watched == link && link) {
+            if (event->type() == QEvent::MouseButtonRelease && link->isEnabled()
+                && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                lblProcedures_Click(i);
+                return true;
+            }
+            if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+                for (int j = 0; j < 3; ++j) {
+                    QFont f = lblProcedures(j)->font();
+                    f.setUnderline(j == i);
+                    lblProcedures(j)->setFont(f);
+                }
+            }
+            return Form::eventFilter(watched, event);
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// --- loading ------------------------------------------------------------------------
+
+void frmSearch::optPatientType_Click(int Index)
+{
+    Q_UNUSED(Index);
+    gHospNum.clear();
+    gIdNum.clear();
+    lblRecNum->clear();
+    Reset_PatientList();
+    txtSearch0->setFocus();
+}
+
+void frmSearch::Command1_Click()
+{
+    gHospNum.clear();
+    gIdNum.clear();
+    Load_PatientList();
+    gPatientListCol = 1;
+}
+
+void frmSearch::cmdAdmDate_Click()
+{
+    const QDate today = gServerDate.isValid() ? gServerDate.date() : QDate::currentDate();
+    dtpStartDate->setDate(today);
+    dtpEndDate->setDate(today);
+    frmDateEntry->show();
+}
+
+void frmSearch::cmdOKClose_Click(int Index)
+{
+    frmDateEntry->hide();
+    ByAdmDate = Index == 0;
+    if (Index == 0)
+        Command1_Click();
+}
+
+void frmSearch::Prepare_Grid()
+{
+    FlexGrid& g = *MSHFlexList;
+    g.clearRows();
+    g.setFormatString(QString::fromLatin1(kFormat));
+    g.setCols(9);
+    g.setRows(2);
+    g.setColWidth(0, gSettings->EnableNewPrecaution() ? 200 : 1);
+    g.setColWidth(1, 960);
+    g.setColWidth(2, 960);
+    g.setColWidth(3, 3840);
+    g.setColWidth(4, 2160);
+    g.setColWidth(5, 2160);
+    g.setColWidth(6, 2160);
+    g.setColWidth(7, 1);
+    g.setColWidth(8, 1);
+}
+
+void frmSearch::Reset_PatientList()
+{
+    gPatientListCol = 0;
+    ByAdmDate = false;
+    lblLegend1->hide();
+    frmDateEntry->hide();
+    Enable_Links(false);
+    Prepare_Grid();
+    MSHFlexList->setEnabled(false);
+    Command1_Click();
+}
+
+void frmSearch::Load_PatientList()
+{
+    Clear_CurrentPatient();
+    lblRecNum->clear();
+    FlexGrid& g = *MSHFlexList;
+    g.setEnabled(true);
+    g.setRedraw(false);
+    try {
+        Prepare_Grid();
+        QString code = QStringLiteral("A");
+        gPatientType = QStringLiteral("I");
+        if (optPatientType1->isChecked()) {
+            gPatientType = QStringLiteral("O");
+            code = QStringLiteral("O");
+        } else if (optPatientType2->isChecked()) {
+            gPatientType = QStringLiteral("O");
+            code = QStringLiteral("E");
+        }
+        QVariantList params{code, txtSearch0->text(), txtSearch1->text(), txtSearch2->text()};
+        RecordSet rs;
+        if (ByAdmDate) {
+            params << dtpStartDate->date() << dtpEndDate->date();
+            rs = db().call(QStringLiteral("STATION..sp_Get_OR_PatientList_by_AdmDate"), params);
+        } else {
+            rs = db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"), params);
+        }
+        const int n = rs.RecordCount();
+        if (n >= 1) {
+            // The result's columns fill grid columns 1 to 8; the items are made
+            // whole before they go into the grid, which keeps a long list fast.
+            g.setRows(n + 1);
+            const int cols = qMin(rs.FieldCount(), 8);
+            for (int r = 0; r < n; ++r) {
+                const auto& row = rs.rows().at(r);
+                for (int c = 0; c < cols; ++c)
+                    g.setItem(r, c + 1, new QTableWidgetItem(cellText(row.at(c))));
+            }
+            if (g.Rows() < 2)
+                g.setRows(2);
+            if (g.Rows() > 2 || !g.TextMatrix(1, kColHosp).isEmpty()) {
+                g.setEnabled(true);
+                Color_PatientRows();
+                m_inEnterCell = true;
+                g.setRow(1);
+                g.setCol(1);
+                m_inEnterCell = false;
+                if (g.isVisible())
+                    g.setFocus();
+                MSHFlexList_EnterCell();
+            } else {
+                g.setRows(2);
+                g.setEnabled(false);
+            }
+        } else {
+            Enable_Links(false);
+        }
+        g.setRedraw(true);
     } catch (const std::exception& e) {
-        MSHFlexList->endFill();
+        m_inEnterCell = false;
+        g.setRedraw(true);
         Show_Error(e);
+        return;
+    }
+    if (optPatientType0->isChecked() && gSettings->EnableNewPrecaution())
+        Color_Precautions();
+}
+
+void frmSearch::Color_PatientRows()
+{
+    FlexGrid& g = *MSHFlexList;
+    const bool redraw = g.Redraw();
+    g.setRedraw(false);
+    const QColor text = windowText();
+    const int cols = g.Cols();
+    for (int i = 1; i < g.Rows(); ++i) {
+        QColor fore = text;
+        if (!g.TextMatrix(i, kColBilling).trimmed().isEmpty()) {
+            fore = billedBlue;
+            g.setTextMatrix(i, kColCash, QStringLiteral("0"));
+        } else if (vb::Val(g.TextMatrix(i, kColCash).trimmed()) == 1) {
+            fore = cashBasisRed;
+        }
+        const QBrush back(i % 2 == 1 ? rowWhite : rowLightBlue);
+        const QBrush front(fore);
+        for (int c = 1; c < cols; ++c) {
+            QTableWidgetItem* it = g.item(i - 1, c);
+            if (!it) {
+                it = new QTableWidgetItem;
+                it->setBackground(back);
+                it->setForeground(front);
+                g.setItem(i - 1, c, it);
+            } else {
+                it->setBackground(back);
+                it->setForeground(front);
+            }
+        }
+    }
+    g.setRedraw(redraw);
+}
+
+bool frmSearch::fixedPrecautionColor(const QString& PrecautionID, QColor& colour)
+{
+    static const QHash<QString, QColor> fixed{{QStringLiteral("1"), QColor(255, 255, 255)}, {QStringLiteral("2"), QColor(0, 0, 255)},
+                                              {QStringLiteral("3"), QColor(0, 255, 0)},       {QStringLiteral("4"), QColor(255, 0, 0)},
+                                              {QStringLiteral("5"), QColor(255, 255, 0)}};
+    const auto it = fixed.constFind(PrecautionID.trimmed());
+    if (it == fixed.constEnd())
+        return false;
+    colour = *it;
+    return true;
+}
+
+QColor frmSearch::Get_PrecautionColor(const QString& PrecautionID)
+{
+    QColor colour(0, 128, 128);
+    try {
+        RecordSet rs = db().open(QStringLiteral("SELECT Color FROM BUILD_FILE..tbCoPrecautions WHERE PrecautionID = ?"), {PrecautionID});
+        if (!rs.Eof())
+            colour = fromOleColor(quint32(vb::Val(rs.Fields(QStringLiteral("Color")).toString())));
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+    return colour;
+}
+
+void frmSearch::Color_Precautions()
+{
+    FlexGrid& g = *MSHFlexList;
+    try {
+        // The precautions of the listed admissions, read a few hundred at a
+        // time rather than one query per row.
+        QHash<QString, QString> precaution;
+        constexpr int chunk = 400;
+        for (int first = 1; first < g.Rows(); first += chunk) {
+            QVariantList ids;
+            for (int i = first; i < qMin(g.Rows(), first + chunk); ++i)
+                ids << g.TextMatrix(i, kColId);
+            QStringList marks(ids.size(), QStringLiteral("?"));
+            RecordSet rs = db().open(QStringLiteral("SELECT IdNum, ISNULL(PrecautionID, 1) AS PrecautionID FROM Patient_Data..tbPatient"
+                                                    " WHERE IdNum IN (%1)")
+                                         .arg(marks.join(QLatin1Char(','))),
+                                     ids);
+            for (const auto& row : rs.rows())
+                precaution.insert(row.at(0).toString().toUpper(), row.at(1).toString().trimmed());
+        }
+        QHash<QString, QColor> catalogue;
+        const bool useCatalogue = gSettings->UseBuildPrecaution();
+        if (useCatalogue) {
+            RecordSet rs = db().open(QStringLiteral("SELECT PrecautionID, Color FROM BUILD_FILE..tbCoPrecautions ORDER BY PrecautionID"));
+            for (const auto& row : rs.rows()) {
+                const QString id = row.at(0).toString().trimmed().toUpper();
+                if (!catalogue.contains(id))
+                    catalogue.insert(id, fromOleColor(quint32(vb::Val(row.at(1).toString()))));
+            }
+        }
+        for (int i = 1; i < g.Rows(); ++i) {
+            const auto it = precaution.constFind(g.TextMatrix(i, kColId).toUpper());
+            if (it == precaution.constEnd())
+                continue;
+            QColor colour;
+            if (useCatalogue)
+                colour = catalogue.value(it->toUpper(), QColor(0, 128, 128));
+            else if (!fixedPrecautionColor(*it, colour))
+                continue;
+            g.setCellBackColor(i, 0, colour);
+        }
+        g.setCol(1);
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+// --- the current patient ------------------------------------------------------------
+
+void frmSearch::Clear_CurrentPatient()
+{
+    gHospNum.clear();
+    gIdNum.clear();
+    gPatientListRow = 0;
+    gPatientListCol = 0;
+    gPatientName.clear();
+    gPatientAddress.clear();
+    gPatientSex.clear();
+    gPatientType.clear();
+    gRoomClass.clear();
+    gRoomID.clear();
+    gRoomRate.clear();
+    gAttendingDoctorName.clear();
+    gAdmissionDate.clear();
+    gDischargeDate.clear();
+    gAccountNum.clear();
+    gCompanyName.clear();
+    gPatientPayClass.clear();
+}
+
+void frmSearch::Enable_Links(bool on)
+{
+    for (int i = 0; i < 3; ++i)
+        if (QLabel* l = lblProcedures(i))
+            l->setEnabled(on);
+}
+
+void frmSearch::Enable_PatientCommands(bool on)
+{
+    if (mdiORMenu* m = mainWindow())
+        for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"})
+            if (QAction* a = m->menuItem(QString::fromLatin1(name)))
+                a->setEnabled(on);
+}
+
+bool frmSearch::Select_Patient(int row)
+{
+    FlexGrid& g = *MSHFlexList;
+    const QString hospNum = g.TextMatrix(row, kColHosp);
+    const QString idNum = g.TextMatrix(row, kColId);
+    const bool inPatients = optPatientType0->isChecked();
+    m_selectFailed = false;
+    try {
+        if (!gPatientSearch)
+            throw DbError(QStringLiteral("The patient-search component is not available."));
+        clsPatientSearch& ps = *gPatientSearch;
+        // A row is the current patient only as a whole: every value comes
+        // from this row's patient and admission, or none does.
+        Clear_CurrentPatient();
+        gHospNum = hospNum;
+        gIdNum = idNum;
+        gPatientListRow = row;
+        gPatientListCol = row;
+        if (ps.ValidatePatient(vb::Trim(gHospNum))) {
+            const PatientRecord& p = ps.PatientMaster();
+            gPatientName = vb::Trim(p.LastName) + QStringLiteral(", ") + vb::Trim(p.FirstName) + QLatin1Char(' ') + vb::Trim(p.MiddleName);
+            gPatientAddress = p.Address.CompleteAddress;
+            gPatientSex = p.Sex;
+        }
+        bool found = false;
+        const AccountInfo* account = nullptr;
+        if (inPatients) {
+            QString id = gIdNum;
+            found = ps.ValidateAdmission(id);
+            if (found) {
+                const AdmissionRecord& a = ps.Admission();
+                gPatientType = QStringLiteral("I");
+                gRoomClass = a.Room.RoomClassID;
+                gRoomID = a.Room.RoomID;
+                gRoomRate = vb::CStr(a.Room.RoomRate);
+                gAttendingDoctorName = a.AttendingDoctor1.CompleteName;
+                gAdmissionDate = vb::CStr(a.AdmissionDate);
+                gDischargeDate = a.DischargeDate.isValid() ? vb::CStr(a.DischargeDate) : QString();
+                account = &a.Account;
+            }
+        } else {
+            QString id = gIdNum, hosp = gHospNum;
+            OutPatientVisit& v = ps.PatientClass().clsOutPatient();
+            found = v.OpenOutPatient(id, hosp);
+            if (found) {
+                gPatientType = QStringLiteral("O");
+                gRoomClass = QStringLiteral("A");
+                gRoomID = QStringLiteral("OPD");
+                gRoomRate.clear();
+                gAttendingDoctorName = v.Doctor2.CompleteName;
+                gAdmissionDate = vb::CStr(v.AdmissionDate);
+                gDischargeDate = v.DischargeDate.isValid() ? vb::CStr(v.DischargeDate) : QString();
+                account = &v.Account;
+            }
+        }
+        if (!found) {
+            Clear_CurrentPatient();
+            Enable_Links(false);
+            Enable_PatientCommands(false);
+            return false;
+        }
+        gAccountNum = vb::Trim(account->AccountNumber);
+        if (gAccountNum.isEmpty())
+            gAccountNum = vb::Trim(gHospNum);
+        gCompanyName = vb::Trim(gAccountNum) != vb::Trim(gHospNum) ? account->Company : QStringLiteral("PERSONAL");
+        if (gHospitalCode.trimmed() == QLatin1String("TAVO"))
+            Get_PatientTypeText(gIdNum);
+        Enable_PatientCommands(true);
+        return true;
+    } catch (const std::exception& e) {
+        m_selectFailed = true;
+        Clear_CurrentPatient();
+        Enable_Links(false);
+        Enable_PatientCommands(false);
+        Show_Error(e);
+        return false;
     }
 }
 
 void frmSearch::MSHFlexList_EnterCell()
 {
+    if (m_inEnterCell || !MSHFlexList)
+        return;
+    FlexGrid& g = *MSHFlexList;
+    const int row = g.Row();
+    if (!g.isDataRow(row))
+        return;
+    m_inEnterCell = true;
+    gHospNum = g.TextMatrix(row, kColHosp);
+    gIdNum = g.TextMatrix(row, kColId);
+    gPatientListRow = row;
+    gPatientListCol = row;
+    g.setCol(1);
+    // The selected row keeps its colour code.
+    const QColor fore = g.CellForeColor(row, 1);
+    if (fore == cashBasisRed || fore == billedBlue || fore == windowText()) {
+        QPalette pal = g.palette();
+        pal.setColor(QPalette::HighlightedText, fore);
+        g.setPalette(pal);
+    }
+    m_inEnterCell = false;
+
+    if (mdiORMenu* m = mainWindow())
+        if (QToolButton* operation = m->toolbarButton(QStringLiteral("Operation")))
+            operation->setEnabled(true);
+
+    lblLegend1->clear();
+    if (vb::Val(g.TextMatrix(row, kColCash).trimmed()) == 1) {
+        lblLegend1->setText(vb::Left(vb::Trim(g.TextMatrix(row, kColNote)), qMax(0, vb::Trim(g.TextMatrix(row, kColNote)).size() - 1)));
+        lblLegend1->show();
+    } else {
+        lblLegend1->hide();
+    }
+    lblRecNum->setText(QString::number(row) + QStringLiteral("  out of  ") + QString::number(g.Rows() - 1));
+
+    // Moving through the list makes the row the current patient as a whole.
+    if (!g.TextMatrix(row, kColHosp).isEmpty() || !g.TextMatrix(row, kColId).isEmpty())
+        Select_Patient(row);
+}
+
+void frmSearch::MSHFlexList_Click()
+{
     if (!MSHFlexList)
         return;
-    gPatientListRow = MSHFlexList->Row();
-    gPatientListCol = MSHFlexList->Row();
-    mdiORMenu& main = form<mdiORMenu>();
-    if (QToolButton* operation = main.toolbarButton(QStringLiteral("Operation")))
-        operation->setEnabled(true);
+    const int row = MSHFlexList->Row();
+    if (!MSHFlexList->isDataRow(row))
+        return;
+    if (Select_Patient(row)) {
+        Enable_Links(true);
+    } else if (!m_selectFailed) {
+        MsgBox(QStringLiteral("No records found."), vbInformation, QStringLiteral("Notification"));
+    }
+}
+
+void frmSearch::MSHFlexList_DblClick()
+{
+    // The first press was a row click; a row that did not validate opens nothing.
+    if (gIdNum.trimmed().isEmpty() || !MSHFlexList || !MSHFlexList->isDataRow(gPatientListRow))
+        return;
+    Open_Chart(gPatientListRow, 0, true);
+}
+
+void frmSearch::lblProcedures_Click(int Index)
+{
+    if (!lblProcedures(Index) || !lblProcedures(Index)->isEnabled())
+        return;
+    static const int tabs[] = {0, 2, 6};
+    Open_Chart(MSHFlexList->Row(), tabs[Index], false);
+}
+
+void frmSearch::Open_Chart(int row, int tab, bool byDoubleClick)
+{
+    gReloadChartTab2 = gReloadChartTab6 = true;
+    gReloadResultTab1 = gReloadResultTab2 = gReloadResultTab3 = gReloadResultTab4 = gReloadResultTab5 = gReloadResultTab6 =
+        gReloadResultTab7 = true;
+    if (byDoubleClick)
+        gReloadResultTab8 = true;
+    const QString hospNum = MSHFlexList->TextMatrix(row, kColHosp);
+    const QString idNum = MSHFlexList->TextMatrix(row, kColId);
+    frmFinal& chart = form<frmFinal>();
+    // The chart holds one patient: another patient's chart closes first
+    // (offering to send what its cart still holds) and opens anew.
+    if (chart.isLoaded() && (chart.txtPno->text().trimmed() != hospNum.trimmed() || chart.txtId->text().trimmed() != idNum.trimmed())) {
+        chart.Close_ForNewPatient();
+        if (chart.isLoaded())
+            return;
+    }
+    chart.Load();
+    chart.txtPno->setText(hospNum);
+    chart.txtId->setText(idNum);
+    chart.tabSSTab1->setCurrentIndex(tab);
+    chart.Show(vbModeless);
+}
+
+void frmSearch::MSHFlexList_MouseDown()
+{
+    mdiORMenu* m = mainWindow();
+    if (!m)
+        return;
+    if (gSettings->EnableCVORTag())
+        if (QAction* cvor = m->menuItem(QStringLiteral("mnuCVOR")))
+            cvor->setText(Is_CVORPatient(gIdNum) ? QStringLiteral("Untag as CVOR/RR Patient") : QStringLiteral("Tag as CVOR/RR Patient"));
+    if (gHospitalCode.trimmed() == QLatin1String("TAVO"))
+        if (QAction* soa = m->menuItem(QStringLiteral("mnuSOA")))
+            soa->setVisible(true);
+    if (QAction* inquiry = m->menuItem(QStringLiteral("mnuInquiry")))
+        if (QMenu* menu = inquiry->menu())
+            menu->popup(QCursor::pos());
+}
+
+bool frmSearch::Is_CVORPatient(const QString& IdNum)
+{
+    try {
+        const bool visit = IdNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+        return !db().open(QStringLiteral("SELECT 1 FROM %1 WHERE IdNum = ? AND ISNULL(isCVOR, 0) = 1")
+                              .arg(visit ? QStringLiteral("Patient_data..tbOutpatient") : QStringLiteral("Patient_data..tbPatient")),
+                          {IdNum})
+                    .Eof();
+    } catch (...) {
+        return false;
+    }
 }

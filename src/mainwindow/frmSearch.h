@@ -1,37 +1,99 @@
 #pragma once
-// The patient list, the working screen: the in-patients (or out-patients,
-// or emergency patients) with their hospital and admission numbers. Choosing
-// a row makes it the listed patient of the report and toolbar commands.
+// "Patient List": the department's working screen. Lists the patients of one
+// type (in-patients, out-patients or, for one client, ER patients) through the
+// station's list query, narrowed by last name, hospital number or admission
+// number and optionally by a range of admission dates; colours billed,
+// cash-basis and precaution patients; makes the chosen row the program's
+// current patient and opens the chart on one of three tabs.
+//
+// Control arrays carry their index in the objectName: optPatientType_0..2,
+// txtSearch_0..2, lblProcedures_0..2, cmdOKClose_0..1, lblLegend_0..1.
 #include "platform/ui/form.h"
 
+#include <QColor>
+#include <QString>
+
 class FlexGrid;
+class QDateEdit;
+class QFrame;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 class frmSearch : public Form {
     Q_OBJECT
 public:
+    Ctl<QFrame> Frame1{this};
+    Ctl<QFrame> Frame2{this};
+    Ctl<QFrame> Picture1{this};
+    Ctl<QRadioButton> optPatientType0{this}, optPatientType1{this}, optPatientType2{this};
+    Ctl<QLineEdit> txtSearch0{this}, txtSearch1{this}, txtSearch2{this};
+    Ctl<QPushButton> Command1{this}; // "&Search"
+    Ctl<QPushButton> Command2{this}; // "&Refresh"
+    Ctl<QPushButton> cmdAdmDate{this};
+    Ctl<QLabel> lblProcedures0{this}, lblProcedures1{this}, lblProcedures2{this};
+    Ctl<QLabel> lblRecNum{this};
+    Ctl<QLabel> lblLegend0{this}, lblLegend1{this};
+    Ctl<QFrame> frmDateEntry{this};
+    Ctl<QDateEdit> dtpStartDate{this}, dtpEndDate{this};
+    Ctl<QPushButton> cmdOKClose0{this}, cmdOKClose1{this};
     Ctl<FlexGrid> MSHFlexList{this};
-    Ctl<QLineEdit> txtSearch{this};
-    Ctl<QRadioButton> optPatientType0{this};
-    Ctl<QRadioButton> optPatientType1{this};
-    Ctl<QRadioButton> optPatientType2{this};
-    Ctl<QLabel> lblProcedures0{this};
-    Ctl<QLabel> lblProcedures1{this};
-    Ctl<QLabel> lblProcedures2{this};
 
-    // 0 in-patients, 1 out-patients, 2 emergency patients.
-    int PatientType() const;
-    // Fills the list again for the chosen kind of patient.
-    void List_Patients();
+    QRadioButton* optPatientType(int Index) const;
+    QLineEdit* txtSearch(int Index) const;
+    QLabel* lblProcedures(int Index) const;
+
+    // The next load uses the admission-date list.
+    bool ByAdmDate = false;
+
+    // "&Search": loads the list for the chosen type and criteria.
+    void Command1_Click();
+    void Command2_Click() { Command1_Click(); }
+    void cmdAdmDate_Click();
+    void cmdOKClose_Click(int Index);
+    void optPatientType_Click(int Index);
+    void MSHFlexList_EnterCell();
+    void MSHFlexList_Click();
+    void MSHFlexList_DblClick();
+    void MSHFlexList_MouseDown();
+    void lblProcedures_Click(int Index);
+
+    // The colours of the rows.
+    static QColor windowText();
+    static const QColor rowWhite;
+    static const QColor rowLightBlue;
+    static const QColor billedBlue;
+    static const QColor cashBasisRed;
+    // The colour of a precaution by its number when the catalogue is not used.
+    static bool fixedPrecautionColor(const QString& PrecautionID, QColor& colour);
+    // The catalogue's colour of a precaution; dark cyan when it has none.
+    static QColor Get_PrecautionColor(const QString& PrecautionID);
+    static bool Is_CVORPatient(const QString& IdNum);
 
 protected:
     QWidget* createWindow() override;
     void buildControls(QWidget* window) override;
     void Form_Load() override;
+    void Form_Resize() override;
+    void Form_Unload(bool& cancel) override;
     bool isMdiChild() const override { return true; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void MSHFlexList_EnterCell();
+    void Reset_PatientList();
+    void Prepare_Grid();
+    void Load_PatientList();
+    void Color_PatientRows();
+    void Color_Precautions();
+    // Makes the grid row the current patient in full; false (and no current
+    // patient) when its admission or visit cannot be found.
+    bool Select_Patient(int row);
+    void Clear_CurrentPatient();
+    void Enable_Links(bool on);
+    void Enable_PatientCommands(bool on);
+    void Open_Chart(int row, int tab, bool byDoubleClick);
+
+    bool m_inEnterCell = false;
+    bool m_selectFailed = false; // the last selection failed with an error already reported
 };

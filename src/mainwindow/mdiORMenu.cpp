@@ -1,4 +1,7 @@
 #include "mainwindow/mdiORMenu.h"
+#include "mainwindow/frmInfo.h"
+#include "shared/frmUserLogs.h"
+#include "shared/modReports.h"
 
 #include "components/clsChargeSlip.h"
 #include "components/clsCodeSearch.h"
@@ -273,12 +276,9 @@ mdiORMenu::Neighbours& mdiORMenu::neighbours()
         d.dischargeNoticeList = [](QString&) { return false; };
         d.clearPatient = [](const QString&) {};
         d.operationsIndex = [](const QString&, const QString&) {};
-        d.showReport = [](const QString& path, const QVariantList&, const QString&) {
-            if (!QFileInfo::exists(path))
-                throw std::runtime_error(QStringLiteral("The report file '%1' was not found.").arg(path).toStdString());
-            throw std::runtime_error(QStringLiteral("The report '%1' cannot be shown on this workstation yet.")
-                                         .arg(QFileInfo(path).fileName())
-                                         .toStdString());
+        d.showReport = [](const QString& path, const QVariantList& params, const QString& title) {
+            Open_Report(path, params);
+            Show_Report(false, title, false, false, false);
         };
         d.reportCommand = [](const QString&) {};
         return d;
@@ -1416,6 +1416,10 @@ void mdiORMenu::onMenu(const QString& name)
         neighbours().reportCommand(QStringLiteral("Month"));
     else if (name == QLatin1String("mnuStat"))
         neighbours().reportCommand(QStringLiteral("Statistics"));
+    else if (name == QLatin1String("mnuInfo"))
+        step([] { form<frmInfo>().Show(vbModal); });
+    else if (name == QLatin1String("mnuUserLogs"))
+        step([] { form<frmUserLogs>().Show(vbModal); });
     // The other items open windows of the subsystems that are built later.
 }
 

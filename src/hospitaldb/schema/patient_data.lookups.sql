@@ -16,6 +16,7 @@ CREATE TABLE PATIENT_DATA..tbPatient2 (
     isInternational VARCHAR(1),
     PHICNum VARCHAR(30),
     OkeyOR BIT,
-    PatientClass VARCHAR(5)
+    PatientClass VARCHAR(5),
+    DietID VARCHAR(10)
 );
 CREATE INDEX ix_patient_data_tbpatient2_packageid ON PATIENT_DATA..tbPatient2 (PackageId);

@@ -1,0 +1,118 @@
+// Patient list and chart timings: a list of 5,000 admitted patients filled
+// into the grid (colours, precautions and the first row's look-ups included)
+// against the bare list query behind it, printed as a ratio; and the chart
+// opened on a patient with two years of records.
+//
+//     bench_patientlist        (runs without a display)
+#include "chart/frmFinal.h"
+#include "components/clsPatientSearch.h"
+#include "hospitaldb/hospitaldb.h"
+#include "mainwindow/frmSearch.h"
+#include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double medianMs(int runs, const std::function<void()>& f)
+{
+    QList<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer e;
+        e.start();
+        f();
+        t << e.nsecsElapsed() / 1e6;
+    }
+    std::sort(t.begin(), t.end());
+    return t.at(t.size() / 2);
+}
+
+void hospital(int patients)
+{
+    Transaction t;
+    const char* last[] = {"SANTOS", "REYES", "CRUZ", "BAUTISTA", "GARCIA", "MENDOZA", "TORRES", "VILLANUEVA", "RAMOS", "AQUINO"};
+    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) VALUES ('301', '301', 'C', '3P', 2800)"));
+    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D1', 'VILLA', 'RAMON')"));
+    const QDateTime base(QDate::currentDate().addDays(-30), QTime(8, 0));
+    for (int i = 0; i < patients; ++i) {
+        const QString hosp = QStringLiteral("H%1").arg(100000 + i);
+        const QString id = QStringLiteral("%1").arg(300000 + i);
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Town)"
+                                    " VALUES (?, ?, ?, ?, 'F', ?, 'PASIG')"),
+                     {hosp, QString::fromLatin1(last[i % 10]) + QString::number(i % 97), QStringLiteral("ANA %1").arg(i), QStringLiteral("CRUZ"),
+                      QDateTime(QDate(1950 + i % 60, 1 + i % 12, 1 + i % 28), QTime(0, 0))});
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, BillingDate, RoomID, AccountNum, AttendingDr1, PrecautionID)"
+                                    " VALUES (?, ?, ?, ?, '301', ?, 'D1', ?)"),
+                     {id, hosp, base.addSecs(i * 300), i % 9 == 0 ? QVariant(base.addDays(20)) : QVariant(), hosp, 1 + i % 5});
+        if (i % 13 == 0)
+            db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientCashBasis (IdNum, Remarks) VALUES (?, 'CASH ONLY')"), {id});
+    }
+    // Two years of records of the first patient: earlier admissions and the station's log of them.
+    const QString hosp = QStringLiteral("H100000");
+    for (int a = 0; a < 24; ++a)
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, RoomID, AccountNum) VALUES (?, ?, ?, ?, '301', ?)"),
+                     {QStringLiteral("P%1").arg(a), hosp, base.addDays(-730 + a * 30), base.addDays(-727 + a * 30), hosp});
+    for (int d = 0; d < 730 * 6; ++d)
+        db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) VALUES (?, ?, ?, 'N1', 'WS', 'OR')"),
+                     {QStringLiteral("300000"), base.addSecs(-d * 4 * 3600), QStringLiteral("UPDATE VITAL SIGNS: %1").arg(d)});
+    t.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString spec = qEnvironmentVariable("QUILLMERE_TEST_DATABASE");
+    db().connect(spec.isEmpty() ? dir.filePath(QStringLiteral("bench.db")) : spec, true);
+    hospitaldb::createSchema(db());
+    hospitaldb::clearAllTables(db());
+    const int patients = 5000;
+    hospital(patients);
+    clsPatientSearch search;
+    QString server;
+    search.InitConnection(db(), server);
+    gPatientSearch = &search;
+
+    const double query = medianMs(7, [] { db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"), {QStringLiteral("A"), QString(), QString(), QString()}); });
+    frmSearch& list = form<frmSearch>();
+    list.Show();
+    if (list.MSHFlexList->Rows() != patients + 1)
+        std::fprintf(stderr, "expected %d rows, listed %d\n", patients, list.MSHFlexList->Rows() - 1);
+    const double fill = medianMs(7, [&] { list.Command1_Click(); });
+    std::printf("patient list, %d admitted patients: query %.1f ms, filled grid %.1f ms, ratio %.2f (must be < 2)\n", patients, query,
+                fill, fill / query);
+
+    db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('OREnableNewPrecaution', '1')"));
+    gSettings->LoadParameters();
+    const double withPrecautions = medianMs(7, [&] { list.Command1_Click(); });
+    std::printf("  with precaution colours: filled grid %.1f ms, ratio %.2f\n", withPrecautions, withPrecautions / query);
+
+    // The chart on the first patient: from the link to the loaded header.
+    list.MSHFlexList->setRow(1);
+    list.MSHFlexList_Click();
+    const double chart = medianMs(5, [&] {
+        form<frmFinal>().Unload();
+        list.lblProcedures_Click(0);
+        frmFinal& f = form<frmFinal>();
+        while (f.Timer1 && f.Timer1->isActive())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    });
+    std::printf("chart opened on a patient with two years of records: %.1f ms (%s)\n", chart,
+                chart < 100 ? "no visible wait" : "VISIBLE WAIT");
+    return fill / query < 2 && chart < 100 ? 0 : 1;
+}

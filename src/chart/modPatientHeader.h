@@ -1,0 +1,81 @@
+#pragma once
+// The chart's patient header: who the chart's patient is (name, sex, status,
+// birth date, age, diagnosis, account, room, dates, doctors, blood type,
+// diet, admission type, PhilHealth), the clinical boxes of the profile page,
+// and Load_PatientInfo, which fills them and the current-patient globals for
+// the patient whose keys stand in txtId (admission or visit number) and
+// txtPno (hospital number).
+//
+// The header is a widget of its own so the chart can place it and tests can
+// drive it alone; the chart hands it the ordering side's steps (request
+// status, operating rooms, schedule entry, request lists) through Hooks.
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+
+class PatientHeader : public QWidget {
+    Q_OBJECT
+public:
+    explicit PatientHeader(QWidget* parent = nullptr);
+
+    QLineEdit* txtPno = nullptr;
+    QLineEdit* txtId = nullptr;
+    QLineEdit* txtPatient = nullptr;
+    QLineEdit* txtSex = nullptr;
+    QLineEdit* txtStatus = nullptr;
+    QLineEdit* txtDob = nullptr;
+    QLineEdit* txtAge = nullptr;
+    QLineEdit* txtDiagnosis = nullptr;
+    QLineEdit* txtPxAccount = nullptr;
+    QLineEdit* txtRoom = nullptr;
+    QLineEdit* txtDateAdmitted = nullptr;
+    QLineEdit* txtDateDischarged = nullptr;
+    QLineEdit* txtDoctor1 = nullptr;
+    QLineEdit* txtDoctor2 = nullptr;
+    QLineEdit* txtDoctor3 = nullptr;
+    QLineEdit* txtBloodType = nullptr;
+    QLineEdit* txtAdiet = nullptr;
+    QLineEdit* txtAdmType = nullptr;
+    QLabel* lblPhilhealth0 = nullptr; // "PHIC TYPE "
+    QLabel* lblPhilhealth1 = nullptr; // the PhilHealth label, always after one blank
+
+    // The clinical boxes of the profile page (the chart places this panel on
+    // its profile tab).
+    QWidget* clinicalPanel = nullptr;
+    QLineEdit* txtADMDiagnosis = nullptr;
+    QLineEdit* txtChiefComplaints = nullptr;
+    QLineEdit* txtImpression = nullptr;
+    QLineEdit* txtMannerOfAdmission = nullptr;
+    QLineEdit* txtHt = nullptr;
+    QLineEdit* txtWt = nullptr;
+
+    // The loading meter "Loading Patient Records".
+    QWidget* pctMeter = nullptr;
+    QLabel* lblMeter = nullptr;
+    QProgressBar* ProgressBarMeter = nullptr;
+
+    // The chart's steps the load hands over to; a hook left empty does nothing.
+    struct Hooks {
+        std::function<void()> enableOrdering;      // examination lists, cart, send and delete, pharmacy/supply
+        std::function<void()> Get_CanPenProc;      // request-status grids
+        std::function<void()> Get_PatientPackageInfo;
+        std::function<void()> Load_ORRooms;
+        std::function<void()> Clear_ScheduleEntry;
+        std::function<void()> Enable_RequestLists;
+        std::function<void()> enableTabs;          // the chart's main tab control
+    };
+    Hooks hooks;
+
+    // Fills the header and the current-patient globals. Database and
+    // component failures reach the caller.
+    void Load_PatientInfo();
+    // The visit's height from its history; "" when there is none. Never fails.
+    static QString Get_OutPatientHeight(const QString& IdNum);
+
+private:
+    void clear();
+};

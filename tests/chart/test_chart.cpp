@@ -1,0 +1,362 @@
+// The chart window: opened from the patient list on the right tab with the
+// right reload flags, the deferred header load for an admission and for a
+// visit, a second patient replacing the first, the tabs' rights and lazy
+// loads, and leaving the chart.
+#include "chart/frmFinal.h"
+#include "chart/modPatientHeader.h"
+#include "chart/pgVitalSigns.h"
+#include "platform/db/connection.h"
+#include "components/clsPatientSearch.h"
+#include "mainwindow/frmSearch.h"
+#include "mainwindow/test_patientlist_fixture.h"
+#include "orders/pgChartOrders.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+#include "results/pgChartResults.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "support/messagescript.h"
+#include "support/testdb.h"
+#include "support/testuser.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+#include <QTimer>
+
+using namespace fixture;
+
+namespace {
+
+void hospital()
+{
+    patient({"H1", "SANTOS", "ANA", "CRUZ", "F", at(1980, 5, 1), "MARRIED", "PASIG", "H1"});
+    patient({"H2", "REYES", "LINA", "", "F", at(1990, 7, 3), "SINGLE", "TAGUIG", "H2"});
+    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET BloodType = 'O+' WHERE HospNum = 'H1'"));
+    room("301", "C", 2800, "3P", "THIRD FLOOR PRIVATE");
+    doctor("D1", "VILLA", "RAMON");
+    doctor("D2", "LUNA", "ROSA");
+    company("C1", "ACME INSURANCE");
+    admission({"A1", "H1", at(2024, 3, 1, 8, 30), {}, {}, "301", "H1", "C1", "D1", "D2", "PHIC"});
+    admission({"A2", "H2", at(2024, 3, 2, 14), at(2024, 3, 5, 9), {}, "301", "C1", {}, "D2", {}, "NON-PHIC"});
+    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, Height, Weight)"
+                                " VALUES ('A1', 'ACUTE APPENDICITIS', 'RLQ PAIN', '160', '55')"));
+    visit({"V1B", "H2", at(2024, 3, 4, 8), {}, {}, "", {}, {}, {}, "PAY", "D1", "D2"});
+    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutpatientHistory (IDNum, ChiefComplaints, HowAdmitted, Height, Weight)"
+                                " VALUES ('V1B', 'COUGH', 'WALK-IN', '158', '50')"));
+    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster2 (HospNum, Philhealth) VALUES ('H1', 'MEMBER'), ('H2', 'DEPENDENT')"));
+    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES ('SOFT', 'SOFT DIET')"));
+    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, DietID) VALUES ('A1', 'SOFT'), ('A2', NULL)"));
+    db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|10|11')"));
+}
+
+frmSearch& listWithRow(int type, const QString& idNum)
+{
+    frmSearch& f = form<frmSearch>();
+    f.Show();
+    if (type != 0 && !f.optPatientType(type)->isChecked())
+        f.optPatientType(type)->click();
+    f.txtSearch(2)->setText(idNum);
+    f.Command1_Click();
+    FlexGrid* g = f.MSHFlexList;
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 2) == idNum) {
+            g->setRow(r);
+            f.MSHFlexList_Click();
+            return f;
+        }
+    qFatal("row not listed");
+}
+
+// Lets the chart's deferred load run.
+void settle()
+{
+    frmFinal& chart = form<frmFinal>();
+    QTRY_VERIFY_WITH_TIMEOUT(!chart.Timer1 || !chart.Timer1->isActive(), 2000);
+}
+
+QString box(const char* name)
+{
+    return form<frmFinal>().window()->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+}
+
+} // namespace
+
+class TestChart : public QObject {
+    Q_OBJECT
+
+    clsPatientSearch* m_search = nullptr;
+    // Any message a test does not expect fails it instead of waiting for a person.
+    std::unique_ptr<MessageScript> m_messages;
+
+private slots:
+    void init()
+    {
+        testdb::fresh();
+        Reset_Globals();
+        Forms::destroyAll();
+        frmFinal::pageLoaders() = {};
+        m_messages = std::make_unique<MessageScript>();
+        m_search = new clsPatientSearch;
+        QString server;
+        m_search->InitConnection(db(), server);
+        gPatientSearch = m_search;
+        testuser::signIn();
+        hospital();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        m_messages.reset();
+        frmFinal::pageLoaders() = {};
+        gPatientSearch = nullptr;
+        delete m_search;
+    }
+
+    void openedOnItsTab_data()
+    {
+        QTest::addColumn<int>("link"); // -1: double-click on the row
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("tab8");
+        QTest::newRow("Send Requests / Post charges") << 0 << 0 << false;
+        QTest::newRow("View Clinical Results") << 1 << 2 << false;
+        QTest::newRow("Clinical Summary") << 2 << 6 << false;
+        QTest::newRow("double-click") << -1 << 0 << true;
+    }
+    void openedOnItsTab()
+    {
+        QFETCH(int, link);
+        QFETCH(int, tab);
+        QFETCH(bool, tab8);
+        int confinements = 0;
+        frmFinal::pageLoaders().Get_ConfinementPeriod = [&] { ++confinements; };
+        frmSearch& f = listWithRow(0, QStringLiteral("A1"));
+        if (link >= 0)
+            f.lblProcedures_Click(link);
+        else
+            f.MSHFlexList_DblClick();
+        frmFinal& chart = form<frmFinal>();
+        QVERIFY(chart.isLoaded());
+        QCOMPARE(chart.txtPno->text(), QStringLiteral("H1"));
+        QCOMPARE(chart.txtId->text(), QStringLiteral("A1"));
+        QCOMPARE(chart.tabSSTab1->currentIndex(), tab);
+        // Choosing the tab loaded its page at once and cleared its flag.
+        QCOMPARE(gReloadChartTab2, tab != 2);
+        QCOMPARE(gReloadChartTab6, tab != 6);
+        QCOMPARE(confinements, tab == 6 ? 1 : 0);
+        QCOMPARE(gReloadResultTab8, tab8);
+        QVERIFY(gReloadResultTab1 && gReloadResultTab7);
+        settle();
+        QCOMPARE(chart.txtPatient->text(), QStringLiteral("SANTOS, ANA CRUZ"));
+        QVERIFY(chart.tabSSTab1->isEnabled());
+    }
+
+    void resultsRefusedWithoutTheRight()
+    {
+        db().execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|11'"));
+        frmSearch& f = listWithRow(0, QStringLiteral("A1"));
+        MessageScript script;
+        script.expect(QStringLiteral("Sorry, you don't have access right to View Results."), QStringLiteral("Notification"),
+                      vbInformation, vbOK);
+        f.lblProcedures_Click(1);
+        script.verifyDone();
+        frmFinal& chart = form<frmFinal>();
+        QCOMPARE(chart.tabSSTab1->currentIndex(), 0);
+        QVERIFY(chart.Results->loads().isEmpty());
+        settle();
+        QCOMPARE(chart.txtPatient->text(), QStringLiteral("SANTOS, ANA CRUZ"));
+    }
+
+    void headerOfAnAdmission()
+    {
+        listWithRow(0, QStringLiteral("A1")).lblProcedures_Click(0);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        QCOMPARE(box("txtPatient"), QStringLiteral("SANTOS, ANA CRUZ"));
+        QCOMPARE(box("txtSex"), QStringLiteral("F"));
+        QCOMPARE(box("txtStatus"), QStringLiteral("MARRIED"));
+        QCOMPARE(box("txtDob"), QStringLiteral("5/1/1980"));
+        QCOMPARE(box("txtAge"), QStringLiteral("43"));
+        QCOMPARE(box("txtDiagnosis"), QStringLiteral("ACUTE APPENDICITIS"));
+        QCOMPARE(box("txtADMDiagnosis"), QStringLiteral("ACUTE APPENDICITIS"));
+        QCOMPARE(box("txtChiefComplaints"), QStringLiteral("RLQ PAIN"));
+        QCOMPARE(box("txtHt"), QStringLiteral("160"));
+        QCOMPARE(box("txtRoom"), QStringLiteral("301"));
+        QCOMPARE(box("txtDateAdmitted"), QStringLiteral("03/01/2024 08:30:00 AM"));
+        QCOMPARE(box("txtDateDischarged"), QString());
+        QCOMPARE(box("txtDoctor1"), QStringLiteral("LUNA, ROSA"));
+        QCOMPARE(box("txtDoctor2"), QStringLiteral("VILLA, RAMON"));
+        QCOMPARE(box("txtPxAccount"), QStringLiteral("PERSONAL/ACME INSURANCE"));
+        QCOMPARE(box("txtBloodType"), QStringLiteral("O+"));
+        QCOMPARE(box("txtAdiet"), QStringLiteral("SOFT DIET"));
+        QCOMPARE(box("txtAdmType"), QStringLiteral("PHIC"));
+        QCOMPARE(chart.Header->lblPhilhealth1->text(), QStringLiteral(" MEMBER"));
+        QCOMPARE(gRoomClass, QStringLiteral("C"));
+        QCOMPARE(gPatientStation, QStringLiteral("THIRD FLOOR PRIVATE"));
+        QCOMPARE(gChartAddress, QStringLiteral("PASIG"));
+        QCOMPARE(gAttendingDoctorCode.toString(), QStringLiteral("D1"));
+        QCOMPARE(gMembership, QStringLiteral("MEMBER"));
+        QVERIFY(chart.Orders->cmdSave->isEnabled());
+        QVERIFY(chart.cmdNextPatient(1)->isEnabled());
+    }
+
+    void headerOfAVisit_data()
+    {
+        QTest::addColumn<bool>("sameChecking");
+        QTest::addColumn<QString>("philhealth");
+        QTest::newRow("membership from the patient's record") << false << " WITH-PHIC";
+        QTest::newRow("same checking as admissions") << true << " DEPENDENT";
+    }
+    void headerOfAVisit()
+    {
+        QFETCH(bool, sameChecking);
+        QFETCH(QString, philhealth);
+        if (sameChecking)
+            setup(QStringLiteral("OutInPHICSameChecking"), QStringLiteral("1"));
+        gSettings->LoadParameters();
+        listWithRow(1, QStringLiteral("V1B")).lblProcedures_Click(0);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        QCOMPARE(box("txtPatient"), QStringLiteral("REYES, LINA "));
+        QCOMPARE(box("txtRoom"), QStringLiteral("ER/OPD"));
+        QCOMPARE(box("txtDateAdmitted"), QStringLiteral("03/04/2024"));
+        QCOMPARE(box("txtChiefComplaints"), QStringLiteral("COUGH"));
+        QCOMPARE(box("txtMannerOfAdmission"), QStringLiteral("WALK-IN"));
+        QCOMPARE(box("txtHt"), QStringLiteral("158"));
+        QCOMPARE(box("txtWt"), QStringLiteral("50"));
+        QCOMPARE(box("txtDoctor1"), QStringLiteral("VILLA, RAMON"));
+        QCOMPARE(box("txtDoctor2"), QStringLiteral("LUNA, ROSA"));
+        QCOMPARE(box("txtPxAccount"), QStringLiteral("PERSONAL"));
+        QCOMPARE(box("txtAdmType"), QStringLiteral("OPD"));
+        QCOMPARE(box("txtDiagnosis"), QString());
+        QCOMPARE(chart.Header->lblPhilhealth1->text(), philhealth);
+        QCOMPARE(gRoomClass, QStringLiteral("A"));
+        QCOMPARE(gRoomID, QStringLiteral("OPD"));
+        QCOMPARE(gPatientStation, QStringLiteral("ER/OP Department"));
+        QCOMPARE(gAttendingDoctorCode.toString(), QStringLiteral("D1"));
+        QCOMPARE(gAccountNum, QStringLiteral("H2"));
+    }
+
+    void secondPatientReplacesTheFirst()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..TBNURSEVITALSIGNS (IDNUM, TRANSDATE, BP, NInitial) VALUES (?, ?, ?, ?)"),
+                     {QStringLiteral("A1"), QDateTime(QDate(2024, 3, 1), QTime(8, 0)), QStringLiteral("120/80"), QStringLiteral("NURSE01")});
+        frmSearch& f = listWithRow(0, QStringLiteral("A1"));
+        f.lblProcedures_Click(0);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        chart.tabSSTab1->setCurrentIndex(3);
+        QCOMPARE(chart.VitalSigns->mshflexProcessed3->TextMatrix(1, 2), QStringLiteral("120/80"));
+        QCOMPARE(box("txtBloodType"), QStringLiteral("O+"));
+
+        listWithRow(0, QStringLiteral("A2")).lblProcedures_Click(0);
+        settle();
+        QCOMPARE(box("txtPno"), QStringLiteral("H2"));
+        QCOMPARE(box("txtId"), QStringLiteral("A2"));
+        QCOMPARE(box("txtPatient"), QStringLiteral("REYES, LINA "));
+        // Nothing of the first patient stays.
+        QCOMPARE(box("txtBloodType"), QString());
+        QCOMPARE(box("txtAdiet"), QString());
+        QCOMPARE(box("txtChiefComplaints"), QString());
+        QCOMPARE(box("txtHt"), QString());
+        QCOMPARE(box("txtDateDischarged"), QStringLiteral("03/05/2024 09:00:00 AM"));
+        QCOMPARE(box("txtPxAccount"), QStringLiteral("ACME INSURANCE"));
+        QCOMPARE(gChartAddress, QStringLiteral("TAGUIG"));
+        QCOMPARE(gIdNum, QStringLiteral("A2"));
+        QCOMPARE(gAttendingDoctorCode.toString(), QStringLiteral("D2"));
+        form<frmFinal>().tabSSTab1->setCurrentIndex(3);
+        QCOMPARE(form<frmFinal>().VitalSigns->mshflexProcessed3->TextMatrix(1, 2), QString());
+    }
+
+    void newPatientOffersToSendTheCart()
+    {
+        frmSearch& f = listWithRow(0, QStringLiteral("A1"));
+        f.lblProcedures_Click(0);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        chart.Orders->mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
+        MessageScript script;
+        script.expectModal(QStringLiteral("frmMessage"), [](QDialog* d) {
+            d->findChild<QPushButton*>(QStringLiteral("cmdOption_0"))->click();
+            return int(QDialog::Accepted);
+        });
+        pgChartOrders* firstCart = chart.Orders;
+        listWithRow(0, QStringLiteral("A2")).lblProcedures_Click(0);
+        script.verifyDone();
+        // The first patient's cart went out before the chart closed (the page
+        // is deleted once the event loop runs).
+        QCOMPARE(firstCart->sent(), 1);
+        settle();
+        QCOMPARE(box("txtId"), QStringLiteral("A2"));
+        QCOMPARE(chart.Orders->hasUnsentRows(), false);
+    }
+
+    void exit_data()
+    {
+        QTest::addColumn<bool>("unsent");
+        QTest::addColumn<int>("send");   // vbYes / vbNo on "IMPORTANT MESSAGE"
+        QTest::addColumn<int>("goBack"); // vbYes / vbNo on "Go back to patient list?"
+        QTest::newRow("empty cart, back") << false << 0 << vbYes;
+        QTest::newRow("empty cart, stay") << false << 0 << vbNo;
+        QTest::newRow("send, then stay") << true << vbYes << vbNo;
+        QTest::newRow("don't send, back") << true << vbNo << vbYes;
+    }
+    void exit()
+    {
+        QFETCH(bool, unsent);
+        QFETCH(int, send);
+        QFETCH(int, goBack);
+        frmSearch& f = listWithRow(0, QStringLiteral("A1"));
+        f.lblProcedures_Click(0);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        if (unsent)
+            chart.Orders->mshflexOrders->setTextMatrix(1, 1, QStringLiteral("XR"));
+        pgChartOrders* orders = chart.Orders;
+        MessageScript script;
+        if (unsent)
+            script.expectModal(QStringLiteral("frmMessage"), [send](QDialog* d) {
+                d->findChild<QPushButton*>(send == vbYes ? QStringLiteral("cmdOption_0") : QStringLiteral("cmdOption_1"))->click();
+                return int(QDialog::Accepted);
+            });
+        script.expect(QStringLiteral("Go back to patient list?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo, goBack);
+        chart.cmdExit_Click();
+        script.verifyDone();
+        QCOMPARE(chart.isLoaded(), goBack != vbYes);
+        if (goBack != vbYes)
+            QCOMPARE(orders->sent(), send == vbYes ? 1 : 0);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(f.lblProcedures(i)->isEnabled(), goBack != vbYes);
+    }
+
+    void loadGatesTheChartControls()
+    {
+        setup(QStringLiteral("EnableWCResult"), QStringLiteral("1"));
+        setup(QStringLiteral("ORDisableDcrOrder"), QStringLiteral("1"));
+        setup(QStringLiteral("NurseEnablePrintRequested"), QStringLiteral("1"));
+        gSettings->LoadParameters();
+        gHospitalCode = QStringLiteral("TAVO");
+        listWithRow(0, QStringLiteral("A1")).lblProcedures_Click(0);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        QTabWidget* results = chart.Results->tabSSTab2;
+        for (int t : {5, 6, 7, 8})
+            QVERIFY(!results->isTabEnabled(t));
+        QVERIFY(results->isTabEnabled(9));
+        QVERIFY(!chart.cmdNextPatient(6)->isEnabled());
+        QVERIFY(chart.PrintPendingMode);
+        QCOMPARE(chart.lblPendingRequest1->text(), QStringLiteral("Print Pending Requests."));
+        QCOMPARE(chart.Caption(), QStringLiteral("Clinical Procedure"));
+        // Client TAVO without precautions: three buttons stacked from the precautions button, 420 twips apart.
+        QVERIFY(!chart.cmdNextPatient(8)->isHidden());
+        QCOMPARE(chart.cmdNextPatient(8)->y(), chart.cmdPrecautions->y());
+        QCOMPARE(chart.cmdNextPatient(10)->y(), chart.cmdPrecautions->y() + 28);
+        QCOMPARE(chart.cmdNextPatient(11)->y(), chart.cmdPrecautions->y() + 56);
+    }
+};
+
+QTEST_MAIN(TestChart)
+#include "test_chart.moc"
