@@ -23,38 +23,15 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <memory>
-
 
 namespace {
 
 constexpr int kRuns = 7;
 
 // The real current-user component, logged in without its dialog.
-class BenchUser : public CurrentUserComponent {
+class BenchUser : public HalvoraCurrentUser {
 public:
-    BenchUser() : m_user(std::make_unique<clsCurrentuser>()) { gCurrentUser = m_user.get(); }
-    ~BenchUser() override
-    {
-        if (gCurrentUser == m_user.get())
-            gCurrentUser = nullptr;
-    }
-    void setPasswordDeptCode(const QString& code) override { m_user->setPasswordDeptCode(code); }
-    void sethwndParentForm(QWidget* parent) override { m_user->sethwndParentForm(parent); }
-    void showmain() override { m_user->logInWithoutPassword(QStringLiteral("NURSE01")); }
-    bool Connected() override { return m_user->Connected(); }
-    QString EmployeeCode() override { return m_user->EmployeeCode(); }
-    QString EmployeeName() override { return m_user->EmployeeName(); }
-    QString Initial() override { return m_user->Initial(); }
-    QString servername() override { return m_user->servername(); }
-    void initClassLibrary() override
-    {
-        m_user->HALVORACLASSES().UseClasses = true;
-        m_user->HALVORACLASSES().initwithdb();
-    }
-
-private:
-    std::unique_ptr<clsCurrentuser> m_user;
+    void showmain() override { user().logInWithoutPassword(QStringLiteral("NURSE01")); }
 };
 
 // Answers every box and modal window at once.

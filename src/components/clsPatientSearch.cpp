@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
+#include "shared/likepattern.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -119,6 +120,27 @@ public:
         return true;
     }
 
+    // What an admission and an out-patient visit read alike.
+    template <class Stay>
+    static void readStay(const RecordSet& rs, Stay& s)
+    {
+        s.IDNumber = str(rs, "IdNum");
+        s.HospitalNumber = str(rs, "HospNum");
+        s.AdmissionDate = rs.Fields(QStringLiteral("AdmDate")).toDateTime();
+        s.DischargeDate = rs.Fields(QStringLiteral("DcrDate")).toDateTime();
+        s.BillingDate = rs.Fields(QStringLiteral("BillingDate")).toDateTime();
+    }
+
+    // The patient of the stay, read only when the patient is on file.
+    template <class Stay>
+    static void readStayPatient(const RecordSet& rs, Stay& s)
+    {
+        s.Patient = PatientRecord();
+        s.Patient.m_c = s.m_c;
+        if (!rs.Fields(QStringLiteral("M_HospNum")).isNull())
+            readPatient(rs, s.Patient);
+    }
+
     static bool loadAdmission(Connection& c, const QString& idNum, AdmissionRecord& a)
     {
         RecordSet rs = c.open(
@@ -144,11 +166,7 @@ public:
             {idNum.trimmed()});
         if (rs.Eof())
             return false;
-        a.IDNumber = str(rs, "IdNum");
-        a.HospitalNumber = str(rs, "HospNum");
-        a.AdmissionDate = rs.Fields(QStringLiteral("AdmDate")).toDateTime();
-        a.DischargeDate = rs.Fields(QStringLiteral("DcrDate")).toDateTime();
-        a.BillingDate = rs.Fields(QStringLiteral("BillingDate")).toDateTime();
+        readStay(rs, a);
         a.AdmType = str(rs, "AdmType");
         a.HowAdmitted = {str(rs, "HowAdmitted"), str(rs, "HowAdmitted")};
         a.Account = {str(rs, "AccountNum"), str(rs, "Company")};
@@ -169,10 +187,7 @@ public:
         a.History.Precautions = str(rs, "Precautions");
         a.History.Height = str(rs, "Height");
         a.History.Weight = str(rs, "Weight");
-        a.Patient = PatientRecord();
-        a.Patient.m_c = a.m_c;
-        if (!rs.Fields(QStringLiteral("M_HospNum")).isNull())
-            readPatient(rs, a.Patient);
+        readStayPatient(rs, a);
         a.Age = yearsBetween(a.Patient.BirthDate, a.AdmissionDate.date());
         return true;
     }
@@ -205,11 +220,7 @@ public:
         RecordSet rs = c.open(sql, params);
         if (rs.Eof())
             return false;
-        v.IDNumber = str(rs, "IdNum");
-        v.HospitalNumber = str(rs, "HospNum");
-        v.AdmissionDate = rs.Fields(QStringLiteral("AdmDate")).toDateTime();
-        v.DischargeDate = rs.Fields(QStringLiteral("DcrDate")).toDateTime();
-        v.BillingDate = rs.Fields(QStringLiteral("BillingDate")).toDateTime();
+        readStay(rs, v);
         v.PatientType = str(rs, "PatientType");
         v.ERNum = str(rs, "ERNum");
         v.Account = {str(rs, "AccountNum"), str(rs, "Company")};
@@ -223,10 +234,7 @@ public:
         v.OPDHistory.Precautions = str(rs, "Precautions");
         v.OPDHistory.Height = str(rs, "Height");
         v.OPDHistory.Weight = str(rs, "Weight");
-        v.Patient = PatientRecord();
-        v.Patient.m_c = v.m_c;
-        if (!rs.Fields(QStringLiteral("M_HospNum")).isNull())
-            readPatient(rs, v.Patient);
+        readStayPatient(rs, v);
         return true;
     }
 };
@@ -331,16 +339,6 @@ bool clsPatientSearch::ValidateAdmission(QString& idNum)
 
 namespace {
 
-// LIKE pattern for "begins with", the user's own % and _ taken literally.
-QString beginsWith(const QString& s)
-{
-    QString e = s.trimmed();
-    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    e.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    e.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return e + QLatin1Char('%');
-}
-
 // The patient picker: the patients found, one per row; OK or a double click
 // takes the row's hospital number.
 QString pickPatient(const RecordSet& rs)
@@ -415,7 +413,7 @@ bool clsPatientSearch::ValidatePatient(QString& part1, QString& part2, QString& 
         if (parts[i].isEmpty())
             continue;
         sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(cols[i]);
-        params << beginsWith(parts[i]);
+        params << likeBeginsWith(parts[i]);
     }
     sql += QStringLiteral(" ORDER BY LastName, FirstName, MiddleName, HospNum LIMIT 500");
     RecordSet rs = connection().open(sql, params);

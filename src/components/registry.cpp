@@ -36,35 +36,33 @@ bool ConnectedComponent::InitConnection(const QString& connectionString)
     return true;
 }
 
+HalvoraCurrentUser::HalvoraCurrentUser() : m_user(std::make_unique<clsCurrentuser>())
+{
+    gCurrentUser = m_user.get();
+}
+
+HalvoraCurrentUser::~HalvoraCurrentUser()
+{
+    if (gCurrentUser == m_user.get())
+        gCurrentUser = nullptr;
+}
+
+void HalvoraCurrentUser::setPasswordDeptCode(const QString& code) { m_user->setPasswordDeptCode(code); }
+void HalvoraCurrentUser::sethwndParentForm(QWidget* parent) { m_user->sethwndParentForm(parent); }
+void HalvoraCurrentUser::showmain() { m_user->showmain(); }
+bool HalvoraCurrentUser::Connected() { return m_user->Connected(); }
+QString HalvoraCurrentUser::EmployeeCode() { return m_user->EmployeeCode(); }
+QString HalvoraCurrentUser::EmployeeName() { return m_user->EmployeeName(); }
+QString HalvoraCurrentUser::Initial() { return m_user->Initial(); }
+QString HalvoraCurrentUser::servername() { return m_user->servername(); }
+
+void HalvoraCurrentUser::initClassLibrary()
+{
+    m_user->HALVORACLASSES().UseClasses = true;
+    m_user->HALVORACLASSES().initwithdb();
+}
+
 namespace {
-
-// The current-user component of the log-in: holds the one clsCurrentuser of
-// the program and publishes it as gCurrentUser while it lives.
-class HalvoraCurrentUser : public CurrentUserComponent {
-public:
-    HalvoraCurrentUser() : m_user(std::make_unique<clsCurrentuser>()) { gCurrentUser = m_user.get(); }
-    ~HalvoraCurrentUser() override
-    {
-        if (gCurrentUser == m_user.get())
-            gCurrentUser = nullptr;
-    }
-    void setPasswordDeptCode(const QString& code) override { m_user->setPasswordDeptCode(code); }
-    void sethwndParentForm(QWidget* parent) override { m_user->sethwndParentForm(parent); }
-    void showmain() override { m_user->showmain(); }
-    bool Connected() override { return m_user->Connected(); }
-    QString EmployeeCode() override { return m_user->EmployeeCode(); }
-    QString EmployeeName() override { return m_user->EmployeeName(); }
-    QString Initial() override { return m_user->Initial(); }
-    QString servername() override { return m_user->servername(); }
-    void initClassLibrary() override
-    {
-        m_user->HALVORACLASSES().UseClasses = true;
-        m_user->HALVORACLASSES().initwithdb();
-    }
-
-private:
-    std::unique_ptr<clsCurrentuser> m_user;
-};
 
 #ifdef QUILLMERE_HAVE_PATIENT_SEARCH
 class GrennetPatientSearch : public PatientSearchComponent {

@@ -13,8 +13,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class Connection;
+class clsCurrentuser;
 class QWidget;
 class clsPatientSearch;
 
@@ -63,6 +65,30 @@ public:
     virtual QString servername() = 0;
     // The class library: UseClasses = True, then initwithdb.
     virtual void initClassLibrary() = 0;
+};
+
+// The real current-user component: holds the program's one clsCurrentuser
+// and publishes it as gCurrentUser while it lives. A caller that logs in
+// another way overrides showmain and reaches the object through user().
+class HalvoraCurrentUser : public CurrentUserComponent {
+public:
+    HalvoraCurrentUser();
+    ~HalvoraCurrentUser() override;
+    void setPasswordDeptCode(const QString& code) override;
+    void sethwndParentForm(QWidget* parent) override;
+    void showmain() override;
+    bool Connected() override;
+    QString EmployeeCode() override;
+    QString EmployeeName() override;
+    QString Initial() override;
+    QString servername() override;
+    void initClassLibrary() override;
+
+protected:
+    clsCurrentuser& user() { return *m_user; }
+
+private:
+    std::unique_ptr<clsCurrentuser> m_user;
 };
 
 // The patient-search component as start-up sees it. The real one wraps

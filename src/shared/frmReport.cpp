@@ -3,31 +3,8 @@
 #include "platform/vb/vb.h"
 #include "shared/globals.h"
 
-#include <QDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
-
-QDateEdit* makeReportDatePicker(QWidget* parent, const char* name, const QString& displayFormat)
-{
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QLatin1String(name));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(displayFormat);
-    d->setMinimumDate(QDate(1601, 1, 1));
-    d->setMaximumDate(QDate(9999, 12, 31));
-    return d;
-}
-
-QDate reportToday()
-{
-    return gServerDate.isValid() ? gServerDate.date() : QDate::currentDate();
-}
-
-QWidget* frmReport::createWindow()
-{
-    return new QDialog;
-}
 
 void frmReport::buildControls(QWidget* w)
 {
@@ -47,18 +24,7 @@ void frmReport::buildControls(QWidget* w)
     grid->addWidget(dtpTo, 1, 1);
     outer->addWidget(fraFrom);
 
-    auto* buttons = new QHBoxLayout;
-    cmdOption0 = addControl<QPushButton>(w, "cmdOption_0");
-    cmdOption0->setText(QStringLiteral("&View"));
-    cmdOption0->setDefault(true);
-    cmdOption1 = addControl<QPushButton>(w, "cmdOption_1");
-    cmdOption1->setText(QStringLiteral("&Close"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOption0);
-    buttons->addWidget(cmdOption1);
-    outer->addLayout(buttons);
-    connect(cmdOption0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(cmdOption1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    addOptionButtons(w, outer, QStringLiteral("&View"), QStringLiteral("&Close"));
 }
 
 void frmReport::Form_Load()

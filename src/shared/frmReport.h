@@ -1,14 +1,12 @@
 #pragma once
 // The report period prompt: a from date and a to date, handed back in
 // gReportDateFrom and gReportDateTo (both empty when the user closed it).
-#include "platform/ui/form.h"
+#include "shared/frmReportPrompt.h"
 
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 
-class frmReport : public Form {
+class frmReport : public frmReportPrompt {
     Q_OBJECT
 public:
     // Nonzero lets the pickers go past today (up to 12/31/9999). Read when
@@ -21,20 +19,9 @@ public:
     Ctl<QLabel> lblTo{this};
     Ctl<QDateEdit> dtpTo{this};
     // cmdOption(0) "&View", cmdOption(1) "&Close" (objectNames cmdOption_0, cmdOption_1).
-    Ctl<QPushButton> cmdOption0{this};
-    Ctl<QPushButton> cmdOption1{this};
-    QPushButton* cmdOption(int Index) const { return Index == 0 ? cmdOption0.data() : cmdOption1.data(); }
-
-    void cmdOption_Click(int Index);
+    void cmdOption_Click(int Index) override;
 
 protected:
-    QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
 };
-
-// A date picker as the prompts use it: month/day/year, a calendar to drop
-// down, no lower limit worth the name.
-QDateEdit* makeReportDatePicker(QWidget* parent, const char* name, const QString& displayFormat);
-// Today as the program knows it: the server date when it has been read.
-QDate reportToday();

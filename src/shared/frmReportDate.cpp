@@ -1,18 +1,11 @@
 #include "shared/frmReportDate.h"
 
 #include "platform/vb/vb.h"
-#include "shared/frmReport.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-QWidget* frmReportDate::createWindow()
-{
-    return new QDialog;
-}
 
 void frmReportDate::buildControls(QWidget* w)
 {
@@ -25,18 +18,7 @@ void frmReportDate::buildControls(QWidget* w)
     row->addWidget(Label1);
     row->addWidget(dtpDate, 1);
     outer->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    cmdOption0 = addControl<QPushButton>(w, "cmdOption_0");
-    cmdOption0->setText(QStringLiteral("OK"));
-    cmdOption0->setDefault(true);
-    cmdOption1 = addControl<QPushButton>(w, "cmdOption_1");
-    cmdOption1->setText(QStringLiteral("Cancel"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOption0);
-    buttons->addWidget(cmdOption1);
-    outer->addLayout(buttons);
-    connect(cmdOption0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(cmdOption1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    addOptionButtons(w, outer, QStringLiteral("OK"), QStringLiteral("Cancel"));
 }
 
 void frmReportDate::Form_Load()

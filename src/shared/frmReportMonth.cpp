@@ -1,19 +1,11 @@
 #include "shared/frmReportMonth.h"
 
 #include "platform/vb/vb.h"
-#include "shared/frmReport.h"
 #include "shared/globals.h"
 
-#include <QDialog>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
-
-QWidget* frmReportMonth::createWindow()
-{
-    return new QDialog;
-}
 
 void frmReportMonth::buildControls(QWidget* w)
 {
@@ -32,18 +24,7 @@ void frmReportMonth::buildControls(QWidget* w)
     grid->addWidget(Label2, 1, 0);
     grid->addWidget(txtCase, 1, 1);
     outer->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    cmdOption0 = addControl<QPushButton>(w, "cmdOption_0");
-    cmdOption0->setText(QStringLiteral("OK"));
-    cmdOption0->setDefault(true);
-    cmdOption1 = addControl<QPushButton>(w, "cmdOption_1");
-    cmdOption1->setText(QStringLiteral("Cancel"));
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOption0);
-    buttons->addWidget(cmdOption1);
-    outer->addLayout(buttons);
-    connect(cmdOption0, &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
-    connect(cmdOption1, &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
+    addOptionButtons(w, outer, QStringLiteral("OK"), QStringLiteral("Cancel"));
 }
 
 void frmReportMonth::Form_Load()

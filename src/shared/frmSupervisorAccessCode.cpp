@@ -5,9 +5,6 @@
 #include "shared/modCommon.h"
 #include "shared/modUserRights.h"
 
-#include <QDialog>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,39 +13,12 @@ constexpr int kWidth = 4800 / 15;
 constexpr int kHeight = 2505 / 15;
 } // namespace
 
-QWidget* frmSupervisorAccessCode::createWindow()
-{
-    return new QDialog;
-}
-
 void frmSupervisorAccessCode::buildControls(QWidget* w)
 {
     w->setWindowTitle(QString());
     w->setFixedSize(kWidth, kHeight);
-
-    lblHeading = addControl<QLabel>(w, "lblHeading");
-    lblHeading->setText(QStringLiteral("Supervisor Access"));
-    QFont bold = lblHeading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    lblHeading->setFont(bold);
-    lblHeading->setGeometry(12, 8, kWidth - 24, 24);
-    lblSubHeading = addControl<QLabel>(w, "lblSubHeading");
-    lblSubHeading->setText(QStringLiteral("Please sign in to validate user."));
-    lblSubHeading->setGeometry(12, 32, kWidth - 24, 20);
-
-    lblUserID = addControl<QLabel>(w, "lblUserID");
-    lblUserID->setText(QStringLiteral("User ID/Code"));
-    lblUserID->setGeometry(12, 62, 110, 24);
-    txtUserID = addControl<QLineEdit>(w, "txtUserID");
-    txtUserID->setGeometry(124, 62, kWidth - 136, 24);
-
-    lblPassword = addControl<QLabel>(w, "lblPassword");
-    lblPassword->setText(QStringLiteral("User Password"));
-    lblPassword->setGeometry(12, 92, 110, 24);
-    txtAccessCode = addControl<QLineEdit>(w, "txtAccessCode");
-    txtAccessCode->setEchoMode(QLineEdit::Password);
-    txtAccessCode->setGeometry(124, 92, kWidth - 136, 24);
+    addSignInControls(w, kWidth, QStringLiteral("Supervisor Access"), QStringLiteral("Please sign in to validate user."),
+                      QStringLiteral("User ID/Code"));
 
     cmdOption_0 = addControl<QPushButton>(w, "cmdOption_0");
     cmdOption_0->setText(QStringLiteral("OK"));
@@ -61,14 +31,10 @@ void frmSupervisorAccessCode::buildControls(QWidget* w)
     cmdOption_1->setAutoDefault(false);
     cmdOption_1->setGeometry(kWidth - 100, 126, 88, 28);
 
-    connect(txtUserID.data(), &QLineEdit::returnPressed, this, [this] { txtAccessCode->setFocus(); });
     connect(txtAccessCode.data(), &QLineEdit::returnPressed, this, [this] { cmdOption_Click(0); });
     connect(cmdOption_0.data(), &QPushButton::clicked, this, [this] { cmdOption_Click(0); });
     connect(cmdOption_1.data(), &QPushButton::clicked, this, [this] { cmdOption_Click(1); });
-
-    // The window sees every key first: the apostrophe is swallowed, Esc closes.
-    for (QWidget* child : w->findChildren<QWidget*>())
-        child->installEventFilter(this);
+    watchKeys(w);
 }
 
 void frmSupervisorAccessCode::Form_Load()
@@ -87,23 +53,9 @@ void frmSupervisorAccessCode::Form_Unload(bool& cancel)
     }
 }
 
-bool frmSupervisorAccessCode::eventFilter(QObject* watched, QEvent* event)
+void frmSupervisorAccessCode::cancelSignIn()
 {
-    // However the window goes away, only an approval leaves a supervisor behind.
-    if (watched == window() && event->type() == QEvent::Hide && !event->spontaneous()) {
-        Unload();
-        return false;
-    }
-    if (event->type() == QEvent::KeyPress && window() && window()->isAncestorOf(qobject_cast<QWidget*>(watched))) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("'"))
-            return true;
-        if (key->key() == Qt::Key_Escape) {
-            cmdOption_Click(1);
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
+    cmdOption_Click(1);
 }
 
 void frmSupervisorAccessCode::cmdOption_Click(int index)

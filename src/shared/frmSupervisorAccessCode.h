@@ -3,21 +3,13 @@
 // checked against the user directory for the department, and must hold the
 // supervisory right. An approved supervisor is handed back in gSupervisorID
 // (with gValidationRemarks "Allowed "); anything else leaves it empty.
-#include "platform/ui/form.h"
+#include "shared/frmSignIn.h"
 
-class QLabel;
-class QLineEdit;
 class QPushButton;
 
-class frmSupervisorAccessCode : public Form {
+class frmSupervisorAccessCode : public frmSignIn {
     Q_OBJECT
 public:
-    Ctl<QLabel> lblHeading{this};
-    Ctl<QLabel> lblSubHeading{this};
-    Ctl<QLabel> lblUserID{this};
-    Ctl<QLineEdit> txtUserID{this};
-    Ctl<QLabel> lblPassword{this};
-    Ctl<QLineEdit> txtAccessCode{this};
     // The button array cmdOption: index 0 "OK" (objectName cmdOption_0),
     // index 1 "Close" (cmdOption_1).
     Ctl<QPushButton> cmdOption_0{this};
@@ -26,11 +18,10 @@ public:
     void cmdOption_Click(int index);
 
 protected:
-    QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void cancelSignIn() override;
 
 private:
     void Check_Supervisor();

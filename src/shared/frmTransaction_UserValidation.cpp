@@ -7,10 +7,7 @@
 #include "shared/modEncrypt.h"
 #include "shared/modUserRights.h"
 
-#include <QDialog>
 #include <QGroupBox>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,39 +43,11 @@ bool Check_UserDepartmentAccess(const QString& userID, const QString& password, 
     return true;
 }
 
-QWidget* frmTransaction_UserValidation::createWindow()
-{
-    return new QDialog;
-}
-
 void frmTransaction_UserValidation::buildControls(QWidget* w)
 {
-    auto* dlg = static_cast<QDialog*>(w);
-    dlg->setWindowTitle(QString());
-
-    lblHeading = addControl<QLabel>(w, "lblHeading");
-    lblHeading->setText(QStringLiteral("Access Code Entry"));
-    QFont bold = lblHeading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    lblHeading->setFont(bold);
-    lblHeading->setGeometry(12, 8, kWidth - 24, 24);
-    lblSubHeading = addControl<QLabel>(w, "lblSubHeading");
-    lblSubHeading->setText(QStringLiteral("Please sign in to validate user..."));
-    lblSubHeading->setGeometry(12, 32, kWidth - 24, 20);
-
-    lblUserID = addControl<QLabel>(w, "lblUserID");
-    lblUserID->setText(QStringLiteral("User Code / ID"));
-    lblUserID->setGeometry(12, 62, 110, 24);
-    txtUserID = addControl<QLineEdit>(w, "txtUserID");
-    txtUserID->setGeometry(124, 62, kWidth - 136, 24);
-
-    lblPassword = addControl<QLabel>(w, "lblPassword");
-    lblPassword->setText(QStringLiteral("User Password"));
-    lblPassword->setGeometry(12, 92, 110, 24);
-    txtAccessCode = addControl<QLineEdit>(w, "txtAccessCode");
-    txtAccessCode->setEchoMode(QLineEdit::Password);
-    txtAccessCode->setGeometry(124, 92, kWidth - 136, 24);
+    w->setWindowTitle(QString());
+    addSignInControls(w, kWidth, QStringLiteral("Access Code Entry"), QStringLiteral("Please sign in to validate user..."),
+                      QStringLiteral("User Code / ID"));
 
     cmdOK = addControl<QPushButton>(w, "cmdOK");
     cmdOK->setText(QStringLiteral("OK"));
@@ -96,14 +65,10 @@ void frmTransaction_UserValidation::buildControls(QWidget* w)
     Command1->setIcon(w->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     Command1->setGeometry(kWidth - 24 - 40, 20, 32, 32);
 
-    connect(txtUserID.data(), &QLineEdit::returnPressed, this, [this] { txtAccessCode->setFocus(); });
     connect(txtAccessCode.data(), &QLineEdit::returnPressed, this, &frmTransaction_UserValidation::cmdOK_Click);
     connect(cmdOK.data(), &QPushButton::clicked, this, &frmTransaction_UserValidation::cmdOK_Click);
     connect(Command1.data(), &QToolButton::clicked, this, &frmTransaction_UserValidation::Command1_Click);
-
-    // The window sees every key first: the apostrophe is swallowed, Esc cancels.
-    for (QWidget* child : w->findChildren<QWidget*>())
-        child->installEventFilter(this);
+    watchKeys(w);
 }
 
 void frmTransaction_UserValidation::Form_Load()
@@ -126,25 +91,10 @@ void frmTransaction_UserValidation::Form_Unload(bool& cancel)
     PostOrCancel = 0;
 }
 
-bool frmTransaction_UserValidation::eventFilter(QObject* watched, QEvent* event)
+void frmTransaction_UserValidation::cancelSignIn()
 {
-    // However the window goes away (Esc, the close box, a reject), the
-    // showing ends here, and only an accepted check leaves a user behind.
-    if (watched == window() && event->type() == QEvent::Hide && !event->spontaneous()) {
-        Unload();
-        return false;
-    }
-    if (event->type() == QEvent::KeyPress && window() && (watched == window() || window()->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("'"))
-            return true;
-        if (key->key() == Qt::Key_Escape) {
-            gValidatedUserID.clear();
-            Unload();
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
+    gValidatedUserID.clear();
+    Unload();
 }
 
 void frmTransaction_UserValidation::cmdOK_Click()

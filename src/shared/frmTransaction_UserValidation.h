@@ -9,12 +9,11 @@
 // The accepted user is handed back in gValidatedUserID / gValidatedUserName
 // and, when a reason was asked for, gValidationRemarks. Every way of closing
 // the dialog other than acceptance leaves gValidatedUserID empty.
-#include "platform/ui/form.h"
+#include "shared/frmSignIn.h"
 
 #include <QString>
 
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -32,15 +31,9 @@ QString Unauthorized_UserMessage();
 // answers true when it may; database errors reach the caller.
 bool Check_UserDepartmentAccess(const QString& userID, const QString& password, QString& name);
 
-class frmTransaction_UserValidation : public Form {
+class frmTransaction_UserValidation : public frmSignIn {
     Q_OBJECT
 public:
-    Ctl<QLabel> lblHeading{this};
-    Ctl<QLabel> lblSubHeading{this};
-    Ctl<QLabel> lblUserID{this};
-    Ctl<QLineEdit> txtUserID{this};
-    Ctl<QLabel> lblPassword{this};
-    Ctl<QLineEdit> txtAccessCode{this};
     Ctl<QPushButton> cmdOK{this};
     Ctl<QGroupBox> fraRemarks{this};
     Ctl<QPlainTextEdit> txtRemarks{this};
@@ -53,11 +46,10 @@ public:
     void Command1_Click();
 
 protected:
-    QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void cancelSignIn() override;
 
 private:
     bool m_accepted = false;

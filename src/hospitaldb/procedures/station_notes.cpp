@@ -1,24 +1,11 @@
 // Nurses' notes: save, list and correction.
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
-#include "platform/vb/vb.h"
+#include "hospitaldb/procedures/datetimearg.h"
 
 #include <QDateTime>
 
-namespace {
-
-// A date and time passed as a value or as text ("03/15/2024 02:30:00 PM").
-QVariant dateTimeArg(const QVariantList& a, int i)
-{
-    const QVariant v = procedures::arg(a, i);
-    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
-        return QVariant(QMetaType(QMetaType::QDateTime));
-    if (v.typeId() == QMetaType::QDateTime)
-        return v;
-    return vb::CDate(v);
-}
-
-} // namespace
+using procedures::dateTimeArg;
 
 REGISTER_PROCEDURES(station_notes)
 {

@@ -3,20 +3,11 @@
 // and membership).
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "shared/likepattern.h"
 
 #include <QDate>
 
 namespace {
-
-// LIKE pattern for "begins with"; the user's own % and _ are taken literally.
-QString beginsWith(const QString& s)
-{
-    QString e = s.trimmed();
-    e.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    e.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    e.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return e + QLatin1Char('%');
-}
 
 QDate asDate(const QVariant& v)
 {
@@ -71,7 +62,7 @@ RecordSet patientList(Connection& c, const QVariantList& a, bool byAdmDate)
     bool criterion = false;
     if (!lastName.isEmpty()) {
         sql += QStringLiteral(" AND M.LastName LIKE ? ESCAPE '\\'");
-        params << beginsWith(lastName);
+        params << likeBeginsWith(lastName);
         criterion = true;
     }
     if (!hospNum.isEmpty()) {

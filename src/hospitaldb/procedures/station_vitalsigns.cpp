@@ -2,22 +2,13 @@
 // set of an admission.
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
-#include "platform/vb/vb.h"
+#include "hospitaldb/procedures/datetimearg.h"
 
 #include <QDateTime>
 
-namespace {
+using procedures::dateTimeArg;
 
-// A date and time passed as a value or as text ("03/15/2024 02:30:00 PM").
-QVariant dateTimeArg(const QVariantList& a, int i)
-{
-    const QVariant v = procedures::arg(a, i);
-    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
-        return QVariant(QMetaType(QMetaType::QDateTime));
-    if (v.typeId() == QMetaType::QDateTime)
-        return v;
-    return vb::CDate(v);
-}
+namespace {
 
 // How long a monitoring protocol waits before the next set is due; 0 for
 // no protocol.

@@ -1,0 +1,23 @@
+#pragma once
+// Reading a date-and-time argument of a procedure body.
+#include "platform/db/procedures.h"
+#include "platform/vb/vb.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+namespace procedures {
+
+// A date and time passed as a value or as text ("03/15/2024 02:30:00 PM");
+// a missing or blank one is a Null date-time.
+inline QVariant dateTimeArg(const QVariantList& a, int i)
+{
+    const QVariant v = arg(a, i);
+    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v;
+    return vb::CDate(v);
+}
+
+} // namespace procedures
