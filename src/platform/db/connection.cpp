@@ -47,6 +47,11 @@ void sqlHostName(sqlite3_context* ctx, int, sqlite3_value**)
 
 QVariant bindable(const QVariant& v, Engine engine)
 {
+    // Text is text, even a default-constructed QString: only a QVariant
+    // without a value (or a typed Null of another kind) reaches the database
+    // as Null.
+    if (v.typeId() == QMetaType::QString && v.toString().isNull() && v.isValid() && !v.data_ptr().is_null)
+        return QString(QLatin1String(""));
     if (!v.isValid() || v.isNull())
         return QVariant(QMetaType(QMetaType::QString)); // a typed Null binds on both drivers
     switch (v.typeId()) {

@@ -82,10 +82,15 @@ void TestDb::nullIsNotEmpty()
 {
     db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values (?, ?)", {"N", QVariant()});
     db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values (?, ?)", {"E", QString("")});
+    // A default-constructed QString is empty text too, not Null.
+    db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values (?, ?)", {"F", QString()});
     RecordSet rs = db().open("select Idnum, Remarks from STATION..tbStationLogs order by Idnum");
     QCOMPARE(rs.Fields("Idnum").toString(), QString("E"));
     QVERIFY(!rs.Fields("Remarks").isNull());
     QCOMPARE(rs.Fields("Remarks").Value(), QVariant(QString("")));
+    rs.MoveNext();
+    QCOMPARE(rs.Fields("Idnum").toString(), QString("F"));
+    QVERIFY(!rs.Fields("Remarks").isNull());
     rs.MoveNext();
     QVERIFY(rs.Fields("Remarks").isNull());
     QVERIFY(!rs.Fields("Remarks").Value().isValid());
