@@ -82,7 +82,7 @@ void loadDemoSettings(Connection& c)
         {"ShowNewFormatIncomeReport", "1", "New-format income reports"},
         {"ORClinicalAssessmentRate", "A", "Rate class of clinical assessments"},
         {"ORClinicalAssessmentRateByAccomodation", "1", "Clinical assessment priced by accommodation"},
-        {"ORRoomForEndo", "OR-4", "Endoscopy room"},
+        {"ORRoomForEndo", "4", "Endoscopy room"},
         {"ORAllowEndoScheduling", "1", "Endoscopy scheduling"},
         {"ORRevenueForRequestingDoctor", "PF", "Items that need a requesting doctor"},
         {"CSlipFormat", "000000", "Counter of the charge-slip number"},

@@ -1,0 +1,710 @@
+#include "schedule/frmSchedule.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/scheduler/schedule.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/vb/vb.h"
+#include "schedule/frmCommunicationSchedule.h"
+#include "shared/globals.h"
+#include "shared/modCommon.h"
+#include "shared/modReports.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <exception>
+
+namespace {
+constexpr int twips = 15; // per pixel
+constexpr int leftColumn = 3135 / twips;
+
+const QColor menuColour = QColor(0xF0, 0xF0, 0xF0); // the system menu colour
+
+QFrame* panel(QWidget* parent, const char* name, const QString& title, int w, int h)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameShape(QFrame::Box);
+    f->setAutoFillBackground(true);
+    f->setGeometry(0, 0, w, h);
+    if (!title.isEmpty()) {
+        auto* t = new QLabel(title, f);
+        t->setGeometry(8, 4, w - 16, 20);
+        QFont bold = t->font();
+        bold.setBold(true);
+        t->setFont(bold);
+    }
+    f->hide();
+    return f;
+}
+
+template <class T>
+T* at(T* const* items, int count, int index)
+{
+    return index >= 0 && index < count ? items[index] : nullptr;
+}
+
+void setButtonColour(QPushButton* b, const QColor& c)
+{
+    b->setStyleSheet(QStringLiteral("background-color: %1").arg(c.name()));
+    b->setProperty("BackColor", c);
+}
+} // namespace
+
+const QColor frmSchedule::requestBlinkColor(0xFF, 0xFF, 0xC0);
+const QColor frmSchedule::labelBlue(0x00, 0x00, 0xFF);
+const QColor frmSchedule::labelRed(0xFF, 0x00, 0x00);
+
+QPushButton* frmSchedule::cmdSaveSchedule(int Index) const
+{
+    QPushButton* items[] = {cmdSaveSchedule0, cmdSaveSchedule1, cmdSaveSchedule2, cmdSaveSchedule3};
+    return at(items, 4, Index);
+}
+
+QLabel* frmSchedule::lblProcedures(int Index) const
+{
+    QLabel* items[] = {lblProcedures0, lblProcedures1, lblProcedures2, lblProcedures3};
+    return at(items, 4, Index);
+}
+
+QLineEdit* frmSchedule::txtDuration(int Index) const
+{
+    QLineEdit* items[] = {txtDuration0, txtDuration1, txtDuration2};
+    return at(items, 3, Index);
+}
+
+QComboBox* frmSchedule::cboDaylength(int Index) const
+{
+    QComboBox* items[] = {cboDaylength0, cboDaylength1};
+    return at(items, 2, Index);
+}
+
+QString frmSchedule::DayLengthItem(int hours)
+{
+    return QString::number(hours) + (hours == 1 ? QStringLiteral(" hour") : QStringLiteral(" hours"));
+}
+
+QString frmSchedule::IncrementItem(int minutes)
+{
+    return QString::number(minutes) + QStringLiteral(" - sch") + QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'))
+        + QStringLiteral("Minute");
+}
+
+QWidget* frmSchedule::createWindow()
+{
+    return new QDialog;
+}
+
+void frmSchedule::buildControls(QWidget* w)
+{
+    w->setWindowTitle(QStringLiteral("Schedule of Operations"));
+    w->resize(1200, 760);
+
+    // Left-hand column.
+    cmdSchedAdmitted = addControl<QPushButton>(w, "cmdSchedAdmitted");
+    cmdSchedAdmitted->setText(QStringLiteral("Schedule Admitted Patients"));
+    cmdSchedAdmitted->setGeometry(30 / twips, 150 / twips, 3075 / twips, 375 / twips);
+    cmdRequestPatient = addControl<QPushButton>(w, "cmdRequestPatient");
+    cmdRequestPatient->setText(QStringLiteral("OR Schedule Entry (To be admitted)"));
+    cmdRequestPatient->setGeometry(30 / twips, 570 / twips, 3075 / twips, 375 / twips);
+    cmdRequestPatient->hide();
+
+    fraMonth = addControl<QFrame>(w, "fraMonth");
+    fraMonth->setGeometry(0, 930 / twips, leftColumn, 2535 / twips);
+    MonthView1 = addControl<QCalendarWidget>(fraMonth, "MonthView1");
+    MonthView1->setGeometry(2, 2, leftColumn - 4, 2535 / twips - 4);
+    MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+
+    pictDisplay = addControl<QFrame>(w, "pictDisplay");
+    pictDisplay->setGeometry(0, (930 + 2535 + 100) / twips, leftColumn, 300);
+    auto* options = new QLabel(QStringLiteral("Options"), pictDisplay);
+    options->setGeometry(8, 4, leftColumn - 16, 18);
+    const char* optionNames[] = {"cmdSaveSchedule_0", "cmdSaveSchedule_1", "cmdSaveSchedule_2", "cmdSaveSchedule_3"};
+    const char* labelNames[] = {"lblProcedures_0", "lblProcedures_1", "lblProcedures_2", "lblProcedures_3"};
+    const QString captions[] = {QStringLiteral("View Confirmed Operations"), QStringLiteral("Print Selected Schedule"),
+                                QStringLiteral("Build OR Rooms"), QStringLiteral("Set Schedule Parameters")};
+    Ctl<QPushButton>* buttons[] = {&cmdSaveSchedule0, &cmdSaveSchedule1, &cmdSaveSchedule2, &cmdSaveSchedule3};
+    Ctl<QLabel>* labels[] = {&lblProcedures0, &lblProcedures1, &lblProcedures2, &lblProcedures3};
+    for (int i = 0; i < 4; ++i) {
+        const int top = 26 + i * 40;
+        *buttons[i] = addControl<QPushButton>(pictDisplay, optionNames[i]);
+        (*buttons[i])->setGeometry(120 / twips, top, 555 / twips, 555 / twips);
+        connect(*buttons[i], &QPushButton::clicked, this, [this, i] { cmdSaveSchedule_Click(i); });
+        *labels[i] = addControl<QLabel>(pictDisplay, labelNames[i]);
+        (*labels[i])->setText(captions[i]);
+        (*labels[i])->setGeometry(780 / twips, top + 8, leftColumn - 780 / twips - 4, 20);
+        (*labels[i])->setCursor(Qt::PointingHandCursor);
+        (*labels[i])->setMouseTracking(true);
+        setLabelColour(*labels[i], labelBlue);
+    }
+    cmdSaveSchedule1->setEnabled(false);
+    lblProcedures1->setEnabled(false);
+    auto* instructions = new QLabel(QStringLiteral("Instructions"), pictDisplay);
+    instructions->setGeometry(8, 196, leftColumn - 16, 18);
+    lblInstructions = addControl<QLabel>(pictDisplay, "lblInstructions");
+    lblInstructions->setText(QStringLiteral("Press F12 to view the schedules of the day in full screen."));
+    lblInstructions->setWordWrap(true);
+    lblInstructions->setGeometry(8, 216, leftColumn - 16, 40);
+
+    // Right-hand part.
+    fraSchedule = addControl<QFrame>(w, "fraSchedule");
+    cmdRequest = addControl<QPushButton>(fraSchedule, "cmdRequest");
+    cmdRequest->setGeometry(30 / twips, 90 / twips, 1215 / twips, 525 / twips);
+    cmdRequest->setToolTip(QStringLiteral("Requests for Operation Schedule"));
+    setButtonColour(cmdRequest, menuColour);
+    cmdRequest->hide();
+    Schedule1 = addControl<Schedule>(fraSchedule, "Schedule1");
+    Schedule1->lower();
+
+    // Entry details.
+    pictSchedule = panel(fraSchedule, "pictSchedule", QStringLiteral("Schedule Details"), 7000 / twips, 4200 / twips);
+    auto* sub = new QLabel(QStringLiteral("Scheduled Details"), pictSchedule);
+    sub->setGeometry(8, 24, 300, 18);
+    const QString headings[] = {QStringLiteral("Room"), QStringLiteral("Schedule Date"), QStringLiteral("Starting Time"),
+                                QStringLiteral("Length/Duration")};
+    txtScheduleRoom0 = addControl<QLineEdit>(pictSchedule, "txtScheduleRoom_0");
+    txtDuration0 = addControl<QLineEdit>(pictSchedule, "txtDuration_0");
+    txtDuration1 = addControl<QLineEdit>(pictSchedule, "txtDuration_1");
+    txtDuration2 = addControl<QLineEdit>(pictSchedule, "txtDuration_2");
+    QLineEdit* boxes[] = {txtScheduleRoom0, txtDuration0, txtDuration1, txtDuration2};
+    const int lefts[] = {8, 108, 208, 368};
+    const int widths[] = {96, 96, 156, 96};
+    for (int i = 0; i < 4; ++i) {
+        auto* h = new QLabel(headings[i], pictSchedule);
+        h->setGeometry(lefts[i], 48, widths[i], 18);
+        boxes[i]->setGeometry(lefts[i], 68, widths[i], 22);
+    }
+    auto* details = new QLabel(QStringLiteral("Details"), pictSchedule);
+    details->setGeometry(8, 96, 100, 18);
+    txtDuration3 = addControl<QTextEdit>(pictSchedule, "txtDuration_3");
+    txtDuration3->setGeometry(8, 116, 5895 / twips, 1950 / twips);
+    optStatus0 = addControl<QRadioButton>(pictSchedule, "optStatus_0");
+    optStatus0->setText(QStringLiteral("Confirm"));
+    optStatus0->setGeometry(8, 116 + 1950 / twips + 6, 90, 22);
+    optStatus1 = addControl<QRadioButton>(pictSchedule, "optStatus_1");
+    optStatus1->setText(QStringLiteral("Revoke"));
+    optStatus1->setGeometry(100, 116 + 1950 / twips + 6, 90, 22);
+    cmdOption = addControl<QPushButton>(pictSchedule, "cmdOption");
+    cmdOption->setText(QStringLiteral("OK"));
+    cmdOption->setGeometry(7000 / twips - 90, 116 + 1950 / twips + 4, 80, 26);
+    connect(cmdOption, &QPushButton::clicked, this, &frmSchedule::cmdOption_Click);
+
+    // The booking and to-be-admitted panels: their room lists are kept here.
+    pictSched = panel(w, "pictSched", QString(), 7000 / twips, 5000 / twips);
+    cboRequestRoom = addControl<QComboBox>(pictSched, "cboRequestRoom");
+    pctAdmitted = panel(w, "pctAdmitted", QString(), 7000 / twips, 5000 / twips);
+    cboAdmitted = addControl<QComboBox>(pctAdmitted, "cboAdmitted");
+    lblSchedule39 = addControl<QLabel>(pctAdmitted, "lblSchedule_39");
+    lblSchedule39->hide();
+    cboPatientClass = addControl<QComboBox>(pctAdmitted, "cboPatientClass");
+    cboPatientClass->hide();
+
+    // Parameters.
+    pictParameter = panel(w, "pictParameter", QStringLiteral("Set Schedule Parameters"), 300, 150);
+    auto* dl = new QLabel(QStringLiteral("DayLength"), pictParameter);
+    dl->setGeometry(8, 32, 120, 20);
+    cboDaylength0 = addControl<QComboBox>(pictParameter, "cboDaylength_0");
+    cboDaylength0->setGeometry(130, 30, 160, 22);
+    for (int h = 1; h <= 24; ++h)
+        cboDaylength0->addItem(DayLengthItem(h));
+    cboDaylength0->setEnabled(false);
+    auto* si = new QLabel(QStringLiteral("Schedule Increment"), pictParameter);
+    si->setGeometry(8, 62, 120, 20);
+    cboDaylength1 = addControl<QComboBox>(pictParameter, "cboDaylength_1");
+    cboDaylength1->setGeometry(130, 60, 160, 22);
+    for (int m : {1, 2, 3, 4, 5, 6, 10, 15, 30, 60, 12})
+        cboDaylength1->addItem(IncrementItem(m));
+    cmdParameter0 = addControl<QPushButton>(pictParameter, "cmdParameter_0");
+    cmdParameter0->setText(QStringLiteral("&Ok"));
+    cmdParameter0->setGeometry(130, 100, 75, 26);
+    cmdParameter1 = addControl<QPushButton>(pictParameter, "cmdParameter_1");
+    cmdParameter1->setText(QStringLiteral("&Cancel"));
+    cmdParameter1->setGeometry(215, 100, 75, 26);
+    connect(cmdParameter0, &QPushButton::clicked, this, [this] { cmdParameter_Click(0); });
+    connect(cmdParameter1, &QPushButton::clicked, this, [this] { cmdParameter_Click(1); });
+
+    // Rooms.
+    pictRoom = panel(w, "pictRoom", QStringLiteral("List of OR Rooms"), 360, 300);
+    mshflexORRoom = addControl<FlexGrid>(pictRoom, "mshflexORRoom");
+    mshflexORRoom->setGeometry(8, 28, 250, 262);
+    connect(mshflexORRoom, &FlexGrid::Click, this, &frmSchedule::mshflexORRoom_Click);
+    const char* actionNames[] = {"cmdAction_0", "cmdAction_1", "cmdAction_2", "cmdAction_3"};
+    const QString actionCaptions[] = {QStringLiteral("&Add"), QStringLiteral("&Rename"), QStringLiteral("Re&move"),
+                                      QStringLiteral("&Cancel")};
+    Ctl<QPushButton>* actions[] = {&cmdAction0, &cmdAction1, &cmdAction2, &cmdAction3};
+    for (int i = 0; i < 4; ++i) {
+        *actions[i] = addControl<QPushButton>(pictRoom, actionNames[i]);
+        (*actions[i])->setText(actionCaptions[i]);
+        (*actions[i])->setGeometry(266, 28 + i * 32, 86, 26);
+        connect(*actions[i], &QPushButton::clicked, this, [this, i] { cmdAction_Click(i); });
+    }
+    cmdAction0->setToolTip(QStringLiteral("Add a Room"));
+    cmdAction1->setEnabled(false);
+    cmdAction2->setEnabled(false);
+
+    pictAddRoom = panel(w, "pictAddRoom", QStringLiteral("Add Room"), 300, 120);
+    auto* addPrompt = new QLabel(QStringLiteral("Enter the Name of the Room"), pictAddRoom);
+    addPrompt->setGeometry(8, 28, 280, 18);
+    txtAddRoom = addControl<QLineEdit>(pictAddRoom, "txtAddRoom");
+    txtAddRoom->setGeometry(8, 50, 284, 22);
+    pictEditRoom = panel(w, "pictEditRoom", QStringLiteral("Edit Room"), 300, 120);
+    auto* editPrompt = new QLabel(QStringLiteral("Enter the New Name of the Room"), pictEditRoom);
+    editPrompt->setGeometry(8, 28, 280, 18);
+    txtRoomName = addControl<QLineEdit>(pictEditRoom, "txtRoomName");
+    txtRoomName->setGeometry(8, 50, 284, 22);
+    cmdAddRoom0 = addControl<QPushButton>(pictAddRoom, "cmdAddRoom_0");
+    cmdAddRoom1 = addControl<QPushButton>(pictAddRoom, "cmdAddRoom_1");
+    cmdRoom0 = addControl<QPushButton>(pictEditRoom, "cmdRoom_0");
+    cmdRoom1 = addControl<QPushButton>(pictEditRoom, "cmdRoom_1");
+    for (QPushButton* b : {cmdAddRoom0.data(), cmdRoom0.data()}) {
+        b->setText(QStringLiteral("&Ok"));
+        b->setGeometry(130, 84, 75, 26);
+    }
+    for (QPushButton* b : {cmdAddRoom1.data(), cmdRoom1.data()}) {
+        b->setText(QStringLiteral("&Cancel"));
+        b->setGeometry(215, 84, 75, 26);
+    }
+    connect(cmdAddRoom0, &QPushButton::clicked, this, [this] { cmdAddRoom_Click(0); });
+    connect(cmdAddRoom1, &QPushButton::clicked, this, [this] { cmdAddRoom_Click(1); });
+    connect(cmdRoom0, &QPushButton::clicked, this, [this] { cmdRoom_Click(0); });
+    connect(cmdRoom1, &QPushButton::clicked, this, [this] { cmdRoom_Click(1); });
+
+    Timer1 = new QTimer(w);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, &frmSchedule::Timer1_Timer);
+
+    connect(cmdRequest, &QPushButton::clicked, this, &frmSchedule::cmdRequest_Click);
+    connect(MonthView1, &QCalendarWidget::clicked, this, [this] { MonthView1_DateClick(); });
+    connect(MonthView1, &QCalendarWidget::activated, this, [this] { MonthView1_DateClick(); });
+    connect(Schedule1, &Schedule::Click, this, &frmSchedule::Schedule1_Click);
+
+    // The window sees the keys (and the labels' hovering) before its controls.
+    w->installEventFilter(this);
+    for (QWidget* child : w->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void frmSchedule::Form_Load()
+{
+    try {
+        Load_ScheduleSwitches();
+        MonthView1->setSelectedDate(gServerDate.date().isValid() ? gServerDate.date() : QDate::currentDate());
+        Load_BoardRooms();
+        Load_DaySchedule(0);
+        if (gHospitalCode == QLatin1String("XQ"))
+            cmdRequestPatient->show();
+        if (!gORHidePatientClass) {
+            lblSchedule39->show();
+            cboPatientClass->show();
+        }
+        Check_PendingRequests();
+        Show_BookingPanel();
+        Form_Resize();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        Unload();
+    }
+}
+
+void frmSchedule::Form_Resize()
+{
+    QWidget* w = window();
+    if (!w || !fraSchedule)
+        return;
+    const int W = w->width();
+    const int H = w->height();
+    fraSchedule->setGeometry(leftColumn, 0, qMax(0, W - leftColumn), H);
+    Schedule1->setGeometry(30 / twips, 150 / twips, qMax(0, W - 3200 / twips), qMax(0, H - 200 / twips));
+    pictDisplay->setGeometry(0, fraMonth->y() + fraMonth->height() + 100 / twips, pictDisplay->width(),
+                             qMax(270, Schedule1->height() - 2380 / twips));
+    pictSched->move(W / 2 - pictSched->width() / 2, pictSched->y());
+}
+
+void frmSchedule::Form_Unload(bool&)
+{
+    if (Timer1)
+        Timer1->stop();
+    m_idNum.clear();
+    m_hospNum.clear();
+}
+
+bool frmSchedule::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F12) {
+            Show_SidePanel(!fraMonth->isVisible());
+            return true;
+        }
+        // No apostrophe reaches the texts this window sends to the database.
+        if (key->text() == QLatin1String("'"))
+            return true;
+    } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        for (int i = 0; i < 4; ++i)
+            if (watched == lblProcedures(i))
+                lblProcedures_MouseMove(i);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 4; ++i)
+            if (watched == lblProcedures(i) && lblProcedures(i)->isEnabled())
+                lblProcedures_Click(i);
+    } else if (event->type() == QEvent::FocusIn && watched == MonthView1.data()) {
+        MonthView1_GotFocus();
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmSchedule::Load_ScheduleSwitches()
+{
+    gOREditSchedProcedure = false;
+    gORAllowEditScheduleDateTime = false;
+    try {
+        const RecordSet rs = db().open(
+            QStringLiteral("SELECT OREditSchedProcedure, OR_AllowEditScheduleDateTime FROM STATION..TBNURSING_SETTINGS"));
+        if (!rs.Eof()) {
+            try { gOREditSchedProcedure = rs.Fields(QStringLiteral("OREditSchedProcedure")).toBool(); } catch (...) {}
+            try { gORAllowEditScheduleDateTime = rs.Fields(QStringLiteral("OR_AllowEditScheduleDateTime")).toBool(); } catch (...) {}
+        }
+    } catch (...) {
+        // An unreadable switch stays off.
+    }
+}
+
+void frmSchedule::Load_BoardRooms()
+{
+    try {
+        const RecordSet rooms = db().call(QStringLiteral("SCHEDULE..sp_List_ORRooms"));
+        Schedule1->Invoke(Schedule::RoomsClear);
+        cboAdmitted->clear();
+        cboRequestRoom->clear();
+        for (RecordSet rs = rooms; !rs.Eof(); rs.MoveNext()) {
+            const QString name = rs.hasField(QStringLiteral("Room Name")) ? rs.Fields(QStringLiteral("Room Name")).toString() : QString();
+            if (name.trimmed().isEmpty())
+                continue;
+            QVariantList add{name, 0};
+            Schedule1->Invoke(Schedule::RoomsAdd, add);
+            cboAdmitted->addItem(name);
+            cboRequestRoom->addItem(name);
+        }
+        const RecordSet rs = db().open(QStringLiteral("Select * from SCHEDULE..tbORApplication"));
+        if (!rs.Eof()) {
+            Schedule1->Invoke(Schedule::StartTime, rs.Fields(QStringLiteral("StartTime")).toDateTime());
+            Schedule1->Invoke(Schedule::DayLength, rs.Fields(QStringLiteral("DayLength")).toInt());
+            Schedule1->Invoke(Schedule::ScheduleIncrement, rs.Fields(QStringLiteral("ScheduleIncrement")).toInt());
+        }
+        Schedule1->Invoke(Schedule::ColumnFit, Schedule1->Invoke(Schedule::RoomsCount).toInt() < 6);
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmSchedule::Load_DaySchedule(int ShowEmptyMessage)
+{
+    try {
+        Schedule1->Invoke(Schedule::EntriesClear, 0);
+        const QDate day = MonthView1->selectedDate();
+        RecordSet rs = db().call(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {day});
+        if (rs.Eof() && ShowEmptyMessage == 1) {
+            MsgBox(QStringLiteral("No operation scheduled for ") + day.toString(QStringLiteral("MM/dd/yyyy ")) + QStringLiteral("."),
+                   vbInformation, QStringLiteral("Notification"));
+            return;
+        }
+        while (!rs.Eof()) {
+            const Field start = rs.Fields(QStringLiteral("StartTime"));
+            const Field length = rs.Fields(QStringLiteral("Length"));
+            const Field text = rs.Fields(QStringLiteral("Description"));
+            if (start.isNull() || length.isNull() || text.isNull())
+                throw DbError(QStringLiteral("Invalid use of Null"));
+            QVariantList add{QString(), day, rs.Fields(QStringLiteral("RoomName")).toString(), start.toDateTime(),
+                             length.toInt(), text.toString(), rs.Fields(QStringLiteral("CategoryName")).toString(), 0};
+            Schedule1->Invoke(Schedule::EntriesAdd, add);
+            rs.MoveNext();
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmSchedule::MonthView1_DateClick()
+{
+    Load_DaySchedule(1);
+    const bool any = Schedule1->Invoke(Schedule::EntriesCount).toInt() > 0;
+    cmdSaveSchedule1->setEnabled(any);
+    lblProcedures1->setEnabled(any);
+}
+
+void frmSchedule::MonthView1_GotFocus()
+{
+    gSchedRequestSeen = true;
+}
+
+void frmSchedule::Schedule1_Click(int Number, int Code, int Extra)
+{
+    Q_UNUSED(Extra);
+    if (Code != 1)
+        return;
+    try {
+        const ScheduleEntry e = Schedule1->Invoke(Schedule::CurrentEntry).value<ScheduleEntry>();
+        if (e.text.isEmpty()) {
+            QVariantList slot{Number};
+            Schedule1->Invoke(Schedule::EmptySlot, slot);
+            return;
+        }
+        txtScheduleRoom0->setText(e.room);
+        txtDuration0->setText(vb::CStr(e.date));
+        txtDuration1->setText(vb::CStr(e.start));
+        txtDuration2->setText(QString::number(e.length));
+        txtDuration3->setPlainText(e.text);
+        pictSchedule->move((window()->width() - pictSchedule->width()) / 2, qMax(40, pictSchedule->y()));
+        showPanel(pictSchedule);
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmSchedule::cmdOption_Click()
+{
+    pictSchedule->hide();
+    for (QRadioButton* o : {optStatus0.data(), optStatus1.data()}) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+    }
+    Load_DaySchedule(0);
+}
+
+void frmSchedule::Check_PendingRequests()
+{
+    try {
+        m_blink = false;
+        Timer1->stop();
+        const RecordSet rs = db().call(QStringLiteral("SCHEDULE..sp_GetORSchedule_Request"));
+        if (rs.Eof()) {
+            cmdRequest->hide();
+        } else {
+            cmdRequest->show();
+            Timer1->start(500);
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmSchedule::Timer1_Timer()
+{
+    if (!cmdRequest)
+        return;
+    setButtonColour(cmdRequest, m_blink ? menuColour : requestBlinkColor);
+    m_blink = !m_blink;
+}
+
+void frmSchedule::cmdRequest_Click()
+{
+    Check_PendingRequests();
+    if (cmdRequest && !cmdRequest->isHidden())
+        form<frmCommunicationSchedule>().Show(vbModal);
+}
+
+void frmSchedule::showPanel(QWidget* p)
+{
+    p->show();
+    p->raise();
+}
+
+void frmSchedule::Show_SidePanel(bool Visible)
+{
+    try {
+        cmdSchedAdmitted->setVisible(Visible);
+        fraMonth->setVisible(Visible);
+        pictDisplay->setVisible(Visible);
+        cmdRequestPatient->setVisible(Visible && gHospitalCode == QLatin1String("XQ"));
+        const int W = window()->width();
+        const int H = window()->height();
+        if (Visible) {
+            for (QWidget* p : {static_cast<QWidget*>(pictParameter), static_cast<QWidget*>(pctAdmitted),
+                               static_cast<QWidget*>(pictAddRoom), static_cast<QWidget*>(pictEditRoom),
+                               static_cast<QWidget*>(pictRoom), static_cast<QWidget*>(pictSched)})
+                p->hide();
+            fraSchedule->setGeometry(leftColumn, 0, qMax(0, W - leftColumn), H);
+            Schedule1->setGeometry(30 / twips, 150 / twips, qMax(0, W - 3200 / twips), qMax(0, H - 200 / twips));
+        } else {
+            fraSchedule->setGeometry(0, 0, W, H);
+            Schedule1->setGeometry(30 / twips, 150 / twips, W, qMax(0, H - 200 / twips));
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmSchedule::Show_BookingPanel()
+{
+    // The booking of a passed-in patient opens its panel here once the
+    // booking entry is part of this window.
+}
+
+void frmSchedule::setLabelColour(QLabel* label, const QColor& colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+void frmSchedule::lblProcedures_MouseMove(int Index)
+{
+    for (int i = 0; i < 4; ++i)
+        setLabelColour(lblProcedures(i), i == Index ? labelRed : labelBlue);
+}
+
+void frmSchedule::cmdSaveSchedule_Click(int Index)
+{
+    try {
+        switch (Index) {
+        case 0:
+            // The confirmed-schedule list opens here once it is built.
+            break;
+        case 1: {
+            const QDate day = MonthView1->selectedDate();
+            gReportDateFrom = day.isValid() ? day.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+            gReportDateTo = gReportDateFrom;
+            if (!gReportDateFrom.isEmpty() && !gReportDateTo.isEmpty()) {
+                Open_Report(Report_Path(QStringLiteral("ScheduleofOperation.rpt")), {gReportDateFrom, gReportDateTo});
+                Show_Report(false, QStringLiteral("Schedule of Operations Report"), false, true, false);
+            }
+            break;
+        }
+        case 2: {
+            // Three columns, the header and one blank row.
+            mshflexORRoom->setCols(3);
+            mshflexORRoom->clearRows();
+            mshflexORRoom->setColWidth(0, 1);
+            mshflexORRoom->setColWidth(1, 1000);
+            mshflexORRoom->setColWidth(2, 2300);
+            const RecordSet rs = db().call(QStringLiteral("SCHEDULE..sp_List_ORRooms"));
+            mshflexORRoom->setTextMatrix(0, 1, rs.FieldCount() > 0 ? rs.FieldNames().at(0) : QString());
+            mshflexORRoom->setTextMatrix(0, 2, rs.FieldCount() > 1 ? rs.FieldNames().at(1) : QString());
+            for (const auto& row : rs.rows())
+                mshflexORRoom->AddItem(QStringLiteral("\t") + row.value(0).toString() + QStringLiteral("\t")
+                                       + row.value(1).toString());
+            mshflexORRoom->setEnabled(true);
+            showPanel(pictRoom);
+            break;
+        }
+        case 3: {
+            const int n = Schedule1->Invoke(Schedule::DayLength).toInt();
+            cboDaylength0->setCurrentIndex(cboDaylength0->findText(DayLengthItem(n)));
+            const int m = Schedule1->Invoke(Schedule::ScheduleIncrement).toInt();
+            cboDaylength1->setCurrentIndex(cboDaylength1->findText(IncrementItem(m)));
+            showPanel(pictParameter);
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmSchedule::cmdParameter_Click(int Index)
+{
+    if (Index == 0) {
+        try {
+            // Each value is the first two characters of its list item: "8 "
+            // for eight hours; the procedure reads them as whole numbers.
+            db().call(QStringLiteral("SCHEDULE..sp_Update_ScheduleParameters"),
+                      {vb::Left(cboDaylength0->currentText(), 2), vb::Left(cboDaylength1->currentText(), 2)});
+            MsgBox(QStringLiteral("Schedule parameters updated successfully."), vbInformation, QStringLiteral("Notification"));
+            Load_BoardRooms();
+            Load_DaySchedule(0);
+        } catch (const std::exception& e) {
+            Show_Error(e);
+            return;
+        }
+    }
+    pictParameter->hide();
+}
+
+void frmSchedule::mshflexORRoom_Click()
+{
+    cmdAction1->setEnabled(true);
+}
+
+void frmSchedule::cmdAction_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        showPanel(pictAddRoom);
+        break;
+    case 1:
+        txtRoomName->setText(mshflexORRoom->TextMatrix(mshflexORRoom->Row(), 2));
+        showPanel(pictEditRoom);
+        txtRoomName->setFocus();
+        break;
+    case 3:
+        cmdAction1->setEnabled(false);
+        cmdAction2->setEnabled(false);
+        pictRoom->hide();
+        break;
+    default: // "Re&move" has no action.
+        break;
+    }
+}
+
+void frmSchedule::cmdAddRoom_Click(int Index)
+{
+    if (Index == 0) {
+        if (vb::Trim(txtAddRoom->text()).isEmpty()) {
+            MsgBox(QStringLiteral("Please provide room name."), vbInformation, QStringLiteral("Notification"));
+            return;
+        }
+        try {
+            db().call(QStringLiteral("SCHEDULE..sp_AddORRoom"), {txtAddRoom->text()});
+        } catch (const std::exception& e) {
+            Show_Error(e);
+            return;
+        }
+        Load_BoardRooms();
+        Load_DaySchedule(0);
+        cmdSaveSchedule_Click(2);
+    }
+    pictAddRoom->hide();
+    cmdAction1->setEnabled(false);
+    cmdAction2->setEnabled(false);
+}
+
+void frmSchedule::cmdRoom_Click(int Index)
+{
+    if (Index == 0) {
+        if (vb::Trim(txtRoomName->text()).isEmpty()) {
+            MsgBox(QStringLiteral("Please provide room name."), vbInformation, QStringLiteral("Notification"));
+            return;
+        }
+        try {
+            const int roomId = int(vb::Val(mshflexORRoom->TextMatrix(mshflexORRoom->Row(), 1)));
+            db().call(QStringLiteral("SCHEDULE..sp_UpdateORRoom"), {txtRoomName->text(), roomId});
+        } catch (const std::exception& e) {
+            Show_Error(e);
+            return;
+        }
+        Load_BoardRooms();
+        Load_DaySchedule(0);
+        cmdSaveSchedule_Click(2);
+    }
+    Show_EditRoom(false);
+}
+
+void frmSchedule::Show_EditRoom(bool Visible)
+{
+    pictEditRoom->setVisible(Visible);
+    cmdAction1->setEnabled(Visible);
+    cmdAction2->setEnabled(Visible);
+}
