@@ -1,5 +1,10 @@
 #include "chart/frmFinal.h"
+#include "chart/frmHtWt.h"
+#include "chart/frmPostDiet.h"
+#include "chart/modPrecautions.h"
+#include "chart/pgClinicalSummary.h"
 #include "chart/pgNursesNotes.h"
+#include "chart/pgPatientProfile.h"
 #include "chart/pgVitalSigns.h"
 
 #include "chart/modPatientHeader.h"
@@ -29,12 +34,6 @@ constexpr int twips = 15; // per pixel
 constexpr int actionTop = 8;
 constexpr int actionStep = 420 / twips;
 } // namespace
-
-frmFinal::PageLoaders& frmFinal::pageLoaders()
-{
-    static PageLoaders loaders;
-    return loaders;
-}
 
 QPushButton* frmFinal::cmdNextPatient(int Index) const
 {
@@ -80,11 +79,14 @@ void frmFinal::buildControls(QWidget* w)
     Header->clinicalPanel->setParent(tabSSTab1->widget(5));
     Header->clinicalPanel->show();
     profile->addWidget(Header->clinicalPanel);
-    profile->addStretch();
+    PatientProfile = new pgPatientProfile(tabSSTab1->widget(5));
+    profile->addWidget(PatientProfile, 1);
 
     rtbClinical = addControl<QTextEdit>(tabSSTab1->widget(6), "rtbClinical");
     auto* clinical = new QVBoxLayout(tabSSTab1->widget(6));
-    clinical->addWidget(rtbClinical);
+    ClinicalSummary = new pgClinicalSummary(tabSSTab1->widget(6));
+    clinical->addWidget(ClinicalSummary);
+    clinical->addWidget(rtbClinical, 1);
 
     MonthView1 = addControl<QCalendarWidget>(tabSSTab1->widget(7), "MonthView1");
     auto* schedule = new QVBoxLayout(tabSSTab1->widget(7));
@@ -132,13 +134,20 @@ void frmFinal::buildControls(QWidget* w)
     tmrPrecautions = new QTimer(w);
     tmrPrecautions->setObjectName(QStringLiteral("tmrPrecautions"));
     tmrPrecautions->setInterval(60000);
-    connect(tmrPrecautions, &QTimer::timeout, this, [] {
-        if (pageLoaders().tmrPrecautions_Timer)
-            pageLoaders().tmrPrecautions_Timer();
-    });
+    connect(tmrPrecautions, &QTimer::timeout, this, [] { tmrPrecautions_Timer(); });
     tmrBlinkPrecautions = new QTimer(w);
     tmrBlinkPrecautions->setObjectName(QStringLiteral("tmrBlinkPrecautions"));
     tmrBlinkPrecautions->setInterval(50);
+    connect(tmrBlinkPrecautions, &QTimer::timeout, this, [] { tmrBlinkPrecautions_Timer(); });
+    connect(cmdPrecautions, &QPushButton::clicked, this, [] { cmdPrecautions_Click(); });
+    // The action bar's height-and-weight and diet buttons open their windows
+    // here; the other buttons belong to the ordering side.
+    connect(m_actionBar[0], &QPushButton::clicked, this, [] {
+        try { Open_HeightWeight(); } catch (const std::exception& e) { Show_Error(e); }
+    });
+    connect(m_actionBar[3], &QPushButton::clicked, this, [] {
+        try { Change_Diet(); } catch (const std::exception& e) { Show_Error(e); }
+    });
 
     PatientHeader::Hooks& hooks = Header->hooks;
     hooks.enableOrdering = [this] {
@@ -237,8 +246,7 @@ void frmFinal::Timer1_Timer()
     if (gShowPrecautions) {
         cmdPrecautions->show();
         tmrPrecautions->start();
-        if (pageLoaders().tmrPrecautions_Timer)
-            pageLoaders().tmrPrecautions_Timer();
+        tmrPrecautions_Timer();
     }
     if (gHospitalCode.trimmed() == QLatin1String("TAVO")) {
         for (int i : {8, 10, 11})
@@ -257,11 +265,6 @@ void frmFinal::tabSSTab1_Click()
 {
     if (!isLoaded())
         return;
-    const PageLoaders& p = pageLoaders();
-    auto run = [](const std::function<void()>& f) {
-        if (f)
-            f();
-    };
     try {
         switch (tabSSTab1->currentIndex()) {
         case 2:
@@ -289,11 +292,11 @@ void frmFinal::tabSSTab1_Click()
                 tabSSTab1->setCurrentIndex(0);
                 return;
             }
-            run(p.Get_PatientProfile);
+            PatientProfile->Get_PatientProfile();
             break;
         case 6:
             if (gReloadChartTab6) {
-                run(p.Get_ConfinementPeriod);
+                ClinicalSummary->Get_ConfinementPeriod();
                 gReloadChartTab6 = false;
             }
             break;

@@ -23,6 +23,8 @@ class pgChartOrders;
 class pgChartResults;
 class pgVitalSigns;
 class pgNursesNotes;
+class pgPatientProfile;
+class pgClinicalSummary;
 class QCalendarWidget;
 class QLabel;
 class QTimer;
@@ -47,6 +49,8 @@ public:
     Ctl<pgChartResults> Results{this}; // tab 2
     Ctl<pgVitalSigns> VitalSigns{this};   // tab 3
     Ctl<pgNursesNotes> NursesNotes{this}; // tab 4
+    Ctl<pgPatientProfile> PatientProfile{this};   // tab 5
+    Ctl<pgClinicalSummary> ClinicalSummary{this}; // tab 6
     Ctl<QTextEdit> rtbClinical{this};  // clinical summary
     Ctl<QCalendarWidget> MonthView1{this};
     Ctl<QPushButton> cmdExit{this};    // "&Back to Patient List"
@@ -62,15 +66,6 @@ public:
     bool CaseRateOrder = false;
     bool PrintPendingMode = false;
     int BlinkStep = 0;
-
-    // The loaders of the pages other screens place in the tabs; a loader
-    // left empty does nothing.
-    struct PageLoaders {
-        std::function<void()> Get_PatientProfile;
-        std::function<void()> Get_ConfinementPeriod;
-        std::function<void()> tmrPrecautions_Timer;
-    };
-    static PageLoaders& pageLoaders();
 
     void Timer1_Timer();
     void tabSSTab1_Click();

@@ -22,3 +22,19 @@ RecordSet clsRequest::VitalSigns(const QString& idNum)
                          "WHERE v.IDNUM = ? ORDER BY v.TRANSDATE, v.TransNum"),
                      {idNum});
 }
+
+RecordSet clsConfinement::GetConfinementPeriod(const QString& connectionString, const QString& hospNum,
+                                               const QDateTime& admissionDate)
+{
+    Q_UNUSED(connectionString);
+    Q_UNUSED(admissionDate);
+    return db().open(QStringLiteral(
+                         "SELECT IdNum AS \"Admision No.\", AdmDate AS \"Admision Date/Time\", "
+                         "DcrDate AS \"Discharged Date/Time\", RoomID AS Room, AdmDate AS SortDate "
+                         "FROM PATIENT_DATA..tbPatient WHERE HospNum = ? "
+                         "UNION ALL "
+                         "SELECT IdNum, AdmDate, DcrDate, 'ER/OPD', AdmDate "
+                         "FROM PATIENT_DATA..tbOutPatient WHERE HospNum = ? AND ISNULL(RecordStatus, '') <> 'R' "
+                         "ORDER BY 5 DESC, 1 DESC"),
+                     {hospNum.trimmed(), hospNum.trimmed()});
+}

@@ -5,6 +5,8 @@
 #include "components/registry.h"
 #include "platform/db/recordset.h"
 
+#include <QDateTime>
+
 class PellagonComponent : public Component {
     Q_OBJECT
 public:
@@ -37,17 +39,23 @@ public:
 class clsConfinement : public PellagonComponent {
     Q_OBJECT
 public:
-    RecordSet GetConfinementPeriod(const QString& connectionString, const QString& hospNum)
-    {
-        Q_UNUSED(connectionString); Q_UNUSED(hospNum);
-        return {};
-    }
+    // The patient's admissions and ER/out-patient visits, latest first, with
+    // the fields "Admision No.", "Admision Date/Time", "Discharged
+    // Date/Time" and "Room" (visits show "ER/OPD"). The admission date of
+    // the chart's admission is taken but does not narrow the list.
+    RecordSet GetConfinementPeriod(const QString& connectionString, const QString& hospNum,
+                                   const QDateTime& admissionDate = QDateTime());
 };
 
 class clsConfinementResults : public PellagonComponent {
     Q_OBJECT
 public:
-    RecordSet GetConfinementResults(const QString& connectionString, const QString& idNum, const QString& kind)
+    // A confinement's results of one kind: "1" medicines ("TransDate",
+    // "Drug Name", "Dosage", "Quantity"), "2" X-ray, "3" ultrasound and "4"
+    // CT-scan examinations ("Examination", "Exam. Date", "Interpretation").
+    // The result stores are filled in by the results screens; until they
+    // exist every kind comes back empty.
+    virtual RecordSet GetConfinementResults(const QString& connectionString, const QString& idNum, const QString& kind)
     {
         Q_UNUSED(connectionString); Q_UNUSED(idNum); Q_UNUSED(kind);
         return {};

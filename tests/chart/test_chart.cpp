@@ -98,7 +98,6 @@ private slots:
         testdb::fresh();
         Reset_Globals();
         Forms::destroyAll();
-        frmFinal::pageLoaders() = {};
         m_messages = std::make_unique<MessageScript>();
         m_search = new clsPatientSearch;
         QString server;
@@ -111,7 +110,6 @@ private slots:
     {
         Forms::destroyAll();
         m_messages.reset();
-        frmFinal::pageLoaders() = {};
         gPatientSearch = nullptr;
         delete m_search;
     }
@@ -131,8 +129,6 @@ private slots:
         QFETCH(int, link);
         QFETCH(int, tab);
         QFETCH(bool, tab8);
-        int confinements = 0;
-        frmFinal::pageLoaders().Get_ConfinementPeriod = [&] { ++confinements; };
         frmSearch& f = listWithRow(0, QStringLiteral("A1"));
         if (link >= 0)
             f.lblProcedures_Click(link);
@@ -146,7 +142,6 @@ private slots:
         // Choosing the tab loaded its page at once and cleared its flag.
         QCOMPARE(gReloadChartTab2, tab != 2);
         QCOMPARE(gReloadChartTab6, tab != 6);
-        QCOMPARE(confinements, tab == 6 ? 1 : 0);
         QCOMPARE(gReloadResultTab8, tab8);
         QVERIFY(gReloadResultTab1 && gReloadResultTab7);
         settle();

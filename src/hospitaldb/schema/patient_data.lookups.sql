@@ -17,6 +17,7 @@ CREATE TABLE PATIENT_DATA..tbPatient2 (
     PHICNum VARCHAR(30),
     OkeyOR BIT,
     PatientClass VARCHAR(5),
-    DietID VARCHAR(10)
+    DietID VARCHAR(10),
+    DietRemarks VARCHAR(255)
 );
 CREATE INDEX ix_patient_data_tbpatient2_packageid ON PATIENT_DATA..tbPatient2 (PackageId);
