@@ -154,8 +154,11 @@ void loadDemoData(Connection& c)
     loadDemoLookups(c);
     loadDemoRights(c);
     loadDemoChart(c);
+    loadDemoBoard(c);
     loadDemoPolls(c);
     loadDemoPatientList(c);
+    loadDemoProfile(c);
+    loadDemoPickers(c);
     t.commit();
 }
 

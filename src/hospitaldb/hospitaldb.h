@@ -37,7 +37,10 @@ void loadDemoSettings(Connection& c);  // hospital identity and switches, depart
 void loadDemoLookups(Connection& c);   // catalogues, prices, packages, stock, slip counter
 void loadDemoRights(Connection& c);    // rights held and offered, remarks, access code
 void loadDemoChart(Connection& c);     // vital signs and nurses' notes
+void loadDemoBoard(Connection& c);     // operating rooms, board parameters, today's confirmed operations
 void loadDemoPolls(Connection& c);     // rows that make every alert of the main window appear
 void loadDemoPatientList(Connection& c); // cash-basis notes, precaution and diet catalogues, memberships
+void loadDemoProfile(Connection& c);   // allergies and nursing profiles of the first admitted patients
+void loadDemoPickers(Connection& c);   // admission types, vessels, referring hospitals, insurer memberships
 
 } // namespace hospitaldb

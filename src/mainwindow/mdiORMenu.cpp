@@ -1,5 +1,30 @@
 #include "mainwindow/mdiORMenu.h"
 #include "mainwindow/frmInfo.h"
+#include "schedule/frmSchedule.h"
+#include "shared/frmCSFDoctors.h"
+#include "assessments/frmAssessmentEntry.h"
+#include "charges/frmChargeSlipVerification.h"
+#include "charges/frmMarkupSettings.h"
+#include "charges/frmStockMonitoring.h"
+#include "charges/frmTagORProcedures.h"
+#include "clientrecords/frmCVORPatients.h"
+#include "components/clsCurrentuser.h"
+#include "components/clsSOA.h"
+#include "examrequests/frmReprintLabForm.h"
+#include "nursingdocs/frmFluid.h"
+#include "nursingdocs/frmHourlyMonitor.h"
+#include "nursingdocs/frmLRForm.h"
+#include "nursingdocs/frmNursePreopChecklist.h"
+#include "nursingdocs/frmPreAnesthetic.h"
+#include "nursingdocs/frmSSC.h"
+#include "nursingdocs/frmSpecialTreatment.h"
+#include "nursingdocs/frmSterilization.h"
+#include "nursingdocs/frmSurgicalTreatment.h"
+#include "nursingdocs/frmTreatment.h"
+#include "receivables/frmRecievable.h"
+#include "results/frmPatientLabResultReceived.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/frmUserRights.h"
 #include "shared/frmUserLogs.h"
 #include "shared/modReports.h"
 
@@ -40,6 +65,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +84,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVersionNumber>
 
 namespace {
@@ -281,6 +308,20 @@ mdiORMenu::Neighbours& mdiORMenu::neighbours()
             Show_Report(false, title, false, false, false);
         };
         d.reportCommand = [](const QString&) {};
+        d.schedule = [](bool forPatient, const QString& hospNum, const QString& idNum, const QString&) {
+            frmSchedule& s = form<frmSchedule>();
+            if (forPatient) {
+                s.SetHospNum(hospNum);
+                s.SetIDNum(idNum);
+            }
+            s.Show(vbModal);
+        };
+        d.buildORRooms = [] {};
+        d.csfDoctors = [](int mode) {
+            frmCSFDoctors& dlg = form<frmCSFDoctors>();
+            dlg.Mode = qint16(mode);
+            dlg.Show(vbModal);
+        };
         return d;
     }();
     return n;
@@ -1392,35 +1433,59 @@ void mdiORMenu::mnuListDischargeNotice_Click()
 
 void mdiORMenu::onMenu(const QString& name)
 {
-    if (name == QLatin1String("mnuExitApps"))
-        mnuExitApps_Click();
-    else if (name == QLatin1String("mnuListDischargeNotice"))
-        mnuListDischargeNotice_Click();
-    else if (name == QLatin1String("mnuOpen"))
-        form<frmSearch>().Show(vbModeless);
-    else if (name == QLatin1String("mnuLabChemistry"))
-        mnuLabChemistry_Click();
-    else if (name == QLatin1String("mnuLabHematology"))
-        mnuLabHematology_Click();
-    else if (name == QLatin1String("mnuLabImmunoSerology"))
-        mnuLabImmunoSerology_Click();
-    else if (name == QLatin1String("mnuLabMicrobiology"))
-        mnuLabMicrobiology_Click();
-    else if (name == QLatin1String("mnuLabMicroscopic"))
-        mnuLabMicroscopic_Click();
-    else if (name == QLatin1String("mnuPDS"))
-        mnuPDS_Click();
-    else if (name == QLatin1String("mnuAudit"))
+    static const QHash<QString, void (mdiORMenu::*)()> commands{
+        {QStringLiteral("mnuExitApps"), &mdiORMenu::mnuExitApps_Click},
+        {QStringLiteral("mnuListDischargeNotice"), &mdiORMenu::mnuListDischargeNotice_Click},
+        {QStringLiteral("mnuLabChemistry"), &mdiORMenu::mnuLabChemistry_Click},
+        {QStringLiteral("mnuLabHematology"), &mdiORMenu::mnuLabHematology_Click},
+        {QStringLiteral("mnuLabImmunoSerology"), &mdiORMenu::mnuLabImmunoSerology_Click},
+        {QStringLiteral("mnuLabMicrobiology"), &mdiORMenu::mnuLabMicrobiology_Click},
+        {QStringLiteral("mnuLabMicroscopic"), &mdiORMenu::mnuLabMicroscopic_Click},
+        {QStringLiteral("mnuPDS"), &mdiORMenu::mnuPDS_Click},
+        {QStringLiteral("mnuOpen"), &mdiORMenu::mnuOpen_Click},
+        {QStringLiteral("mnuBuild"), &mdiORMenu::mnuBuild_Click},
+        {QStringLiteral("mnuListOfPatientLabResultReceived"), &mdiORMenu::mnuListOfPatientLabResultReceived_Click},
+        {QStringLiteral("mnuMarkUp"), &mdiORMenu::mnuMarkUp_Click},
+        {QStringLiteral("mnuTagProcedures"), &mdiORMenu::mnuTagProcedures_Click},
+        {QStringLiteral("mnuUserLogs"), &mdiORMenu::mnuUserLogs_Click},
+        {QStringLiteral("mnuUser"), &mdiORMenu::mnuUser_Click},
+        {QStringLiteral("mnuChargeSlip"), &mdiORMenu::mnuChargeSlip_Click},
+        {QStringLiteral("mnuCVORCensus"), &mdiORMenu::mnuCVORCensus_Click},
+        {QStringLiteral("mnuStocksMonitoring"), &mdiORMenu::mnuStocksMonitoring_Click},
+        {QStringLiteral("mnuCSFTemplate"), &mdiORMenu::mnuCSFTemplate_Click},
+        {QStringLiteral("mnuCSF"), &mdiORMenu::mnuCSF_Click},
+        {QStringLiteral("mnuInfo"), &mdiORMenu::mnuInfo_Click},
+        {QStringLiteral("mnuSchedule"), &mdiORMenu::mnuSchedule_Click},
+        {QStringLiteral("mnuORSchedEntry"), &mdiORMenu::mnuORSchedEntry_Click},
+        {QStringLiteral("mnuReprintLab"), &mdiORMenu::mnuReprintLab_Click},
+        {QStringLiteral("mnuRecvbles"), &mdiORMenu::mnuRecvbles_Click},
+        {QStringLiteral("mnuAssessment"), &mdiORMenu::mnuAssessment_Click},
+        {QStringLiteral("mnuPreOp"), &mdiORMenu::mnuPreOp_Click},
+        {QStringLiteral("mnuPreAnesFirst"), &mdiORMenu::mnuPreAnesFirst_Click},
+        {QStringLiteral("mnuSSC"), &mdiORMenu::mnuSSC_Click},
+        {QStringLiteral("mnuHourlyMonitoring"), &mdiORMenu::mnuHourlyMonitoring_Click},
+        {QStringLiteral("mnuFluid"), &mdiORMenu::mnuFluid_Click},
+        {QStringLiteral("mnuLRForm"), &mdiORMenu::mnuLRForm_Click},
+        {QStringLiteral("mnuConsentTreatment"), &mdiORMenu::mnuConsentTreatment_Click},
+        {QStringLiteral("mnuSurgicalTreatment"), &mdiORMenu::mnuSurgicalTreatment_Click},
+        {QStringLiteral("mnuSpecialTreatment"), &mdiORMenu::mnuSpecialTreatment_Click},
+        {QStringLiteral("mnuSterilizationConsent"), &mdiORMenu::mnuSterilizationConsent_Click},
+        {QStringLiteral("mnuCVOR"), &mdiORMenu::mnuCVOR_Click},
+        {QStringLiteral("mnuSOA"), &mdiORMenu::mnuSOA_Click},
+        {QStringLiteral("mnuCF4"), &mdiORMenu::mnuCF4_Click},
+    };
+    if (name == QLatin1String("mnuAudit"))
         neighbours().reportCommand(QStringLiteral("Audit"));
     else if (name == QLatin1String("mnuMonthly"))
         neighbours().reportCommand(QStringLiteral("Month"));
     else if (name == QLatin1String("mnuStat"))
         neighbours().reportCommand(QStringLiteral("Statistics"));
-    else if (name == QLatin1String("mnuInfo"))
-        step([] { form<frmInfo>().Show(vbModal); });
-    else if (name == QLatin1String("mnuUserLogs"))
-        step([] { form<frmUserLogs>().Show(vbModal); });
-    // The other items open windows of the subsystems that are built later.
+    else if (auto command = commands.value(name))
+        // A failure that a command does not handle itself must not escape
+        // the menu's signal: it ends in the common error message.
+        step([&] { (this->*command)(); });
+    // Items without a command ("Result Entry (Discharge Entry)", "MSS
+    // Referral", "Confirm", "Revoke", ...) do nothing.
 }
 
 void mdiORMenu::Toolbar1_ButtonClick(const QString& key)
@@ -1531,4 +1596,319 @@ void mdiORMenu::SysInfo1_DisplayChange(const QRect& workArea)
             active->setGeometry(g);
     } catch (...) {
     }
+}
+
+// --- window, inquiry and maintenance commands --------------------------------------------
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+// A patient counts as chosen once the patient list wrote an admission number.
+bool requirePatient(bool chosen)
+{
+    if (!chosen)
+        MsgBox(QStringLiteral("Please select patient."), vbInformation, kNotification);
+    return chosen;
+}
+
+bool patientChosen() { return !gIdNum.isEmpty(); }
+
+} // namespace
+
+void mdiORMenu::mnuOpen_Click() { form<frmSearch>().Show(vbModeless); }
+void mdiORMenu::mnuBuild_Click() { neighbours().buildORRooms(); }
+void mdiORMenu::mnuListOfPatientLabResultReceived_Click() { form<frmPatientLabResultReceived>().Show(vbModeless); }
+void mdiORMenu::mnuMarkUp_Click() { form<frmMarkupSettings>().Show(vbModal); }
+void mdiORMenu::mnuTagProcedures_Click() { form<frmTagORProcedures>().Show(vbModal); }
+void mdiORMenu::mnuUserLogs_Click() { form<frmUserLogs>().Show(vbModal); }
+void mdiORMenu::mnuCVORCensus_Click() { step([] { form<frmCVORPatients>().Show(vbModal); }); }
+void mdiORMenu::mnuStocksMonitoring_Click() { step([] { form<frmStockMonitoring>().Show(vbModal); }); }
+void mdiORMenu::mnuCSFTemplate_Click() { neighbours().csfDoctors(1); }
+void mdiORMenu::mnuCSF_Click() { step([] { neighbours().csfDoctors(2); }); }
+void mdiORMenu::mnuInfo_Click() { form<frmInfo>().Show(vbModal); }
+void mdiORMenu::mnuSchedule_Click() { neighbours().schedule(false, QString(), QString(), QString()); }
+
+void mdiORMenu::mnuUser_Click()
+{
+    if (gCurrentUser && gCurrentUser->checkusersettings()) {
+        form<frmUserRights>().Show(vbModal);
+        return;
+    }
+    MsgBox(QStringLiteral("Invalid Password"), vbCritical, kNotification);
+    // The user gets a second try, but the rights screen stays closed
+    // whatever it answers.
+    if (gCurrentUser)
+        gCurrentUser->checkusersettings();
+}
+
+void mdiORMenu::mnuChargeSlip_Click()
+{
+    form<frmTransaction_UserValidation>().Show(vbModal);
+    // Right "20" is always tested on the re-validated user; a refused
+    // sign-in leaves no user, who holds nothing.
+    if (Check_UserRights(QStringLiteral("20"), gValidatedUserID))
+        form<frmChargeSlipVerification>().Show(vbModal);
+    else
+        Refuse_UserRight(QStringLiteral("Sorry, you don't have access right for Charge Slip Setting."));
+}
+
+void mdiORMenu::mnuORSchedEntry_Click()
+{
+    // No patient test: whatever the list's current row holds is handed over.
+    QString hospNum, idNum, name;
+    frmSearch& list = form<frmSearch>();
+    if (FlexGrid* grid = list.MSHFlexList; grid && grid->Row() >= 0 && grid->Row() < grid->Rows()) {
+        const int r = grid->Row();
+        hospNum = grid->TextMatrix(r, 1).trimmed();
+        idNum = grid->TextMatrix(r, 2).trimmed();
+        name = grid->TextMatrix(r, 3).trimmed();
+    }
+    neighbours().schedule(true, hospNum, idNum, name);
+}
+
+void mdiORMenu::mnuReprintLab_Click()
+{
+    step([] {
+        if (!requirePatient(patientChosen()))
+            return;
+        frmReprintLabForm& w = form<frmReprintLabForm>();
+        w.PxName = gPatientName;
+        w.SetIDNum = gIdNum;
+        w.Show(vbModal);
+    });
+}
+
+void mdiORMenu::mnuRecvbles_Click()
+{
+    if (!Require_UserRight(QStringLiteral("13"), QStringLiteral("Sorry, you don't have access right for Receivable Entry.")))
+        return;
+    // The receivable window chooses its own patient; the list's choice no
+    // longer applies until the next click in the list.
+    for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"})
+        if (QAction* a = menuItem(QString::fromLatin1(name)))
+            a->setEnabled(false);
+    form<frmRecievable>().Show(vbModeless);
+}
+
+void mdiORMenu::mnuAssessment_Click()
+{
+    step([] {
+        if (!Require_UserRight(QStringLiteral("9"), QStringLiteral("Sorry, you don't have access right for Assessment Entry.")))
+            return;
+        RecordSet rs = db().call(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
+        frmAssessmentEntry& w = form<frmAssessmentEntry>();
+        w.Load();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            auto* item = new QTreeWidgetItem(w.lvwDepartments);
+            item->setText(0, rs.Fields(QStringLiteral("RevenueID")).toString());
+            item->setText(1, rs.Fields(QStringLiteral("ItemName")).toString());
+        }
+        w.lblDeptCode->setText(gStationID.toString());
+        w.setCaption(QStringLiteral("CASH ASSESSMENT ENTRY (WALK-IN PATIENTS)"));
+        w.Show(vbModeless);
+    });
+}
+
+// --- nursing documents ---------------------------------------------------------------------
+
+void mdiORMenu::mnuPreOp_Click()
+{
+    step([] {
+        if (!requirePatient(patientChosen()))
+            return;
+        frmNursePreopChecklist& w = form<frmNursePreopChecklist>();
+        w.IdNum = gIdNum;
+        w.PName = gPatientName;
+        w.Room = gRoomID;
+        w.Show(vbModal);
+    });
+}
+
+void mdiORMenu::mnuPreAnesFirst_Click()
+{
+    if (!requirePatient(patientChosen()))
+        return;
+    frmPreAnesthetic& w = form<frmPreAnesthetic>();
+    w.PName = gPatientName;
+    w.Room = gRoomID;
+    w.IdNum = gIdNum;
+    w.Sex = gPatientSex;
+    w.HospNo = gHospNum;
+    w.Show(vbModal);
+}
+
+void mdiORMenu::mnuSSC_Click()
+{
+    step([] {
+        if (!requirePatient(patientChosen()))
+            return;
+        frmSSC& w = form<frmSSC>();
+        w.PName = gPatientName;
+        w.IdNum = gIdNum;
+        w.HospNo = gHospNum;
+        w.Show(vbModal);
+    });
+}
+
+void mdiORMenu::mnuHourlyMonitoring_Click()
+{
+    // An admission number of blanks counts as no patient here.
+    if (!requirePatient(!gIdNum.trimmed().isEmpty()))
+        return;
+    frmHourlyMonitor& w = form<frmHourlyMonitor>();
+    w.PName = gPatientName;
+    w.HospNo = gHospNum;
+    w.AdmNo = gIdNum;
+    w.RoomNo = gRoomID;
+    w.Physician = gAttendingDoctorName;
+    w.Show(vbModal);
+}
+
+void mdiORMenu::mnuFluid_Click()
+{
+    // No patient test: the sheet may be opened blank.
+    step([] {
+        frmFluid& w = form<frmFluid>();
+        w.IdNum = gIdNum;
+        w.PName = gPatientName;
+        w.Show(vbModal);
+    });
+}
+
+void mdiORMenu::mnuLRForm_Click()
+{
+    step([] {
+        if (!requirePatient(patientChosen()))
+            return;
+        frmLRForm& w = form<frmLRForm>();
+        w.PName = gPatientName;
+        w.IdNum = gIdNum;
+        w.HospNo = gHospNum;
+        w.Physician = gAttendingDoctorName;
+        w.Room = gRoomID;
+        w.Show(vbModal);
+    });
+}
+
+void mdiORMenu::mnuConsentTreatment_Click()
+{
+    step([] {
+        if (!requirePatient(patientChosen()))
+            return;
+        frmTreatment& w = form<frmTreatment>();
+        w.PName = gPatientName;
+        w.Sex = gPatientSex;
+        w.IdNum = gIdNum;
+        w.HospNo = gHospNum;
+        w.Show(vbModal);
+    });
+}
+
+void mdiORMenu::mnuSurgicalTreatment_Click()
+{
+    step([] {
+        if (!requirePatient(patientChosen()))
+            return;
+        frmSurgicalTreatment& w = form<frmSurgicalTreatment>();
+        w.PName = gPatientName;
+        w.Sex = gPatientSex;
+        w.IdNum = gIdNum;
+        w.HospNo = gHospNum;
+        w.Show(vbModal);
+    });
+}
+
+void mdiORMenu::mnuSpecialTreatment_Click()
+{
+    // No patient test: the consent may be opened blank.
+    step([] {
+        frmSpecialTreatment& w = form<frmSpecialTreatment>();
+        w.PName = gPatientName;
+        w.IdNum = gIdNum;
+        w.HospNo = gHospNum;
+        w.Show(vbModal);
+    });
+}
+
+void mdiORMenu::mnuSterilizationConsent_Click()
+{
+    step([] {
+        if (!requirePatient(patientChosen()))
+            return;
+        frmSterilization& w = form<frmSterilization>();
+        w.PName = gPatientName;
+        w.Address = gPatientAddress;
+        w.IdNum = gIdNum;
+        w.HospNo = gHospNum;
+        w.Show(vbModal);
+    });
+}
+
+// --- commands that act by themselves ----------------------------------------------------------
+
+void mdiORMenu::mnuCVOR_Click()
+{
+    step([this] {
+        form<frmTransaction_UserValidation>().Show(vbModal);
+        // The patient list's right-click sets the caption to the way the
+        // command acts; the command itself never changes it.
+        QAction* item = menuItem(QStringLiteral("mnuCVOR"));
+        const bool untag = item && item->text().toUpper() == QLatin1String("UNTAG AS CVOR/RR PATIENT");
+        const int flag = untag ? 0 : 1;
+        const QString word = untag ? QStringLiteral("untagged") : QStringLiteral("tagged");
+        if (gValidatedUserID.isEmpty())
+            return;
+        const QString table = gIdNum.right(1).toUpper() == QLatin1String("B") ? QStringLiteral("Patient_data..tbOutpatient")
+                                                                              : QStringLiteral("Patient_data..tbPatient");
+        db().execute(QStringLiteral("UPDATE %1 SET isCVOR = ? WHERE IDnum = ?").arg(table), {flag, gIdNum});
+        Save_StationLog(gIdNum, word.toUpper() + QStringLiteral(" AS CVOR"), gValidatedUserID, QStringLiteral("OR"));
+        MsgBox(QStringLiteral("You have succesfully ") + word + QStringLiteral(" patient ") + gPatientName +
+                   QStringLiteral(" as CVOR/RR patient."),
+               vbInformation, kNotification);
+    });
+}
+
+void mdiORMenu::mnuSOA_Click()
+{
+    step([] {
+        if (!requirePatient(patientChosen()))
+            return;
+        // Both objects live for this one command.
+        std::unique_ptr<clsOpenConnection> connection(Create_As<clsOpenConnection>(QStringLiteral("prjFaldane.clsOpenConnection")));
+        if (!connection)
+            return;
+        std::unique_ptr<clsSOA> soa(Create_As<clsSOA>(QStringLiteral("prjFaldane.clsSOA")));
+        if (!soa)
+            return;
+        if (!gCurrentUser || !connection->EstablishedConnection(gCurrentUser->servername(), gCurrentUser->Database(),
+                                                                gCurrentUser->ServerPassword())) {
+            MsgBox(QStringLiteral("Unable to initialize SOA.Dll"), vbCritical, kNotification);
+            return;
+        }
+        soa->AdmissionNumber = gIdNum;
+        soa->HospitalNumber = gHospNum;
+        soa->UserID = gCurrentUser->EmployeeCode();
+        soa->UserName = gCurrentUser->EmployeeName();
+        soa->ShowSOA(gIdNum);
+    });
+}
+
+void mdiORMenu::mnuCF4_Click()
+{
+    step([] {
+        if (!gCurrentUser)
+            throw std::runtime_error("No user is logged in.");
+        HalvoraCF4& cf4 = gCurrentUser->HALVORACLASSES().clsCF4();
+        cf4.IdNum = gIdNum;
+        cf4.StationID = gStationID.toString();
+        cf4.Title = QStringLiteral("PhilHealth CF4 Entries ") + QStringLiteral(" - ") + gPatientName + QStringLiteral(" ( ") +
+                    gIdNum + QStringLiteral(" )");
+        cf4.ShowPrint = gSettings->NursePrintCF4();
+        cf4.HospitalName = gHospitalName;
+        cf4.HospitalAddress = gHospitalAddress;
+        cf4.ReportPath = media::programFile(QStringLiteral("Reports"));
+        cf4.EmployeeCode = gCurrentUser->EmployeeCode();
+        cf4.ShowEntry();
+    });
 }

@@ -125,6 +125,38 @@ public:
     void mnuLabMicrobiology_Click();
     void mnuLabMicroscopic_Click();
     void mnuPDS_Click();
+    // Window, inquiry and maintenance commands.
+    void mnuOpen_Click();
+    void mnuBuild_Click();
+    void mnuListOfPatientLabResultReceived_Click();
+    void mnuMarkUp_Click();
+    void mnuTagProcedures_Click();
+    void mnuUserLogs_Click();
+    void mnuUser_Click();
+    void mnuChargeSlip_Click();
+    void mnuCVORCensus_Click();
+    void mnuStocksMonitoring_Click();
+    void mnuCSFTemplate_Click();
+    void mnuCSF_Click();
+    void mnuInfo_Click();
+    void mnuSchedule_Click();
+    void mnuORSchedEntry_Click();
+    void mnuReprintLab_Click();
+    void mnuRecvbles_Click();
+    void mnuAssessment_Click();
+    void mnuPreOp_Click();
+    void mnuPreAnesFirst_Click();
+    void mnuSSC_Click();
+    void mnuHourlyMonitoring_Click();
+    void mnuFluid_Click();
+    void mnuLRForm_Click();
+    void mnuConsentTreatment_Click();
+    void mnuSurgicalTreatment_Click();
+    void mnuSpecialTreatment_Click();
+    void mnuSterilizationConsent_Click();
+    void mnuCVOR_Click();
+    void mnuSOA_Click();
+    void mnuCF4_Click();
     // The work area of the screen changed: fits the active window into it.
     void SysInfo1_DisplayChange(const QRect& workArea);
 
@@ -143,6 +175,15 @@ public:
         std::function<void(const QString& templatePath, const QVariantList& params, const QString& title)> showReport;
         // The report commands of the toolbar's drop-down ("Audit", "Month", "Statistics").
         std::function<void(const QString& key)> reportCommand;
+        // The operating-room schedule: with a patient (the new-schedule
+        // command) the hospital number, admission number and name are handed
+        // over first; without one it opens as it is.
+        std::function<void(bool forPatient, const QString& hospNum, const QString& idNum, const QString& patientName)>
+            schedule;
+        // The operating-room maintenance window.
+        std::function<void()> buildORRooms;
+        // The doctor search of the claim signature form, 1 template, 2 complete form.
+        std::function<void(int mode)> csfDoctors;
     };
     static Neighbours& neighbours();
 

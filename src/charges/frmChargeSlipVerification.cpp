@@ -1,0 +1,3 @@
+#include "charges/frmChargeSlipVerification.h"
+
+frmChargeSlipVerification::frmChargeSlipVerification() : StandInWindow(QStringLiteral("Charge Slip Setting")) {}

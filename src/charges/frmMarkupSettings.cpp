@@ -1,0 +1,3 @@
+#include "charges/frmMarkupSettings.h"
+
+frmMarkupSettings::frmMarkupSettings() : StandInWindow(QStringLiteral("Mark Up Settings")) {}

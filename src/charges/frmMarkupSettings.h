@@ -1,0 +1,11 @@
+#pragma once
+// The mark-up settings of the charges.
+#include "mainwindow/standinwindow.h"
+
+#include <QString>
+
+class frmMarkupSettings : public StandInWindow {
+    Q_OBJECT
+public:
+    frmMarkupSettings();
+};

@@ -1,0 +1,3 @@
+#include "charges/frmStockMonitoring.h"
+
+frmStockMonitoring::frmStockMonitoring() : StandInWindow(QStringLiteral("Stocks Monitoring")) {}

@@ -1,0 +1,3 @@
+#include "charges/frmTagORProcedures.h"
+
+frmTagORProcedures::frmTagORProcedures() : StandInWindow(QStringLiteral("Tag Procedures")) {}

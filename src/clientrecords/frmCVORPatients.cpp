@@ -1,0 +1,3 @@
+#include "clientrecords/frmCVORPatients.h"
+
+frmCVORPatients::frmCVORPatients() : StandInWindow(QStringLiteral("CVOR Patients")) {}

@@ -1,0 +1,3 @@
+#include "examrequests/frmReprintLabForm.h"
+
+frmReprintLabForm::frmReprintLabForm() : StandInWindow(QStringLiteral("Reprint Laboratory Request Form")) {}

@@ -1,0 +1,3 @@
+#include "nursingdocs/frmFluid.h"
+
+frmFluid::frmFluid() : StandInWindow(QStringLiteral("Fluid Intake and Output")) {}

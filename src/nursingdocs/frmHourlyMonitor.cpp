@@ -1,0 +1,3 @@
+#include "nursingdocs/frmHourlyMonitor.h"
+
+frmHourlyMonitor::frmHourlyMonitor() : StandInWindow(QStringLiteral("Hourly Monitoring Sheet")) {}

@@ -1,0 +1,3 @@
+#include "nursingdocs/frmLRForm.h"
+
+frmLRForm::frmLRForm() : StandInWindow(QStringLiteral("Labor Room Form")) {}

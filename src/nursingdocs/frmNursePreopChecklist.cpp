@@ -1,0 +1,3 @@
+#include "nursingdocs/frmNursePreopChecklist.h"
+
+frmNursePreopChecklist::frmNursePreopChecklist() : StandInWindow(QStringLiteral("Nurse Pre-operative Checklist")) {}

@@ -1,0 +1,3 @@
+#include "nursingdocs/frmPreAnesthetic.h"
+
+frmPreAnesthetic::frmPreAnesthetic() : StandInWindow(QStringLiteral("Pre-Anesthetic Evaluation")) {}

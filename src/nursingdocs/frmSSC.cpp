@@ -1,0 +1,3 @@
+#include "nursingdocs/frmSSC.h"
+
+frmSSC::frmSSC() : StandInWindow(QStringLiteral("Surgical Safety Checklist")) {}

@@ -1,0 +1,3 @@
+#include "nursingdocs/frmSpecialTreatment.h"
+
+frmSpecialTreatment::frmSpecialTreatment() : StandInWindow(QStringLiteral("Consent for Special Treatment")) {}

@@ -1,0 +1,3 @@
+#include "nursingdocs/frmSterilization.h"
+
+frmSterilization::frmSterilization() : StandInWindow(QStringLiteral("Consent for Sterilization Procedure")) {}

@@ -1,0 +1,3 @@
+#include "nursingdocs/frmSurgicalTreatment.h"
+
+frmSurgicalTreatment::frmSurgicalTreatment() : StandInWindow(QStringLiteral("Consent for Surgical Treatment")) {}

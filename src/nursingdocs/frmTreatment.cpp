@@ -1,0 +1,3 @@
+#include "nursingdocs/frmTreatment.h"
+
+frmTreatment::frmTreatment() : StandInWindow(QStringLiteral("Consent for Treatment")) {}

@@ -1,0 +1,3 @@
+#include "receivables/frmRecievable.h"
+
+frmRecievable::frmRecievable() : StandInWindow(QStringLiteral("Receivable Update")) {}
