@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "components/clsPatientSearch.h"
 #include "mainwindow/frmSearch.h"
+#include "chart/chart_fixture.h"
 #include "mainwindow/test_patientlist_fixture.h"
 #include "orders/pgChartOrders.h"
 #include "platform/ui/flexgrid.h"
@@ -99,10 +100,7 @@ private slots:
         Reset_Globals();
         Forms::destroyAll();
         m_messages = std::make_unique<MessageScript>();
-        m_search = new clsPatientSearch;
-        QString server;
-        m_search->InitConnection(db(), server);
-        gPatientSearch = m_search;
+        m_search = chartfixture::installPatientSearch();
         testuser::signIn();
         hospital();
     }

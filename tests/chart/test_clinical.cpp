@@ -7,6 +7,7 @@
 #include "chart/pgClinicalSummary.h"
 #include "components/clsPatientSearch.h"
 #include "components/clsRequest.h"
+#include "chart/chart_fixture.h"
 #include "mainwindow/test_patientlist_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
@@ -47,10 +48,7 @@ private slots:
         testdb::fresh();
         Reset_Globals();
         Forms::destroyAll();
-        m_search = new clsPatientSearch;
-        QString server;
-        m_search->InitConnection(db(), server);
-        gPatientSearch = m_search;
+        m_search = chartfixture::installPatientSearch();
         m_results.sets.clear();
         gNurseConfinementResults = &m_results;
         testuser::signIn();

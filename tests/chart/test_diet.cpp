@@ -9,6 +9,7 @@
 #include "platform/ui/form.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
+#include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
@@ -22,22 +23,11 @@
 
 #include <optional>
 
+using chartfixture::signAs;
+
 namespace {
 
 const QString kSaved = QStringLiteral("Successfully updated patient's diet.");
-
-void signAs(MessageScript& ms, const QString& id)
-{
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id](QDialog*) {
-        if (id.isEmpty())
-            return 0;
-        auto& f = form<frmTransaction_UserValidation>();
-        f.txtUserID->setText(id);
-        f.txtAccessCode->setText(id.toLower());
-        f.cmdOK->click();
-        return 0;
-    });
-}
 
 int rows(const QString& table)
 {
@@ -59,12 +49,8 @@ private slots:
 
     void init()
     {
-        testdb::fresh();
-        Forms::destroyAll();
-        Reset_Globals();
-        rightsfixture::setStation();
-        rightsfixture::addEmployee(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
-        rightsfixture::signIn(QStringLiteral("NURSE01"));
+        chartfixture::freshStart();
+        chartfixture::signInNurse();
         gIdNum = QStringLiteral("A1");
         gHospNum = QStringLiteral("H1");
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES ('SOFT', 'SOFT DIET'), "
@@ -207,12 +193,8 @@ private slots:
     void refusedOrFailedSaveWritesNothing()
     {
         QFETCH(bool, auditFails);
-        const QString name = QStringLiteral("STATION..sp_Save_Station_Logs");
-        const ProcedureInfo saved = *procedures::find(name);
-        if (auditFails)
-            procedures::add(name, saved.parameters, [](Connection&, QVariantList&) -> RecordSet {
-                throw DbError(QStringLiteral("The log is full."));
-            });
+        chartfixture::FailingProcedure audit(QStringLiteral("STATION..sp_Save_Station_Logs"), QStringLiteral("The log is full."),
+                                             auditFails);
         diet().Load();
         m_pick = DietRecord{QStringLiteral("LIQUID DIET"), QStringLiteral("LIQ"), QString()};
         diet().cmdSearchDiet->click();
@@ -224,7 +206,7 @@ private slots:
                 .withTitle(vbAppTitle)
                 .withButtons(vbOKOnly);
         diet().Command1_0->click();
-        procedures::add(saved.name, saved.parameters, saved.body);
+        audit.restore();
         ms.verifyDone();
 
         QVERIFY(diet().isLoaded());
@@ -247,10 +229,7 @@ private slots:
         QFETCH(QString, rights);
         QFETCH(bool, saves);
         rightsfixture::setRights(QStringLiteral("NURSE01"), rights);
-        frmFinal& chart = form<frmFinal>();
-        chart.Load();
-        chart.Timer1->stop();
-        chart.txtId->setText(QStringLiteral("A1"));
+        frmFinal& chart = chartfixture::chartOn(QStringLiteral("A1"));
         chart.txtPno->setText(QStringLiteral("H1"));
         chart.txtAdiet->setText(QStringLiteral("SOFT DIET"));
 

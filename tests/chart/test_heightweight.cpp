@@ -9,6 +9,7 @@
 #include "platform/ui/form.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
+#include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
@@ -20,28 +21,12 @@
 #include <QTimer>
 #include <QtTest>
 
+using chartfixture::historyTable;
+using chartfixture::signAs;
+
 namespace {
 
 const QString kSaved = QStringLiteral("Height and Weight was succesfully updated.");
-
-void signAs(MessageScript& ms, const QString& id)
-{
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id](QDialog*) {
-        if (id.isEmpty())
-            return 0;
-        auto& f = form<frmTransaction_UserValidation>();
-        f.txtUserID->setText(id);
-        f.txtAccessCode->setText(id.toLower());
-        f.cmdOK->click();
-        return 0;
-    });
-}
-
-QString historyTable(const QString& idNum)
-{
-    return idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
-                                            : QStringLiteral("PATIENT_DATA..tbPatientHistory");
-}
 
 } // namespace
 
@@ -53,10 +38,7 @@ class TestHeightWeight : public QObject {
     // The chart, open on a patient without its deferred load.
     frmFinal& chartOn(const QString& idNum, const QString& height, const QString& weight)
     {
-        frmFinal& chart = form<frmFinal>();
-        chart.Load();
-        chart.Timer1->stop();
-        chart.txtId->setText(idNum);
+        frmFinal& chart = chartfixture::chartOn(idNum);
         chart.txtHt->setText(height);
         chart.txtWt->setText(weight);
         return chart;
@@ -67,12 +49,8 @@ private slots:
 
     void init()
     {
-        testdb::fresh();
-        Forms::destroyAll();
-        Reset_Globals();
-        rightsfixture::setStation();
-        rightsfixture::addEmployee(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
-        rightsfixture::signIn(QStringLiteral("NURSE01"));
+        chartfixture::freshStart();
+        chartfixture::signInNurse();
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, Height, Weight) VALUES ('A1', '160', '55')"));
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutpatientHistory (IDNum, Height, Weight) VALUES ('V1B', '158', '50')"));
     }
@@ -181,12 +159,8 @@ private slots:
     void refusedOrFailedSaveChangesNothing()
     {
         QFETCH(bool, auditFails);
-        const QString name = QStringLiteral("STATION..sp_Save_Station_Logs");
-        const ProcedureInfo saved = *procedures::find(name);
-        if (auditFails)
-            procedures::add(name, saved.parameters, [](Connection&, QVariantList&) -> RecordSet {
-                throw DbError(QStringLiteral("The log is full."));
-            });
+        chartfixture::FailingProcedure audit(QStringLiteral("STATION..sp_Save_Station_Logs"), QStringLiteral("The log is full."),
+                                             auditFails);
         frmFinal& chart = chartOn(QStringLiteral("A1"), QStringLiteral("160"), QStringLiteral("55"));
         htwt().Load();
         htwt().txtHeight(1)->setText(QStringLiteral("999"));
@@ -196,7 +170,7 @@ private slots:
         if (auditFails)
             ms.expect(QStringLiteral("The log is full."), vbOK).withTitle(QStringLiteral("Notification")).withButtons(vbInformation);
         htwt().cmdOption0->click();
-        procedures::add(saved.name, saved.parameters, saved.body);
+        audit.restore();
         ms.verifyDone();
 
         QVERIFY(htwt().isLoaded());

@@ -11,6 +11,7 @@
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
@@ -24,23 +25,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+using chartfixture::signAs;
+
 namespace {
 
 const QString kIdNum = QStringLiteral("240301");
 const QString kNotification = QStringLiteral("Notification");
-
-void signAs(MessageScript& ms, const QString& id)
-{
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id](QDialog*) {
-        if (id.isEmpty())
-            return 0;
-        auto& f = form<frmTransaction_UserValidation>();
-        f.txtUserID->setText(id);
-        f.txtAccessCode->setText(id.toLower());
-        f.cmdOK->click();
-        return 0;
-    });
-}
 
 qlonglong addNote(const QDateTime& when, const QString& shift, const QString& text, const QString& user,
                   const QString& idNum = kIdNum)
@@ -86,15 +76,8 @@ private slots:
 
     void init()
     {
-        testdb::fresh();
-        Forms::destroyAll();
-        Reset_Globals();
-        rightsfixture::setStation();
-        rightsfixture::addEmployee(QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29"),
-                                   QStringLiteral("SANTOS"), QStringLiteral("MARIA"), QStringLiteral("LUNA"));
-        rightsfixture::addEmployee(QStringLiteral("NURSE02"), QStringLiteral("nurse02"), QStringLiteral("29"),
-                                   QStringLiteral("RAMOS"), QStringLiteral("JOSEFINA"), QStringLiteral("CRUZ"));
-        rightsfixture::signIn(QStringLiteral("NURSE01"));
+        chartfixture::freshStart();
+        chartfixture::signInNurseWithColleague();
         gIdNum = kIdNum;
         gPatientType = QStringLiteral("I");
         page = std::make_unique<pgNursesNotes>();

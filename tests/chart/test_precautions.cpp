@@ -10,6 +10,7 @@
 #include "platform/ui/form.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
+#include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
@@ -21,36 +22,22 @@
 #include <QTimer>
 #include <QtTest>
 
+using chartfixture::signAs;
+
 namespace {
 
 const QString kSaveQuestion = QStringLiteral("You are about to save the changes made. Do you want to continue?");
 const QString kSaved = QStringLiteral("Successfully updated precautions for the patient.");
 
-// Answers the re-validation dialog as a user ("" refuses).
-void signAs(MessageScript& ms, const QString& id)
-{
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id](QDialog*) {
-        if (id.isEmpty())
-            return 0;
-        auto& f = form<frmTransaction_UserValidation>();
-        f.txtUserID->setText(id);
-        f.txtAccessCode->setText(id.toLower());
-        f.cmdOK->click();
-        return 0;
-    });
-}
-
 void addHistory(const QString& idNum, const QVariant& note)
 {
-    const QString table = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
-                                                           : QStringLiteral("PATIENT_DATA..tbPatientHistory");
+    const QString table = chartfixture::historyTable(idNum);
     db().execute(QStringLiteral("INSERT INTO %1 (IDNum, Precautions) VALUES (?, ?)").arg(table), {idNum, note});
 }
 
 QVariant storedNote(const QString& idNum)
 {
-    const QString table = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
-                                                           : QStringLiteral("PATIENT_DATA..tbPatientHistory");
+    const QString table = chartfixture::historyTable(idNum);
     return db().scalar(QStringLiteral("SELECT Precautions FROM %1 WHERE IDNum = ?").arg(table), {idNum});
 }
 
@@ -81,12 +68,8 @@ private slots:
 
     void init()
     {
-        testdb::fresh();
-        Forms::destroyAll();
-        Reset_Globals();
-        rightsfixture::setStation();
-        rightsfixture::addEmployee(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
-        rightsfixture::signIn(QStringLiteral("NURSE01"));
+        chartfixture::freshStart();
+        chartfixture::signInNurse();
     }
 
     void cleanup() { Forms::destroyAll(); }
@@ -185,10 +168,7 @@ private slots:
     void emptiedNoteStopsTheChartBlinkAtOnce()
     {
         addHistory(QStringLiteral("A1"), QStringLiteral("FALL RISK"));
-        frmFinal& chart = form<frmFinal>();
-        chart.Load();
-        chart.Timer1->stop();
-        chart.txtId->setText(QStringLiteral("A1"));
+        frmFinal& chart = chartfixture::chartOn(QStringLiteral("A1"));
         MessageScript ms;
         tmrPrecautions_Timer();
         QVERIFY(chart.tmrBlinkPrecautions->isActive());
@@ -295,11 +275,7 @@ private slots:
 
     void failedAuditLeavesTheNoteUnsaved()
     {
-        const QString name = QStringLiteral("STATION..sp_Save_Station_Logs");
-        const ProcedureInfo saved = *procedures::find(name);
-        procedures::add(name, saved.parameters, [](Connection&, QVariantList&) -> RecordSet {
-            throw DbError(QStringLiteral("The log is full."));
-        });
+        chartfixture::FailingProcedure audit(QStringLiteral("STATION..sp_Save_Station_Logs"), QStringLiteral("The log is full."));
         addHistory(QStringLiteral("A1"), QStringLiteral("OLD NOTE"));
         openForEdit(QStringLiteral("A1"));
         entry().txtPrecautions->setPlainText(QStringLiteral("NEW NOTE"));
@@ -310,7 +286,7 @@ private slots:
         ms.expect(QStringLiteral("The log is full.\r\n\r\nPlease notify your IT department."), vbOK)
             .withTitle(QStringLiteral("Notification"));
         entry().cmdBtn1->click();
-        procedures::add(saved.name, saved.parameters, saved.body);
+        audit.restore();
         ms.verifyDone();
 
         QVERIFY(entry().isLoaded());

@@ -8,6 +8,7 @@
 #include "platform/ui/form.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
+#include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
@@ -20,20 +21,11 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+using chartfixture::signAs;
+
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
-
-void signAs(MessageScript& ms, const QString& id)
-{
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id](QDialog*) {
-        auto& f = form<frmTransaction_UserValidation>();
-        f.txtUserID->setText(id);
-        f.txtAccessCode->setText(id.toLower());
-        f.cmdOK->click();
-        return 0;
-    });
-}
 
 QStringList row(const QString& sql, const QVariantList& values)
 {
@@ -86,12 +78,8 @@ private slots:
 
     void init()
     {
-        testdb::fresh();
-        Forms::destroyAll();
-        Reset_Globals();
-        rightsfixture::setStation();
-        rightsfixture::addEmployee(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
-        rightsfixture::signIn(QStringLiteral("NURSE01"));
+        chartfixture::freshStart();
+        chartfixture::signInNurse();
         chart = std::make_unique<QWidget>();
         txtPno = addBox("txtPno", QStringLiteral("H1"));
         txtId = addBox("txtId", QStringLiteral("A1"));

@@ -13,6 +13,7 @@
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
@@ -28,26 +29,14 @@
 Q_DECLARE_METATYPE(VSBox)
 Q_DECLARE_METATYPE(VSOutcome)
 
+using chartfixture::signAs;
+
 namespace {
 
 const QString kIdNum = QStringLiteral("240301");
 const QString kConfirmation = QStringLiteral("Confirmation");
 const QString kNotification = QStringLiteral("Notification");
 const QString kRetry = QStringLiteral("Unable to continue this transaction. \r\nAre you sure you want to SAVE VITAL SIGNS?");
-
-// Answers the re-validation dialog with a user's ID and password ("" refuses).
-void signAs(MessageScript& ms, const QString& id)
-{
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id](QDialog*) {
-        if (id.isEmpty())
-            return 0;
-        auto& f = form<frmTransaction_UserValidation>();
-        f.txtUserID->setText(id);
-        f.txtAccessCode->setText(id.toLower());
-        f.cmdOK->click();
-        return 0;
-    });
-}
 
 // One entry written the way the list reads it back.
 qlonglong addEntry(const QDateTime& taken, const QString& bp, const QString& user, const QString& code = QString(),
@@ -98,16 +87,9 @@ private slots:
 
     void init()
     {
-        testdb::fresh();
-        Forms::destroyAll();
-        Reset_Globals();
+        chartfixture::freshStart();
         gSettings->LoadParameters();
-        rightsfixture::setStation();
-        rightsfixture::addEmployee(QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29"),
-                                   QStringLiteral("SANTOS"), QStringLiteral("MARIA"), QStringLiteral("LUNA"));
-        rightsfixture::addEmployee(QStringLiteral("NURSE02"), QStringLiteral("nurse02"), QStringLiteral("29"),
-                                   QStringLiteral("RAMOS"), QStringLiteral("JOSEFINA"), QStringLiteral("CRUZ"));
-        rightsfixture::signIn(QStringLiteral("NURSE01"));
+        chartfixture::signInNurseWithColleague();
         gIdNum = kIdNum;
         gAllowEditDeleteVitalSigns = true;
         page = std::make_unique<pgVitalSigns>();
@@ -346,11 +328,8 @@ private slots:
     // The entry and the monitoring marker are one transaction.
     void failedSecondStatementLeavesNoEntry()
     {
-        const QString name = QStringLiteral("STATION..sp_Update_MarkerForMonitor");
-        const ProcedureInfo saved = *procedures::find(name);
-        procedures::add(name, saved.parameters, [](Connection&, QVariantList&) -> RecordSet {
-            throw DbError(QStringLiteral("The monitor is offline."));
-        });
+        chartfixture::FailingProcedure marker(QStringLiteral("STATION..sp_Update_MarkerForMonitor"),
+                                              QStringLiteral("The monitor is offline."));
         page->Get_VitalSigns();
         fill(QStringLiteral("120"), QStringLiteral("80"), QStringLiteral("37"), QStringLiteral("18"), QString(), QString());
         MessageScript ms;
@@ -358,7 +337,7 @@ private slots:
         ms.expect(QStringLiteral("The monitor is offline.\r\n\r\nPlease notify your IT department."), kNotification,
                   vbInformation, vbOK);
         page->cmdSaveVitalSign_Click();
-        procedures::add(name, saved.parameters, saved.body);
+        marker.restore();
         ms.verifyDone();
         QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM STATION..TBNURSEVITALSIGNS")), 0);
         QCOMPARE(page->txtBloodPressure[0]->text(), QStringLiteral("120")); // kept for another try
