@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -377,7 +378,7 @@ private slots:
         MessageScript ms;
         int rows = -1;
         ms.expectModal(window, [&rows](QDialog* dlg) {
-              rows = dlg->findChild<QWidget*>(QStringLiteral("mshflexList")) ? 1 : 0;
+              rows = dlg->findChild<QTableWidget*>() ? 1 : 0;
               return int(QDialog::Rejected);
           })
             .withTitle(caption);

@@ -1,0 +1,440 @@
+#include "mainwindow/frmSearchAdmitted.h"
+
+#include "components/clsPatientSearch.h"
+#include "mainwindow/frmSearch.h"
+#include "mainwindow/mdiORMenu.h"
+#include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/vb/vb.h"
+#include "schedule/frmSchedule.h"
+#include "shared/globals.h"
+#include "shared/modCommon.h"
+#include "shared/modMouseWheel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kFormat = "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     |<Discharged Date    |<Billing Date       ";
+
+// Result columns 1 to 8 by position.
+constexpr int kColHosp = 1, kColId = 2, kColName = 3, kColBilling = 6, kColCash = 7, kColNote = 8;
+
+QString cellText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
+        return vb::CStr(v);
+    return v.toString();
+}
+
+mdiORMenu* mainWindow()
+{
+    mdiORMenu& m = form<mdiORMenu>();
+    return m.isLoaded() ? &m : nullptr;
+}
+
+} // namespace
+
+QRadioButton* frmSearchAdmitted::optPatientType(int Index) const
+{
+    const Ctl<QRadioButton>* o[] = {&optPatientType0, &optPatientType1};
+    return Index >= 0 && Index < 2 ? o[Index]->data() : nullptr;
+}
+
+QLineEdit* frmSearchAdmitted::txtSearch(int Index) const
+{
+    const Ctl<QLineEdit>* t[] = {&txtSearch0, &txtSearch1, &txtSearch2};
+    return Index >= 0 && Index < 3 ? t[Index]->data() : nullptr;
+}
+
+QWidget* frmSearchAdmitted::createWindow()
+{
+    return new QDialog;
+}
+
+void frmSearchAdmitted::buildControls(QWidget* w)
+{
+    w->setWindowTitle(QStringLiteral("Patient List"));
+    w->resize(1000, 600);
+    auto* main = new QHBoxLayout(w);
+    auto* left = new QVBoxLayout;
+    main->addLayout(left);
+
+    Frame1 = addControl<QFrame>(w, "Frame1");
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    auto* f1 = new QVBoxLayout(Frame1);
+    const char* boxNames[] = {"txtSearch_0", "txtSearch_1", "txtSearch_2"};
+    const char* boxLabels[] = {"Enter Lastname :", "Enter Hospital Number :", "Enter Admission Number :"};
+    Ctl<QLineEdit>* boxes[] = {&txtSearch0, &txtSearch1, &txtSearch2};
+    for (int i = 0; i < 3; ++i) {
+        f1->addWidget(new QLabel(QString::fromLatin1(boxLabels[i]), Frame1));
+        *boxes[i] = addControl<QLineEdit>(Frame1, boxNames[i]);
+        (*boxes[i])->installEventFilter(this);
+        connect(*boxes[i], &QLineEdit::textChanged, this, [this](const QString& text) { Command1->setEnabled(!text.isEmpty()); });
+        f1->addWidget(*boxes[i]);
+    }
+    auto* buttons = new QHBoxLayout;
+    Command1 = addControl<QPushButton>(Frame1, "Command1");
+    Command1->setText(QStringLiteral("&Search"));
+    Command1->setEnabled(false);
+    Command2 = addControl<QPushButton>(Frame1, "Command2");
+    Command2->setText(QStringLiteral("&Refresh"));
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    f1->addLayout(buttons);
+    connect(Command1, &QPushButton::clicked, this, &frmSearchAdmitted::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmSearchAdmitted::Command2_Click);
+    left->addWidget(Frame1);
+
+    Frame2 = addControl<QFrame>(w, "Frame2");
+    Frame2->setFrameShape(QFrame::StyledPanel);
+    auto* f2 = new QVBoxLayout(Frame2);
+    auto* heading = new QLabel(QStringLiteral("Patient Type"), Frame2);
+    heading->setObjectName(QStringLiteral("Label2"));
+    f2->addWidget(heading);
+    auto* group = new QButtonGroup(w);
+    const char* optNames[] = {"optPatientType_0", "optPatientType_1"};
+    const char* optCaptions[] = {"In Patient", "Out Patient"};
+    Ctl<QRadioButton>* opts[] = {&optPatientType0, &optPatientType1};
+    for (int i = 0; i < 2; ++i) {
+        *opts[i] = addControl<QRadioButton>(Frame2, optNames[i]);
+        (*opts[i])->setText(QString::fromLatin1(optCaptions[i]));
+        group->addButton(*opts[i], i);
+        f2->addWidget(*opts[i]);
+    }
+    optPatientType0->setChecked(true);
+    connect(group, &QButtonGroup::idClicked, this, &frmSearchAdmitted::optPatientType_Click);
+    left->addWidget(Frame2);
+
+    Picture1 = addControl<QFrame>(w, "Picture1");
+    auto* p = new QVBoxLayout(Picture1);
+    auto* rec = new QHBoxLayout;
+    auto* lbl1 = new QLabel(QStringLiteral("Rec. No."), Picture1);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    rec->addWidget(lbl1);
+    lblRecNum = addControl<QLabel>(Picture1, "lblRecNum");
+    rec->addWidget(lblRecNum, 1);
+    p->addLayout(rec);
+    lblLegend0 = addControl<QLabel>(Picture1, "lblLegend_0");
+    lblLegend0->setText(QStringLiteral("LEGEND:"));
+    p->addWidget(lblLegend0);
+    auto swatch = [&](const QColor& c, const char* caption) {
+        auto* row = new QHBoxLayout;
+        auto* dot = new QLabel(Picture1);
+        dot->setFixedSize(14, 14);
+        dot->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 7px;").arg(c.name()));
+        auto* text = new QLabel(QString::fromLatin1(caption), Picture1);
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(c.name()));
+        row->addWidget(dot);
+        row->addWidget(text, 1);
+        p->addLayout(row);
+    };
+    swatch(frmSearch::billedBlue, "Billed Patient");
+    swatch(frmSearch::cashBasisRed, "Cash Basis Patient");
+    lblLegend1 = addControl<QLabel>(Picture1, "lblLegend_1");
+    lblLegend1->setWordWrap(true);
+    lblLegend1->setStyleSheet(QStringLiteral("color: red;"));
+    lblLegend1->hide();
+    p->addWidget(lblLegend1);
+    p->addStretch();
+    left->addWidget(Picture1, 1);
+    for (QFrame* f : {Frame1.data(), Frame2.data(), Picture1.data()})
+        f->setFixedWidth(3855 / 15);
+
+    MSHFlexList = addControl<FlexGrid>(w, "MSHFlexList");
+    MSHFlexList->setToolTip(QStringLiteral("Double-click on name of patient to schedule operation now."));
+    main->addWidget(MSHFlexList, 1);
+    connect(MSHFlexList, &FlexGrid::EnterCell, this, &frmSearchAdmitted::MSHFlexList_EnterCell);
+    connect(MSHFlexList, &FlexGrid::Click, this, &frmSearchAdmitted::MSHFlexList_Click);
+    connect(MSHFlexList, &FlexGrid::DblClick, this, &frmSearchAdmitted::MSHFlexList_DblClick);
+}
+
+void frmSearchAdmitted::Form_Load()
+{
+    Init_PatientGrid();
+    Hook_MouseWheel(window());
+}
+
+void frmSearchAdmitted::Form_Unload(bool& cancel)
+{
+    Q_UNUSED(cancel);
+    Unhook_MouseWheel(window());
+}
+
+bool frmSearchAdmitted::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int i = 0; i < 3; ++i) {
+        QLineEdit* box = txtSearch(i);
+        if (watched != box || !box)
+            continue;
+        if (event->type() == QEvent::FocusIn) {
+            // One criterion at a time.
+            for (int j = 0; j < 3; ++j)
+                if (j != i && txtSearch(j))
+                    txtSearch(j)->clear();
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                Command1_Click();
+                return true;
+            }
+            const QString text = key->text();
+            if (text == QLatin1String("'"))
+                return true;
+            if (i == 0 && !text.isEmpty() && text.at(0).isPrint()) {
+                if (text.at(0).isDigit())
+                    return true;
+                if (text != text.toUpper()) {
+                    box->insert(text.toUpper());
+                    return true;
+                }
+            }
+        }
+        break;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// --- loading ------------------------------------------------------------------------
+
+void frmSearchAdmitted::optPatientType_Click(int Index)
+{
+    Q_UNUSED(Index);
+    gHospNum.clear();
+    gIdNum.clear();
+    lblRecNum->clear();
+    Init_PatientGrid();
+    txtSearch0->setFocus();
+}
+
+void frmSearchAdmitted::Prepare_Grid()
+{
+    FlexGrid& g = *MSHFlexList;
+    g.clearRows();
+    g.setRows(2);
+    g.setFormatString(QString::fromLatin1(kFormat));
+    g.setCols(9);
+    g.setRows(2);
+    const int widths[] = {1, 960, 960, 3840, 2160, 1, 2160, 1, 1};
+    for (int c = 0; c < 9; ++c)
+        g.setColWidth(c, widths[c]);
+}
+
+void frmSearchAdmitted::Init_PatientGrid()
+{
+    gPatientListCol = 0;
+    lblLegend1->hide();
+    Prepare_Grid();
+    MSHFlexList->setEnabled(false);
+    Command1_Click();
+}
+
+void frmSearchAdmitted::Command1_Click()
+{
+    Load_PatientList();
+    gPatientListCol = 1;
+}
+
+void frmSearchAdmitted::Load_PatientList()
+{
+    gHospNum.clear();
+    gIdNum.clear();
+    lblRecNum->clear();
+    FlexGrid& g = *MSHFlexList;
+    g.setEnabled(true);
+    g.setRedraw(false);
+    try {
+        Prepare_Grid();
+        QString mode = QStringLiteral("A");
+        gPatientType = QStringLiteral("I");
+        if (!optPatientType0->isChecked()) {
+            gPatientType = QStringLiteral("O");
+            mode = QStringLiteral("O");
+        }
+        const RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"),
+                                       {mode, txtSearch0->text(), txtSearch1->text(), txtSearch2->text()});
+        const int n = rs.RecordCount();
+        if (n >= 1) {
+            g.setRows(n + 1);
+            const int cols = qMin(rs.FieldCount(), 8);
+            for (int r = 0; r < n; ++r) {
+                const auto& row = rs.rows().at(r);
+                for (int c = 0; c < cols; ++c)
+                    g.setItem(r, c + 1, new QTableWidgetItem(cellText(row.at(c))));
+            }
+            if (g.Rows() > 2 || !g.TextMatrix(1, kColHosp).isEmpty()) {
+                g.setEnabled(true);
+                Color_PatientRows();
+                m_inEnterCell = true;
+                g.setRow(1);
+                g.setCol(1);
+                m_inEnterCell = false;
+                if (g.isVisible())
+                    g.setFocus();
+                MSHFlexList_EnterCell();
+            } else {
+                g.setRows(2);
+                g.setEnabled(false);
+            }
+        }
+        g.setRedraw(true);
+    } catch (const std::exception& e) {
+        m_inEnterCell = false;
+        g.setRedraw(true);
+        Show_Error(e);
+    }
+}
+
+void frmSearchAdmitted::Color_PatientRows()
+{
+    FlexGrid& g = *MSHFlexList;
+    const bool redraw = g.Redraw();
+    g.setRedraw(false);
+    const QColor text = frmSearch::windowText();
+    for (int i = 1; i < g.Rows(); ++i) {
+        QColor fore = text;
+        if (!g.TextMatrix(i, kColBilling).trimmed().isEmpty()) {
+            // Billed: the bill settles the cash-basis note.
+            fore = frmSearch::billedBlue;
+            g.setTextMatrix(i, kColCash, QStringLiteral("0"));
+        } else if (vb::Val(g.TextMatrix(i, kColCash).trimmed()) == 1) {
+            fore = frmSearch::cashBasisRed;
+        }
+        const QColor back = i % 2 == 1 ? frmSearch::rowWhite : frmSearch::rowLightBlue;
+        for (int c = 1; c < g.Cols(); ++c) {
+            g.setCellBackColor(i, c, back);
+            g.setCellForeColor(i, c, fore);
+        }
+    }
+    g.setRedraw(redraw);
+}
+
+// --- rows ---------------------------------------------------------------------------
+
+void frmSearchAdmitted::MSHFlexList_EnterCell()
+{
+    if (m_inEnterCell || !MSHFlexList)
+        return;
+    FlexGrid& g = *MSHFlexList;
+    const int row = g.Row();
+    if (!g.isDataRow(row))
+        return;
+    m_inEnterCell = true;
+    gHospNum = g.TextMatrix(row, kColHosp);
+    gIdNum = g.TextMatrix(row, kColId);
+    gPatientListRow = row;
+    gPatientListCol = row;
+    g.setCol(1);
+    // The selected row keeps its colour code.
+    const QColor fore = g.CellForeColor(row, 1);
+    if (fore == frmSearch::cashBasisRed || fore == frmSearch::billedBlue || fore == frmSearch::windowText()) {
+        QPalette pal = g.palette();
+        pal.setColor(QPalette::HighlightedText, fore);
+        g.setPalette(pal);
+    }
+    m_inEnterCell = false;
+
+    if (mdiORMenu* m = mainWindow())
+        if (QToolButton* operation = m->toolbarButton(QStringLiteral("Operation")))
+            operation->setEnabled(true);
+
+    lblLegend1->clear();
+    if (vb::Val(g.TextMatrix(row, kColCash).trimmed()) != 1) {
+        lblLegend1->hide();
+    } else {
+        const QString note = vb::Trim(g.TextMatrix(row, kColNote));
+        lblLegend1->setText(note.left(qMax(0, note.size() - 1)));
+        lblLegend1->show();
+    }
+    lblRecNum->setText(QString::number(row) + QStringLiteral("  out of  ") + QString::number(g.Rows() - 1));
+}
+
+void frmSearchAdmitted::MSHFlexList_Click()
+{
+    if (!gPatientSearch)
+        return;
+    try {
+        clsPatientSearch& ps = *gPatientSearch;
+        if (ps.ValidatePatient(vb::Trim(gHospNum))) {
+            const PatientRecord& p = ps.PatientMaster();
+            gPatientName = vb::Trim(p.LastName) + QStringLiteral(", ") + vb::Trim(p.FirstName) + QLatin1Char(' ') + vb::Trim(p.MiddleName);
+            gPatientAddress = p.Address.CompleteAddress;
+        }
+        const AccountInfo* account = nullptr;
+        bool found = false;
+        if (optPatientType0->isChecked()) {
+            QString id = gIdNum;
+            found = ps.ValidateAdmission(id);
+            if (found) {
+                const AdmissionRecord& a = ps.Admission();
+                gPatientType = QStringLiteral("I");
+                gRoomClass = a.Room.RoomClassID;
+                gRoomID = a.Room.RoomID;
+                gRoomRate = vb::CStr(a.Room.RoomRate);
+                gAdmissionDate = vb::CStr(a.AdmissionDate);
+                gDischargeDate = a.DischargeDate.isValid() ? vb::CStr(a.DischargeDate) : QString();
+                account = &a.Account;
+            }
+        } else {
+            QString id = gIdNum, hosp = gHospNum;
+            OutPatientVisit& v = ps.PatientClass().clsOutPatient();
+            found = v.OpenOutPatient(id, hosp);
+            if (found) {
+                gPatientType = QStringLiteral("O");
+                gRoomClass = QStringLiteral("A");
+                gRoomID = QStringLiteral("OPD");
+                gRoomRate.clear();
+                gAdmissionDate = vb::CStr(v.AdmissionDate);
+                gDischargeDate = v.DischargeDate.isValid() ? vb::CStr(v.DischargeDate) : QString();
+                account = &v.Account;
+            }
+        }
+        if (!found) {
+            MsgBox(QStringLiteral("No Records Found."), vbInformation, QStringLiteral("Notification"));
+            return;
+        }
+        gAccountNum = vb::Trim(account->AccountNumber);
+        if (gAccountNum.isEmpty())
+            gAccountNum = vb::Trim(gHospNum);
+        gCompanyName = vb::Trim(gAccountNum) != vb::Trim(gHospNum) ? account->Company : QStringLiteral("PERSONAL");
+        if (mdiORMenu* m = mainWindow())
+            for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"})
+                if (QAction* a = m->menuItem(QString::fromLatin1(name)))
+                    a->setEnabled(true);
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmSearchAdmitted::MSHFlexList_DblClick()
+{
+    if (!MSHFlexList)
+        return;
+    FlexGrid& g = *MSHFlexList;
+    const int row = g.Row();
+    if (!g.isDataRow(row))
+        return;
+    frmSchedule& s = form<frmSchedule>();
+    s.SetHospNum(vb::Trim(g.TextMatrix(row, kColHosp)));
+    s.SetIDNum(vb::Trim(g.TextMatrix(row, kColId)));
+    // The schedule window shows the chosen patient's name in its label 8.
+    if (s.isLoaded())
+        if (auto* name = s.window()->findChild<QLabel*>(QStringLiteral("lblRequest_8")))
+            name->setText(vb::Trim(g.TextMatrix(row, kColName)));
+    Unload();
+}
