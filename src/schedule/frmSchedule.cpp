@@ -1,4 +1,6 @@
 #include "schedule/frmSchedule.h"
+#include "schedule/frmScheduleRequestStatus.h"
+#include "mainwindow/frmSearchAdmitted.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -114,6 +116,7 @@ void frmSchedule::buildControls(QWidget* w)
     cmdSchedAdmitted = addControl<QPushButton>(w, "cmdSchedAdmitted");
     cmdSchedAdmitted->setText(QStringLiteral("Schedule Admitted Patients"));
     cmdSchedAdmitted->setGeometry(30 / twips, 150 / twips, 3075 / twips, 375 / twips);
+    connect(cmdSchedAdmitted, &QPushButton::clicked, this, &frmSchedule::cmdSchedAdmitted_Click);
     cmdRequestPatient = addControl<QPushButton>(w, "cmdRequestPatient");
     cmdRequestPatient->setText(QStringLiteral("OR Schedule Entry (To be admitted)"));
     cmdRequestPatient->setGeometry(30 / twips, 570 / twips, 3075 / twips, 375 / twips);
@@ -569,7 +572,7 @@ void frmSchedule::cmdSaveSchedule_Click(int Index)
     try {
         switch (Index) {
         case 0:
-            // The confirmed-schedule list opens here once it is built.
+            form<frmScheduleRequestStatus>().Show(vbModal);
             break;
         case 1: {
             const QDate day = MonthView1->selectedDate();
@@ -707,4 +710,9 @@ void frmSchedule::Show_EditRoom(bool Visible)
     pictEditRoom->setVisible(Visible);
     cmdAction1->setEnabled(Visible);
     cmdAction2->setEnabled(Visible);
+}
+
+void frmSchedule::cmdSchedAdmitted_Click()
+{
+    form<frmSearchAdmitted>().Show(vbModal);
 }

@@ -31,6 +31,7 @@ class frmSchedule : public Form {
 public:
     // Left-hand column.
     Ctl<QPushButton> cmdSchedAdmitted{this};
+    void cmdSchedAdmitted_Click(); // the scheduling patient list
     Ctl<QPushButton> cmdRequestPatient{this};
     Ctl<QFrame> fraMonth{this};
     Ctl<QCalendarWidget> MonthView1{this};

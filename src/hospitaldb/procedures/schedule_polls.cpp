@@ -36,6 +36,9 @@ RecordSet withTextColumn(const RecordSet& rs, int column, QString (*convert)(con
 
 } // namespace
 
+// The day's confirmed bookings by patient (kinds "0" to "3"): schedule_confirmed.cpp.
+RecordSet listConfirmedSchedulesOfDay(Connection& c, const QVariantList& a);
+
 REGISTER_PROCEDURES(schedule_polls)
 {
     // Requests the wards sent that the operating room has neither confirmed
@@ -85,7 +88,7 @@ REGISTER_PROCEDURES(schedule_polls)
                         } else if (kind == QLatin1String("10")) {
                             rs = c.open(columns + QStringLiteral(" WHERE TransNum = ?"), {procedures::text(a, 1)});
                         } else {
-                            throw DbError(QStringLiteral("sp_List_ConfirmedORSchedule: kind '%1' is not offered.").arg(kind));
+                            rs = listConfirmedSchedulesOfDay(c, a);
                         }
                         return withTextColumn(rs, 5, &scheduleText);
                     });

@@ -1,0 +1,297 @@
+#include "schedule/frmScheduleRequestStatus.h"
+
+#include "components/clsCurrentuser.h"
+#include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "schedule/frmEditORSchedule.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/globals.h"
+#include "shared/modCommon.h"
+#include "shared/modReports.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int twips = 15; // per pixel
+
+// Column of the grid that holds the schedule's TransNum.
+constexpr int colTransNum = 9;
+
+const QString kSelectFirst = QStringLiteral("Please select confirmed schedule.");
+
+// A combo box whose text the keyboard cannot change: the search kind is
+// picked from its list only.
+class KindCombo : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { e->accept(); }
+};
+
+} // namespace
+
+QPushButton* frmScheduleRequestStatus::cmdPending(int Index) const
+{
+    QPushButton* const items[] = {cmdPending0, cmdPending1, cmdPending2, cmdPending3};
+    return Index >= 0 && Index < 4 ? items[Index] : nullptr;
+}
+
+QWidget* frmScheduleRequestStatus::createWindow()
+{
+    return new QDialog;
+}
+
+void frmScheduleRequestStatus::buildControls(QWidget* w)
+{
+    w->setWindowTitle(QStringLiteral("List of Confirmed Schedules"));
+    w->resize(15000 / twips, 8400 / twips);
+
+    auto* searchBy = addControl<QLabel>(w, "Label1_1");
+    searchBy->setText(QStringLiteral("Search By:"));
+    searchBy->setGeometry(120 / twips, 150 / twips, 1000 / twips, 315 / twips);
+    cboBySearch = new KindCombo(w);
+    cboBySearch->setObjectName(QStringLiteral("cboBySearch"));
+    cboBySearch->addItems({QStringLiteral("Last name"), QStringLiteral("Adm #"), QStringLiteral("Hospital #")});
+    cboBySearch->setCurrentIndex(0);
+    cboBySearch->setGeometry(1150 / twips, 120 / twips, 1800 / twips, 315 / twips);
+    txtSearch = addControl<QLineEdit>(w, "txtSearch");
+    txtSearch->setGeometry(3050 / twips, 120 / twips, 3600 / twips, 315 / twips);
+    cmdSearch = addControl<QPushButton>(w, "cmdSearch");
+    cmdSearch->setText(QStringLiteral("&Search"));
+    cmdSearch->setGeometry(6750 / twips, 90 / twips, 1200 / twips, 375 / twips);
+    auto* dateFilter = addControl<QLabel>(w, "Label1_3");
+    dateFilter->setText(QStringLiteral("Date Filter:"));
+    dateFilter->setGeometry(8200 / twips, 150 / twips, 1100 / twips, 315 / twips);
+    dtpFilterDate = addControl<QDateEdit>(w, "dtpFilterDate");
+    dtpFilterDate->setCalendarPopup(true);
+    dtpFilterDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpFilterDate->setGeometry(9350 / twips, 120 / twips, 1800 / twips, 315 / twips);
+
+    fraPendingRequest = addControl<QFrame>(w, "fraPendingRequest");
+    fraPendingRequest->setFrameShape(QFrame::Box);
+    fraPendingRequest->setGeometry(120 / twips, 600 / twips, 14760 / twips, 6500 / twips);
+    mshflexPending = addControl<FlexGrid>(fraPendingRequest, "mshflexPending");
+    mshflexPending->setGeometry(60 / twips, 60 / twips, 14640 / twips, 6380 / twips);
+
+    lblInstructions1 = addControl<QLabel>(w, "lblInstructions_1");
+    lblInstructions1->setText(QStringLiteral("Click on the List to Select a Patient."));
+    lblInstructions1->setGeometry(120 / twips, 7200 / twips, 4000 / twips, 315 / twips);
+    lbl1 = addControl<QLabel>(w, "lbl1");
+    lbl1->setText(QStringLiteral("Rec. No."));
+    lbl1->setGeometry(4300 / twips, 7200 / twips, 900 / twips, 315 / twips);
+    lblRecNum = addControl<QLabel>(w, "lblRecNum");
+    lblRecNum->setGeometry(5250 / twips, 7200 / twips, 2000 / twips, 315 / twips);
+
+    const char* names[] = {"cmdPending_0", "cmdPending_1", "cmdPending_2", "cmdPending_3"};
+    const QString captions[] = {QStringLiteral("Print Confirmation Slip"), QStringLiteral("Revoke"), QStringLiteral("Exit"),
+                                QStringLiteral("Edit")};
+    const int lefts[] = {7400, 9900, 13300, 11600};
+    Ctl<QPushButton>* buttons[] = {&cmdPending0, &cmdPending1, &cmdPending2, &cmdPending3};
+    for (int i = 0; i < 4; ++i) {
+        *buttons[i] = addControl<QPushButton>(w, names[i]);
+        (*buttons[i])->setText(captions[i]);
+        (*buttons[i])->setGeometry(lefts[i] / twips, 7650 / twips, (i == 0 ? 2400 : 1600) / twips, 450 / twips);
+        connect(*buttons[i], &QPushButton::clicked, this, [this, i] { cmdPending_Click(i); });
+    }
+
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    // Picking a date searches at once.
+    connect(dtpFilterDate, &QDateEdit::dateChanged, this, [this] { cmdSearch_Click(); });
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { cmdSearch_Click(); });
+    connect(mshflexPending, &FlexGrid::Click, this, [this] { mshflexPending_Click(); });
+    connect(mshflexPending, &FlexGrid::EnterCell, this, [this] { mshflexPending_EnterCell(); });
+}
+
+void frmScheduleRequestStatus::Form_Load()
+{
+    try {
+        Get_ServerDate();
+        {
+            // Setting the date is not the user's pick: search once, below.
+            const QSignalBlocker quiet(dtpFilterDate);
+            dtpFilterDate->setDate(gServerDate.date());
+        }
+        cmdSearch_Click();
+        const bool hasData = !mshflexPending->TextMatrix(1, 1).isEmpty();
+        if (hasData || mshflexPending->Rows() > 2) {
+            mshflexPending->setEnabled(true);
+        } else {
+            mshflexPending->setRows(2);
+            mshflexPending->setEnabled(false);
+        }
+        if (hasData && mshflexPending->Rows() > 1)
+            mshflexPending_EnterCell();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        Unload();
+    }
+}
+
+void frmScheduleRequestStatus::prepareGrid()
+{
+    mshflexPending->Clear();
+    mshflexPending->setCols(15);
+    mshflexPending->setRows(2);
+    const int widths[] = {1, 2500, 2500, 2500, 2500, 1800, 1000, 1000, 0, 0, 1000, 2500, 1800, 2500, 1800};
+    for (int c = 0; c < 15; ++c)
+        mshflexPending->setColWidth(c, widths[c]);
+}
+
+void frmScheduleRequestStatus::cmdSearch_Click()
+{
+    try {
+        const QString by = cboBySearch->currentText().toUpper();
+        QString kind = QStringLiteral("0");
+        if (by == QLatin1String("HOSPITAL #"))
+            kind = QStringLiteral("3");
+        else if (by == QLatin1String("ADM #"))
+            kind = QStringLiteral("2");
+        else if (by == QLatin1String("LAST NAME"))
+            kind = QStringLiteral("1");
+
+        cmdPending1->setEnabled(false);
+        cmdPending0->setEnabled(false);
+        cmdPending3->setEnabled(false);
+        prepareGrid();
+
+        const RecordSet rs = db().call(QStringLiteral("SCHEDULE..sp_List_ConfirmedORSchedule"),
+                                       {kind, txtSearch->text(), QString(),
+                                        vb::Format(dtpFilterDate->date(), QStringLiteral("mm/dd/yyyy"))});
+        if (rs.RecordCount() == 0)
+            return;
+        mshflexPending->beginFill();
+        if (rs.FieldCount() > mshflexPending->Cols())
+            mshflexPending->setCols(rs.FieldCount());
+        for (int c = 0; c < rs.FieldCount(); ++c)
+            mshflexPending->setTextMatrix(0, c, rs.FieldNames().at(c));
+        mshflexPending->setRows(rs.RecordCount() + 1);
+        for (int r = 0; r < rs.RecordCount(); ++r)
+            for (int c = 0; c < rs.FieldCount(); ++c) {
+                const QVariant v = rs.value(r, c);
+                mshflexPending->setTextMatrix(r + 1, c, v.isNull() ? QString() : vb::CStr(v));
+            }
+        mshflexPending->endFill();
+        mshflexPending->setEnabled(true);
+        lblRecNum->clear();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmScheduleRequestStatus::mshflexPending_Click()
+{
+    cmdPending0->setEnabled(true);
+    cmdPending1->setEnabled(true);
+    cmdPending3->setEnabled(true);
+}
+
+void frmScheduleRequestStatus::mshflexPending_EnterCell()
+{
+    lblRecNum->setText(QString::number(mshflexPending->Row()) + QStringLiteral("  out of  ")
+                       + QString::number(mshflexPending->Rows() - 1));
+}
+
+QString frmScheduleRequestStatus::cell(int col) const
+{
+    const int row = mshflexPending->Row();
+    return mshflexPending->isDataRow(row) ? mshflexPending->TextMatrix(row, col) : QString();
+}
+
+void frmScheduleRequestStatus::cmdPending_Click(int Index)
+{
+    try {
+        switch (Index) {
+        case 0:
+            printSlip();
+            break;
+        case 1:
+            revoke();
+            break;
+        case 2:
+            Unload();
+            break;
+        case 3:
+            edit();
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmScheduleRequestStatus::printSlip()
+{
+    const QString transNum = cell(colTransNum);
+    if (transNum.isEmpty()) {
+        MsgBox(kSelectFirst, vbInformation, QStringLiteral("Notification"));
+        return;
+    }
+    Open_Report(Report_Path(QStringLiteral("ORSched_ConfirmationSlip.rpt")),
+                {transNum, gCurrentUser ? gCurrentUser->EmployeeCode() : QString()});
+    Show_Report(false, QStringLiteral("OR Schedule Confirmation Slip"), false, true, false);
+}
+
+void frmScheduleRequestStatus::revoke()
+{
+    const QString transNum = cell(colTransNum);
+    if (transNum.isEmpty()) {
+        MsgBox(kSelectFirst, vbInformation, QStringLiteral("Notification"));
+        return;
+    }
+    Get_ServerDate();
+    if (MsgBox(QStringLiteral("Are you sure you want to revoke this confirmed schedule for ") + cell(1) + QStringLiteral("?"),
+               vbYesNo | vbQuestion, QStringLiteral("Confirmation"))
+        == vbNo)
+        return;
+    // The row's values are read before the dialog: nothing may move the
+    // current row while the user signs.
+    const QString room = cell(6);
+    const QString hospNum = cell(7);
+    for (;;) {
+        auto& validation = form<frmTransaction_UserValidation>();
+        validation.PostOrCancel = 1;
+        validation.Show(vbModal);
+        if (!gValidatedUserID.isEmpty()) {
+            db().call(QStringLiteral("SCHEDULE..sp_Revoke_Confirmed_ORSchedule"), {room, hospNum, gValidatedUserID, transNum});
+            MsgBox(QStringLiteral("Schedule successfully revoked."), vbExclamation, QStringLiteral("Notification"));
+            cmdSearch_Click();
+            return;
+        }
+        if (MsgBox(QStringLiteral("Transaction was not saved! ") + vbCrLf
+                       + QStringLiteral("Are you sure you want to revoke this confirmed request?"),
+                   vbYesNo | vbInformation, QStringLiteral("Confirmation"))
+            != vbYes)
+            return;
+    }
+}
+
+void frmScheduleRequestStatus::edit()
+{
+    auto& editor = form<frmEditORSchedule>();
+    editor.Load();
+    const QString schedule = cell(5);
+    editor.lblRequest(0)->setText(vb::Format(schedule, QStringLiteral("mm/dd/yyyy")));
+    const QDateTime when = vb::IsDate(schedule) ? vb::CDate(schedule) : QDateTime();
+    editor.dtpTime(0)->setDateTime(when.isValid() ? when : editor.dtpTime(0)->minimumDateTime());
+    editor.dtpTime(1)->setDateTime(when.isValid() ? when : editor.dtpTime(1)->minimumDateTime());
+    editor.lblRequest(2)->setText(cell(2));
+    editor.lblRequest(3)->setText(cell(3));
+    editor.lblRequest(4)->setText(cell(4));
+    editor.LoadData(cell(colTransNum), cell(1));
+    editor.Show(vbModal);
+    cmdSearch_Click();
+}

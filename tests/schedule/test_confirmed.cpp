@@ -1,0 +1,352 @@
+// The list of confirmed schedules: the day's search, the confirmation slip,
+// the revoke after signing again, and the hand-over to the schedule editor.
+#include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
+#include "components/clsCurrentuser.h"
+#include "schedule/frmEditORSchedule.h"
+#include "schedule/frmScheduleRequestStatus.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/globals.h"
+#include "shared/modReports.h"
+#include "support/messagescript.h"
+#include "support/testdb.h"
+#include "support/testuser.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QDate serverToday()
+{
+    return db().scalar(QStringLiteral("SELECT GETDATE()")).toDateTime().date();
+}
+
+void addOperation(const QString& transNum, const QString& patient, const QDateTime& start,
+                  const QString& status = QStringLiteral("C"), const QString& idNum = QStringLiteral("240301"),
+                  const QString& hospNum = QStringLiteral("00012"))
+{
+    db().execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, ProcedureDesc,"
+                                " SurgeonName, AnesthesiologistName, RecordStatus, ScheduleDate, StartTime, Length, RoomId)"
+                                " VALUES (?, ?, ?, ?, 'APPENDECTOMY', 'DR. REYES', 'DR. SANTOS', ?, ?, ?, 90, '2')"),
+                 {transNum, idNum, hospNum, patient, status, start, start});
+}
+
+QString status(const QString& transNum)
+{
+    return db().scalar(QStringLiteral("SELECT RecordStatus FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?"), {transNum})
+        .toString();
+}
+
+frmScheduleRequestStatus& openList()
+{
+    auto& f = form<frmScheduleRequestStatus>();
+    f.Load();
+    return f;
+}
+
+// The TransNums the list shows, top to bottom.
+QStringList listed(const frmScheduleRequestStatus& f)
+{
+    QStringList out;
+    for (int r = 1; r < f.mshflexPending->Rows(); ++r)
+        if (!f.mshflexPending->TextMatrix(r, 9).isEmpty())
+            out << f.mshflexPending->TextMatrix(r, 9);
+    return out;
+}
+
+void chooseRow(frmScheduleRequestStatus& f, int row)
+{
+    f.mshflexPending->setRow(row);
+    f.mshflexPending_Click();
+}
+
+void revalidate(MessageScript& ms, bool accept)
+{
+    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [accept](QDialog* dlg) {
+        auto& v = form<frmTransaction_UserValidation>();
+        if (!accept) {
+            dlg->reject();
+            return int(QDialog::Rejected);
+        }
+        v.txtUserID->setText(QStringLiteral("NURSE01"));
+        v.txtAccessCode->setText(testuser::kPassword);
+        if (v.txtRemarks)
+            v.txtRemarks->setPlainText(QStringLiteral("Patient not fit for surgery"));
+        v.cmdOK->click();
+        return int(QDialog::Accepted);
+    });
+}
+
+const QString kAskRevoke = QStringLiteral("Are you sure you want to revoke this confirmed schedule for O'NEIL, MARIA?");
+const QString kNotSaved = QStringLiteral("Transaction was not saved! \r\nAre you sure you want to revoke this confirmed request?");
+
+} // namespace
+
+class TestConfirmed : public QObject {
+    Q_OBJECT
+    QDate today;
+    // Fails a test on any message it did not ask for instead of blocking.
+    std::unique_ptr<MessageScript> guard;
+
+private slots:
+    void init()
+    {
+        guard = std::make_unique<MessageScript>();
+        testdb::fresh();
+        Forms::destroyAll();
+        testuser::signIn();
+        gReport.reset();
+        today = serverToday();
+    }
+
+    void cleanup()
+    {
+        Forms::destroyAll();
+        guard.reset();
+    }
+
+    // Opening lists today's confirmed operations only, in time order, and
+    // the counter shows the current row.
+    void opensOnTodaysConfirmedOperations()
+    {
+        addOperation(QStringLiteral("T2"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today, QTime(13, 0)));
+        addOperation(QStringLiteral("T1"), QStringLiteral("DELA CRUZ, JUAN"), QDateTime(today, QTime(8, 0)));
+        addOperation(QStringLiteral("TX"), QStringLiteral("REVOKED, ANA"), QDateTime(today, QTime(9, 0)), QStringLiteral("X"));
+        addOperation(QStringLiteral("TR"), QStringLiteral("REQUESTED, BEN"), QDateTime(today, QTime(10, 0)), QStringLiteral("R"));
+        addOperation(QStringLiteral("TY"), QStringLiteral("YESTERDAY, CY"), QDateTime(today.addDays(-1), QTime(23, 30)));
+        addOperation(QStringLiteral("TT"), QStringLiteral("TOMORROW, DI"), QDateTime(today.addDays(1), QTime(0, 0)));
+
+        auto& f = openList();
+        QCOMPARE(f.dtpFilterDate->date(), today);
+        QCOMPARE(f.cboBySearch->currentText(), QStringLiteral("Last name"));
+        QCOMPARE(listed(f), (QStringList{QStringLiteral("T1"), QStringLiteral("T2")}));
+        QCOMPARE(f.mshflexPending->TextMatrix(2, 1), QStringLiteral("O'NEIL, MARIA"));
+        QVERIFY(f.mshflexPending->isEnabled());
+        QCOMPARE(f.lblRecNum->text(), QStringLiteral("1  out of  2"));
+        QVERIFY(!f.cmdPending0->isEnabled() && !f.cmdPending1->isEnabled() && !f.cmdPending3->isEnabled());
+        chooseRow(f, 2);
+        QCOMPARE(f.lblRecNum->text(), QStringLiteral("2  out of  2"));
+        QVERIFY(f.cmdPending0->isEnabled() && f.cmdPending1->isEnabled() && f.cmdPending3->isEnabled());
+    }
+
+    void opensEmptyAndDisabledWithoutOperations()
+    {
+        auto& f = openList();
+        QCOMPARE(f.mshflexPending->Rows(), 2);
+        QVERIFY(!f.mshflexPending->isEnabled());
+        QVERIFY(f.lblRecNum->text().isEmpty());
+    }
+
+    void searchNarrows_data()
+    {
+        QTest::addColumn<QString>("by");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("last name start") << "Last name" << "o'n" << QStringList{"T1"};
+        QTest::newRow("last name, no match") << "Last name" << "NEIL" << QStringList{};
+        QTest::newRow("wildcards are literal") << "Last name" << "%" << QStringList{"T3"};
+        QTest::newRow("admission number") << "Adm #" << "240302" << QStringList{"T2"};
+        QTest::newRow("hospital number") << "Hospital #" << "00013" << QStringList{"T3"};
+        QTest::newRow("empty text: whole day") << "Adm #" << "" << QStringList{"T1", "T2", "T3"};
+    }
+
+    void searchNarrows()
+    {
+        QFETCH(QString, by);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        addOperation(QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today, QTime(8, 0)));
+        addOperation(QStringLiteral("T2"), QStringLiteral("DELA CRUZ, JUAN"), QDateTime(today, QTime(9, 0)),
+                     QStringLiteral("C"), QStringLiteral("240302"));
+        addOperation(QStringLiteral("T3"), QStringLiteral("%PERCENT, PAT"), QDateTime(today, QTime(10, 0)),
+                     QStringLiteral("C"), QStringLiteral("240303"), QStringLiteral("00013"));
+        auto& f = openList();
+        f.cboBySearch->setCurrentText(by);
+        f.txtSearch->setText(text);
+        f.cmdSearch->click();
+        QCOMPARE(listed(f), expected);
+    }
+
+    // A new date and Enter in the search box search at once.
+    void dateAndEnterSearch()
+    {
+        addOperation(QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today.addDays(3), QTime(8, 0)));
+        addOperation(QStringLiteral("T2"), QStringLiteral("DELA CRUZ, JUAN"), QDateTime(today.addDays(3), QTime(9, 0)));
+        auto& f = openList();
+        QVERIFY(listed(f).isEmpty());
+        f.dtpFilterDate->setDate(today.addDays(3));
+        QCOMPARE(listed(f), (QStringList{QStringLiteral("T1"), QStringLiteral("T2")}));
+        f.txtSearch->setText(QStringLiteral("dela"));
+        QTest::keyClick(f.txtSearch, Qt::Key_Return);
+        QCOMPARE(listed(f), QStringList{QStringLiteral("T2")});
+    }
+
+    void printAndRevokeNeedARow_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("print") << 0;
+        QTest::newRow("revoke") << 1;
+    }
+
+    void printAndRevokeNeedARow()
+    {
+        QFETCH(int, button);
+        auto& f = openList();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Please select confirmed schedule."), QStringLiteral("Notification"), vbInformation, vbOK);
+        f.cmdPending_Click(button);
+        ms.verifyDone();
+        QVERIFY(!gReport);
+    }
+
+    void printShowsTheSlip()
+    {
+        addOperation(QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today, QTime(8, 0)));
+        auto& f = openList();
+        chooseRow(f, 1);
+        MessageScript ms;
+        QString shown, transNum, printedBy, text;
+        // The viewer releases the report when it closes: read it while open.
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&](QDialog* dlg) {
+            shown = dlg->windowTitle();
+            if (gReport) {
+                transNum = gReport->parameter(QStringLiteral("TransNum")).toString();
+                printedBy = gReport->parameter(QStringLiteral("PrintedBy")).toString();
+                text = gReport->toText();
+            }
+            return int(QDialog::Accepted);
+        });
+        f.cmdPending0->click();
+        ms.verifyDone();
+        QCOMPARE(shown, QStringLiteral("OR Schedule Confirmation Slip"));
+        QCOMPARE(transNum, QStringLiteral("T1"));
+        QCOMPARE(printedBy, gCurrentUser->EmployeeCode());
+        QVERIFY2(text.contains(QStringLiteral("Patient: O'NEIL, MARIA")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Schedule: ") + today.toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" 08:00 AM")),
+                 qPrintable(text));
+    }
+
+    // Yes, then a refused signature offered again: "Yes" retries, and the
+    // accepted signature revokes; "No" leaves the schedule as it was.
+    void revoke_data()
+    {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("refused, retried, accepted") << true;
+        QTest::newRow("refused, given up") << false;
+    }
+
+    void revoke()
+    {
+        QFETCH(bool, retry);
+        addOperation(QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today, QTime(8, 0)));
+        addOperation(QStringLiteral("T2"), QStringLiteral("DELA CRUZ, JUAN"), QDateTime(today, QTime(9, 0)));
+        auto& f = openList();
+        chooseRow(f, 1);
+        MessageScript ms;
+        ms.expect(kAskRevoke, QStringLiteral("Confirmation"), vbYesNo | vbQuestion, vbYes);
+        revalidate(ms, false);
+        ms.expect(kNotSaved, QStringLiteral("Confirmation"), vbYesNo | vbInformation, retry ? vbYes : vbNo);
+        if (retry) {
+            revalidate(ms, true);
+            ms.expect(QStringLiteral("Schedule successfully revoked."), QStringLiteral("Notification"), vbExclamation, vbOK);
+        }
+        f.cmdPending1->click();
+        ms.verifyDone();
+        QCOMPARE(status(QStringLiteral("T1")), retry ? QStringLiteral("X") : QStringLiteral("C"));
+        QCOMPARE(status(QStringLiteral("T2")), QStringLiteral("C"));
+        QCOMPARE(listed(f), retry ? QStringList{QStringLiteral("T2")} : (QStringList{QStringLiteral("T1"), QStringLiteral("T2")}));
+        const RecordSet log = db().open(QStringLiteral("SELECT TransNum, RoomId, HospNum, RevokedBy FROM SCHEDULE..tbORScheduleRevocations"));
+        QCOMPARE(log.RecordCount(), retry ? 1 : 0);
+        if (retry) {
+            QCOMPARE(log.Fields(QStringLiteral("TransNum")).toString(), QStringLiteral("T1"));
+            QCOMPARE(log.Fields(QStringLiteral("RoomId")).toString(), QStringLiteral("2"));
+            QCOMPARE(log.Fields(QStringLiteral("HospNum")).toString(), QStringLiteral("00012"));
+            QCOMPARE(log.Fields(QStringLiteral("RevokedBy")).toString(), QStringLiteral("NURSE01"));
+        }
+    }
+
+    void revokeAnsweredNoChangesNothing()
+    {
+        addOperation(QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today, QTime(8, 0)));
+        auto& f = openList();
+        chooseRow(f, 1);
+        MessageScript ms;
+        ms.expect(kAskRevoke, vbNo);
+        f.cmdPending1->click();
+        ms.verifyDone();
+        QCOMPARE(status(QStringLiteral("T1")), QStringLiteral("C"));
+    }
+
+    // A schedule revoked at another workstation since the list was read is
+    // not reported as revoked a second time.
+    void revokeOfAScheduleRevokedElsewhereFails()
+    {
+        addOperation(QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today, QTime(8, 0)));
+        auto& f = openList();
+        chooseRow(f, 1);
+        db().execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET RecordStatus = 'X' WHERE TransNum = 'T1'"));
+        MessageScript ms;
+        ms.expect(kAskRevoke, vbYes);
+        revalidate(ms, true);
+        ms.expect(QStringLiteral("Schedule T1 is no longer a confirmed schedule.\r\n\r\nPlease notify your IT department."),
+                  QStringLiteral("Notification"), vbInformation, vbOK);
+        f.cmdPending1->click();
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEDULE..tbORScheduleRevocations")).toInt(), 0);
+    }
+
+    void editHandsTheRowToTheEditor()
+    {
+        addOperation(QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today, QTime(14, 30)));
+        auto& f = openList();
+        chooseRow(f, 1);
+        MessageScript ms;
+        QStringList seen;
+        QDateTime start, end;
+        ms.expectModal(QStringLiteral("frmEditORSchedule"), [&](QDialog*) {
+            auto& e = form<frmEditORSchedule>();
+            seen = QStringList{e.TransNum(), e.PatientName(), e.lblRequest(0)->text(), e.lblRequest(2)->text(),
+                               e.lblRequest(3)->text(), e.lblRequest(4)->text()};
+            start = e.dtpTime(0)->dateTime();
+            end = e.dtpTime(1)->dateTime();
+            return int(QDialog::Accepted);
+        });
+        f.cmdPending3->click();
+        ms.verifyDone();
+        QCOMPARE(seen, (QStringList{QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), today.toString(QStringLiteral("MM/dd/yyyy")),
+                                    QStringLiteral("APPENDECTOMY"), QStringLiteral("DR. REYES"), QStringLiteral("DR. SANTOS")}));
+        QCOMPARE(start, QDateTime(today, QTime(14, 30)));
+        QCOMPARE(end, QDateTime(today, QTime(16, 0)));
+        QCOMPARE(listed(f), QStringList{QStringLiteral("T1")});
+    }
+
+    void editOnAnEmptyRowStillOpensTheEditor()
+    {
+        auto& f = openList();
+        MessageScript ms;
+        QString transNum = QStringLiteral("?"), procedure = QStringLiteral("?");
+        ms.expectModal(QStringLiteral("frmEditORSchedule"), [&](QDialog*) {
+            auto& e = form<frmEditORSchedule>();
+            transNum = e.TransNum();
+            procedure = e.lblRequest(2)->text();
+            return int(QDialog::Rejected);
+        });
+        f.cmdPending_Click(3);
+        ms.verifyDone();
+        QVERIFY(transNum.isEmpty());
+        QVERIFY(procedure.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestConfirmed)
+#include "test_confirmed.moc"
