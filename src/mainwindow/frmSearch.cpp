@@ -3,6 +3,7 @@
 #include "chart/frmFinal.h"
 #include "components/clsPatientSearch.h"
 #include "mainwindow/mdiORMenu.h"
+#include "mainwindow/patientlistparts.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/vb/vb.h"
@@ -31,29 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const char* const kFormat = "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     |<Discharged Date    |<Billing Date       ";
-
-// Result columns 1 to 8 by position.
-constexpr int kColHosp = 1, kColId = 2, kColBilling = 6, kColCash = 7, kColNote = 8;
-
-QString cellText(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return QString();
-    if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
-        return vb::CStr(v);
-    return v.toString();
-}
-
-mdiORMenu* mainWindow()
-{
-    mdiORMenu& m = form<mdiORMenu>();
-    return m.isLoaded() ? &m : nullptr;
-}
-
-} // namespace
+using namespace patientlist;
 
 const QColor frmSearch::rowWhite(255, 255, 255);
 const QColor frmSearch::rowLightBlue(197, 226, 254);
@@ -129,28 +108,15 @@ void frmSearch::buildControls(QWidget* w)
     auto* heading = new QLabel(QStringLiteral("Search Category"), Picture1);
     heading->setFont(bold);
     p->addWidget(heading);
-    const char* boxNames[] = {"txtSearch_0", "txtSearch_1", "txtSearch_2"};
-    const char* boxLabels[] = {"Enter Lastname :", "Enter Hospital Number :", "Enter Admission Number :"};
-    Ctl<QLineEdit>* boxes[] = {&txtSearch0, &txtSearch1, &txtSearch2};
-    for (int i = 0; i < 3; ++i) {
-        p->addWidget(new QLabel(QString::fromLatin1(boxLabels[i]), Picture1));
-        *boxes[i] = addControl<QLineEdit>(Picture1, boxNames[i]);
-        (*boxes[i])->installEventFilter(this);
-        connect(*boxes[i], &QLineEdit::textChanged, this, [this](const QString& text) { Command1->setEnabled(!text.isEmpty()); });
-        p->addWidget(*boxes[i]);
-    }
-    auto* buttons = new QHBoxLayout;
-    Command1 = addControl<QPushButton>(Picture1, "Command1");
-    Command1->setText(QStringLiteral("&Search"));
-    Command1->setEnabled(false);
-    Command2 = addControl<QPushButton>(Picture1, "Command2");
-    Command2->setText(QStringLiteral("&Refresh"));
+    const SearchControls search = addSearchControls(Picture1, p, this);
+    txtSearch0 = search.boxes[0];
+    txtSearch1 = search.boxes[1];
+    txtSearch2 = search.boxes[2];
+    Command1 = search.search;
+    Command2 = search.refresh;
     cmdAdmDate = addControl<QPushButton>(Picture1, "cmdAdmDate");
     cmdAdmDate->setText(QStringLiteral("With Adm. Date"));
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    buttons->addWidget(cmdAdmDate);
-    p->addLayout(buttons);
+    search.buttons->addWidget(cmdAdmDate);
     connect(Command1, &QPushButton::clicked, this, &frmSearch::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmSearch::Command2_Click);
     connect(cmdAdmDate, &QPushButton::clicked, this, &frmSearch::cmdAdmDate_Click);
@@ -263,29 +229,8 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event)
     for (int i = 0; i < 3; ++i) {
         QLineEdit* box = txtSearch(i);
         if (watched == box && box) {
-            if (event->type() == QEvent::FocusIn) {
-                // One criterion at a time.
-                for (int j = 0; j < 3; ++j)
-                    if (j != i && txtSearch(j))
-                        txtSearch(j)->clear();
-            } else if (event->type() == QEvent::KeyPress) {
-                auto* key = static_cast<QKeyEvent*>(event);
-                if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                    Command1_Click();
-                    return true;
-                }
-                const QString text = key->text();
-                if (text == QLatin1String("'"))
-                    return true;
-                if (i == 0 && !text.isEmpty() && text.at(0).isPrint()) {
-                    if (text.at(0).isDigit())
-                        return true;
-                    if (text != text.toUpper()) {
-                        box->insert(text.toUpper());
-                        return true;
-                    }
-                }
-            }
+            if (filterSearchBox({txtSearch(0), txtSearch(1), txtSearch(2)}, i, event, [this] { Command1_Click(); }))
+                return true;
             return Form::eventFilter(watched, event);
         }
         QLabel* link = lblProcedures(i);
@@ -402,15 +347,8 @@ void frmSearch::Load_PatientList()
         }
         const int n = rs.RecordCount();
         if (n >= 1) {
-            // The result's columns fill grid columns 1 to 8; the items are made
-            // whole before they go into the grid, which keeps a long list fast.
             g.setRows(n + 1);
-            const int cols = qMin(rs.FieldCount(), 8);
-            for (int r = 0; r < n; ++r) {
-                const auto& row = rs.rows().at(r);
-                for (int c = 0; c < cols; ++c)
-                    g.setItem(r, c + 1, new QTableWidgetItem(cellText(row.at(c))));
-            }
+            fillRows(g, rs);
             if (g.Rows() < 2)
                 g.setRows(2);
             if (g.Rows() > 2 || !g.TextMatrix(1, kColHosp).isEmpty()) {
@@ -443,35 +381,7 @@ void frmSearch::Load_PatientList()
 
 void frmSearch::Color_PatientRows()
 {
-    FlexGrid& g = *MSHFlexList;
-    const bool redraw = g.Redraw();
-    g.setRedraw(false);
-    const QColor text = windowText();
-    const int cols = g.Cols();
-    for (int i = 1; i < g.Rows(); ++i) {
-        QColor fore = text;
-        if (!g.TextMatrix(i, kColBilling).trimmed().isEmpty()) {
-            fore = billedBlue;
-            g.setTextMatrix(i, kColCash, QStringLiteral("0"));
-        } else if (vb::Val(g.TextMatrix(i, kColCash).trimmed()) == 1) {
-            fore = cashBasisRed;
-        }
-        const QBrush back(i % 2 == 1 ? rowWhite : rowLightBlue);
-        const QBrush front(fore);
-        for (int c = 1; c < cols; ++c) {
-            QTableWidgetItem* it = g.item(i - 1, c);
-            if (!it) {
-                it = new QTableWidgetItem;
-                it->setBackground(back);
-                it->setForeground(front);
-                g.setItem(i - 1, c, it);
-            } else {
-                it->setBackground(back);
-                it->setForeground(front);
-            }
-        }
-    }
-    g.setRedraw(redraw);
+    colorRows(*MSHFlexList);
 }
 
 bool frmSearch::fixedPrecautionColor(const QString& PrecautionID, QColor& colour)
@@ -578,10 +488,7 @@ void frmSearch::Enable_Links(bool on)
 
 void frmSearch::Enable_PatientCommands(bool on)
 {
-    if (mdiORMenu* m = mainWindow())
-        for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"})
-            if (QAction* a = m->menuItem(QString::fromLatin1(name)))
-                a->setEnabled(on);
+    enablePatientCommands(on);
 }
 
 bool frmSearch::Select_Patient(int row)
@@ -677,27 +584,8 @@ void frmSearch::MSHFlexList_EnterCell()
     gPatientListRow = row;
     gPatientListCol = row;
     g.setCol(1);
-    // The selected row keeps its colour code.
-    const QColor fore = g.CellForeColor(row, 1);
-    if (fore == cashBasisRed || fore == billedBlue || fore == windowText()) {
-        QPalette pal = g.palette();
-        pal.setColor(QPalette::HighlightedText, fore);
-        g.setPalette(pal);
-    }
     m_inEnterCell = false;
-
-    if (mdiORMenu* m = mainWindow())
-        if (QToolButton* operation = m->toolbarButton(QStringLiteral("Operation")))
-            operation->setEnabled(true);
-
-    lblLegend1->clear();
-    if (vb::Val(g.TextMatrix(row, kColCash).trimmed()) == 1) {
-        lblLegend1->setText(vb::Left(vb::Trim(g.TextMatrix(row, kColNote)), qMax(0, vb::Trim(g.TextMatrix(row, kColNote)).size() - 1)));
-        lblLegend1->show();
-    } else {
-        lblLegend1->hide();
-    }
-    lblRecNum->setText(QString::number(row) + QStringLiteral("  out of  ") + QString::number(g.Rows() - 1));
+    showRow(g, row, lblLegend1, lblRecNum);
 
     // Moving through the list makes the row the current patient as a whole.
     if (!g.TextMatrix(row, kColHosp).isEmpty() || !g.TextMatrix(row, kColId).isEmpty())

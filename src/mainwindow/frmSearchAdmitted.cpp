@@ -3,6 +3,7 @@
 #include "components/clsPatientSearch.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/mdiORMenu.h"
+#include "mainwindow/patientlistparts.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/vb/vb.h"
@@ -26,29 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const char* const kFormat = "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     |<Discharged Date    |<Billing Date       ";
-
-// Result columns 1 to 8 by position.
-constexpr int kColHosp = 1, kColId = 2, kColName = 3, kColBilling = 6, kColCash = 7, kColNote = 8;
-
-QString cellText(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return QString();
-    if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
-        return vb::CStr(v);
-    return v.toString();
-}
-
-mdiORMenu* mainWindow()
-{
-    mdiORMenu& m = form<mdiORMenu>();
-    return m.isLoaded() ? &m : nullptr;
-}
-
-} // namespace
+using namespace patientlist;
 
 QRadioButton* frmSearchAdmitted::optPatientType(int Index) const
 {
@@ -78,25 +57,12 @@ void frmSearchAdmitted::buildControls(QWidget* w)
     Frame1 = addControl<QFrame>(w, "Frame1");
     Frame1->setFrameShape(QFrame::StyledPanel);
     auto* f1 = new QVBoxLayout(Frame1);
-    const char* boxNames[] = {"txtSearch_0", "txtSearch_1", "txtSearch_2"};
-    const char* boxLabels[] = {"Enter Lastname :", "Enter Hospital Number :", "Enter Admission Number :"};
-    Ctl<QLineEdit>* boxes[] = {&txtSearch0, &txtSearch1, &txtSearch2};
-    for (int i = 0; i < 3; ++i) {
-        f1->addWidget(new QLabel(QString::fromLatin1(boxLabels[i]), Frame1));
-        *boxes[i] = addControl<QLineEdit>(Frame1, boxNames[i]);
-        (*boxes[i])->installEventFilter(this);
-        connect(*boxes[i], &QLineEdit::textChanged, this, [this](const QString& text) { Command1->setEnabled(!text.isEmpty()); });
-        f1->addWidget(*boxes[i]);
-    }
-    auto* buttons = new QHBoxLayout;
-    Command1 = addControl<QPushButton>(Frame1, "Command1");
-    Command1->setText(QStringLiteral("&Search"));
-    Command1->setEnabled(false);
-    Command2 = addControl<QPushButton>(Frame1, "Command2");
-    Command2->setText(QStringLiteral("&Refresh"));
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    f1->addLayout(buttons);
+    const SearchControls search = addSearchControls(Frame1, f1, this);
+    txtSearch0 = search.boxes[0];
+    txtSearch1 = search.boxes[1];
+    txtSearch2 = search.boxes[2];
+    Command1 = search.search;
+    Command2 = search.refresh;
     connect(Command1, &QPushButton::clicked, this, &frmSearchAdmitted::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmSearchAdmitted::Command2_Click);
     left->addWidget(Frame1);
@@ -182,29 +148,8 @@ bool frmSearchAdmitted::eventFilter(QObject* watched, QEvent* event)
         QLineEdit* box = txtSearch(i);
         if (watched != box || !box)
             continue;
-        if (event->type() == QEvent::FocusIn) {
-            // One criterion at a time.
-            for (int j = 0; j < 3; ++j)
-                if (j != i && txtSearch(j))
-                    txtSearch(j)->clear();
-        } else if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                Command1_Click();
-                return true;
-            }
-            const QString text = key->text();
-            if (text == QLatin1String("'"))
-                return true;
-            if (i == 0 && !text.isEmpty() && text.at(0).isPrint()) {
-                if (text.at(0).isDigit())
-                    return true;
-                if (text != text.toUpper()) {
-                    box->insert(text.toUpper());
-                    return true;
-                }
-            }
-        }
+        if (filterSearchBox({txtSearch(0), txtSearch(1), txtSearch(2)}, i, event, [this] { Command1_Click(); }))
+            return true;
         break;
     }
     return Form::eventFilter(watched, event);
@@ -271,12 +216,7 @@ void frmSearchAdmitted::Load_PatientList()
         const int n = rs.RecordCount();
         if (n >= 1) {
             g.setRows(n + 1);
-            const int cols = qMin(rs.FieldCount(), 8);
-            for (int r = 0; r < n; ++r) {
-                const auto& row = rs.rows().at(r);
-                for (int c = 0; c < cols; ++c)
-                    g.setItem(r, c + 1, new QTableWidgetItem(cellText(row.at(c))));
-            }
+            fillRows(g, rs);
             if (g.Rows() > 2 || !g.TextMatrix(1, kColHosp).isEmpty()) {
                 g.setEnabled(true);
                 Color_PatientRows();
@@ -302,26 +242,7 @@ void frmSearchAdmitted::Load_PatientList()
 
 void frmSearchAdmitted::Color_PatientRows()
 {
-    FlexGrid& g = *MSHFlexList;
-    const bool redraw = g.Redraw();
-    g.setRedraw(false);
-    const QColor text = frmSearch::windowText();
-    for (int i = 1; i < g.Rows(); ++i) {
-        QColor fore = text;
-        if (!g.TextMatrix(i, kColBilling).trimmed().isEmpty()) {
-            // Billed: the bill settles the cash-basis note.
-            fore = frmSearch::billedBlue;
-            g.setTextMatrix(i, kColCash, QStringLiteral("0"));
-        } else if (vb::Val(g.TextMatrix(i, kColCash).trimmed()) == 1) {
-            fore = frmSearch::cashBasisRed;
-        }
-        const QColor back = i % 2 == 1 ? frmSearch::rowWhite : frmSearch::rowLightBlue;
-        for (int c = 1; c < g.Cols(); ++c) {
-            g.setCellBackColor(i, c, back);
-            g.setCellForeColor(i, c, fore);
-        }
-    }
-    g.setRedraw(redraw);
+    colorRows(*MSHFlexList);
 }
 
 // --- rows ---------------------------------------------------------------------------
@@ -340,28 +261,8 @@ void frmSearchAdmitted::MSHFlexList_EnterCell()
     gPatientListRow = row;
     gPatientListCol = row;
     g.setCol(1);
-    // The selected row keeps its colour code.
-    const QColor fore = g.CellForeColor(row, 1);
-    if (fore == frmSearch::cashBasisRed || fore == frmSearch::billedBlue || fore == frmSearch::windowText()) {
-        QPalette pal = g.palette();
-        pal.setColor(QPalette::HighlightedText, fore);
-        g.setPalette(pal);
-    }
     m_inEnterCell = false;
-
-    if (mdiORMenu* m = mainWindow())
-        if (QToolButton* operation = m->toolbarButton(QStringLiteral("Operation")))
-            operation->setEnabled(true);
-
-    lblLegend1->clear();
-    if (vb::Val(g.TextMatrix(row, kColCash).trimmed()) != 1) {
-        lblLegend1->hide();
-    } else {
-        const QString note = vb::Trim(g.TextMatrix(row, kColNote));
-        lblLegend1->setText(note.left(qMax(0, note.size() - 1)));
-        lblLegend1->show();
-    }
-    lblRecNum->setText(QString::number(row) + QStringLiteral("  out of  ") + QString::number(g.Rows() - 1));
+    showRow(g, row, lblLegend1, lblRecNum);
 }
 
 void frmSearchAdmitted::MSHFlexList_Click()
@@ -412,10 +313,7 @@ void frmSearchAdmitted::MSHFlexList_Click()
         if (gAccountNum.isEmpty())
             gAccountNum = vb::Trim(gHospNum);
         gCompanyName = vb::Trim(gAccountNum) != vb::Trim(gHospNum) ? account->Company : QStringLiteral("PERSONAL");
-        if (mdiORMenu* m = mainWindow())
-            for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"})
-                if (QAction* a = m->menuItem(QString::fromLatin1(name)))
-                    a->setEnabled(true);
+        enablePatientCommands(true);
     } catch (const std::exception& e) {
         Show_Error(e);
     }

@@ -1,0 +1,173 @@
+#include "mainwindow/patientlistparts.h"
+
+#include "mainwindow/frmSearch.h"
+#include "mainwindow/mdiORMenu.h"
+#include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+#include "platform/vb/vb.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace patientlist {
+
+QString cellText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
+        return vb::CStr(v);
+    return v.toString();
+}
+
+mdiORMenu* mainWindow()
+{
+    mdiORMenu& m = form<mdiORMenu>();
+    return m.isLoaded() ? &m : nullptr;
+}
+
+SearchControls addSearchControls(QWidget* parent, QBoxLayout* layout, QObject* filter)
+{
+    SearchControls s;
+    const char* boxNames[] = {"txtSearch_0", "txtSearch_1", "txtSearch_2"};
+    const char* boxLabels[] = {"Enter Lastname :", "Enter Hospital Number :", "Enter Admission Number :"};
+    for (int i = 0; i < 3; ++i) {
+        layout->addWidget(new QLabel(QString::fromLatin1(boxLabels[i]), parent));
+        s.boxes[i] = new QLineEdit(parent);
+        s.boxes[i]->setObjectName(QString::fromLatin1(boxNames[i]));
+        s.boxes[i]->installEventFilter(filter);
+        layout->addWidget(s.boxes[i]);
+    }
+    s.buttons = new QHBoxLayout;
+    s.search = new QPushButton(parent);
+    s.search->setObjectName(QStringLiteral("Command1"));
+    s.search->setText(QStringLiteral("&Search"));
+    s.search->setEnabled(false);
+    s.refresh = new QPushButton(parent);
+    s.refresh->setObjectName(QStringLiteral("Command2"));
+    s.refresh->setText(QStringLiteral("&Refresh"));
+    s.buttons->addWidget(s.search);
+    s.buttons->addWidget(s.refresh);
+    layout->addLayout(s.buttons);
+    QPushButton* search = s.search;
+    for (QLineEdit* box : s.boxes)
+        QObject::connect(box, &QLineEdit::textChanged, search, [search](const QString& text) { search->setEnabled(!text.isEmpty()); });
+    return s;
+}
+
+bool filterSearchBox(const std::array<QLineEdit*, 3>& boxes, int index, QEvent* event, const std::function<void()>& search)
+{
+    QLineEdit* box = boxes[index];
+    if (event->type() == QEvent::FocusIn) {
+        // One criterion at a time.
+        for (int j = 0; j < 3; ++j)
+            if (j != index && boxes[j])
+                boxes[j]->clear();
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            search();
+            return true;
+        }
+        const QString text = key->text();
+        if (text == QLatin1String("'"))
+            return true;
+        if (index == 0 && !text.isEmpty() && text.at(0).isPrint()) {
+            if (text.at(0).isDigit())
+                return true;
+            if (text != text.toUpper()) {
+                box->insert(text.toUpper());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void fillRows(FlexGrid& g, const RecordSet& rs)
+{
+    // The items are made whole before they go into the grid, which keeps a
+    // long list fast.
+    const int n = rs.RecordCount();
+    const int cols = qMin(rs.FieldCount(), 8);
+    for (int r = 0; r < n; ++r) {
+        const auto& row = rs.rows().at(r);
+        for (int c = 0; c < cols; ++c)
+            g.setItem(r, c + 1, new QTableWidgetItem(cellText(row.at(c))));
+    }
+}
+
+void colorRows(FlexGrid& g)
+{
+    const bool redraw = g.Redraw();
+    g.setRedraw(false);
+    const QColor text = frmSearch::windowText();
+    const int cols = g.Cols();
+    for (int i = 1; i < g.Rows(); ++i) {
+        QColor fore = text;
+        if (!g.TextMatrix(i, kColBilling).trimmed().isEmpty()) {
+            // Billed: the bill settles the cash-basis note.
+            fore = frmSearch::billedBlue;
+            g.setTextMatrix(i, kColCash, QStringLiteral("0"));
+        } else if (vb::Val(g.TextMatrix(i, kColCash).trimmed()) == 1) {
+            fore = frmSearch::cashBasisRed;
+        }
+        const QBrush back(i % 2 == 1 ? frmSearch::rowWhite : frmSearch::rowLightBlue);
+        const QBrush front(fore);
+        for (int c = 1; c < cols; ++c) {
+            QTableWidgetItem* it = g.item(i - 1, c);
+            if (!it) {
+                it = new QTableWidgetItem;
+                it->setBackground(back);
+                it->setForeground(front);
+                g.setItem(i - 1, c, it);
+            } else {
+                it->setBackground(back);
+                it->setForeground(front);
+            }
+        }
+    }
+    g.setRedraw(redraw);
+}
+
+void showRow(FlexGrid& g, int row, QLabel* note, QLabel* recNum)
+{
+    // The selected row keeps its colour code.
+    const QColor fore = g.CellForeColor(row, 1);
+    if (fore == frmSearch::cashBasisRed || fore == frmSearch::billedBlue || fore == frmSearch::windowText()) {
+        QPalette pal = g.palette();
+        pal.setColor(QPalette::HighlightedText, fore);
+        g.setPalette(pal);
+    }
+
+    if (mdiORMenu* m = mainWindow())
+        if (QToolButton* operation = m->toolbarButton(QStringLiteral("Operation")))
+            operation->setEnabled(true);
+
+    note->clear();
+    if (vb::Val(g.TextMatrix(row, kColCash).trimmed()) == 1) {
+        const QString text = vb::Trim(g.TextMatrix(row, kColNote));
+        note->setText(text.left(qMax(0, text.size() - 1)));
+        note->show();
+    } else {
+        note->hide();
+    }
+    recNum->setText(QString::number(row) + QStringLiteral("  out of  ") + QString::number(g.Rows() - 1));
+}
+
+void enablePatientCommands(bool on)
+{
+    if (mdiORMenu* m = mainWindow())
+        for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"})
+            if (QAction* a = m->menuItem(QString::fromLatin1(name)))
+                a->setEnabled(on);
+}
+
+} // namespace patientlist

@@ -1,0 +1,66 @@
+#pragma once
+// The parts the two patient-list windows share: the search boxes and their
+// keys, the grid's layout, filling and row colours, and what moving to a row
+// shows (the selection colour, the cash-basis note and the record counter).
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+
+class FlexGrid;
+class QBoxLayout;
+class QEvent;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QPushButton;
+class QWidget;
+class RecordSet;
+class mdiORMenu;
+
+namespace patientlist {
+
+// The list query's columns fill grid columns 1 to 8 by position.
+inline constexpr const char* kFormat =
+    "  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     |<Discharged Date    |<Billing Date       ";
+inline constexpr int kColHosp = 1, kColId = 2, kColName = 3, kColBilling = 6, kColCash = 7, kColNote = 8;
+
+QString cellText(const QVariant& v);
+
+// The main window when it is loaded.
+mdiORMenu* mainWindow();
+
+struct SearchControls {
+    std::array<QLineEdit*, 3> boxes{}; // txtSearch_0..2: last name, hospital number, admission number
+    QPushButton* search = nullptr;     // Command1, "&Search": enabled once a box holds text
+    QPushButton* refresh = nullptr;    // Command2, "&Refresh"
+    QHBoxLayout* buttons = nullptr;    // the row holding the two buttons
+};
+
+// Adds the three labelled search boxes and the Search/Refresh buttons to
+// `layout`; `filter` watches the boxes' focus and keys (see filterSearchKey).
+SearchControls addSearchControls(QWidget* parent, QBoxLayout* layout, QObject* filter);
+
+// The search boxes' focus and keys: entering a box clears the others (one
+// criterion at a time), Enter searches, a quote is refused and the last-name
+// box takes no digits and upper-cases letters. True when the event is used up.
+bool filterSearchBox(const std::array<QLineEdit*, 3>& boxes, int index, QEvent* event, const std::function<void()>& search);
+
+// Puts the rows of `rs` into grid rows 1.. (the grid already has n + 1 rows).
+void fillRows(FlexGrid& g, const RecordSet& rs);
+
+// Billed rows blue (their cash-basis flag settles to 0), cash-basis rows red,
+// the rest in the window's text colour, on alternating white/light-blue rows.
+void colorRows(FlexGrid& g);
+
+// What moving to data row `row` shows: the selection keeps the row's colour
+// code, the main window's Operation button comes on, a cash-basis row's note
+// shows in `note`, and `recNum` counts the row.
+void showRow(FlexGrid& g, int row, QLabel* note, QLabel* recNum);
+
+// The main window's patient menu items (information, ledger, results).
+void enablePatientCommands(bool on);
+
+} // namespace patientlist
