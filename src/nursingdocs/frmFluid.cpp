@@ -1,3 +1,0 @@
-#include "nursingdocs/frmFluid.h"
-
-frmFluid::frmFluid() : StandInWindow(QStringLiteral("Fluid Intake and Output")) {}

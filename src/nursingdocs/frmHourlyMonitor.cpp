@@ -1,3 +1,0 @@
-#include "nursingdocs/frmHourlyMonitor.h"
-
-frmHourlyMonitor::frmHourlyMonitor() : StandInWindow(QStringLiteral("Hourly Monitoring Sheet")) {}

@@ -1,3 +1,0 @@
-#include "nursingdocs/frmLRForm.h"
-
-frmLRForm::frmLRForm() : StandInWindow(QStringLiteral("Labor Room Form")) {}

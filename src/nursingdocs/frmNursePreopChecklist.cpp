@@ -1,3 +1,0 @@
-#include "nursingdocs/frmNursePreopChecklist.h"
-
-frmNursePreopChecklist::frmNursePreopChecklist() : StandInWindow(QStringLiteral("Nurse Pre-operative Checklist")) {}

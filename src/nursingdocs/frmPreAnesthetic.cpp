@@ -1,3 +1,0 @@
-#include "nursingdocs/frmPreAnesthetic.h"
-
-frmPreAnesthetic::frmPreAnesthetic() : StandInWindow(QStringLiteral("Pre-Anesthetic Evaluation")) {}

@@ -1,3 +1,0 @@
-#include "nursingdocs/frmSSC.h"
-
-frmSSC::frmSSC() : StandInWindow(QStringLiteral("Surgical Safety Checklist")) {}

@@ -1,3 +1,0 @@
-#include "nursingdocs/frmSpecialTreatment.h"
-
-frmSpecialTreatment::frmSpecialTreatment() : StandInWindow(QStringLiteral("Consent for Special Treatment")) {}

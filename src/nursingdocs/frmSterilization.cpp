@@ -1,3 +1,0 @@
-#include "nursingdocs/frmSterilization.h"
-
-frmSterilization::frmSterilization() : StandInWindow(QStringLiteral("Consent for Sterilization Procedure")) {}

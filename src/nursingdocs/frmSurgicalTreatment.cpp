@@ -1,3 +1,0 @@
-#include "nursingdocs/frmSurgicalTreatment.h"
-
-frmSurgicalTreatment::frmSurgicalTreatment() : StandInWindow(QStringLiteral("Consent for Surgical Treatment")) {}

@@ -1,3 +1,0 @@
-#include "nursingdocs/frmTreatment.h"
-
-frmTreatment::frmTreatment() : StandInWindow(QStringLiteral("Consent for Treatment")) {}
