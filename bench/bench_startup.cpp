@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     hospitaldb::createSchema(db());
     hospitaldb::loadDemoData(db());
 
-    media::setProgramFolder(QStringLiteral(QUILLMERE_SOURCE_DIR "/resources"));
+    media::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
     mdiORMenu::setInstanceLockPath(dir.filePath(QStringLiteral("quillmere.lock")));
     components::replace(QStringLiteral("Halvora_User.clsCurrentuser"), [] { return new BenchUser; });
     AtOnce seam;

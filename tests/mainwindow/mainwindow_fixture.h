@@ -64,7 +64,7 @@ public:
         programEnds = 0;
         m_dir = std::make_unique<QTemporaryDir>();
         mdiORMenu::setInstanceLockPath(m_dir->filePath(QStringLiteral("quillmere.lock")));
-        media::setProgramFolder(QStringLiteral(QUILLMERE_SOURCE_DIR "/resources"));
+        media::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
         media::AgentControl::setTimeScale(0);
         components::restore();
         components::replace(QStringLiteral("Halvora_User.clsCurrentuser"), [] { return new RecordingUser; });

@@ -47,7 +47,7 @@ private slots:
     void theShippedCharacter()
     {
         media::AgentControl agent;
-        QVERIFY2(agent.Load(QStringLiteral("merlin"), QStringLiteral(QUILLMERE_SOURCE_DIR "/resources/merlin.acs")),
+        QVERIFY2(agent.Load(QStringLiteral("merlin"), QCoreApplication::applicationDirPath() + QStringLiteral("/resources/merlin.acs")),
                  qPrintable(agent.errorString()));
         media::AgentCharacter* c = agent.Characters(QStringLiteral("MERLIN"));
         QVERIFY(c && c->Width() > 0 && c->Height() > 0);
@@ -59,7 +59,7 @@ private slots:
     {
         media::SoundRecorder sound;
         media::AgentControl agent;
-        QVERIFY(agent.Load(QStringLiteral("merlin"), QStringLiteral(QUILLMERE_SOURCE_DIR "/resources/merlin.acs")));
+        QVERIFY(agent.Load(QStringLiteral("merlin"), QCoreApplication::applicationDirPath() + QStringLiteral("/resources/merlin.acs")));
         media::AgentCharacter* c = agent.Characters(QStringLiteral("merlin"));
         media::AgentControl::setTimeScale(1.0); // real durations: the queue must still be waiting below
         c->Show();
@@ -86,7 +86,7 @@ private slots:
     void doubleClickNamesTheCharacter()
     {
         media::AgentControl agent;
-        QVERIFY(agent.Load(QStringLiteral("merlin"), QStringLiteral(QUILLMERE_SOURCE_DIR "/resources/merlin.acs")));
+        QVERIFY(agent.Load(QStringLiteral("merlin"), QCoreApplication::applicationDirPath() + QStringLiteral("/resources/merlin.acs")));
         QSignalSpy spy(&agent, &media::AgentControl::DblClick);
         media::AgentCharacter* c = agent.Characters(QStringLiteral("merlin"));
         c->Show();

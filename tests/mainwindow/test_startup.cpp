@@ -390,7 +390,7 @@ private slots:
         QDir().mkpath(folder);
         for (const QString& f : {QStringLiteral("merlin.acs"), QStringLiteral("Main Menu1.jpg")})
             if (f != missing)
-                QVERIFY(QFile::copy(QStringLiteral(QUILLMERE_SOURCE_DIR "/resources/") + f, folder + QLatin1Char('/') + f));
+                QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/resources/") + f, folder + QLatin1Char('/') + f));
         media::setProgramFolder(folder);
         MessageScript ms;
         ms.expect(message, QStringLiteral("Warning"), vbCritical, vbOK);

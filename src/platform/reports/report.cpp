@@ -23,15 +23,9 @@ namespace reports {
 
 QString reportsFolder()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/Reports");
-    if (QFileInfo(beside).isDir())
-        return beside;
-#ifdef QUILLMERE_SOURCE_DIR
-    const QString source = QStringLiteral(QUILLMERE_SOURCE_DIR "/Reports");
-    if (QFileInfo(source).isDir())
-        return source;
-#endif
-    return beside;
+    // Templates hold SQL: they are read only from the installed program's
+    // own folder, never from a path compiled into it.
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Reports");
 }
 
 QString templatePath(const QString& nameOrPath)
