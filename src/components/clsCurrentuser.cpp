@@ -6,6 +6,7 @@
 #include "platform/ui/msgbox.h"
 
 #include <QDir>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -322,5 +325,13 @@ bool clsCurrentuser::checkusersettings()
     if (ShowModal(&dlg) != QDialog::Accepted)
         return false;
     Employee e;
-    return readEmployee(db(), m_employeeCode, e) && verifyPassword(e.hash, txtPassword->text());
+    if (!readEmployee(db(), m_employeeCode, e) || !verifyPassword(e.hash, txtPassword->text()))
+        return false;
+    // The rights screen grants every right, so only a user who holds the
+    // supervisory right ("29") may open it.
+    const QString rights =
+        db().scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {m_employeeCode})
+            .toString();
+    const QStringList held = rights.split(QLatin1Char('|'));
+    return std::any_of(held.begin(), held.end(), [](const QString& r) { return r.trimmed() == QLatin1String("29"); });
 }

@@ -30,7 +30,9 @@ QString Unauthorized_UserMessage()
 bool Check_UserDepartmentAccess(const QString& userID, const QString& password, QString& name)
 {
     name.clear();
-    const QString enciphered = Encrypt_Decrypt(QStringLiteral("E"), gPasswordKey, password.trimmed()).trimmed();
+    // The password travels as typed, blanks and all; its UTF-8 bytes are
+    // what the cipher carries, so no letter beyond Latin-1 is lost on the way.
+    const QString enciphered = Encrypt_Decrypt(QStringLiteral("E"), gPasswordKey, QString::fromLatin1(password.toUtf8())).trimmed();
     const RecordSet rs = db().call(QStringLiteral("Station..sp_Check_User_Department_Access"),
                                    {userID.trimmed(), enciphered, gDepartmentCode});
     if (rs.Eof())

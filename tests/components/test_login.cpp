@@ -314,17 +314,27 @@ void TestLogin::firstStartCreatesDemoDatabase()
 
 void TestLogin::checkusersettings_data()
 {
+    QTest::addColumn<QVariant>("rights");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("own password") << testuser::kPassword << true;
-    QTest::newRow("wrong password") << "guess" << false;
+    QTest::newRow("supervisor, own password") << QVariant(QStringLiteral("|3|29")) << testuser::kPassword << true;
+    QTest::newRow("supervisor, wrong password") << QVariant(QStringLiteral("|29")) << "guess" << false;
+    // A staff nurse who knows her own password must not reach the screen
+    // that would let her grant herself every right.
+    QTest::newRow("no supervisory right") << QVariant(QStringLiteral("|1|3|290")) << testuser::kPassword << false;
+    QTest::newRow("no rights row") << QVariant() << testuser::kPassword << false;
 }
 
 void TestLogin::checkusersettings()
 {
+    QFETCH(QVariant, rights);
     QFETCH(QString, password);
     QFETCH(bool, ok);
     QCOMPARE(m_user.logIn(QStringLiteral("NURSE01"), testuser::kPassword), clsCurrentuser::LogInResult::LoggedIn);
+    db().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = 'NURSE01'"));
+    if (rights.isValid())
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"),
+                     {rights});
     MessageScript ms;
     ms.expectModal(QStringLiteral("frmCheckUser"), [&](QDialog* dlg) {
         child<QLineEdit>(dlg, "txtPassword")->setText(password);

@@ -5,6 +5,8 @@
 #include "support/messagescript.h"
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/dberror.h"
+#include "platform/db/procedures.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/frmAccessCode.h"
 #include "shared/frmUserRights.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace rightsfixture;
 
@@ -69,6 +72,7 @@ private slots:
         Reset_Globals();
         setStation();
         addEmployee(QStringLiteral("NURSE01"), QStringLiteral("pw1"));
+        setRights(QStringLiteral("NURSE01"), QStringLiteral("|29"));
         signIn(QStringLiteral("NURSE01"));
     }
 
@@ -206,6 +210,59 @@ private slots:
         f.lstRights->item(1)->setSelected(true);
         f.cmdSave->click();
         QCOMPARE(storedRights(QStringLiteral("EMPNEW")).toString(), QStringLiteral("|2"));
+    }
+
+    // The save is the supervisor's alone, checked again at the save, and every
+    // change leaves its audit line; without the audit nothing changes.
+    void saveNeedsSupervisorAndIsAudited()
+    {
+        offerRights({QStringLiteral("1"), QStringLiteral("29")});
+        addEmployee(QStringLiteral("EMPA"), QStringLiteral("a"));
+        setRights(QStringLiteral("EMPA"), QStringLiteral("|1"));
+        auto& f = form<frmUserRights>();
+        f.Load();
+        chooseUser(f, QStringLiteral("EMPA"), QStringLiteral("EMPA"));
+        f.lstRights->item(1)->setSelected(true);
+
+        // Her supervisory right was taken away while the screen was open.
+        setRights(QStringLiteral("NURSE01"), QStringLiteral("|1"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Sorry, you don't have supervisory rights."), QStringLiteral("Notification"), vbInformation, vbOK);
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(storedRights(QStringLiteral("EMPA")).toString(), QStringLiteral("|1"));
+
+        setRights(QStringLiteral("NURSE01"), QStringLiteral("|29"));
+        ms.expect(QStringLiteral("User rights successfully updated."), vbOK);
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(storedRights(QStringLiteral("EMPA")).toString(), QStringLiteral("|1|29"));
+        const RecordSet log = db().open(QStringLiteral("SELECT Remarks, UserID FROM STATION..tbStationLogs WHERE Idnum = 'EMPA'"));
+        QCOMPARE(log.RecordCount(), 1);
+        QCOMPARE(log.Fields("Remarks").toString(), QStringLiteral("User rights of EMPA changed from \"|1\" to \"|1|29\""));
+        QCOMPARE(log.Fields("UserID").toString(), QStringLiteral("NURSE01"));
+    }
+
+    void failedAuditLeavesRightsUnchanged()
+    {
+        offerRights({QStringLiteral("1"), QStringLiteral("2")});
+        addEmployee(QStringLiteral("EMPA"), QStringLiteral("a"));
+        setRights(QStringLiteral("EMPA"), QStringLiteral("|1"));
+        auto& f = form<frmUserRights>();
+        f.Load();
+        chooseUser(f, QStringLiteral("EMPA"), QStringLiteral("EMPA"));
+        f.lstRights->item(1)->setSelected(true);
+        const ProcedureInfo real = *procedures::find(QStringLiteral("STATION..sp_Save_Station_Logs"));
+        procedures::add(real.name, real.parameters, [](Connection&, QVariantList&) -> RecordSet {
+            throw DbError(QStringLiteral("audit table full"));
+        });
+        const auto restore = qScopeGuard([&] { procedures::add(real.name, real.parameters, real.body); });
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("audit table full"), vbOK);
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(storedRights(QStringLiteral("EMPA")).toString(), QStringLiteral("|1"));
+        QVERIFY(f.isLoaded());
     }
 
     void search_data()

@@ -26,6 +26,8 @@ namespace {
 const QString kUnauthorized = QStringLiteral("Unauthorized User for this department(OR-Operating Room)");
 const QString kNoReason = QStringLiteral("Please enter reason of cancellation.");
 const QString kApostrophePassword = QStringLiteral("it's o'k");
+// Letters beyond Latin-1 and a trailing blank: compared exactly as typed.
+const QString kUnicodePassword = QString::fromUtf8("Ñandú 密码 ");
 } // namespace
 
 class TestValidation : public QObject {
@@ -89,6 +91,7 @@ private slots:
         addEmployee(QStringLiteral("SUPER01"), QStringLiteral("boss"), QStringLiteral("29"), QStringLiteral("Lim"), QStringLiteral("Rosa"), QStringLiteral("Tan"));
         addEmployee(QStringLiteral("BILLING01"), QStringLiteral("bill"), QStringLiteral("40"));
         addEmployee(QStringLiteral("QUOTE01"), kApostrophePassword);
+        addEmployee(QStringLiteral("UNI01"), kUnicodePassword);
         setRights(QStringLiteral("SUPER01"), QStringLiteral("|22|29"));
         setRights(QStringLiteral("NURSE02"), QStringLiteral("|1"));
         signIn(QStringLiteral("NURSE01"));
@@ -180,6 +183,9 @@ private slots:
         QTest::newRow("injection in the ID") << "' or '1'='1" << "secret1" << 0 << false << "" << kUnauthorized << "" << "" << "before";
         QTest::newRow("apostrophes in a wrong password") << "NURSE01" << "x' or '1'='1" << 0 << false << "" << kUnauthorized << "" << "" << "before";
         QTest::newRow("apostrophes in the right password") << "QUOTE01" << kApostrophePassword << 0 << false << "" << "" << "QUOTE01" << "Cruz, Maria Santos" << "before";
+        QTest::newRow("password beyond Latin-1, trailing blank") << "UNI01" << kUnicodePassword << 0 << false << "" << "" << "UNI01" << "Cruz, Maria Santos" << "before";
+        QTest::newRow("that password without its blank") << "UNI01" << kUnicodePassword.trimmed() << 0 << false << "" << kUnauthorized << "" << "" << "before";
+        QTest::newRow("that password with ? for its letters") << "UNI01" << QString::fromUtf8("Ñandú ?? ") << 0 << false << "" << kUnauthorized << "" << "" << "before";
         QTest::newRow("reason on one line") << "NURSE01" << "secret1" << 1 << true << "  Wrong entry  " << "" << "NURSE01" << "Cruz, Maria Santos" << "Wrong entry";
         QTest::newRow("reason with line breaks") << "NURSE01" << "secret1" << 1 << true << "Wrong entry\nby the nurse\r\n" << "" << "NURSE01" << "Cruz, Maria Santos" << "Wrong entry by the nurse";
         QTest::newRow("reason not required, none given") << "NURSE01" << "secret1" << 1 << false << "" << "" << "NURSE01" << "Cruz, Maria Santos" << "";
