@@ -83,6 +83,9 @@ public:
     void SetHospNum(const QString& v) { m_hospNum = v; }
     QString IDNum() const { return m_idNum; }
     QString HospNum() const { return m_hospNum; }
+    // The patient's name, for the request frame's label 8.
+    void SetPatientName(const QString& v) { m_patientName = v; }
+    QString PatientName() const { return m_patientName; }
 
     // The light-yellow phase of the request button's blink.
     bool Blink() const { return m_blink; }
@@ -134,5 +137,6 @@ private:
 
     QString m_idNum;
     QString m_hospNum;
+    QString m_patientName;
     bool m_blink = false;
 };
