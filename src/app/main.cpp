@@ -2,11 +2,15 @@
 // included; its unload ends the program.
 #include "mainwindow/mdiORMenu.h"
 
+#include "platform/ui/guard.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // A failure that escapes an event handler is reported, and the program
+    // goes on.
+    GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLMERE_VERSION));

@@ -1,4 +1,5 @@
 #include "chart/frmFinal.h"
+#include "shared/clientprofile.h"
 #include "chart/frmHtWt.h"
 #include "chart/frmPostDiet.h"
 #include "chart/modPrecautions.h"
@@ -214,7 +215,7 @@ void frmFinal::Form_Load()
     m_actionBar[6]->setEnabled(!gSettings->DisableDcrOrder());
     if (CaseRateOrder)
         m_actionBar[6]->setText(QStringLiteral("ICD/RVS"));
-    if (gHospitalCode.trimmed() == QLatin1String("MURG") || gSettings->ORShowRoomTransfer()) {
+    if (clientProfile().roomTransfer || gSettings->ORShowRoomTransfer()) {
         m_actionBar[4]->show();
         m_actionBar[4]->setEnabled(true);
     }
@@ -240,7 +241,7 @@ void frmFinal::Timer1_Timer()
     } catch (const std::exception& e) {
         Show_Error(e);
     }
-    if (gHospitalCode.trimmed() == QLatin1String("DRESK"))
+    if (clientProfile().chartOpensOnProfile)
         tabSSTab1->setCurrentIndex(1);
     Results->tabSSTab2->setCurrentIndex(0);
     if (gShowPrecautions) {
@@ -248,7 +249,7 @@ void frmFinal::Timer1_Timer()
         tmrPrecautions->start();
         tmrPrecautions_Timer();
     }
-    if (gHospitalCode.trimmed() == QLatin1String("TAVO")) {
+    if (clientProfile().tissueRequests) {
         for (int i : {8, 10, 11})
             m_actionBar[i]->show();
         if (cmdPrecautions->isHidden()) {

@@ -1,6 +1,6 @@
 #include "components/clsCurrentuser.h"
 #include "components/frmLogin.h"
-#include "components/passwords.h"
+#include "hospitaldb/passwords.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"

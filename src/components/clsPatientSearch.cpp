@@ -2,7 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
-#include "shared/likepattern.h"
+#include "platform/db/likepattern.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

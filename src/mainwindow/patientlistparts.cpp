@@ -165,9 +165,7 @@ void showRow(FlexGrid& g, int row, QLabel* note, QLabel* recNum)
 void enablePatientCommands(bool on)
 {
     if (mdiORMenu* m = mainWindow())
-        for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"})
-            if (QAction* a = m->menuItem(QString::fromLatin1(name)))
-                a->setEnabled(on);
+        m->Enable_PatientMenus(on);
 }
 
 } // namespace patientlist

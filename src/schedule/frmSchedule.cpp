@@ -1,4 +1,6 @@
 #include "schedule/frmSchedule.h"
+#include "shared/clientprofile.h"
+#include "platform/ui/guard.h"
 #include "schedule/frmScheduleRequestStatus.h"
 #include "mainwindow/frmSearchAdmitted.h"
 
@@ -314,7 +316,7 @@ void frmSchedule::Form_Load()
         MonthView1->setSelectedDate(gServerDate.date().isValid() ? gServerDate.date() : QDate::currentDate());
         Load_BoardRooms();
         Load_DaySchedule(0);
-        if (gHospitalCode == QLatin1String("XQ"))
+        if (clientProfile().nursingDocuments)
             cmdRequestPatient->show();
         if (!gORHidePatientClass) {
             entryPanel()->Load_PatientClasses();
@@ -386,11 +388,12 @@ void frmSchedule::Load_ScheduleSwitches()
         const RecordSet rs = db().open(
             QStringLiteral("SELECT OREditSchedProcedure, OR_AllowEditScheduleDateTime FROM STATION..TBNURSING_SETTINGS"));
         if (!rs.Eof()) {
-            try { gOREditSchedProcedure = rs.Fields(QStringLiteral("OREditSchedProcedure")).toBool(); } catch (...) {}
-            try { gORAllowEditScheduleDateTime = rs.Fields(QStringLiteral("OR_AllowEditScheduleDateTime")).toBool(); } catch (...) {}
+            try { gOREditSchedProcedure = rs.Fields(QStringLiteral("OREditSchedProcedure")).toBool(); } catch (...) { LogDroppedFailure("reading OREditSchedProcedure"); }
+            try { gORAllowEditScheduleDateTime = rs.Fields(QStringLiteral("OR_AllowEditScheduleDateTime")).toBool(); } catch (...) { LogDroppedFailure("reading OR_AllowEditScheduleDateTime"); }
         }
     } catch (...) {
         // An unreadable switch stays off.
+        LogDroppedFailure("reading the schedule switches");
     }
 }
 
@@ -541,7 +544,7 @@ void frmSchedule::Show_SidePanel(bool Visible)
         cmdSchedAdmitted->setVisible(Visible);
         fraMonth->setVisible(Visible);
         pictDisplay->setVisible(Visible);
-        cmdRequestPatient->setVisible(Visible && gHospitalCode == QLatin1String("XQ"));
+        cmdRequestPatient->setVisible(Visible && clientProfile().nursingDocuments);
         const int W = window()->width();
         const int H = window()->height();
         if (Visible) {

@@ -351,7 +351,7 @@ private slots:
         MessageScript ms;
         if (!granted)
             ms.expect(QStringLiteral("Sorry, you don't have access right for Receivable Entry."), kNotification, vbInformation, vbOK);
-        menu().mnuRecvbles_Click();
+        menu().runCommand(QStringLiteral("mnuRecvbles"));
         ms.verifyDone();
         QCOMPARE(form<frmRecievable>().isLoaded(), granted);
         for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"})
@@ -459,7 +459,7 @@ private slots:
     {
         MessageScript ms;
         ms.expect(QStringLiteral("Sorry, you don't have access right for Assessment Entry."), kNotification, vbInformation, vbOK);
-        menu().mnuAssessment_Click();
+        menu().runCommand(QStringLiteral("mnuAssessment"));
         ms.verifyDone();
         QVERIFY(!form<frmAssessmentEntry>().isLoaded());
     }

@@ -1,7 +1,7 @@
 // The demo hospital: a small believable operating-room department with its
 // users, wards, rooms, doctors, paying companies, in-patients and
 // out-patient/ER visits, dated around today so every list has something to show.
-#include "components/passwords.h"
+#include "hospitaldb/passwords.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 

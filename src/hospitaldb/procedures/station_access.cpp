@@ -1,8 +1,8 @@
 // STATION: whether a user may act for a department, asked before a write.
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
-#include "components/passwords.h"
-#include "shared/modEncrypt.h"
+#include "hospitaldb/passwords.h"
+#include "hospitaldb/modEncrypt.h"
 
 REGISTER_PROCEDURES(station_access)
 {

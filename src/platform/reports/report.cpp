@@ -625,10 +625,13 @@ Report::~Report() = default;
 std::shared_ptr<Report> Report::open(const QString& path)
 {
     const QString file = templatePath(path);
+    // The user is told which report, never where the program looked for it.
+    const QString name = QFileInfo(file).fileName();
+    if (!QFileInfo::exists(file))
+        throw ReportError(QStringLiteral("The report %1 is not available yet: its template has not been written.").arg(name));
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("The report template %1 cannot be opened: %2")
-                              .arg(QDir::toNativeSeparators(file), f.errorString()));
+        throw ReportError(QStringLiteral("The report template %1 cannot be opened: %2").arg(name, f.errorString()));
     return fromText(QString::fromUtf8(f.readAll()), QFileInfo(file).fileName());
 }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/alertlist.h"
+#include "shared/alertlist.h"
 
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"

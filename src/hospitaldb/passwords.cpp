@@ -1,4 +1,4 @@
-#include "components/passwords.h"
+#include "hospitaldb/passwords.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
