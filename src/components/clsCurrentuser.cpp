@@ -2,6 +2,7 @@
 #include "components/frmLogin.h"
 #include "hospitaldb/passwords.h"
 #include "hospitaldb/hospitaldb.h"
+#include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
 
@@ -87,17 +88,10 @@ void createDemoDatabase(const QString& path)
     const QFileInfo fi(path);
     if (!QDir().mkpath(fi.absolutePath()))
         throw DbError(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(fi.absolutePath())));
-    {
-        // Created owner-only before SQLite writes a byte (its journal files
-        // take the same permissions): the file holds the password hashes.
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw DbError(QStringLiteral("The database file %1 cannot be created: %2")
-                              .arg(QDir::toNativeSeparators(path), f.errorString()));
-    }
     try {
+        // The connection makes the new file owner-only: it holds the password hashes.
         db().connect(path, true);
-        hospitaldb::createSchema(db());
+        hospitaldb::createOrUpgrade(db());
         hospitaldb::loadDemoData(db());
     } catch (...) {
         db().close();
@@ -170,7 +164,16 @@ void clsCurrentuser::openDatabase(bool* isDefaultDemo)
     }
     db().connect(spec, false);
     try {
-        hospitaldb::createSchema(db());
+        // Only the embedded demo database, which nobody else uses, sets
+        // itself up; any other database is set up by its administrator with
+        // quillmere-dbsetup, and a workstation needs no right to change tables.
+        const hospitaldb::SchemaCheck check = hospitaldb::inspectSchema(db());
+        const bool upgradable = check.status == hospitaldb::SchemaStatus::Older
+            || check.status == hospitaldb::SchemaStatus::Incomplete;
+        if (demo && upgradable)
+            hospitaldb::createOrUpgrade(db());
+        else if (check.status != hospitaldb::SchemaStatus::Current)
+            throw DbError(check.message());
     } catch (...) {
         db().close();
         throw;

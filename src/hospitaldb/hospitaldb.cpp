@@ -1,4 +1,5 @@
 #include "hospitaldb/hospitaldb.h"
+#include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
 
 #include <QDir>
@@ -106,13 +107,7 @@ QStringList schemaStatements(int engine)
     return out;
 }
 
-void createSchema(Connection& c)
-{
-    Transaction t(c);
-    for (const QString& s : schemaStatements(int(c.engine())))
-        c.execute(s);
-    t.commit();
-}
+void createSchema(Connection& c) { createOrUpgrade(c); }
 
 QStringList tables()
 {

@@ -112,6 +112,22 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
         throw DbError(QStringLiteral("The database file %1 does not exist.").arg(QDir::toNativeSeparators(path)));
     if (fi.exists() && !fi.isReadable())
         throw DbError(QStringLiteral("The database file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+    // SQLite takes an empty file for an empty database and would fill it; an
+    // empty file where the hospital database should be is a fault to report
+    // (a failed copy, a truncated disk), never a database to make up.
+    if (fi.exists() && fi.isFile() && fi.size() == 0)
+        throw DbError(QStringLiteral("The database file %1 is empty (0 bytes): it is not a hospital database.")
+                          .arg(QDir::toNativeSeparators(path)));
+    bool created = false;
+    if (!fi.exists()) {
+        // Made owner-only before SQLite writes a byte (its journal files take
+        // the same permissions): the file holds the password hashes.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            throw DbError(QStringLiteral("The database file %1 cannot be created: %2")
+                              .arg(QDir::toNativeSeparators(path), f.errorString()));
+        created = true;
+    }
     m_engine = Engine::SQLite;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
@@ -119,6 +135,8 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
     if (!m_db.open()) {
         const QString why = describe(m_db.lastError());
         close();
+        if (created)
+            QFile::remove(path);
         throw DbError(QStringLiteral("The database file %1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), why));
     }
     auto* handle = *static_cast<sqlite3* const*>(m_db.driver()->handle().data());
@@ -128,10 +146,11 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
         // Reading the catalogue is what tells a corrupt or foreign file apart.
         raw(QStringLiteral("select count(*) from sqlite_master"));
         raw(QStringLiteral("PRAGMA foreign_keys = ON"));
-        if (fi.exists() || createIfMissing)
-            raw(QStringLiteral("PRAGMA journal_mode = WAL"));
+        raw(QStringLiteral("PRAGMA journal_mode = WAL"));
     } catch (const DbError& e) {
         close();
+        if (created)
+            QFile::remove(path);
         throw DbError(QStringLiteral("The database file %1 is damaged or is not a database: %2")
                           .arg(QDir::toNativeSeparators(path), e.Description()));
     }
@@ -141,7 +160,7 @@ void Connection::openPostgres(const QString& spec)
 {
     const QUrl url(spec);
     if (!url.isValid() || url.host().isEmpty())
-        throw DbError(QStringLiteral("The database address %1 is not valid.").arg(spec));
+        throw DbError(QStringLiteral("The database address %1 is not valid.").arg(QUrl(spec).toString(QUrl::RemovePassword)));
     m_engine = Engine::PostgreSQL;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     m_db.setHostName(url.host());
