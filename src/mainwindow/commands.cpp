@@ -733,8 +733,12 @@ void mdiORMenu::mnuCVOR_Click()
             return;
         const QString table = gIdNum.right(1).toUpper() == QLatin1String("B") ? QStringLiteral("Patient_data..tbOutpatient")
                                                                               : QStringLiteral("Patient_data..tbPatient");
+        // The tag and its audit line stand or fall together.
+        Transaction t;
         db().execute(QStringLiteral("UPDATE %1 SET isCVOR = ? WHERE IDnum = ?").arg(table), {flag, gIdNum});
-        Save_StationLog(gIdNum, word.toUpper() + QStringLiteral(" AS CVOR"), gValidatedUserID, QStringLiteral("OR"));
+        db().call(QStringLiteral("STATION..sp_Save_Station_Logs"),
+                  {gIdNum, word.toUpper() + QStringLiteral(" AS CVOR"), gValidatedUserID, QStringLiteral("OR")});
+        t.commit();
         MsgBox(QStringLiteral("You have succesfully ") + word + QStringLiteral(" patient ") + gPatientName +
                    QStringLiteral(" as CVOR/RR patient."),
                vbInformation, kNotification);

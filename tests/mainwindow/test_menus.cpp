@@ -2,6 +2,9 @@
 // front of each window (patient chosen, user rights, re-validation), what
 // each command hands over, the CVOR/RR tag, the claim-form entry, the
 // statement of account and the user-settings check.
+#include "platform/db/dberror.h"
+#include "platform/db/procedures.h"
+#include <QScopeGuard>
 #include "mainwindow_fixture.h"
 
 #include "assessments/frmAssessmentEntry.h"
@@ -303,6 +306,23 @@ private slots:
         ms.verifyDone();
         QCOMPARE(db().scalar(QStringLiteral("SELECT isCVOR FROM PATIENT_DATA..tbPatient")).toInt(), 0);
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs")).toInt(), 0);
+    }
+
+    void cvorTagWithoutItsAuditChangesNothing()
+    {
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, isCVOR) VALUES ('A1001', 'H0042', 0)"));
+        choosePatient(QStringLiteral("A1001"));
+        const ProcedureInfo real = *procedures::find(QStringLiteral("STATION..sp_Save_Station_Logs"));
+        procedures::add(real.name, real.parameters, [](Connection&, QVariantList&) -> RecordSet {
+            throw DbError(QStringLiteral("audit table full"));
+        });
+        const auto restore = qScopeGuard([&] { procedures::add(real.name, real.parameters, real.body); });
+        MessageScript ms;
+        revalidate(ms, true);
+        ms.expectContaining(QStringLiteral("audit table full"), vbOK);
+        menu().mnuCVOR_Click();
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT isCVOR FROM PATIENT_DATA..tbPatient")).toInt(), 0);
     }
 
     void chargeSlipSetting_data()
