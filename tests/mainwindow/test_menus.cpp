@@ -416,6 +416,10 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(bool, opens);
+        // Only a supervisor reaches the rights screen.
+        db().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {gCurrentUser->EmployeeCode()});
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, '|29')"),
+                     {gCurrentUser->EmployeeCode()});
         MessageScript ms;
         auto typePassword = [](const QString& password) {
             return [password](QDialog* dlg) {

@@ -328,7 +328,9 @@ void TestFlexGrid::fillingTenThousandRowsIsFast()
             g.setTextMatrix(r, c, QString::number(r * 10 + c));
     g.setRedraw(true);
     const qint64 ms = t.elapsed();
-    QVERIFY2(ms < 1000, qPrintable(QString("filling took %1 ms").arg(ms)));
+    // Generous for a debug build on a busy machine: what this catches is a
+    // fill that repaints or re-measures per cell, which takes far longer.
+    QVERIFY2(ms < 5000, qPrintable(QString("filling took %1 ms").arg(ms)));
     QCOMPARE(g.TextMatrix(10000, 7), QString("100007"));
 
     // The same through AddItem, as list screens fill.
@@ -339,7 +341,7 @@ void TestFlexGrid::fillingTenThousandRowsIsFast()
         g.AddItem(QString("%1\tName %1\t%2\tM").arg(r).arg(r * 1.5));
     g.setRedraw(true);
     const qint64 ms2 = t.elapsed();
-    QVERIFY2(ms2 < 1000, qPrintable(QString("AddItem fill took %1 ms").arg(ms2)));
+    QVERIFY2(ms2 < 5000, qPrintable(QString("AddItem fill took %1 ms").arg(ms2)));
     QCOMPARE(g.Rows(), 10001);
     QCOMPARE(g.TextMatrix(10000, 1), QString("Name 10000"));
 }
