@@ -365,7 +365,8 @@ void mdiORMenu::buildControls(QWidget* window)
     lblCS1->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
     row->addWidget(lblCS0);
     row->addWidget(lblCS1);
-    Picture2->setFixedSize(220, 26);
+    // At the status bar's right end, in its layout: it covers nothing.
+    StbEr->addPermanentWidget(Picture2);
 
     Agent1 = new media::AgentControl(w);
     Agent1->setObjectName(QStringLiteral("Agent1"));
@@ -1020,11 +1021,6 @@ void mdiORMenu::Form_Activate()
         if (!rs.Eof() && lblCS1)
             lblCS1->setText(rs.Fields(QStringLiteral("Chargeslip")).toString().trimmed());
     });
-    if (Picture2 && window()) {
-        const int top = Toolbar1 ? Toolbar1->geometry().bottom() + 1 : 0;
-        Picture2->move(window()->width() - Picture2->width(), top);
-        Picture2->raise();
-    }
 }
 
 // --- shut-down ----------------------------------------------------------------------
