@@ -29,6 +29,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -184,6 +185,7 @@ private slots:
     void cleanupTestCase();
     void everyWindowFits_data();
     void everyWindowFits();
+    void checkFindsWhatIsOutOfReach();
 
 private:
     // Opens the window of `f` as the program would, with what it needs.
@@ -337,6 +339,47 @@ void TestScreenFit::everyWindowFits()
         f.Unload();
     settle();
     QVERIFY2(failures.isEmpty(), qPrintable(type.name + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));
+}
+
+// The check itself, on small windows with the faults it must see: a button
+// below the screen, one cut off by its box, a floating label; and the same
+// button inside a scroll area, which is reachable.
+void TestScreenFit::checkFindsWhatIsOutOfReach()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget tall;
+    tall.resize(400, 1200);
+    auto* low = new QPushButton(QStringLiteral("Save"), &tall);
+    low->setGeometry(10, 1100, 80, 30);
+    tall.show();
+    settle();
+    QVERIFY(!unreachable(low, &tall, screen).isEmpty());
+
+    QWidget small;
+    small.resize(300, 200);
+    auto* box = new QWidget(&small);
+    box->setGeometry(0, 0, 100, 100);
+    auto* cut = new QPushButton(QStringLiteral("Send"), box);
+    cut->setGeometry(60, 60, 80, 30);
+    auto* floating = new QLabel(QStringLiteral("Next Charge Slip #"), &small);
+    floating->setGeometry(50, 60, 150, 20);
+    small.show();
+    settle();
+    QVERIFY(unreachable(cut, &small, screen).contains(QLatin1String("cut off")));
+    QVERIFY(!overlappingLabels(&small).isEmpty());
+
+    QWidget scrolled;
+    auto* area = new QScrollArea(&scrolled);
+    area->setGeometry(0, 0, 300, 300);
+    auto* page = new QWidget;
+    page->resize(300, 1200);
+    auto* inside = new QPushButton(QStringLiteral("Save"), page);
+    inside->setGeometry(10, 1100, 80, 30);
+    area->setWidget(page);
+    scrolled.resize(300, 300);
+    scrolled.show();
+    settle();
+    QCOMPARE(unreachable(inside, &scrolled, screen), QString());
 }
 
 // The offscreen platform is given a 1366x768 screen with window frames.
