@@ -251,6 +251,7 @@ void pgNursesNotes::Get_NurseNotes()
         for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row)
             for (int c = 0; c < 5; ++c)
                 grid->setTextMatrix(row, c + 1, cellText(rs.Fields(c).Value()));
+        grid->fitColumns({colTransNum});
         grid->setEnabled(rs.RecordCount() > 0);
         grid->setRedraw(true);
         txtNotesEntry->setFocus();

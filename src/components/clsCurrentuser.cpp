@@ -134,7 +134,11 @@ clsCurrentuser::~clsCurrentuser() = default;
 
 QString clsCurrentuser::defaultDemoDatabasePath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(kDemoFileName);
+    // ~/.local/share/Quillmere/, the folder the README names: the generic
+    // data folder, since the application's own would add the organisation
+    // and the program name (both "Quillmere") as two levels.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Quillmere/") + kDemoFileName);
 }
 
 QString clsCurrentuser::databaseSpec(bool* isDefaultDemo)

@@ -113,7 +113,7 @@ public:
 
     // Where the database is and whether it is the embedded demo database.
     static QString databaseSpec(bool* isDefaultDemo = nullptr);
-    // The embedded demo database's path (in the application-data folder).
+    // The embedded demo database's path: ~/.local/share/Quillmere/hospital.db.
     static QString defaultDemoDatabasePath();
     // Opens db() on the configured database: a missing demo database is
     // created (owner-only file) with the schema and the demo hospital; any

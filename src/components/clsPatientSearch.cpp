@@ -188,7 +188,9 @@ public:
         a.History.Height = str(rs, "Height");
         a.History.Weight = str(rs, "Weight");
         readStayPatient(rs, a);
-        a.Age = yearsBetween(a.Patient.BirthDate, a.AdmissionDate.date());
+        // The age the nurse sees is the patient's age now (on a birthday the
+        // new one), or at discharge for a closed admission.
+        a.Age = yearsBetween(a.Patient.BirthDate, a.DischargeDate.isValid() ? a.DischargeDate.date() : QDate::currentDate());
         return true;
     }
 

@@ -102,6 +102,8 @@ void fillRows(FlexGrid& g, const RecordSet& rs)
         for (int c = 0; c < cols; ++c)
             g.setItem(r, c + 1, new QTableWidgetItem(cellText(row.at(c))));
     }
+    // Whole names, dates and rooms; the key columns stay hidden.
+    g.fitColumns();
 }
 
 void colorRows(FlexGrid& g)

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTextCharFormat>
 #include <QTimer>
 
 #include <exception>
@@ -58,6 +59,27 @@ template <class T>
 T* at(T* const* items, int count, int index)
 {
     return index >= 0 && index < count ? items[index] : nullptr;
+}
+
+// The narrow month view shows its day names whole ("Wed", not "W..."): its
+// header row gets a font small enough for a seventh of the width.
+void fitDayNames(QCalendarWidget* calendar)
+{
+    const int column = (calendar->width() - 8) / 7;
+    QFont font = calendar->font();
+    auto widest = [](const QFont& f) {
+        int w = 0;
+        for (int day = 1; day <= 7; ++day)
+            w = qMax(w, QFontMetrics(f).horizontalAdvance(QLocale().dayName(day, QLocale::ShortFormat)));
+        return w;
+    };
+    while (font.pointSizeF() > 6 && widest(font) + 8 > column)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    QTextCharFormat header = calendar->headerTextFormat();
+    header.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    calendar->setHeaderTextFormat(header);
+    if (widest(font) + 8 > column)
+        calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
 }
 
 void setButtonColour(QPushButton* b, const QColor& c)
@@ -131,6 +153,7 @@ void frmSchedule::buildControls(QWidget* w)
     MonthView1 = addControl<QCalendarWidget>(fraMonth, "MonthView1");
     MonthView1->setGeometry(2, 2, leftColumn - 4, 2535 / twips - 4);
     MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    fitDayNames(MonthView1);
 
     pictDisplay = addControl<QFrame>(w, "pictDisplay");
     pictDisplay->setGeometry(0, (930 + 2535 + 100) / twips, leftColumn, 300);

@@ -279,8 +279,9 @@ void TestLogin::firstStartCreatesDemoDatabase()
     // QSettings works out its folder once per process; point it here explicitly.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath(QStringLiteral("config")));
 
+    // The folder the README names: the data folder's Quillmere/, one level.
     const QString path = clsCurrentuser::defaultDemoDatabasePath();
-    QVERIFY(path.startsWith(home.path()));
+    QCOMPARE(path, home.filePath(QStringLiteral("data/Quillmere/hospital.db")));
     QVERIFY(!QFile::exists(path));
 
     for (int start = 1; start <= 2; ++start) { // made on the first start, used again on the second

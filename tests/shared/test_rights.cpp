@@ -3,6 +3,7 @@
 #include "test_rights_fixture.h"
 
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/dberror.h"
@@ -28,15 +29,19 @@ class TestRights : public QObject {
 
 private:
     // Searches, then chooses the grid row whose code is `code`.
+    // Typed, searched and double-clicked as the supervisor does.
     static void chooseUser(frmUserRights& f, const QString& search, const QString& code)
     {
-        f.txtEmployeeID->setText(search);
-        f.cmdSearch->click();
+        f.window()->show();
+        ui::typeInto(f.window(), QStringLiteral("txtEmployeeID"), search);
+        ui::press(f.window(), QStringLiteral("cmdSearch"));
         FlexGrid* grid = f.grdUsers;
         for (int r = 1; r < grid->Rows(); ++r) {
             if (grid->TextMatrix(r, 1) == code) {
-                grid->setRow(r);
-                f.grdUsers_DblClick();
+                grid->scrollTo(grid->cellIndex(r, 1));
+                const QPoint at = grid->cellRect(r, 1).center();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
                 return;
             }
         }
@@ -164,7 +169,7 @@ private slots:
         f.lstRights->item(3)->setSelected(true); // right 10
         MessageScript ms;
         ms.expect(QStringLiteral("User rights successfully updated."), QStringLiteral("Notification"), vbInformation + vbOKOnly, vbOK);
-        f.cmdSave->click();
+        ui::press(f.window(), QStringLiteral("cmdSave"));
         ms.verifyDone();
         QVERIFY(!f.isLoaded());
         QCOMPARE(storedRights(QStringLiteral("EMPB")).toString(), QStringLiteral("|2|10|105"));
@@ -176,11 +181,11 @@ private slots:
         // Back to the first user: select all, then untick one, and save.
         f.Load();
         chooseUser(f, QStringLiteral("EMPA"), QStringLiteral("EMPA"));
-        f.chkSelectAll->click();
+        ui::press(f.window(), QStringLiteral("chkSelectAll"));
         QCOMPARE(selectedRights(f).size(), 5);
         f.lstRights->item(0)->setSelected(false);
         ms.expect(QStringLiteral("User rights successfully updated."), vbOK);
-        f.cmdSave->click();
+        ui::press(f.window(), QStringLiteral("cmdSave"));
         ms.verifyDone();
         QCOMPARE(storedRights(QStringLiteral("EMPA")).toString(), QStringLiteral("|2|3|10|105"));
         QCOMPARE(storedRights(QStringLiteral("EMPB")).toString(), QStringLiteral("|2|10|105"));

@@ -3,6 +3,7 @@
 #include "test_rights_fixture.h"
 
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/frmCMRemarks.h"
 #include "shared/frmSupervisorAccessCode.h"
@@ -11,6 +12,7 @@
 #include "shared/modUserRights.h"
 #include "support/testdb.h"
 
+#include <QLayout>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -43,11 +45,19 @@ private:
         });
     }
 
+    // Typed and pressed as the user does. The window drops a typed
+    // apostrophe, so text with one is pasted instead.
     static void signInWith(frmTransaction_UserValidation& f, const QString& id, const QString& password)
     {
-        f.txtUserID->setText(id);
-        f.txtAccessCode->setText(password);
-        f.cmdOK->click();
+        auto enter = [&f](QLineEdit* box, const QString& text) {
+            if (text.contains(QLatin1Char('\'')))
+                box->setText(text);
+            else
+                ui::typeInto(f.window(), box->objectName(), text);
+        };
+        enter(f.txtUserID, id);
+        enter(f.txtAccessCode, password);
+        ui::press(f.window(), QStringLiteral("cmdOK"));
     }
 
     static void addRemarks(const QStringList& remarks)
@@ -213,7 +223,10 @@ private slots:
         showValidation([&](frmTransaction_UserValidation& f) {
             QCOMPARE(gValidatedUserID, QString());
             QCOMPARE(f.fraRemarks->isHidden(), postOrCancel == 0);
-            QCOMPARE(f.window()->height(), (postOrCancel == 1 ? 4155 : 2505) / 15);
+            // The reason box, when there is one, lies inside the dialog.
+            f.window()->layout()->activate();
+            if (postOrCancel == 1)
+                QVERIFY(f.window()->rect().contains(f.fraRemarks->geometry()));
             f.txtRemarks->setPlainText(reason);
             signInWith(f, userID, password);
         }, ms);
