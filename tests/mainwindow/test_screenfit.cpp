@@ -275,13 +275,6 @@ void TestScreenFit::everyWindowFits()
     if (!wasLoaded)
         open(f);
     settle();
-    // A window that cannot open for a fault outside its layout, named with
-    // the fault; the row reports XPASS (and fails) once it is mended.
-    static const QHash<QString, const char*> knownFaults{
-        {QStringLiteral("frmSchedule"), "the board reads BUILD_FILE..tbcoPatientClass, a table the schema lacks"},
-    };
-    if (knownFaults.contains(type.name))
-        QEXPECT_FAIL("", knownFaults.value(type.name), Abort);
     QVERIFY2(f.isLoaded() && f.window(), qPrintable(type.name + QStringLiteral(" did not open; the last messages: ")
                                                     + m_script->messages().mid(m_script->messages().size() - 3).join(QStringLiteral(" / "))));
     QWidget* window = f.window();
