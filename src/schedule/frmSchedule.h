@@ -87,9 +87,6 @@ public:
     void SetPatientName(const QString& v) { m_patientName = v; }
     QString IDNum() const { return m_idNum; }
     QString HospNum() const { return m_hospNum; }
-    // The patient's name, for the request frame's label 8.
-    void SetPatientName(const QString& v) { m_patientName = v; }
-    QString PatientName() const { return m_patientName; }
 
     // The booking panel (pictSched).
     ScheduleBookingPanel* bookingPanel() const;
