@@ -7,6 +7,7 @@
 #include "platform/media/agent.h"
 #include "platform/media/sound.h"
 #include "platform/ui/guard.h"
+#include "schedule/frmBuildORRooms.h"
 #include "schedule/frmSchedule.h"
 #include "shared/frmCSFDoctors.h"
 #include "shared/modReports.h"
@@ -80,6 +81,7 @@ mdiORMenu::Neighbours& mdiORMenu::neighbours()
             }
             s.Show(vbModal);
         };
+        d.buildORRooms = [] { form<frmBuildORRooms>().Show(vbModal); };
         d.csfDoctors = [](int mode) {
             frmCSFDoctors& dlg = form<frmCSFDoctors>();
             dlg.Mode = qint16(mode);

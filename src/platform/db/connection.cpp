@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +14,8 @@
 
 #include <sqlite3.h>
 #include <ctime>
+
+Q_LOGGING_CATEGORY(lcConnection, "quillmere.db", QtWarningMsg)
 
 namespace {
 
@@ -334,7 +337,7 @@ RecordSet Connection::call(const QString& procedure, QVariantList& params)
         CommitTrans();
         return rs;
     } catch (...) {
-        try { RollbackTrans(); } catch (...) {}
+        RollbackAfterFailure();
         throw;
     }
 }
@@ -373,6 +376,17 @@ void Connection::CommitTrans()
         raw(QStringLiteral("RELEASE SAVEPOINT qm_level%1").arg(m_depth - 1));
     }
     --m_depth;
+}
+
+void Connection::RollbackAfterFailure() noexcept
+{
+    try {
+        RollbackTrans();
+    } catch (const std::exception& e) {
+        qCWarning(lcConnection).noquote() << "rollback after a failure failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcConnection) << "rollback after a failure failed";
+    }
 }
 
 void Connection::RollbackTrans()
