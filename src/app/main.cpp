@@ -4,8 +4,13 @@
 
 #include <QApplication>
 
+#include <sys/stat.h>
+
 int main(int argc, char** argv)
 {
+    // Every file the program writes (printed PDFs, exports, the demo
+    // database) holds patients' data: the user's alone.
+    umask(077);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
