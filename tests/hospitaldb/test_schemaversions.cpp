@@ -5,6 +5,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
+#include "support/envguard.h"
 #include "support/testdb.h"
 #include "support/testowner.h"
 
@@ -42,24 +43,6 @@ void addRow(const QString& idnum)
     db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, Transdate) VALUES (?, ?, ?)"),
                  {idnum, QStringLiteral("before the upgrade"), QDateTime(QDate(2024, 3, 1), QTime(9, 30))});
 }
-
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {}
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 } // namespace
 
