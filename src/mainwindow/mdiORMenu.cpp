@@ -43,6 +43,7 @@
 #include "results/frmForLabRelease.h"
 #include "results/frmPanicValues.h"
 #include "results/frmRevokedRequests.h"
+#include "schedule/frmBuildORRooms.h"
 #include "schedule/frmCommunicationSchedule.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
@@ -307,7 +308,7 @@ mdiORMenu::Neighbours& mdiORMenu::neighbours()
             }
             s.Show(vbModal);
         };
-        d.buildORRooms = [] {};
+        d.buildORRooms = [] { form<frmBuildORRooms>().Show(vbModal); };
         d.csfDoctors = [](int mode) {
             frmCSFDoctors& dlg = form<frmCSFDoctors>();
             dlg.Mode = qint16(mode);
