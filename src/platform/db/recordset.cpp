@@ -110,14 +110,38 @@ RecordSet::RecordSet(QStringList names, QVector<QVector<QVariant>> rows)
             m_index.insert(m_names.at(i).toLower(), i);
 }
 
+namespace {
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// PostgreSQL folds unquoted names to lower case; a column keeps the spelling
+// the statement gave it ("PatientName"), so that headers read as written.
+// Names the statement does not spell out (select *) stay as the server gives them.
+QString spelledAsWritten(const QString& name, const QString& sql)
+{
+    if (name.isEmpty() || name != name.toLower())
+        return name;
+    for (qsizetype at = sql.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = sql.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + name.size();
+        if ((at > 0 && isWordChar(sql.at(at - 1))) || (end < sql.size() && isWordChar(sql.at(end))))
+            continue;
+        return sql.mid(at, name.size());
+    }
+    return name;
+}
+
+} // namespace
+
 RecordSet RecordSet::fromQuery(QSqlQuery& query)
 {
     const QSqlRecord rec = query.record();
     QStringList names;
     const int cols = rec.count();
     names.reserve(cols);
+    const QString sql = query.lastQuery();
     for (int i = 0; i < cols; ++i)
-        names << rec.fieldName(i);
+        names << spelledAsWritten(rec.fieldName(i), sql);
     QVector<QVector<QVariant>> rows;
     if (query.isSelect()) {
         if (query.driver() && query.driver()->hasFeature(QSqlDriver::QuerySize) && query.size() > 0)

@@ -111,6 +111,11 @@ void TestDb::fieldsByNameIgnoreCase()
     rs.MoveNext();
     QVERIFY(rs.Eof());
     QVERIFY_THROWS_EXCEPTION(DbError, rs.Fields("Idnum"));
+    // Grids show field names as headers: on both engines they read as the
+    // statement wrote them, whatever case the server folds them to.
+    QCOMPARE(rs.FieldNames(), (QStringList{"Idnum", "UserID"}));
+    QCOMPARE(db().open("select Remarks as PatientName, Idnum as tbIdnum_x from STATION..tbStationLogs").FieldNames(),
+             (QStringList{"PatientName", "tbIdnum_x"}));
 }
 
 void TestDb::oneNameInTwoRecordSets()
