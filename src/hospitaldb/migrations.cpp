@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -68,6 +69,96 @@ QSet<QString> existingTables(Connection& c)
         out.insert(table == kVersionTable ? table : rs.Fields(0).toString().toLower() + QLatin1Char('.') + table);
     }
     return out;
+}
+
+// A column the schema declares: its table (as physicalName gives it), its
+// name and its definition in the engine's dialect.
+struct DeclaredColumn {
+    QString table;
+    QString name;
+    QString definition;
+};
+
+// Every column of the schema's tables, read from the engine's CREATE TABLE
+// statements; table constraints are left out.
+QList<DeclaredColumn> declaredColumns(const QStringList& statements)
+{
+    static const QRegularExpression create(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\S+)\s*\((.*)\)\s*;?\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression constraint(QStringLiteral(R"(^(PRIMARY|UNIQUE|CONSTRAINT|FOREIGN|CHECK)\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QList<DeclaredColumn> out;
+    for (const QString& s : statements) {
+        const QRegularExpressionMatch m = create.match(s);
+        if (!m.hasMatch())
+            continue;
+        const QString table = m.captured(1).toLower();
+        const QString body = m.captured(2);
+        int depth = 0;
+        qsizetype start = 0;
+        auto take = [&](qsizetype end) {
+            const QString part = body.mid(start, end - start).trimmed();
+            if (!part.isEmpty() && !constraint.match(part).hasMatch())
+                out.append({table, part.section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).remove(QLatin1Char('"')), part});
+        };
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            const QChar ch = body.at(i);
+            if (ch == QLatin1Char('('))
+                ++depth;
+            else if (ch == QLatin1Char(')'))
+                --depth;
+            else if (ch == QLatin1Char(',') && depth == 0) {
+                take(i);
+                start = i + 1;
+            }
+        }
+        take(body.size());
+    }
+    return out;
+}
+
+// The columns each existing table has, lower-cased, by physical table name.
+QHash<QString, QSet<QString>> existingColumns(Connection& c)
+{
+    QHash<QString, QSet<QString>> out;
+    if (c.engine() == Engine::SQLite) {
+        RecordSet rs = c.open(QStringLiteral("select m.name, p.name from sqlite_master m join pragma_table_info(m.name) p "
+                                             "where m.type = 'table' and m.name not like 'sqlite%'"));
+        for (; !rs.Eof(); rs.MoveNext())
+            out[rs.Fields(0).toString().toLower()].insert(rs.Fields(1).toString().toLower());
+        return out;
+    }
+    RecordSet rs = c.open(QStringLiteral("select table_schema || '.' || table_name, column_name from information_schema.columns "
+                                         "where table_schema not in ('pg_catalog', 'information_schema')"));
+    for (; !rs.Eof(); rs.MoveNext())
+        out[rs.Fields(0).toString().toLower()].insert(rs.Fields(1).toString().toLower());
+    return out;
+}
+
+// Columns the schema declares on tables that exist without them: columns a
+// later version added to a table an older database already had.
+QList<DeclaredColumn> missingColumns(Connection& c, const QStringList& statements)
+{
+    const QHash<QString, QSet<QString>> present = existingColumns(c);
+    QList<DeclaredColumn> out;
+    for (const DeclaredColumn& d : declaredColumns(statements)) {
+        const auto table = present.constFind(d.table);
+        if (table != present.constEnd() && !table->contains(d.name.toLower()))
+            out.append(d);
+    }
+    return out;
+}
+
+// Adds a missing column as a plain nullable column: the rows already there
+// have no value for it, so it cannot be a key or required.
+void addDeclaredColumn(Connection& c, const DeclaredColumn& d)
+{
+    static const QRegularExpression keyParts(QStringLiteral(R"(\b(PRIMARY\s+KEY|NOT\s+NULL|UNIQUE|AUTOINCREMENT)\b)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString definition = d.definition;
+    definition.remove(keyParts);
+    c.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(d.table, definition.simplified()));
 }
 
 QString databaseLabel(Connection& c)
@@ -177,6 +268,9 @@ SchemaCheck inspectSchema(Connection& c)
     for (const QString& t : tables())
         if (!present.contains(physicalName(t, c.engine())))
             r.missing << t;
+    // Likewise columns added to a table the database already has.
+    for (const DeclaredColumn& d : missingColumns(c, schemaStatements(int(c.engine()))))
+        r.missing << d.table + QLatin1Char('.') + d.name;
     r.status = r.missing.isEmpty() ? SchemaStatus::Current : SchemaStatus::Incomplete;
     return r;
 }
@@ -193,7 +287,7 @@ QString SchemaCheck::message() const
     case SchemaStatus::Newer:
         return newerDatabaseMessage(stored, needed);
     case SchemaStatus::Incomplete:
-        return QStringLiteral("The hospital database lacks tables this program needs (%1). "
+        return QStringLiteral("The hospital database lacks tables or columns this program needs (%1). "
                               "Ask your administrator to run quillmere-dbsetup.")
             .arg(missing.mid(0, 5).join(QStringLiteral(", ")) + (missing.size() > 5 ? QStringLiteral(", ...") : QString()));
     }
@@ -234,6 +328,11 @@ SetupResult createOrUpgrade(Connection& c)
             }
         }
     }
+    // Columns the schema added to tables the database already had, which no
+    // migration of their own brought.
+    if (r.from > 0)
+        for (const DeclaredColumn& d : missingColumns(c, statements))
+            addDeclaredColumn(c, d);
     for (const QString& s : statements)
         if (isIndex(s))
             c.execute(s);

@@ -60,6 +60,7 @@ private slots:
     void logInRefuses();
     void foreignOrEmptyFileRefused_data();
     void foreignOrEmptyFileRefused();
+    void columnAddedLaterIsAddedOnUpgrade();
     void firstReleaseDatabaseReadsAsVersionOne();
     void demoDatabaseUpgradesItself();
     void clientRoleWithoutDdlWorks();
@@ -164,6 +165,25 @@ void TestSchemaVersions::failedUpgradeLeavesDatabaseAsItWas()
     QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM STATION..tbStationLogs")).toInt(), 1);
 }
 
+// A column added to an existing table's CREATE TABLE without a migration of
+// its own: the database at the program's version is incomplete, and the
+// upgrade adds the column, keeping the rows.
+void TestSchemaVersions::columnAddedLaterIsAddedOnUpgrade()
+{
+    addRow(QStringLiteral("A-1"));
+    admin().execute(QStringLiteral("ALTER TABLE STATION..tbStationLogs DROP COLUMN Hostname"));
+    const hospitaldb::SchemaCheck check = hospitaldb::inspectSchema(db());
+    QCOMPARE(int(check.status), int(hospitaldb::SchemaStatus::Incomplete));
+    QVERIFY2(check.message().contains(QLatin1String("tbstationlogs.Hostname")), qPrintable(check.message()));
+
+    hospitaldb::createOrUpgrade(admin());
+    QCOMPARE(int(hospitaldb::inspectSchema(db()).status), int(hospitaldb::SchemaStatus::Current));
+    RecordSet rs = db().open(QStringLiteral("SELECT Idnum, Remarks, Hostname FROM STATION..tbStationLogs"));
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.Fields("Remarks").toString(), QStringLiteral("before the upgrade"));
+    QVERIFY(rs.Fields("Hostname").isNull());
+}
+
 void TestSchemaVersions::logInRefuses_data()
 {
     QTest::addColumn<int>("offset"); // stored version minus the program's
@@ -177,7 +197,7 @@ void TestSchemaVersions::logInRefuses_data()
                            << QStringLiteral("The hospital database is at version %1; this program needs version %2. "
                                              "Ask your administrator for the program that matches it.").arg(m + 3).arg(m);
     QTest::newRow("a topic's table missing") << 0 << true
-                           << QStringLiteral("The hospital database lacks tables this program needs (STATION..tbNurseSetup). "
+                           << QStringLiteral("The hospital database lacks tables or columns this program needs (STATION..tbNurseSetup). "
                                              "Ask your administrator to run quillmere-dbsetup.");
 }
 
