@@ -8,6 +8,7 @@
 #include "charges/frmStockMonitoring.h"
 #include "charges/frmTagORProcedures.h"
 #include "clientrecords/frmCVORPatients.h"
+#include "operationrecord/frmPatientIndex.h"
 #include "components/clsCurrentuser.h"
 #include "components/clsSOA.h"
 #include "examrequests/frmReprintLabForm.h"
@@ -293,7 +294,7 @@ mdiORMenu::Neighbours& mdiORMenu::neighbours()
         Neighbours d;
         d.dischargeNoticeList = [](QString&) { return false; };
         d.clearPatient = [](const QString&) {};
-        d.operationsIndex = [](const QString&, const QString&) {};
+        d.operationsIndex = [](const QString& hospNum, const QString& idNum) { Open_OperationsIndex(hospNum, idNum); };
         d.showReport = [](const QString& path, const QVariantList& params, const QString& title) {
             Open_Report(path, params);
             Show_Report(false, title, false, false, false);
