@@ -775,8 +775,10 @@ void frmChart_XQ::cmdOption_Click(int Index)
             break;
         case 2:
         case 3:
-            Open_Report(Report_Path(Index == 2 ? QStringLiteral("OperationProcedure.RPT") : QStringLiteral("RecordOperation.RPT")),
-                        {gOperatingNum});
+            if (Index == 2)
+                Open_Report(Report_Path(QStringLiteral("OperationProcedure.RPT")), {txtId->text(), gOperatingNum});
+            else
+                Open_Report(Report_Path(QStringLiteral("RecordOperation.RPT")), {gOperatingNum});
             Show_Report(false, QString(), false, true, false);
             break;
         default:

@@ -136,6 +136,11 @@ void frmPatientIndex::Form_Load()
 
 void frmPatientIndex::Form_Activate()
 {
+    Apply_Activation();
+}
+
+void frmPatientIndex::Apply_Activation()
+{
     cmdNew->setVisible(gSettings->ClinicalOperationWithNoPostCharge() && !txtId->text().trimmed().isEmpty());
 }
 
@@ -394,6 +399,7 @@ void Open_OperationsIndex(const QString& hospNum, const QString& idNum)
         bool cancel = true;
         index.txtHospNum_Validate(cancel);
     }
+    index.Apply_Activation();
     index.Show(vbModal);
     index.Unload();
 }

@@ -34,6 +34,9 @@ public:
     void cmdRefresh_Click();
     void grdAdmissionList_RowColChange();
     void grdAdmissionList_DblClick();
+    // "New Procedure" is offered for the patient chosen in the patient list
+    // when operations are recorded without posted charges.
+    void Apply_Activation();
 
     // Columns of the procedure list.
     enum Column { colIdNum = 0, colDate = 1, colRefNum = 2, colProcedureID = 3, colProcedureName = 4, colOther = 5,
