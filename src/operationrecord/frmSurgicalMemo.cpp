@@ -556,7 +556,8 @@ void frmSurgicalMemo::Init_SpongeGrid()
     g->setColWidth(spEntry, 0);
     for (int c = 1; c <= 8; ++c)
         g->setColWidth(c, 1270);
-    if (!m_spongeEditor) {
+    // Each opening builds a new grid; its editor goes with it.
+    if (!m_spongeEditor || m_spongeEditor->grid() != g) {
         m_spongeEditor = new CellEditor(g);
         m_spongeEditor->setEditableColumns({spSponge, spInitial, spFirstTable, spFirstFloor, spSecondTable, spSecondFloor});
         m_spongeEditor->setKeyFilter(spSponge, CellEditor::UpperCase);
