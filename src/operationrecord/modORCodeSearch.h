@@ -15,8 +15,8 @@ struct ORCodePick {
     QString doctorName() const { return lastName.trimmed() + QStringLiteral(", ") + firstName.trimmed(); }
 };
 
-// Sets SearchMode first when setMode is true (else the search runs in the
-// mode the component was left in). True when the user picked a doctor.
+// The user picks (a typed code is taken at once); setMode also leaves the
+// shared SearchMode True, as the callers' rules say. True when a doctor was picked.
 bool OR_PickDoctor(const QString& text, ORCodePick& pick, bool setMode = true);
 // Sets OtherSectionID, and SearchMode True when setMode. True when an item was picked.
 bool OR_PickItem(const QString& section, const QString& text, ORCodePick& pick, bool setMode);

@@ -465,6 +465,59 @@ private slots:
                  QStringLiteral("NURSE01"));
     }
 
+    // Code boxes pick from the code search's lists: the anesthesia type takes
+    // the item's description, the AROD doctor's name starts with a blank, a
+    // cancelled list changes nothing.
+    void codePicks()
+    {
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        auto pickRow = [&ms](const QString& text) {
+            ms.expectModal(QStringLiteral("frmCodeSearch"), [text](QDialog* dlg) {
+                auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("grdList"));
+                for (int r = 1; grid && r < grid->Rows(); ++r)
+                    for (int c = 0; c < grid->Cols(); ++c)
+                        if (grid->TextMatrix(r, c) == text)
+                            grid->setRow(r);
+                dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+                return int(QDialog::Accepted);
+            });
+        };
+        pickRow(QStringLiteral("SPINAL ANESTHESIA"));
+        QTest::keyClicks(chart.txtAnesthesia, QStringLiteral("spin"));
+        pressEnter(chart.txtAnesthesia);
+        ms.verifyDone();
+        QCOMPARE(chart.txtAnesthesia->text(), QStringLiteral("SPINAL ANESTHESIA"));
+
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [](QDialog* dlg) {
+            dlg->reject();
+            return int(QDialog::Rejected);
+        });
+        chart.txtSurgeon(1)->setText(QStringLiteral("ZZ"));
+        pressEnter(chart.txtSurgeon(1));
+        ms.verifyDone();
+        QCOMPARE(chart.txtSurgeon(1)->text(), QStringLiteral("ZZ"));
+        QVERIFY(chart.lblInfo(1)->text().isEmpty());
+
+        pickRow(QStringLiteral("D004"));
+        chart.fraAROD->show();
+        chart.cmdAROD->click();
+        ms.verifyDone();
+        QCOMPARE(chart.txtAROD->text(), QStringLiteral("D004"));
+        QCOMPARE(chart.lblInfo(8)->text(), QStringLiteral(" SANTOS, LIZA"));
+
+        // The staff picker closed without a choice empties the nurse box.
+        chart.txtSNurse(1)->setText(QStringLiteral("NURSE02"));
+        ms.expectModal([](QDialog*) {
+            form<frmStaff>().cmdExit->click();
+            return 0;
+        });
+        pressEnter(chart.txtSNurse(1));
+        ms.verifyDone();
+        QVERIFY(chart.txtSNurse(1)->text().isEmpty());
+        QVERIFY(chart.lblInfo(4)->text().isEmpty());
+    }
+
     void rvsLookups_data()
     {
         QTest::addColumn<QString>("code");
