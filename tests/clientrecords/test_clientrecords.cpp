@@ -272,6 +272,26 @@ private slots:
         QVERIFY2(printed.text.contains(QStringLiteral("Surgeon: ALVAREZ, RAMON")), qPrintable(printed.text));
         QVERIFY2(printed.text.contains(QStringLiteral("APPENDECTOMY")), qPrintable(printed.text));
 
+        // A failed update keeps the window open with the entries as typed.
+        {
+            chartfixture::FailingProcedure failing(QStringLiteral("STATION..UpdateCVORInfo"), QStringLiteral("server busy"));
+            ms.expectModal([&ms](QDialog*) {
+                frmUpdateCVOR& u = form<frmUpdateCVOR>();
+                u.txtIntensivist->setText(QStringLiteral("LIM, ROSA"));
+                signAs(ms, QStringLiteral("NURSE01"));
+                ms.expectContaining(QStringLiteral("server busy"), vbOK);
+                u.cmdSave->click();
+                [&] {
+                    QVERIFY(u.isLoaded());
+                    QCOMPARE(u.txtIntensivist->text(), QStringLiteral("LIM, ROSA"));
+                }();
+                return 0;
+            });
+            list.cmdEdit->click();
+            ms.verifyDone();
+        }
+        QVERIFY(db().scalar(QStringLiteral("SELECT Intensivist FROM STATION..tbCVORInfo")).toString().isEmpty());
+
         // A search that finds nothing empties the list.
         list.txtKey->setText(QStringLiteral("NOBODY"));
         ms.expect(QStringLiteral("No record found."), vbOK);

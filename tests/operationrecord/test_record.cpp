@@ -4,6 +4,7 @@
 // resetting a record, the refusals of the save, a failed save that leaves
 // nothing behind, and the relative value scale look-ups.
 #include "caserate/modHBPSCaseRate.h"
+#include "components/clsRVS.h"
 #include "operationrecord/frmChart.h"
 #include "operationrecord/frmPHICRVS.h"
 #include "operationrecord/frmPatientIndex.h"
@@ -516,6 +517,30 @@ private slots:
         ms.verifyDone();
         QVERIFY(chart.txtSNurse(1)->text().isEmpty());
         QVERIFY(chart.lblInfo(4)->text().isEmpty());
+    }
+
+    // For the clients that use the scale's own list, Enter in the code box
+    // opens it even for a code the tables know.
+    void scaleListForClient()
+    {
+        hospital(QStringLiteral("ZEP"));
+        clsRVS rvs;
+        gRVS = &rvs;
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        ms.expectModal(QStringLiteral("frmRVSList"), [](QDialog* dlg) {
+            auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("grdRVS"));
+            grid->setRow(1);
+            dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+            return int(QDialog::Accepted);
+        });
+        chart.txtPhicCode->setText(QStringLiteral("44950"));
+        pressEnter(chart.txtPhicCode);
+        ms.verifyDone();
+        gRVS = nullptr;
+        QCOMPARE(chart.txtPhicCode->text(), QStringLiteral("44950"));
+        QCOMPARE(chart.txtRVSDescription->text(), QStringLiteral("APPENDECTOMY (SCALE)"));
+        QCOMPARE(chart.lblInfo(15)->text(), QStringLiteral("80"));
     }
 
     void rvsLookups_data()
