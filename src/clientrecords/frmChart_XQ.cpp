@@ -3,6 +3,7 @@
 #include "components/clsCurrentuser.h"
 #include "components/clsPatientSearch.h"
 #include "operationrecord/modORCodeSearch.h"
+#include "operationrecord/modOperationRecord.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
@@ -401,16 +402,9 @@ void frmChart_XQ::Form_Load()
                 txtEntry(i)->setPlainText(text(notes[i]));
             if (Has_Field(rs, QStringLiteral("OperationDescription")))
                 txtDescription->setPlainText(text("OperationDescription"));
-            bool ok = false;
-            const double unit = text("Unit").trimmed().toDouble(&ok);
-            if (ok) {
-                if (unit <= 30)
-                    cboCategory->setCurrentText(QStringLiteral("Minor"));
-                else if (unit >= 31 && unit <= 80)
-                    cboCategory->setCurrentText(QStringLiteral("Medium"));
-                else if (unit >= 81)
-                    cboCategory->setCurrentText(QStringLiteral("Major"));
-            }
+            const QString category = OR_CategoryOfUnit(text("Unit"));
+            if (!category.isEmpty())
+                cboCategory->setCurrentText(category);
             (text("SC") == QLatin1String("Y") ? optSponge(0) : optSponge(1))->setChecked(true);
         }
         lblInfo(9)->setText(ProcedureName);
@@ -426,7 +420,7 @@ void frmChart_XQ::Form_Load()
 void frmChart_XQ::Clear_OperationRecord()
 {
     Load_PatientHeader();
-    const QDate admitted = QDate::fromString(txtDateAdmitted->text().left(10), QStringLiteral("MM/dd/yyyy"));
+    const QDate admitted = OR_AdmissionDate(txtDateAdmitted);
     if (!admitted.isValid())
         throw DbError(QStringLiteral("Type mismatch"), 13);
     dtpOperation0->setMinimumDate(admitted);
@@ -449,53 +443,10 @@ void frmChart_XQ::Clear_OperationRecord()
 
 void frmChart_XQ::Load_PatientHeader()
 {
-    txtId->setText(gIdNum);
-    txtPno->setText(gHospNum);
-    if (!gPatientSearch)
-        throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
-    auto name = [](const PatientRecord& p) {
-        return p.LastName.trimmed() + QStringLiteral(", ") + p.FirstName.trimmed() + QStringLiteral(" ") + p.MiddleName.trimmed();
-    };
-    const QString full = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
-    if (!gIdNum.endsWith(QLatin1Char('B'))) {
-        gPatientType = QStringLiteral("I");
-        QString idNum = gIdNum;
-        if (!gPatientSearch->ValidateAdmission(idNum))
-            return;
-        AdmissionRecord& a = gPatientSearch->Admission();
-        a.Refresh();
-        txtPatient->setText(name(a.Patient));
-        txtSex->setText(a.Patient.Sex);
-        txtStatus->setText(a.Patient.CivilStatus.Description);
-        txtDob->setText(a.Patient.BirthDate.isValid() ? a.Patient.BirthDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
-        txtDiagnosis->setText(a.History.AdmittingDiagnosis);
-        txtAge->setText(a.Age);
-        txtRoom->setText(a.Room.RoomID);
-        txtDateAdmitted->setText(a.AdmissionDate.toString(full));
-        txtDateDischarged->setText(a.DischargeDate.isValid() ? a.DischargeDate.toString(full) : QString());
-        txtDoctor2->setText(a.AttendingDoctor1.CompleteName);
-        txtDoctor3->setText(a.AttendingDoctor2.CompleteName);
-        txtDoctor1->setText(a.AdmittingDoctor.CompleteName);
-    } else {
-        gPatientType = QStringLiteral("O");
-        OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
-        QString idNum = txtId->text(), hospNum = txtPno->text();
-        if (!v.OpenOutPatient(idNum, hospNum))
-            return;
-        if (v.Patient.LoadPatient(txtPno->text())) {
-            txtPatient->setText(name(v.Patient));
-            txtSex->setText(v.Patient.Sex);
-            txtStatus->setText(v.Patient.CivilStatus.Description);
-            txtDob->setText(v.Patient.BirthDate.isValid() ? v.Patient.BirthDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
-            txtAge->setText(v.Patient.Age);
-            txtRoom->setText(QStringLiteral("OPD"));
-            txtDoctor1->setText(v.Doctor1.CompleteName);
-            txtDoctor2->setText(v.Doctor2.CompleteName);
-            txtDoctor3->setText(v.Doctor3.CompleteName);
-        }
-        txtDateAdmitted->setText(v.AdmissionDate.toString(QStringLiteral("MM/dd/yyyy")));
-        txtDateDischarged->setText(v.DischargeDate.isValid() ? v.DischargeDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
-    }
+    Load_ORPatientHeader({txtId, txtPno, txtPatient, txtSex, txtDob, txtAge, txtRoom, txtDateAdmitted, txtDateDischarged, txtDiagnosis,
+                          txtDoctor1, txtDoctor2, txtDoctor3, txtStatus});
+    if (txtDateAdmitted->text().isEmpty())
+        return;
     PatientRecord& master = gPatientSearch->PatientMaster();
     if (master.LoadPatient(txtPno->text()))
         txtBloodType->setText(master.BloodType);
@@ -550,13 +501,8 @@ bool frmChart_XQ::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !isLoaded())
         return Form::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (key->text() == QLatin1String("'")) {
-        if (auto* e = qobject_cast<QLineEdit*>(watched); e && !e->isReadOnly())
-            e->insert(QStringLiteral("`"));
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(watched); p && !p->isReadOnly())
-            p->insertPlainText(QStringLiteral("`"));
+    if (OR_TypeBackquote(watched, event))
         return true;
-    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return Form::eventFilter(watched, event);
@@ -625,11 +571,7 @@ void frmChart_XQ::staffEnter(QLineEdit* box, int label, bool doctor)
         box->setText(pick.code);
         lblInfo(label)->setText(pick.doctorName());
     } else {
-        frmStaff& picker = form<frmStaff>();
-        picker.SearchKey = box->text();
-        picker.SetHeading(gHospitalName);
-        picker.Show(vbModal);
-        picker.Unload();
+        OR_PickStaff(box->text());
         box->setText(gStaffCode);
         lblInfo(label)->setText(gStaffName);
     }
@@ -697,15 +639,8 @@ bool frmChart_XQ::Save_OperationRecord()
                              : t == QLatin1String("Open Heart") ? QStringLiteral("4")
                                                                 : QString();
     const QString sponge = optSponge(0)->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-    for (;;) {
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (!gValidatedUserID.isEmpty())
-            break;
-        if (MsgBox(QStringLiteral("Entered operating procedure details  will not be saved! ") + vbCrLf +
-                       QStringLiteral("Are you sure you want to save this operating procedure details?"),
-                   vbYesNo + vbInformation, kNotification) != vbYes)
-            return false;
-    }
+    if (!OR_RevalidateForSave())
+        return false;
     // The record names the logged-in user as the one who saved it.
     gValidatedUserID = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
     const QString savedNum = gOperatingNum;

@@ -1,6 +1,7 @@
 #include "clientrecords/frmUpdateCVOR.h"
 
 #include "operationrecord/modORCodeSearch.h"
+#include "operationrecord/modOperationRecord.h"
 #include "platform/db/connection.h"
 #include "shared/frmStaff.h"
 #include "shared/frmTransaction_UserValidation.h"
@@ -150,11 +151,7 @@ void frmUpdateCVOR::pickDoctor(QLineEdit* box)
 
 void frmUpdateCVOR::pickStaff(QLineEdit* box)
 {
-    frmStaff& picker = form<frmStaff>();
-    picker.SearchKey.clear();
-    picker.SetHeading(gHospitalName);
-    picker.Show(vbModal);
-    picker.Unload();
+    OR_PickStaff(QString());
     box->setText(gStaffName);
     QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }

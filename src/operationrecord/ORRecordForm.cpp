@@ -6,6 +6,7 @@
 #include "components/clsRVS.h"
 #include "operationrecord/frmPHICRVS.h"
 #include "operationrecord/modORCodeSearch.h"
+#include "operationrecord/modOperationRecord.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
@@ -854,7 +855,7 @@ void ORRecordForm::opening()
 void ORRecordForm::Set_InitialValues()
 {
     Load_ORPatientHeader();
-    const QDate admitted = QDate::fromString(txtDateAdmitted->text().left(10), QStringLiteral("MM/dd/yyyy"));
+    const QDate admitted = OR_AdmissionDate(txtDateAdmitted);
     if (!admitted.isValid())
         throw DbError(QStringLiteral("Type mismatch"), 13);
     dtpOperation0->setMinimumDate(admitted);
@@ -898,58 +899,8 @@ void ORRecordForm::Set_InitialValues()
 
 void ORRecordForm::Load_ORPatientHeader()
 {
-    txtId->setText(gIdNum);
-    txtPno->setText(gHospNum);
-    if (!gPatientSearch)
-        throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
-    auto name = [](const PatientRecord& p) {
-        auto rtrim = [](const QString& s) {
-            int n = int(s.size());
-            while (n > 0 && s.at(n - 1).isSpace())
-                --n;
-            return s.left(n);
-        };
-        return rtrim(p.LastName) + QStringLiteral(", ") + rtrim(p.FirstName) + QStringLiteral(" ") + rtrim(p.MiddleName);
-    };
-    const QString fullFormat = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
-    if (!gIdNum.endsWith(QLatin1Char('B'))) {
-        gPatientType = QStringLiteral("I");
-        QString idNum = gIdNum;
-        if (!gPatientSearch->ValidateAdmission(idNum))
-            return;
-        AdmissionRecord& a = gPatientSearch->Admission();
-        a.Refresh();
-        txtPatient->setText(name(a.Patient));
-        txtSex->setText(a.Patient.Sex);
-        txtDob->setText(a.Patient.BirthDate.isValid() ? a.Patient.BirthDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
-        txtDiagnosis->setText(a.History.AdmittingDiagnosis);
-        txtAge->setText(a.Age);
-        txtRoom->setText(a.Room.RoomID);
-        txtDateAdmitted->setText(a.AdmissionDate.toString(fullFormat));
-        txtDateDischarged->setText(a.DischargeDate.isValid() ? a.DischargeDate.toString(fullFormat) : QString());
-        txtDoctor2->setText(a.AttendingDoctor1.CompleteName);
-        txtDoctor3->setText(a.AttendingDoctor2.CompleteName);
-        txtDoctor1->setText(a.AdmittingDoctor.CompleteName);
-    } else {
-        gPatientType = QStringLiteral("O");
-        OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
-        QString idNum = txtId->text();
-        QString hospNum = txtPno->text();
-        if (!v.OpenOutPatient(idNum, hospNum))
-            return;
-        if (v.Patient.LoadPatient(txtPno->text())) {
-            txtPatient->setText(name(v.Patient));
-            txtSex->setText(v.Patient.Sex);
-            txtDob->setText(v.Patient.BirthDate.isValid() ? v.Patient.BirthDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
-            txtAge->setText(v.Patient.Age);
-            txtRoom->setText(QStringLiteral("OPD"));
-            txtDoctor2->setText(v.Doctor2.CompleteName);
-            txtDoctor3->setText(v.Doctor3.CompleteName);
-            txtDoctor1->setText(v.Doctor1.CompleteName);
-        }
-        txtDateAdmitted->setText(v.AdmissionDate.toString(QStringLiteral("MM/dd/yyyy")));
-        txtDateDischarged->setText(v.DischargeDate.isValid() ? v.DischargeDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
-    }
+    ::Load_ORPatientHeader({txtId, txtPno, txtPatient, txtSex, txtDob, txtAge, txtRoom, txtDateAdmitted, txtDateDischarged, txtDiagnosis,
+                            txtDoctor1, txtDoctor2, txtDoctor3, nullptr});
 }
 
 void ORRecordForm::Load_ORRoomList()
@@ -1059,16 +1010,9 @@ void ORRecordForm::Load_Record()
         txtEntry(9)->setPlainText(fieldText(rs, "SpecificDesc"));
     // Category: from the relative value units, or the stored code.
     if (gORCategoryAuto) {
-        bool ok = false;
-        const double unit = fieldText(rs, "Unit").trimmed().toDouble(&ok);
-        if (ok) {
-            if (unit <= 30)
-                cboCategory->setCurrentText(QStringLiteral("Minor"));
-            else if (unit >= 31 && unit <= 80)
-                cboCategory->setCurrentText(QStringLiteral("Medium"));
-            else if (unit >= 81)
-                cboCategory->setCurrentText(QStringLiteral("Major"));
-        }
+        const QString category = OR_CategoryOfUnit(fieldText(rs, "Unit"));
+        if (!category.isEmpty())
+            cboCategory->setCurrentText(category);
     } else {
         const QString code = fieldText(rs, "Category");
         const QStringList names5{QStringLiteral("Medium"), QStringLiteral("Minor"), QStringLiteral("Major"),
@@ -1155,13 +1099,8 @@ bool ORRecordForm::eventFilter(QObject* watched, QEvent* event)
         return Form::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     // A typed apostrophe becomes a backquote everywhere in the window.
-    if (key->text() == QLatin1String("'")) {
-        if (auto* e = qobject_cast<QLineEdit*>(watched); e && !e->isReadOnly())
-            e->insert(QStringLiteral("`"));
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(watched); p && !p->isReadOnly())
-            p->insertPlainText(QStringLiteral("`"));
+    if (OR_TypeBackquote(watched, event))
         return true;
-    }
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return Form::eventFilter(watched, event);
@@ -1255,12 +1194,7 @@ void ORRecordForm::staffKey(QLineEdit* box, int label, int signature, bool docto
         focusNext(box);
         return;
     }
-    frmStaff& picker = form<frmStaff>();
-    picker.SearchKey = box->text();
-    picker.SetHeading(gHospitalName);
-    picker.Show(vbModal);
-    picker.Unload();
-    if (signedNow && gStaffCode.isEmpty())
+    if (!OR_PickStaff(box->text()) && signedNow)
         return; // the signatory stays as he is
     box->setText(gStaffCode);
     lblInfo(label)->setText(gStaffName);
@@ -1504,15 +1438,8 @@ bool ORRecordForm::Save_OperationRecord()
             sponge = optSponge(0)->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
         }
 
-        for (;;) {
-            form<frmTransaction_UserValidation>().Show(vbModal);
-            if (!gValidatedUserID.isEmpty())
-                break;
-            if (MsgBox(QStringLiteral("Entered operating procedure details  will not be saved! ") + vbCrLf +
-                           QStringLiteral("Are you sure you want to save this operating procedure details?"),
-                       vbYesNo + vbInformation, kNotification) != vbYes)
-                return false;
-        }
+        if (!OR_RevalidateForSave())
+            return false;
         if (!Check_UserRights(QStringLiteral("36"), gValidatedUserID)) {
             MsgBox(QStringLiteral("Sorry, you don't have access to save clinical operation."), vbInformation, kNotification);
             return false;
@@ -1724,12 +1651,7 @@ void ORRecordForm::cmdReset_Click()
             MsgBox(QStringLiteral("Sorry, you don't have access to reset clinical operations."), vbInformation, kNotification);
             return;
         }
-        {
-            Transaction t;
-            db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {gOperatingNum.toLongLong()});
-            db().execute(QStringLiteral("DELETE FROM STATION..tbORSpongeCount WHERE OperatingNum = ?"), {gOperatingNum.toLongLong()});
-            t.commit();
-        }
+        db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {gOperatingNum.toLongLong()});
         Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + gValidationRemarks, gValidatedUserID, QStringLiteral("OR"));
         MsgBox(QStringLiteral("Information successfully reset."), vbInformation, kNotification);
         Unload();
