@@ -14,6 +14,7 @@
 #include "shared/frmStaff.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDateEdit>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -51,6 +52,7 @@ void pickStaff(MessageScript& ms, const QString& code)
 {
     ms.expectModal([code](QDialog*) {
         frmStaff& s = form<frmStaff>();
+        [&] { QCOMPARE(s.lblHead->text(), QStringLiteral("St. Quillmere's Hospital")); }();
         FlexGrid* g = s.MSHFlexGrid1;
         for (int r = 1; r < g->Rows(); ++r)
             if (g->TextMatrix(r, 1).trimmed() == code) {
