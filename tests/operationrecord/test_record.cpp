@@ -381,6 +381,20 @@ private slots:
         QCOMPARE(recordCount(), 0);
     }
 
+    // A record can only be opened for an admission the patient search finds;
+    // otherwise the window says so and does not open.
+    void openingFailsForUnknownAdmission()
+    {
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK);
+        gHospNum = kHospNum;
+        gIdNum = QStringLiteral("999999");
+        gOperatingNum = QStringLiteral("0");
+        form<frmChart>().Show(vbModal);
+        ms.verifyDone();
+        QVERIFY(!form<frmChart>().isLoaded());
+    }
+
     // Right 36 belongs to the user who signs again, not to the logged-in one.
     void saveNeedsRight36OfRevalidatedUser()
     {
