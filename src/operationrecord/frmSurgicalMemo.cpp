@@ -20,7 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -288,6 +290,17 @@ void frmSurgicalMemo::buildNotesTabs(QTabWidget* strip)
 void frmSurgicalMemo::buildControls(QWidget* w)
 {
     ORRecordForm::buildControls(w);
+    // The detailed technique holds at most 2000 characters.
+    connect(txtEntry(7), &QPlainTextEdit::textChanged, this, [this] {
+        QPlainTextEdit* box = txtEntry(7);
+        if (box->toPlainText().size() <= 2000)
+            return;
+        const QSignalBlocker quiet(box);
+        box->setPlainText(box->toPlainText().left(2000));
+        QTextCursor end = box->textCursor();
+        end.movePosition(QTextCursor::End);
+        box->setTextCursor(end);
+    });
     // Leaving "Operation Details" shows the delivery tab exactly for a
     // caesarean procedure.
     connect(SSTab2.data(), &QTabWidget::currentChanged, this, [this](int index) {

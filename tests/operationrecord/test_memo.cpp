@@ -151,6 +151,8 @@ private slots:
         m.optEpNone->setChecked(true);
         m.txtFluids->setText(QStringLiteral("1000 ML"));
         m.txtAnestheticAgent->setText(QStringLiteral("BUPIVACAINE"));
+        m.txtEntry(7)->setPlainText(QString(2100, QLatin1Char('t')));
+        QCOMPARE(m.txtEntry(7)->toPlainText().size(), 2000);
         save(m, ms);
         ms.verifyDone();
         QCOMPARE(recordCount(), 1);
