@@ -1,13 +1,42 @@
 #pragma once
-// The cardiovascular operating-room case search and census.
-#include "mainwindow/standinwindow.h"
+// "CVOR Patients": the cardiovascular operating-room cases found by hospital
+// number, admission number or last name; prints a case's census report or
+// opens the update of its operating staff.
+#include "platform/ui/form.h"
 
 #include <QString>
 
-class frmCVORPatients : public StandInWindow {
+class FlexGrid;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmCVORPatients : public Form {
     Q_OBJECT
 public:
-    frmCVORPatients();
-    // What the caller hands over before showing it.
+    Ctl<QComboBox> cboSearchType{this};
+    Ctl<QLineEdit> txtKey{this};
+    Ctl<QLabel> lblRegister{this};
+    Ctl<FlexGrid> mshRequests{this};
+    Ctl<QPushButton> cmdPrint{this}, cmdEdit{this}, cmdClose{this};
+    // Written by a caller; not read.
     QString RevenueID;
+
+    enum Column { colNumber = 0, colPatient = 1, colHospNum = 2, colIdNum = 3, colTransDate = 4, colProcedure = 5,
+                  colRefNum = 6, colItemID = 7 };
+
+    void lblRegister_Click();
+    void cmdPrint_Click();
+    void cmdEdit_Click();
+
+protected:
+    QWidget* createWindow() override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Format_CaseGrid();
+    void Load_CVORCases();
 };

@@ -156,6 +156,7 @@ void loadDemoData(Connection& c)
     loadDemoPatientList(c);
     loadDemoProfile(c);
     loadDemoPickers(c);
+    loadDemoOperationRecord(c);
     t.commit();
 }
 

@@ -43,6 +43,9 @@ void frmStaff::buildControls(QWidget* w)
     dlg->resize(520, 480);
 
     auto* layout = new QVBoxLayout(w);
+    lblHead = addControl<QLabel>(w, "lblHead");
+    lblHead->setAlignment(Qt::AlignCenter);
+    layout->addWidget(lblHead);
     lblTitle = addControl<QLabel>(w, "lblTitle");
     lblTitle->setText(QStringLiteral("OR Staff  "));
     QFont big = lblTitle->font();
@@ -99,6 +102,12 @@ void frmStaff::layoutGrid()
     const int codeWidth = grid->width() * 15 / 13 + 500;
     grid->setColWidth(1, codeWidth);
     grid->setColWidth(2, codeWidth + 3000);
+}
+
+void frmStaff::SetHeading(const QString& caption)
+{
+    Load();
+    lblHead->setText(caption);
 }
 
 void frmStaff::Form_Load()

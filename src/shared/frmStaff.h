@@ -18,6 +18,7 @@ class QToolButton;
 class frmStaff : public Form {
     Q_OBJECT
 public:
+    Ctl<QLabel> lblHead{this}; // the heading its callers set (the hospital's name)
     Ctl<QLabel> lblSTitle{this};
     Ctl<QLabel> lblTitle{this};
     Ctl<QLabel> lblHelpTip{this};
@@ -28,6 +29,10 @@ public:
 
     // The search text the window opens with; set by the caller.
     QString SearchKey;
+
+    // Sets the heading above the list. Loads the window, so SearchKey must
+    // be set first.
+    void SetHeading(const QString& caption);
 
     // Lists the staff whose last name begins with the search box's text or
     // whose code is that text (everybody for an empty box). A failure is

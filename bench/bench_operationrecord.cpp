@@ -1,0 +1,133 @@
+// Operation record timings: the operations index of a patient with 50
+// posted procedures, each with its record, looked up and listed; and the
+// record window opened on one of them (patient header, rooms, the saved
+// record with its names and code look-ups). Both must stay under 150 ms.
+//
+//     bench_operationrecord        (runs without a display)
+#include "components/clsCodeSearch.h"
+#include "components/clsPatientSearch.h"
+#include "hospitaldb/hospitaldb.h"
+#include "operationrecord/frmChart.h"
+#include "operationrecord/frmPatientIndex.h"
+#include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
+#include "shared/globals.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double medianMs(int runs, const std::function<void()>& f)
+{
+    QList<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer e;
+        e.start();
+        f();
+        t << e.nsecsElapsed() / 1e6;
+    }
+    std::sort(t.begin(), t.end());
+    return t.at(t.size() / 2);
+}
+
+const QString kHosp = QStringLiteral("H100000");
+const QString kId = QStringLiteral("300000");
+
+// 2,000 patients with a posted procedure each, the first with 50; 40
+// rooms; every procedure of the first patient with its record.
+void hospital()
+{
+    Transaction t;
+    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D1', 'VILLA', 'RAMON')"));
+    db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, OriginalDepartment) "
+                                "VALUES ('N1', 'SANTOS', 'MARIA', 'LUNA', '29')"));
+    for (int r = 0; r < 40; ++r)
+        db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, Status) VALUES (?, ?, ?, 'Y')"),
+                     {r + 1, QStringLiteral("OR-%1").arg(r + 1), r});
+    for (int p = 0; p < 200; ++p)
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID) "
+                                    "VALUES (?, ?, 'OR', 'PRC')"),
+                     {QStringLiteral("OR%1").arg(p, 3, 10, QLatin1Char('0')), QStringLiteral("PROCEDURE %1").arg(p)});
+    db().execute(QStringLiteral("INSERT INTO MEDICARE..TBMEDRVS (NODE_KEY, DESCRIPTION, UNIT) VALUES ('44950', 'APPENDECTOMY', '80')"));
+    const QDateTime base(QDate::currentDate().addDays(-30), QTime(8, 0));
+    for (int i = 0; i < 2000; ++i) {
+        const QString hosp = QStringLiteral("H%1").arg(100000 + i);
+        const QString id = QStringLiteral("%1").arg(300000 + i);
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex) VALUES (?, ?, 'ANA', 'CRUZ', 'F')"),
+                     {hosp, QStringLiteral("REYES%1").arg(i)});
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AttendingDr1) VALUES (?, ?, ?, '301', 'D1')"),
+                     {id, hosp, base});
+        const int procedures = i == 0 ? 50 : 1;
+        for (int k = 0; k < procedures; ++k) {
+            const QString item = QStringLiteral("OR%1").arg((i + k) % 200, 3, 10, QLatin1Char('0'));
+            const QString ref = QStringLiteral("S%1-%2").arg(i).arg(k);
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (IDNum, HospNum, RevenueID, ItemID, Description, ReferenceNum, "
+                                        "TransDate, RecordStatus) VALUES (?, ?, 'OR', ?, 'PROCEDURE', ?, ?, 'X')"),
+                         {id, hosp, item, ref, base.addSecs(k * 3600)});
+            if (i == 0) {
+                QVariantList v{hosp, id, base, QStringLiteral("N1"), QStringLiteral("D1"), QString(), QString(), QStringLiteral("N1"), QString(),
+                               QStringLiteral("N1"), QString(), QStringLiteral("D1"), QStringLiteral("SPINAL"), base, base.addSecs(1800),
+                               base.addSecs(3600), item, QStringLiteral("3"), QStringLiteral("Y")};
+                for (int n = 0; n < 8; ++n)
+                    v << QStringLiteral("Note %1 of the operation, with enough text to be a real note.").arg(n);
+                v << QStringLiteral("I") << QStringLiteral("OR") << ref << 0 << base << base.addSecs(600) << QString() << QStringLiteral("Remarks")
+                  << QStringLiteral("44950") << base << base.addSecs(7200) << QStringLiteral("OR-1") << QStringLiteral("Findings") << QString()
+                  << QString() << QString() << QString() << QString() << QStringLiteral("80") << QString();
+                db().call(QStringLiteral("STATION..sp_Save_ORDiagnosis"), v);
+            }
+        }
+    }
+    t.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString spec = qEnvironmentVariable("QUILLMERE_TEST_DATABASE");
+    db().connect(spec.isEmpty() ? dir.filePath(QStringLiteral("bench.db")) : spec, true);
+    hospitaldb::createSchema(db());
+    hospitaldb::clearAllTables(db());
+    hospital();
+    clsPatientSearch search;
+    QString server;
+    search.InitConnection(db(), server);
+    gPatientSearch = &search;
+    clsCodeSearch codes;
+    codes.setConnection(db());
+    gCodeSearch = &codes;
+    gServerDate = QDateTime::currentDateTime();
+
+    frmPatientIndex& index = form<frmPatientIndex>();
+    index.Load();
+    const double list = medianMs(7, [&] {
+        index.txtHospNum->setText(kHosp);
+        bool cancel = false;
+        index.txtHospNum_Validate(cancel);
+    });
+    const int rows = index.grdAdmissionList->Rows() - 1;
+    std::printf("operations index, patient with %d posted procedures: %.1f ms (%s)\n", rows, list, list < 150 ? "ok" : "TOO SLOW");
+
+    const QString operatingNum = index.grdAdmissionList->TextMatrix(1, frmPatientIndex::colOperatingNum);
+    const double open = medianMs(7, [&] {
+        form<frmChart>().Unload();
+        gHospNum = kHosp;
+        gIdNum = kId;
+        gOperatingNum = operatingNum;
+        form<frmChart>().Load();
+    });
+    const bool loaded = form<frmChart>().isLoaded() && !form<frmChart>().txtSurgeon(0)->text().isEmpty();
+    std::printf("record window opened on a saved record: %.1f ms (%s)%s\n", open, open < 150 ? "ok" : "TOO SLOW",
+                loaded ? "" : " -- the record did not load");
+    return rows == 50 && loaded && list < 150 && open < 150 ? 0 : 1;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// "Operation Room Nurses Record": the operation record of the hospital with
+// client code XQ, with its sponge, needle and instrument counts.
+#include "platform/ui/form.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+
+class CellEditor;
+class FlexGrid;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTimeEdit;
+
+class frmChart_XQ : public Form {
+    Q_OBJECT
+public:
+    QString RefNum;
+    qint16 OperatingNum = 0;
+    QString ProcedureID;
+    QString ProcedureName;
+    QString ClinicalRevenueID;
+
+    Ctl<QLineEdit> txtPatient{this}, txtDoctor1{this}, txtDoctor2{this}, txtDoctor3{this}, txtId{this}, txtPno{this},
+        txtDateAdmitted{this}, txtDiagnosis{this}, txtDob{this}, txtRoom{this}, txtAge{this}, txtSex{this}, txtStatus{this},
+        txtDateDischarged{this}, txtBloodType{this}, txtAdiet{this};
+    Ctl<QTabWidget> SSTab2{this}, SSTab1{this};
+    QLineEdit* txtSurgeon(int i) const;
+    QLineEdit* txtAnesth(int i) const;
+    QLineEdit* txtCNurse(int i) const;
+    QLineEdit* txtSNurse(int i) const;
+    QLabel* lblInfo(int i) const;
+    QPlainTextEdit* txtEntry(int i) const;
+    QRadioButton* optSponge(int i) const;
+    Ctl<QLineEdit> txtOtherSurgeons{this}, txtAnesthesiologist{this}, txtAnesthesia{this}, txtAnesOthers{this}, txtCOthers{this},
+        txtSOthers{this}, txtOPerformed{this}, txtORNumber{this};
+    Ctl<QComboBox> cboCategory{this};
+    Ctl<QPlainTextEdit> txtDescription{this};
+    // dtpOperation(0) date began, (1) time began, (2) time ended, (3) hidden,
+    // (4) date ended, (5) anesthesia began, (7) patient in, (8) patient out.
+    Ctl<QDateEdit> dtpOperation0{this}, dtpOperation4{this};
+    Ctl<QTimeEdit> dtpOperation1{this}, dtpOperation2{this}, dtpOperation3{this}, dtpOperation5{this}, dtpOperation7{this},
+        dtpOperation8{this};
+    Ctl<FlexGrid> mshSponge{this}, mshOtherCount{this};
+    QPushButton* cmdOption(int i) const;
+    Ctl<QPushButton> cmdReset{this};
+
+    void cmdOption_Click(int Index);
+    void cmdReset_Click();
+    bool Validate_OperationRecord();
+    bool Save_OperationRecord();
+
+protected:
+    QWidget* createWindow() override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Clear_OperationRecord();
+    void Load_PatientHeader();
+    void Load_OperationCounts();
+    void staffEnter(QLineEdit* box, int label, bool doctor);
+
+    std::array<QPointer<QLineEdit>, 3> m_txtSurgeon, m_txtSNurse;
+    std::array<QPointer<QLineEdit>, 2> m_txtAnesth, m_txtCNurse;
+    std::array<QPointer<QLabel>, 14> m_lblInfo;
+    std::array<QPointer<QPlainTextEdit>, 7> m_txtEntry;
+    std::array<QPointer<QRadioButton>, 2> m_optSponge;
+    std::array<QPointer<QPushButton>, 4> m_cmdOption;
+    QPointer<CellEditor> m_spongeEditor, m_otherEditor;
+};

@@ -1,0 +1,182 @@
+#include "clientrecords/frmUpdateCVOR.h"
+
+#include "operationrecord/modORCodeSearch.h"
+#include "operationrecord/modOperationRecord.h"
+#include "platform/db/connection.h"
+#include "shared/frmStaff.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/globals.h"
+#include "shared/modCommon.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QWidget* frmUpdateCVOR::createWindow()
+{
+    return new QDialog;
+}
+
+void frmUpdateCVOR::buildControls(QWidget* w)
+{
+    w->setWindowTitle(QStringLiteral("Update CVOR Info"));
+    auto* layout = new QVBoxLayout(w);
+    auto* info = new QGroupBox(QStringLiteral("Patient Info"), w);
+    auto* ig = new QGridLayout(info);
+    struct Box {
+        Ctl<QLineEdit>* box;
+        const char* name;
+        const char* caption;
+    };
+    const Box boxes[] = {{&txtPatient, "txtPatient", "Patient Name:"}, {&txtId, "txtId", "Admission #"},
+                         {&txtPno, "txtPno", "Hospital #"},            {&txtProc, "txtProc", "Procedure"},
+                         {&txtRefNo, "txtRefNo", "Reference No.:"},   {&txtTransdate, "txtTransdate", "Trans. Date:"}};
+    int row = 0;
+    for (const Box& b : boxes) {
+        *b.box = addControl<QLineEdit>(info, b.name);
+        (*b.box)->setReadOnly(true);
+        ig->addWidget(new QLabel(QString::fromLatin1(b.caption), info), row / 2, (row % 2) * 2);
+        ig->addWidget(*b.box, row / 2, (row % 2) * 2 + 1);
+        ++row;
+    }
+    layout->addWidget(info);
+    struct Staff {
+        Ctl<QLineEdit>* box;
+        const char* name;
+        const char* caption;
+        Ctl<QPushButton>* button;
+        const char* buttonName;
+        bool doctor;
+    };
+    const Staff medical[] = {{&txtSurgeon, "txtSurgeon", "Surgeon:", &cmdSurgeon, "cmdSurgeon", true},
+                             {&txtAssistSurg, "txtAssistSurg", "Asst: Surgeon:", &cmdAssistSurg, "cmdAssistSurg", true},
+                             {&txtAnes, "txtAnes", "Anesthesiologist.:", &cmdAnes, "cmdAnes", true},
+                             {&txtAssocAnes, "txtAssocAnes", "Assoc. Anest:", &cmdAssoc, "cmdAssoc", true},
+                             {&txtIntensivist, "txtIntensivist", "Intensivist:", &cmdIntensivist, "cmdIntensivist", true}};
+    const Staff allied[] = {{&txtPerfutionist, "txtPerfutionist", "Perfutionist", nullptr, nullptr, false},
+                            {&txtSurgical1, "txtSurgical1", "Surgical Nurse 1:", &cmdSurgNurse1, "cmdSurgNurse1", false},
+                            {&txtSurgical2, "txtSurgical2", "Surgical Nurse2:", &cmdSurgNurse2, "cmdSurgNurse2", false},
+                            {&txtCirculator1, "txtCirculator1", "Circulator 1:", &cmdCirc1, "cmdCirc1", false},
+                            {&txtCirculator2, "txtCirculator2", "Circulator 2:", &cmdCirc2, "cmdCirc2", false}};
+    auto frame = [&](const char* title, const Staff* staff, int n) {
+        auto* f = new QGroupBox(QString::fromLatin1(title), w);
+        auto* g = new QGridLayout(f);
+        for (int i = 0; i < n; ++i) {
+            const Staff& s = staff[i];
+            *s.box = addControl<QLineEdit>(f, s.name);
+            g->addWidget(new QLabel(QString::fromLatin1(s.caption), f), i, 0);
+            g->addWidget(*s.box, i, 1);
+            if (s.button) {
+                *s.button = addControl<QPushButton>(f, s.buttonName);
+                (*s.button)->setText(QStringLiteral("..."));
+                (*s.button)->setAutoDefault(false);
+                g->addWidget(*s.button, i, 2);
+                QLineEdit* target = *s.box;
+                const bool doctor = s.doctor;
+                connect(s.button->data(), &QPushButton::clicked, this, [this, target, doctor] {
+                    if (doctor)
+                        pickDoctor(target);
+                    else
+                        pickStaff(target);
+                });
+            }
+        }
+        layout->addWidget(f);
+    };
+    frame("Medical Staff", medical, 5);
+    frame("Allied Staff", allied, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    cmdSave = addControl<QPushButton>(w, "cmdSave");
+    cmdSave->setText(QStringLiteral("&Save"));
+    cmdClose = addControl<QPushButton>(w, "cmdClose");
+    cmdClose->setText(QStringLiteral("&Close"));
+    for (QPushButton* b : {cmdSave.data(), cmdClose.data()}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    connect(cmdSave.data(), &QPushButton::clicked, this, &frmUpdateCVOR::cmdSave_Click);
+    connect(cmdClose.data(), &QPushButton::clicked, this, &frmUpdateCVOR::cmdClose_Click);
+}
+
+void frmUpdateCVOR::Form_Load()
+{
+    txtPatient->setText(PName);
+    txtId->setText(ID);
+    txtPno->setText(PNo);
+    txtProc->setText(Procedure);
+    txtRefNo->setText(RefNo);
+    txtTransdate->setText(TransDate);
+    try {
+        Load_CaseStaff();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmUpdateCVOR::Load_CaseStaff()
+{
+    RecordSet rs = db().call(QStringLiteral("STATION..LoadCVORInfo"), {ID, RefNo, ItemID});
+    if (rs.Eof())
+        return;
+    const std::pair<QLineEdit*, const char*> boxes[] = {
+        {txtSurgeon, "Surgeon"},         {txtAssistSurg, "AsstSurgeon"}, {txtAnes, "Anesthesiologist"},
+        {txtAssocAnes, "AssocAnest"},    {txtIntensivist, "Intensivist"}, {txtPerfutionist, "Perfutionist"},
+        {txtSurgical1, "ScrubNurse1"},   {txtSurgical2, "ScrubNurse2"},  {txtCirculator1, "Circulator1"},
+        {txtCirculator2, "Circulator2"}};
+    for (const auto& [box, column] : boxes)
+        box->setText(rs.Fields(QString::fromLatin1(column)).toString());
+}
+
+void frmUpdateCVOR::pickDoctor(QLineEdit* box)
+{
+    try {
+        ORCodePick pick;
+        if (!OR_PickDoctor(QString(), pick))
+            return;
+        box->setText(pick.doctorName());
+        QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmUpdateCVOR::pickStaff(QLineEdit* box)
+{
+    OR_PickStaff(QString());
+    box->setText(gStaffName);
+    QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+}
+
+void frmUpdateCVOR::cmdSave_Click()
+{
+    form<frmTransaction_UserValidation>().Show(vbModal);
+    if (gValidatedUserID.isEmpty())
+        return;
+    try {
+        db().call(QStringLiteral("STATION..UpdateCVORInfo"),
+                  {ID, RefNo, ItemID, TransDate, txtSurgeon->text(), txtAssistSurg->text(), txtAnes->text(), txtAssocAnes->text(),
+                   txtIntensivist->text(), txtPerfutionist->text(), txtSurgical1->text(), txtSurgical2->text(),
+                   txtCirculator1->text(), txtCirculator2->text(), gValidatedUserID});
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return;
+    }
+    Save_StationLog(txtId->text(), QStringLiteral("Modified CVOR Info"), gValidatedUserID, QStringLiteral("OR"));
+    MsgBox(QStringLiteral("You have successfully updated CVOR info."), vbInformation, QStringLiteral("Notification"));
+    Unload();
+}
+
+void frmUpdateCVOR::cmdClose_Click()
+{
+    if (MsgBox(QStringLiteral("Are you sure to close this window?"), vbYesNo + vbQuestion, QStringLiteral("Confirmation")) == vbYes)
+        Unload();
+}

@@ -1,0 +1,23 @@
+#include "operationrecord/frmChart.h"
+
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+
+#include <QTabWidget>
+
+frmChart::frmChart() : ORRecordForm(QStringLiteral("Operation Procedures Entry")) {}
+
+void frmChart::buildControls(QWidget* w)
+{
+    ORRecordForm::buildControls(w);
+    // The notes strip is shorter while the details tab is not shown.
+    connect(SSTab2.data(), &QTabWidget::currentChanged, this, [this](int) {
+        SSTab2->setMinimumHeight(SSTab2->currentIndex() == 0 ? 560 : 440);
+    });
+}
+
+void frmChart::openingLayout()
+{
+    if (gSettings->ShowSpecimen())
+        SSTab1->setUsesScrollButtons(false); // six tabs per row: the strip wraps instead of scrolling
+}

@@ -1,0 +1,13 @@
+#pragma once
+// "Operation Procedures Entry": the standard operation record.
+#include "operationrecord/ORRecordForm.h"
+
+class frmChart : public ORRecordForm {
+    Q_OBJECT
+public:
+    frmChart();
+
+protected:
+    void openingLayout() override;
+    void buildControls(QWidget* w) override;
+};

@@ -1,0 +1,83 @@
+#pragma once
+// "Surgical Procedures Entry": the surgical-memorandum form of the operation
+// record, with fluids and blood, pre-operative vital signs, the counts of
+// instruments and sponges, the delivery data, the case number and, for one
+// hospital, a sponge count sheet.
+#include "operationrecord/ORRecordForm.h"
+#include "platform/ui/celleditor.h"
+
+class CellEditor;
+class FlexGrid;
+
+class frmSurgicalMemo : public ORRecordForm {
+    Q_OBJECT
+public:
+    frmSurgicalMemo();
+
+    Ctl<QLineEdit> txtCaseNo{this}, txtRefnum{this}, txtProcName{this}, txtProcID{this};
+    Ctl<QGroupBox> Frame8{this}, Frame9{this}, Frame14{this}, Frame15{this}, Frame16{this};
+    Ctl<QLineEdit> txtAnestheticAgent{this};
+    Ctl<QTimeEdit> dtpTimeOfInduction{this}, dtpPlacentaOutTime{this};
+    Ctl<QDateEdit> dtpMenarche{this}, dtpLMP{this};
+    Ctl<QPlainTextEdit> txtSutures{this};
+    Ctl<QLineEdit> txtInstrumentInitial{this}, txtInstrumentFinal{this}, txtSponge4Initial{this}, txtSponge4Final{this},
+        txtSponge8Initial{this}, txtSponge8Final{this}, txtPeanutsInitial{this}, txtPeanutsFinal{this},
+        txtVisceralPackInitial{this}, txtVisceralPackFinal{this}, txtNeedlesInitial{this}, txtNeedlesFinal{this};
+    Ctl<QLineEdit> txtVSBP{this}, txtVSHR{this}, txtVSRR{this}, txtVSTemp{this}, txtVSO2Sat{this}, txtVSWT{this};
+    Ctl<QLineEdit> txtGravida{this}, txtPara{this}, txtAbortion{this}, txtLiving{this}, txtFDIU{this}, txtStillBirth{this},
+        txtGender{this}, txtBirthWt{this}, txtBodyLt{this}, txtAPGARScore{this}, txtAnd{this}, txtBabyOut{this},
+        txtVaginalPack{this};
+    QRadioButton* optP1(int i) const { return at(m_optP1, i); }
+    QRadioButton* optP2(int i) const { return at(m_optP2, i); }
+    Ctl<QRadioButton> optEpNone{this}, optEpRight{this}, optEpLeft{this}, optEpMedian{this};
+    Ctl<QRadioButton> optEpDeg1{this}, optEpDeg2{this}, optEpDeg3{this}, optEpDeg4{this};
+    Ctl<QLabel> Label1_12{this}, Label1_13{this};
+
+    // The sponge count sheet.
+    Ctl<FlexGrid> grdSponges{this};
+    QLineEdit* txtCounterStaff(int i) const { return at(m_txtCounterStaff, i); }
+    CellEditor* spongeEditor() const { return m_spongeEditor; }
+    enum SpongeColumn { spEntry = 0, spSponge = 1, spInitial = 2, spFirstTable = 3, spFirstFloor = 4, spFirstTotal = 5,
+                        spSecondTable = 6, spSecondFloor = 7, spSecondTotal = 8 };
+
+    bool Check_CesareanProcedure();
+    bool Check_PostPartumProcedure();
+    void Load_CaseNumber();
+
+protected:
+    bool isMemo() const override { return true; }
+    void buildControls(QWidget* w) override;
+    void buildNotesTabs(QTabWidget* strip) override;
+    void buildDetailExtras(QGridLayout* grid, int& row) override;
+    void buildHeaderExtras(QGridLayout* grid) override;
+    void openingLayout() override;
+    QString openingProcedureID() const override { return m_procID; }
+    QString openingProcedureName() const override { return m_procName; }
+    QString recordRefNum() const override { return LoadedRefNum; }
+    void initialExtras() override;
+    void loadExtras(const RecordSet& rs) override;
+    bool extraChecks() override;
+    bool procedureKnown() override;
+    bool timeChainApplies() const override { return true; }
+    QList<Column> extraColumns() override;
+    void saveExtras() override;
+    void printRecord() override;
+    void openingDone() override;
+
+private:
+    void Init_SpongeGrid();
+    void Load_SpongeRecords();
+    void Save_SpongeCount();
+    bool Check_SpongeRowComplete(int row) const;
+    void Add_SpongeRow(int row);
+    void spongeCommitted(int row, int col);
+
+    QString LoadedRefNum, m_procID, m_procName;
+    int m_previousTab = 0;
+    // The highest entry number of the sheet: new rows are numbered after it.
+    int m_spongeEntryCount = 0;
+    std::array<QPointer<QRadioButton>, 3> m_optP1;
+    std::array<QPointer<QRadioButton>, 2> m_optP2;
+    std::array<QPointer<QLineEdit>, 2> m_txtCounterStaff;
+    QPointer<CellEditor> m_spongeEditor;
+};

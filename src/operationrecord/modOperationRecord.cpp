@@ -1,0 +1,140 @@
+#include "operationrecord/modOperationRecord.h"
+
+#include "components/clsPatientSearch.h"
+#include "platform/db/dberror.h"
+#include "platform/ui/form.h"
+#include "shared/frmStaff.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/globals.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+QString rtrim(const QString& s)
+{
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return s.left(n);
+}
+
+QString fullName(const PatientRecord& p)
+{
+    return rtrim(p.LastName) + QStringLiteral(", ") + rtrim(p.FirstName) + QStringLiteral(" ") + rtrim(p.MiddleName);
+}
+
+QString dateText(const QDateTime& d, const QString& format)
+{
+    return d.isValid() ? d.toString(format) : QString();
+}
+
+} // namespace
+
+void Load_ORPatientHeader(const ORHeaderBoxes& b)
+{
+    b.id->setText(gIdNum);
+    b.pno->setText(gHospNum);
+    if (!gPatientSearch)
+        throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
+    const QString dateOnly = QStringLiteral("MM/dd/yyyy");
+    const QString full = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
+    if (!gIdNum.endsWith(QLatin1Char('B'))) {
+        gPatientType = QStringLiteral("I");
+        QString idNum = gIdNum;
+        if (!gPatientSearch->ValidateAdmission(idNum))
+            return;
+        AdmissionRecord& a = gPatientSearch->Admission();
+        a.Refresh();
+        b.patient->setText(fullName(a.Patient));
+        b.sex->setText(a.Patient.Sex);
+        if (b.status)
+            b.status->setText(a.Patient.CivilStatus.Description);
+        b.dob->setText(dateText(a.Patient.BirthDate, dateOnly));
+        b.diagnosis->setText(a.History.AdmittingDiagnosis);
+        b.age->setText(a.Age);
+        b.room->setText(a.Room.RoomID);
+        b.admitted->setText(dateText(a.AdmissionDate, full));
+        b.discharged->setText(dateText(a.DischargeDate, full));
+        b.doctor2->setText(a.AttendingDoctor1.CompleteName);
+        b.doctor3->setText(a.AttendingDoctor2.CompleteName);
+        b.doctor1->setText(a.AdmittingDoctor.CompleteName);
+        return;
+    }
+    gPatientType = QStringLiteral("O");
+    OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
+    QString idNum = b.id->text();
+    QString hospNum = b.pno->text();
+    if (!v.OpenOutPatient(idNum, hospNum))
+        return;
+    if (v.Patient.LoadPatient(b.pno->text())) {
+        b.patient->setText(fullName(v.Patient));
+        b.sex->setText(v.Patient.Sex);
+        if (b.status)
+            b.status->setText(v.Patient.CivilStatus.Description);
+        b.dob->setText(dateText(v.Patient.BirthDate, dateOnly));
+        b.age->setText(v.Patient.Age);
+        b.room->setText(QStringLiteral("OPD"));
+        b.doctor2->setText(v.Doctor2.CompleteName);
+        b.doctor3->setText(v.Doctor3.CompleteName);
+        b.doctor1->setText(v.Doctor1.CompleteName);
+    }
+    b.admitted->setText(dateText(v.AdmissionDate, dateOnly));
+    b.discharged->setText(dateText(v.DischargeDate, dateOnly));
+}
+
+QDate OR_AdmissionDate(const QLineEdit* admitted)
+{
+    return QDate::fromString(admitted->text().left(10), QStringLiteral("MM/dd/yyyy"));
+}
+
+bool OR_RevalidateForSave()
+{
+    for (;;) {
+        form<frmTransaction_UserValidation>().Show(vbModal);
+        if (!gValidatedUserID.isEmpty())
+            return true;
+        if (MsgBox(QStringLiteral("Entered operating procedure details  will not be saved! ") + vbCrLf +
+                       QStringLiteral("Are you sure you want to save this operating procedure details?"),
+                   vbYesNo + vbInformation, QStringLiteral("Notification")) != vbYes)
+            return false;
+    }
+}
+
+bool OR_TypeBackquote(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->text() != QLatin1String("'"))
+        return false;
+    if (auto* e = qobject_cast<QLineEdit*>(watched); e && !e->isReadOnly())
+        e->insert(QStringLiteral("`"));
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(watched); p && !p->isReadOnly())
+        p->insertPlainText(QStringLiteral("`"));
+    return true;
+}
+
+QString OR_CategoryOfUnit(const QString& unit)
+{
+    bool ok = false;
+    const double units = unit.trimmed().toDouble(&ok);
+    if (!ok)
+        return QString();
+    if (units <= 30)
+        return QStringLiteral("Minor");
+    if (units >= 31 && units <= 80)
+        return QStringLiteral("Medium");
+    if (units >= 81)
+        return QStringLiteral("Major");
+    return QString();
+}
+
+bool OR_PickStaff(const QString& searchKey)
+{
+    frmStaff& picker = form<frmStaff>();
+    picker.SearchKey = searchKey;
+    picker.SetHeading(gHospitalName);
+    picker.Show(vbModal);
+    picker.Unload();
+    return !gStaffCode.isEmpty();
+}

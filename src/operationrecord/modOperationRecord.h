@@ -1,0 +1,53 @@
+#pragma once
+// Procedures every operation record window shares: the patient header, the
+// re-validation before a save, the typed backquote, the category of a
+// procedure's relative value units.
+#include <QDate>
+#include <QString>
+
+class QEvent;
+class QLineEdit;
+class QObject;
+
+// The header boxes of a record window; status may be null.
+struct ORHeaderBoxes {
+    QLineEdit* id;
+    QLineEdit* pno;
+    QLineEdit* patient;
+    QLineEdit* sex;
+    QLineEdit* dob;
+    QLineEdit* age;
+    QLineEdit* room;
+    QLineEdit* admitted;
+    QLineEdit* discharged;
+    QLineEdit* diagnosis;
+    QLineEdit* doctor1;
+    QLineEdit* doctor2;
+    QLineEdit* doctor3;
+    QLineEdit* status;
+};
+
+// Fills the header of the patient of gIdNum / gHospNum from the patient
+// search and sets gPatientType ("O" for a visit number ending in "B"). An
+// admission or visit that is not found leaves the other boxes as they were.
+void Load_ORPatientHeader(const ORHeaderBoxes& boxes);
+
+// The admission date shown in a header, as a date (invalid when none).
+QDate OR_AdmissionDate(const QLineEdit* admitted);
+
+// The re-validation before a save, asked again while the user wants to save;
+// false when the user gives up (nothing is to be saved).
+bool OR_RevalidateForSave();
+
+// A typed apostrophe becomes a backquote in the box that has it; true when
+// the key was such an apostrophe (and is swallowed).
+bool OR_TypeBackquote(QObject* watched, QEvent* event);
+
+// "Minor" up to 30 units, "Medium" from 31 to 80, "Major" from 81; "" for
+// text that is not a number or falls between those.
+QString OR_CategoryOfUnit(const QString& unit);
+
+// The operating-room staff picker headed with the hospital's name, opened on
+// a search text; the choice is left in gStaffCode / gStaffName (both empty
+// when the picker was closed without one). True when someone was chosen.
+bool OR_PickStaff(const QString& searchKey);

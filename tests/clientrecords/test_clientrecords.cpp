@@ -1,0 +1,308 @@
+// The single-client operation record (its counts saved and reloaded with
+// the record, the checks before the save, the index opening it) and the
+// cardiovascular cases: search, staff update and census report.
+#include "clientrecords/frmCVORPatients.h"
+#include "clientrecords/frmChart_XQ.h"
+#include "clientrecords/frmUpdateCVOR.h"
+#include "operationrecord/frmPatientIndex.h"
+#include "operationrecord/or_fixture.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/flexgrid.h"
+#include "shared/clsSettings.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QtTest>
+
+using namespace orfixture;
+using chartfixture::signAs;
+
+namespace {
+
+frmChart_XQ& openClient(const QString& operatingNum)
+{
+    gHospNum = kHospNum;
+    gIdNum = kIdNum;
+    gOperatingNum = operatingNum;
+    frmChart_XQ& w = form<frmChart_XQ>();
+    w.ProcedureID = QStringLiteral("OR004");
+    w.ProcedureName = QStringLiteral("APPENDECTOMY");
+    w.RefNum = QStringLiteral("OR7001");
+    w.Load();
+    return w;
+}
+
+void fill(frmChart_XQ& w)
+{
+    w.txtSurgeon(0)->setText(QStringLiteral("D001"));
+    w.txtAnesthesiologist->setText(QStringLiteral("D004"));
+    w.txtAnesthesia->setText(QStringLiteral("SPINAL ANESTHESIA"));
+    w.txtCNurse(0)->setText(QStringLiteral("NURSE01"));
+    w.txtSNurse(0)->setText(QStringLiteral("NURSE02"));
+    w.txtORNumber->setText(QStringLiteral("OR-1"));
+    w.txtDescription->setPlainText(QStringLiteral("Appendix removed; stump's closure intact"));
+}
+
+void typeCount(FlexGrid* grid, int row, int col, const QString& text)
+{
+    auto* editor = grid->findChild<CellEditor*>();
+    QVERIFY(editor);
+    QVERIFY(editor->edit(row, col));
+    editor->lineEdit()->selectAll();
+    QTest::keyClicks(editor->lineEdit(), text);
+    QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+}
+
+void save(frmChart_XQ& w, MessageScript& ms)
+{
+    signAs(ms, QStringLiteral("NURSE02"));
+    ms.expect(kSaved, vbOK);
+    w.cmdOption(0)->click();
+}
+
+int countRows(const QString& operatingNum)
+{
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..TBSPONGECOUNT WHERE OPERATINGNUM = ?"), {operatingNum}).toInt();
+}
+
+} // namespace
+
+class TestClientRecords : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MessageScript> guard;
+
+private slots:
+    void init()
+    {
+        guard = std::make_unique<MessageScript>();
+        hospitalWithPatient();
+        hospital(QStringLiteral("XQ"));
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        guard.reset();
+    }
+
+    // For this client the index opens the client record window.
+    void indexOpensClientWindow()
+    {
+        Load_HospitalInfoForTest();
+        frmPatientIndex& index = form<frmPatientIndex>();
+        index.Load();
+        index.txtHospNum->setText(kHospNum);
+        bool cancel = false;
+        index.txtHospNum_Validate(cancel);
+        MessageScript ms;
+        ms.expectModal([](QDialog* dlg) {
+            [&] {
+                QCOMPARE(dlg->windowTitle(), QStringLiteral("Operation Room Nurses Record"));
+                QCOMPARE(form<frmChart_XQ>().txtOPerformed->text(), QStringLiteral("OR004"));
+                QCOMPARE(form<frmChart_XQ>().RefNum, QStringLiteral("OR7001"));
+            }();
+            return 0;
+        });
+        index.grdAdmissionList->setRow(1);
+        index.grdAdmissionList_DblClick();
+        ms.verifyDone();
+    }
+
+    // Saved with its counts, reopened unchanged; a second save keeps one set.
+    void saveAndReloadWithCounts()
+    {
+        MessageScript ms;
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        QCOMPARE(w.mshSponge->TextMatrix(1, 0), QStringLiteral("8x4"));
+        QCOMPARE(w.mshOtherCount->TextMatrix(2, 0), QStringLiteral("NEEDLE COUNT"));
+        QVERIFY(w.optSponge(0)->isChecked());
+        fill(w);
+        typeCount(w.mshSponge, 1, 1, QStringLiteral("10"));
+        typeCount(w.mshSponge, 2, 0, QStringLiteral("lap pads"));
+        typeCount(w.mshSponge, 2, 1, QStringLiteral("5a/1"));
+        typeCount(w.mshOtherCount, 1, 1, QStringLiteral("40"));
+        QCOMPARE(w.mshSponge->TextMatrix(2, 0), QStringLiteral("LAP PADS"));
+        QCOMPARE(w.mshSponge->TextMatrix(2, 1), QStringLiteral("5/1"));
+        save(w, ms);
+        ms.verifyDone();
+        const QString number = gOperatingNum;
+        QVERIFY(number != QLatin1String("0"));
+        QCOMPARE(recordCount(), 1);
+        QCOMPARE(countRows(number), 9);
+        // The logged-in user is recorded as the one who saved.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT USERID FROM STATION..tbOrMasterFile")).toString(), QStringLiteral("NURSE01"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT OperationDescription FROM STATION..tbOrMasterFile")).toString(),
+                 QStringLiteral("Appendix removed; stump`s closure intact"));
+        save(w, ms);
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 1);
+        QCOMPARE(countRows(number), 9);
+        w.Unload();
+
+        frmChart_XQ& again = openClient(number);
+        QCOMPARE(again.txtSurgeon(0)->text(), QStringLiteral("D001"));
+        QCOMPARE(again.lblInfo(0)->text(), QStringLiteral("ALVAREZ, RAMON"));
+        QCOMPARE(again.txtORNumber->text(), QStringLiteral("OR-1"));
+        QCOMPARE(again.mshSponge->TextMatrix(1, 1), QStringLiteral("10"));
+        QCOMPARE(again.mshSponge->TextMatrix(2, 0), QStringLiteral("LAP PADS"));
+        QCOMPARE(again.mshOtherCount->TextMatrix(1, 1), QStringLiteral("40"));
+        QCOMPARE(again.txtDescription->toPlainText(), QStringLiteral("Appendix removed; stump`s closure intact"));
+
+        Printed printed;
+        expectViewer(ms, printed);
+        again.cmdOption(3)->click();
+        ms.verifyDone();
+        QVERIFY2(printed.text.contains(QStringLiteral("RECORD OF OPERATION")), qPrintable(printed.text));
+        QVERIFY2(printed.text.contains(QStringLiteral("Count rows kept: 9")), qPrintable(printed.text));
+    }
+
+    // A failure inside the save leaves no record and no counts.
+    void failedSaveLeavesNothing()
+    {
+        MessageScript ms;
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        fill(w);
+        // The record is written, then the server fails.
+        const ProcedureInfo real = *procedures::find(QStringLiteral("STATION..sp_Save_ORDiagnosis"));
+        procedures::add(real.name, real.parameters, [real](Connection& c, QVariantList& a) -> RecordSet {
+            real.body(c, a);
+            throw DbError(QStringLiteral("connection lost"));
+        });
+        signAs(ms, QStringLiteral("NURSE02"));
+        ms.expectContaining(QStringLiteral("connection lost"), vbOK);
+        w.cmdOption(0)->click();
+        procedures::add(real.name, real.parameters, real.body);
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..TBSPONGECOUNT")).toInt(), 0);
+        QCOMPARE(gOperatingNum, QStringLiteral("0"));
+        QCOMPARE(w.txtSurgeon(0)->text(), QStringLiteral("D001"));
+    }
+
+    void checks_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("surgeon unknown") << 0 << "Please enter correct Doctor/Surgeon Code.";
+        QTest::newRow("anesthesiologist blank") << 1 << "Please enter correct Anesthesiologist Code.";
+        QTest::newRow("anesthesia blank") << 2 << "Please enter correct Type of Anesthesia.";
+        QTest::newRow("procedure unknown") << 3 << "Please enter correct Procedure Code.";
+        QTest::newRow("circulating nurse 1 blank") << 4 << "Please enter Circulating Nurse.";
+        QTest::newRow("scrub nurse 1 blank") << 5 << "Please enter Scrub Nurse.";
+        QTest::newRow("room blank") << 6 << "Please enter Operating Room Number.";
+    }
+    void checks()
+    {
+        QFETCH(int, change);
+        QFETCH(QString, message);
+        MessageScript ms;
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        fill(w);
+        switch (change) {
+        case 0: w.txtSurgeon(0)->setText(QStringLiteral("X1")); break;
+        case 1: w.txtAnesthesiologist->clear(); break;
+        case 2: w.txtAnesthesia->setText(QStringLiteral(" ")); break;
+        case 3: w.txtOPerformed->setText(QStringLiteral("OR999")); break;
+        case 4:
+            w.txtCNurse(0)->clear();
+            w.txtCNurse(1)->setText(QStringLiteral("NURSE01"));
+            break;
+        case 5: w.txtSNurse(0)->clear(); break;
+        case 6: w.txtORNumber->clear(); break;
+        default: break;
+        }
+        ms.expect(message, vbOK);
+        w.cmdOption(0)->click();
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 0);
+    }
+
+    // A cardiovascular case is found, its staff updated and its census printed.
+    void cardiovascularCase()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET isCVOR = 1 WHERE IdNum = ?"), {kIdNum});
+        MessageScript ms;
+        frmCVORPatients& list = form<frmCVORPatients>();
+        list.Load();
+        QCOMPARE(list.cboSearchType->currentText(), QStringLiteral("Lastname"));
+        ms.expect(QStringLiteral("Please enter search key."), vbOK);
+        list.lblRegister_Click();
+        ms.expect(QStringLiteral("Please select patient case to print."), vbOK);
+        list.cmdPrint->click();
+        QTest::keyClicks(list.txtKey, QStringLiteral("dela"));
+        QCOMPARE(list.txtKey->text(), QStringLiteral("DELA"));
+        QTest::keyClick(list.txtKey, Qt::Key_Return);
+        ms.verifyDone();
+        FlexGrid* g = list.mshRequests;
+        QCOMPARE(g->TextMatrix(1, frmCVORPatients::colHospNum), kHospNum);
+        QCOMPARE(g->TextMatrix(1, frmCVORPatients::colRefNum), QStringLiteral("OR7001"));
+        QCOMPARE(g->TextMatrix(1, frmCVORPatients::colItemID), QStringLiteral("OR004"));
+
+        ms.expectModal([&ms](QDialog* dlg) {
+            frmUpdateCVOR& u = form<frmUpdateCVOR>();
+            [&] {
+                QCOMPARE(dlg->windowTitle(), QStringLiteral("Update CVOR Info"));
+                QCOMPARE(u.txtId->text(), kIdNum);
+                QVERIFY(u.txtSurgeon->text().isEmpty());
+            }();
+            u.txtSurgeon->setText(QStringLiteral("ALVAREZ, RAMON"));
+            QTest::keyClicks(u.txtPerfutionist, QStringLiteral("Reyes, Ana"));
+            signAs(ms, QStringLiteral("NURSE01"));
+            ms.expect(QStringLiteral("You have successfully updated CVOR info."), vbOK);
+            u.cmdSave->click();
+            return 0;
+        });
+        list.cmdEdit->click();
+        ms.verifyDone();
+        RecordSet staff = db().open(QStringLiteral("SELECT Surgeon, Perfutionist, UserID FROM STATION..tbCVORInfo"));
+        QCOMPARE(staff.RecordCount(), 1);
+        QCOMPARE(staff.Fields(QStringLiteral("Perfutionist")).toString(), QStringLiteral("Reyes, Ana"));
+        QCOMPARE(staff.Fields(QStringLiteral("UserID")).toString(), QStringLiteral("NURSE01"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = 'Modified CVOR Info'")).toInt(), 1);
+
+        Printed printed;
+        expectViewer(ms, printed);
+        list.cmdPrint->click();
+        ms.verifyDone();
+        QCOMPARE(printed.title, QStringLiteral("CVOR Census"));
+        QVERIFY2(printed.text.contains(QStringLiteral("CVOR CENSUS")), qPrintable(printed.text));
+        QVERIFY2(printed.text.contains(QStringLiteral("Surgeon: ALVAREZ, RAMON")), qPrintable(printed.text));
+        QVERIFY2(printed.text.contains(QStringLiteral("APPENDECTOMY")), qPrintable(printed.text));
+
+        // A failed update keeps the window open with the entries as typed.
+        {
+            chartfixture::FailingProcedure failing(QStringLiteral("STATION..UpdateCVORInfo"), QStringLiteral("server busy"));
+            ms.expectModal([&ms](QDialog*) {
+                frmUpdateCVOR& u = form<frmUpdateCVOR>();
+                u.txtIntensivist->setText(QStringLiteral("LIM, ROSA"));
+                signAs(ms, QStringLiteral("NURSE01"));
+                ms.expectContaining(QStringLiteral("server busy"), vbOK);
+                u.cmdSave->click();
+                [&] {
+                    QVERIFY(u.isLoaded());
+                    QCOMPARE(u.txtIntensivist->text(), QStringLiteral("LIM, ROSA"));
+                }();
+                return 0;
+            });
+            list.cmdEdit->click();
+            ms.verifyDone();
+        }
+        QVERIFY(db().scalar(QStringLiteral("SELECT Intensivist FROM STATION..tbCVORInfo")).toString().isEmpty());
+
+        // A search that finds nothing empties the list.
+        list.txtKey->setText(QStringLiteral("NOBODY"));
+        ms.expect(QStringLiteral("No record found."), vbOK);
+        list.lblRegister_Click();
+        ms.verifyDone();
+        QVERIFY(g->TextMatrix(1, frmCVORPatients::colRefNum).isEmpty());
+    }
+
+private:
+    static void Load_HospitalInfoForTest() { gHospitalCode = QStringLiteral("XQ"); }
+};
+
+QTEST_MAIN(TestClientRecords)
+#include "test_clientrecords.moc"

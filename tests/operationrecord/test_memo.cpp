@@ -1,0 +1,327 @@
+// The surgical memorandum: the hand-over from the index, its own columns
+// saved and reloaded, the delivery tab of caesarean procedures, the printed
+// form chosen by the procedure, and the sponge count sheet of the hospital
+// that keeps one (saved with the record, or not at all).
+#include "operationrecord/frmPatientIndex.h"
+#include "operationrecord/frmSurgicalMemo.h"
+#include "operationrecord/or_fixture.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/flexgrid.h"
+#include "shared/clsSettings.h"
+#include "shared/frmStaff.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QtTest>
+
+using namespace orfixture;
+using chartfixture::signAs;
+
+namespace {
+
+// The index with the posted appendectomy (or another procedure) picked.
+void pickInIndex(const QString& procID = QStringLiteral("OR004"), const QString& procName = QStringLiteral("APPENDECTOMY"))
+{
+    frmPatientIndex& index = form<frmPatientIndex>();
+    index.Load();
+    index.txttoSMProcID->setText(procID);
+    index.txttoSMProcName->setText(procName);
+    index.txttoSMRefnum->setText(QStringLiteral("OR7001"));
+}
+
+frmSurgicalMemo& openMemo(const QString& operatingNum)
+{
+    gHospNum = kHospNum;
+    gIdNum = kIdNum;
+    gOperatingNum = operatingNum;
+    frmSurgicalMemo& memo = form<frmSurgicalMemo>();
+    memo.Load();
+    return memo;
+}
+
+void fill(frmSurgicalMemo& m, MessageScript& ms)
+{
+    m.txtSurgeon(0)->setText(QStringLiteral("D001"));
+    m.txtAnesthesiologist->setText(QStringLiteral("D004"));
+    m.txtAnesthesia->setText(QStringLiteral("SPINAL ANESTHESIA"));
+    m.txtCNurse(0)->setText(QStringLiteral("NURSE01"));
+    m.txtSNurse(0)->setText(QStringLiteral("NURSE02"));
+    m.cboORRoom->setCurrentText(QStringLiteral("OR-2"));
+    m.txtPhicCode->setText(QStringLiteral("44950"));
+    m.dtpTimeIn->setTime(QTime(8, 0));
+    m.dtpAnesTime->setTime(QTime(8, 10));
+    m.dtpCuttingTime->setTime(QTime(8, 30));
+    m.dtpClosingTime->setTime(QTime(9, 30));
+    m.dtpTimeOut->setTime(QTime(10, 0));
+    Q_UNUSED(ms);
+}
+
+void save(frmSurgicalMemo& m, MessageScript& ms)
+{
+    signAs(ms, QStringLiteral("NURSE01"));
+    ms.expect(kSaved, vbOK);
+    m.cmdOption(0)->click();
+}
+
+QVariant column(const QString& name)
+{
+    return db().scalar(QStringLiteral("SELECT %1 FROM STATION..tbOrMasterFile").arg(name));
+}
+
+// Types one cell of the sponge sheet and confirms it with Enter.
+void typeCell(frmSurgicalMemo& m, int row, int col, const QString& text)
+{
+    QCoreApplication::processEvents();
+    if (!m.spongeEditor()->isEditing() || m.spongeEditor()->row() != row || m.spongeEditor()->col() != col)
+        QVERIFY(m.spongeEditor()->edit(row, col));
+    QLineEdit* editor = m.spongeEditor()->lineEdit();
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void typeSpongeRow(frmSurgicalMemo& m, int row, const QStringList& cells)
+{
+    const int cols[] = {1, 2, 3, 4, 6, 7};
+    for (int i = 0; i < 6; ++i)
+        typeCell(m, row, cols[i], cells.at(i));
+}
+
+} // namespace
+
+class TestMemo : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MessageScript> guard;
+
+private slots:
+    void init()
+    {
+        guard = std::make_unique<MessageScript>();
+        hospitalWithPatient();
+        setting(QStringLiteral("EnableSurgicalMemoForm"));
+        gSettings->LoadParameters();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        guard.reset();
+    }
+
+    // The index opens the memorandum for a listed procedure, which takes its
+    // procedure from the index's hand-over.
+    void indexOpensMemorandum()
+    {
+        frmPatientIndex& index = form<frmPatientIndex>();
+        index.Load();
+        index.txtHospNum->setText(kHospNum);
+        bool cancel = false;
+        index.txtHospNum_Validate(cancel);
+        MessageScript ms;
+        ms.expectModal([](QDialog* dlg) {
+            frmSurgicalMemo& m = form<frmSurgicalMemo>();
+            [&] {
+                QCOMPARE(dlg->windowTitle(), QStringLiteral("Surgical Procedures Entry"));
+                QCOMPARE(m.txtOPerformed->text(), QStringLiteral("OR004"));
+                QCOMPARE(m.lblInfo(9)->text(), QStringLiteral("APPENDECTOMY"));
+                QVERIFY(!m.SSTab1->isTabVisible(8));
+            }();
+            return 0;
+        });
+        index.grdAdmissionList->setRow(1);
+        index.grdAdmissionList_DblClick();
+        ms.verifyDone();
+    }
+
+    // The memorandum's own columns are written and read back.
+    void saveAndReload()
+    {
+        pickInIndex();
+        MessageScript ms;
+        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        fill(m, ms);
+        m.txtSponge4Initial->setText(QStringLiteral("10"));
+        m.txtSponge4Final->setText(QStringLiteral("10"));
+        m.txtVSHR->setText(QStringLiteral("88"));
+        m.txtVSBP->setText(QStringLiteral("120/80"));
+        m.txtGravida->setText(QStringLiteral("2"));
+        m.optP1(0)->setChecked(true);
+        m.optEpNone->setChecked(true);
+        m.txtFluids->setText(QStringLiteral("1000 ML"));
+        m.txtAnestheticAgent->setText(QStringLiteral("BUPIVACAINE"));
+        m.txtEntry(7)->setPlainText(QString(2100, QLatin1Char('t')));
+        QCOMPARE(m.txtEntry(7)->toPlainText().size(), 2000);
+        save(m, ms);
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 1);
+        QCOMPARE(column(QStringLiteral("REFNUM")).toString(), QStringLiteral("OR7001"));
+        QCOMPARE(column(QStringLiteral("Sponge4")).toString(), QStringLiteral("10"));
+        QCOMPARE(column(QStringLiteral("PreOPBP")).toString(), QStringLiteral("120/80"));
+        QCOMPARE(column(QStringLiteral("PresentationCBF")).toString(), QStringLiteral("C"));
+        QCOMPARE(column(QStringLiteral("Episiotomy")).toString(), QStringLiteral("N"));
+        QCOMPARE(column(QStringLiteral("EpisiotomyDegree")).toString(), QString());
+        const QString number = gOperatingNum;
+        m.Unload();
+
+        frmSurgicalMemo& again = openMemo(number);
+        QCOMPARE(again.txtSponge4Initial->text(), QStringLiteral("10"));
+        QCOMPARE(again.txtVSHR->text(), QStringLiteral("88"));
+        QCOMPARE(again.txtVSBP->text(), QStringLiteral("120/80"));
+        QCOMPARE(again.txtPreop(0)->text(), QStringLiteral("120/80"));
+        QCOMPARE(again.txtGravida->text(), QStringLiteral("2"));
+        QVERIFY(again.optP1(0)->isChecked());
+        QVERIFY(again.optEpNone->isChecked());
+        QCOMPARE(again.txtFluids->text(), QStringLiteral("1000 ML"));
+        QCOMPARE(again.txtAnestheticAgent->text(), QStringLiteral("BUPIVACAINE"));
+        QCOMPARE(again.cboORRoom->currentText(), QStringLiteral("OR-2"));
+    }
+
+    // Leaving "Operation Details" shows the delivery tab for a caesarean
+    // procedure only.
+    void caesareanTab()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbIsCesareanPRC (PrcID) VALUES ('OR006')"));
+        pickInIndex(QStringLiteral("OR006"), QStringLiteral("LOW TRANSVERSE CESAREAN SECTION"));
+        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        m.SSTab2->setCurrentIndex(1);
+        QVERIFY(m.SSTab1->isTabVisible(6));
+        m.SSTab2->setCurrentIndex(0);
+        m.txtOPerformed->setText(QStringLiteral("OR004"));
+        m.SSTab2->setCurrentIndex(1);
+        QVERIFY(!m.SSTab1->isTabVisible(6));
+    }
+
+    // A post-partum procedure prints the post-partum form, any other the memorandum.
+    void printsByProcedure_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("audit");
+        QTest::newRow("post-partum") << "OR006" << "POST PARTUM FORM" << "PRINT POST PARTUM FORM";
+        QTest::newRow("other") << "OR004" << "SURGICAL MEMORANDUM" << "PRINT SURGICAL MEMORANDUM";
+    }
+    void printsByProcedure()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(QString, title);
+        QFETCH(QString, audit);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbIsForPostPartum (PrcID) VALUES ('OR006')"));
+        pickInIndex(procedure, QStringLiteral("X"));
+        MessageScript ms;
+        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        fill(m, ms);
+        m.txtGravida->setText(QStringLiteral("3"));
+        save(m, ms);
+        Printed printed;
+        expectViewer(ms, printed);
+        m.cmdOption(2)->click();
+        ms.verifyDone();
+        QVERIFY2(printed.text.contains(title), qPrintable(printed.text));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Remarks FROM STATION..tbStationLogs WHERE Remarks LIKE 'PRINT%'")).toString(), audit);
+        if (procedure == QLatin1String("OR006"))
+            QVERIFY2(printed.text.contains(QStringLiteral("G: 3")), qPrintable(printed.text));
+    }
+
+    // The sponge count sheet: typed with Enter through the row, totals worked
+    // out, a numbered row added when one is complete; saved with the record
+    // and shown again when it is reopened.
+    void spongeSheetSavedWithRecord()
+    {
+        hospital(QStringLiteral("NUBEK"));
+        pickInIndex();
+        MessageScript ms;
+        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        QCOMPARE(m.window()->windowTitle(), QStringLiteral("Operating Room Record"));
+        QVERIFY(!m.Frame16->isHidden());
+        QVERIFY(m.Frame15->isHidden());
+        fill(m, ms);
+        typeSpongeRow(m, 1, {QStringLiteral("4x4"), QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("4"),
+                             QStringLiteral("7"), QStringLiteral("3")});
+        FlexGrid* g = m.grdSponges;
+        QCOMPARE(g->TextMatrix(1, frmSurgicalMemo::spSponge), QStringLiteral("4X4"));
+        QCOMPARE(g->TextMatrix(1, frmSurgicalMemo::spFirstTotal), QStringLiteral("10"));
+        QCOMPARE(g->TextMatrix(1, frmSurgicalMemo::spSecondTotal), QStringLiteral("10"));
+        QCOMPARE(g->Rows(), 3);
+        typeSpongeRow(m, 2, {QStringLiteral("peanuts"), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("0"),
+                             QStringLiteral("4"), QStringLiteral("1")});
+        QCOMPARE(g->TextMatrix(1, frmSurgicalMemo::spEntry), QStringLiteral("1"));
+        QCOMPARE(g->TextMatrix(2, frmSurgicalMemo::spEntry), QStringLiteral("2"));
+        m.txtCounterStaff(0)->setText(QStringLiteral("RAMOS"));
+        save(m, ms);
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORSpongeCount WHERE OperatingNum = ?"), {gOperatingNum}).toInt(), 2);
+        // The counts of this hospital stay out of the record's own columns.
+        QVERIFY(column(QStringLiteral("Sponge4")).isNull());
+        const QString number = gOperatingNum;
+        m.Unload();
+
+        frmSurgicalMemo& again = openMemo(number);
+        FlexGrid* h = again.grdSponges;
+        QCOMPARE(h->TextMatrix(2, frmSurgicalMemo::spSponge), QStringLiteral("PEANUTS"));
+        QCOMPARE(h->TextMatrix(2, frmSurgicalMemo::spSecondTotal), QStringLiteral("5"));
+        // Confirming the last complete row adds one numbered after the record's highest.
+        typeCell(again, 2, frmSurgicalMemo::spSecondFloor, QStringLiteral("1"));
+        QCOMPARE(h->Rows(), 4);
+        QCOMPARE(h->TextMatrix(3, frmSurgicalMemo::spEntry), QStringLiteral("3"));
+        typeSpongeRow(again, 3, {QStringLiteral("8x8"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("0"),
+                                 QStringLiteral("2"), QStringLiteral("0")});
+        QStringList row3;
+        for (int c = 0; c < 9; ++c)
+            row3 << h->TextMatrix(3, c);
+        QCOMPARE(row3.join(QLatin1Char('|')), QStringLiteral("3|8X8|2|2|0|2|2|0|2"));
+        save(again, ms);
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORSpongeCount WHERE OperatingNum = ?"), {number}).toInt(), 3);
+    }
+
+    // A counted sponge without its initial count is refused before anything
+    // is written; a failing sheet rolls the whole record back.
+    void spongeSheetRefusalAndFailure()
+    {
+        hospital(QStringLiteral("NUBEK"));
+        pickInIndex();
+        MessageScript ms;
+        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        fill(m, ms);
+        typeSpongeRow(m, 1, {QStringLiteral("4x4"), QString(), QStringLiteral("6"), QStringLiteral("4"), QStringLiteral("7"),
+                             QStringLiteral("3")});
+        ms.expect(QStringLiteral("Please enter the initial count of 4X4."), vbOK);
+        m.cmdOption(0)->click();
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 0);
+
+        m.grdSponges->setTextMatrix(1, frmSurgicalMemo::spInitial, QStringLiteral("10"));
+        chartfixture::FailingProcedure failing(QStringLiteral("STATION..sp_OR_SaveSpongeCount"), QStringLiteral("sheet lost"));
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expectContaining(QStringLiteral("sheet lost"), vbOK);
+        m.cmdOption(0)->click();
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 0);
+        QCOMPARE(gOperatingNum, QStringLiteral("0"));
+        QCOMPARE(m.grdSponges->TextMatrix(1, frmSurgicalMemo::spSponge), QStringLiteral("4X4"));
+    }
+
+    // The case number is required when case numbers are in use, and comes back.
+    void caseNumber()
+    {
+        setting(QStringLiteral("OREnableCaseNumberEntry"));
+        pickInIndex();
+        MessageScript ms;
+        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        fill(m, ms);
+        ms.expect(QStringLiteral("Please enter Case Number."), vbOK);
+        m.cmdOption(0)->click();
+        ms.verifyDone();
+        m.txtCaseNo->setText(QStringLiteral("C-2024-001"));
+        save(m, ms);
+        ms.verifyDone();
+        const QString number = gOperatingNum;
+        m.Unload();
+        QCOMPARE(openMemo(number).txtCaseNo->text(), QStringLiteral("C-2024-001"));
+    }
+};
+
+QTEST_MAIN(TestMemo)
+#include "test_memo.moc"

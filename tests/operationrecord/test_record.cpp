@@ -1,0 +1,615 @@
+// The operations index and the standard operation record: finding the
+// patient's operations, opening a posted procedure or a new one, filling,
+// saving (checked and re-validated), reloading, signing, printing and
+// resetting a record, the refusals of the save, a failed save that leaves
+// nothing behind, and the relative value scale look-ups.
+#include "caserate/modHBPSCaseRate.h"
+#include "components/clsRVS.h"
+#include "operationrecord/frmChart.h"
+#include "operationrecord/frmPHICRVS.h"
+#include "operationrecord/frmPatientIndex.h"
+#include "operationrecord/or_fixture.h"
+#include "platform/ui/flexgrid.h"
+#include "shared/clsSettings.h"
+#include "shared/frmStaff.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QDateEdit>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QtTest>
+
+using namespace orfixture;
+using chartfixture::signAs;
+
+namespace {
+
+frmChart& openChart(const QString& operatingNum, const QString& procID = QStringLiteral("OR004"),
+                    const QString& procName = QStringLiteral("APPENDECTOMY"), const QString& refNum = QStringLiteral("OR7001"))
+{
+    gHospNum = kHospNum;
+    gIdNum = kIdNum;
+    gOperatingNum = operatingNum;
+    frmChart& chart = form<frmChart>();
+    if (operatingNum != QLatin1String("0")) {
+        chart.ProcedureID = procID;
+        chart.ProcedureName = procName;
+        chart.RefNum = refNum;
+    }
+    chart.Load();
+    return chart;
+}
+
+void pressEnter(QWidget* w)
+{
+    QTest::keyClick(w, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// Picks the staff member with this code in the staff picker.
+void pickStaff(MessageScript& ms, const QString& code)
+{
+    ms.expectModal([code](QDialog*) {
+        frmStaff& s = form<frmStaff>();
+        [&] { QCOMPARE(s.lblHead->text(), QStringLiteral("St. Quillmere's Hospital")); }();
+        FlexGrid* g = s.MSHFlexGrid1;
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, 1).trimmed() == code) {
+                g->setRow(r);
+                s.MSHFlexGrid1_DblClick();
+            }
+        return 1;
+    });
+}
+
+// A record that passes every check: the team picked through the boxes, the
+// times in order, the room and the relative value scale code.
+void fillRecord(frmChart& chart, MessageScript& ms)
+{
+    QTest::keyClicks(chart.txtSurgeon(0), QStringLiteral("d001"));
+    QCOMPARE(chart.txtSurgeon(0)->text(), QStringLiteral("D001"));
+    pressEnter(chart.txtSurgeon(0));
+    QCOMPARE(chart.lblInfo(0)->text(), QStringLiteral("ALVAREZ, RAMON"));
+    QTest::keyClicks(chart.txtAnesthesiologist, QStringLiteral("D004"));
+    pressEnter(chart.txtAnesthesiologist);
+    QCOMPARE(chart.lblInfo(7)->text(), QStringLiteral("SANTOS, LIZA"));
+    chart.txtAnesthesia->setText(QStringLiteral("SPINAL ANESTHESIA"));
+    pickStaff(ms, QStringLiteral("NURSE01"));
+    pressEnter(chart.txtCNurse(0));
+    QCOMPARE(chart.txtCNurse(0)->text(), QStringLiteral("NURSE01"));
+    QCOMPARE(chart.lblInfo(5)->text(), QStringLiteral("SANTOS, MARIA LUNA"));
+    pickStaff(ms, QStringLiteral("NURSE02"));
+    pressEnter(chart.txtSNurse(0));
+    QCOMPARE(chart.txtSNurse(0)->text(), QStringLiteral("NURSE02"));
+    chart.cboORRoom->setCurrentText(QStringLiteral("OR-1"));
+    chart.dtpTimeIn->setTime(QTime(8, 0));
+    chart.dtpAnesTime->setTime(QTime(8, 10));
+    chart.dtpCuttingTime->setTime(QTime(8, 30));
+    chart.dtpClosingTime->setTime(QTime(9, 30));
+    chart.dtpTimeOut->setTime(QTime(10, 0));
+    QTest::keyClicks(chart.txtPhicCode, QStringLiteral("44950"));
+    pressEnter(chart.txtPhicCode);
+    QCOMPARE(chart.txtRVSDescription->text(), QStringLiteral("APPENDECTOMY"));
+    QCOMPARE(chart.lblInfo(15)->text(), QStringLiteral("80"));
+    chart.cboCategory->setCurrentText(QStringLiteral("Major"));
+    QTest::keyClicks(chart.txtEntry(0), QStringLiteral("ACUTE APPENDICITIS, O'NEIL TYPE"));
+    chart.txtRemarks->setPlainText(QStringLiteral("Uneventful; patient's vitals stable"));
+}
+
+void save(frmChart& chart, MessageScript& ms, const QString& as = QStringLiteral("NURSE01"))
+{
+    signAs(ms, as);
+    ms.expect(kSaved, QStringLiteral("Notification"), vbInformation, vbOK);
+    chart.cmdOption(0)->click();
+}
+
+QVariant column(const QString& name)
+{
+    return db().scalar(QStringLiteral("SELECT %1 FROM STATION..tbOrMasterFile").arg(name));
+}
+
+} // namespace
+
+class TestRecord : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MessageScript> guard;
+
+private slots:
+    void init()
+    {
+        guard = std::make_unique<MessageScript>();
+        hospitalWithPatient();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        guard.reset();
+    }
+
+    // The index finds the patient by a typed hospital number, lists the
+    // posted appendectomy and opens its record window on it.
+    void indexOpensPostedProcedure()
+    {
+        frmPatientIndex& index = form<frmPatientIndex>();
+        index.Load();
+        QTest::keyClicks(index.txtHospNum, kHospNum);
+        pressEnter(index.txtHospNum);
+        QCOMPARE(index.txtPatientName->text(), QStringLiteral("DELA CRUZ, JUAN, REYES"));
+        QCOMPARE(index.txtAddress(2)->text(), QStringLiteral("Malolos, Bulacan"));
+        QCOMPARE(index.txtBirthDate->text(), QStringLiteral("05/17/1980"));
+        FlexGrid* g = index.grdAdmissionList;
+        QVERIFY(g->isEnabled());
+        QCOMPARE(g->Rows(), 2);
+        QCOMPARE(g->TextMatrix(1, frmPatientIndex::colIdNum), kIdNum);
+        QCOMPARE(g->TextMatrix(1, frmPatientIndex::colRefNum), QStringLiteral("OR7001"));
+        QCOMPARE(g->TextMatrix(1, frmPatientIndex::colProcedureID), QStringLiteral("OR004"));
+        QCOMPARE(g->TextMatrix(1, frmPatientIndex::colOperatingNum), QStringLiteral("0"));
+        QVERIFY(g->columnWidth(frmPatientIndex::colRefNum) > 0);
+        QVERIFY(g->isColumnHidden(frmPatientIndex::colOperatingNum) || g->columnWidth(frmPatientIndex::colOperatingNum) == 0);
+
+        MessageScript ms;
+        ms.expectModal([](QDialog*) {
+            frmChart& chart = form<frmChart>();
+            [&] {
+                QCOMPARE(chart.txtOPerformed->text(), QStringLiteral("OR004"));
+                QCOMPARE(chart.lblInfo(9)->text(), QStringLiteral("APPENDECTOMY"));
+                QCOMPARE(chart.txtPatient->text(), QStringLiteral("DELA CRUZ, JUAN REYES"));
+                QCOMPARE(chart.txtRoom->text(), QStringLiteral("301"));
+                QCOMPARE(chart.cboORRoom->count(), 2); // the inactive room is not offered
+                QVERIFY(chart.cmdReset->isHidden());
+                QCOMPARE(gOperatingNum, QStringLiteral("0"));
+            }();
+            return 0;
+        });
+        g->setRow(1);
+        emit g->DblClick();
+        ms.verifyDone();
+        QCOMPARE(index.txttoSMRefnum->text(), QStringLiteral("OR7001"));
+    }
+
+    // With operations recorded without posted charges the list is the
+    // patient's records, and "New Procedure" starts one for the patient of
+    // the patient list.
+    void indexStartsNewProcedure()
+    {
+        setting(QStringLiteral("ClinicalOperationWithNoPostCharge"));
+        gSettings->LoadParameters();
+        MessageScript ms;
+        ms.expectModal([](QDialog*) {
+            frmPatientIndex& index = form<frmPatientIndex>();
+            [&] {
+                QVERIFY(!index.cmdNew->isHidden());
+                QVERIFY(!index.grdAdmissionList->isEnabled());
+            }();
+            index.cmdNew->click();
+            return 0;
+        });
+        ms.expectModal([](QDialog*) {
+            frmChart& chart = form<frmChart>();
+            [&] {
+                QCOMPARE(gOperatingNum, QStringLiteral("0"));
+                QCOMPARE(gIdNum, kIdNum);
+                QVERIFY(chart.txtOPerformed->text().isEmpty());
+                QVERIFY(!chart.txtOPerformed->isReadOnly());
+            }();
+            return 0;
+        });
+        Open_OperationsIndex(kHospNum, kIdNum);
+        ms.verifyDone();
+        QVERIFY(gIdNum.isEmpty() && gHospNum.isEmpty());
+    }
+
+    // A look-up that finds nobody leaves nothing of the previous patient to open.
+    void indexFailedLookupClearsList()
+    {
+        frmPatientIndex& index = form<frmPatientIndex>();
+        index.Load();
+        index.txtId->setText(kIdNum);
+        bool cancel = false;
+        index.txtHospNum->setText(kHospNum);
+        index.txtHospNum_Validate(cancel);
+        QCOMPARE(index.grdAdmissionList->TextMatrix(1, 3), QStringLiteral("OR004"));
+        index.txtHospNum->setText(QStringLiteral("999999"));
+        pressEnter(index.txtHospNum);
+        QVERIFY(!index.grdAdmissionList->isEnabled());
+        QVERIFY(index.grdAdmissionList->TextMatrix(1, 3).isEmpty());
+        QVERIFY(index.txtPatientName->text().isEmpty());
+        QVERIFY(index.txtId->text().isEmpty());
+    }
+
+    // Save, reload unchanged, sign, print both templates, reset.
+    void recordSaveReloadSignPrintReset()
+    {
+        setting(QStringLiteral("ORShowSignature"));
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"), QString(), QString(), QString());
+        chart.txtOPerformed->setText(QStringLiteral("OR004"));
+        fillRecord(chart, ms);
+        save(chart, ms);
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 1);
+        const QString number = db().scalar(QStringLiteral("SELECT OperatingNum FROM STATION..tbOrMasterFile")).toString();
+        QCOMPARE(gOperatingNum, number);
+        QCOMPARE(column(QStringLiteral("USERID")).toString(), QStringLiteral("NURSE01"));
+        QCOMPARE(column(QStringLiteral("prod")).toString(), QStringLiteral("ACUTE APPENDICITIS, O`NEIL TYPE"));
+        QCOMPARE(column(QStringLiteral("Remarks")).toString(), QStringLiteral("Uneventful; patient`s vitals stable"));
+        QCOMPARE(column(QStringLiteral("Category")).toString(), QStringLiteral("3"));
+        QCOMPARE(column(QStringLiteral("PatientIn")).toDateTime().time(), QTime(8, 0));
+        QVERIFY(!chart.cmdSignature(0)->isHidden());
+        QVERIFY(chart.cmdSignature(1)->isHidden()); // no assistant surgeon
+
+        // A second save rewrites the same row.
+        chart.txtOtherSurgeons->setText(QStringLiteral("DR. LIM"));
+        save(chart, ms);
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 1);
+
+        chart.Unload();
+        frmChart& again = openChart(number);
+        QCOMPARE(again.txtSurgeon(0)->text(), QStringLiteral("D001"));
+        QCOMPARE(again.lblInfo(0)->text(), QStringLiteral("ALVAREZ, RAMON"));
+        QCOMPARE(again.lblInfo(5)->text(), QStringLiteral("SANTOS, MARIA LUNA"));
+        QCOMPARE(again.txtOtherSurgeons->text(), QStringLiteral("DR. LIM"));
+        QCOMPARE(again.dtpAnesTime->time(), QTime(8, 10));
+        QCOMPARE(again.cboORRoom->currentText(), QStringLiteral("OR-1"));
+        QCOMPARE(again.cboCategory->currentText(), QStringLiteral("Major"));
+        QCOMPARE(again.txtPhicCode->text(), QStringLiteral("44950"));
+        QCOMPARE(again.lblInfo(15)->text(), QStringLiteral("80"));
+        QVERIFY(!again.cmdReset->isHidden());
+
+        // The surgeon signs as the user linked to his code.
+        signAs(ms, QStringLiteral("DOC01"));
+        ms.expect(QStringLiteral("Successfully Saved!"), QStringLiteral("Notification"), vbInformation, vbOK);
+        again.cmdSignature(0)->click();
+        ms.verifyDone();
+        QVERIFY(again.isSigned(0));
+        QCOMPARE(column(QStringLiteral("SurgeonSignID")).toString(), QStringLiteral("DOC01"));
+
+        // Printing needs the other signatures.
+        ms.expect(QStringLiteral("Anesthesiologist Signature is Required"), QStringLiteral("Notification"), vbInformation, vbOK);
+        again.cmdOption(2)->click();
+        ms.verifyDone();
+        db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET AnestSignID = 'DOC04', CNurseSignID = 'NURSE01', SNurseSignID = 'NURSE02'"));
+        again.Unload();
+        frmChart& signedChart = openChart(number);
+        Printed record, anesthesia;
+        expectViewer(ms, record);
+        signedChart.cmdOption(2)->click();
+        ms.verifyDone();
+        const QString text = record.text;
+        QVERIFY2(text.contains(QStringLiteral("OPERATION RECORD")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("DELA CRUZ, JUAN")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("OR004 APPENDECTOMY")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Signed by surgeon: DOC01")), qPrintable(text));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Remarks FROM STATION..tbStationLogs WHERE Remarks LIKE 'PRINT%'")).toString(),
+                 QStringLiteral("PRINT CLINICAL OPERATION"));
+        expectViewer(ms, anesthesia);
+        signedChart.cmdOption(3)->click();
+        ms.verifyDone();
+        QVERIFY2(anesthesia.text.contains(QStringLiteral("ANESTHESIA RECORD")), qPrintable(anesthesia.text));
+        QVERIFY2(anesthesia.text.contains(QStringLiteral("SANTOS, LIZA")), qPrintable(anesthesia.text));
+
+        // Reset: NURSE02 lacks right 37 even though NURSE01 is logged in.
+        ms.expect(QStringLiteral("Are you sure want to reset saved information for this operation?"), vbYes);
+        signAs(ms, QStringLiteral("NURSE02"));
+        ms.expect(QStringLiteral("Sorry, you don't have access to reset clinical operations."), vbOK);
+        signedChart.cmdReset->click();
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 1);
+        ms.expect(QStringLiteral("Are you sure want to reset saved information for this operation?"), vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expect(QStringLiteral("Information successfully reset."), vbOK);
+        signedChart.cmdReset->click();
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 0);
+        QVERIFY(!signedChart.isLoaded());
+        QVERIFY(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks LIKE 'RESET OR CHART: %'")).toInt() == 1);
+    }
+
+    // Every refusal of the save, before anything is written.
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no code") << "" << 0 << "Can't save blank PHIC Code and RVS. Please enter RVS.";
+        QTest::newRow("no surgeon") << "" << 1 << "Please provide the surgeons.";
+        QTest::newRow("one surgeon box not a doctor") << "" << 2 << "Please provide the surgeons.";
+        QTest::newRow("no anesthesiologist") << "" << 3 << "Please provide the anesthesiologists.";
+        QTest::newRow("no anesthesia") << "" << 4 << "Please provide anesthesia type.";
+        QTest::newRow("unknown procedure") << "" << 5 << "Please provide operation procedure.";
+        QTest::newRow("no circulating nurse") << "" << 6 << "Please provide circulating nurses.";
+        QTest::newRow("no scrub nurse") << "" << 7 << "Please provide scrub nurses.";
+        QTest::newRow("no room") << "" << 8 << "Please provide OR room.";
+        QTest::newRow("no antibiotic") << "ORRequireAntibioticGiven" << 9 << "Please provide Antibiotic Prophylaxis Given.";
+        QTest::newRow("anesthesia at time in") << "" << 10 << "Anesthesia time must not be the same or earlier than Patient Time In.";
+        QTest::newRow("cutting before anesthesia") << "" << 11 << "Cutting time must not be the same or earlier than Anesthesia Time.";
+        QTest::newRow("closing before cutting") << "" << 12 << "Closing time must not be the same or earlier than Cutting Time.";
+        QTest::newRow("out before closing") << "" << 13 << "Patient Time Out must not be the same or earlier than Closing Time.";
+        QTest::newRow("date in after date out") << "ORDisableDateTimeOperation" << 14 << "Operation Date must not be later than Date Out.";
+        QTest::newRow("specimen out before in") << "ORShowSpecimen" << 15
+                                                << "Specimen out time must not be the same or earlier than Specimen in Time.";
+        QTest::newRow("specimen before date in") << "ORShowSpecimen" << 16 << "Specimen In Date must not be earlier than Date In.";
+        QTest::newRow("no diagnosis") << "ORRequireOperativeDiagnosis" << 17 << "Please provide Post-Operative Diagnosis.";
+        QTest::newRow("no category") << "ORRequireChartCategory" << 18 << "Please select category of procedure.";
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, change);
+        QFETCH(QString, message);
+        if (!setting.isEmpty())
+            orfixture::setting(setting);
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        chart.txtOPerformed->setText(QStringLiteral("OR004"));
+        fillRecord(chart, ms);
+        const QDate today = chart.dtpOp->date();
+        switch (change) {
+        case 0: chart.txtPhicCode->setText(QStringLiteral("   ")); break;
+        case 1: chart.txtSurgeon(0)->clear(); break;
+        case 2: chart.txtSurgeon(1)->setText(QStringLiteral("NOBODY")); break;
+        case 3: chart.txtAnesthesiologist->setText(QStringLiteral("X99")); break;
+        case 4: chart.txtAnesthesia->setText(QStringLiteral(" ")); break;
+        case 5: chart.txtOPerformed->setText(QStringLiteral("OR999")); break;
+        case 6: chart.txtCNurse(0)->clear(); break;
+        case 7: chart.txtSNurse(0)->setText(QStringLiteral("  ")); break;
+        case 8: chart.cboORRoom->setCurrentText(QString()); break;
+        case 9: break;
+        case 10: chart.dtpAnesTime->setTime(QTime(8, 0)); break;
+        case 11: chart.dtpCuttingTime->setTime(QTime(8, 5)); break;
+        case 12: chart.dtpClosingTime->setTime(QTime(8, 30)); break;
+        case 13: chart.dtpTimeOut->setTime(QTime(9, 0)); break;
+        case 14: chart.dtpOut->setDate(today.addDays(-1)); break;
+        case 15:
+            chart.dtpSpecimenIn->setTime(QTime(9, 0));
+            chart.dtpSpecimenOut->setTime(QTime(9, 0));
+            break;
+        case 16:
+            chart.dateSpecimenIn->setDate(today.addDays(-1));
+            chart.dtpSpecimenIn->setTime(QTime(9, 0));
+            chart.dtpSpecimenOut->setTime(QTime(9, 30));
+            break;
+        case 17: break;
+        case 18: chart.cboCategory->setCurrentText(QStringLiteral("major")); break;
+        default: break;
+        }
+        ms.expect(message).withTitle(QStringLiteral("Notification"));
+        chart.cmdOption(0)->click();
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 0);
+    }
+
+    // A record can only be opened for an admission the patient search finds;
+    // otherwise the window says so and does not open.
+    void openingFailsForUnknownAdmission()
+    {
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK);
+        gHospNum = kHospNum;
+        gIdNum = QStringLiteral("999999");
+        gOperatingNum = QStringLiteral("0");
+        form<frmChart>().Show(vbModal);
+        ms.verifyDone();
+        QVERIFY(!form<frmChart>().isLoaded());
+    }
+
+    // Right 36 belongs to the user who signs again, not to the logged-in one.
+    void saveNeedsRight36OfRevalidatedUser()
+    {
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        chart.txtOPerformed->setText(QStringLiteral("OR004"));
+        fillRecord(chart, ms);
+        signAs(ms, QStringLiteral("NURSE02"));
+        ms.expect(QStringLiteral("Sorry, you don't have access to save clinical operation."), vbOK);
+        chart.cmdOption(0)->click();
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 0);
+        // Declining to sign again and answering No saves nothing.
+        signAs(ms, QString());
+        ms.expect(QStringLiteral("Entered operating procedure details  will not be saved! \r\n"
+                                 "Are you sure you want to save this operating procedure details?"),
+                  vbNo);
+        chart.cmdOption(0)->click();
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 0);
+    }
+
+    // A failure after the row was written rolls everything back: no row,
+    // the entries on screen, and the window still treats the record as new.
+    void failedSaveLeavesNoRow()
+    {
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        chart.txtOPerformed->setText(QStringLiteral("OR004"));
+        fillRecord(chart, ms);
+        const ProcedureInfo real = *procedures::find(QStringLiteral("STATION..sp_Save_ORDiagnosis"));
+        procedures::add(real.name, real.parameters, [real](Connection& c, QVariantList& a) -> RecordSet {
+            real.body(c, a);
+            throw DbError(QStringLiteral("disk full"));
+        });
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expectContaining(QStringLiteral("disk full"), vbOK);
+        chart.cmdOption(0)->click();
+        procedures::add(real.name, real.parameters, real.body);
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 0);
+        QCOMPARE(gOperatingNum, QStringLiteral("0"));
+        QCOMPARE(chart.txtSurgeon(0)->text(), QStringLiteral("D001"));
+        // The next save creates the row.
+        save(chart, ms);
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 1);
+    }
+
+    // A signature never lands on entries that were changed since the save,
+    // and replacing a signed surgeon withdraws his signature with the save.
+    void signingFollowsTheSavedRecord()
+    {
+        setting(QStringLiteral("ORShowSignature"));
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        chart.txtOPerformed->setText(QStringLiteral("OR004"));
+        fillRecord(chart, ms);
+        save(chart, ms);
+        chart.txtRemarks->setPlainText(QStringLiteral("changed"));
+        ms.expect(QStringLiteral("Please save the changes to this operation record before signing."), vbOK);
+        chart.cmdSignature(0)->click();
+        ms.verifyDone();
+        save(chart, ms);
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expect(QStringLiteral("Sorry, you are not a valid signatory for surgeon."), vbOK);
+        chart.cmdSignature(0)->click();
+        signAs(ms, QStringLiteral("DOC01"));
+        ms.expect(QStringLiteral("Successfully Saved!"), vbOK);
+        chart.cmdSignature(0)->click();
+        ms.verifyDone();
+
+        // Replacing the signed surgeon: asked, then only the save clears it.
+        ms.expect(QStringLiteral("Do you want to change the Surgeon?"), QStringLiteral("Clarification"), vbYesNo + vbQuestion, vbYes);
+        chart.txtSurgeon(0)->setText(QStringLiteral("D004"));
+        pressEnter(chart.txtSurgeon(0));
+        ms.verifyDone();
+        QVERIFY(!chart.isSigned(0));
+        QCOMPARE(column(QStringLiteral("SurgeonSignID")).toString(), QStringLiteral("DOC01"));
+        save(chart, ms);
+        ms.verifyDone();
+        QVERIFY(column(QStringLiteral("SurgeonSignID")).isNull());
+        QCOMPARE(column(QStringLiteral("SurgeonID1")).toString(), QStringLiteral("D004"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT UserID FROM STATION..tbStationLogs WHERE Remarks = 'Edit Surgeon Signatory'")).toString(),
+                 QStringLiteral("NURSE01"));
+    }
+
+    // Code boxes pick from the code search's lists: the anesthesia type takes
+    // the item's description, the AROD doctor's name starts with a blank, a
+    // cancelled list changes nothing.
+    void codePicks()
+    {
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        auto pickRow = [&ms](const QString& text) {
+            ms.expectModal(QStringLiteral("frmCodeSearch"), [text](QDialog* dlg) {
+                auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("grdList"));
+                for (int r = 1; grid && r < grid->Rows(); ++r)
+                    for (int c = 0; c < grid->Cols(); ++c)
+                        if (grid->TextMatrix(r, c) == text)
+                            grid->setRow(r);
+                dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+                return int(QDialog::Accepted);
+            });
+        };
+        pickRow(QStringLiteral("SPINAL ANESTHESIA"));
+        QTest::keyClicks(chart.txtAnesthesia, QStringLiteral("spin"));
+        pressEnter(chart.txtAnesthesia);
+        ms.verifyDone();
+        QCOMPARE(chart.txtAnesthesia->text(), QStringLiteral("SPINAL ANESTHESIA"));
+
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [](QDialog* dlg) {
+            dlg->reject();
+            return int(QDialog::Rejected);
+        });
+        chart.txtSurgeon(1)->setText(QStringLiteral("ZZ"));
+        pressEnter(chart.txtSurgeon(1));
+        ms.verifyDone();
+        QCOMPARE(chart.txtSurgeon(1)->text(), QStringLiteral("ZZ"));
+        QVERIFY(chart.lblInfo(1)->text().isEmpty());
+
+        pickRow(QStringLiteral("D004"));
+        chart.fraAROD->show();
+        chart.cmdAROD->click();
+        ms.verifyDone();
+        QCOMPARE(chart.txtAROD->text(), QStringLiteral("D004"));
+        QCOMPARE(chart.lblInfo(8)->text(), QStringLiteral(" SANTOS, LIZA"));
+
+        // The staff picker closed without a choice empties the nurse box.
+        chart.txtSNurse(1)->setText(QStringLiteral("NURSE02"));
+        ms.expectModal([](QDialog*) {
+            form<frmStaff>().cmdExit->click();
+            return 0;
+        });
+        pressEnter(chart.txtSNurse(1));
+        ms.verifyDone();
+        QVERIFY(chart.txtSNurse(1)->text().isEmpty());
+        QVERIFY(chart.lblInfo(4)->text().isEmpty());
+    }
+
+    // For the clients that use the scale's own list, Enter in the code box
+    // opens it even for a code the tables know.
+    void scaleListForClient()
+    {
+        hospital(QStringLiteral("ZEP"));
+        clsRVS rvs;
+        gRVS = &rvs;
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        ms.expectModal(QStringLiteral("frmRVSList"), [](QDialog* dlg) {
+            auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("grdRVS"));
+            grid->setRow(1);
+            dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+            return int(QDialog::Accepted);
+        });
+        chart.txtPhicCode->setText(QStringLiteral("44950"));
+        pressEnter(chart.txtPhicCode);
+        ms.verifyDone();
+        gRVS = nullptr;
+        QCOMPARE(chart.txtPhicCode->text(), QStringLiteral("44950"));
+        QCOMPARE(chart.txtRVSDescription->text(), QStringLiteral("APPENDECTOMY (SCALE)"));
+        QCOMPARE(chart.lblInfo(15)->text(), QStringLiteral("80"));
+    }
+
+    void rvsLookups_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("insurer's description wins") << "44950" << "APPENDECTOMY" << "80";
+        QTest::newRow("scale only") << "99999" << "UNLISTED PROCEDURE" << "10";
+        QTest::newRow("procedure without units") << "59400" << "ROUTINE OBSTETRIC CARE" << "";
+        QTest::newRow("unknown") << "00000" << "" << "";
+        QTest::newRow("apostrophe stays a value") << "4' OR '1'='1" << "" << "";
+    }
+    void rvsLookups()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, description);
+        QFETCH(QString, unit);
+        db().execute(QStringLiteral("INSERT INTO MEDICARE..TBMEDRVS (NODE_KEY, DESCRIPTION, UNIT) VALUES ('99999', 'Unlisted procedure', '10')"));
+        db().execute(QStringLiteral("INSERT INTO MEDICARE..TBMED_PROCEDURES (RVSCODE, DESCRIPTION) VALUES ('59400', 'Routine obstetric care')"));
+        QCOMPARE(Get_RVSDescription(code), description);
+        QCOMPARE(Get_RVSUnit(code), unit);
+    }
+
+    // A code the tables do not know opens the picker on it; the chosen code,
+    // description and units come back into the record window.
+    void unknownCodeOpensPicker()
+    {
+        db().execute(QStringLiteral("INSERT INTO MEDICARE..TBMED_PROCEDURES (RVSCODE, DESCRIPTION) VALUES ('44955', 'Appendectomy, with abscess')"));
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        ms.expectModal([](QDialog*) {
+            frmPHICRVS& picker = form<frmPHICRVS>();
+            [&] {
+                QCOMPARE(picker.txtKey->text(), QStringLiteral("APPEND"));
+                QCOMPARE(picker.mshflexEntry->TextMatrix(1, 1), QStringLiteral("44950"));
+                QCOMPARE(picker.mshflexEntry->TextMatrix(2, 2), QStringLiteral("APPENDECTOMY, WITH ABSCESS"));
+            }();
+            picker.mshflexEntry->setRow(2);
+            picker.cmdSelect->click();
+            return 1;
+        });
+        QTest::keyClicks(chart.txtPhicCode, QStringLiteral("append"));
+        pressEnter(chart.txtPhicCode);
+        ms.verifyDone();
+        QCOMPARE(chart.txtPhicCode->text(), QStringLiteral("44955"));
+        QCOMPARE(chart.txtRVSDescription->text(), QStringLiteral("APPENDECTOMY, WITH ABSCESS"));
+        QVERIFY(chart.lblInfo(15)->text().isEmpty());
+        // Any key empties the description until Enter confirms again.
+        QTest::keyClick(chart.txtPhicCode, Qt::Key_Backspace);
+        QVERIFY(chart.txtRVSDescription->text().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestRecord)
+#include "test_record.moc"
