@@ -1,0 +1,135 @@
+#include "charges/chargedialogs.h"
+
+#include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "shared/globals.h"
+#include "shared/modCommon.h"
+
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+// ---- Doctor's fee list ---------------------------------------------------------
+
+bool frmDoctorsFee::SearchRecord()
+{
+    return !db().scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoDoctorBill WHERE DoctorID = ? AND Status = 1 AND Amount > 0"),
+                        {DoctorCode.trimmed()})
+                .isNull();
+}
+
+QWidget* frmDoctorsFee::createWindow()
+{
+    return new QDialog;
+}
+
+void frmDoctorsFee::buildControls(QWidget* w)
+{
+    auto* v = new QVBoxLayout(w);
+    grdFees = addControl<FlexGrid>(w, "grdFees");
+    grdFees->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(grdFees);
+    cmdClose = addControl<QPushButton>(w, "cmdClose");
+    cmdClose->setText(QStringLiteral("&Close"));
+    v->addWidget(cmdClose);
+    connect(grdFees, &FlexGrid::DblClick, this, [this] { take(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
+    w->resize(520, 320);
+}
+
+void frmDoctorsFee::Form_Load()
+{
+    Picked = false;
+    SelectedDoctorFee = 0;
+    window()->setWindowTitle(QStringLiteral("List of Professional Fees of ") + DoctorName);
+    grdFees->setFormatString(QStringLiteral("<Description|>Amount"));
+    RecordSet rs = db().open(QStringLiteral("SELECT Description, Amount FROM BUILD_FILE..tbCoDoctorBill "
+                                            "WHERE DoctorID = ? AND Status = 1 AND Amount > 0 ORDER BY DoctorBillID"),
+                             {DoctorCode.trimmed()});
+    grdFees->beginFill();
+    for (; !rs.Eof(); rs.MoveNext())
+        grdFees->AddItem(rs.Fields(QStringLiteral("Description")).toString() + QLatin1Char('\t') +
+                         QString::number(rs.Fields(QStringLiteral("Amount")).toDouble(), 'g', 15));
+    grdFees->endFill();
+    grdFees->resizeColumnsToContents();
+}
+
+void frmDoctorsFee::take()
+{
+    const int r = grdFees->Row();
+    if (!grdFees->isDataRow(r) || grdFees->TextMatrix(r, 1).isEmpty())
+        return;
+    SelectedDoctorFee = vb::Val(grdFees->TextMatrix(r, 1));
+    Picked = true;
+    Unload();
+}
+
+// ---- Oxygen reading ------------------------------------------------------------
+
+QWidget* frmPSIReading::createWindow()
+{
+    return new QDialog;
+}
+
+void frmPSIReading::buildControls(QWidget* w)
+{
+    w->setWindowTitle(QStringLiteral("PSI Reading"));
+    auto* form = new QFormLayout(w);
+    txtInitial = addControl<QLineEdit>(w, "txtInitial");
+    txtLast = addControl<QLineEdit>(w, "txtLast");
+    txtTank = addControl<QLineEdit>(w, "txtTank");
+    form->addRow(QStringLiteral("Initial Reading"), txtInitial);
+    form->addRow(QStringLiteral("Last Reading"), txtLast);
+    form->addRow(QStringLiteral("Tank #"), txtTank);
+    auto* buttons = new QHBoxLayout;
+    cmdSave = addControl<QPushButton>(w, "cmdSave");
+    cmdSave->setText(QStringLiteral("&Save"));
+    cmdClose = addControl<QPushButton>(w, "cmdClose");
+    cmdClose->setText(QStringLiteral("&Close"));
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdClose);
+    form->addRow(buttons);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+void frmPSIReading::Form_Load()
+{
+    window()->setWindowTitle(QStringLiteral("PSI Reading - ") + Description);
+}
+
+void frmPSIReading::cmdSave_Click()
+{
+    bool okInitial = false, okLast = false;
+    const double initial = txtInitial->text().trimmed().toDouble(&okInitial);
+    const double last = txtLast->text().trimmed().toDouble(&okLast);
+    if (!okInitial || !okLast || last > initial) {
+        MsgBox(QStringLiteral("Please enter the initial and the last reading; the last reading cannot exceed the initial."),
+               vbInformation, QStringLiteral("Notification"));
+        return;
+    }
+    if (Grid && Grid->isDataRow(SelectedRow)) {
+        Grid->setTextMatrix(SelectedRow, 12, txtInitial->text().trimmed());
+        Grid->setTextMatrix(SelectedRow, 13, txtLast->text().trimmed());
+        Grid->setTextMatrix(SelectedRow, 14, txtTank->text().trimmed());
+    }
+    gPSIReading = qint16(initial - last);
+    Unload();
+}
+
+void frmPSIReading::cmdClose_Click()
+{
+    if (Grid && Grid->isDataRow(SelectedRow)) {
+        Grid->setTextMatrix(SelectedRow, 11, QStringLiteral("0"));
+        for (int c = 12; c <= 14; ++c)
+            Grid->setTextMatrix(SelectedRow, c, QString());
+    }
+    gPSIReading = 0;
+    Unload();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Small dialogs the charge line entry opens: a doctor's fee list and the
+// oxygen tank reading. Each takes the grid and line it serves from the caller.
+#include "platform/ui/form.h"
+
+#include <QString>
+
+class FlexGrid;
+class QLineEdit;
+class QPushButton;
+
+// "List of Professional Fees of <doctor>": a double-click takes the fee.
+class frmDoctorsFee : public Form {
+    Q_OBJECT
+public:
+    Ctl<FlexGrid> grdFees{this};
+    Ctl<QPushButton> cmdClose{this};
+
+    QString DoctorCode;
+    QString DoctorName;
+    // Whether the doctor has active fees.
+    bool SearchRecord();
+    // The fee taken; Picked says whether one was.
+    double SelectedDoctorFee = 0;
+    bool Picked = false;
+
+protected:
+    QWidget* createWindow() override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+
+private:
+    void take();
+};
+
+// The oxygen reading of a tank: initial and last PSI and the tank. Saving
+// writes them into columns 12 to 14 of the caller's line and sets
+// gPSIReading to the PSI consumed; closing writes "0" into column 11,
+// empties 12 to 14 and sets gPSIReading to 0.
+class frmPSIReading : public Form {
+    Q_OBJECT
+public:
+    Ctl<QLineEdit> txtInitial{this};
+    Ctl<QLineEdit> txtLast{this};
+    Ctl<QLineEdit> txtTank{this};
+    Ctl<QPushButton> cmdSave{this};
+    Ctl<QPushButton> cmdClose{this};
+
+    QString Code;
+    QString Description;
+    FlexGrid* Grid = nullptr;
+    int SelectedRow = 0;
+
+    void cmdSave_Click();
+    void cmdClose_Click();
+
+protected:
+    QWidget* createWindow() override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+};

@@ -1,0 +1,3 @@
+#include "charges/frmListPackage.h"
+
+frmListPackage::frmListPackage() : StandInWindow(QStringLiteral("List of OR Packages")) {}
