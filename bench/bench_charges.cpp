@@ -53,6 +53,8 @@ void catalogue(int items)
                                 "VALUES ('Quillmere General', 'QGH', 1, 0)"));
     db().execute(QStringLiteral("INSERT INTO STATION..tbORChargeSlip (Chargeslip) VALUES (1)"));
     db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES ('PH1', 'PHARMACY', 'M')"));
+    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) "
+                                "VALUES ('301', '301', 'C', '3P', 2800)"));
     db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID) VALUES ('240001', 'H1', '301')"));
     for (int i = 0; i < items; ++i) {
         const QString id = QStringLiteral("%1").arg(100000 + i);

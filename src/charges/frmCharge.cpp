@@ -15,6 +15,7 @@
 #include "shared/frmRequestingDoctor.h"
 #include "shared/frmSupervisorAccessCode.h"
 #include "shared/frmTransaction_UserValidation.h"
+#include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCDFBalance.h"
@@ -502,32 +503,29 @@ void frmCharge::openEditor(int row, int col)
     if (!g.isDataRow(row) || col < 0 || col >= chgColumns)
         return;
     m_lockedPrice = priceLocked(row) ? chgPrice : 0;
+    if (col > chgAmount || Check_ColumnLocked(col))
+        return;
+    // A line is filled from the left: department, then item.
+    if ((g.TextMatrix(row, chgDept).isEmpty() && col > chgDept) || (g.TextMatrix(row, chgDesc).isEmpty() && col > chgDesc))
+        return;
+    static const QMap<int, QString> prompts{
+        {chgDept, QStringLiteral("Enter Department Code.")},
+        {chgItem, QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key")},
+        {chgQty, QStringLiteral("Enter quantity to charge.")},
+        {chgPrice, QStringLiteral("Enter unit price.")},
+        {chgAmount, QStringLiteral("Enter total amount to charge.")}};
+    lblMessage->setText(prompts.value(col));
+    QList<int> open{chgDept, chgItem, chgQty};
+    if (m_lockedPrice == 0)
+        open << chgPrice;
     m_editor->cancel();
-    g.setRow(row);
-    g.setCol(col);
-    const bool opens = col <= chgAmount && !Check_ColumnLocked(col);
-    if (opens) {
-        // A line is filled from the left: department, then item.
-        if ((g.TextMatrix(row, chgDept).isEmpty() && col > chgDept) || (g.TextMatrix(row, chgDesc).isEmpty() && col > chgDesc))
-            return;
-        static const QMap<int, QString> prompts{
-            {chgDept, QStringLiteral("Enter Department Code.")},
-            {chgItem, QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key")},
-            {chgQty, QStringLiteral("Enter quantity to charge.")},
-            {chgPrice, QStringLiteral("Enter unit price.")},
-            {chgAmount, QStringLiteral("Enter total amount to charge.")}};
-        lblMessage->setText(prompts.value(col));
-        QList<int> open{chgDept, chgItem, chgQty};
-        if (m_lockedPrice == 0)
-            open << chgPrice;
-        m_editor->setEditableColumns(open);
-        m_editor->setMaxLength(chgDept, 3);
-        m_editor->setMaxLength(chgItem, 8);
-        if (m_editor->edit(row, col)) {
-            txtEntry->setText(g.TextMatrix(row, col));
-            txtEntry->selectAll();
-            txtEntry->setFocus();
-        }
+    m_editor->setEditableColumns(open);
+    m_editor->setMaxLength(chgDept, 3);
+    m_editor->setMaxLength(chgItem, 8);
+    if (m_editor->edit(row, col)) {
+        txtEntry->setText(g.TextMatrix(row, col));
+        txtEntry->selectAll();
+        txtEntry->setFocus();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modUserRights.h"

@@ -8,16 +8,22 @@
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
+#include "components/clsPatientSearch.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/form.h"
 #include "shared/frmTransaction_UserValidation.h"
+
+#include <QPlainTextEdit>
 #include "shared/globals.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -56,6 +62,8 @@ inline void catalogue()
                              "('D001', 'REYES', 'JOSE', 'M')"));
     c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctorBill (DoctorID, Description, Status, Amount) VALUES "
                              "('D001', 'PROFESSIONAL FEE', 1, 3000)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) "
+                             "VALUES ('301', '301', 'C', '3P', 2800)"));
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID) VALUES (?, ?, '301')"), {kIdNum, kHospNum});
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyOR) VALUES (?, 1)"), {kIdNum});
 }
@@ -86,6 +94,9 @@ inline void start()
     rightsfixture::setRights(QStringLiteral("NURSE02"), QStringLiteral("|3|"));
     rightsfixture::signIn(QStringLiteral("NURSE01"));
     gPatientType = QStringLiteral("I");
+    // The chart's patient search, holding no patient: no account reads as closed.
+    static clsPatientSearch search;
+    gPatientSearch = &search;
     catalogue();
 }
 
@@ -120,6 +131,8 @@ inline void signAs(MessageScript& ms, const QString& id)
         auto& v = form<frmTransaction_UserValidation>();
         v.txtUserID->setText(id);
         v.txtAccessCode->setText(id.toLower());
+        if (v.PostOrCancel == 1)
+            v.txtRemarks->setPlainText(QStringLiteral("CHARGED TO THE WRONG PATIENT"));
         v.cmdOK->click();
         return 0;
     });

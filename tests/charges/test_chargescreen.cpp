@@ -314,7 +314,8 @@ private slots:
         putLine(f, 3, {"OR", "OR010", "SCRUB", "2", "100", "300", "", "", "P"});
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowAmount = 0"));
         gIsShowAmount = false; // amounts of 0 count as complete lines
-        QTest::mouseClick(f.optStat0, Qt::LeftButton);
+        f.fraStat->setEnabled(true); // as after a completed line
+        f.optStat0->click();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("250"));
         QCOMPARE(f.mshflexEntry->TextMatrix(2, chgAmount), QStringLiteral("200"));
         QCOMPARE(f.mshflexEntry->TextMatrix(3, chgAmount), QStringLiteral("300"));
@@ -385,7 +386,6 @@ private slots:
         rightsfixture::setRights(QStringLiteral("NURSE01"), rights);
         if (!sql.isEmpty())
             db().execute(sql);
-        gPatientType = QStringLiteral("O"); // the visit record is empty: the account is open
         MessageScript ms;
         if (!message.isEmpty())
             ms.expect(message, QStringLiteral("Notification"), message.startsWith(QLatin1String("The patient's")) ? vbExclamation : vbInformation, vbOK);

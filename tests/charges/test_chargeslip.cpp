@@ -2,6 +2,7 @@
 // and two workstations drawing at the same time.
 #include "charges/modPostCharges.h"
 #include "platform/db/connection.h"
+#include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "support/testdb.h"
 

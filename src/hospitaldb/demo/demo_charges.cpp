@@ -36,6 +36,12 @@ void loadDemoCharges(Connection& c)
                   {QString::fromLatin1(i.id), QString::fromLatin1(i.name), QString::fromLatin1(i.description), i.in, i.out,
                    i.cost, i.status});
 
+    const char* const dosages[][3] = {{"OD", "ONCE A DAY", "1"}, {"BID", "TWICE A DAY", "2"}, {"TID", "THREE TIMES A DAY", "3"},
+                                      {"QID", "FOUR TIMES A DAY", "4"}, {"STAT", "AT ONCE", "1"}};
+    for (const auto& d : dosages)
+        c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency) VALUES (?, ?, ?)"),
+                  {QString::fromLatin1(d[0]), QString::fromLatin1(d[1]), QString::fromLatin1(d[2])});
+
     const char* const oxygen[][2] = {{"OX001", "OXYGEN TANK (PER PSI READING)"}, {"OX002", "OXYGEN PIPED (PER HOUR)"}};
     const double oxygenRate[] = {500, 150};
     for (int i = 0; i < 2; ++i) {
