@@ -2,6 +2,7 @@
 
 #include "charges/chargedialogs.h"
 #include "charges/frmListPackage.h"
+#include "charges/frmMarkUp.h"
 #include "charges/frmTagORProcedures.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsCurrentuser.h"
@@ -1134,7 +1135,8 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
         price *= 1.1;
     g.setTextMatrix(row, chgPrice, numText(price));
     if (dept == QLatin1String("OR") && gHospitalCode != QLatin1String("TAVO") && Is_ORProcedure(service.code))
-        g.setTextMatrix(row, chgMajorOp, QStringLiteral("N"));
+        Apply_ORProcedurePricing(row);
+    price = lead(g.TextMatrix(row, chgPrice));
     g.setTextMatrix(row, chgAmount, numText(lead(g.TextMatrix(row, chgQty)) * price));
     const double fee = gSettings->InstrumentHandlingFee();
     if (fee > 0 && !gSettings->InstrumentFeeRevID().isEmpty() && gSettings->InstrumentFeeRevID() == dept)
@@ -1142,6 +1144,106 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("1")));
     g.setTextMatrix(row, chgFirstPrice, numText(price));
     return Step::Continue;
+}
+
+bool frmCharge::Check_AfterTimeWindow()
+{
+    bool okHour = false, okMinutes = false;
+    const int h = gORAfterTime.mid(0, 2).toInt(&okHour);
+    gORAfterTime.mid(2, 2).toInt(&okMinutes);
+    if (!okHour || !okMinutes)
+        return false;
+    const int n = gAfterTimeStatHours;
+    if (n < 1 || n > 24) {
+        MsgBox(QStringLiteral("STAT time frame is not properly configured. Please notify the EDP department."), vbInformation,
+               kNotification);
+        return false;
+    }
+    if (n == 24)
+        return true;
+    const int e = h + n;
+    Get_ServerDate();
+    const int c = gServerDate.time().hour();
+    if (e <= 24)
+        return h <= c && c < e;
+    return c >= h || c < e - 24;
+}
+
+bool frmCharge::Apply_AfterTimeRate(int row)
+{
+    if (!gAllowAfterTimeRate || gORAfterTime.isEmpty())
+        return false;
+    const bool window = Check_AfterTimeWindow();
+    const bool holiday = Get_HolidayGreeting();
+    if (!window && !holiday)
+        return false;
+    FlexGrid& g = *mshflexEntry;
+    const double price = lead(g.TextMatrix(row, chgPrice)) * (gORAfterTimeRate / 100.0 + 1);
+    g.setTextMatrix(row, chgPrice, numText(price));
+    g.setTextMatrix(row, chgAmount, numText(lead(g.TextMatrix(row, chgQty)) * price));
+    return true;
+}
+
+void frmCharge::Ask_SecondOperation(int row)
+{
+    if (gSecProcPercentDiscount <= 0)
+        return;
+    if (!db().scalar(QStringLiteral("SELECT 1 FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ISNULL(isSecORProc, '') <> '' "
+                                    "AND ISNULL(RecordStatus, '') <> 'R'"),
+                     {m_patient.txtId})
+             .isNull())
+        return;
+    FlexGrid& g = *mshflexEntry;
+    if (MsgBox(QStringLiteral("Would you like to tag this operation as patient's second operation? ") + vbCrLf + vbCrLf +
+                   QStringLiteral("Second operation will have a ") + QString::number(gSecProcPercentDiscount) +
+                   QStringLiteral("% discount. ") + vbCrLf + vbCrLf +
+                   QStringLiteral("Click Yes to proceed and No to charge with regular amount."),
+               vbQuestion | vbYesNo, kConfirmation) == vbYes) {
+        const double p = lead(g.TextMatrix(row, chgPrice));
+        g.setTextMatrix(row, chgPrice, vb::Format(p - p * (gSecProcPercentDiscount / 100.0), QStringLiteral("###00.00")));
+        g.setTextMatrix(row, chgAmount,
+                        vb::Format(lead(g.TextMatrix(row, chgPrice)) * lead(g.TextMatrix(row, chgQty)), QStringLiteral("###00.00")));
+        g.setTextMatrix(row, chgSecondOp, QStringLiteral("1"));
+    } else {
+        g.setTextMatrix(row, chgSecondOp, QStringLiteral("0"));
+    }
+}
+
+void frmCharge::Apply_ORProcedurePricing(int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    const QString code = g.TextMatrix(row, chgItem).trimmed();
+    const double fee = Get_ProcedureRUV(m_patient.txtId, code);
+    if (fee > 0)
+        g.setTextMatrix(row, chgPrice, numText(fee));
+    bool afterTime = false;
+    if (gAutoORMarkUp)
+        afterTime = Apply_AfterTimeRate(row);
+    if (gIsShowMarkUp && !afterTime) {
+        form<frmMarkUp>().Show(vbModal);
+        const double price = lead(g.TextMatrix(row, chgPrice));
+        if (gMarkUpValue <= 0) {
+            g.setTextMatrix(row, chgMarkUp, QString());
+        } else if (gSettings->UseNewORMarkUp()) {
+            if (gMarkUpValid == 1) {
+                g.setTextMatrix(row, chgPrice, numText(price * (1 + gMarkUpValue)));
+                const double percent = gMarkUpValue * 100;
+                g.setTextMatrix(row, chgMarkUp, (percent >= 0 ? QStringLiteral(" ") : QString()) + numText(percent) + QStringLiteral("%"));
+            } else if (gMarkUpValid == 2) {
+                g.setTextMatrix(row, chgPrice, numText(price + gMarkUpValue));
+                g.setTextMatrix(row, chgMarkUp, numText(gMarkUpValue));
+            }
+        } else {
+            g.setTextMatrix(row, chgPrice, numText(price * gMarkUpValue));
+            g.setTextMatrix(row, chgMarkUp, numText((gMarkUpValue - 1) * 100));
+        }
+    }
+    Ask_SecondOperation(row);
+    if (gIsAllowTaggingORPrc)
+        g.setTextMatrix(row, chgMajorOp,
+                        MsgBox(QStringLiteral("Is it a major operation?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes
+                            ? QStringLiteral("Y")
+                            : QStringLiteral("N"));
 }
 
 frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)

@@ -158,6 +158,13 @@ public:
     Step Enter_Quantity(int row, QString& text);
     Step Enter_UnitPrice(int row, QString& text);
 
+    // Operating-room procedure lines: relative-value fee, after-time
+    // surcharge, second-operation discount and the major-operation tag.
+    void Apply_ORProcedurePricing(int row);
+    bool Check_AfterTimeWindow();
+    bool Apply_AfterTimeRate(int row);
+    void Ask_SecondOperation(int row);
+
 protected:
     void buildControls(QWidget* w) override;
     void Form_Load() override;

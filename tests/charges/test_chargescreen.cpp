@@ -1,10 +1,12 @@
 // The charge screen: lines typed through the real grid and cell editor,
 // posted by the Save button, the slip printed and the posted list.
 #include "charges/chargedialogs.h"
+#include "charges/frmMarkUp.h"
 #include "charges_fixture.h"
 #include "platform/db/procedures.h"
 #include "shared/modReports.h"
 
+#include <QCheckBox>
 #include <QDialog>
 
 using namespace chargesfixture;
@@ -212,6 +214,82 @@ private slots:
         QVERIFY(f.Command1(0)->isEnabled());
         QCOMPARE(f.MSHFlexList->Rows(), 5);
         QVERIFY(f.txtMessage->isHidden());
+    }
+
+    // A second operation is discounted once and marked on its posted line.
+    void secondOperationDiscount()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (SecProcPercentDiscount) VALUES (20)"));
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Would you like to tag this operation as patient's second operation? \r\n\r\nSecond operation "
+                                 "will have a 20% discount. \r\n\r\nClick Yes to proceed and No to charge with regular amount."),
+                  QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbYes);
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("6400.00"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("6400"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgSecondOp), QStringLiteral("1"));
+        expectSave(ms, true);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT isSecORProc FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004'")).toString(),
+                 QStringLiteral("1"));
+        // Once tagged, the patient is not asked again.
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("8000"));
+    }
+
+    // The mark-up dialog, driven through its own controls, prices the procedure line.
+    void markUp_data()
+    {
+        QTest::addColumn<bool>("useNew");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("remark");
+        QTest::newRow("fraction") << true << "*" << 0.25 << true << "10000" << " 25%";
+        QTest::newRow("amount") << true << "+" << 250.0 << true << "8250" << "250";
+        QTest::newRow("factor") << false << "" << 1.2 << true << "9600" << "20";
+        QTest::newRow("no mark-up") << true << "*" << 0.25 << false << "8000" << "";
+    }
+    void markUp()
+    {
+        QFETCH(bool, useNew);
+        QFETCH(QString, operation);
+        QFETCH(double, value);
+        QFETCH(bool, tick);
+        QFETCH(QString, price);
+        QFETCH(QString, remark);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowMarkUp = 1"));
+        if (useNew) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('UseNewORMarkUp', '1')"));
+            db().execute(QStringLiteral("INSERT INTO STATION..tbORMarkUp (Description, MarkUp, Operation, Status) VALUES "
+                                        "('HOLIDAY', ?, ?, 'A'), ('OLD RATE', 9, '*', 'I')"),
+                         {value, operation});
+        } else {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbMarkUp (MarkupName, MarkUp) VALUES ('HOLIDAY', ?)"), {value});
+        }
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmMarkUp"), [tick](QDialog*) {
+            frmMarkUp& m = form<frmMarkUp>();
+            if (m.mshFlexMarkUp->Rows() != 2)
+                return 0; // only the active row is offered
+            if (tick) {
+                m.chkMarkup->setChecked(true);
+                m.mshFlexMarkUp->setRow(1);
+                QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(m.cmdCancel.data(), Qt::LeftButton);
+            }
+            return 0;
+        });
+        enter(f, QStringLiteral("OR"));
+        enter(f, QStringLiteral("OR004"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgMarkUp), remark);
     }
 
     void saveRefusals_data()

@@ -68,3 +68,18 @@ CREATE TABLE STATION..tbNursePackageItemsUnused (
     TransDate DATETIME
 );
 CREATE INDEX ix_station_tbnursepackageitemsunused_idnum ON STATION..tbNursePackageItemsUnused (IDNum);
+
+-- Mark-ups a priced line may take: a factor (tbMarkUp), or a fraction or an
+-- amount by operation "*" or "+" (tbORMarkUp, active rows Status 'A').
+CREATE TABLE STATION..tbMarkUp (
+    MarkupID IDENTITY,
+    MarkupName VARCHAR(100),
+    MarkUp FLOAT
+);
+CREATE TABLE STATION..tbORMarkUp (
+    MarkupID IDENTITY,
+    Description VARCHAR(100),
+    MarkUp FLOAT,
+    Operation VARCHAR(1),
+    Status VARCHAR(1)
+);
