@@ -115,10 +115,12 @@ int main(int argc, char** argv)
         [&] { posted = f.Save_Charges() && posted; });
     std::printf("60-line charge saved and posted: %.1f ms (%s)\n", save, save < 300 && posted ? "ok, < 300" : "TOO SLOW or failed");
 
-    // A patient with 2,000 posted lines.
+    // The same patient, brought up to 2,000 posted lines.
     {
+        const int posted = db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '240001'")).toInt() +
+                           db().scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = '240001'")).toInt();
         Transaction t;
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 2000 - posted; ++i)
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Description, Quantity, Amount, "
                                         "TransDate, RevenueID, ReferenceNum, StationID, UserID, RecordStatus) "
                                         "VALUES ('H1', '240001', ?, 'SERVICE', 1, 100, GETDATE(), 'OR', ?, 'OR', 'NURSE01', '')"),
