@@ -80,6 +80,9 @@ clsCodeSearch& codeSearch()
     return gCodeSearch ? *gCodeSearch : fallback;
 }
 
+// The code search's list of dosages.
+constexpr int kDosages = 16;
+
 bool isDoctorDept(const QString& dept)
 {
     return dept == QLatin1String("OB") || dept == QLatin1String("SU") || dept == QLatin1String("AN") ||
@@ -89,37 +92,6 @@ bool isDoctorDept(const QString& dept)
 bool isOutPatient(const QString& idNum)
 {
     return idNum.trimmed().endsWith(QLatin1Char('B'));
-}
-
-// A service of a department's other-revenue list: the code exactly, or the
-// one service whose name begins with the text.
-struct ServiceRecord {
-    QString code, name;
-    double rate[9] = {};
-};
-
-bool findService(const QString& text, const QString& section, ServiceRecord& out)
-{
-    const QString key = text.trimmed();
-    if (key.isEmpty())
-        return false;
-    static const QString select = QStringLiteral("SELECT OtherRevenueID, Description, RateA, RateB, RateC, RateD, RateE, RateF, "
-                                                 "RateG, RateH, RateI FROM BUILD_FILE..tbCoOtherRevenue ");
-    RecordSet rs = db().open(select + QStringLiteral("WHERE OtherSectionID = ? AND OtherRevenueID = ?"), {section, key});
-    if (rs.Eof()) {
-        QString like = key;
-        like.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('%'), QLatin1String("\\%")).replace(QLatin1Char('_'), QLatin1String("\\_"));
-        rs = db().open(select + QStringLiteral("WHERE OtherSectionID = ? AND Description LIKE ? ESCAPE '\\' "
-                                               "ORDER BY OtherRevenueID LIMIT 2"),
-                       {section, like + QLatin1Char('%')});
-        if (rs.RecordCount() != 1)
-            return false;
-    }
-    out.code = rs.Fields(QStringLiteral("OtherRevenueID")).toString();
-    out.name = rs.Fields(QStringLiteral("Description")).toString();
-    for (int i = 0; i < 9; ++i)
-        out.rate[i] = rs.Fields(QStringLiteral("Rate") + QChar(u'A' + i)).toDouble();
-    return true;
 }
 
 } // namespace
@@ -1034,6 +1006,28 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
     g.setTextMatrix(row, chgLocation, location);
     g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("1")));
     g.setTextMatrix(row, chgFirstPrice, numText(price));
+    if (gSettings->ShowDosagePostMedicines() && Check_PharmacyRevenue(dept)) {
+        clsCodeSearch& search = codeSearch();
+        const clsCodeSearchRecord* dosage = search.DosageRecord();
+        if (search.SearchListing(QString(), kDosages, true)) {
+            g.setTextMatrix(row, chgDosage, dosage->ResultCode());
+            g.setTextMatrix(row, chgQty, dosage->Frequency());
+            if (Get_RevenueLocation(dept) && gAllowZeroOnHand && d.Invent.StockOnHand < lead(g.TextMatrix(row, chgQty))) {
+                MsgBox(QStringLiteral("There is no stock left for ") + d.DrugName +
+                           QStringLiteral(". The system can't process the specified item."),
+                       vbCritical, kNotification);
+                clearLine(row, chgItem);
+                openEditor(row, chgItem);
+                txtEntry->clear();
+                return Step::Leave;
+            }
+        } else if (g.TextMatrix(row, chgDosage).isEmpty()) {
+            MsgBox(QStringLiteral("DOSAGE ID for ") + d.DrugName + QStringLiteral(" is empty. The system can't process the specified item."),
+                   vbCritical, kNotification);
+            openEditor(row, chgItem);
+            return Step::Leave;
+        }
+    }
     return Step::Continue;
 }
 
@@ -1045,18 +1039,19 @@ frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text)
     if (!search.SearchListing(text, clsCodeSearch::kDoctors))
         return Step::Stop;
     const clsDoctorRecord* doctor = search.DoctorRecord();
-    text = doctor->ResultCode;
-    g.setTextMatrix(row, chgItem, doctor->ResultCode);
-    g.setTextMatrix(row, chgDesc, doctor->LastName.trimmed() + QStringLiteral(", ") + doctor->FirstName.trimmed());
+    const QString doctorCode = doctor->ResultCode();
+    text = doctorCode;
+    g.setTextMatrix(row, chgItem, doctorCode);
+    g.setTextMatrix(row, chgDesc, doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
     g.setTextMatrix(row, chgQty, QStringLiteral("1"));
     double fee = 0;
-    if (!Check_DoctorBill(doctor->ResultCode.trimmed()) && gIsShowAmount) {
+    if (!Check_DoctorBill(doctorCode.trimmed()) && gIsShowAmount) {
         const QString idNum = m_patient.txtId;
         const QString rateClass = isOutPatient(idNum) ? Get_OPDRateType(idNum) : Get_RoomClassification(m_patient.txtRoom);
-        fee = Get_DoctorsRate(doctor->ResultCode, rateClass);
+        fee = Get_DoctorsRate(doctorCode, rateClass);
     } else {
         frmDoctorsFee& fees = form<frmDoctorsFee>();
-        fees.DoctorCode = doctor->ResultCode;
+        fees.DoctorCode = doctorCode;
         fees.DoctorName = g.TextMatrix(row, chgDesc);
         if (!fees.SearchRecord()) {
             MsgBox(QStringLiteral("No record(s) found in the Doctor's Fee table! ") + vbCrLf +
@@ -1087,10 +1082,17 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     FlexGrid& g = *mshflexEntry;
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
     const QString idNum = m_patient.txtId;
-    codeSearch().OtherSectionID = dept;
-    ServiceRecord service;
-    if (!findService(text, dept, service))
+    clsCodeSearch& search = codeSearch();
+    search.OtherSectionID = dept;
+    const clsCodeSearchRecord* record = search.OtherRevenueRecord();
+    if (!search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true))
         return Step::Stop;
+    struct {
+        QString code, name;
+        double rate[9];
+    } service{record->ResultCode(), record->OtherRevenue(), {}};
+    for (int i = 0; i < 9; ++i)
+        service.rate[i] = record->Rate(QChar(u'A' + i)).toDouble();
     text = service.code;
     if (Check_ItemPosted(idNum, service.code, dept))
         return Step::Leave;

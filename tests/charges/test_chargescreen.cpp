@@ -117,6 +117,39 @@ private slots:
         QCOMPARE(f.mshflexEntry->Rows(), 2);
     }
 
+    // With dosages on, a medicine takes its dosage and the dosage's daily quantity.
+    void dosageOfAMedicine_data()
+    {
+        QTest::addColumn<bool>("pick");
+        QTest::newRow("picked") << true;
+        QTest::newRow("not picked") << false;
+    }
+    void dosageOfAMedicine()
+    {
+        QFETCH(bool, pick);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORShowDosagePostMedicines', '1')"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency) VALUES ('TID', 'THREE TIMES A DAY', '3')"));
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PH"));
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [pick](QDialog* dlg) {
+            if (pick) {
+                dlg->findChild<FlexGrid*>(QStringLiteral("grdList"))->setRow(1);
+                dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+            } else {
+                dlg->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            }
+            return 0;
+        });
+        if (!pick)
+            ms.expect(QStringLiteral("DOSAGE ID for CEFAZOLIN is empty. The system can't process the specified item."));
+        enter(f, QStringLiteral("1001"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDosage), pick ? QStringLiteral("TID") : QString());
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), pick ? QStringLiteral("3") : QStringLiteral("1"));
+        QCOMPARE(f.Editor()->col(), pick ? int(chgQty) : int(chgItem));
+    }
+
     void quantityRefusals_data()
     {
         QTest::addColumn<QString>("qty");
@@ -151,11 +184,18 @@ private slots:
         QCOMPARE(f.Editor()->row(), 2);
         QCOMPARE(f.Editor()->col(), int(chgDept));
 
+        MessageScript ms;
+        // A name opens the code search's pick list.
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [](QDialog* dlg) {
+            auto* list = dlg->findChild<FlexGrid*>(QStringLiteral("grdList"));
+            list->setRow(1);
+            dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+            return 0;
+        });
         typeLine(f, QStringLiteral("OR"), QStringLiteral("APPEND"), QStringLiteral("1"));
         QCOMPARE(f.mshflexEntry->TextMatrix(2, chgItem), QStringLiteral("OR004"));
         QCOMPARE(f.mshflexEntry->TextMatrix(2, chgAmount), QStringLiteral("8000"));
 
-        MessageScript ms;
         ms.expectModal(QStringLiteral("frmDoctorsFee"), [](QDialog*) {
             frmDoctorsFee& fees = form<frmDoctorsFee>();
             fees.grdFees->setRow(1);
