@@ -1140,12 +1140,19 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
         Apply_ORProcedurePricing(row);
     price = lead(g.TextMatrix(row, chgPrice));
     g.setTextMatrix(row, chgAmount, numText(lead(g.TextMatrix(row, chgQty)) * price));
-    const double fee = gSettings->InstrumentHandlingFee();
-    if (fee > 0 && !gSettings->InstrumentFeeRevID().isEmpty() && gSettings->InstrumentFeeRevID() == dept)
-        g.setTextMatrix(row, chgAmount, numText(fee * lead(g.TextMatrix(row, chgAmount))));
+    Apply_InstrumentHandlingFee(row);
     g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("1")));
     g.setTextMatrix(row, chgFirstPrice, numText(price));
     return Step::Continue;
+}
+
+void frmCharge::Apply_InstrumentHandlingFee(int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    const double fee = gSettings->InstrumentHandlingFee();
+    const QString dept = g.TextMatrix(row, chgDept).trimmed();
+    if (fee > 0 && !gSettings->InstrumentFeeRevID().isEmpty() && gSettings->InstrumentFeeRevID() == dept)
+        g.setTextMatrix(row, chgAmount, numText(fee * lead(g.TextMatrix(row, chgAmount))));
 }
 
 bool frmCharge::Check_AfterTimeWindow()
@@ -1328,9 +1335,7 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         }
     }
     g.setTextMatrix(row, chgAmount, numText(amount));
-    const double fee = gSettings->InstrumentHandlingFee();
-    if (fee > 0 && !gSettings->InstrumentFeeRevID().isEmpty() && gSettings->InstrumentFeeRevID() == dept)
-        g.setTextMatrix(row, chgAmount, numText(fee * amount));
+    Apply_InstrumentHandlingFee(row);
     return Step::Continue;
 }
 
@@ -1373,9 +1378,7 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
         }
         g.setTextMatrix(row, chgAmount, numText(lead(text) * q));
     }
-    const double fee = gSettings->InstrumentHandlingFee();
-    if (fee > 0 && !gSettings->InstrumentFeeRevID().isEmpty() && gSettings->InstrumentFeeRevID() == dept)
-        g.setTextMatrix(row, chgAmount, numText(fee * lead(g.TextMatrix(row, chgAmount))));
+    Apply_InstrumentHandlingFee(row);
     return step;
 }
 
@@ -1737,6 +1740,17 @@ double frmCharge::Get_PostedGrossAmount() const
 
 // ---- Revocation --------------------------------------------------------------
 
+bool frmCharge::clearedForRevocation() const
+{
+    if (!Check_ClearedDepartment(m_patient.txtId, QStringLiteral("OR")))
+        return false;
+    MsgBox(QStringLiteral("Patient is already cleared by (OR Department). ") +
+               QStringLiteral("If you have charges to make, notify the Billing staff") +
+               QStringLiteral(" immediately for further instructions."),
+           vbInformation, kNotification);
+    return true;
+}
+
 bool frmCharge::supervisorIfRequired(const QString& dept)
 {
     for (;;) {
@@ -1810,13 +1824,8 @@ bool frmCharge::Revoke_SelectedCharge()
     const QString package = L.TextMatrix(r, pstPackage).trimmed();
     if (accountClosed())
         return false;
-    if (Check_ClearedDepartment(m_patient.txtId, QStringLiteral("OR"))) {
-        MsgBox(QStringLiteral("Patient is already cleared by (OR Department). ") +
-                   QStringLiteral("If you have charges to make, notify the Billing staff") +
-                   QStringLiteral(" immediately for further instructions."),
-               vbInformation, kNotification);
+    if (clearedForRevocation())
         return false;
-    }
     if (gSettings->NoPackageItemExclude() && !package.isEmpty()) {
         MsgBox(QStringLiteral("Sorry, you are not allowed to revoke package items."), vbInformation, kNotification);
         return false;
@@ -1828,12 +1837,8 @@ bool frmCharge::Revoke_SelectedCharge()
     cmdOption(0)->setEnabled(false);
     cmdOption(1)->setEnabled(true);
     // An unanswered check refuses: the error reaches the button's handler before anything is written.
-    RecordSet rs = db().call(QStringLiteral("STATION..sp_VerifyOR_Charges"),
-                             {m_patient.txtId, L.TextMatrix(r, pstItem), L.TextMatrix(r, pstSlip), dept});
-    if (!rs.Eof() && rs.Fields(QStringLiteral("Amount")).toDouble() <= 0 && rs.Fields(QStringLiteral("Qty")).toDouble() <= 0) {
-        MsgBox(QStringLiteral("Can't revoke this charge. The Total Amount is already Zero(0)."), vbCritical, kNotification);
+    if (nothingLeftToRevoke(r, QStringLiteral("Can't revoke this charge. The Total Amount is already Zero(0).")))
         return false;
-    }
     if (MsgBox(QStringLiteral("Are you sure you want to revoke this charge?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
         return false;
     if (!revalidate(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf +
@@ -1860,16 +1865,21 @@ bool frmCharge::Revoke_SelectedCharge()
     return true;
 }
 
-bool frmCharge::Check_ChargeAlreadyZero(int r)
+bool frmCharge::nothingLeftToRevoke(int r, const QString& message)
 {
     FlexGrid& L = *MSHFlexList;
     RecordSet rs = db().call(QStringLiteral("STATION..sp_VerifyOR_Charges"),
                              {m_patient.txtId, L.TextMatrix(r, pstItem), L.TextMatrix(r, pstSlip), L.TextMatrix(r, pstDept)});
     if (!rs.Eof() && rs.Fields(QStringLiteral("Amount")).toDouble() <= 0 && rs.Fields(QStringLiteral("Qty")).toDouble() <= 0) {
-        MsgBox(QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0)."), vbCritical, kNotification);
+        MsgBox(message, vbCritical, kNotification);
         return true;
     }
     return false;
+}
+
+bool frmCharge::Check_ChargeAlreadyZero(int r)
+{
+    return nothingLeftToRevoke(r, QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0)."));
 }
 
 void frmCharge::Toggle_ChargeCheckMark()
@@ -1904,13 +1914,8 @@ bool frmCharge::Revoke_CheckedCharges()
     if (accountClosed())
         return false;
     // The gates of a single revocation hold for every checked line.
-    if (Check_ClearedDepartment(m_patient.txtId, QStringLiteral("OR"))) {
-        MsgBox(QStringLiteral("Patient is already cleared by (OR Department). ") +
-                   QStringLiteral("If you have charges to make, notify the Billing staff") +
-                   QStringLiteral(" immediately for further instructions."),
-               vbInformation, kNotification);
+    if (clearedForRevocation())
         return false;
-    }
     bool anyPackage = false;
     bool anyOR = false;
     for (int r : rows) {

@@ -164,6 +164,8 @@ public:
     bool Check_AfterTimeWindow();
     bool Apply_AfterTimeRate(int row);
     void Ask_SecondOperation(int row);
+    // An instrument-handling department's amount times its fee rate.
+    void Apply_InstrumentHandlingFee(int row);
 
 protected:
     void buildControls(QWidget* w) override;
@@ -186,6 +188,8 @@ private:
     bool supervisorIfRequired(const QString& dept);
     void revokeLine(int row);
     bool accountClosed() const;
+    bool clearedForRevocation() const;
+    bool nothingLeftToRevoke(int row, const QString& message);
     bool alreadyPosted(const QString& slip, const QString& item, const QString& dept) const;
 
     ChargePatient m_patient;
