@@ -133,3 +133,53 @@ void frmPSIReading::cmdClose_Click()
     gPSIReading = 0;
     Unload();
 }
+
+// ---- Procedure list -------------------------------------------------------------
+
+QWidget* frmListProcedures::createWindow()
+{
+    return new QDialog;
+}
+
+void frmListProcedures::buildControls(QWidget* w)
+{
+    w->setWindowTitle(QStringLiteral("List of OR Procedures"));
+    auto* v = new QVBoxLayout(w);
+    grdProcedures = addControl<FlexGrid>(w, "grdProcedures");
+    grdProcedures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(grdProcedures);
+    auto* buttons = new QHBoxLayout;
+    cmdOK = addControl<QPushButton>(w, "cmdOK");
+    cmdOK->setText(QStringLiteral("OK"));
+    cmdCancel = addControl<QPushButton>(w, "cmdCancel");
+    cmdCancel->setText(QStringLiteral("Cancel"));
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    v->addLayout(buttons);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(grdProcedures, &FlexGrid::DblClick, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
+    w->resize(520, 380);
+}
+
+void frmListProcedures::Form_Load()
+{
+    FlexGrid& g = *grdProcedures;
+    g.setFormatString(QStringLiteral("<Code|<Procedure"));
+    RecordSet rs = db().open(QStringLiteral("SELECT ItemID, ItemName FROM BUILD_FILE..tbCoORProcedures ORDER BY ItemName, ItemID"));
+    g.beginFill();
+    for (; !rs.Eof(); rs.MoveNext())
+        g.AddItem(rs.Fields(QStringLiteral("ItemID")).toString() + QLatin1Char('\t') + rs.Fields(QStringLiteral("ItemName")).toString());
+    g.endFill();
+    g.resizeColumnsToContents();
+}
+
+void frmListProcedures::cmdOK_Click()
+{
+    const int r = grdProcedures->Row();
+    if (grdProcedures->isDataRow(r) && !grdProcedures->TextMatrix(r, 0).isEmpty()) {
+        gORProcedureID = grdProcedures->TextMatrix(r, 0);
+        gORProcedureName = grdProcedures->TextMatrix(r, 1);
+    }
+    Unload();
+}

@@ -59,3 +59,20 @@ protected:
     void buildControls(QWidget* w) override;
     void Form_Load() override;
 };
+
+// The operating room's procedure list: OK takes the chosen procedure into
+// gORProcedureID and gORProcedureName; Cancel leaves both as they were.
+class frmListProcedures : public Form {
+    Q_OBJECT
+public:
+    Ctl<FlexGrid> grdProcedures{this};
+    Ctl<QPushButton> cmdOK{this};
+    Ctl<QPushButton> cmdCancel{this};
+
+    void cmdOK_Click();
+
+protected:
+    QWidget* createWindow() override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+};

@@ -1248,11 +1248,17 @@ void frmCharge::Apply_ORProcedurePricing(int row)
         }
     }
     Ask_SecondOperation(row);
-    if (gIsAllowTaggingORPrc)
+    if (gIsAllowTaggingORPrc) {
         g.setTextMatrix(row, chgMajorOp,
                         MsgBox(QStringLiteral("Is it a major operation?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes
                             ? QStringLiteral("Y")
                             : QStringLiteral("N"));
+        // A list closed without a choice leaves the line's procedure as it was.
+        gORProcedureID.clear();
+        form<frmListProcedures>().Show(vbModal);
+        if (!gORProcedureID.isEmpty())
+            g.setTextMatrix(row, chgDosage, gORProcedureID);
+    }
 }
 
 frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)

@@ -332,6 +332,40 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgMarkUp), remark);
     }
 
+    void majorOperationTag_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("major");
+        QTest::addColumn<QString>("procedure");
+        QTest::newRow("major, picked") << int(vbYes) << true << "Y" << "P01";
+        QTest::newRow("minor, list closed") << int(vbNo) << false << "N" << "";
+    }
+    void majorOperationTag()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, pick);
+        QFETCH(QString, major);
+        QFETCH(QString, procedure);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowTaggingORPrc = 1"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoORProcedures (ItemID, ItemName) VALUES ('P01', 'APPENDECTOMY, OPEN')"));
+        gORProcedureID = QStringLiteral("P99"); // chosen on an earlier line
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Is it a major operation?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, answer);
+        ms.expectModal(QStringLiteral("frmListProcedures"), [pick](QDialog*) {
+            frmListProcedures& list = form<frmListProcedures>();
+            list.grdProcedures->setRow(1);
+            QTest::mouseClick((pick ? list.cmdOK : list.cmdCancel).data(), Qt::LeftButton);
+            return 0;
+        });
+        enter(f, QStringLiteral("OR"));
+        enter(f, QStringLiteral("OR004"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgMajorOp), major);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDosage), procedure);
+    }
+
     void saveRefusals_data()
     {
         QTest::addColumn<QStringList>("line1");

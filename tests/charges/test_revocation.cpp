@@ -2,6 +2,7 @@
 // lines, and every refusal.
 #include "charges_fixture.h"
 #include "platform/db/procedures.h"
+#include "shared/modReports.h"
 
 using namespace chargesfixture;
 
@@ -62,6 +63,7 @@ private slots:
     void cleanup()
     {
         Forms::destroyAll();
+        gReport.reset();
     }
 
     void postedListShowsLines()
@@ -73,6 +75,27 @@ private slots:
         QCOMPARE(f.MSHFlexList->TextMatrix(stock, pstDesc), QStringLiteral("CEFAZOLIN"));
         QCOMPARE(f.MSHFlexList->TextMatrix(stock, pstLocation), QStringLiteral("PH1"));
         QCOMPARE(f.MSHFlexList->TextMatrix(stock, pstSlip), QStringLiteral("C1234O"));
+    }
+
+    // A reprint rebuilds the slip's print rows and says who reprints it.
+    void reprintAndGrossAmount()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORComputeTotalPostCharges', '1')"));
+        frmCharge& f = openWithList();
+        QCOMPARE(f.lblGrossAmount->text(), QStringLiteral("Gross Amount: Php 8,700.00"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Reprint Charge Slip! [YES] Preprinted Form [NO] Blank Paper"), QStringLiteral("Notification"),
+                  vbInformation | vbYesNo | vbDefaultButton2, vbNo);
+        clickListCell(f, rowOf(f, QStringLiteral("OR004")), pstDesc);
+        QVERIFY(f.cmdOption(0)->isEnabled());
+        QTest::mouseClick(f.cmdOption(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORChargePrint WHERE ChargeSlip = 'C1234O'")), 2);
+        QVERIFY(gReport);
+        const QString slip = gReport->toText();
+        QVERIFY2(slip.contains(QStringLiteral("REPRINTED COPY")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("(NURSE01)")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("8,700.00")), qPrintable(slip));
     }
 
     void revokeStockAndServiceLines()
