@@ -94,6 +94,14 @@ bool isOutPatient(const QString& idNum)
     return idNum.trimmed().endsWith(QLatin1Char('B'));
 }
 
+// The patient type the screen posts with: its patient's, taken at opening.
+QString patientTypeOf(const ChargePatient& p)
+{
+    if (!p.PatientType.isEmpty())
+        return p.PatientType;
+    return isOutPatient(p.txtId) ? QStringLiteral("O") : QStringLiteral("I");
+}
+
 } // namespace
 
 // ---- Layout -------------------------------------------------------------
@@ -793,6 +801,7 @@ void frmCharge::Command1_Click(int index)
                        vbInformation, kNotification);
             } else {
                 form<frmListPackage>().Show(vbModal);
+                Mark_PackageRows();
             }
             m_editor->cancel();
             break;
@@ -820,6 +829,7 @@ void frmCharge::Command1_Click(int index)
             if (MsgBox(QStringLiteral("Are you sure to delete the request?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
                 break;
             m_editor->cancel();
+            Remove_PackageItems(g.TextMatrix(row, chgDept), g.TextMatrix(row, chgItem), *mshflexPackageItems);
             if (g.Rows() > 2) {
                 g.RemoveItem(row);
                 const int now = std::min(row, g.Rows() - 1);
@@ -1100,6 +1110,7 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
         MsgBox(QStringLiteral("Can't charge the same service."), vbInformation, kNotification);
         return Step::Leave;
     }
+    Load_PackageItems(dept, service.code, *mshflexPackageItems);
     g.setTextMatrix(row, chgItem, service.code);
     g.setTextMatrix(row, chgDesc, service.name);
     if (g.TextMatrix(row, chgQty).isEmpty())
@@ -1153,6 +1164,101 @@ void frmCharge::Apply_InstrumentHandlingFee(int row)
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
     if (fee > 0 && !gSettings->InstrumentFeeRevID().isEmpty() && gSettings->InstrumentFeeRevID() == dept)
         g.setTextMatrix(row, chgAmount, numText(fee * lead(g.TextMatrix(row, chgAmount))));
+}
+
+// ---- Packages -----------------------------------------------------------------
+
+namespace {
+
+bool isPackageRevenue(const QString& revenue)
+{
+    return !db().scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ? AND IsPackage = 1"),
+                        {revenue.trimmed()})
+                .isNull();
+}
+
+} // namespace
+
+void frmCharge::Load_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid)
+{
+    if (!isPackageRevenue(revenue))
+        return;
+    // A package entered again replaces its items instead of adding them twice.
+    Remove_PackageItems(revenue, package, grid);
+    RecordSet rs = db().open(QStringLiteral("SELECT RevenueID, SummaryCode, ItemID, Quantity, ISNULL(Amount, 0) AS Amount, LocationID, "
+                                            "PackageID FROM BUILD_FILE..tbCoPackageItems "
+                                            "WHERE PackageID = ? AND NOT ISNULL(LocationID, '') = '' ORDER BY LineID"),
+                             {package.trimmed()});
+    if (grid.Cols() < 8)
+        grid.setCols(8);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        int r = 1;
+        if (!grid.TextMatrix(1, 1).isEmpty()) {
+            grid.setRows(grid.Rows() + 1);
+            r = grid.Rows() - 1;
+        }
+        for (int c = 0; c < 7; ++c)
+            grid.setTextMatrix(r, c + 1, rs.Fields(c).toString());
+    }
+}
+
+void frmCharge::Remove_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid)
+{
+    if (!isPackageRevenue(revenue))
+        return;
+    for (int r = grid.Rows() - 1; r >= 1; --r) {
+        if (grid.TextMatrix(r, 7).trimmed() != package.trimmed())
+            continue;
+        if (grid.Rows() <= 2) {
+            for (int c = 1; c < 8; ++c)
+                grid.setTextMatrix(r, c, QString());
+        } else {
+            grid.RemoveItem(r);
+        }
+    }
+}
+
+void frmCharge::Reverse_PackageStockCard(const QString& slip)
+{
+    FlexGrid& pkg = *mshflexCancelPackageItems;
+    for (int r = 1; r < pkg.Rows(); ++r) {
+        if (pkg.TextMatrix(r, 3).trimmed().isEmpty())
+            continue;
+        StockCardEntry e;
+        e.HospNum = m_patient.txtPno;
+        e.IdNum = m_patient.txtId;
+        e.ItemID = pkg.TextMatrix(r, 3);
+        e.TransDate = gServerDate;
+        e.RefNum = slip;
+        e.Quantity = -lead(pkg.TextMatrix(r, 4));
+        e.Amount = -lead(pkg.TextMatrix(r, 5));
+        e.UserID = gCurrentUser ? gCurrentUser->EmployeeCode() : gValidatedUserID;
+        e.LocationID = pkg.TextMatrix(r, 6);
+        e.RoomID = m_patient.txtRoom;
+        e.RevenueID = pkg.TextMatrix(r, 2);
+        e.PatientType = patientTypeOf(m_patient);
+        const qlonglong seq = drug().AppendStockCard(e);
+        if (seq != 0 && !pkg.TextMatrix(r, 7).trimmed().isEmpty())
+            db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"),
+                         {pkg.TextMatrix(r, 7).trimmed(), seq});
+    }
+    pkg.clearRows();
+    pkg.setCols(8);
+}
+
+void frmCharge::Mark_PackageRows()
+{
+    FlexGrid& g = *mshflexEntry;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (!Check_PackageLine(r))
+            continue;
+        for (int c = 1; c < chgColumns; ++c)
+            g.setCellBackColor(r, c, fromOleColor(12632319));
+        if (gSettings->HidePackageItemPrice()) {
+            g.setCellForeColor(r, chgPrice, fromOleColor(12632319));
+            g.setCellForeColor(r, chgAmount, fromOleColor(12632319));
+        }
+    }
 }
 
 bool frmCharge::Check_AfterTimeWindow()
@@ -1391,13 +1497,6 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
 // ---- Save and posting ----------------------------------------------------------
 
 namespace {
-
-QString patientTypeOf(const ChargePatient& p)
-{
-    if (!p.PatientType.isEmpty())
-        return p.PatientType;
-    return isOutPatient(p.txtId) ? QStringLiteral("O") : QStringLiteral("I");
-}
 
 QString slipDate(const QDateTime& d)
 {
@@ -1864,7 +1963,11 @@ bool frmCharge::Revoke_SelectedCharge()
     Get_ServerDate();
     {
         Transaction t;
+        mshflexCancelPackageItems->clearRows();
+        Load_PackageItems(dept, L.TextMatrix(r, pstItem), *mshflexCancelPackageItems);
         revokeLine(r);
+        if (!mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
+            Reverse_PackageStockCard(L.TextMatrix(r, pstSlip));
         t.commit();
     }
     Load_PostedCharges();

@@ -164,6 +164,13 @@ public:
     bool Check_AfterTimeWindow();
     bool Apply_AfterTimeRate(int row);
     void Ask_SecondOperation(int row);
+
+    // Packages: a package service's stocked items in a package grid, their
+    // stock returned when the package is revoked, package lines coloured.
+    void Load_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid);
+    void Remove_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid);
+    void Reverse_PackageStockCard(const QString& slip);
+    void Mark_PackageRows();
     // An instrument-handling department's amount times its fee rate.
     void Apply_InstrumentHandlingFee(int row);
 

@@ -68,6 +68,21 @@ inline void catalogue()
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyOR) VALUES (?, 1)"), {kIdNum});
 }
 
+// A package department and one package of two stocked items and a service.
+inline void package()
+{
+    Connection& c = db();
+    c.execute(QStringLiteral("INSERT INTO STATION..tbNurseChargingCodes (StationID, RevenueID, SortOrder) VALUES ('OR', 'PK', 9)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, Description, LocationID, StockCardRevenueID, IsPackage) "
+                             "VALUES ('PK', 'OR PACKAGES', '', 'PK', 1)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, ORSection, "
+                             "RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI) VALUES "
+                             "('PK001', 'APPENDECTOMY PACKAGE', 'PK', '', '', 20000, 20000, 20000, 20000, 20000, 20000, 20000, 20000, 20000)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoPackageItems (PackageID, RevenueID, SummaryCode, ItemID, Quantity, Amount, LocationID) "
+                             "VALUES ('PK001', 'PH', 'PH', '1001', 2, 700, 'PH1'), ('PK001', 'CS', 'CS', '2001', 5, 225, 'CS1'), "
+                             "('PK001', 'OR', 'OR', 'OR004', 1, 8000, '')"));
+}
+
 inline ChargePatient patient()
 {
     ChargePatient p;
@@ -107,7 +122,7 @@ inline frmCharge& open()
     f.Load();
     f.Set_Patient(patient());
     QList<QPair<QString, QString>> departments;
-    for (const char* d : {"OR", "OX", "PH", "CS", "MD"})
+    for (const char* d : {"OR", "OX", "PH", "CS", "MD", "PK"})
         departments.append({QString::fromLatin1(d), QString::fromLatin1(d)});
     f.Set_Departments(departments);
     return f;

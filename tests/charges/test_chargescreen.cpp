@@ -366,6 +366,30 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDosage), procedure);
     }
 
+    // A package service brings its stocked items into the package grid once,
+    // and deleting its line takes them out again.
+    void packageItems()
+    {
+        package();
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PK"));
+        enter(f, QStringLiteral("PK001"));
+        FlexGrid& items = *f.mshflexPackageItems;
+        QCOMPARE(items.Rows(), 3);
+        QCOMPARE(items.TextMatrix(1, 3), QStringLiteral("1001"));
+        QCOMPARE(items.TextMatrix(2, 6), QStringLiteral("CS1"));
+        // The same package entered again on its line is not listed twice.
+        f.Load_PackageItems(QStringLiteral("PK"), QStringLiteral("PK001"), items);
+        QCOMPARE(items.Rows(), 3);
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure to delete the request?"), vbYes);
+        f.mshflexEntry->setRow(1);
+        QTest::mouseClick(f.Command1(4), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(items.Rows(), 2);
+        QCOMPARE(items.TextMatrix(1, 3), QString());
+    }
+
     void saveRefusals_data()
     {
         QTest::addColumn<QStringList>("line1");

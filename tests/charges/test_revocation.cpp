@@ -133,6 +133,29 @@ private slots:
         ms.verifyDone();
     }
 
+    // Revoking a package returns each of its stocked items, tagged with the package.
+    void revokePackage()
+    {
+        package();
+        db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                  {kHospNum, kIdNum, QStringLiteral("PK001"), 20000, 1, QVariant(), QStringLiteral("PK"), QStringLiteral("X"),
+                   QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY PACKAGE"), QStringLiteral("I"), QStringLiteral("D"),
+                   QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1240O")});
+        frmCharge& f = openWithList();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        clickListCell(f, rowOf(f, QStringLiteral("PK001")), pstDesc);
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1240O' AND PackageID = 'PK001' "
+                                      "AND Quantity < 0")),
+                 2);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '2001'")), 105);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'PK001' AND Quantity = -1")), 1);
+        QCOMPARE(f.mshflexCancelPackageItems->TextMatrix(1, 3), QString());
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("sql");

@@ -126,7 +126,8 @@ CREATE TABLE BUILD_FILE..tbCoRevenueCode (
     RevenueID VARCHAR(10) NOT NULL PRIMARY KEY,
     Description VARCHAR(100),
     LocationID VARCHAR(10),
-    StockCardRevenueID VARCHAR(10)
+    StockCardRevenueID VARCHAR(10),
+    IsPackage BIT
 );
 
 -- HMO prices of items by department and pricing class.
