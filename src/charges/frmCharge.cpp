@@ -800,8 +800,12 @@ void frmCharge::Command1_Click(int index)
                            QStringLiteral("Please call the Admitting Department."),
                        vbInformation, kNotification);
             } else {
-                form<frmListPackage>().Show(vbModal);
+                frmListPackage& picker = form<frmListPackage>();
+                picker.SourceGrid = mshflexEntry;
+                picker.PackageGrid = mshflexPackageItems;
+                picker.Show(vbModal);
                 Mark_PackageRows();
+                openEditor(g.Rows() - 1, chgDept);
             }
             m_editor->cancel();
             break;

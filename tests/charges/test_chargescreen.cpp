@@ -1,6 +1,7 @@
 // The charge screen: lines typed through the real grid and cell editor,
 // posted by the Save button, the slip printed and the posted list.
 #include "charges/chargedialogs.h"
+#include "charges/frmListPackage.h"
 #include "charges/frmMarkUp.h"
 #include "charges_fixture.h"
 #include "platform/db/procedures.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QTreeWidget>
 
 using namespace chargesfixture;
 
@@ -388,6 +390,68 @@ private slots:
         ms.verifyDone();
         QCOMPARE(items.Rows(), 2);
         QCOMPARE(items.TextMatrix(1, 3), QString());
+    }
+
+    // The package picker copies the chosen items as package lines, which post
+    // to the stock card tagged with their package.
+    void packagePicker()
+    {
+        package();
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmListPackage"), [](QDialog*) {
+            frmListPackage& p = form<frmListPackage>();
+            p.lstPackages->setCurrentItem(p.lstPackages->topLevelItem(0));
+            p.lstPackages_Click();
+            // The supply is left out.
+            p.mshflexPackageItems->setRow(2);
+            emit p.mshflexPackageItems->Click();
+            QTest::mouseClick(p.cmdAccept.data(), Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        ms.verifyDone();
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(g.TextMatrix(1, chgItem), QStringLiteral("1001"));
+        QCOMPARE(g.TextMatrix(1, chgPrice), QStringLiteral("350"));
+        QCOMPARE(g.TextMatrix(1, chgPackage), QStringLiteral("PK001"));
+        QCOMPARE(g.TextMatrix(2, chgItem), QStringLiteral("OR004"));
+        QCOMPARE(g.CellBackColor(1, chgDesc), fromOleColor(12632319));
+
+        expectSave(ms, true);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND PackageID = 'PK001' "
+                                      "AND Quantity = 2")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004' AND PackageID = 'PK001'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE ItemID = '2001'")), 0);
+    }
+
+    void packagePickerRefusesTheSamePackageTwice()
+    {
+        package();
+        frmCharge& f = open();
+        FlexGrid& g = *f.mshflexEntry;
+        g.setTextMatrix(1, chgDept, QStringLiteral("PH"));
+        g.setTextMatrix(1, chgPackage, QStringLiteral("PK001"));
+        MessageScript ms;
+        bool stayedOpen = false;
+        ms.expectModal(QStringLiteral("frmListPackage"), [&ms, &stayedOpen](QDialog*) {
+            frmListPackage& p = form<frmListPackage>();
+            p.lstPackages->setCurrentItem(p.lstPackages->topLevelItem(0));
+            p.lstPackages_Click();
+            ms.expect(QStringLiteral("Package was previously added to the list of charges."));
+            QTest::mouseClick(p.cmdAccept.data(), Qt::LeftButton);
+            stayedOpen = p.isLoaded();
+            QTest::mouseClick(p.cmdClose.data(), Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(stayedOpen);
+        QCOMPARE(g.Rows(), 2);
     }
 
     void saveRefusals_data()

@@ -229,4 +229,27 @@ REGISTER_PROCEDURES(station_charges)
                                    text(a, 4).trimmed(), number(a, 5), text(a, 6).trimmed(), text(a, 7)});
                         return RecordSet();
                     });
+
+    // The operating room's packages with their gross (the flag names the list; one list is kept).
+    procedures::add(QStringLiteral("STATION..sp_Get_AdmPackages"), {QStringLiteral("@Flag")},
+                    [](Connection& c, QVariantList&) -> RecordSet {
+                        return c.open(QStringLiteral("SELECT P.PackageID AS Code, ISNULL(O.Description, P.PackageID) AS Description, "
+                                                     "SUM(ISNULL(P.Amount, 0)) AS TotalGross FROM BUILD_FILE..tbCoPackageItems P "
+                                                     "LEFT JOIN BUILD_FILE..tbCoOtherRevenue O ON O.OtherRevenueID = P.PackageID "
+                                                     "GROUP BY P.PackageID, O.Description ORDER BY P.PackageID"));
+                    });
+
+    // A package's items in the picker's column order: mark, code, revenue,
+    // description, quantity, amount, location, flag ("1" selected), specimen, dosage.
+    procedures::add(QStringLiteral("STATION..sp_Get_ADMPackage_Items"), {QStringLiteral("@PackageID"), QStringLiteral("@Flag")},
+                    [](Connection& c, QVariantList& a) -> RecordSet {
+                        return c.open(QStringLiteral("SELECT '' AS Mark, P.ItemID, P.RevenueID, COALESCE(M.ItemName, O.Description, P.ItemID) "
+                                                     "AS Description, P.Quantity, ISNULL(P.Amount, 0) AS Amount, ISNULL(P.LocationID, '') "
+                                                     "AS LocationID, '1' AS Flag, '' AS Specimen, '' AS DosageID "
+                                                     "FROM BUILD_FILE..tbCoPackageItems P "
+                                                     "LEFT JOIN INVENTORY..tbInvMaster M ON M.ItemID = P.ItemID "
+                                                     "LEFT JOIN BUILD_FILE..tbCoOtherRevenue O ON O.OtherRevenueID = P.ItemID "
+                                                     "WHERE P.PackageID = ? ORDER BY P.LineID"),
+                                      {text(a, 0).trimmed()});
+                    });
 }
