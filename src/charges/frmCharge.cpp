@@ -969,6 +969,8 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
     const QString idNum = m_patient.txtId.trimmed();
     const QString location = gRevenueLocation;
     QString code = text.trimmed();
+    if (gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(code, dept))
+        return Step::Leave;
     bool numeric = !code.isEmpty();
     for (QChar ch : code)
         numeric = numeric && ch.isDigit();
@@ -1013,10 +1015,20 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
     g.setTextMatrix(row, chgDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
     g.setTextMatrix(row, chgQty, QStringLiteral("1"));
     double price = d.Invent.SellingPriceIn;
-    if (isOutPatient(idNum) && (Get_OPDRateType(idNum) == QLatin1String("A") || gSettings->SupplyRateBasePType()))
+    if (gIsListCost) {
+        Load_ListCostMarkUp();
+        if (ListCostPatient)
+            price = d.Invent.averagecost;
+    } else if (gIsCompanyPrice) {
+        if (Check_CompanyAccount(idNum))
+            price = Get_CompanyPrice(d.DrugCode);
+        else if (isOutPatient(idNum) && Get_OPDRateType(idNum) == QLatin1String("A"))
+            price = d.Invent.SellingPriceOut;
+    } else if (isOutPatient(idNum) && (Get_OPDRateType(idNum) == QLatin1String("A") || gSettings->SupplyRateBasePType())) {
         price = d.Invent.SellingPriceOut;
+    }
     g.setTextMatrix(row, chgPrice, numText(price));
-    g.setTextMatrix(row, chgAmount, numText(price));
+    g.setTextMatrix(row, chgAmount, numText(gIsListCost ? price + lead(ListCostMarkUp) * price / 100 : price));
     g.setTextMatrix(row, chgLocation, location);
     g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("1")));
     g.setTextMatrix(row, chgFirstPrice, numText(price));
@@ -1058,6 +1070,9 @@ frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text)
     g.setTextMatrix(row, chgItem, doctorCode);
     g.setTextMatrix(row, chgDesc, doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
     g.setTextMatrix(row, chgQty, QStringLiteral("1"));
+    if (gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(m_patient.txtId) &&
+        Check_CashBasisRestriction(doctorCode, g.TextMatrix(row, chgDept)))
+        return Step::Leave;
     double fee = 0;
     if (!Check_DoctorBill(doctorCode.trimmed()) && gIsShowAmount) {
         const QString idNum = m_patient.txtId;
@@ -1108,6 +1123,8 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     for (int i = 0; i < 9; ++i)
         service.rate[i] = record->Rate(QChar(u'A' + i)).toDouble();
     text = service.code;
+    if (gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(service.code, dept))
+        return Step::Leave;
     if (Check_ItemPosted(idNum, service.code, dept))
         return Step::Leave;
     if (Check_DuplicateItem(service.code)) {
@@ -1265,6 +1282,72 @@ void frmCharge::Mark_PackageRows()
     }
 }
 
+// ---- Price look-ups and the cash-basis restriction ---------------------------------
+
+void frmCharge::Load_ListCostMarkUp()
+{
+    if (gHospitalCode != QLatin1String("TOQ"))
+        return;
+    try {
+        RecordSet rs = db().open(QStringLiteral("SELECT AdmissionTypeID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {m_patient.txtId});
+        if (!rs.Eof())
+            ListCostPatient = rs.Fields(QStringLiteral("AdmissionTypeID")).toString().trimmed() == QLatin1String("9");
+        if (ListCostPatient) {
+            RecordSet markUp = db().open(QStringLiteral("SELECT Markup FROM STATION..tbCoMarkUp"));
+            if (!markUp.Eof())
+                ListCostMarkUp = markUp.Fields(QStringLiteral("Markup")).toString();
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+double frmCharge::Get_CompanyPrice(const QString& itemCode)
+{
+    try {
+        RecordSet rs = db().call(QStringLiteral("INVENTORY..sp_Get_CompanyPrice"), {itemCode.trimmed(), gRevenueLocation});
+        if (rs.Eof())
+            return 0;
+        if (rs.Fields(QStringLiteral("CompanyPrice")).isNull())
+            throw DbError(QStringLiteral("The company price of %1 is not set.").arg(itemCode.trimmed()));
+        return rs.Fields(QStringLiteral("CompanyPrice")).toDouble();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return 0;
+    }
+}
+
+bool frmCharge::Check_CompanyAccount(const QString& idNum) const
+{
+    const QString table = isOutPatient(m_patient.txtId) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+    RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(HospNum, '') AS HospNum, ISNULL(AccountNum, '') AS AccountNum FROM %1 "
+                                            "WHERE IdNum = ?").arg(table),
+                             {idNum});
+    return !rs.Eof() && rs.Fields(QStringLiteral("AccountNum")).toString() != rs.Fields(QStringLiteral("HospNum")).toString();
+}
+
+bool frmCharge::Check_CashBasisRestriction(const QString& itemCode, const QString& dept)
+{
+    try {
+        RecordSet loc = db().open(QStringLiteral("SELECT ISNULL(LocationID, '') AS LocationID FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ?"),
+                                  {dept.trimmed()});
+        if (loc.Eof())
+            throw DbError(QStringLiteral("Department %1 is not in the revenue codes.").arg(dept.trimmed()));
+        const bool stock = !loc.Fields(QStringLiteral("LocationID")).toString().isEmpty();
+        const QVariant value = db().scalar(stock ? QStringLiteral("SELECT ISNULL(Unrestricted, 0) FROM INVENTORY..tbInvMaster WHERE ItemID = ?")
+                                                 : QStringLiteral("SELECT ISNULL(Unrestricted, 0) FROM BUILD_FILE..tbCoOtherRevenue "
+                                                                  "WHERE OtherRevenueID = ?"),
+                                           {itemCode.trimmed()});
+        if (value.isNull() || value.toInt() != 0)
+            return false;
+        MsgBox(QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients."), vbExclamation, kNotification);
+        return true;
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return false;
+    }
+}
+
 bool frmCharge::Check_AfterTimeWindow()
 {
     bool okHour = false, okMinutes = false;
@@ -1405,6 +1488,8 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             }
         }
         amount = q * price;
+        if (gIsListCost && ListCostPatient && Get_RevenueLocation(dept))
+            amount += price * q * lead(ListCostMarkUp) / 100;
         g.setTextMatrix(row, chgQty, text);
     } else if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kNotification) == vbYes) {
         gPSIReading = 0;

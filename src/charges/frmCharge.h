@@ -165,6 +165,15 @@ public:
     bool Apply_AfterTimeRate(int row);
     void Ask_SecondOperation(int row);
 
+    // Price look-ups: list-cost admissions of one client, company prices,
+    // company accounts; items restricted for cash-basis patients.
+    void Load_ListCostMarkUp();
+    double Get_CompanyPrice(const QString& itemCode);
+    bool Check_CompanyAccount(const QString& idNum) const;
+    bool Check_CashBasisRestriction(const QString& itemCode, const QString& dept);
+    bool ListCostPatient = false;
+    QString ListCostMarkUp;
+
     // Packages: a package service's stocked items in a package grid, their
     // stock returned when the package is revoked, package lines coloured.
     void Load_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid);

@@ -454,6 +454,70 @@ private slots:
         QCOMPARE(g.Rows(), 2);
     }
 
+    void stockPriceSources_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("in-patient price") << QStringList{} << "350" << "350";
+        QTest::newRow("company account")
+            << QStringList{"UPDATE PATIENT_DATA..tbHospitalInfo SET IsCompanyPrice = 1",
+                           "UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'ACME'",
+                           "INSERT INTO INVENTORY..tbInvCompanyPrice (ItemID, LocationID, CompanyPrice) VALUES ('1001', 'PH1', 300)"}
+            << "300" << "300";
+        QTest::newRow("list cost")
+            << QStringList{"UPDATE PATIENT_DATA..tbHospitalInfo SET isListCost = 1, clientname = 'TOQ'",
+                           "UPDATE PATIENT_DATA..tbPatient2 SET AdmissionTypeID = 9",
+                           "INSERT INTO STATION..tbCoMarkUp (Markup) VALUES (10)"}
+            << "210" << "231";
+    }
+    void stockPriceSources()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        for (const QString& sql : setup)
+            db().execute(sql);
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+    }
+
+    // For the client that charges cash-basis patients, restricted codes are refused.
+    void cashBasisRestriction_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("restricted stock item") << "PH" << "1001" << "UPDATE INVENTORY..tbInvMaster SET Unrestricted = 0" << true;
+        QTest::newRow("unrestricted stock item") << "PH" << "1001" << "" << false;
+        QTest::newRow("service without a flag") << "OR" << "OR004" << "" << true;
+        QTest::newRow("unrestricted service") << "OR" << "OR004" << "UPDATE BUILD_FILE..tbCoOtherRevenue SET Unrestricted = 1" << false;
+    }
+    void cashBasisRestriction()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, code);
+        QFETCH(QString, setup);
+        QFETCH(bool, refused);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = 'ZUB'"));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyOR = 0"));
+        if (!setup.isEmpty())
+            db().execute(setup);
+        frmCharge& f = open();
+        enter(f, dept);
+        MessageScript ms;
+        if (refused)
+            ms.expect(QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients."), QStringLiteral("Notification"),
+                      vbExclamation, vbOK);
+        enter(f, code);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDesc).isEmpty(), refused);
+    }
+
     void saveRefusals_data()
     {
         QTest::addColumn<QStringList>("line1");

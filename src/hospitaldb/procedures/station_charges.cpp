@@ -252,4 +252,11 @@ REGISTER_PROCEDURES(station_charges)
                                                      "WHERE P.PackageID = ? ORDER BY P.LineID"),
                                       {text(a, 0).trimmed()});
                     });
+
+    // An item's price for company accounts at a location.
+    procedures::add(QStringLiteral("INVENTORY..sp_Get_CompanyPrice"), {QStringLiteral("@ItemID"), QStringLiteral("@LocationID")},
+                    [](Connection& c, QVariantList& a) -> RecordSet {
+                        return c.open(QStringLiteral("SELECT CompanyPrice FROM INVENTORY..tbInvCompanyPrice WHERE ItemID = ? AND LocationID = ?"),
+                                      {text(a, 0).trimmed(), text(a, 1).trimmed()});
+                    });
 }

@@ -11,3 +11,11 @@ CREATE TABLE INVENTORY..tbInvMaster (
     Unrestricted BIT
 );
 CREATE INDEX ix_inventory_tbinvmaster_name ON INVENTORY..tbInvMaster (ItemName);
+
+-- Prices of items for company accounts, by location.
+CREATE TABLE INVENTORY..tbInvCompanyPrice (
+    ItemID VARCHAR(20) NOT NULL,
+    LocationID VARCHAR(10) NOT NULL,
+    CompanyPrice MONEY
+);
+CREATE INDEX ix_inventory_tbinvcompanyprice_item ON INVENTORY..tbInvCompanyPrice (ItemID, LocationID);

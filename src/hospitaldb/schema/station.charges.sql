@@ -83,3 +83,8 @@ CREATE TABLE STATION..tbORMarkUp (
     Operation VARCHAR(1),
     Status VARCHAR(1)
 );
+
+-- The mark-up of list-cost pricing, in per cent of the average cost.
+CREATE TABLE STATION..tbCoMarkUp (
+    Markup FLOAT
+);
