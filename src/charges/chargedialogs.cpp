@@ -183,3 +183,57 @@ void frmListProcedures::cmdOK_Click()
     }
     Unload();
 }
+
+// ---- Doctors' meal ----------------------------------------------------------------
+
+QWidget* frmMeals::createWindow()
+{
+    return new QDialog;
+}
+
+void frmMeals::buildControls(QWidget* w)
+{
+    w->setWindowTitle(QStringLiteral("Doctors' Meal"));
+    auto* form = new QFormLayout(w);
+    txtProcedure = addControl<QLineEdit>(w, "txtProcedure");
+    txtProcedure->setReadOnly(true);
+    txtAmount = addControl<QLineEdit>(w, "txtAmount");
+    txtRemarks = addControl<QLineEdit>(w, "txtRemarks");
+    form->addRow(QStringLiteral("Procedure"), txtProcedure);
+    form->addRow(QStringLiteral("Amount"), txtAmount);
+    form->addRow(QStringLiteral("Remarks"), txtRemarks);
+    auto* buttons = new QHBoxLayout;
+    cmdOK = addControl<QPushButton>(w, "cmdOK");
+    cmdOK->setText(QStringLiteral("OK"));
+    cmdCancel = addControl<QPushButton>(w, "cmdCancel");
+    cmdCancel->setText(QStringLiteral("Cancel"));
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    form->addRow(buttons);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+void frmMeals::Form_Load()
+{
+    Accepted = false;
+    txtProcedure->setText(Procedure);
+    txtAmount->setText(Amount > 0 ? QString::number(Amount, 'g', 15) : QString());
+    txtRemarks->setText(Remarks);
+}
+
+void frmMeals::cmdOK_Click()
+{
+    const QString text = txtAmount->text().trimmed();
+    bool ok = true;
+    const double amount = text.isEmpty() ? 0 : text.toDouble(&ok);
+    if (!ok || amount < 0) {
+        MsgBox(QStringLiteral("Please enter the amount of the meal as a number."), vbInformation, QStringLiteral("Notification"));
+        txtAmount->setFocus();
+        return;
+    }
+    MealAmount = amount;
+    MealRemarks = txtRemarks->text();
+    Accepted = true;
+    Unload();
+}

@@ -76,3 +76,30 @@ protected:
     void buildControls(QWidget* w) override;
     void Form_Load() override;
 };
+
+// The doctors' meal of an operating-room line: OK hands back the amount and
+// remarks; closing it any other way hands back nothing.
+class frmMeals : public Form {
+    Q_OBJECT
+public:
+    Ctl<QLineEdit> txtProcedure{this};
+    Ctl<QLineEdit> txtAmount{this};
+    Ctl<QLineEdit> txtRemarks{this};
+    Ctl<QPushButton> cmdOK{this};
+    Ctl<QPushButton> cmdCancel{this};
+
+    QString Procedure;
+    QString Remarks;
+    double Amount = 0;
+    // After OK: Accepted, with the amount (0 for an empty box) and remarks.
+    bool Accepted = false;
+    double MealAmount = 0;
+    QString MealRemarks;
+
+    void cmdOK_Click();
+
+protected:
+    QWidget* createWindow() override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+};

@@ -339,6 +339,12 @@ void frmCharge::Form_Load()
         cmdCDF->setEnabled(balance);
         cmdCDF->setVisible(balance);
     }
+    DoctorsMealOn = false;
+    try {
+        DoctorsMealOn = db().scalar(QStringLiteral("SELECT ORDRMealDoctors FROM STATION..tbNursing_Settings")).toInt() != 0;
+    } catch (const std::exception&) {
+        // Without the setting no meals are charged.
+    }
     if (!gSettings->ClientRUVtext().isEmpty() && gSettings->ClientRUVtext() == gHospitalCode)
         Command1(5)->setText(QStringLiteral("View RUV Codes"));
     showPatient();
@@ -1172,10 +1178,19 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
         Apply_ORProcedurePricing(row);
     price = lead(g.TextMatrix(row, chgPrice));
     g.setTextMatrix(row, chgAmount, numText(lead(g.TextMatrix(row, chgQty)) * price));
+    Add_DoctorsMeal(row);
     Apply_InstrumentHandlingFee(row);
     g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("1")));
     g.setTextMatrix(row, chgFirstPrice, numText(price));
     return Step::Continue;
+}
+
+void frmCharge::Add_DoctorsMeal(int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    if (!DoctorsMealOn || g.TextMatrix(row, chgDept) != QLatin1String("OR"))
+        return;
+    g.setTextMatrix(row, chgAmount, numText(lead(g.TextMatrix(row, chgAmount)) + lead(g.TextMatrix(row, chgMealAmount))));
 }
 
 void frmCharge::Apply_InstrumentHandlingFee(int row)
@@ -1536,6 +1551,18 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         }
     }
     g.setTextMatrix(row, chgAmount, numText(amount));
+    if (DoctorsMealOn && g.TextMatrix(row, chgDept) == QLatin1String("OR")) {
+        frmMeals& meals = form<frmMeals>();
+        meals.Procedure = g.TextMatrix(row, chgDesc);
+        meals.Remarks = g.TextMatrix(row, chgMealRemarks);
+        meals.Amount = g.TextMatrix(row, chgMealAmount).isEmpty() ? 0 : lead(g.TextMatrix(row, chgMealAmount));
+        meals.Show(vbModal);
+        if (meals.Accepted) {
+            g.setTextMatrix(row, chgMealAmount, numText(meals.MealAmount));
+            g.setTextMatrix(row, chgMealRemarks, meals.MealRemarks);
+        }
+    }
+    Add_DoctorsMeal(row);
     Apply_InstrumentHandlingFee(row);
     return Step::Continue;
 }
@@ -1810,6 +1837,13 @@ bool frmCharge::postLines(const QString& slip)
                 db().execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET isSecORProc = ? WHERE ReferenceNum = ? "
                                             "AND ItemID = ? AND IDNum = ?"),
                              {cell(chgSecondOp), slip, item, p.txtId});
+            if (DoctorsMealOn && cell(chgDept) == QLatin1String("OR")) {
+                if (cell(chgMealAmount).isEmpty())
+                    g.setTextMatrix(r, chgMealAmount, QStringLiteral("0"));
+                Save_StationLog(p.txtId, QStringLiteral("DOCTOR MEAL:") + slip + QStringLiteral(":") + item + QStringLiteral(":") +
+                                    numText(lead(cell(chgMealAmount))) + QStringLiteral(":") + cell(chgMealRemarks),
+                                gValidatedUserID, QStringLiteral("OR"));
+            }
         }
         if (printed)
             db().call(QStringLiteral("STATION..sp_OR_SaveChargePrint"),

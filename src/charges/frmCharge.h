@@ -182,6 +182,9 @@ public:
     void Mark_PackageRows();
     // An instrument-handling department's amount times its fee rate.
     void Apply_InstrumentHandlingFee(int row);
+    // Doctors' meals: charged on operating-room lines while the hospital says so.
+    bool DoctorsMealOn = false;
+    void Add_DoctorsMeal(int row);
 
 protected:
     void buildControls(QWidget* w) override;

@@ -518,6 +518,37 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDesc).isEmpty(), refused);
     }
 
+    void doctorsMeal_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("meal given") << true << "8500" << "DOCTOR MEAL:C1234O:OR004:500:LUNCH FOR 2";
+        QTest::newRow("dialog closed") << false << "8000" << "DOCTOR MEAL:C1234O:OR004:0:";
+    }
+    void doctorsMeal()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QString, amount);
+        QFETCH(QString, logged);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (ORDRMealDoctors) VALUES (1)"));
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmMeals"), [accept](QDialog*) {
+            frmMeals& m = form<frmMeals>();
+            m.txtAmount->setText(QStringLiteral("500"));
+            m.txtRemarks->setText(QStringLiteral("LUNCH FOR 2"));
+            QTest::mouseClick((accept ? m.cmdOK : m.cmdCancel).data(), Qt::LeftButton);
+            return 0;
+        });
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+        expectSave(ms, true);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = ?"), {logged}), 1);
+    }
+
     void saveRefusals_data()
     {
         QTest::addColumn<QStringList>("line1");
