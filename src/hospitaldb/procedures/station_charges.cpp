@@ -259,4 +259,31 @@ REGISTER_PROCEDURES(station_charges)
                         return c.open(QStringLiteral("SELECT CompanyPrice FROM INVENTORY..tbInvCompanyPrice WHERE ItemID = ? AND LocationID = ?"),
                                       {text(a, 0).trimmed(), text(a, 1).trimmed()});
                     });
+
+    // One mark-up of the operating room's table.
+    procedures::add(QStringLiteral("STATION..SearchORMarkup"), {QStringLiteral("@MarkupID")},
+                    [](Connection& c, QVariantList& a) -> RecordSet {
+                        return c.open(QStringLiteral("SELECT MarkupID, Markup, Description, Status, Operation FROM STATION..tbORMarkUp "
+                                                     "WHERE MarkupID = ?"),
+                                      {text(a, 0).trimmed().toLongLong()});
+                    });
+
+    // Saves a mark-up: the code "NEW" adds one, any other code updates it.
+    procedures::add(QStringLiteral("STATION..SaveORMarkupValues"),
+                    {QStringLiteral("@MarkupID"), QStringLiteral("@Markup"), QStringLiteral("@Description"), QStringLiteral("@Status"),
+                     QStringLiteral("@Operation")},
+                    [](Connection& c, QVariantList& a) -> RecordSet {
+                        const QString code = text(a, 0).trimmed();
+                        const QVariantList values{number(a, 1), text(a, 2).trimmed(), text(a, 3), text(a, 4)};
+                        if (code.compare(QLatin1String("NEW"), Qt::CaseInsensitive) == 0) {
+                            c.execute(QStringLiteral("INSERT INTO STATION..tbORMarkUp (Markup, Description, Status, Operation) "
+                                                     "VALUES (?, ?, ?, ?)"),
+                                      values);
+                        } else if (c.execute(QStringLiteral("UPDATE STATION..tbORMarkUp SET Markup = ?, Description = ?, Status = ?, "
+                                                            "Operation = ? WHERE MarkupID = ?"),
+                                             values + QVariantList{code.toLongLong()}) == 0) {
+                            throw DbError(QStringLiteral("SaveORMarkupValues: there is no mark-up %1.").arg(code));
+                        }
+                        return RecordSet();
+                    });
 }
