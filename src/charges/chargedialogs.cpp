@@ -15,6 +15,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+
+namespace {
+
+// Two buttons side by side at the foot of a dialog's form.
+void buttonRow(QFormLayout* form, QPushButton* first, QPushButton* second)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(first);
+    row->addWidget(second);
+    form->addRow(row);
+}
+
+} // namespace
+
 // ---- Doctor's fee list ---------------------------------------------------------
 
 bool frmDoctorsFee::SearchRecord()
@@ -87,14 +101,11 @@ void frmPSIReading::buildControls(QWidget* w)
     form->addRow(QStringLiteral("Initial Reading"), txtInitial);
     form->addRow(QStringLiteral("Last Reading"), txtLast);
     form->addRow(QStringLiteral("Tank #"), txtTank);
-    auto* buttons = new QHBoxLayout;
     cmdSave = addControl<QPushButton>(w, "cmdSave");
     cmdSave->setText(QStringLiteral("&Save"));
     cmdClose = addControl<QPushButton>(w, "cmdClose");
     cmdClose->setText(QStringLiteral("&Close"));
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    form->addRow(buttons);
+    buttonRow(form, cmdSave, cmdClose);
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
@@ -202,14 +213,11 @@ void frmMeals::buildControls(QWidget* w)
     form->addRow(QStringLiteral("Procedure"), txtProcedure);
     form->addRow(QStringLiteral("Amount"), txtAmount);
     form->addRow(QStringLiteral("Remarks"), txtRemarks);
-    auto* buttons = new QHBoxLayout;
     cmdOK = addControl<QPushButton>(w, "cmdOK");
     cmdOK->setText(QStringLiteral("OK"));
     cmdCancel = addControl<QPushButton>(w, "cmdCancel");
     cmdCancel->setText(QStringLiteral("Cancel"));
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    form->addRow(buttons);
+    buttonRow(form, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Unload(); });
 }

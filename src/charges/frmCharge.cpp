@@ -646,6 +646,15 @@ void frmCharge::moveVertical(int step)
     openEditor(r, col);
 }
 
+frmCharge::Step frmCharge::reenterEmptied(int row, int col, int clearFrom)
+{
+    if (clearFrom >= 0)
+        clearLine(row, clearFrom);
+    openEditor(row, col);
+    txtEntry->clear();
+    return Step::Leave;
+}
+
 void frmCharge::clearLine(int row, int fromCol)
 {
     for (int c = fromCol; c < chgColumns; ++c)
@@ -960,10 +969,7 @@ frmCharge::Step frmCharge::Enter_ItemCode(int row, QString& text)
         MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + vbCrLf +
                    QStringLiteral("Please contact EDP for further assistance."),
                vbCritical, kNotification);
-        clearLine(row, chgDept);
-        openEditor(row, chgDept);
-        txtEntry->clear();
-        return Step::Leave;
+        return reenterEmptied(row, chgDept, chgDept);
     }
     return Step::Continue;
 }
@@ -1048,10 +1054,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
                 MsgBox(QStringLiteral("There is no stock left for ") + d.DrugName +
                            QStringLiteral(". The system can't process the specified item."),
                        vbCritical, kNotification);
-                clearLine(row, chgItem);
-                openEditor(row, chgItem);
-                txtEntry->clear();
-                return Step::Leave;
+                return reenterEmptied(row, chgItem, chgItem);
             }
         } else if (g.TextMatrix(row, chgDosage).isEmpty()) {
             MsgBox(QStringLiteral("DOSAGE ID for ") + d.DrugName + QStringLiteral(" is empty. The system can't process the specified item."),
@@ -1092,10 +1095,7 @@ frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text)
             MsgBox(QStringLiteral("No record(s) found in the Doctor's Fee table! ") + vbCrLf +
                        QStringLiteral("Please contact EDP for further assistance."),
                    vbCritical, kNotification);
-            clearLine(row, chgDept);
-            openEditor(row, chgDept);
-            txtEntry->clear();
-            return Step::Leave;
+            return reenterEmptied(row, chgDept, chgDept);
         }
         fees.Show(vbModal);
         // Closing the list without a pick leaves the line without a fee.
@@ -1497,9 +1497,7 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
                            numText(d.Invent.StockOnHand),
                        vbInformation, kNotification);
                 g.setTextMatrix(row, chgQty, QString());
-                openEditor(row, chgQty);
-                txtEntry->clear();
-                return Step::Leave;
+                return reenterEmptied(row, chgQty, -1);
             }
         }
         amount = q * price;

@@ -201,6 +201,9 @@ private:
     void moveVertical(int step);
     bool priceLocked(int row) const;
     void clearLine(int row, int fromCol);
+    // Empties the line from a column on (none for -1) and puts an empty
+    // editor on the given column.
+    Step reenterEmptied(int row, int col, int clearFrom);
     void Print_ChargeSlip(const QString& slip, bool reprint, int listRow);
     bool postLines(const QString& slip);
     bool revalidate(const QString& question);
