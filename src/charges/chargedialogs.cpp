@@ -245,3 +245,81 @@ void frmMeals::cmdOK_Click()
     Accepted = true;
     Unload();
 }
+
+// ---- Specimen picker -----------------------------------------------------------
+
+QWidget* frmSpecimenEntry::createWindow()
+{
+    return new QDialog;
+}
+
+void frmSpecimenEntry::buildControls(QWidget* w)
+{
+    w->setWindowTitle(QStringLiteral("Specimen"));
+    auto* v = new QVBoxLayout(w);
+    txtSpecimen = addControl<QLineEdit>(w, "txtSpecimen");
+    v->addWidget(txtSpecimen);
+    grdSpecimen = addControl<FlexGrid>(w, "grdSpecimen");
+    grdSpecimen->setFixedRows(0);
+    grdSpecimen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->addWidget(grdSpecimen);
+    cmdEnter = addControl<QPushButton>(w, "cmdEnter");
+    cmdEnter->setText(QStringLiteral("&Enter"));
+    v->addWidget(cmdEnter);
+    connect(grdSpecimen, &FlexGrid::DblClick, this, [this] {
+        const int r = grdSpecimen->Row();
+        if (!grdSpecimen->isDataRow(r) || grdSpecimen->TextMatrix(r, 0).isEmpty())
+            return;
+        gSpecimenChoice = grdSpecimen->TextMatrix(r, 0);
+        txtSpecimen->setText(grdSpecimen->TextMatrix(r, 1));
+        grdSpecimen->hide();
+    });
+    connect(txtSpecimen, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (t.trimmed().isEmpty() && Morethan1) {
+            grdSpecimen->show();
+            grdSpecimen->setRow(0);
+        }
+    });
+    connect(cmdEnter, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+void frmSpecimenEntry::Form_Load()
+{
+    LoadData();
+}
+
+void frmSpecimenEntry::LoadData()
+{
+    Load();
+    Morethan1 = false;
+    gSpecimenChoice.clear();
+    RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(A.SpecimenID, '47') AS SpecimenID, ISNULL(B.Description, 'NONE') AS Specimen "
+                                            "FROM BUILD_FILE..tbCoLabExamSpecimen A "
+                                            "LEFT JOIN BUILD_FILE..tbCoSpecimen B ON A.SpecimenID = B.SpecimenID "
+                                            "WHERE A.LabExamID = ? ORDER BY 2"),
+                             {ItemID.trimmed()});
+    FlexGrid& g = *grdSpecimen;
+    g.clearRows();
+    g.setCols(2);
+    if (rs.RecordCount() == 1) {
+        txtSpecimen->setText(rs.Fields(QStringLiteral("Specimen")).toString());
+        txtSpecimen->setReadOnly(true);
+        gSpecimenChoice = rs.Fields(QStringLiteral("SpecimenID")).toString();
+        g.hide();
+    } else if (rs.Eof()) {
+        txtSpecimen->clear();
+        g.hide();
+    } else {
+        txtSpecimen->setReadOnly(false);
+        g.beginFill();
+        for (; !rs.Eof(); rs.MoveNext())
+            g.AddItem(rs.Fields(QStringLiteral("SpecimenID")).toString() + QLatin1Char('\t') +
+                      rs.Fields(QStringLiteral("Specimen")).toString());
+        g.endFill();
+        g.setColWidth(0, 0);
+        g.setColWidth(1, 3975);
+        g.setEnabled(true);
+        g.show();
+        Morethan1 = true;
+    }
+}

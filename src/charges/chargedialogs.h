@@ -103,3 +103,23 @@ protected:
     void buildControls(QWidget* w) override;
     void Form_Load() override;
 };
+
+// The specimen of a laboratory examination: one specimen is taken at once,
+// several are listed for a double-click; "&Enter" closes. The choice is
+// gSpecimenChoice.
+class frmSpecimenEntry : public Form {
+    Q_OBJECT
+public:
+    Ctl<QLineEdit> txtSpecimen{this};
+    Ctl<FlexGrid> grdSpecimen{this};
+    Ctl<QPushButton> cmdEnter{this};
+
+    QString ItemID;
+    bool Morethan1 = false;
+    void LoadData();
+
+protected:
+    QWidget* createWindow() override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+};

@@ -1,5 +1,7 @@
 #include "charges/frmListPackage.h"
 
+#include "charges/chargedialogs.h"
+
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
@@ -188,8 +190,16 @@ void frmListPackage::List_PackageItems(const QString& code)
         } else {
             setFlag(r, g.TextMatrix(r, itmFlag) != kUnused);
         }
-        if (gIsAllowOPDShowLabSpecimen && g.TextMatrix(r, itmRevenue).trimmed() == QLatin1String("LB"))
+        if (gIsAllowOPDShowLabSpecimen && g.TextMatrix(r, itmRevenue).trimmed() == QLatin1String("LB")) {
+            frmSpecimenEntry& specimen = form<frmSpecimenEntry>();
+            specimen.ItemID = g.TextMatrix(r, itmCode);
+            specimen.LoadData();
+            if (specimen.Morethan1)
+                specimen.Show(vbModal);
+            specimen.Unload();
+            g.setTextMatrix(r, itmSpecimen, gSpecimenChoice);
             g.setTextMatrix(r, itmDosage, Get_LabSection(g.TextMatrix(r, itmCode)));
+        }
     }
     if (gSettings->DontAllowINCPackage())
         cmdAccept->setEnabled(any && !m_incomplete);

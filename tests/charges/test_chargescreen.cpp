@@ -429,6 +429,38 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE ItemID = '2001'")), 0);
     }
 
+    // A laboratory item of a package asks its specimen when it has several.
+    void packageLabSpecimen()
+    {
+        package();
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowOPDShowLabSpecimen = 1"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoPackageItems (PackageID, RevenueID, SummaryCode, ItemID, Quantity, Amount, "
+                                    "LocationID) VALUES ('PK001', 'LB', 'LB', 'LB001', 1, 250, 'LAB')"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoSpecimen (SpecimenID, Description) VALUES ('01', 'BLOOD'), ('02', 'SERUM')"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExamSpecimen (LabExamID, SpecimenID) VALUES ('LB001', '01'), ('LB001', '02')"));
+        frmCharge& f = open();
+        MessageScript ms;
+        QString specimen;
+        ms.expectModal(QStringLiteral("frmListPackage"), [&ms, &specimen](QDialog*) {
+            frmListPackage& p = form<frmListPackage>();
+            p.lstPackages->setCurrentItem(p.lstPackages->topLevelItem(0));
+            ms.expectModal(QStringLiteral("frmSpecimenEntry"), [](QDialog*) {
+                frmSpecimenEntry& s = form<frmSpecimenEntry>();
+                s.grdSpecimen->setRow(1);
+                emit s.grdSpecimen->DblClick();
+                QTest::mouseClick(s.cmdEnter.data(), Qt::LeftButton);
+                return 0;
+            });
+            p.lstPackages_Click();
+            specimen = p.mshflexPackageItems->TextMatrix(4, 9); // the fourth item
+            QTest::mouseClick(p.cmdClose.data(), Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(specimen, QStringLiteral("02"));
+    }
+
     void packagePickerRefusesTheSamePackageTwice()
     {
         package();
