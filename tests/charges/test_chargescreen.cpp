@@ -581,6 +581,43 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = ?"), {logged}), 1);
     }
 
+    // The STAT surcharge is added to the amount the line was priced at, so an
+    // oxygen reading keeps its price.
+    void statSurcharge_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("three units") << "PH" << "1001" << "3" << "1155";
+        QTest::newRow("oxygen reading") << "OX" << "OX001" << "1" << "1400";
+    }
+    void statSurcharge()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, item);
+        QFETCH(QString, qty);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = 30"));
+        frmCharge& f = open();
+        MessageScript ms;
+        if (dept == QLatin1String("OX")) {
+            ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbYes);
+            ms.expectModal(QStringLiteral("frmPSIReading"), [](QDialog*) {
+                frmPSIReading& r = form<frmPSIReading>();
+                r.txtInitial->setText(QStringLiteral("2000"));
+                r.txtLast->setText(QStringLiteral("1750"));
+                r.cmdSave->click();
+                return 0;
+            });
+        }
+        ms.expect(QStringLiteral("Is it Stat/Holiday?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, vbYes);
+        typeLine(f, dept, item, qty);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+        QCOMPARE(gStatAnswer, QStringLiteral("Y"));
+    }
+
     void saveRefusals_data()
     {
         QTest::addColumn<QStringList>("line1");
