@@ -22,4 +22,4 @@ void addChargeColumns(Connection& c)
 
 } // namespace
 
-REGISTER_MIGRATION(18, "Charges: slip counters, posting, stock-card, package and restriction columns", addChargeColumns)
+REGISTER_MIGRATION(18, "Charges: slip counters, posting, stock-card, package and restriction columns", addChargeColumns);
