@@ -1,14 +1,225 @@
 #pragma once
-// The charge window: for now only its entry grid, which the shared look-ups read
-// (department code in column 1, item code in column 2, line amount in column 6).
+// "POST CHARGES": the operating room's charges for one patient. Lines are
+// typed into the entry grid through the one cell editor, each Enter running
+// the step of its column; Save posts every complete line under one charge
+// slip in one transaction (stock lines to the stock card, the others to the
+// station's charge log), prints the slip and lists what was posted, from
+// which lines are revoked and slips reprinted.
+#include "charges/modPostCharges.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
+
+#include <QMap>
+
+#include <functional>
+
+class CellEditor;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+
+// The entry grid's columns.
+enum ChargeCol {
+    chgLine = 0,
+    chgDept = 1,
+    chgItem = 2,
+    chgDesc = 3,
+    chgQty = 4,
+    chgPrice = 5,
+    chgAmount = 6,
+    chgLocation = 7,
+    chgARCode = 8,
+    chgORSection = 9,
+    chgFirstPrice = 10,
+    chgPSIOrSupervisor = 11,
+    chgO2Initial = 12,
+    chgO2Last = 13,
+    chgO2Tank = 14,
+    chgPackage = 15,
+    chgMarkUp = 16,
+    chgMajorOp = 17,
+    chgDosage = 18,
+    chgSecondOp = 19,
+    chgMealAmount = 20,
+    chgMealRemarks = 21,
+    chgColumns = 22
+};
+
+// The posted list's columns.
+enum PostedCol {
+    pstCheck = 0,
+    pstDept = 1,
+    pstItem = 2,
+    pstDesc = 3,
+    pstQty = 4,
+    pstAmount = 5,
+    pstSlip = 6,
+    pstDate = 7,
+    pstUser = 8,
+    pstLocation = 9,
+    pstPackage = 10,
+    pstColumns = 11
+};
 
 class frmCharge : public Form {
     Q_OBJECT
 public:
+    // How an Enter step ends: go on to the common end of Enter, stop with
+    // the editor where it is, or leave without entering the cell again.
+    enum class Step { Continue, Stop, Leave };
+    // A column's Enter step: the line, and the editor's text (the step may change it).
+    using EntryStep = std::function<Step(frmCharge&, int row, QString& text)>;
+
+    // Patient header.
+    Ctl<QLineEdit> txtPatient{this}, txtPno{this}, txtId{this}, txtRoom{this}, txtAge{this}, txtSex{this},
+        txtDob{this}, txtBloodType{this}, txtStatus{this}, txtAdiet{this}, txtDiagnosis{this},
+        txtDateAdmitted{this}, txtDateDischarged{this}, txtDoctor1{this}, txtDoctor2{this}, txtDoctor3{this};
+    Ctl<QLabel> lblPhilhealth1{this};
+    Ctl<QLabel> lblDeptCode{this};
+    Ctl<QTreeWidget> lvwDepartments{this};
     Ctl<FlexGrid> mshflexEntry{this};
+    Ctl<QLineEdit> txtEntry{this}; // the cell editor's box
+    Ctl<QLabel> lblMessage{this};
+    Ctl<QGroupBox> fraStat{this};
+    Ctl<QRadioButton> optStat0{this}, optStat1{this}; // "YES", "NO"
+    Ctl<FlexGrid> mshflexPackageItems{this};
+    Ctl<FlexGrid> mshflexCancelPackageItems{this};
+    Ctl<QGroupBox> fraList{this};
+    Ctl<FlexGrid> MSHFlexList{this};
+    Ctl<QLineEdit> txtMessage{this};
+    Ctl<QLabel> lblGrossAmount{this};
+    Ctl<QLabel> lblNote{this};
+    Ctl<QLineEdit> Text1{this};
+    Ctl<QPushButton> cmdCDF{this};
+    QPushButton* Command1(int index) const; // objectNames Command1_0 .. Command1_6
+    QPushButton* cmdOption(int index) const; // cmdOption_0 .. cmdOption_2
+
+    // The patient the screen posts for, taken when it was opened.
+    const ChargePatient& Patient() const { return m_patient; }
+    // Takes a new patient: refused (false, after saying so) while the grid
+    // holds lines that were not saved.
+    bool Set_Patient(const ChargePatient& patient);
+    void Set_Departments(const QList<QPair<QString, QString>>& departments);
+
+    // The cell editor over the entry grid.
+    CellEditor* Editor() const { return m_editor; }
+
+    // Line entry: the step Enter runs in a column (1 department, 2 item,
+    // 4 quantity, 5 unit price); later rules plug in here.
+    void setEntryStep(int col, EntryStep step) { m_steps[col] = std::move(step); }
+    void txtEntry_KeyDown(int keyCode);
+
+    // Window operations.
+    void Init_EntryGrid();
+    void mshflexEntry_EnterCell();
+    void Show_EntryEditor(int col, int row);
+    bool Check_ColumnLocked(int col) const;
+    void optStat_Click(int index);
+    void Command1_Click(int index);
+    void cmdOption_Click(int index);
+    void Load_PostedCharges();
+    double Get_PostedGrossAmount() const;
+
+    // Row rules.
+    bool Check_RowComplete(int row) const;
+    void Add_EntryRow(int row);
+    bool Check_DepartmentListed(const QString& code) const;
+    void Delete_EntryRow(int row);
+    bool Check_DuplicateItem(const QString& code) const;
+    bool Check_RowHasData(int row) const;
+    bool Check_PackageLine(int row) const;
+    bool Check_HasPackageLine() const;
+    bool Check_DuplicateLines() const;
+    bool Check_ZeroAmountLine() const;
+    bool Has_UnsavedLines() const;
+
+    // Save and posting: true when the lines were posted.
+    bool Save_Charges();
+    bool Check_SaveEntries();
+    // The slip the current save posts under ("" before it is drawn).
+    QString SlipNumber;
+
+    // Revocation of the posted list's current line / of its checked lines.
+    bool Revoke_SelectedCharge();
+    bool Revoke_CheckedCharges();
+    // True (after its message) when the list's line has nothing left to revoke.
+    bool Check_ChargeAlreadyZero(int row);
+    void Toggle_ChargeCheckMark();
+
+    // The built-in Enter steps.
+    Step Enter_DepartmentCode(int row, QString& text);
+    Step Enter_ItemCode(int row, QString& text);
+    Step Enter_StockItemCode(int row, QString& text);
+    Step Enter_DoctorCode(int row, QString& text);
+    Step Enter_ServiceCode(int row, QString& text);
+    Step Enter_Quantity(int row, QString& text);
+    Step Enter_UnitPrice(int row, QString& text);
+
+    // Operating-room procedure lines: relative-value fee, after-time
+    // surcharge, second-operation discount and the major-operation tag.
+    void Apply_ORProcedurePricing(int row);
+    bool Check_AfterTimeWindow();
+    bool Apply_AfterTimeRate(int row);
+    void Ask_SecondOperation(int row);
+
+    // Price look-ups: list-cost admissions of one client, company prices,
+    // company accounts; items restricted for cash-basis patients.
+    void Load_ListCostMarkUp();
+    double Get_CompanyPrice(const QString& itemCode);
+    bool Check_CompanyAccount(const QString& idNum) const;
+    bool Check_CashBasisRestriction(const QString& itemCode, const QString& dept);
+    bool ListCostPatient = false;
+    QString ListCostMarkUp;
+
+    // Packages: a package service's stocked items in a package grid, their
+    // stock returned when the package is revoked, package lines coloured.
+    void Load_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid);
+    void Remove_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid);
+    void Reverse_PackageStockCard(const QString& slip);
+    void Mark_PackageRows();
+    // An instrument-handling department's amount times its fee rate.
+    void Apply_InstrumentHandlingFee(int row);
+    // Doctors' meals: charged on operating-room lines while the hospital says so.
+    bool DoctorsMealOn = false;
+    void Add_DoctorsMeal(int row);
 
 protected:
-    void buildControls(QWidget* window) override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    bool isMdiChild() const override { return true; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPatient();
+    void setEntryText(const QString& text);
+    void openEditor(int row, int col);
+    void Finish_EnterKey(int row, int col);
+    void moveVertical(int step);
+    bool priceLocked(int row) const;
+    void clearLine(int row, int fromCol);
+    // Empties the line from a column on (none for -1) and puts an empty
+    // editor on the given column.
+    Step reenterEmptied(int row, int col, int clearFrom);
+    void Print_ChargeSlip(const QString& slip, bool reprint, int listRow);
+    bool postLines(const QString& slip);
+    bool revalidate(const QString& question);
+    bool supervisorIfRequired(const QString& dept);
+    void revokeLine(int row);
+    bool accountClosed() const;
+    bool clearedForRevocation() const;
+    bool nothingLeftToRevoke(int row, const QString& message);
+    bool alreadyPosted(const QString& slip, const QString& item, const QString& dept) const;
+
+    ChargePatient m_patient;
+    CellEditor* m_editor = nullptr;
+    QMap<int, EntryStep> m_steps;
+    QPointer<QPushButton> m_command1[7];
+    QPointer<QPushButton> m_cmdOption[3];
+    bool m_invSwitch89On = false;
+    QString m_drawnSlipNumber;
+    int m_lockedPrice = 5; // the unit-price lock of the current line (0 open)
 };

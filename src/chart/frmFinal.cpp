@@ -9,6 +9,7 @@
 #include "chart/pgVitalSigns.h"
 
 #include "chart/modPatientHeader.h"
+#include "charges/modPostCharges.h"
 #include "mainwindow/frmSearch.h"
 #include "orders/pgChartOrders.h"
 #include "platform/ui/fit.h"
@@ -142,6 +143,13 @@ void frmFinal::buildControls(QWidget* w)
     barArea->setMinimumWidth(bar->minimumWidth() + barArea->verticalScrollBar()->sizeHint().width());
     outer->addWidget(barArea);
     connect(cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
+    connect(m_actionBar[5], &QPushButton::clicked, this, [this] {
+        try {
+            Open_PostCharges(Charge_Patient());
+        } catch (const std::exception& e) {
+            Show_Error(e);
+        }
+    });
 
     Timer1 = new QTimer(w);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -407,4 +415,36 @@ void frmFinal::MouseWheel(int Keys, int Rotation, int X, int Y)
     for (FlexGrid* grid : window()->findChildren<FlexGrid*>())
         if (Is_PointInWindow(grid, X, Y))
             Scroll_GridByWheel(grid, Keys, Rotation, X, Y);
+}
+
+ChargePatient frmFinal::Charge_Patient() const
+{
+    ChargePatient p;
+    if (!Header)
+        return p;
+    const PatientHeader& h = *Header;
+    auto text = [](const QLineEdit* box) { return box ? box->text() : QString(); };
+    p.txtPatient = text(h.txtPatient);
+    p.txtDoctor1 = text(h.txtDoctor1);
+    p.txtDoctor2 = text(h.txtDoctor2);
+    p.txtDoctor3 = text(h.txtDoctor3);
+    p.txtId = text(h.txtId);
+    p.txtPno = text(h.txtPno);
+    p.txtDateAdmitted = text(h.txtDateAdmitted);
+    p.txtDateDischarged = text(h.txtDateDischarged);
+    p.txtDob = text(h.txtDob);
+    p.txtRoom = text(h.txtRoom);
+    p.txtAge = text(h.txtAge);
+    p.txtSex = text(h.txtSex);
+    p.txtBloodType = text(h.txtBloodType);
+    p.txtStatus = text(h.txtStatus);
+    p.txtAdiet = text(h.txtAdiet);
+    p.txtDiagnosis = text(h.txtDiagnosis);
+    p.Philhealth = h.lblPhilhealth1 ? h.lblPhilhealth1->text().trimmed() : QString();
+    p.PatientType = gPatientType;
+    p.Membership = gMembership;
+    p.CompanyName = gCompanyName;
+    p.AdmType = gAdmType;
+    p.PatientPayClass = gPatientPayClass;
+    return p;
 }

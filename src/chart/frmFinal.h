@@ -19,6 +19,7 @@
 #include <functional>
 
 class PatientHeader;
+struct ChargePatient;
 class pgChartOrders;
 class pgChartResults;
 class pgVitalSigns;
@@ -75,6 +76,9 @@ public:
     // Another patient was chosen in the list while this chart is open: offers
     // to send what the cart still holds, then unloads the chart.
     void Close_ForNewPatient();
+    // The patient as the charge screens take it: the header's boxes and the
+    // current-patient values of this moment.
+    ChargePatient Charge_Patient() const;
 
     // Grid wheel members: MouseWheelSetup runs at load; MouseWheel scrolls
     // every grid of the window under the pointer (screen coordinates).

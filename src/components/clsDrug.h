@@ -1,8 +1,11 @@
 #pragma once
-// The drug and supply master, stock and stock-card posting; grows with the
-// charge and pharmacy screens.
+// The drug and supply master, stock and stock-card posting (the item itself
+// is DrugItem, reached as Drug).
+#include "components/drugmaster.h"
 #include "components/registry.h"
 
 class clsDrug : public ConnectedComponent {
     Q_OBJECT
+public:
+    DrugItem Drug;
 };

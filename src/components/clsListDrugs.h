@@ -12,4 +12,9 @@ public:
 
 class clsListDrugs : public DrugPickList {
     Q_OBJECT
+public:
+    // The item the user picks among the active items whose code is the text
+    // or whose name begins with it (one match is taken without asking),
+    // with the stock at the location; "" when nothing was picked.
+    virtual QString ShowList(const QString& text, bool generic, const QString& LocationID);
 };

@@ -157,6 +157,7 @@ void loadDemoData(Connection& c)
     loadDemoProfile(c);
     loadDemoPickers(c);
     loadDemoOperationRecord(c);
+    loadDemoCharges(c);
     t.commit();
 }
 

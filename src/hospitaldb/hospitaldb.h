@@ -43,5 +43,6 @@ void loadDemoPatientList(Connection& c); // cash-basis notes, precaution and die
 void loadDemoProfile(Connection& c);   // allergies and nursing profiles of the first admitted patients
 void loadDemoPickers(Connection& c);   // admission types, vessels, referring hospitals, insurer memberships
 void loadDemoOperationRecord(Connection& c); // insurer procedures and scale, posted procedures, an operation record
+void loadDemoCharges(Connection& c);   // charged departments, drug and supply master, oxygen
 
 } // namespace hospitaldb

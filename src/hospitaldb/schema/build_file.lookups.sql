@@ -100,7 +100,8 @@ CREATE TABLE BUILD_FILE..tbCoOtherRevenue (
     ORSection VARCHAR(20),
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1)
+    FixedRate VARCHAR(1),
+    Unrestricted BIT
 );
 CREATE INDEX ix_build_file_tbcootherrevenue_section ON BUILD_FILE..tbCoOtherRevenue (OtherSectionID);
 
@@ -126,7 +127,8 @@ CREATE TABLE BUILD_FILE..tbCoRevenueCode (
     RevenueID VARCHAR(10) NOT NULL PRIMARY KEY,
     Description VARCHAR(100),
     LocationID VARCHAR(10),
-    StockCardRevenueID VARCHAR(10)
+    StockCardRevenueID VARCHAR(10),
+    IsPackage BIT
 );
 
 -- HMO prices of items by department and pricing class.

@@ -40,8 +40,15 @@ CREATE TABLE INVENTORY..tbInvStockCard (
     CreditMemoNum VARCHAR(20),
     PackageID VARCHAR(20),
     TransDate DATETIME,
-    UserID VARCHAR(20)
+    UserID VARCHAR(20),
+    HospNum VARCHAR(20),
+    DosageID VARCHAR(20),
+    RoomID VARCHAR(20),
+    RevenueID VARCHAR(10),
+    PatientType VARCHAR(1),
+    TransType VARCHAR(1)
 );
+CREATE INDEX ix_inventory_tbinvstockcard_idnum ON INVENTORY..tbInvStockCard (IdNum, ItemID);
 CREATE INDEX ix_inventory_tbinvstockcard_refnum ON INVENTORY..tbInvStockCard (RefNum, ItemID);
 CREATE INDEX ix_inventory_tbinvstockcard_creditmemo ON INVENTORY..tbInvStockCard (CreditMemoNum);
 

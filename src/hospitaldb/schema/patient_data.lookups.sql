@@ -18,6 +18,7 @@ CREATE TABLE PATIENT_DATA..tbPatient2 (
     OkeyOR BIT,
     PatientClass VARCHAR(5),
     DietID VARCHAR(10),
-    DietRemarks VARCHAR(255)
+    DietRemarks VARCHAR(255),
+    AdmissionTypeID INT
 );
 CREATE INDEX ix_patient_data_tbpatient2_packageid ON PATIENT_DATA..tbPatient2 (PackageId);

@@ -48,7 +48,17 @@ CREATE TABLE STATION..tbNurseLogBook (
     RecordStatus VARCHAR(1),
     ProcessDate DATETIME,
     isSecORProc VARCHAR(1),
-    Frequency VARCHAR(100)
+    Frequency VARCHAR(100),
+    RoomID VARCHAR(20),
+    PatientType VARCHAR(1),
+    ChargeFlag VARCHAR(1),
+    ARCode VARCHAR(20),
+    DoctorID VARCHAR(20),
+    DoctorName VARCHAR(100),
+    PackageID VARCHAR(20),
+    MarkUp FLOAT,
+    SupervisorID VARCHAR(20),
+    Remarks VARCHAR(250)
 );
 CREATE INDEX ix_station_tbnurselogbook_idnum ON STATION..tbNurseLogBook (IDNum, RecordStatus);
 CREATE INDEX ix_station_tbnurselogbook_item ON STATION..tbNurseLogBook (IDNum, ItemID, RevenueID);
@@ -56,7 +66,9 @@ CREATE INDEX ix_station_tbnurselogbook_reference ON STATION..tbNurseLogBook (Ref
 
 -- The one-row counter of the next charge-slip number.
 CREATE TABLE STATION..tbORChargeSlip (
-    Chargeslip BIGINT
+    Chargeslip BIGINT,
+    OChargeSlip BIGINT,
+    IChargeSlip BIGINT
 );
 
 -- Medicines issued to a patient and not administered, by kind (Flag).

@@ -1,0 +1,33 @@
+#pragma once
+// "Mark-Up Entry": the user picks one of the hospital's mark-ups for the line
+// being priced; the choice comes back in gMarkUpValue and gMarkUpValid.
+#include "platform/ui/form.h"
+
+class FlexGrid;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+class frmMarkUp : public Form {
+    Q_OBJECT
+public:
+    Ctl<QLabel> lblHeading{this};
+    Ctl<FlexGrid> mshFlexMarkUp{this};
+    Ctl<QCheckBox> chkMarkup{this};
+    Ctl<QCheckBox> chkHoliday{this};
+    Ctl<QRadioButton> opt30_0{this}, opt30_1{this};
+    Ctl<QPushButton> cmdOption{this};
+    Ctl<QPushButton> cmdCancel{this};
+
+    void cmdOption_Click();
+    void cmdCancel_Click();
+
+protected:
+    QWidget* createWindow() override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+
+private:
+    void clearOptions(bool enabled);
+};

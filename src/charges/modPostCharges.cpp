@@ -1,0 +1,100 @@
+#include "charges/modPostCharges.h"
+
+#include "charges/frmCharge.h"
+#include "platform/db/connection.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
+#include "shared/modUserRights.h"
+
+QString ClearedByORMessage()
+{
+    return QStringLiteral("Patient is already cleared by (OR Department). ") +
+           QStringLiteral("If you have charges to make, please notify the Billing staff") +
+           QStringLiteral(" immediately for further instructions.");
+}
+
+bool Open_PostCharges(const ChargePatient& patient)
+{
+    if (!Require_UserRight(UserRight::PostCharges, RightsRefusal::PostCharges))
+        return false;
+    if (Check_ClearedDepartment(patient.txtId, QStringLiteral("OR"))) {
+        MsgBox(ClearedByORMessage(), vbInformation, QStringLiteral("Notification"));
+        return false;
+    }
+    if (Check_AccountClosed())
+        return false;
+    if (Check_NoOKeyOR(patient.txtId) && !gIsAllowORPostChargesIfCashBasis) {
+        MsgBox(QStringLiteral("The patient's account has been placed under cash basis ") +
+                   QStringLiteral("for ( OR Charges ) by the Billing Officer. ") +
+                   QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further "
+                                  "instructions."),
+               vbExclamation, QStringLiteral("Notification"));
+        if (gHospitalCode != QLatin1String("ZUB"))
+            return false;
+    }
+
+    QList<QPair<QString, QString>> departments;
+    RecordSet rs = db().call(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
+    for (; !rs.Eof(); rs.MoveNext())
+        departments.append({rs.Fields(QStringLiteral("RevenueID")).toString(), rs.Fields(QStringLiteral("ItemName")).toString()});
+
+    frmCharge& f = form<frmCharge>();
+    f.Load();
+    if (!f.Set_Patient(patient))
+        return false;
+    f.Set_Departments(departments);
+    f.setCaption(QStringLiteral("POST CHARGES"));
+    f.Show(vbModeless);
+    return true;
+}
+
+QString Format_ChargeSlip(qlonglong counter, const QString& IdNum)
+{
+    const QString n = QString::number(counter);
+    const QString picture = gSettings->NewCSlipFormat();
+    if (picture.isEmpty())
+        return QStringLiteral("C") + n + QStringLiteral("O");
+    if (!gSettings->FifteenCSlipFormat())
+        return QStringLiteral("C") + vb::Format(counter, picture) + QStringLiteral("O");
+    const QString prefix = IdNum.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("OC1") : QStringLiteral("OC2");
+    return prefix + vb::Format(counter, gSettings->BirCSlipFormat());
+}
+
+namespace {
+
+// Whether a number is already a reference number of billing or stock, asked
+// on the drawing connection.
+bool refNumExists(Connection& c, const QString& slip)
+{
+    QStringList tables{QStringLiteral("BILLING..tbBillDailyBill"), QStringLiteral("BILLING..tbBillOPDailyOut"),
+                       QStringLiteral("INVENTORY..tbInvStockCard")};
+    if (gSettings->FifteenCSlipFormat())
+        tables << QStringLiteral("BILLING..tbCashAssessment");
+    for (const QString& t : tables)
+        if (!c.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE RefNum = ?").arg(t), {slip}).isNull())
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString Draw_ChargeSlip(Connection& c, const QString& IdNum)
+{
+    QString column = QStringLiteral("Chargeslip");
+    if (!gSettings->NewCSlipFormat().isEmpty() && gSettings->FifteenCSlipFormat())
+        column = IdNum.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("OChargeSlip") : QStringLiteral("IChargeSlip");
+    // One statement advances the counter and hands back the value it had, so
+    // two workstations drawing at the same instant never get the same number.
+    const QString draw = QStringLiteral("UPDATE STATION..tbORChargeSlip SET %1 = ISNULL(%1, 0) + 1 RETURNING %1 - 1 AS Drawn").arg(column);
+    for (;;) {
+        RecordSet rs = c.open(draw);
+        if (rs.Eof())
+            return QString();
+        const QString slip = Format_ChargeSlip(rs.Fields(QStringLiteral("Drawn")).toLongLong(), IdNum);
+        if (!refNumExists(c, slip))
+            return slip;
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Opening the charge screen for the chart's patient, and the charge-slip
+// counter the charge screen draws from.
+#include <QString>
+
+class Connection;
+
+// The patient the charge screen posts for: the chart's header as it stood
+// when the screen was opened, and the current-patient values of that moment.
+struct ChargePatient {
+    QString txtPatient, txtDoctor1, txtDoctor2, txtDoctor3, txtId, txtPno, txtDateAdmitted, txtDateDischarged,
+        txtDob, txtRoom, txtAge, txtSex, txtBloodType, txtStatus, txtAdiet, txtDiagnosis;
+    QString Philhealth;      // the membership label of the chart's header
+    QString PatientType;     // "I" or "O"
+    QString Membership, CompanyName, AdmType, PatientPayClass;
+    // The in-patient room as the patient search last read it ("" for a visit).
+    QString AdmissionRoom;
+};
+
+// The chart's "Post Charges": the user's right, then the gates (department
+// cleared, account closed, cash basis), then the screen with its department
+// list and the patient. True when the screen was shown.
+bool Open_PostCharges(const ChargePatient& patient);
+
+// The message of a patient already cleared by the operating room.
+QString ClearedByORMessage();
+
+// Draws the next charge-slip number for an admission (a visit number ends in
+// "B"), in the department's format, on the given connection: one update that
+// advances the counter and returns the number, repeated while the number is
+// already a reference number somewhere. "" when the counter row is missing.
+QString Draw_ChargeSlip(Connection& c, const QString& IdNum);
+// The number a counter value gives, without drawing.
+QString Format_ChargeSlip(qlonglong counter, const QString& IdNum);

@@ -1,0 +1,70 @@
+#include "components/drugmaster.h"
+
+#include "platform/db/connection.h"
+
+Connection& DrugItem::conn() const
+{
+    return connection ? *connection : db();
+}
+
+bool DrugItem::SearchDrug(const QString& ItemID, const QString& LocationID, const QString&, const QString&)
+{
+    DrugCode.clear();
+    DrugName.clear();
+    Description.clear();
+    Status = false;
+    Unrestricted = false;
+    Invent = DrugInvent();
+    const QString code = ItemID.trimmed();
+    if (code.isEmpty())
+        return false;
+    RecordSet rs = conn().open(QStringLiteral("SELECT M.ItemID, M.ItemName, M.Description, M.SellingPriceIn, M.SellingPriceOut, "
+                                              "M.AverageCost, M.Status, M.Unrestricted, H.OnHand "
+                                              "FROM INVENTORY..tbInvMaster M "
+                                              "LEFT JOIN INVENTORY..tbInvOnHand H ON H.ItemID = M.ItemID AND H.LocationID = ? "
+                                              "WHERE M.ItemID = ?"),
+                               {LocationID.trimmed(), code});
+    if (rs.Eof())
+        return false;
+    DrugCode = rs.Fields(QStringLiteral("ItemID")).toString();
+    DrugName = rs.Fields(QStringLiteral("ItemName")).toString();
+    Description = rs.Fields(QStringLiteral("Description")).toString();
+    Status = rs.Fields(QStringLiteral("Status")).toInt() != 0;
+    Unrestricted = rs.Fields(QStringLiteral("Unrestricted")).toInt() != 0;
+    Invent.StockOnHand = rs.Fields(QStringLiteral("OnHand")).toDouble();
+    Invent.SellingPriceIn = rs.Fields(QStringLiteral("SellingPriceIn")).toDouble();
+    Invent.SellingPriceOut = rs.Fields(QStringLiteral("SellingPriceOut")).toDouble();
+    Invent.averagecost = rs.Fields(QStringLiteral("AverageCost")).toDouble();
+    return true;
+}
+
+qlonglong DrugItem::AppendStockCard(const StockCardEntry& e)
+{
+    Connection& c = conn();
+    const QString item = e.ItemID.trimmed();
+    if (e.RefNum.trimmed().isEmpty())
+        throw DbError(QStringLiteral("The stock card needs a reference number."));
+    if (e.Quantity == 0)
+        throw DbError(QStringLiteral("The stock card refuses a zero quantity of %1.").arg(item));
+    if (c.scalar(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {item}).isNull())
+        throw DbError(QStringLiteral("Item %1 is not in the drug and supply master.").arg(item));
+    // Both statements belong to one posting: a nested level keeps them together
+    // inside the caller's transaction and on their own outside one.
+    Transaction t(c);
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, "
+                             "Amount, UserID, DosageID, LocationID, RoomID, RevenueID, TransType, PatientType) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {e.HospNum.trimmed(), e.IdNum.trimmed(), item,
+               e.TransDate.isValid() ? QVariant(e.TransDate) : c.scalar(QStringLiteral("SELECT GETDATE()")),
+               e.RefNum.trimmed(), e.Quantity, e.Amount, e.UserID, e.DosageID.trimmed(), e.LocationID.trimmed(),
+               e.RoomID, e.RevenueID.trimmed(), e.TransType, e.PatientType});
+    const qlonglong seq = c.lastInsertId(QStringLiteral("INVENTORY..tbInvStockCard"));
+    const int moved = c.execute(QStringLiteral("UPDATE INVENTORY..tbInvOnHand SET OnHand = OnHand - ? "
+                                               "WHERE LocationID = ? AND ItemID = ?"),
+                                {e.Quantity, e.LocationID.trimmed(), item});
+    if (moved == 0)
+        c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES (?, ?, ?)"),
+                  {e.LocationID.trimmed(), item, -e.Quantity});
+    t.commit();
+    return seq;
+}

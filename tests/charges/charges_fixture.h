@@ -1,0 +1,161 @@
+#pragma once
+// The set-up of the charge tests: a nurse at the operating room with the
+// rights to post and revoke, a small catalogue (a pharmacy item, a supply of
+// a central-supply location, an OR procedure, oxygen, a doctor with fees),
+// an admitted patient and the charge screen open on it.
+#include "charges/frmCharge.h"
+#include "charges/modPostCharges.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "components/clsPatientSearch.h"
+#include "platform/db/connection.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/form.h"
+#include "shared/frmTransaction_UserValidation.h"
+
+#include <QPlainTextEdit>
+#include "shared/globals.h"
+#include "shared/test_rights_fixture.h"
+#include "support/messagescript.h"
+#include "support/testdb.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace chargesfixture {
+
+inline const QString kIdNum = QStringLiteral("240001");
+inline const QString kHospNum = QStringLiteral("H0001");
+
+inline void catalogue()
+{
+    Connection& c = db();
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, clientname, IsShowAmount, IsPrintChargeSlip) "
+                             "VALUES ('Quillmere General', 'QGH', 1, 1)"));
+    c.execute(QStringLiteral("INSERT INTO STATION..tbORChargeSlip (Chargeslip) VALUES (1234)"));
+    for (const char* d : {"OR", "OX", "PH", "CS", "MD"})
+        c.execute(QStringLiteral("INSERT INTO STATION..tbNurseChargingCodes (StationID, RevenueID, SortOrder) VALUES ('OR', ?, 1)"),
+                  {QString::fromLatin1(d)});
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, Description, LocationID, StockCardRevenueID) VALUES "
+                             "('PH', 'PHARMACY', 'PH1', 'PH'), ('CS', 'CENTRAL SUPPLY', 'CS1', 'CS'), ('OR', 'OPERATING ROOM', '', 'OR'), "
+                             "('OX', 'OXYGEN', '', 'OX'), ('MD', 'PROFESSIONAL FEE', '', 'MD')"));
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES "
+                             "('PH1', 'MAIN PHARMACY', 'M'), ('CS1', 'CENTRAL SUPPLY', 'C')"));
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, SellingPriceIn, SellingPriceOut, "
+                             "AverageCost, Status, Unrestricted) VALUES "
+                             "('1001', 'CEFAZOLIN', '1 G VIAL', 350, 385, 210, 0, 1), "
+                             "('2001', 'SURGICAL GLOVES', 'PAIR', 45, 50, 20, 0, 1), "
+                             "('1002', 'OLD SUTURE', '', 90, 90, 50, 1, 1)"));
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES "
+                             "('PH1', '1001', 10), ('CS1', '2001', 100), ('PH1', '1002', 5)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, ORSection, "
+                             "RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI) VALUES "
+                             "('OR004', 'APPENDECTOMY', 'OR', 'PRC', 'P', 8000, 8000, 8000, 8000, 8000, 8000, 8000, 8000, 8000), "
+                             "('OX001', 'OXYGEN TANK', 'OX', '', '', 500, 500, 500, 500, 500, 500, 500, 500, 500)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) VALUES "
+                             "('D001', 'REYES', 'JOSE', 'M')"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctorBill (DoctorID, Description, Status, Amount) VALUES "
+                             "('D001', 'PROFESSIONAL FEE', 1, 3000)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) "
+                             "VALUES ('301', '301', 'C', '3P', 2800)"));
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID) VALUES (?, ?, '301')"), {kIdNum, kHospNum});
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyOR) VALUES (?, 1)"), {kIdNum});
+}
+
+// A package department and one package of two stocked items and a service.
+inline void package()
+{
+    Connection& c = db();
+    c.execute(QStringLiteral("INSERT INTO STATION..tbNurseChargingCodes (StationID, RevenueID, SortOrder) VALUES ('OR', 'PK', 9)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, Description, LocationID, StockCardRevenueID, IsPackage) "
+                             "VALUES ('PK', 'OR PACKAGES', '', 'PK', 1)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, ORSection, "
+                             "RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI) VALUES "
+                             "('PK001', 'APPENDECTOMY PACKAGE', 'PK', '', '', 20000, 20000, 20000, 20000, 20000, 20000, 20000, 20000, 20000)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoPackageItems (PackageID, RevenueID, SummaryCode, ItemID, Quantity, Amount, LocationID) "
+                             "VALUES ('PK001', 'PH', 'PH', '1001', 2, 700, 'PH1'), ('PK001', 'CS', 'CS', '2001', 5, 225, 'CS1'), "
+                             "('PK001', 'OR', 'OR', 'OR004', 1, 8000, '')"));
+}
+
+inline ChargePatient patient()
+{
+    ChargePatient p;
+    p.txtPatient = QStringLiteral("DELA CRUZ, JUAN");
+    p.txtId = kIdNum;
+    p.txtPno = kHospNum;
+    p.txtRoom = QStringLiteral("301");
+    p.txtAge = QStringLiteral("45");
+    p.txtSex = QStringLiteral("M");
+    p.PatientType = QStringLiteral("I");
+    return p;
+}
+
+// A clean start with the nurse signed in and the catalogue above.
+inline void start()
+{
+    testdb::fresh();
+    Forms::destroyAll();
+    Reset_Globals();
+    rightsfixture::setStation();
+    rightsfixture::addEmployee(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
+    rightsfixture::addEmployee(QStringLiteral("NURSE02"), QStringLiteral("nurse02"));
+    rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|3|22|"));
+    rightsfixture::setRights(QStringLiteral("NURSE02"), QStringLiteral("|3|"));
+    rightsfixture::signIn(QStringLiteral("NURSE01"));
+    gPatientType = QStringLiteral("I");
+    // The chart's patient search, holding no patient: no account reads as closed.
+    static clsPatientSearch search;
+    gPatientSearch = &search;
+    catalogue();
+}
+
+// The charge screen on the patient, as the chart opens it.
+inline frmCharge& open()
+{
+    frmCharge& f = form<frmCharge>();
+    f.Load();
+    f.Set_Patient(patient());
+    QList<QPair<QString, QString>> departments;
+    for (const char* d : {"OR", "OX", "PH", "CS", "MD", "PK"})
+        departments.append({QString::fromLatin1(d), QString::fromLatin1(d)});
+    f.Set_Departments(departments);
+    return f;
+}
+
+// Types into the cell editor and presses Enter.
+inline void enter(frmCharge& f, const QString& text)
+{
+    QLineEdit* box = f.txtEntry;
+    QVERIFY(box);
+    QVERIFY2(f.Editor()->isEditing(), "the cell editor is not open");
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Answers the re-validation dialog as a user whose password is the ID in lower case.
+inline void signAs(MessageScript& ms, const QString& id)
+{
+    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id](QDialog*) {
+        auto& v = form<frmTransaction_UserValidation>();
+        v.txtUserID->setText(id);
+        v.txtAccessCode->setText(id.toLower());
+        if (v.PostOrCancel == 1)
+            v.txtRemarks->setPlainText(QStringLiteral("CHARGED TO THE WRONG PATIENT"));
+        v.cmdOK->click();
+        return 0;
+    });
+}
+
+inline int count(const QString& sql, const QVariantList& values = {})
+{
+    return db().scalar(sql, values).toInt();
+}
+
+} // namespace chargesfixture

@@ -1,0 +1,807 @@
+// The charge screen: lines typed through the real grid and cell editor,
+// posted by the Save button, the slip printed and the posted list.
+#include "charges/chargedialogs.h"
+#include "charges/frmListPackage.h"
+#include "charges/frmMarkUp.h"
+#include "charges_fixture.h"
+#include "platform/db/procedures.h"
+#include "shared/modReports.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QTreeWidget>
+
+using namespace chargesfixture;
+
+class TestChargeScreen : public QObject {
+    Q_OBJECT
+
+private:
+    // Expects the questions of a save up to the print question.
+    static void expectSave(MessageScript& ms, bool withDoctorDialog, bool print = true)
+    {
+        ms.expect(QStringLiteral("Please verify that the items entered are true and correct. \n\rDo you want to proceed in saving "
+                                 "these charges?"),
+                  vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        if (withDoctorDialog)
+            ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return 0; });
+        if (print)
+            ms.expect(QStringLiteral("Print Charge Slip! [YES] Preprinted Form [NO] Blank Paper"), vbNo);
+    }
+
+    // A line typed into the grid as a user does: department, item, quantity.
+    static void typeLine(frmCharge& f, const QString& dept, const QString& item, const QString& qty)
+    {
+        enter(f, dept);
+        enter(f, item);
+        enter(f, qty);
+    }
+
+    // Fills a line straight into the grid, as the line entry leaves it.
+    static void putLine(frmCharge& f, int row, const QStringList& cells)
+    {
+        FlexGrid& g = *f.mshflexEntry;
+        if (g.Rows() <= row)
+            g.setRows(row + 1);
+        g.setTextMatrix(row, chgLine, QString::number(row));
+        for (int c = 0; c < cells.size(); ++c)
+            g.setTextMatrix(row, c + 1, cells.at(c));
+    }
+
+private slots:
+    void init()
+    {
+        start();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gReport.reset();
+    }
+
+    void newScreenWaitsForDepartment()
+    {
+        frmCharge& f = open();
+        QCOMPARE(f.mshflexEntry->Rows(), 2);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgLine), QStringLiteral("1"));
+        QVERIFY(f.Editor()->isEditing());
+        QCOMPARE(f.Editor()->col(), int(chgDept));
+        QCOMPARE(f.lblMessage->text(), QStringLiteral("Enter Department Code."));
+        // Nothing opens ahead of the department and the item.
+        f.mshflexEntry->setCol(chgQty);
+        f.mshflexEntry_EnterCell();
+        QCOMPARE(f.Editor()->col(), int(chgDept));
+    }
+
+    void keyFilters()
+    {
+        frmCharge& f = open();
+        QTest::keyClicks(f.txtEntry, QStringLiteral("p'h"));
+        QCOMPARE(f.txtEntry->text(), QStringLiteral("PH"));
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        enter(f, QStringLiteral("1001"));
+        QCOMPARE(f.Editor()->col(), int(chgQty));
+        f.txtEntry->clear();
+        QTest::keyClicks(f.txtEntry, QStringLiteral("2a./"));
+        QCOMPARE(f.txtEntry->text(), QStringLiteral("2./"));
+    }
+
+    void unknownDepartmentKeepsOldCode()
+    {
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Department code does not exist. Please refer to the list of department codes."), QStringLiteral("Notification"),
+                  vbInformation, vbOK);
+        enter(f, QStringLiteral("ZZ"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDept), QString());
+        QCOMPARE(f.Editor()->col(), int(chgDept));
+        QCOMPARE(f.txtEntry->text(), QStringLiteral("ZZ"));
+    }
+
+    void stockItemRefusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown") << "9999" << "Item code does not exist.";
+        QTest::newRow("inactive") << "1002" << "Record is inactive. Please enter an active item.";
+    }
+    void stockItemRefusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PH"));
+        MessageScript ms;
+        ms.expect(message);
+        enter(f, code);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDesc), QString());
+        QCOMPARE(f.mshflexEntry->Rows(), 2);
+    }
+
+    // With dosages on, a medicine takes its dosage and the dosage's daily quantity.
+    void dosageOfAMedicine_data()
+    {
+        QTest::addColumn<bool>("pick");
+        QTest::newRow("picked") << true;
+        QTest::newRow("not picked") << false;
+    }
+    void dosageOfAMedicine()
+    {
+        QFETCH(bool, pick);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORShowDosagePostMedicines', '1')"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency) VALUES ('TID', 'THREE TIMES A DAY', '3')"));
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PH"));
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [pick](QDialog* dlg) {
+            if (pick) {
+                dlg->findChild<FlexGrid*>(QStringLiteral("grdList"))->setRow(1);
+                dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+            } else {
+                dlg->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            }
+            return 0;
+        });
+        if (!pick)
+            ms.expect(QStringLiteral("DOSAGE ID for CEFAZOLIN is empty. The system can't process the specified item."));
+        enter(f, QStringLiteral("1001"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDosage), pick ? QStringLiteral("TID") : QString());
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), pick ? QStringLiteral("3") : QStringLiteral("1"));
+        QCOMPARE(f.Editor()->col(), pick ? int(chgQty) : int(chgItem));
+    }
+
+    void quantityRefusals_data()
+    {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("zero") << "0" << "Quantity should be greater than zero(0).";
+        QTest::newRow("fraction") << "1.5" << "You are only allowed to enter whole number for quantity.";
+        QTest::newRow("above stock") << "11" << "Stock is not enough for the quantity entered. Remaining stock is: 10";
+    }
+    void quantityRefusals()
+    {
+        QFETCH(QString, qty);
+        QFETCH(QString, message);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 1"));
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        MessageScript ms;
+        ms.expect(message);
+        enter(f, qty);
+        QVERIFY(f.mshflexEntry->TextMatrix(1, chgQty) != qty);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("350"));
+    }
+
+    // The main road: a stock line, an OR procedure, a doctor's fee and an
+    // oxygen reading typed in, posted under one slip and printed.
+    void typedLinesArePostedAndPrinted()
+    {
+        frmCharge& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("700"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgLocation), QStringLiteral("PH1"));
+        QCOMPARE(f.Editor()->row(), 2);
+        QCOMPARE(f.Editor()->col(), int(chgDept));
+
+        MessageScript ms;
+        // A name opens the code search's pick list.
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [](QDialog* dlg) {
+            auto* list = dlg->findChild<FlexGrid*>(QStringLiteral("grdList"));
+            list->setRow(1);
+            dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
+            return 0;
+        });
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("APPEND"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgItem), QStringLiteral("OR004"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgAmount), QStringLiteral("8000"));
+
+        ms.expectModal(QStringLiteral("frmDoctorsFee"), [](QDialog*) {
+            frmDoctorsFee& fees = form<frmDoctorsFee>();
+            fees.grdFees->setRow(1);
+            emit fees.grdFees->DblClick();
+            return 0;
+        });
+        typeLine(f, QStringLiteral("MD"), QStringLiteral("D001"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(3, chgPrice), QStringLiteral("3000"));
+        // A doctor's line goes on to its unit price.
+        QCOMPARE(f.Editor()->col(), int(chgPrice));
+        enter(f, QStringLiteral("3500"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(3, chgAmount), QStringLiteral("3500"));
+
+        ms.expect(QStringLiteral("Is this a PSI Oxygen?"), QStringLiteral("Notification"), vbQuestion | vbYesNo | vbDefaultButton2, vbYes);
+        ms.expectModal(QStringLiteral("frmPSIReading"), [](QDialog*) {
+            frmPSIReading& r = form<frmPSIReading>();
+            r.txtInitial->setText(QStringLiteral("2000"));
+            r.txtLast->setText(QStringLiteral("1750"));
+            r.txtTank->setText(QStringLiteral("T-07"));
+            r.cmdSave->click();
+            return 0;
+        });
+        typeLine(f, QStringLiteral("OX"), QStringLiteral("OX001"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(4, chgQty).trimmed(), QStringLiteral("250"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(4, chgAmount), QStringLiteral("1250"));
+
+        expectSave(ms, true);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O' AND ItemID = '1001' "
+                                      "AND Quantity = 2 AND Amount = 700 AND RevenueID = 'PH' AND UserID = 'NURSE01'")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'PH1' AND ItemID = '1001'")), 8);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = 'C1234O' AND IDNum = ? "
+                                      "AND StationID = 'OR' AND PatientType = 'I'"),
+                       {kIdNum}),
+                 3);
+        QCOMPARE(count(QStringLiteral("SELECT Amount FROM STATION..tbNurseLogBook WHERE ItemID = 'D001'")), 3500);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseOxygenMonitoring WHERE ChargeSlip = 'C1234O' "
+                                      "AND InitialReading = 2000 AND LastReading = 1750 AND TankID = 'T-07'")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORChargePrint WHERE ChargeSlip = 'C1234O'")), 4);
+        QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1235);
+
+        QVERIFY(gReport);
+        const QString slip = gReport->toText();
+        QVERIFY2(slip.contains(QStringLiteral("C1234O")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("CEFAZOLIN")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("13,450.00")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("ORIGINAL COPY")), qPrintable(slip));
+
+        // The screen starts afresh and lists what was posted.
+        QCOMPARE(f.mshflexEntry->Rows(), 2);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDept), QString());
+        QVERIFY(f.Command1(0)->isEnabled());
+        QCOMPARE(f.MSHFlexList->Rows(), 5);
+        QVERIFY(f.txtMessage->isHidden());
+    }
+
+    // A second operation is discounted once and marked on its posted line.
+    void secondOperationDiscount()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (SecProcPercentDiscount) VALUES (20)"));
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Would you like to tag this operation as patient's second operation? \r\n\r\nSecond operation "
+                                 "will have a 20% discount. \r\n\r\nClick Yes to proceed and No to charge with regular amount."),
+                  QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbYes);
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("6400.00"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("6400"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgSecondOp), QStringLiteral("1"));
+        expectSave(ms, true);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT isSecORProc FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004'")).toString(),
+                 QStringLiteral("1"));
+        // Once tagged, the patient is not asked again.
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("8000"));
+    }
+
+    // The mark-up dialog, driven through its own controls, prices the procedure line.
+    void markUp_data()
+    {
+        QTest::addColumn<bool>("useNew");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("remark");
+        QTest::newRow("fraction") << true << "*" << 0.25 << true << "10000" << " 25%";
+        QTest::newRow("amount") << true << "+" << 250.0 << true << "8250" << "250";
+        QTest::newRow("factor") << false << "" << 1.2 << true << "9600" << "20";
+        QTest::newRow("no mark-up") << true << "*" << 0.25 << false << "8000" << "";
+    }
+    void markUp()
+    {
+        QFETCH(bool, useNew);
+        QFETCH(QString, operation);
+        QFETCH(double, value);
+        QFETCH(bool, tick);
+        QFETCH(QString, price);
+        QFETCH(QString, remark);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowMarkUp = 1"));
+        if (useNew) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('UseNewORMarkUp', '1')"));
+            db().execute(QStringLiteral("INSERT INTO STATION..tbORMarkUp (Description, MarkUp, Operation, Status) VALUES "
+                                        "('HOLIDAY', ?, ?, 'A'), ('OLD RATE', 9, '*', 'I')"),
+                         {value, operation});
+        } else {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbMarkUp (MarkupName, MarkUp) VALUES ('HOLIDAY', ?)"), {value});
+        }
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmMarkUp"), [tick](QDialog*) {
+            frmMarkUp& m = form<frmMarkUp>();
+            if (m.mshFlexMarkUp->Rows() != 2)
+                return 0; // only the active row is offered
+            if (tick) {
+                m.chkMarkup->setChecked(true);
+                m.mshFlexMarkUp->setRow(1);
+                QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(m.cmdCancel.data(), Qt::LeftButton);
+            }
+            return 0;
+        });
+        enter(f, QStringLiteral("OR"));
+        enter(f, QStringLiteral("OR004"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgMarkUp), remark);
+    }
+
+    void majorOperationTag_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("major");
+        QTest::addColumn<QString>("procedure");
+        QTest::newRow("major, picked") << int(vbYes) << true << "Y" << "P01";
+        QTest::newRow("minor, list closed") << int(vbNo) << false << "N" << "";
+    }
+    void majorOperationTag()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, pick);
+        QFETCH(QString, major);
+        QFETCH(QString, procedure);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowTaggingORPrc = 1"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoORProcedures (ItemID, ItemName) VALUES ('P01', 'APPENDECTOMY, OPEN')"));
+        gORProcedureID = QStringLiteral("P99"); // chosen on an earlier line
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Is it a major operation?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, answer);
+        ms.expectModal(QStringLiteral("frmListProcedures"), [pick](QDialog*) {
+            frmListProcedures& list = form<frmListProcedures>();
+            list.grdProcedures->setRow(1);
+            QTest::mouseClick((pick ? list.cmdOK : list.cmdCancel).data(), Qt::LeftButton);
+            return 0;
+        });
+        enter(f, QStringLiteral("OR"));
+        enter(f, QStringLiteral("OR004"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgMajorOp), major);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDosage), procedure);
+    }
+
+    // A package service brings its stocked items into the package grid once,
+    // and deleting its line takes them out again.
+    void packageItems()
+    {
+        package();
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PK"));
+        enter(f, QStringLiteral("PK001"));
+        FlexGrid& items = *f.mshflexPackageItems;
+        QCOMPARE(items.Rows(), 3);
+        QCOMPARE(items.TextMatrix(1, 3), QStringLiteral("1001"));
+        QCOMPARE(items.TextMatrix(2, 6), QStringLiteral("CS1"));
+        // The same package entered again on its line is not listed twice.
+        f.Load_PackageItems(QStringLiteral("PK"), QStringLiteral("PK001"), items);
+        QCOMPARE(items.Rows(), 3);
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure to delete the request?"), vbYes);
+        f.mshflexEntry->setRow(1);
+        QTest::mouseClick(f.Command1(4), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(items.Rows(), 2);
+        QCOMPARE(items.TextMatrix(1, 3), QString());
+    }
+
+    // The package picker copies the chosen items as package lines, which post
+    // to the stock card tagged with their package.
+    void packagePicker()
+    {
+        package();
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmListPackage"), [](QDialog*) {
+            frmListPackage& p = form<frmListPackage>();
+            p.lstPackages->setCurrentItem(p.lstPackages->topLevelItem(0));
+            p.lstPackages_Click();
+            // The supply is left out.
+            p.mshflexPackageItems->setRow(2);
+            emit p.mshflexPackageItems->Click();
+            QTest::mouseClick(p.cmdAccept.data(), Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        ms.verifyDone();
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(g.TextMatrix(1, chgItem), QStringLiteral("1001"));
+        QCOMPARE(g.TextMatrix(1, chgPrice), QStringLiteral("350"));
+        QCOMPARE(g.TextMatrix(1, chgPackage), QStringLiteral("PK001"));
+        QCOMPARE(g.TextMatrix(2, chgItem), QStringLiteral("OR004"));
+        QCOMPARE(g.CellBackColor(1, chgDesc), fromOleColor(12632319));
+
+        expectSave(ms, true);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND PackageID = 'PK001' "
+                                      "AND Quantity = 2")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004' AND PackageID = 'PK001'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE ItemID = '2001'")), 0);
+    }
+
+    // A laboratory item of a package asks its specimen when it has several.
+    void packageLabSpecimen()
+    {
+        package();
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowOPDShowLabSpecimen = 1"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoPackageItems (PackageID, RevenueID, SummaryCode, ItemID, Quantity, Amount, "
+                                    "LocationID) VALUES ('PK001', 'LB', 'LB', 'LB001', 1, 250, 'LAB')"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoSpecimen (SpecimenID, Description) VALUES ('01', 'BLOOD'), ('02', 'SERUM')"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExamSpecimen (LabExamID, SpecimenID) VALUES ('LB001', '01'), ('LB001', '02')"));
+        frmCharge& f = open();
+        MessageScript ms;
+        QString specimen;
+        ms.expectModal(QStringLiteral("frmListPackage"), [&ms, &specimen](QDialog*) {
+            frmListPackage& p = form<frmListPackage>();
+            p.lstPackages->setCurrentItem(p.lstPackages->topLevelItem(0));
+            ms.expectModal(QStringLiteral("frmSpecimenEntry"), [](QDialog*) {
+                frmSpecimenEntry& s = form<frmSpecimenEntry>();
+                s.grdSpecimen->setRow(1);
+                emit s.grdSpecimen->DblClick();
+                QTest::mouseClick(s.cmdEnter.data(), Qt::LeftButton);
+                return 0;
+            });
+            p.lstPackages_Click();
+            specimen = p.mshflexPackageItems->TextMatrix(4, 9); // the fourth item
+            QTest::mouseClick(p.cmdClose.data(), Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(specimen, QStringLiteral("02"));
+    }
+
+    void packagePickerRefusesTheSamePackageTwice()
+    {
+        package();
+        frmCharge& f = open();
+        FlexGrid& g = *f.mshflexEntry;
+        g.setTextMatrix(1, chgDept, QStringLiteral("PH"));
+        g.setTextMatrix(1, chgPackage, QStringLiteral("PK001"));
+        MessageScript ms;
+        bool stayedOpen = false;
+        ms.expectModal(QStringLiteral("frmListPackage"), [&ms, &stayedOpen](QDialog*) {
+            frmListPackage& p = form<frmListPackage>();
+            p.lstPackages->setCurrentItem(p.lstPackages->topLevelItem(0));
+            p.lstPackages_Click();
+            ms.expect(QStringLiteral("Package was previously added to the list of charges."));
+            QTest::mouseClick(p.cmdAccept.data(), Qt::LeftButton);
+            stayedOpen = p.isLoaded();
+            QTest::mouseClick(p.cmdClose.data(), Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(stayedOpen);
+        QCOMPARE(g.Rows(), 2);
+    }
+
+    void stockPriceSources_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("in-patient price") << QStringList{} << "350" << "350";
+        QTest::newRow("company account")
+            << QStringList{"UPDATE PATIENT_DATA..tbHospitalInfo SET IsCompanyPrice = 1",
+                           "UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'ACME'",
+                           "INSERT INTO INVENTORY..tbInvCompanyPrice (ItemID, LocationID, CompanyPrice) VALUES ('1001', 'PH1', 300)"}
+            << "300" << "300";
+        QTest::newRow("list cost")
+            << QStringList{"UPDATE PATIENT_DATA..tbHospitalInfo SET isListCost = 1, clientname = 'TOQ'",
+                           "UPDATE PATIENT_DATA..tbPatient2 SET AdmissionTypeID = 9",
+                           "INSERT INTO STATION..tbCoMarkUp (Markup) VALUES (10)"}
+            << "210" << "231";
+    }
+    void stockPriceSources()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        for (const QString& sql : setup)
+            db().execute(sql);
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+    }
+
+    // For the client that charges cash-basis patients, restricted codes are refused.
+    void cashBasisRestriction_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("restricted stock item") << "PH" << "1001" << "UPDATE INVENTORY..tbInvMaster SET Unrestricted = 0" << true;
+        QTest::newRow("unrestricted stock item") << "PH" << "1001" << "" << false;
+        QTest::newRow("service without a flag") << "OR" << "OR004" << "" << true;
+        QTest::newRow("unrestricted service") << "OR" << "OR004" << "UPDATE BUILD_FILE..tbCoOtherRevenue SET Unrestricted = 1" << false;
+    }
+    void cashBasisRestriction()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, code);
+        QFETCH(QString, setup);
+        QFETCH(bool, refused);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = 'ZUB'"));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyOR = 0"));
+        if (!setup.isEmpty())
+            db().execute(setup);
+        frmCharge& f = open();
+        enter(f, dept);
+        MessageScript ms;
+        if (refused)
+            ms.expect(QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients."), QStringLiteral("Notification"),
+                      vbExclamation, vbOK);
+        enter(f, code);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDesc).isEmpty(), refused);
+    }
+
+    void doctorsMeal_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("meal given") << true << "8500" << "DOCTOR MEAL:C1234O:OR004:500:LUNCH FOR 2";
+        QTest::newRow("dialog closed") << false << "8000" << "DOCTOR MEAL:C1234O:OR004:0:";
+    }
+    void doctorsMeal()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QString, amount);
+        QFETCH(QString, logged);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (ORDRMealDoctors) VALUES (1)"));
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmMeals"), [accept](QDialog*) {
+            frmMeals& m = form<frmMeals>();
+            m.txtAmount->setText(QStringLiteral("500"));
+            m.txtRemarks->setText(QStringLiteral("LUNCH FOR 2"));
+            QTest::mouseClick((accept ? m.cmdOK : m.cmdCancel).data(), Qt::LeftButton);
+            return 0;
+        });
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+        expectSave(ms, true);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = ?"), {logged}), 1);
+    }
+
+    // The STAT surcharge is added to the amount the line was priced at, so an
+    // oxygen reading keeps its price.
+    void statSurcharge_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("three units") << "PH" << "1001" << "3" << "1155";
+        QTest::newRow("oxygen reading") << "OX" << "OX001" << "1" << "1400";
+    }
+    void statSurcharge()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, item);
+        QFETCH(QString, qty);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = 30"));
+        frmCharge& f = open();
+        MessageScript ms;
+        if (dept == QLatin1String("OX")) {
+            ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbYes);
+            ms.expectModal(QStringLiteral("frmPSIReading"), [](QDialog*) {
+                frmPSIReading& r = form<frmPSIReading>();
+                r.txtInitial->setText(QStringLiteral("2000"));
+                r.txtLast->setText(QStringLiteral("1750"));
+                r.cmdSave->click();
+                return 0;
+            });
+        }
+        ms.expect(QStringLiteral("Is it Stat/Holiday?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, vbYes);
+        typeLine(f, dept, item, qty);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+        QCOMPARE(gStatAnswer, QStringLiteral("Y"));
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QStringList>("line1");
+        QTest::addColumn<QStringList>("line2");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList none;
+        QTest::newRow("blank grid") << none << none << QStringList{"Can't save a blank data. Please enter charges first."};
+        QTest::newRow("no quantity")
+            << QStringList{"PH", "1001", "CEFAZOLIN", "", "350", "350", "PH1"}
+            << QStringList{"OR", "OR004", "APPENDECTOMY", "", "8000", "8000"}
+            << QStringList{"Please enter quantity to request for CEFAZOLIN.", "Please enter quantity to request for APPENDECTOMY."};
+        QTest::newRow("duplicate")
+            << QStringList{"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"}
+            << QStringList{"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"}
+            << QStringList{"Please double-check list for duplicate items."};
+    }
+    void saveRefusals()
+    {
+        QFETCH(QStringList, line1);
+        QFETCH(QStringList, line2);
+        QFETCH(QStringList, messages);
+        frmCharge& f = open();
+        if (!line1.isEmpty())
+            putLine(f, 1, line1);
+        if (!line2.isEmpty())
+            putLine(f, 2, line2);
+        MessageScript ms;
+        for (const QString& m : messages)
+            ms.expect(m);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1234);
+    }
+
+    void missingCounterRowRefuses()
+    {
+        db().execute(QStringLiteral("DELETE FROM STATION..tbORChargeSlip"));
+        frmCharge& f = open();
+        putLine(f, 1, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"});
+        MessageScript ms;
+        expectSave(ms, true, false);
+        ms.expect(QStringLiteral("No chargeslip sequence number set for Station OR."));
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(f.Command1(0)->isEnabled());
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QStringLiteral("OR004"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook")), 0);
+    }
+
+    // A failure at the last statement leaves nothing; saving again posts under
+    // the same slip and never posts a line twice, also one the log book
+    // already holds under it.
+    void failedSaveLeavesNothingAndRepeatPostsOnce()
+    {
+        frmCharge& f = open();
+        putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
+        putLine(f, 2, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000", "", "", "P", "8000"});
+        putLine(f, 3, {"OX", "OX001", "OXYGEN TANK", " 250", "500", "1250", "", "", "", "500", "1", "2000", "1750", "T-07"});
+        const ProcedureInfo saved = *procedures::find(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"));
+        procedures::add(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"), saved.parameters,
+                        [](Connection&, QVariantList&) -> RecordSet { throw DbError(QStringLiteral("The oxygen log is offline.")); });
+
+        MessageScript ms;
+        expectSave(ms, true, false);
+        ms.expectContaining(QStringLiteral("The oxygen log is offline."));
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        procedures::add(saved.name, saved.parameters, saved.body);
+
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORChargePrint")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 10);
+        QCOMPARE(f.mshflexEntry->TextMatrix(3, chgItem), QStringLiteral("OX001"));
+        QVERIFY(f.Command1(0)->isEnabled());
+
+        // Meanwhile the procedure line reached the log book under the drawn slip.
+        db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                  {kHospNum, kIdNum, QStringLiteral("OR004"), 8000, 1, QVariant(), QStringLiteral("OR"), QStringLiteral("X"),
+                   QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("I"), QStringLiteral("D"),
+                   QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1234O")});
+        expectSave(ms, true);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = 'C1234O'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseOxygenMonitoring WHERE ChargeSlip = 'C1234O'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1235);
+    }
+
+    void statOptionPricesLinesWithoutAmount()
+    {
+        frmCharge& f = open();
+        putLine(f, 1, {"OR", "OR004", "APPENDECTOMY", "2", "100", "0", "", "", "P"});
+        putLine(f, 2, {"OR", "OR009", "RECOVERY", "2", "100", "0", "", "", ""});
+        putLine(f, 3, {"OR", "OR010", "SCRUB", "2", "100", "300", "", "", "P"});
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowAmount = 0"));
+        gIsShowAmount = false; // amounts of 0 count as complete lines
+        f.fraStat->setEnabled(true); // as after a completed line
+        f.optStat0->click();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("250"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgAmount), QStringLiteral("200"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(3, chgAmount), QStringLiteral("300"));
+    }
+
+    void deleteAndF3()
+    {
+        frmCharge& f = open();
+        putLine(f, 1, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"});
+        putLine(f, 2, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1"});
+        putLine(f, 3, {});
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure to delete the request?"), vbYes);
+        f.mshflexEntry->setRow(1);
+        QTest::keyClick(f.txtEntry, Qt::Key_F3);
+        QCOMPARE(f.mshflexEntry->Rows(), 3);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgLine), QStringLiteral("2"));
+        ms.expect(QStringLiteral("Row cannot be deleted because there are no entries yet."));
+        f.mshflexEntry->setRow(2);
+        QTest::mouseClick(f.Command1(4), Qt::LeftButton);
+        ms.verifyDone();
+    }
+
+    void secondOpeningKeepsUnsavedPatient()
+    {
+        frmCharge& f = open();
+        putLine(f, 1, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"});
+        ChargePatient other = patient();
+        other.txtId = QStringLiteral("240099");
+        other.txtPatient = QStringLiteral("SANTOS, ANA");
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("with charges that were not saved."));
+        QVERIFY(!f.Set_Patient(other));
+        QCOMPARE(f.txtId->text(), kIdNum);
+        QCOMPARE(f.Patient().txtId, kIdNum);
+        ms.expect(QStringLiteral("Entered data will be cleared. Do you want to continue?"), vbYes);
+        QTest::mouseClick(f.Command1(6), Qt::LeftButton);
+        QVERIFY(f.Set_Patient(other));
+        QCOMPARE(f.txtId->text(), QStringLiteral("240099"));
+    }
+
+    void openingRefusals_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("no right") << "|22|" << "" << "Sorry, you don't have access right to Post Charges." << false;
+        QTest::newRow("cleared") << "|3|"
+                                 << "INSERT INTO STATION..tbNurseClearedDepartment (IdNum, DeptCode, ClearDate) VALUES ('240001', 'OR', GETDATE())"
+                                 << "Patient is already cleared by (OR Department). If you have charges to make, please notify the "
+                                    "Billing staff immediately for further instructions."
+                                 << false;
+        QTest::newRow("cash basis") << "|3|" << "UPDATE PATIENT_DATA..tbPatient2 SET OkeyOR = 0"
+                                    << "The patient's account has been placed under cash basis for ( OR Charges ) by the Billing "
+                                       "Officer. Please advise the patient/watcher to see the Billing staff immediately for further "
+                                       "instructions."
+                                    << false;
+        QTest::newRow("allowed") << "|3|" << "" << "" << true;
+    }
+    void openingRefusals()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        QFETCH(bool, opens);
+        rightsfixture::setRights(QStringLiteral("NURSE01"), rights);
+        if (!sql.isEmpty())
+            db().execute(sql);
+        MessageScript ms;
+        if (!message.isEmpty())
+            ms.expect(message, QStringLiteral("Notification"), message.startsWith(QLatin1String("The patient's")) ? vbExclamation : vbInformation, vbOK);
+        QCOMPARE(Open_PostCharges(patient()), opens);
+        ms.verifyDone();
+        QCOMPARE(form<frmCharge>().isLoaded(), opens);
+        if (opens) {
+            QCOMPARE(form<frmCharge>().lvwDepartments->topLevelItemCount(), 5);
+            QCOMPARE(form<frmCharge>().Caption(), QStringLiteral("POST CHARGES"));
+        }
+    }
+};
+
+QTEST_MAIN(TestChargeScreen)
+#include "test_chargescreen.moc"

@@ -1,0 +1,112 @@
+// Charge-slip numbers: their formats and counters, numbers already in use,
+// and two workstations drawing at the same time.
+#include "charges/modPostCharges.h"
+#include "platform/db/connection.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "support/testdb.h"
+
+#include <QSet>
+#include <QtTest>
+
+#include <thread>
+
+class TestChargeSlip : public QObject {
+    Q_OBJECT
+
+private:
+    static void setting(const QString& key, const QString& value)
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES (?, ?)"), {key, value});
+    }
+
+private slots:
+    void init()
+    {
+        testdb::fresh();
+        Reset_Globals();
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<bool>("fifteen");
+        QTest::addColumn<QString>("idNum");
+        QTest::addColumn<QString>("slip");
+        QTest::addColumn<QString>("advanced");
+        QTest::newRow("plain") << "" << true << "240001" << "C1234O" << "Chargeslip";
+        QTest::newRow("picture") << "0000000" << false << "240001" << "C0001234O" << "Chargeslip";
+        QTest::newRow("fifteen, visit") << "0000000" << true << "240001B" << "OC1000000000007" << "OChargeSlip";
+        QTest::newRow("fifteen, admission") << "0000000" << true << "240001" << "OC2000000000042" << "IChargeSlip";
+    }
+    void formats()
+    {
+        QFETCH(QString, picture);
+        QFETCH(bool, fifteen);
+        QFETCH(QString, idNum);
+        QFETCH(QString, slip);
+        QFETCH(QString, advanced);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbORChargeSlip (Chargeslip, OChargeSlip, IChargeSlip) VALUES (1234, 7, 42)"));
+        if (!picture.isEmpty())
+            setting(QStringLiteral("CSlipFormat"), picture);
+        if (fifteen)
+            setting(QStringLiteral("FifteenCSlipFormat"), QStringLiteral("1"));
+        setting(QStringLiteral("BirCSlipFormat"), QStringLiteral("000000000000"));
+        gSettings->LoadParameters();
+        QCOMPARE(Draw_ChargeSlip(db(), idNum), slip);
+        RecordSet rs = db().open(QStringLiteral("SELECT Chargeslip, OChargeSlip, IChargeSlip FROM STATION..tbORChargeSlip"));
+        QCOMPARE(rs.Fields(QStringLiteral("Chargeslip")).toInt(), advanced == QLatin1String("Chargeslip") ? 1235 : 1234);
+        QCOMPARE(rs.Fields(QStringLiteral("OChargeSlip")).toInt(), advanced == QLatin1String("OChargeSlip") ? 8 : 7);
+        QCOMPARE(rs.Fields(QStringLiteral("IChargeSlip")).toInt(), advanced == QLatin1String("IChargeSlip") ? 43 : 42);
+    }
+
+    void numberInUseIsSkipped()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbORChargeSlip (Chargeslip) VALUES (1234)"));
+        db().execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, ItemID) VALUES ('1', 'C1234O', 'X')"));
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID) VALUES ('1', 'C1235O', 'X')"));
+        QCOMPARE(Draw_ChargeSlip(db(), QStringLiteral("240001")), QStringLiteral("C1236O"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")).toInt(), 1237);
+    }
+
+    void missingCounterRowGivesNothing()
+    {
+        QCOMPARE(Draw_ChargeSlip(db(), QStringLiteral("240001")), QString());
+    }
+
+    void twoWorkstationsNeverShareANumber()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbORChargeSlip (Chargeslip) VALUES (1)"));
+        gSettings->LoadParameters();
+        constexpr int perStation = 40;
+        QStringList drawn[2];
+        QString failure[2];
+        auto station = [&](int k) {
+            try {
+                Connection c(QStringLiteral("station%1").arg(k));
+                c.connect(testdb::spec());
+                for (int i = 0; i < perStation; ++i)
+                    drawn[k] << Draw_ChargeSlip(c, QStringLiteral("240001"));
+                c.close();
+            } catch (const std::exception& e) {
+                failure[k] = QString::fromUtf8(e.what());
+            }
+        };
+        std::thread a(station, 0), b(station, 1);
+        a.join();
+        b.join();
+        QCOMPARE(failure[0], QString());
+        QCOMPARE(failure[1], QString());
+        QSet<QString> all;
+        for (const QStringList& list : drawn)
+            for (const QString& s : list) {
+                QVERIFY(!s.isEmpty());
+                all.insert(s);
+            }
+        QCOMPARE(all.size(), 2 * perStation);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")).toInt(), 2 * perStation + 1);
+    }
+};
+
+QTEST_MAIN(TestChargeSlip)
+#include "test_chargeslip.moc"

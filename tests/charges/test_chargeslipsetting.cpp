@@ -1,0 +1,79 @@
+// The charge-slip setting: the counter set to the first free number, only on
+// Enter or Save.
+#include "charges/frmChargeSlipVerification.h"
+#include "platform/db/connection.h"
+#include "platform/ui/form.h"
+#include "shared/globals.h"
+#include "support/messagescript.h"
+#include "support/testdb.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+class TestChargeSlipSetting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        testdb::fresh();
+        Forms::destroyAll();
+        Reset_Globals();
+        gStationID = QStringLiteral("OR");
+        db().execute(QStringLiteral("INSERT INTO STATION..tbORChargeSlip (Chargeslip) VALUES (500)"));
+        db().execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, ItemID) VALUES ('1', 'C700O', 'X')"));
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID) VALUES ('1', 'C701O', 'X')"));
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+    }
+
+    void setsFirstFreeNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("free") << "650" << "650";
+        QTest::newRow("used twice") << "700" << "702";
+    }
+    void setsFirstFreeNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        frmChargeSlipVerification& f = form<frmChargeSlipVerification>();
+        f.Load();
+        QCOMPARE(f.txtChargeSlip->text(), QStringLiteral("500"));
+        f.txtChargeSlip->clear();
+        QTest::keyClicks(f.txtChargeSlip, typed + QStringLiteral("x "));
+        QCOMPARE(f.txtChargeSlip->text(), typed);
+        // Typing alone writes nothing.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")).toInt(), 500);
+        MessageScript ms;
+        ms.expect(QStringLiteral("Available Charge Slip Number : ") + stored, QStringLiteral("Notification"), vbInformation, vbOK);
+        QTest::keyClick(f.txtChargeSlip, Qt::Key_Return);
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")).toString(), stored);
+        QCOMPARE(f.txtChargeSlip->text(), stored);
+    }
+
+    void closeWritesNothingAndMissingCounterRefuses()
+    {
+        frmChargeSlipVerification& f = form<frmChargeSlipVerification>();
+        f.Load();
+        f.txtChargeSlip->setText(QStringLiteral("900"));
+        QTest::mouseClick(f.cmdClose, Qt::LeftButton);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")).toInt(), 500);
+        db().execute(QStringLiteral("DELETE FROM STATION..tbORChargeSlip"));
+        f.Load();
+        f.txtChargeSlip->setText(QStringLiteral("900"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("No chargeslip sequence number set for Station OR."));
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORChargeSlip")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestChargeSlipSetting)
+#include "test_chargeslipsetting.moc"

@@ -1,0 +1,232 @@
+// Revoking posted charges from the posted list: one line, several checked
+// lines, and every refusal.
+#include "charges_fixture.h"
+#include "platform/db/procedures.h"
+#include "shared/modReports.h"
+
+using namespace chargesfixture;
+
+class TestRevocation : public QObject {
+    Q_OBJECT
+
+private:
+    // A stock line (two vials) and a service line posted under C1234O.
+    static void postTwoLines()
+    {
+        StockCardEntry e;
+        e.HospNum = kHospNum;
+        e.IdNum = kIdNum;
+        e.ItemID = QStringLiteral("1001");
+        e.RefNum = QStringLiteral("C1234O");
+        e.Quantity = 2;
+        e.Amount = 700;
+        e.UserID = QStringLiteral("NURSE01");
+        e.LocationID = QStringLiteral("PH1");
+        e.RevenueID = QStringLiteral("PH");
+        DrugItem().AppendStockCard(e);
+        db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                  {kHospNum, kIdNum, QStringLiteral("OR004"), 8000, 1, QVariant(), QStringLiteral("OR"), QStringLiteral("X"),
+                   QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("I"), QStringLiteral("D"),
+                   QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1234O")});
+    }
+
+    // The posted list's row of an item.
+    static int rowOf(frmCharge& f, const QString& item)
+    {
+        for (int r = 1; r < f.MSHFlexList->Rows(); ++r)
+            if (f.MSHFlexList->TextMatrix(r, pstItem) == item && !f.MSHFlexList->TextMatrix(r, pstQty).startsWith(QLatin1Char('-')))
+                return r;
+        return -1;
+    }
+
+    static void clickListCell(frmCharge& f, int row, int col)
+    {
+        f.MSHFlexList->setRow(row);
+        f.MSHFlexList->setCol(col);
+        const QRect rect = f.MSHFlexList->cellRect(row, col);
+        QTest::mouseClick(f.MSHFlexList->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    static frmCharge& openWithList()
+    {
+        frmCharge& f = open();
+        f.Load_PostedCharges();
+        return f;
+    }
+
+private slots:
+    void init()
+    {
+        start();
+        postTwoLines();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gReport.reset();
+    }
+
+    void postedListShowsLines()
+    {
+        frmCharge& f = openWithList();
+        QCOMPARE(f.MSHFlexList->Rows(), 3);
+        QVERIFY(f.MSHFlexList->isEnabled());
+        const int stock = rowOf(f, QStringLiteral("1001"));
+        QCOMPARE(f.MSHFlexList->TextMatrix(stock, pstDesc), QStringLiteral("CEFAZOLIN"));
+        QCOMPARE(f.MSHFlexList->TextMatrix(stock, pstLocation), QStringLiteral("PH1"));
+        QCOMPARE(f.MSHFlexList->TextMatrix(stock, pstSlip), QStringLiteral("C1234O"));
+    }
+
+    // A reprint rebuilds the slip's print rows and says who reprints it.
+    void reprintAndGrossAmount()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORComputeTotalPostCharges', '1')"));
+        frmCharge& f = openWithList();
+        QCOMPARE(f.lblGrossAmount->text(), QStringLiteral("Gross Amount: Php 8,700.00"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Reprint Charge Slip! [YES] Preprinted Form [NO] Blank Paper"), QStringLiteral("Notification"),
+                  vbInformation | vbYesNo | vbDefaultButton2, vbNo);
+        clickListCell(f, rowOf(f, QStringLiteral("OR004")), pstDesc);
+        QVERIFY(f.cmdOption(0)->isEnabled());
+        QTest::mouseClick(f.cmdOption(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORChargePrint WHERE ChargeSlip = 'C1234O'")), 2);
+        QVERIFY(gReport);
+        const QString slip = gReport->toText();
+        QVERIFY2(slip.contains(QStringLiteral("REPRINTED COPY")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("(NURSE01)")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("8,700.00")), qPrintable(slip));
+    }
+
+    void revokeStockAndServiceLines()
+    {
+        frmCharge& f = openWithList();
+        MessageScript ms;
+        for (const QString item : {QStringLiteral("1001"), QStringLiteral("OR004")}) {
+            ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+            signAs(ms, QStringLiteral("NURSE01"));
+            clickListCell(f, rowOf(f, item), pstDesc);
+            QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+            ms.verifyDone();
+        }
+        // The stock comes back with a return on the stock card and a billing adjustment.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O' AND Quantity = -2 "
+                                      "AND Amount = -700 AND TransType = 'D'")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 10);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE RefNum = 'C1234O' AND Amount = -700 "
+                                      "AND Quantity = -2 AND RevenueID = 'PH'")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004' AND Quantity = -1 "
+                                      "AND Amount = -8000 AND RoomID = '301' AND ChargeFlag = 'C'")),
+                 1);
+        QCOMPARE(f.MSHFlexList->Rows(), 5);
+        for (int r = 1; r < f.MSHFlexList->Rows(); ++r)
+            if (f.MSHFlexList->TextMatrix(r, pstQty).startsWith(QLatin1Char('-')))
+                QCOMPARE(f.MSHFlexList->CellForeColor(r, pstDesc), fromOleColor(255));
+
+        // Nothing is left to revoke the second time.
+        ms.expect(QStringLiteral("Can't revoke this charge. The Total Amount is already Zero(0)."), QStringLiteral("Notification"),
+                  vbCritical, vbOK);
+        clickListCell(f, rowOf(f, QStringLiteral("OR004")), pstDesc);
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+    }
+
+    // Revoking a package returns each of its stocked items, tagged with the package.
+    void revokePackage()
+    {
+        package();
+        db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                  {kHospNum, kIdNum, QStringLiteral("PK001"), 20000, 1, QVariant(), QStringLiteral("PK"), QStringLiteral("X"),
+                   QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY PACKAGE"), QStringLiteral("I"), QStringLiteral("D"),
+                   QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1240O")});
+        frmCharge& f = openWithList();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        clickListCell(f, rowOf(f, QStringLiteral("PK001")), pstDesc);
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1240O' AND PackageID = 'PK001' "
+                                      "AND Quantity < 0")),
+                 2);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '2001'")), 105);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'PK001' AND Quantity = -1")), 1);
+        QCOMPARE(f.mshflexCancelPackageItems->TextMatrix(1, 3), QString());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("validator");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cleared") << "INSERT INTO STATION..tbNurseClearedDepartment (IdNum, DeptCode, ClearDate) VALUES ('240001', 'OR', GETDATE())"
+                                 << "" << "Patient is already cleared by (OR Department). If you have charges to make, notify the Billing "
+                                         "staff immediately for further instructions.";
+        QTest::newRow("account closed") << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = GETDATE()" << ""
+                                        << "The patient's account has already been closed. \r\n\r\nIf you have transactions to make, please "
+                                           "notify the Billing staff immediately for further instructions.";
+        QTest::newRow("no right") << "" << "NURSE02" << "Sorry, you don't have access right to revoke charges.";
+    }
+    void refusals()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, validator);
+        QFETCH(QString, message);
+        if (!sql.isEmpty())
+            db().execute(sql);
+        frmCharge& f = openWithList();
+        MessageScript ms;
+        if (!validator.isEmpty()) {
+            ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+            signAs(ms, validator);
+        }
+        ms.expect(message);
+        clickListCell(f, rowOf(f, QStringLiteral("OR004")), pstDesc);
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0")), 0);
+    }
+
+    // A check that cannot answer refuses: nothing is revoked.
+    void failingCheckRevokesNothing()
+    {
+        const ProcedureInfo saved = *procedures::find(QStringLiteral("STATION..sp_VerifyOR_Charges"));
+        procedures::add(saved.name, saved.parameters,
+                        [](Connection&, QVariantList&) -> RecordSet { throw DbError(QStringLiteral("Billing is not answering.")); });
+        frmCharge& f = openWithList();
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("Billing is not answering."));
+        clickListCell(f, rowOf(f, QStringLiteral("OR004")), pstDesc);
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        procedures::add(saved.name, saved.parameters, saved.body);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0")), 0);
+    }
+
+    void multipleRevocation()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('MultiCancel', '1')"));
+        frmCharge& f = openWithList();
+        clickListCell(f, rowOf(f, QStringLiteral("1001")), pstCheck);
+        clickListCell(f, rowOf(f, QStringLiteral("OR004")), pstCheck);
+        QCOMPARE(f.MSHFlexList->TextMatrix(rowOf(f, QStringLiteral("OR004")), pstCheck), QStringLiteral("\u00FE"));
+        MessageScript ms;
+        signAs(ms, QStringLiteral("NURSE01"));
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE Quantity = -2")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity = -1")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 10);
+
+        // Nothing checked any more.
+        ms.expect(QStringLiteral("Please select items to revoke."));
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+    }
+};
+
+QTEST_MAIN(TestRevocation)
+#include "test_revocation.moc"
