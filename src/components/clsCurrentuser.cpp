@@ -1,6 +1,8 @@
 #include "components/clsCurrentuser.h"
 #include "components/frmLogin.h"
 #include "components/passwords.h"
+#include "components/clsICDCodeSearch.h"
+#include "components/clsSorvenna.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
@@ -323,4 +325,20 @@ bool clsCurrentuser::checkusersettings()
         return false;
     Employee e;
     return readEmployee(db(), m_employeeCode, e) && verifyPassword(e.hash, txtPassword->text());
+}
+
+void clsSorvenna::showform(const QString& idNum, bool flag, const QString& userName)
+{
+    Q_UNUSED(idNum);
+    Q_UNUSED(flag);
+    Q_UNUSED(userName);
+    MsgBox(QStringLiteral("The histopathology request entry is not available on this workstation."), vbInformation,
+           QStringLiteral("Notification"));
+}
+
+bool clsICDCodeSearch::ValidateICDCode()
+{
+    MsgBox(QStringLiteral("The diagnosis-code search is not available on this workstation."), vbInformation,
+           QStringLiteral("Notification"));
+    return false;
 }

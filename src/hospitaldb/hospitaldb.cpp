@@ -159,6 +159,7 @@ void loadDemoData(Connection& c)
     loadDemoPatientList(c);
     loadDemoProfile(c);
     loadDemoPickers(c);
+    loadDemoOrders(c);
     t.commit();
 }
 
