@@ -261,14 +261,13 @@ const bool soaViewer = [] {
                                                 "FROM PATIENT_DATA..tbPatient P LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                                                 "LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID WHERE P.IdNum = ?"),
                                  {idNum.trimmed()});
-        if (rs.Eof())
-            throw DbError(QStringLiteral("Admission %1 was not found.").arg(idNum));
-        const QVariant adm = rs.Fields(QStringLiteral("AdmDate")).Value(), dcr = rs.Fields(QStringLiteral("DcrDate")).Value();
-        openStatement({idNum, gHospitalAddress, rs.Fields(QStringLiteral("Name")).toString(), QString(), QString(), QString(),
-                       soa.HospitalNumber, vb::Format(adm, QStringLiteral("mm/dd/yyyy")), vb::Format(dcr, QStringLiteral("mm/dd/yyyy")),
-                       rs.Fields(QStringLiteral("RoomID")).toString(), rs.Fields(QStringLiteral("RoomRate")).toString(),
-                       vb::Format(adm, QStringLiteral("hh:mm:ss AM/PM")), vb::Format(dcr, QStringLiteral("hh:mm:ss AM/PM")), QString(), QString(),
-                       soa.UserName, QString()},
+        // An admission not found still gets its (empty) statement.
+        auto f = [&rs](const char* name) { return rs.Eof() ? QVariant() : rs.Fields(QString::fromLatin1(name)).Value(); };
+        const QVariant adm = f("AdmDate"), dcr = f("DcrDate");
+        openStatement({idNum, gHospitalAddress, f("Name").toString(), QString(), QString(), QString(), soa.HospitalNumber,
+                       vb::Format(adm, QStringLiteral("mm/dd/yyyy")), vb::Format(dcr, QStringLiteral("mm/dd/yyyy")), f("RoomID").toString(),
+                       f("RoomRate").toString(), vb::Format(adm, QStringLiteral("hh:mm:ss AM/PM")),
+                       vb::Format(dcr, QStringLiteral("hh:mm:ss AM/PM")), QString(), QString(), soa.UserName, QString()},
                       idNum);
     });
     return true;

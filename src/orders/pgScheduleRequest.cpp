@@ -295,7 +295,6 @@ void pgScheduleRequest::cmdSaveSchedule_Click(int Index)
         RecordSet now = db().call(QStringLiteral("SCHEDULE..sp_Get_TransactionDate"));
         if (!now.Eof())
             gServerDate = vb::CDate(now.Fields(QStringLiteral("Tdate")).Value());
-        const QString dayText = dtpSchedule0->date().toString(QStringLiteral("MM/dd/yyyy "));
         const QString typed = cboStartTime->currentText();
         QDateTime when;
         try {
