@@ -39,28 +39,6 @@ T* named(QWidget* parent, const QString& name)
 frmFinal& chart() { return form<frmFinal>(); }
 QString chartText(const Ctl<QLineEdit>& box) { return box ? box->text() : QString(); }
 
-// An operating-room procedure by code, or by the beginning of its name when
-// exactly one matches.
-bool findProcedure(const QString& text, QString& code, QString& name)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    RecordSet rs = db().open(QStringLiteral("SELECT OtherRevenueID, Description FROM BUILD_FILE..tbCoOtherRevenue "
-                                            "WHERE OtherSectionID = 'OR' AND OtherRevenueID = ?"),
-                             {t});
-    if (rs.Eof()) {
-        rs = db().open(QStringLiteral("SELECT OtherRevenueID, Description FROM BUILD_FILE..tbCoOtherRevenue "
-                                      "WHERE OtherSectionID = 'OR' AND Description LIKE ? ORDER BY OtherRevenueID LIMIT 2"),
-                       {t + QLatin1Char('%')});
-        if (rs.RecordCount() != 1)
-            return false;
-    }
-    code = rs.Fields(QStringLiteral("OtherRevenueID")).toString();
-    name = rs.Fields(QStringLiteral("Description")).toString();
-    return true;
-}
-
 } // namespace
 
 pgScheduleRequest::pgScheduleRequest(QWidget* parent)
@@ -171,20 +149,23 @@ bool pgScheduleRequest::eventFilter(QObject* watched, QEvent* event)
 void pgScheduleRequest::lookUp(int which)
 {
     try {
+        if (!gCodeSearch)
+            return;
         if (which == 0) {
-            QString code, name;
-            if (findProcedure(txtOperation[1]->text(), code, name)) {
-                txtOperation[0]->setText(code);
-                txtOperation[1]->setText(name);
-            }
+            gCodeSearch->OtherSectionID = QStringLiteral("OR");
+            clsCodeSearchRecord* item = gCodeSearch->OtherRevenueRecord();
+            if (!gCodeSearch->SearchListing(txtOperation[1]->text(), clsCodeSearch::kOtherRevenue))
+                return;
+            txtOperation[0]->setText(item->ResultCode());
+            txtOperation[1]->setText(item->OtherRevenue());
             return;
         }
         QLineEdit** box = which == 1 ? txtSurgeon : txtAnesthesiologist;
-        if (!gCodeSearch || !gCodeSearch->SearchListing(box[1]->text(), clsCodeSearch::kDoctors))
+        clsCodeSearchRecord* d = gCodeSearch->DoctorRecord();
+        if (!gCodeSearch->SearchListing(box[1]->text(), clsCodeSearch::kDoctors))
             return;
-        const clsDoctorRecord* d = gCodeSearch->DoctorRecord();
-        box[0]->setText(d->ResultCode);
-        box[1]->setText(d->LastName.trimmed() + QStringLiteral(", ") + d->FirstName.trimmed());
+        box[0]->setText(d->ResultCode());
+        box[1]->setText(d->LastName().trimmed() + QStringLiteral(", ") + d->FirstName().trimmed());
     } catch (const std::exception& e) {
         Show_Error(e);
     }

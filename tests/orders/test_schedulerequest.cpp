@@ -7,6 +7,8 @@
 #include "orders/orders_fixture.h"
 
 #include "orders/pgScheduleRequest.h"
+#include "platform/ui/flexgrid.h"
+#include "schedule/frmCommunicationSchedule.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,9 +31,9 @@ class TestScheduleRequest : public QObject {
     // Procedure and surgeon picked with their look-up buttons, for tomorrow.
     void fillRequest(const QString& time, int daysAhead = 1)
     {
-        QTest::keyClicks(tab().txtOperation[1], QStringLiteral("appen"));
+        QTest::keyClicks(tab().txtOperation[1], QStringLiteral("orp1"));
         QTest::mouseClick(tab().cmdProcedure, Qt::LeftButton);
-        QTest::keyClicks(tab().txtSurgeon[1], QStringLiteral("villa"));
+        QTest::keyClicks(tab().txtSurgeon[1], QStringLiteral("d1"));
         QTest::mouseClick(tab().Command1, Qt::LeftButton);
         tab().dtpSchedule0->setDate(gServerDate.date().addDays(daysAhead));
         tab().cboStartTime->setEditText(time);
@@ -69,7 +71,7 @@ private slots:
         QTest::mouseClick(tab().cmdSaveSchedule0, Qt::LeftButton);
         ms.verifyDone();
 
-        const RecordSet rs = db().open(QStringLiteral("SELECT IdNum, HospNum, ProcedureCode, ProcedureDesc, SurgeonCode, RequestingStation, "
+        const RecordSet rs = db().open(QStringLiteral("SELECT IdNum, HospNum, ProcedureCode, ProcedureDesc, DoctorID1, RequestingStation, "
                                                       "RequestedBy, RecordStatus, Remarks, ScheduleDate FROM SCHEDULE..TBORSCHEDULEDETAILS"));
         QCOMPARE(rs.RecordCount(), 1);
         QCOMPARE(rs.value(0, 0).toString(), QStringLiteral("A1"));
@@ -86,6 +88,13 @@ private slots:
         const RecordSet pending = db().call(QStringLiteral("SCHEDULE..sp_GetORSchedule_Request"));
         QCOMPARE(pending.RecordCount(), 1);
         QCOMPARE(pending.Fields(QStringLiteral("Adm. No.")).toString(), QStringLiteral("A1"));
+        QCOMPARE(pending.Fields(QStringLiteral("Surgeon")).toString(), QStringLiteral("VILLA, RAMON"));
+        frmCommunicationSchedule& list = form<frmCommunicationSchedule>();
+        list.Load();
+        QVERIFY(list.mshflexPending->TextMatrix(1, frmCommunicationSchedule::colPatient).startsWith(QStringLiteral("SANTOS, ANA")));
+        QCOMPARE(list.mshflexPending->TextMatrix(1, frmCommunicationSchedule::colSurgeon), QStringLiteral("VILLA, RAMON"));
+        QCOMPARE(list.mshflexPending->TextMatrix(1, frmCommunicationSchedule::colProcedure), QStringLiteral("APPENDECTOMY"));
+        list.Unload();
         m_main->Check_Schedule_Requests();
         QVERIFY(!m_main->cmdRequestSched->isHidden());
         QCOMPARE(fx.sound().played, QStringList{QStringLiteral("Scheds.wav")});

@@ -352,28 +352,37 @@ REGISTER_PROCEDURES(station_orders)
             const QVariant when = procedures::dateTimeArg(a, 0);
             if (when.isNull())
                 throw DbError(QStringLiteral("sp_Save_RequestORSchedule: '%1' is not a date and time.").arg(text(a, 0)));
-            const QString idNum = arg(a, 3);
+            const QString idNum = arg(a, 3), hospNum = arg(a, 8);
             const QString procedureName = a.size() > 25 ? text(a, 25) : QString();
-            auto doctorName = [&c](const QString& code) -> QVariant {
-                if (code.isEmpty())
-                    return QVariant();
-                const RecordSet d = c.open(QStringLiteral("SELECT ISNULL(LastName, '') || ', ' || ISNULL(FirstName, '') AS Name "
-                                                          "FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"),
-                                           {code});
-                return d.Eof() ? QVariant() : QVariant(d.Fields(QStringLiteral("Name")).toString());
-            };
-            const RecordSet patient = c.open(QStringLiteral("SELECT ISNULL(M.LastName, '') || ', ' || ISNULL(M.FirstName, '') AS Name "
-                                                            "FROM PATIENT_DATA..tbMaster M WHERE M.HospNum = ?"),
-                                             {arg(a, 8)});
-            const QString transNum = QStringLiteral("RQ") + QString::number(nextNumber(c, QStringLiteral("SCHEDREQUEST"))).rightJustified(8, QLatin1Char('0'));
-            c.execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, ProcedureCode, "
-                                     "ProcedureDesc, SurgeonCode, SurgeonName, AnesthesiologistCode, AnesthesiologistName, RequestingStation, "
-                                     "RequestDate, RequestedBy, ScheduleDate, StartTime, RecordStatus, TimeTag, RequestRef, Remarks) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE(), ?, ?, ?, 'R', ?, ?, ?)"),
-                      {transNum, idNum, arg(a, 8), patient.Eof() ? QVariant() : patient.Fields(QStringLiteral("Name")).Value(),
-                       arg(a, 5), procedureName, arg(a, 6), doctorName(arg(a, 6)), arg(a, 7), doctorName(arg(a, 7)), arg(a, 9),
-                       arg(a, 4), when, when, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")), transNum,
-                       text(a, 10)});
+            // The patient as he is when the request is made: name, ward room, sex and age.
+            const RecordSet patient = c.open(QStringLiteral("SELECT ISNULL(M.LastName, '') || ', ' || ISNULL(M.FirstName, '') || ' ' || "
+                                                            "ISNULL(M.MiddleName, '') AS Name, M.Sex, M.BirthDate, P.RoomID "
+                                                            "FROM PATIENT_DATA..tbMaster M LEFT JOIN PATIENT_DATA..tbPatient P ON P.IdNum = ? "
+                                                            "WHERE M.HospNum = ?"),
+                                             {idNum, hospNum});
+            auto field = [&patient](const char* name) { return patient.Eof() ? QVariant() : patient.Fields(QString::fromLatin1(name)).Value(); };
+            QVariant age;
+            const QDateTime born = field("BirthDate").toDateTime();
+            if (born.isValid()) {
+                const QDate today = QDate::currentDate();
+                age = QString::number(today.year() - born.date().year()
+                                      - (today < QDate(today.year(), born.date().month(), born.date().day()) ? 1 : 0));
+            }
+            // Booking numbers come from the schedule's own counter, so requests and
+            // bookings never share a number.
+            QString transNum;
+            do {
+                c.execute(QStringLiteral("INSERT INTO SCHEDULE..tbORScheduleNumbers (IssuedDate) VALUES (GETDATE())"));
+                transNum = QString::number(c.lastInsertId(QStringLiteral("SCHEDULE..tbORScheduleNumbers")));
+            } while (!c.scalar(QStringLiteral("SELECT TransNum FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?"), {transNum}).isNull());
+            auto orNull = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
+            c.execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, Room, Sex, Age, "
+                                     "ScheduleDate, StartTime, Description, ProcedureCode, ProcedureDesc, DoctorID1, DoctorID2, "
+                                     "RequestingStation, RequestDate, RequestedBy, RecordStatus, TimeTag, RequestRef, Remarks) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE(), ?, 'R', ?, ?, ?)"),
+                      {transNum, idNum, hospNum, field("Name").toString().trimmed(), field("RoomID"), field("Sex"), age, when, when,
+                       text(a, 1), orNull(arg(a, 5)), procedureName, orNull(arg(a, 6)), orNull(arg(a, 7)), arg(a, 9), arg(a, 4),
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")), transNum, text(a, 10)});
             return RecordSet();
         });
 }
