@@ -105,6 +105,36 @@ inline void expectSend(MessageScript& ms)
     chartfixture::signAs(ms, QStringLiteral("NURSE01"));
 }
 
+// One test's chart: a fresh hospital and signed-in nurse, the patient
+// search, and the chart opened on the patient without any message.
+class ChartSession {
+public:
+    clsPatientSearch* search = nullptr;
+    frmFinal* chart = nullptr;
+
+    void setUp(const QString& rights = QStringLiteral("|1|2|3|4|5|6|9|19|18|21"))
+    {
+        chartfixture::freshStart();
+        signIn(rights);
+        hospital();
+        search = chartfixture::installPatientSearch();
+    }
+    frmFinal& open(const QString& idNum = QStringLiteral("A1"))
+    {
+        MessageScript quiet;
+        chart = &openChart(idNum);
+        quiet.verifyDone();
+        return *chart;
+    }
+    void tearDown()
+    {
+        Forms::destroyAll();
+        gPatientSearch = nullptr;
+        delete search;
+        search = nullptr;
+    }
+};
+
 inline int count(const QString& sql, const QVariantList& values = {})
 {
     return db().scalar(sql, values).toInt();

@@ -36,15 +36,10 @@ void expectStandIn(MessageScript& ms, const QString& caption)
 class TestActionBar : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
+    ChartSession m_session;
     frmFinal* m_chart = nullptr;
 
-    void open(const QString& idNum = QStringLiteral("A1"))
-    {
-        MessageScript quiet;
-        m_chart = &openChart(idNum);
-        quiet.verifyDone();
-    }
+    void open(const QString& idNum = QStringLiteral("A1")) { m_chart = &m_session.open(idNum); }
     // Presses a member as the user would; hidden or disabled members are
     // reached through the handler (the client or switch that shows them is
     // tested on its own).
@@ -65,19 +60,8 @@ class TestActionBar : public QObject {
 private slots:
     void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
-    void init()
-    {
-        chartfixture::freshStart();
-        signIn(QStringLiteral("|1|2|3|4|6|9|19|"));
-        hospital();
-        m_search = chartfixture::installPatientSearch();
-    }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        gPatientSearch = nullptr;
-        delete m_search;
-    }
+    void init() { m_session.setUp(QStringLiteral("|1|2|3|4|6|9|19|")); }
+    void cleanup() { m_session.tearDown(); }
 
     void captionsAsDesigned()
     {

@@ -23,10 +23,9 @@ using namespace ordersfixture;
 class TestChartOrders : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
-    frmFinal* m_chart = nullptr;
+    ChartSession m_session;
 
-    pgChartOrders& orders() { return *m_chart->Orders; }
+    pgChartOrders& orders() { return *m_session.chart->Orders; }
     FlexGrid& cart() { return *orders().mshflexOrders; }
 
     void sendLabAndXray(MessageScript& ms)
@@ -40,20 +39,10 @@ private slots:
 
     void init()
     {
-        chartfixture::freshStart();
-        signIn();
-        hospital();
-        m_search = chartfixture::installPatientSearch();
-        MessageScript quiet;
-        m_chart = &openChart();
-        quiet.verifyDone();
+        m_session.setUp();
+        m_session.open();
     }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        gPatientSearch = nullptr;
-        delete m_search;
-    }
+    void cleanup() { m_session.tearDown(); }
 
     void listsShowTheCommonActiveExaminations()
     {

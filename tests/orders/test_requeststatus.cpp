@@ -36,18 +36,12 @@ void request(const QString& number, const QString& dept, const QString& item, co
 class TestRequestStatus : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
-    frmFinal* m_chart = nullptr;
+    ChartSession m_session;
 
-    pgRequestStatus& status() { return *m_chart->Orders->status; }
+    pgRequestStatus& status() { return *m_session.chart->Orders->status; }
     FlexGrid& list(int i) { return *status().mshflexProcessed[i]; }
 
-    void open()
-    {
-        MessageScript quiet;
-        m_chart = &openChart();
-        quiet.verifyDone();
-    }
+    void open() { m_session.open(); }
     void doubleClickPending(int row)
     {
         list(pgRequestStatus::Pending).setRow(row);
@@ -57,19 +51,8 @@ class TestRequestStatus : public QObject {
 private slots:
     void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
-    void init()
-    {
-        chartfixture::freshStart();
-        signIn();
-        hospital();
-        m_search = chartfixture::installPatientSearch();
-    }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        gPatientSearch = nullptr;
-        delete m_search;
-    }
+    void init() { m_session.setUp(); }
+    void cleanup() { m_session.tearDown(); }
 
     void listsShowEachKind()
     {

@@ -18,15 +18,10 @@ using namespace ordersfixture;
 class TestStationReports : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
+    ChartSession m_session;
     frmFinal* m_chart = nullptr;
 
-    void open()
-    {
-        MessageScript quiet;
-        m_chart = &openChart();
-        quiet.verifyDone();
-    }
+    void open() { m_chart = &m_session.open(); }
     void run(const QString& type)
     {
         FlexGrid& g = *m_chart->Orders->status->mshflexReports;
@@ -44,10 +39,7 @@ private slots:
 
     void init()
     {
-        chartfixture::freshStart();
-        signIn();
-        hospital();
-        m_search = chartfixture::installPatientSearch();
+        m_session.setUp();
         const char* const types[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "14", "16", "17"};
         for (const char* t : types)
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurse_ReportList (ReportType, ReportName, RecordStatus) VALUES (?, ?, 1)"),
@@ -58,12 +50,7 @@ private slots:
         Get_ServerDate();
         gReport.reset();
     }
-    void cleanup()
-    {
-        Forms::destroyAll();
-        gPatientSearch = nullptr;
-        delete m_search;
-    }
+    void cleanup() { m_session.tearDown(); }
 
     void reports_data()
     {

@@ -115,17 +115,9 @@ REGISTER_PROCEDURES(station_orders)
     procedures::add(QStringLiteral("STATION..Nurse_GetExamAmount"),
                     {QStringLiteral("@DeptCode"), QStringLiteral("@RoomClass"), QStringLiteral("@ExamCode")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
-                        const QString cls = arg(a, 1).toUpper();
-                        if (cls.size() != 1 || cls[0] < QLatin1Char('A') || cls[0] > QLatin1Char('I'))
-                            return RecordSet();
-                        const lookups_catalogue::Catalogue cat = lookups_catalogue::catalogueOf(arg(a, 0));
-                        QString sql = QStringLiteral("SELECT Rate%1 AS Amount FROM %2 WHERE %3 = ?").arg(cls, cat.table, cat.key);
-                        QVariantList values{arg(a, 2)};
-                        if (!cat.section.isEmpty()) {
-                            sql += QStringLiteral(" AND OtherSectionID = ?");
-                            values << cat.section;
-                        }
-                        return c.open(sql, values);
+                        // The catalogue's price for the room class, under the name the chart reads.
+                        const RecordSet rate = c.call(QStringLiteral("STATION..Nurse_GetRateByClass"), {arg(a, 0), arg(a, 2), arg(a, 1)});
+                        return RecordSet({QStringLiteral("Amount")}, rate.rows());
                     });
 
     // Adds one line to the request file (and the station's log book) and
