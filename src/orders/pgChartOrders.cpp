@@ -36,6 +36,21 @@
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
+constexpr int kCodeRole = Qt::UserRole;
+constexpr int kSectionRole = Qt::UserRole + 1;
+
+// The examination code and section an item carries (read from its text for
+// an item that carries none).
+QString itemCode(const QListWidgetItem* item)
+{
+    const QVariant code = item->data(kCodeRole);
+    return code.isValid() ? code.toString() : Item_ExamCode(item->text());
+}
+QString itemSection(const QListWidgetItem* item)
+{
+    const QVariant section = item->data(kSectionRole);
+    return section.isValid() ? section.toString() : Item_Section(item->text());
+}
 
 template <class T>
 T* named(QWidget* parent, const char* name)
@@ -96,6 +111,13 @@ void loadCatalogue(QListWidget* list, const QString& procedure, const std::funct
             if (!listed(rs))
                 continue;
             auto* it = new QListWidgetItem(item(rs));
+            // The item's text runs its fields together when a section or code
+            // is longer than its column; the values themselves travel with it.
+            if (rs.hasField(QStringLiteral("Code"))) {
+                it->setData(kCodeRole, rs.Fields(QStringLiteral("Code")).toString().trimmed());
+                it->setData(kSectionRole, rs.hasField(QStringLiteral("sectioncode"))
+                                              ? rs.Fields(QStringLiteral("sectioncode")).toString().trimmed() : QString());
+            }
             it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
             it->setCheckState(Qt::Unchecked);
             list->addItem(it);
@@ -266,7 +288,7 @@ void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
             return;
         const bool cashPath = gate == GateResult::CashBasisGoOn;
         mListItemText = item->text();
-        mExamCode = Item_ExamCode(mListItemText);
+        mExamCode = itemCode(item);
         if (!ticked) {
             if (spec.laboratory)
                 Remove_GridExam(mExamCode, *mshflexProfileList);
@@ -314,7 +336,7 @@ void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
         frmRemarks& remarks = form<frmRemarks>();
         remarks.Unload();
         remarks.DeptID = spec.dept;
-        remarks.ExamID = spec.laboratory ? Item_Code(mListItemText, true) : QString();
+        remarks.ExamID = spec.laboratory ? mExamCode : QString();
         remarks.Load();
         if (!spec.laboratory) {
             remarks.lblSpecimen1->setEnabled(false);
@@ -326,7 +348,7 @@ void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
             return;
         }
 
-        const QString code = Item_Code(mListItemText, spec.laboratory);
+        const QString code = mExamCode;
         gExamPrice.clear();
         RecordSet price = db().call(QStringLiteral("STATION..Nurse_GetExamAmount"), {spec.dept, gRoomClass, code});
         if (!price.Eof())
@@ -341,7 +363,7 @@ void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
         g.setTextMatrix(r, cart::Description, Item_Description(mListItemText));
         g.setTextMatrix(r, cart::Qty, QStringLiteral("1"));
         g.setTextMatrix(r, cart::Amount, gExamPrice);
-        g.setTextMatrix(r, cart::Section, spec.laboratory ? Item_Section(mListItemText) : QString());
+        g.setTextMatrix(r, cart::Section, spec.laboratory ? itemSection(item) : QString());
         g.setTextMatrix(r, cart::Stat, gRemarkStat);
         g.setTextMatrix(r, cart::Remarks, gRemarkText);
         g.setTextMatrix(r, cart::List, QString::fromLatin1(spec.name));

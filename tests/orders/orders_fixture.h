@@ -35,7 +35,8 @@ inline void hospital()
                                 "OkeyHS, OkeyRTS, OkeyNU, OkeyAU, okeymammo, OkeyOR) VALUES ('A1', 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)"));
     db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabExamID, Description, LabSectionID, Status, Common, RateC, Stat) VALUES "
                                 "('101', 'COMPLETE BLOOD COUNT', 'HE', 'A', 'Y', 250, 'N'), ('102', 'SODIUM', 'CH', 'A', 'Y', 280, NULL), "
-                                "('103', 'HIDDEN EXAM', 'CH', 'A', 'N', 300, NULL), ('104', 'INACTIVE EXAM', 'CH', 'I', 'Y', 300, NULL)"));
+                                "('103', 'HIDDEN EXAM', 'CH', 'A', 'N', 300, NULL), ('104', 'INACTIVE EXAM', 'CH', 'I', 'Y', 300, NULL), "
+                                "('LB0105', 'URIC ACID', 'CHEM', 'A', 'Y', 190, 'N')"));
     db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoXrayExam (XrayExamID, Description, Status, Common, RateC) VALUES "
                                 "('201', 'CHEST PA', 'A', 'Y', 450)"));
     db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoUltraExam (UltraExamID, Description, Status, Common, RateC) VALUES "
@@ -71,7 +72,7 @@ inline frmFinal& openChart(const QString& idNum = QStringLiteral("A1"))
 inline QListWidgetItem* examItem(QListWidget* list, const QString& code)
 {
     for (int i = 0; i < list->count(); ++i)
-        if (Item_ExamCode(list->item(i)->text()) == code)
+        if (list->item(i)->data(Qt::UserRole).toString() == code)
             return list->item(i);
     return nullptr;
 }

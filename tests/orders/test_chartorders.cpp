@@ -46,7 +46,7 @@ private slots:
 
     void listsShowTheCommonActiveExaminations()
     {
-        QCOMPARE(orders().lstListLaboratory->count(), 2);
+        QCOMPARE(orders().lstListLaboratory->count(), 3);
         QVERIFY(examItem(orders().lstListLaboratory, QStringLiteral("101")));
         QVERIFY(!examItem(orders().lstListLaboratory, QStringLiteral("103")));
         QVERIFY(!examItem(orders().lstListLaboratory, QStringLiteral("104")));
@@ -75,6 +75,17 @@ private slots:
         QCOMPARE(cart().Rows(), 2);
         QCOMPARE(cart().TextMatrix(1, cart::Code), QStringLiteral("201"));
         ms.verifyDone();
+    }
+
+    // A section and a code longer than their columns still reach the cart whole.
+    void longSectionAndCode()
+    {
+        MessageScript ms;
+        order(ms, orders().lstListLaboratory, QStringLiteral("LB0105"), QString());
+        ms.verifyDone();
+        QCOMPARE(cart().TextMatrix(1, cart::Code), QStringLiteral("LB0105"));
+        QCOMPARE(cart().TextMatrix(1, cart::Section), QStringLiteral("CHEM"));
+        QCOMPARE(cart().TextMatrix(1, cart::Amount), QStringLiteral("190"));
     }
 
     void saveSendsEveryRowInOneTransaction()
