@@ -11,6 +11,7 @@
 #include "mainwindow/frmSearch.h"
 #include "orders/modChartActions.h"
 #include "orders/pgChartOrders.h"
+#include "orders/pgRequestStatus.h"
 #include "platform/ui/flexgrid.h"
 #include "results/pgChartResults.h"
 #include "shared/clsSettings.h"
@@ -153,6 +154,8 @@ void frmFinal::buildControls(QWidget* w)
     hooks.Clear_ScheduleEntry = [this] { Orders->Clear_ScheduleEntry(); };
     hooks.Enable_RequestLists = [this] { Orders->Enable_RequestLists(); };
     hooks.enableTabs = [this] { tabSSTab1->setEnabled(true); };
+    // The vital-signs list shares the request lists' double-click: it refills them.
+    connect(VitalSigns->mshflexProcessed3, &FlexGrid::DblClick, this, [this] { Orders->status->mshflexProcessed_DblClick(3); });
 
     connect(tabSSTab1, &QTabWidget::currentChanged, this, &frmFinal::tabSSTab1_Click);
 

@@ -4,6 +4,7 @@
 // with the revoking user and reason recorded.
 #include "orders/orders_fixture.h"
 
+#include "chart/pgVitalSigns.h"
 #include "orders/pgRequestStatus.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/frmTransaction_UserValidation.h"
@@ -136,6 +137,18 @@ private slots:
         doubleClickPending(1);
         ms.verifyDone();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE ISNULL(RecordStatus, '') = ''")), 1);
+    }
+
+    // A double-click on the vital-signs list only refills the request lists.
+    void vitalSignsDoubleClickRefills()
+    {
+        open();
+        QVERIFY(list(pgRequestStatus::Pending).TextMatrix(1, 1).isEmpty());
+        request(QStringLiteral("R7"), QStringLiteral("XR"), QStringLiteral("CHEST"), QString());
+        MessageScript ms;
+        emit m_session.chart->VitalSigns->mshflexProcessed3->DblClick();
+        ms.verifyDone();
+        QCOMPARE(list(pgRequestStatus::Pending).TextMatrix(1, 1), QStringLiteral("CHEST EXAM"));
     }
 
     void processedMeanwhileIsNotRevoked()
