@@ -5,6 +5,7 @@
 // showing; Enter leaves the answers in the gRemark... values, Escape only
 // sets gRemarkCancel.
 #include "platform/ui/form.h"
+#include "shared/modExamChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,8 +39,26 @@ public:
     // Enter: the answers into the shared values, then closes.
     void cmdOK_Click();
 
+    // The Routine and Stat options, for the shared choice between them
+    // (loads the dialog).
+    LabStatOptions StatOptions()
+    {
+        Load();
+        return {optStat[0], optStat[1]};
+    }
+
 protected:
     QWidget* createWindow() override;
     void buildControls(QWidget* window) override;
     void Form_Load() override;
 };
+
+// The shared choice of Routine or Stat, made on this dialog.
+inline void Set_LabStatOption(const QString& LabExamID, frmRemarks& dialog)
+{
+    Set_LabStatOption(LabExamID, dialog.StatOptions());
+}
+inline void Choose_LabStatOption(frmRemarks& dialog, const QString& stat, const QDateTime& serverNow)
+{
+    Choose_LabStatOption(dialog.StatOptions(), stat, serverNow);
+}
