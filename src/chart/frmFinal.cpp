@@ -11,7 +11,9 @@
 #include "chart/modPatientHeader.h"
 #include "charges/modPostCharges.h"
 #include "mainwindow/frmSearch.h"
+#include "orders/modChartActions.h"
 #include "orders/pgChartOrders.h"
+#include "orders/pgRequestStatus.h"
 #include "platform/ui/fit.h"
 #include "platform/ui/flexgrid.h"
 #include "results/pgChartResults.h"
@@ -42,7 +44,7 @@ constexpr int actionStep = 420 / twips;
 
 QPushButton* frmFinal::cmdNextPatient(int Index) const
 {
-    return Index >= 0 && Index < 12 ? m_actionBar[Index].data() : nullptr;
+    return Index >= 0 && Index < 13 ? m_actionBar[Index].data() : nullptr;
 }
 
 void frmFinal::buildControls(QWidget* w)
@@ -90,11 +92,8 @@ void frmFinal::buildControls(QWidget* w)
     clinical->addWidget(ClinicalSummary);
     clinical->addWidget(rtbClinical, 1);
 
-    auto* schedulePage = new QWidget;
-    schedulePage->setObjectName(QStringLiteral("pgScheduleTab"));
-    MonthView1 = addControl<QCalendarWidget>(schedulePage, "MonthView1");
-    auto* schedule = new QVBoxLayout(schedulePage);
-    schedule->addWidget(MonthView1);
+    QWidget* schedulePage = Orders->schedulePage();
+    MonthView1 = Orders->scheduleMonthView();
 
     // Every page scrolls: the chart fits a small screen beside the header
     // and the action bar, and no page's buttons fall below its bottom edge.
@@ -111,14 +110,16 @@ void frmFinal::buildControls(QWidget* w)
     bar->setObjectName(QStringLiteral("picActionBar"));
     bar->setFixedWidth(220);
     const char* actions[] = {"&Height / Weight Entry", "&Pharmacy", "&Central Supply", "Change &Diet",
-                             "Discharge Patient / Room Transfer", "&Charges", "&Send Discharge Order", "&Assessment",
-                             "Reprint Lab Request Form", "Discharge &Sheet", "Notification for Hemodialysis",
-                             "Cytology/Surgical Patho Exam"};
-    for (int i = 0; i < 12; ++i) {
+                             "Discharge Patient / Room Transfer", "&Post Charges", "&Send Discharge Order",
+                             "CASH &Assessment Entry", "Reprint Lab Request Form", "Clinical Assessment",
+                             "Notification for Hemodialysis", "Cytology/Surgical Patho Exam",
+                             "Discharge Instructions and Medications Sheet/Home Care Plan"};
+    for (int i = 0; i < 13; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(actions[i]), bar);
         b->setObjectName(QStringLiteral("cmdNextPatient_%1").arg(i));
         b->setGeometry(4, actionTop + i * actionStep, 212, actionStep - 2);
         m_actionBar[i] = b;
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdNextPatient_Click(i); });
     }
     for (int i : {1, 2, 3})
         m_actionBar[i]->setEnabled(false);
@@ -128,15 +129,15 @@ void frmFinal::buildControls(QWidget* w)
         m_actionBar[i]->hide();
     cmdPrecautions = addControl<QPushButton>(bar, "cmdPrecautions");
     cmdPrecautions->setText(QStringLiteral("PRECAUTIONS"));
-    cmdPrecautions->setGeometry(4, actionTop + 13 * actionStep, 212, actionStep - 2);
+    cmdPrecautions->setGeometry(4, actionTop + 14 * actionStep, 212, actionStep - 2);
     cmdPrecautions->hide();
     lblPendingRequest1 = addControl<QLabel>(bar, "lblPendingRequest_1");
     lblPendingRequest1->setText(QStringLiteral("Pending Requests"));
-    lblPendingRequest1->setGeometry(4, actionTop + 15 * actionStep, 212, actionStep - 2);
+    lblPendingRequest1->setGeometry(4, actionTop + 16 * actionStep, 212, actionStep - 2);
     cmdExit = addControl<QPushButton>(bar, "cmdExit");
     cmdExit->setText(QStringLiteral("&Back to Patient List"));
-    cmdExit->setGeometry(4, actionTop + 17 * actionStep, 212, actionStep);
-    bar->setMinimumHeight(actionTop + 19 * actionStep);
+    cmdExit->setGeometry(4, actionTop + 18 * actionStep, 212, actionStep);
+    bar->setMinimumHeight(actionTop + 20 * actionStep);
     // The bar scrolls on a screen too low for all its buttons.
     QScrollArea* barArea = scrolling(bar);
     barArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -165,14 +166,6 @@ void frmFinal::buildControls(QWidget* w)
     tmrBlinkPrecautions->setInterval(50);
     connect(tmrBlinkPrecautions, &QTimer::timeout, this, [] { tmrBlinkPrecautions_Timer(); });
     connect(cmdPrecautions, &QPushButton::clicked, this, [] { cmdPrecautions_Click(); });
-    // The action bar's height-and-weight and diet buttons open their windows
-    // here; the other buttons belong to the ordering side.
-    connect(m_actionBar[0], &QPushButton::clicked, this, [] {
-        try { Open_HeightWeight(); } catch (const std::exception& e) { Show_Error(e); }
-    });
-    connect(m_actionBar[3], &QPushButton::clicked, this, [] {
-        try { Change_Diet(); } catch (const std::exception& e) { Show_Error(e); }
-    });
 
     PatientHeader::Hooks& hooks = Header->hooks;
     hooks.enableOrdering = [this] {
@@ -185,18 +178,42 @@ void frmFinal::buildControls(QWidget* w)
     hooks.Clear_ScheduleEntry = [this] { Orders->Clear_ScheduleEntry(); };
     hooks.Enable_RequestLists = [this] { Orders->Enable_RequestLists(); };
     hooks.enableTabs = [this] { tabSSTab1->setEnabled(true); };
+    // The vital-signs list shares the request lists' double-click: it refills them.
+    connect(VitalSigns->mshflexProcessed3, &FlexGrid::DblClick, this, [this] { Orders->status->mshflexProcessed_DblClick(3); });
 
     connect(tabSSTab1, &QTabWidget::currentChanged, this, &frmFinal::tabSSTab1_Click);
 
     // The window sees the keys before its controls do.
+    w->installEventFilter(this);
     for (QWidget* child : w->findChildren<QWidget*>())
         child->installEventFilter(this);
-    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), w);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, [this] {
-        if (Timer1)
-            Timer1->start();
-    });
+}
+
+void frmFinal::cmdNextPatient_Click(int Index)
+{
+    Run_ChartAction(*this, Index);
+}
+
+void frmFinal::Form_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (Run_ChartKey(*this, KeyCode))
+        KeyCode = 0;
+}
+
+void frmFinal::CSR()
+{
+    Chart_CSR(*this);
+}
+
+void frmFinal::Get_CanPenProc()
+{
+    Orders->Get_CanPenProc();
+}
+
+void frmFinal::Reload_PendingRequests()
+{
+    Orders->Reload_PendingRequests();
 }
 
 void frmFinal::Form_Load()
@@ -244,6 +261,7 @@ void frmFinal::Form_Load()
         m_actionBar[4]->setEnabled(true);
     }
     PrintPendingMode = false;
+    Orders->mPrintPendingRequests = gSettings->NurseEnablePrintRequested();
     if (gSettings->NurseEnablePrintRequested()) {
         lblPendingRequest1->setText(QStringLiteral("Print Pending Requests."));
         QFont f = lblPendingRequest1->font();
@@ -388,6 +406,12 @@ bool frmFinal::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F12) {
+            int code = key->key();
+            Form_KeyDown(code, int(key->modifiers()));
+            if (code == 0)
+                return true;
+        }
         if (key->text() == QLatin1String("'"))
             return true;
         if (watched == txtPatient.data() && !key->text().isEmpty() && key->text() != key->text().toUpper()) {

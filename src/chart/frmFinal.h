@@ -62,8 +62,17 @@ public:
     Ctl<QTimer> Timer1{this};             // deferred patient load, 1 ms, one shot
     Ctl<QTimer> tmrPrecautions{this};
     Ctl<QTimer> tmrBlinkPrecautions{this};
-    // The action bar cmdNextPatient(0..11) (objectNames cmdNextPatient_0 ..).
+    // The action bar cmdNextPatient(0..12) (objectNames cmdNextPatient_0 ..).
     QPushButton* cmdNextPatient(int Index) const;
+    void cmdNextPatient_Click(int Index);
+    // F5 reloads the patient; F6, F7, F10 and F11 open their screens. A
+    // handled key comes back as 0.
+    void Form_KeyDown(int& KeyCode, int Shift);
+    // The central-supply entry behind its gate.
+    void CSR();
+    // The request-status lists, all of them or the pending list alone.
+    void Get_CanPenProc();
+    void Reload_PendingRequests();
 
     // Window state.
     bool CaseRateOrder = false;
@@ -113,5 +122,5 @@ protected:
 
 private:
     bool Send_UnsentRequests();
-    QPointer<QPushButton> m_actionBar[12];
+    QPointer<QPushButton> m_actionBar[13];
 };

@@ -1,5 +1,7 @@
 #include "components/clsCurrentuser.h"
 #include "components/frmLogin.h"
+#include "components/clsICDCodeSearch.h"
+#include "components/clsSorvenna.h"
 #include "hospitaldb/passwords.h"
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
@@ -347,4 +349,20 @@ bool clsCurrentuser::checkusersettings()
             .toString();
     const QStringList held = rights.split(QLatin1Char('|'));
     return std::any_of(held.begin(), held.end(), [](const QString& r) { return r.trimmed() == QLatin1String("29"); });
+}
+
+void clsSorvenna::showform(const QString& idNum, bool flag, const QString& userName)
+{
+    Q_UNUSED(idNum);
+    Q_UNUSED(flag);
+    Q_UNUSED(userName);
+    MsgBox(QStringLiteral("The histopathology request entry is not available on this workstation."), vbInformation,
+           QStringLiteral("Notification"));
+}
+
+bool clsICDCodeSearch::ValidateICDCode()
+{
+    MsgBox(QStringLiteral("The diagnosis-code search is not available on this workstation."), vbInformation,
+           QStringLiteral("Notification"));
+    return false;
 }

@@ -9,4 +9,7 @@ class clsICDCodeSearch : public Component {
     Q_OBJECT
 public:
     Connection* ActiveConnection = nullptr;
+    // The diagnosis-code validation window; this workstation has none and
+    // says so. The answer is whether a code was validated.
+    bool ValidateICDCode();
 };

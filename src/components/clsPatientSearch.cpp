@@ -150,13 +150,17 @@ public:
                 "P.AccountNum, P.AttendingDr1, P.AttendingDr2, P.AdmittingDr, C.Company, "
                 "R.Description AS RoomDescription, R.RoomClassID, R.RoomRate, R.StationID, S.Station AS StationName, "
                 "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.FinalDiagnosis, H.BriefHistory, "
-                "H.Precautions, H.Height, H.Weight, %1, %2, %3, %4 "
+                "H.Precautions, H.Height, H.Weight, RC.RoomClass AS Accomodation, "
+                "X.OkeyLab, X.OkeyXray, X.OkeyUltra, X.OkeyPH, X.OkeyCS, X.OkeyCT, X.OkeyPT, X.OkeyHS, X.OkeyRTS, "
+                "X.OkeyNU, X.OkeyAU, %1, %2, %3, %4 "
                 "FROM PATIENT_DATA..tbPatient P "
+                "LEFT JOIN PATIENT_DATA..tbPatient2 X ON X.IDNum = P.IdNum "
                 "LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                 "LEFT JOIN BUILD_FILE..tbCoCompany MC ON MC.AccountNum = M.AccountNum "
                 "LEFT JOIN BUILD_FILE..tbCoCompany C ON C.AccountNum = P.AccountNum "
                 "LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
                 "LEFT JOIN BUILD_FILE..tbCoStation S ON S.StationID = R.StationID "
+                "LEFT JOIN BUILD_FILE..tbCoRoomClass RC ON RC.RoomClassID = R.RoomClassID "
                 "LEFT JOIN PATIENT_DATA..tbPatientHistory H ON H.IDNum = P.IdNum "
                 "LEFT JOIN BUILD_FILE..tbCoDoctor D1 ON D1.DoctorID = P.AttendingDr1 "
                 "LEFT JOIN BUILD_FILE..tbCoDoctor D2 ON D2.DoctorID = P.AttendingDr2 "
@@ -177,6 +181,15 @@ public:
         a.Room.RoomRate = rs.Fields(QStringLiteral("RoomRate")).toDouble();
         a.Room.Description = str(rs, "RoomDescription");
         a.Room.Station = {str(rs, "StationID"), str(rs, "StationName")};
+        a.Room.Accomodation = {str(rs, "RoomClassID"), str(rs, "Accomodation")};
+        a.Okey = DepartmentFlags();
+        const std::pair<const char*, bool DepartmentFlags::*> flags[] = {
+            {"OkeyLab", &DepartmentFlags::OkeyLab}, {"OkeyXray", &DepartmentFlags::OkeyXray}, {"OkeyUltra", &DepartmentFlags::OkeyUltra},
+            {"OkeyPH", &DepartmentFlags::OkeyPH},   {"OkeyCS", &DepartmentFlags::OkeyCS},     {"OkeyCT", &DepartmentFlags::OkeyCT},
+            {"OkeyPT", &DepartmentFlags::OkeyPT},   {"OkeyHS", &DepartmentFlags::OkeyHS},     {"OkeyRTS", &DepartmentFlags::OkeyRTS},
+            {"OkeyNU", &DepartmentFlags::OkeyNU},   {"OkeyAU", &DepartmentFlags::OkeyAU}};
+        for (const auto& [column, member] : flags)
+            a.Okey.*member = rs.Fields(QString::fromLatin1(column)).toInt() != 0;
         a.AttendingDoctor1 = readDoctor(rs, str(rs, "AttendingDr1"), QStringLiteral("Dr1"));
         a.AttendingDoctor2 = readDoctor(rs, str(rs, "AttendingDr2"), QStringLiteral("Dr2"));
         a.AdmittingDoctor = readDoctor(rs, str(rs, "AdmittingDr"), QStringLiteral("DrA"));

@@ -50,6 +50,7 @@ struct RoomInfo {
     double RoomRate = 0;
     QString Description;
     StationInfo Station;
+    CodeDescription Accomodation; // the room class and its name
     // The room's text is the patient's room.
     QString Text() const { return RoomID; }
     operator QString() const { return RoomID; }
@@ -125,6 +126,13 @@ struct AdmissionHistory {
     QString Weight;
 };
 
+// Which departments may charge the account; false (or not recorded) puts
+// the account on cash basis for that department.
+struct DepartmentFlags {
+    bool OkeyLab = false, OkeyXray = false, OkeyUltra = false, OkeyPH = false, OkeyCS = false, OkeyCT = false,
+         OkeyPT = false, OkeyHS = false, OkeyRTS = false, OkeyNU = false, OkeyAU = false;
+};
+
 // An in-patient admission (PATIENT_DATA..tbPatient).
 class AdmissionRecord {
 public:
@@ -143,6 +151,7 @@ public:
     DoctorInfo AdmittingDoctor;
     AdmissionHistory History;
     PatientRecord Patient;
+    DepartmentFlags Okey;
 
     // Reads the current admission again (others may have changed it).
     void Refresh();

@@ -4,9 +4,31 @@
 RecordSet clsRequest::GetRequests(const QString& connectionString, const QString& idNum, const QString& kind)
 {
     Q_UNUSED(connectionString); // every list runs on the program's one connection
-    if (kind.trimmed() == QLatin1String("4"))
+    const QString k = kind.trimmed();
+    if (k == QLatin1String("4"))
         return VitalSigns(idNum);
-    return {};
+    // Kinds "1" processed, "2" pending, "3" with results: the same eleven
+    // fields in the same order; the pending list adds the request number.
+    QString where;
+    if (k == QLatin1String("1"))
+        where = QStringLiteral("ISNULL(F.RecordStatus, '') = 'X'");
+    else if (k == QLatin1String("2"))
+        where = QStringLiteral("ISNULL(F.RecordStatus, '') = ''");
+    else if (k == QLatin1String("3"))
+        where = QStringLiteral("ISNULL(F.RecordStatus, '') = 'X' AND F.ResultDate IS NOT NULL");
+    else
+        return {};
+    return db().open(QStringLiteral(
+                         "SELECT F.Description AS \"ITEM DESCRIPTION\", F.Quantity AS Qty, F.RevenueID AS DEPT, "
+                         "F.RequestDate AS \"Request Date/Time\", F.ItemID AS Code, "
+                         "CASE WHEN U.EmployeeID IS NULL THEN F.UserID ELSE ISNULL(U.LastName, '') || ', ' || ISNULL(U.FirstName, '') END "
+                         "AS \"REQUESTED BY\", F.ProcessDate AS \"PROCESS DATE/TIME\", F.ProcessBy AS \"PROCESSED BY\", "
+                         "F.ResultDate AS \"RESULT DATE/TIME\", F.ResultBy AS \"RESULT BY\", F.Remarks%1 "
+                         "FROM STATION..tbNurseCommunicationFile F "
+                         "LEFT JOIN PASSWORD..tbpasswordmain U ON U.EmployeeID = F.UserID "
+                         "WHERE F.IDNum = ? AND %2 ORDER BY F.RequestDate DESC, F.LineID DESC")
+                         .arg(k == QLatin1String("2") ? QStringLiteral(", F.RequestNum AS \"Request No.\"") : QString(), where),
+                     {idNum.trimmed()});
 }
 
 RecordSet clsRequest::VitalSigns(const QString& idNum)

@@ -21,7 +21,9 @@ private:
 class clsRequest : public PellagonComponent {
     Q_OBJECT
 public:
-    // kind "4": the admission's vital-sign entries, oldest first.
+    // The admission's requests, latest first: kind "1" processed, "2" still
+    // pending (its last field the request number), "3" processed with a
+    // result; kind "4" the admission's vital-sign entries, oldest first.
     RecordSet GetRequests(const QString& connectionString, const QString& idNum, const QString& kind);
     static RecordSet VitalSigns(const QString& idNum);
 };

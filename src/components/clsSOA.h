@@ -1,7 +1,11 @@
 #pragma once
 // The patient's statement of account: a connection object and the statement
-// itself, created afresh at each use.
+// itself, created afresh at each use. The statement is the ledger report by
+// department with the hospital bill and the medical fees; the program that
+// hosts the component gives it the way to show that report (setViewer).
 #include "components/registry.h"
+
+#include <functional>
 
 class clsOpenConnection : public Component {
     Q_OBJECT
@@ -21,6 +25,9 @@ public:
     QString HospitalNumber;
     QString UserID;
     QString UserName;
-    // Shows the statement of account; it comes with the receivables screens.
-    void ShowSOA(const QString& idNum) { Q_UNUSED(idNum); }
+    // Shows the statement of the admission.
+    void ShowSOA(const QString& idNum);
+
+    using Viewer = std::function<void(const clsSOA& soa, const QString& idNum)>;
+    static void setViewer(Viewer viewer);
 };

@@ -158,6 +158,7 @@ void loadDemoData(Connection& c)
     loadDemoPickers(c);
     loadDemoOperationRecord(c);
     loadDemoCharges(c);
+    loadDemoOrders(c);
     t.commit();
 }
 

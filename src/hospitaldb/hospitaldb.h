@@ -44,5 +44,6 @@ void loadDemoProfile(Connection& c);   // allergies and nursing profiles of the 
 void loadDemoPickers(Connection& c);   // admission types, vessels, referring hospitals, insurer memberships
 void loadDemoOperationRecord(Connection& c); // insurer procedures and scale, posted procedures, an operation record
 void loadDemoCharges(Connection& c);   // charged departments, drug and supply master, oxygen
+void loadDemoOrders(Connection& c);    // chart catalogues, other departments, station reports, department flags, requests
 
 } // namespace hospitaldb

@@ -1,8 +1,33 @@
 #include "orders/pgChartOrders.h"
 
+#include "chart/frmFinal.h"
+#include "chart/modPatientHeader.h"
+#include "components/clsPatientSearch.h"
+#include "examrequests/frmRemarks.h"
+#include "orders/frmChartStandIn.h"
+#include "orders/modOrderCart.h"
+#include "orders/modRequestGate.h"
+#include "orders/pgRequestStatus.h"
+#include "orders/pgScheduleRequest.h"
+#include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
+#include "shared/frmRequestingDoctor.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
+#include "shared/modCommon.h"
+#include "shared/modExamChecks.h"
+#include "shared/modLookups.h"
+#include "shared/modRates.h"
+#include "shared/modReports.h"
+#include "shared/modSlipNumbers.h"
 
+#include <QCalendarWidget>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,12 +35,102 @@
 
 namespace {
 
+const QString kNotification = QStringLiteral("Notification");
+constexpr int kCodeRole = Qt::UserRole;
+constexpr int kSectionRole = Qt::UserRole + 1;
+
+// The examination code and section an item carries (read from its text for
+// an item that carries none).
+QString itemCode(const QListWidgetItem* item)
+{
+    const QVariant code = item->data(kCodeRole);
+    return code.isValid() ? code.toString() : Item_ExamCode(item->text());
+}
+QString itemSection(const QListWidgetItem* item)
+{
+    const QVariant section = item->data(kSectionRole);
+    return section.isValid() ? section.toString() : Item_Section(item->text());
+}
+
 template <class T>
 T* named(QWidget* parent, const char* name)
 {
     auto* w = new T(parent);
     w->setObjectName(QString::fromLatin1(name));
     return w;
+}
+
+frmFinal& chart() { return form<frmFinal>(); }
+QString chartId() { return chart().txtId ? chart().txtId->text() : QString(); }
+QString chartText(const Ctl<QLineEdit>& box) { return box ? box->text() : QString(); }
+bool isVisit(const QString& idNum) { return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive); }
+
+// The three lists of the chart itself.
+struct ExamList {
+    const char* name;
+    QString dept;
+    GatePath gate;
+    bool laboratory;
+    const char* restrictedTable;
+    const char* restrictedKey;
+};
+
+const ExamList& examListOf(const QString& name)
+{
+    static const ExamList lists[] = {
+        {"lstListLaboratory", QStringLiteral("LB"), GatePath::LabList, true, "Build_File..TbCoLabExam", "LabExamID"},
+        {"lstListUltra", QStringLiteral("US"), GatePath::UltraList, false, "Build_File..TbCoUltraExam", "UltraExamID"},
+        {"lstListXray", QStringLiteral("XR"), GatePath::XrayList, false, "Build_File..TbCoXrayExam", "XrayExamID"},
+    };
+    for (const ExamList& l : lists)
+        if (name == QLatin1String(l.name))
+            return l;
+    return lists[0];
+}
+
+// The other departments' names as the cleared message gives them.
+QString otherDeptName(const QString& code, const QString& item)
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("PT"), QStringLiteral("Physical Therapy")}, {QStringLiteral("CT"), QStringLiteral("CT-Scan ")},
+        {QStringLiteral("NU"), QStringLiteral("Nuclear Medicine")}, {QStringLiteral("NE"), QStringLiteral("Neurology")},
+        {QStringLiteral("HS"), QStringLiteral("Heart Station")},    {QStringLiteral("AU"), QStringLiteral("Audiometry")},
+        {QStringLiteral("PA"), QStringLiteral("Pulmonary")},        {QStringLiteral("MI"), QStringLiteral("MAGNETIC RESONANCE IMAGING")},
+        {QStringLiteral("MR"), QStringLiteral("MAGNETIC RESONANCE IMAGING")}, {QStringLiteral("WC"), QStringLiteral("CENTRE FOR WOMEN")}};
+    return names.value(code, item.left(item.size() - 2).trimmed());
+}
+
+// Fills one list from a catalogue procedure; a catalogue that cannot be read
+// leaves its list empty and the load goes on.
+void loadCatalogue(QListWidget* list, const QString& procedure, const std::function<QString(const RecordSet&)>& item,
+                   const std::function<bool(const RecordSet&)>& listed)
+{
+    try {
+        RecordSet rs = db().call(procedure);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (!listed(rs))
+                continue;
+            auto* it = new QListWidgetItem(item(rs));
+            // The item's text runs its fields together when a section or code
+            // is longer than its column; the values themselves travel with it.
+            if (rs.hasField(QStringLiteral("Code"))) {
+                it->setData(kCodeRole, rs.Fields(QStringLiteral("Code")).toString().trimmed());
+                it->setData(kSectionRole, rs.hasField(QStringLiteral("sectioncode"))
+                                              ? rs.Fields(QStringLiteral("sectioncode")).toString().trimmed() : QString());
+            }
+            it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+            it->setCheckState(Qt::Unchecked);
+            list->addItem(it);
+        }
+    } catch (const std::exception& e) {
+        qWarning("%s: %s", qPrintable(procedure), e.what());
+    }
+}
+
+QString field(const RecordSet& rs, const char* name)
+{
+    QVariant v = rs.Fields(QString::fromLatin1(name)).Value();
+    return v.isNull() ? QString() : v.toString();
 }
 
 } // namespace
@@ -28,50 +143,110 @@ pgChartOrders::pgChartOrders(QWidget* parent)
     const char* titles[] = {"Laboratory", "X-Ray", "Ultrasound", "Others"};
     QListWidget** lists[] = {&lstListLaboratory, &lstListXray, &lstListUltra, &lstListOthers};
     const char* listNames[] = {"lstListLaboratory", "lstListXray", "lstListUltra", "lstListOthers"};
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setPointSizeF(9.75);
     for (int i = 0; i < 4; ++i) {
         layout->addWidget(new QLabel(QString::fromLatin1(titles[i]), this), 0, i);
-        *lists[i] = named<QListWidget>(this, listNames[i]);
-        (*lists[i])->setEnabled(false);
-        layout->addWidget(*lists[i], 1, i);
+        QListWidget* list = named<QListWidget>(this, listNames[i]);
+        *lists[i] = list;
+        list->setSortingEnabled(true);
+        list->setFont(fixed);
+        list->setEnabled(false);
+        layout->addWidget(list, 1, i);
+        if (i < 3)
+            connect(list, &QListWidget::itemChanged, this, [this, list](QListWidgetItem* item) {
+                if (!m_loadingLists)
+                    lstList_Click(list, item);
+            });
     }
+    connect(lstListOthers, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!m_loadingLists)
+            lstListOthers_Click(item);
+    });
     cmdLabMore = named<QPushButton>(this, "cmdLabMore");
+    cmdLabMore->setText(QStringLiteral("Search Laboratory Exams"));
     cmdXrayMore = named<QPushButton>(this, "cmdXrayMore");
+    cmdXrayMore->setText(QStringLiteral("Search Xray Exams"));
     cmdUltraMore = named<QPushButton>(this, "cmdUltraMore");
+    cmdUltraMore->setText(QStringLiteral("Search Ultrasound Exams"));
+    const std::pair<QPushButton*, QString> more[] = {{cmdLabMore, QStringLiteral("LB")}, {cmdXrayMore, QStringLiteral("XR")},
+                                                     {cmdUltraMore, QStringLiteral("US")}};
     int col = 0;
-    for (QPushButton* b : {cmdLabMore, cmdXrayMore, cmdUltraMore}) {
-        b->setText(QStringLiteral("More..."));
+    for (const auto& [b, dept] : more) {
         b->setEnabled(false);
         layout->addWidget(b, 2, col++);
+        const QString d = dept;
+        connect(b, &QPushButton::clicked, this, [this, d] { cmdMore_Click(d); });
     }
     mshflexOrders = named<FlexGrid>(this, "mshflexOrders");
-    mshflexOrders->setFormatString(QStringLiteral("^ |<Department|<Code|<Description|>Amount|<Remarks"));
     mshflexOrders->setEnabled(false);
     layout->addWidget(mshflexOrders, 3, 0, 1, 4);
+    mshflexProfileList = named<FlexGrid>(this, "mshflexProfileList");
+    mshflexProfileList->hide();
     cmdSave = named<QPushButton>(this, "cmdSave");
-    cmdSave->setText(QStringLiteral("&Send"));
+    cmdSave->setText(QStringLiteral("&Save"));
     cmdDelete = named<QPushButton>(this, "cmdDelete");
     cmdDelete->setText(QStringLiteral("&Delete"));
     for (QPushButton* b : {cmdSave, cmdDelete})
         b->setEnabled(false);
     layout->addWidget(cmdSave, 4, 2);
     layout->addWidget(cmdDelete, 4, 3);
+    layout->setRowStretch(1, 2);
+    layout->setRowStretch(3, 1);
     connect(cmdSave, &QPushButton::clicked, this, &pgChartOrders::cmdSave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &pgChartOrders::cmdDelete_Click);
+    connect(mshflexOrders, &FlexGrid::DblClick, this, &pgChartOrders::cmdDelete_Click);
 
-    statusPage = new QWidget;
-    statusPage->setObjectName(QStringLiteral("pgRequestStatus"));
-    auto* s = new QVBoxLayout(statusPage);
-    for (int i = 0; i < 3; ++i) {
-        mshflexProcessed[i] = new FlexGrid(statusPage);
-        mshflexProcessed[i]->setObjectName(QStringLiteral("mshflexProcessed_%1").arg(i));
-        s->addWidget(mshflexProcessed[i]);
-    }
+    status = new pgRequestStatus(this);
+    statusPage = status;
+    schedule = new pgScheduleRequest;
+    Layout_OrderCart(*mshflexOrders);
 }
 
-void pgChartOrders::Form_Initialize() {}
-void pgChartOrders::Get_CanPenProc() {}
-void pgChartOrders::Load_ORRooms() {}
-void pgChartOrders::Clear_ScheduleEntry() {}
-void pgChartOrders::Enable_RequestLists() {}
+// --- catalogues -----------------------------------------------------------------------------
+
+void pgChartOrders::Form_Initialize()
+{
+    status->Load_ReportList();
+    gSpecimenCode = gTransplantID = gDialysisID = QStringLiteral("0");
+    Layout_OrderCart(*mshflexOrders);
+    mshflexProfileList->Clear();
+    mshflexProfileList->setRows(2);
+    mshflexProfileList->setFormatString(QStringLiteral(" |<ExamID|<ExamName                         |<ProfileID|<ProfileName                      "));
+    const int widths[] = {1, 700, 2000, 700, 2000};
+    for (int c = 0; c < 5; ++c)
+        mshflexProfileList->setColWidth(c, widths[c]);
+
+    m_loadingLists = true;
+    for (QListWidget* l : {lstListLaboratory, lstListXray, lstListUltra, lstListOthers})
+        l->clear();
+    gExamPendingMsgHead = QStringLiteral("The same exam had been requested at ");
+    gExamPendingMsgTail = QStringLiteral(" and it is pending.");
+    auto common = [](const RecordSet& rs) { return field(rs, "Status") == QLatin1String("A") && field(rs, "Common") == QLatin1String("Y"); };
+    loadCatalogue(lstListLaboratory, QStringLiteral("STATION..LaboratoryExams"),
+                  [](const RecordSet& rs) {
+                      QVariant d = rs.Fields(QStringLiteral("Description")).Value();
+                      return Lab_CatalogueItem(Null_ToSpace(d), field(rs, "sectioncode"), field(rs, "Code"));
+                  },
+                  common);
+    const std::pair<QListWidget*, const char*> others[] = {{lstListXray, "XR"}, {lstListUltra, "US"}};
+    for (const auto& [list, dept] : others) {
+        const QString literal = QString::fromLatin1(dept) + QLatin1Char(' ');
+        loadCatalogue(list, dept[0] == 'X' ? QStringLiteral("STATION..XrayExams") : QStringLiteral("STATION..UltraExams"),
+                      [literal](const RecordSet& rs) {
+                          QVariant d = rs.Fields(QStringLiteral("Description")).Value();
+                          return Catalogue_Item(Null_ToSpace(d), literal, field(rs, "Code"));
+                      },
+                      common);
+    }
+    loadCatalogue(lstListOthers, QStringLiteral("STATION..OtherExams"),
+                  [](const RecordSet& rs) { return Other_CatalogueItem(field(rs, "ItemName"), field(rs, "RevenueID")); },
+                  [](const RecordSet&) { return true; });
+    // The seven examination dialogs load their own catalogues when they exist.
+    m_loadingLists = false;
+    status->mListZoomed = false;
+}
 
 void pgChartOrders::enableOrdering()
 {
@@ -80,13 +255,539 @@ void pgChartOrders::enableOrdering()
         w->setEnabled(true);
 }
 
-void pgChartOrders::cmdSave_Click()
-{
-    ++m_sent;
-}
-
 bool pgChartOrders::hasUnsentRows() const
 {
-    const int rows = mshflexOrders->Rows();
-    return rows > 2 || (rows == 2 && !mshflexOrders->TextMatrix(1, 1).trimmed().isEmpty());
+    return Cart_HasRows(*mshflexOrders);
+}
+
+void pgChartOrders::untick(QListWidgetItem* item)
+{
+    if (!item || item->checkState() != Qt::Checked)
+        return;
+    m_loadingLists = true;
+    item->setCheckState(Qt::Unchecked);
+    m_loadingLists = false;
+}
+
+// --- the chart's examination lists ----------------------------------------------------------
+
+void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
+{
+    try {
+        const ExamList& spec = examListOf(list->objectName());
+        list->setCurrentItem(item);
+        mExamCode.clear();
+        const bool ticked = item->checkState() == Qt::Checked;
+        const QString idNum = chartId();
+        const GateResult gate = Run_RequestGate(spec.gate, {idNum, chartText(chart().txtPatient), ticked, {}, {}});
+        if (gate == GateResult::Refused || gate == GateResult::CashBasis) {
+            untick(item);
+            return;
+        }
+        if (gate == GateResult::AccountClosed || gate == GateResult::NoDiagnosis)
+            return;
+        const bool cashPath = gate == GateResult::CashBasisGoOn;
+        mListItemText = item->text();
+        mExamCode = itemCode(item);
+        if (!ticked) {
+            if (spec.laboratory)
+                Remove_GridExam(mExamCode, *mshflexProfileList);
+            Remove_FromOrderList(*mshflexOrders, mExamCode);
+            return;
+        }
+        const bool inOrderList = Check_InOrderList(*mshflexOrders, mExamCode);
+        auto pending = [&] { return Check_ExamStatus(idNum, mExamCode, spec.dept); };
+        auto restricted = [&] {
+            RecordSet rs = db().open(QStringLiteral("Select IsNull(Unrestricted, '0') as Value from %1 where %2 = ?")
+                                         .arg(QLatin1String(spec.restrictedTable), QLatin1String(spec.restrictedKey)),
+                                     {mExamCode});
+            if (rs.Eof() || rs.Fields(QStringLiteral("Value")).toString() != QLatin1String("0"))
+                return false;
+            MsgBox(QStringLiteral("Item/Exam is restricted for Cash Basis Patients! "), vbExclamation, QStringLiteral("Restricted"));
+            return true;
+        };
+        if (cashPath && spec.dept == QLatin1String("US")) {
+            if (restricted())
+                return;
+            if (pending())
+                return untick(item);
+        } else {
+            if (pending())
+                return untick(item);
+            if (cashPath && restricted())
+                return;
+        }
+        if (Check_ExamPosted(idNum, mExamCode, spec.dept))
+            return untick(item);
+        if (inOrderList) {
+            MsgBox(QStringLiteral("Examination is already in the Orders List."), vbExclamation, kNotification);
+            return untick(item);
+        }
+        if (spec.laboratory) {
+            if (Get_ProfileList(mExamCode, *mshflexProfileList)) {
+                if (Check_ExamInProfile(*mshflexProfileList, *mshflexOrders, cart::Code))
+                    Remove_ProfileExams(*mshflexProfileList, *mshflexOrders, cart::Code);
+            } else if (Check_ProfileExam(mExamCode, *mshflexProfileList)) {
+                return untick(item);
+            }
+        }
+
+        // Remarks, afresh for every examination.
+        frmRemarks& remarks = form<frmRemarks>();
+        remarks.Unload();
+        remarks.DeptID = spec.dept;
+        remarks.ExamID = spec.laboratory ? mExamCode : QString();
+        remarks.Load();
+        if (!spec.laboratory) {
+            remarks.lblSpecimen1->setEnabled(false);
+            remarks.cmdSpecimen->setEnabled(false);
+        }
+        remarks.Show(vbModal);
+        if (gRemarkCancel) {
+            gRemarkCancel = false;
+            return;
+        }
+
+        const QString code = mExamCode;
+        gExamPrice.clear();
+        RecordSet price = db().call(QStringLiteral("STATION..Nurse_GetExamAmount"), {spec.dept, gRoomClass, code});
+        if (!price.Eof())
+            gExamPrice = price.Fields(QStringLiteral("Amount")).isNull() ? QStringLiteral("0") : price.Fields(QStringLiteral("Amount")).toString();
+        if (gSettings->AllowInternationalRate() && !gExamPrice.isEmpty() && Check_International(idNum))
+            gExamPrice = QString::number(vb::Val(gExamPrice) * 1.1, 'g', 15);
+
+        FlexGrid& g = *mshflexOrders;
+        const int r = Add_OrderRow(g);
+        g.setTextMatrix(r, cart::Dept, spec.dept);
+        g.setTextMatrix(r, cart::Code, code);
+        g.setTextMatrix(r, cart::Description, Item_Description(mListItemText));
+        g.setTextMatrix(r, cart::Qty, QStringLiteral("1"));
+        g.setTextMatrix(r, cart::Amount, gExamPrice);
+        g.setTextMatrix(r, cart::Section, spec.laboratory ? itemSection(item) : QString());
+        g.setTextMatrix(r, cart::Stat, gRemarkStat);
+        g.setTextMatrix(r, cart::Remarks, gRemarkText);
+        g.setTextMatrix(r, cart::List, QString::fromLatin1(spec.name));
+        g.setTextMatrix(r, cart::String, mListItemText);
+        g.setTextMatrix(r, cart::Index, QString::number(list->row(item)));
+        g.setTextMatrix(r, cart::Specimen, gSpecimenCode);
+        g.setTextMatrix(r, cart::Transplant, gTransplantID);
+        g.setTextMatrix(r, cart::Dialysis, gDialysisID);
+        g.setTextMatrix(r, cart::AMPickUp, gRemarkAMPickUp ? QStringLiteral("1") : QStringLiteral("0"));
+        g.setTextMatrix(r, cart::Portable, spec.laboratory ? QString() : (gRemarkPortable ? QStringLiteral("1") : QStringLiteral("0")));
+        g.setTextMatrix(r, cart::Reason, gRemarkReason);
+        g.setTextMatrix(r, cart::ToInclude, spec.laboratory ? (gRemarkToInclude ? QStringLiteral("1") : QStringLiteral("0")) : QString());
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void pgChartOrders::cmdDelete_Click()
+{
+    FlexGrid& g = *mshflexOrders;
+    int row = g.Row();
+    if (row < 1 || row >= g.Rows())
+        row = 1;
+    // Put the item back, unticked, in the chart's own list it came from.
+    const QString listName = g.TextMatrix(row, cart::List);
+    for (QListWidget* list : {lstListUltra, lstListXray, lstListLaboratory}) {
+        if (list->objectName() != listName)
+            continue;
+        const QString text = g.TextMatrix(row, cart::String);
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        for (QListWidgetItem* it : found)
+            untick(it);
+    }
+    Remove_GridExam(g.TextMatrix(row, cart::Code).trimmed(), *mshflexProfileList);
+    Remove_OrderRow(g, row);
+}
+
+// --- other departments and the search buttons ----------------------------------------------
+
+void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
+{
+    try {
+        lstListOthers->setCurrentItem(item);
+        const bool ticked = item->checkState() == Qt::Checked;
+        const QString text = item->text();
+        const QString code = text.right(2);
+        const QString name = otherDeptName(code, text);
+        const QString idNum = chartId();
+        static const QStringList named{QStringLiteral("PT"), QStringLiteral("CT"), QStringLiteral("NU"), QStringLiteral("NE"),
+                                       QStringLiteral("HS"), QStringLiteral("AU"), QStringLiteral("PA"), QStringLiteral("MI"),
+                                       QStringLiteral("MR"), QStringLiteral("WC")};
+        if (named.contains(code))
+            gRemarkDept = code;
+        const GateResult gate = Run_RequestGate(GatePath::OtherList, {idNum, chartText(chart().txtPatient), ticked, name, code});
+        if (gate == GateResult::Refused)
+            return untick(item);
+        if (gate != GateResult::Passed || !ticked)
+            return;
+
+        // The department's own step: its cash-basis flag, then its examination window.
+        QString caption;
+        bool open = true;
+        const DepartmentFlags& flags = gPatientSearch ? gPatientSearch->Admission().Okey : DepartmentFlags();
+        struct Flagged { const char* code; bool DepartmentFlags::*flag; const char* charges; bool zub; bool creditOfficer; const char* window; };
+        static const Flagged flagged[] = {
+            {"PT", &DepartmentFlags::OkeyPT, "Physical Therapy", true, false, "PTExaminations"},
+            {"CT", &DepartmentFlags::OkeyCT, "CT-SCAN", true, false, "CT Scan Examinations"},
+            {"PA", &DepartmentFlags::OkeyRTS, "Pulmonary", true, false, "Pulmonary Examinations"},
+            {"NU", &DepartmentFlags::OkeyNU, "Nuclear", false, false, "Nuclear Medicine Examinations"},
+            {"HS", &DepartmentFlags::OkeyHS, "Heart Station", true, false, "Heart Station Examinations"},
+            {"AU", &DepartmentFlags::OkeyAU, "Audiometry", false, true, "Audiometry Examinations"}};
+        bool handled = false;
+        for (const Flagged& f : flagged) {
+            if (code != QLatin1String(f.code))
+                continue;
+            handled = true;
+            caption = QString::fromLatin1(f.window);
+            if (!(flags.*f.flag)) {
+                const QString piece = QStringLiteral("for ( %1 Charges ) by the %2 Officer. ")
+                                          .arg(QString::fromLatin1(f.charges), f.creditOfficer ? QStringLiteral("Credit & Collection")
+                                                                                                : QStringLiteral("Billing"));
+                MsgBox(CashBasisMessage(piece, f.creditOfficer ? QStringLiteral("Please refer to Credit & Collection Department for further instructions.")
+                                                               : QStringLiteral("Please advice the patient/watcher to see the Billing staff immediately for further instructions.")),
+                       vbExclamation, kNotification);
+                open = f.zub && Is_Client("ZUB");
+            }
+        }
+        if (!handled && code == QLatin1String("NE")) {
+            caption = QStringLiteral("Neurology Examinations");
+        } else if (!handled && (code == QLatin1String("MI") || code == QLatin1String("MR"))) {
+            const QDateTime billed = gPatientType == QLatin1String("I") ? gPatientSearch->Admission().BillingDate
+                                                                        : gPatientSearch->PatientClass().clsOutPatient().BillingDate;
+            if (billed.isValid()) {
+                MsgBox(QStringLiteral("The patient's account has already been closed . ") + QStringLiteral("If you have charges to make, notify the Billing staff")
+                           + QStringLiteral(" immediately for further instructions."),
+                       vbExclamation, kNotification);
+                open = false;
+            }
+            caption = QStringLiteral("MRI Request Entry");
+        } else if (!handled) {
+            if (Check_AccountClosed()) {
+                untick(item);
+                return;
+            }
+            bool cash = false;
+            QString middle;
+            if (code == QLatin1String("WC")) {
+                RecordSet rs = db().open(QStringLiteral("Select isnull(okeymammo,0) OkeyMRI from patient_data..tbpatient2 where idnum = ?"),
+                                         {idNum.trimmed()});
+                if (rs.Eof()) {
+                    untick(item);
+                    return;
+                }
+                cash = !rs.Fields(QStringLiteral("OkeyMRI")).toBool();
+                middle = Is_Client("ZUB") ? QStringLiteral("for ( OB-Ultrasound Charges ) by the Credit & Collection Officer. ")
+                                          : QStringLiteral("for ( Center For Women Charges ) by the Credit & Collection Officer. ");
+                caption = Is_Client("ZUB") ? QStringLiteral("OB-Ultrasound") : QStringLiteral("Centre for Women Request Entry");
+            } else {
+                RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Check_OtherDept_If_CashBasis"), {idNum.trimmed(), code.trimmed()});
+                if (rs.Eof()) {
+                    untick(item);
+                    return;
+                }
+                cash = rs.Fields(QStringLiteral("CashBasis")).toBool();
+                middle = QStringLiteral("for ( ") + rs.Fields(QStringLiteral("Department")).toString().trimmed()
+                    + QStringLiteral(" ) by the Credit & Collection Officer. ");
+                caption = name;
+            }
+            if (cash) {
+                MsgBox(QStringLiteral("The patient's account has been placed under cash basis ") + QStringLiteral("\r") + middle + QStringLiteral("\r")
+                           + QStringLiteral("Please refer to Credit & Collection Department for further instructions."),
+                       vbExclamation, kNotification);
+                open = Is_Client("ZUB");
+            }
+        }
+        if (open)
+            Open_StandIn(caption);
+        untick(item);
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void pgChartOrders::cmdMore_Click(const QString& dept)
+{
+    try {
+        const GatePath path = dept == QLatin1String("LB") ? GatePath::LabButton
+                            : dept == QLatin1String("US") ? GatePath::UltraButton
+                                                          : GatePath::XrayButton;
+        const GateResult gate = Run_RequestGate(path, {chartId(), chartText(chart().txtPatient), true, {}, {}});
+        if (gate != GateResult::Passed && gate != GateResult::CashBasisGoOn)
+            return;
+        if (dept == QLatin1String("XR"))
+            gRemarkDept = dept;
+        Open_StandIn(dept == QLatin1String("LB") ? QStringLiteral("Laboratory Request Entry")
+                     : dept == QLatin1String("US") ? QStringLiteral("Ultrasound Request Entry")
+                                                   : QStringLiteral("Xray Request Entry"));
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+// --- sending the cart -----------------------------------------------------------------------
+
+bool pgChartOrders::Check_PatientRoom()
+{
+    try {
+        RecordSet rs = db().call(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
+                                 {chartId(), chartText(chart().txtPno), chartText(chart().txtRoom)});
+        if (rs.Eof())
+            return false;
+        MsgBox(QStringLiteral("Patient is transfered to room ") + rs.Fields(QStringLiteral("RoomID")).toString() + QStringLiteral("  -")
+                   + rs.Fields(QStringLiteral("StationID")).toString(),
+               vbOKOnly, vbAppTitle);
+        return true;
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return false;
+    }
+}
+
+void pgChartOrders::cmdSave_Click()
+{
+    try {
+        const QString idNum = chartId();
+        if (Check_AccountClosed())
+            return;
+        if (gNoRequestingAfterFinalNotice && Check_DischargeNotice(idNum)) {
+            MsgBox(FinalNoticeMessage(chartText(chart().txtPatient)), vbCritical, kNotification);
+            return;
+        }
+        if (!isVisit(idNum) && !Check_AdmittingDiagnosis()) {
+            MsgBox(QStringLiteral("Please provide patient's admitting diagnosis first before sending any requests."), vbCritical, kNotification);
+            return;
+        }
+        if (Cart_IsEmpty(*mshflexOrders)) {
+            MsgBox(QStringLiteral("No data to save."), vbInformation, kNotification);
+            return;
+        }
+        bool numeric = false;
+        idNum.trimmed().toDouble(&numeric);
+        if (gSettings->CheckCredLim() && numeric && !Check_CreditLimit(idNum, 2)) {
+            const double remaining = Get_CreditLine(idNum) - (Get_CurrentBill(idNum) + Get_PendingBill(idNum));
+            MsgBox(QStringLiteral("Credit amount not enough. Remaining credit balance is ") + vb::CStr(remaining) + QStringLiteral("."),
+                   vbInformation, kNotification);
+            return;
+        }
+        if (Check_PatientRoom()) {
+            Form_Initialize();
+            return;
+        }
+        form<frmRequestingDoctor>().Show(vbModal);
+        for (;;) {
+            form<frmTransaction_UserValidation>().Show(vbModal);
+            if (!gValidatedUserID.isEmpty())
+                break;
+            if (MsgBox(QStringLiteral("Entered request(s) were not saved! ") + vbCrLf + QStringLiteral("Do you want to save and send the request(s)?"),
+                       vbYesNo | vbInformation, QStringLiteral("Confirmation"))
+                != vbYes)
+                return;
+        }
+        cmdSave->setEnabled(false);
+        const bool saved = Save_OrderCart();
+        try {
+            Get_CanPenProc();
+        } catch (const std::exception& e) {
+            Show_Error(e);
+        }
+        // A failed save keeps the cart as the user left it, to send again.
+        if (saved)
+            Form_Initialize();
+        cmdSave->setEnabled(true);
+    } catch (const std::exception& e) {
+        cmdSave->setEnabled(true);
+        Show_Error(e);
+    }
+}
+
+bool pgChartOrders::Save_OrderCart()
+{
+    const FlexGrid& g = *mshflexOrders;
+    const QString idNum = chartId().trimmed();
+    const QString user = gValidatedUserID;
+    const bool tavo = Is_Client("TAVO");
+    const bool scheduled = gSettings->ShowSchedExamReq();
+    bool labStaged = false;
+    bool charged[4] = {false, false, false, false}; // XR, US, CT, HS
+    static const char* const direct[4] = {"XR", "US", "CT", "HS"};
+    const bool switches[4] = {gIsXRDirectCharging, gIsUSDirectCharging, gIsCTDirectCharging, gIsHSDirectCharging};
+    QStringList requests;
+    // A reference number belongs to the save that drew it.
+    gPrintRequestNum.clear();
+    try {
+        Get_ServerDate();
+        Transaction t;
+        db().execute(QStringLiteral("DELETE FROM STATION..tbNurse_StatRequest WHERE UserID = ?"), {user});
+        db().execute(QStringLiteral("DELETE FROM STATION..tbNurse_DepartmentCharging WHERE UserID = ?"), {user});
+        for (int r = 1; r < g.Rows(); ++r) {
+            auto cell = [&](int c) { return g.TextMatrix(r, c).trimmed(); };
+            auto zeroIfEmpty = [&](int c) { return cell(c).isEmpty() ? QStringLiteral("0") : cell(c); };
+            const QString dept = cell(cart::Dept);
+            // Each row carries the transplant and dialysis values chosen for it.
+            QVariantList values{chartText(chart().txtPno).trimmed(), idNum, gPatientType, cell(cart::Code), cell(cart::Amount),
+                                cell(cart::Qty), QStringLiteral(" "), cell(cart::Section), gServerDate, dept, gRequestingDoctorID,
+                                QStringLiteral(" "), user, cell(cart::Remarks), cell(cart::Description), gStationID.toString(),
+                                cell(cart::Stat), QStringLiteral("0"), cell(cart::Specimen), zeroIfEmpty(cart::Transplant),
+                                zeroIfEmpty(cart::Dialysis), zeroIfEmpty(cart::AMPickUp), gRequestingDoctorName,
+                                zeroIfEmpty(cart::Portable), cell(cart::Reason), cell(cart::ReqDoctor), cell(cart::OnCall)};
+            if (tavo)
+                values << 0 << 0 << QString() << zeroIfEmpty(cart::ToInclude);
+            if (scheduled)
+                values << (gRemarkSchedule.trimmed().isEmpty() ? QVariant(QString()) : QVariant(vb::CDate(gRemarkSchedule)));
+            RecordSet added = db().call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"), values);
+            const QString requestNum = added.Eof() ? QString() : added.Fields(QStringLiteral("RequestNum")).toString().trimmed();
+            requests << requestNum;
+            const bool include = Check_CommunicationInclude(requestNum);
+            if ((!gSettings->DontPrintToInclude() || !include) && dept == QLatin1String("LB")) {
+                db().call(QStringLiteral("STATION..sp_Nurse_SaveStatRequest"),
+                          {cell(cart::Code), cell(cart::Specimen), cell(cart::Section), user, cell(cart::Stat), gStationID.toString(),
+                           gServerDate, idNum, requestNum});
+                labStaged = true;
+            }
+            for (int d = 0; d < 4; ++d)
+                if (dept == QLatin1String(direct[d]))
+                    charged[d] = true;
+        }
+        if (gIsLBDirectCharging && labStaged) {
+            RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"), {idNum, user, QString(), QString()});
+            if (!rs.Eof())
+                gLabChargeRequestNum = rs.Fields(QStringLiteral("RequestNum")).toString();
+            db().call(QStringLiteral("LABORATORY..Lab_NurseCharging2"), {idNum});
+            rs = db().call(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"), {idNum, user, gLabChargeRequestNum, QStringLiteral("X")});
+            if (!rs.Eof())
+                gPrintRequestNum = rs.Fields(QStringLiteral("ReferenceNum")).toString();
+        }
+        for (int d = 0; d < 4; ++d)
+            if (switches[d] && charged[d])
+                db().call(QStringLiteral("STATION..sp_Nurse_Save_%1Charging").arg(QLatin1String(direct[d])), {idNum, user.trimmed()});
+        t.commit();
+    } catch (const std::exception& e) {
+        // The transaction guard has rolled everything back before the message.
+        MsgBox(QStringLiteral("Error While Saving Request  ") + QString::fromUtf8(e.what()), vbOKOnly, vbAppTitle);
+        return false;
+    }
+    m_lastRequests = requests;
+    if (labStaged)
+        Save_LabRequestForm();
+    if (mPrintPendingRequests)
+        Print_PendingRequests(gValidatedUserID, gStationID.toString());
+    gRemarkSchedule.clear();
+    return true;
+}
+
+// --- printing after a save ------------------------------------------------------------------
+
+void pgChartOrders::Save_LabRequestForm()
+{
+    try {
+        const QString t = gTransplantID.trimmed(), d = gDialysisID.trimmed();
+        if (t == QLatin1String("0"))
+            gTransplantStatus = QStringLiteral("Non_Transplant");
+        else if (t == QLatin1String("1"))
+            gTransplantStatus = QStringLiteral("Transplant");
+        if (d == QLatin1String("0"))
+            gDialysisStatus = QStringLiteral("None");
+        else if (d == QLatin1String("1"))
+            gDialysisStatus = QStringLiteral("Pre-Dialysis");
+        else if (d == QLatin1String("2"))
+            gDialysisStatus = QStringLiteral("Post-Dialysis");
+        const QString idNum = chartId().trimmed();
+        RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse__GetLabStatRequest_RequestNumber"),
+                                 {idNum, gValidatedUserID.trimmed(), gPrintRequestNum.trimmed()});
+        if (rs.Eof())
+            return;
+        db().call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {gValidatedUserID});
+        const QString printGroup = idNum + gValidatedUserID + vb::CStr(gServerDate);
+        QString stat, section;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            stat = rs.Fields(QStringLiteral("Stat")).toString();
+            section = rs.Fields(QStringLiteral("SectionID")).toString();
+            const QString requestNum = rs.Fields(QStringLiteral("RequestNum")).toString();
+            db().call(QStringLiteral("LABORATORY..Lab_SaveRequestForm"),
+                      {QStringLiteral("NS"), rs.Fields(QStringLiteral("ExamID")).toString(), rs.Fields(QStringLiteral("SpecimenID")).toString(),
+                       gValidatedUserID, section, gValidatedUserID, stat, gAccountNum.trimmed(), requestNum, gRequestingDoctorID,
+                       gServerDate, gValidatedUserID});
+            if (gSettings->ShowReprintLab())
+                db().execute(QStringLiteral("UPDATE STATION..TBNURSECOMMUNICATIONFILE SET PRINTGROUP = ? WHERE REQUESTNUM = ? AND REVENUEID = 'LB'"),
+                             {printGroup, requestNum});
+        }
+        // The chart's own patient decides in- or out-patient.
+        const bool inPatient = !isVisit(idNum);
+        QString accommodation;
+        if (gPatientSearch)
+            accommodation = gPatientSearch->Admission().Room.Accomodation.Description;
+        frmFinal& c = chart();
+        Open_Report(Report_Path(QStringLiteral("LabRequestForm.RPT")),
+                    {gHospitalAddress, gHospitalPhone, chartText(c.txtPno), chartText(c.txtId), chartText(c.txtPatient),
+                     c.Header->txtAge->text(), c.Header->txtSex->text(), chartText(c.txtRoom), inPatient ? accommodation : QStringLiteral("OPD/HEMODIALYSIS"), gPrintRequestNum,
+                     QString(), stat.trimmed() == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE"), gTransplantStatus,
+                     gDialysisStatus, gRequestingDoctorName, inPatient ? QStringLiteral("In-Patient") : QStringLiteral("Out-Patient"),
+                     gValidatedUserID, section});
+        Show_Report(false, QStringLiteral("LABORATORY REQUEST FORM"), false, false, false);
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void pgChartOrders::Print_PendingRequests(const QString& UserID, const QString& StationID)
+{
+    Q_UNUSED(UserID);
+    try {
+        Open_Report(Report_Path(QStringLiteral("List_Of_All_PendingRequest_ByPatient.RPT")), {StationID, chartId()});
+        Show_Report(false, QStringLiteral("REQUESTS LISTS"), false, false, false);
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+// --- the other pages ----------------------------------------------------------------------
+
+QWidget* pgChartOrders::schedulePage() const { return schedule; }
+QCalendarWidget* pgChartOrders::scheduleMonthView() const { return schedule->MonthView1; }
+void pgChartOrders::Get_CanPenProc() { status->Get_CanPenProc(); }
+void pgChartOrders::Reload_PendingRequests() { status->Reload_PendingRequests(); }
+void pgChartOrders::Load_ORRooms() { schedule->Load_ORRooms(); }
+void pgChartOrders::Clear_ScheduleEntry() { schedule->Clear_ScheduleEntry(); }
+
+void pgChartOrders::Enable_RequestLists()
+{
+    frmFinal& c = chart();
+    QPushButton* clinical = c.cmdNextPatient(9);
+    QPushButton* pharmacy = c.cmdNextPatient(1);
+    QPushButton* supply = c.cmdNextPatient(2);
+    if (gIsAllowClinicalAssessmentWithoutValidation) {
+        clinical->setEnabled(true);
+        return;
+    }
+    clinical->setEnabled(false);
+    const QString idNum = chartId().trimmed();
+    const bool personal = Get_OPDRateType(idNum) == QLatin1String("A") && !gSettings->ORAllowRequestPersonalPx();
+    if (!isVisit(idNum)) {
+        if (!gPatientSearch)
+            return;
+        gPatientSearch->Admission().Refresh();
+        const DepartmentFlags& f = gPatientSearch->Admission().Okey;
+        const std::pair<bool, std::pair<QWidget*, QWidget*>> lists[] = {
+            {f.OkeyLab, {lstListLaboratory, cmdLabMore}}, {f.OkeyXray, {lstListXray, cmdXrayMore}}, {f.OkeyUltra, {lstListUltra, cmdUltraMore}}};
+        for (const auto& [ok, controls] : lists) {
+            controls.first->setEnabled(ok);
+            controls.second->setEnabled(ok);
+            if (!ok)
+                clinical->setEnabled(true);
+        }
+        pharmacy->setEnabled(f.OkeyPH);
+        supply->setEnabled(f.OkeyCS);
+        if (!f.OkeyPH || !f.OkeyCS || !f.OkeyCT || !f.OkeyPT || !f.OkeyHS || !f.OkeyRTS || !f.OkeyNU)
+            clinical->setEnabled(true);
+    } else {
+        if (gPatientSearch)
+            gPatientSearch->PatientClass().clsOutPatient().Refresh();
+        for (QWidget* w : std::initializer_list<QWidget*>{lstListLaboratory, cmdLabMore, lstListXray, cmdXrayMore, lstListUltra, cmdUltraMore,
+                                                          pharmacy, supply})
+            w->setEnabled(!personal);
+        clinical->setEnabled(personal);
+    }
+    lstListOthers->setEnabled(!personal);
 }

@@ -1,17 +1,19 @@
 #pragma once
-// The chart's ordering side, as far as the chart's life cycle and header use
-// it: the request page (examination lists, order cart, send and delete), the
-// request-status page, and the steps the header load hands over to. The
-// catalogues, the cart's rules and the send itself come with the orders
-// screens; until then the steps here do nothing and the send only reports
-// that it ran (sent()).
+// The chart's ordering side: the request page "&Send Requests" (the
+// laboratory, X-ray, ultrasound and other-department lists, the search
+// buttons and the order cart with its send and delete), the request-status
+// page "Nurses Activity Request" (pgRequestStatus) and the schedule-request
+// page "Schedule Operation" (pgScheduleRequest). The chart (frmFinal) runs
+// the steps of its life cycle here.
+#include <QString>
 #include <QWidget>
-
-#include <functional>
 
 class FlexGrid;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
+class pgRequestStatus;
+class pgScheduleRequest;
 
 class pgChartOrders : public QWidget {
     Q_OBJECT
@@ -22,33 +24,56 @@ public:
     QListWidget* lstListXray = nullptr;
     QListWidget* lstListUltra = nullptr;
     QListWidget* lstListOthers = nullptr;
-    QPushButton* cmdLabMore = nullptr;
-    QPushButton* cmdXrayMore = nullptr;
-    QPushButton* cmdUltraMore = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdDelete = nullptr;
-    FlexGrid* mshflexOrders = nullptr; // the order cart; column 1 is the department
-    // The request-status page (tab "Nurses Activity Request").
-    QWidget* statusPage = nullptr;
-    FlexGrid* mshflexProcessed[3] = {nullptr, nullptr, nullptr};
+    QPushButton* cmdLabMore = nullptr;   // "Search Laboratory Exams"
+    QPushButton* cmdXrayMore = nullptr;  // "Search Xray Exams"
+    QPushButton* cmdUltraMore = nullptr; // "Search Ultrasound Exams"
+    QPushButton* cmdSave = nullptr;      // "&Save"
+    QPushButton* cmdDelete = nullptr;    // "&Delete"
+    FlexGrid* mshflexOrders = nullptr;   // the order cart (modOrderCart.h)
+    FlexGrid* mshflexProfileList = nullptr; // laboratory profiles in the cart (hidden)
+
+    pgRequestStatus* status = nullptr;     // tab "Nurses Activity Request"
+    QWidget* statusPage = nullptr;         // the same page, as the chart's tab holds it
+    pgScheduleRequest* schedule = nullptr; // tab "Schedule Operation"
+    QWidget* schedulePage() const;
+    class QCalendarWidget* scheduleMonthView() const;
 
     // The steps of the chart's life cycle.
-    void Form_Initialize();
-    void Get_CanPenProc();
+    void Form_Initialize();     // catalogues, report list, empty cart
+    void Get_CanPenProc();      // request-status lists
+    void Reload_PendingRequests();
     void Load_ORRooms();
     void Clear_ScheduleEntry();
-    void Enable_RequestLists();
+    void Enable_RequestLists(); // by the patient's department flags
     // Enables what an admission may order from (the header load's step).
     void enableOrdering();
-    // Sends the cart.
+
+    // Sends the cart (also the chart's exit, when the user chooses to).
     void cmdSave_Click();
-    // True when the cart holds rows not yet sent: more than one row, or a
-    // department in the first.
+    // Removes the cart's current row and takes its item's tick away.
+    void cmdDelete_Click();
     bool hasUnsentRows() const;
 
-    // How often the send ran (the send itself comes with the orders screens).
-    int sent() const { return m_sent; }
+    // Handlers of the lists and buttons.
+    void lstList_Click(QListWidget* list, QListWidgetItem* item);
+    void lstListOthers_Click(QListWidgetItem* item);
+    void cmdMore_Click(const QString& dept);
+
+    // After a save that staged laboratory rows, and the patient's pending list.
+    void Save_LabRequestForm();
+    void Print_PendingRequests(const QString& UserID, const QString& StationID);
+
+    // Set at the chart's load: the pending list is shown after each save.
+    bool mPrintPendingRequests = false;
+    // The request numbers of the last successful save, in cart order.
+    QStringList lastRequestNumbers() const { return m_lastRequests; }
 
 private:
-    int m_sent = 0;
+    bool Check_PatientRoom();
+    bool Save_OrderCart(); // true when committed
+    void untick(QListWidgetItem* item);
+    bool m_loadingLists = false;
+    QString mExamCode;
+    QString mListItemText;
+    QStringList m_lastRequests;
 };

@@ -6,6 +6,7 @@
 #include "chart/modPatientHeader.h"
 #include "chart/pgVitalSigns.h"
 #include "platform/db/connection.h"
+#include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
 #include "mainwindow/frmSearch.h"
 #include "chart/chart_fixture.h"
@@ -32,6 +33,15 @@ using namespace fixture;
 
 namespace {
 
+// The cart's send as far as the user declines it: no requesting doctor, no
+// re-validation, and "No" to sending anyway.
+void expectDeclinedSend(MessageScript& script)
+{
+    script.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return int(QDialog::Rejected); });
+    script.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) { return int(QDialog::Rejected); });
+    script.expect(QStringLiteral("Entered request(s) were not saved! \r\nDo you want to save and send the request(s)?"), vbNo);
+}
+
 void hospital()
 {
     patient({"H1", "SANTOS", "ANA", "CRUZ", "F", at(1980, 5, 1), "MARRIED", "PASIG", "H1"});
@@ -50,7 +60,9 @@ void hospital()
                                 " VALUES ('V1B', 'COUGH', 'WALK-IN', '158', '50')"));
     db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster2 (HospNum, Philhealth) VALUES ('H1', 'MEMBER'), ('H2', 'DEPENDENT')"));
     db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES ('SOFT', 'SOFT DIET')"));
-    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, DietID) VALUES ('A1', 'SOFT'), ('A2', NULL)"));
+    // Every department may charge A1's account; A2's is on cash basis for all.
+    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, DietID, OkeyLab, OkeyXray, OkeyUltra, OkeyPH, OkeyCS) "
+                                "VALUES ('A1', 'SOFT', 1, 1, 1, 1, 1), ('A2', NULL, 0, 0, 0, 0, 0)"));
     db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|10|11')"));
 }
 
@@ -90,6 +102,7 @@ class TestChart : public QObject {
     Q_OBJECT
 
     clsPatientSearch* m_search = nullptr;
+    clsCodeSearch m_codeSearch;
     // Any message a test does not expect fails it instead of waiting for a person.
     std::unique_ptr<MessageScript> m_messages;
 
@@ -101,6 +114,7 @@ private slots:
         Forms::destroyAll();
         m_messages = std::make_unique<MessageScript>();
         m_search = chartfixture::installPatientSearch();
+        gCodeSearch = &m_codeSearch;
         testuser::signIn();
         hospital();
     }
@@ -109,6 +123,7 @@ private slots:
         Forms::destroyAll();
         m_messages.reset();
         gPatientSearch = nullptr;
+        gCodeSearch = nullptr;
         delete m_search;
     }
 
@@ -279,12 +294,11 @@ private slots:
             d->findChild<QPushButton*>(QStringLiteral("cmdOption_0"))->click();
             return int(QDialog::Accepted);
         });
-        pgChartOrders* firstCart = chart.Orders;
+        // The first patient's cart is sent before the chart closes: the send
+        // asks for the requesting doctor and the user (declined here).
+        expectDeclinedSend(script);
         listWithRow(0, QStringLiteral("A2")).lblProcedures_Click(0);
         script.verifyDone();
-        // The first patient's cart went out before the chart closed (the page
-        // is deleted once the event loop runs).
-        QCOMPARE(firstCart->sent(), 1);
         settle();
         QCOMPARE(box("txtId"), QStringLiteral("A2"));
         QCOMPARE(chart.Orders->hasUnsentRows(), false);
@@ -311,19 +325,18 @@ private slots:
         frmFinal& chart = form<frmFinal>();
         if (unsent)
             chart.Orders->mshflexOrders->setTextMatrix(1, 1, QStringLiteral("XR"));
-        pgChartOrders* orders = chart.Orders;
         MessageScript script;
         if (unsent)
             script.expectModal(QStringLiteral("frmMessage"), [send](QDialog* d) {
                 d->findChild<QPushButton*>(send == vbYes ? QStringLiteral("cmdOption_0") : QStringLiteral("cmdOption_1"))->click();
                 return int(QDialog::Accepted);
             });
+        if (unsent && send == vbYes)
+            expectDeclinedSend(script);
         script.expect(QStringLiteral("Go back to patient list?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo, goBack);
         chart.cmdExit_Click();
         script.verifyDone();
         QCOMPARE(chart.isLoaded(), goBack != vbYes);
-        if (goBack != vbYes)
-            QCOMPARE(orders->sent(), send == vbYes ? 1 : 0);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(f.lblProcedures(i)->isEnabled(), goBack != vbYes);
     }

@@ -275,9 +275,9 @@ private slots:
         QFETCH(bool, required);
         QFETCH(QString, diagnosis);
         QFETCH(bool, expected);
-        gIsRequireAdmittingDiagnosis = required;
         frmFinal& chart = form<frmFinal>();
-        chart.Load();
+        chart.Load(); // the chart reads the hospital's switches as it loads
+        gIsRequireAdmittingDiagnosis = required;
         chart.txtADMDiagnosis->setText(diagnosis);
         QCOMPARE(Check_AdmittingDiagnosis(), expected);
     }

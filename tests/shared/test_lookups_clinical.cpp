@@ -118,6 +118,7 @@ private slots:
         QFETCH(QString, dialysisStatus);
         exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, transplantID, dialysisID) VALUES (?, ?, ?)"), {kId, transplant, dialysis});
         gTransplantStatus = gDialysisStatus = QStringLiteral("earlier");
+        form<frmFinal>().Load(); // the chart is open whenever its patient's package is read
         Get_PatientPackageInfo(kId);
         QCOMPARE(gTransplantID, transplant.isValid() ? transplant.toString() : QStringLiteral("0"));
         QCOMPARE(gDialysisID, dialysis.isValid() ? dialysis.toString() : QStringLiteral("0"));

@@ -256,6 +256,8 @@ private slots:
     void removeProfileExamsFromTheCart()
     {
         QListWidget* list = chartControl<QListWidget>("lstListLaboratory");
+        // The chart keeps the list sorted; here the positions are the fixture's own.
+        list->setSortingEnabled(false);
         list->clear();
         list->addItems({QStringLiteral("LB002 PLATELET"), QStringLiteral("LB009 ABG")});
         FlexGrid profile, cart;

@@ -28,7 +28,9 @@ CREATE TABLE BUILD_FILE..tbCoChiefComplaint (
 -- Examination catalogues. Stat: "Y" STAT, "N" routine, else either. An
 -- examination may be ordered more than once only when it is a procedure with
 -- an open quantity (up to MaxQty). RateA to RateI are the prices by pricing
--- class; FixedRate "Y" keeps the catalogue price on every posting.
+-- class; FixedRate "Y" keeps the catalogue price on every posting. Status "A"
+-- active; Common "Y" listed on the chart itself; Unrestricted "0" or Null
+-- may not be ordered for a cash-basis patient.
 CREATE TABLE BUILD_FILE..tbCoLabExam (
     LabExamID VARCHAR(20) NOT NULL PRIMARY KEY,
     Description VARCHAR(150),
@@ -39,7 +41,10 @@ CREATE TABLE BUILD_FILE..tbCoLabExam (
     MaxQty FLOAT,
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1)
+    FixedRate VARCHAR(1),
+    Status VARCHAR(1),
+    Common VARCHAR(1),
+    Unrestricted VARCHAR(1)
 );
 CREATE INDEX ix_build_file_tbcolabexam_description ON BUILD_FILE..tbCoLabExam (Description);
 
@@ -51,7 +56,10 @@ CREATE TABLE BUILD_FILE..tbCoXrayExam (
     MaxQty FLOAT,
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1)
+    FixedRate VARCHAR(1),
+    Status VARCHAR(1),
+    Common VARCHAR(1),
+    Unrestricted VARCHAR(1)
 );
 CREATE INDEX ix_build_file_tbcoxrayexam_description ON BUILD_FILE..tbCoXrayExam (Description);
 
@@ -63,7 +71,11 @@ CREATE TABLE BUILD_FILE..tbCoUltraExam (
     MaxQty FLOAT,
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1)
+    FixedRate VARCHAR(1),
+    Status VARCHAR(1),
+    Common VARCHAR(1),
+    Unrestricted VARCHAR(1),
+    FormType VARCHAR(20)
 );
 CREATE INDEX ix_build_file_tbcoultraexam_description ON BUILD_FILE..tbCoUltraExam (Description);
 

@@ -1,7 +1,10 @@
 -- STATION: the request file, the station's log book and the charge-slip counter.
 
 -- One line per item a station requested for a patient. RecordStatus: empty
--- while pending, "X" processed, "R" revoked.
+-- while pending, "X" processed, "R" revoked. ReferenceNum is the bill's
+-- reference once the department charged the line; AMPickUp and Portable are
+-- 1 or 0; RevokeReason is what the revoking user gave; ResultDate and
+-- ResultBy are set when the department enters the result.
 CREATE TABLE STATION..tbNurseCommunicationFile (
     LineID IDENTITY,
     RequestNum VARCHAR(20),
@@ -24,10 +27,32 @@ CREATE TABLE STATION..tbNurseCommunicationFile (
     toinclude BIT,
     RevAcknow_Date DATETIME,
     RevAcknow_UserID VARCHAR(20),
-    Frequency VARCHAR(100)
+    Frequency VARCHAR(100),
+    PatientType VARCHAR(1),
+    Dosage VARCHAR(100),
+    SectionID VARCHAR(10),
+    DoctorID VARCHAR(20),
+    DoctorName VARCHAR(150),
+    Remarks VARCHAR(500),
+    Stat VARCHAR(1),
+    LineFlag VARCHAR(5),
+    SpecimenID VARCHAR(10),
+    TransplantID VARCHAR(5),
+    DialysisID VARCHAR(5),
+    AMPickUp INT,
+    Portable INT,
+    Reason VARCHAR(250),
+    ReqDoctorText VARCHAR(150),
+    OnCall VARCHAR(150),
+    ScheduleDate DATETIME,
+    ReferenceNum VARCHAR(20),
+    RevokeReason VARCHAR(250),
+    ResultDate DATETIME,
+    ResultBy VARCHAR(20)
 );
 CREATE INDEX ix_station_tbnursecommunicationfile_request ON STATION..tbNurseCommunicationFile (RequestNum);
 CREATE INDEX ix_station_tbnursecommunicationfile_item ON STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID);
+CREATE INDEX ix_station_tbnursecommunicationfile_status ON STATION..tbNurseCommunicationFile (IDNum, RecordStatus, RequestDate);
 
 -- The station's log of requests and charges. RecordStatus: empty while a
 -- request waits for its department, "X" processed or posted, "R" revoked.

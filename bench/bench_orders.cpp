@@ -1,0 +1,108 @@
+// Chart-orders timings: a patient with 3,000 requests over two years (the
+// station's other patients with their own), the Send Requests tab laid out
+// with its catalogues, and the request-status lists refilled. Each must be
+// under 150 ms.
+//
+//     bench_orders        (runs without a display)
+#include "chart/frmFinal.h"
+#include "components/clsPatientSearch.h"
+#include "hospitaldb/hospitaldb.h"
+#include "orders/pgChartOrders.h"
+#include "platform/db/connection.h"
+#include "shared/globals.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double medianMs(int runs, const std::function<void()>& f)
+{
+    QList<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer e;
+        e.start();
+        f();
+        t << e.nsecsElapsed() / 1e6;
+    }
+    std::sort(t.begin(), t.end());
+    return t.at(t.size() / 2);
+}
+
+void hospital()
+{
+    Transaction t;
+    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) VALUES ('301', '301', 'C', '3P', 2800)"));
+    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex) VALUES ('H1', 'SANTOS', 'ANA', 'F')"));
+    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AccountNum) VALUES ('A1', 'H1', GETDATE(), '301', 'H1')"));
+    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyLab, OkeyXray, OkeyUltra, OkeyPH, OkeyCS) VALUES ('A1', 1, 1, 1, 1, 1)"));
+    for (int i = 0; i < 400; ++i) {
+        const QVariantList values{QString::number(1000 + i), QStringLiteral("EXAMINATION NUMBER %1").arg(i)};
+        if (i % 3 == 0)
+            db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabExamID, Description, LabSectionID, Status, Common) "
+                                        "VALUES (?, ?, 'CH', 'A', 'Y')"), values);
+        else
+            db().execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?, 'A', 'Y')")
+                             .arg(i % 3 == 1 ? QStringLiteral("BUILD_FILE..tbCoXrayExam (XrayExamID, Description, Status, Common)")
+                                             : QStringLiteral("BUILD_FILE..tbCoUltraExam (UltraExamID, Description, Status, Common)")),
+                         values);
+    }
+    const char* depts[] = {"LB", "XR", "US", "CT", "HS"};
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int patient = 0; patient < 20; ++patient) {
+        const QString id = patient == 0 ? QStringLiteral("A1") : QStringLiteral("B%1").arg(patient);
+        for (int r = 0; r < 3000; ++r) {
+            const QString status = r % 10 == 0 ? QString() : (r % 10 == 1 ? QStringLiteral("R") : QStringLiteral("X"));
+            const QDateTime when = now.addSecs(-qint64(r) * 21000);
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, Description, "
+                                        "Quantity, StationID, UserID, RequestDate, RecordStatus, ProcessDate, ResultDate, Remarks) "
+                                        "VALUES (?, 'H1', ?, ?, ?, ?, 1, 'OR', 'NURSE01', ?, ?, ?, ?, 'ROUTINE')"),
+                         {QStringLiteral("%1-%2").arg(id).arg(r), id, QString::fromLatin1(depts[r % 5]), QString::number(1000 + r % 400),
+                          QStringLiteral("EXAMINATION NUMBER %1").arg(r % 400), when, status,
+                          status == QLatin1String("X") ? QVariant(when.addSecs(3600)) : QVariant(),
+                          status == QLatin1String("X") && r % 2 == 0 ? QVariant(when.addSecs(7200)) : QVariant()});
+        }
+    }
+    t.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString spec = qEnvironmentVariable("QUILLMERE_TEST_DATABASE");
+    db().connect(spec.isEmpty() ? dir.filePath(QStringLiteral("bench.db")) : spec, true);
+    hospitaldb::createSchema(db());
+    hospitaldb::clearAllTables(db());
+    hospital();
+    clsPatientSearch search;
+    QString server;
+    search.InitConnection(db(), server);
+    gPatientSearch = &search;
+    gIdNum = QStringLiteral("A1");
+    gPatientType = QStringLiteral("I");
+
+    frmFinal& chart = form<frmFinal>();
+    chart.Load();
+    chart.Timer1->stop();
+    chart.txtPno->setText(QStringLiteral("H1"));
+    chart.txtId->setText(QStringLiteral("A1"));
+    chart.Show();
+    const double tab = medianMs(7, [&] { chart.Orders->Form_Initialize(); });
+    const double lists = medianMs(7, [&] { chart.Orders->Get_CanPenProc(); });
+    std::printf("patient with 3,000 requests over two years:\n");
+    std::printf("  Send Requests tab (catalogues, cart, report list): %.1f ms (%s)\n", tab, tab < 150 ? "ok" : "TOO SLOW");
+    std::printf("  request-status lists: %.1f ms (%s)\n", lists, lists < 150 ? "ok" : "TOO SLOW");
+    return tab < 150 && lists < 150 ? 0 : 1;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The stand-in the chart opens for a screen of another subsystem that is
+// not built yet: its caption names the screen, and it says the screen is
+// not available yet.
+#include "mainwindow/standinwindow.h"
+
+class frmChartStandIn : public StandInWindow {
+    Q_OBJECT
+public:
+    frmChartStandIn();
+};
+
+// Shows the stand-in modally, captioned with the screen it stands for.
+void Open_StandIn(const QString& caption);

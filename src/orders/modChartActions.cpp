@@ -1,0 +1,317 @@
+#include "orders/modChartActions.h"
+
+#include "chart/frmFinal.h"
+#include "chart/frmHtWt.h"
+#include "chart/frmPostDiet.h"
+#include "chart/modPatientHeader.h"
+#include "components/clsCurrentuser.h"
+#include "components/clsICDCodeSearch.h"
+#include "components/clsPatientSearch.h"
+#include "components/clsSOA.h"
+#include "components/clsSorvenna.h"
+#include "examrequests/frmReprintLabForm.h"
+#include "orders/frmChartStandIn.h"
+#include "orders/modRequestGate.h"
+#include "orders/pgChartOrders.h"
+#include "orders/pgRequestStatus.h"
+#include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
+#include "shared/modCommon.h"
+#include "shared/modReports.h"
+#include "shared/modUserRights.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+QString text(const Ctl<QLineEdit>& box) { return box ? box->text() : QString(); }
+bool isVisit(const QString& idNum) { return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive); }
+
+GateRequest request(frmFinal& chart)
+{
+    return {text(chart.txtId), text(chart.txtPatient), true, {}, {}};
+}
+
+bool passed(GateResult r) { return r == GateResult::Passed || r == GateResult::CashBasisGoOn; }
+
+void refreshLists(frmFinal& chart)
+{
+    if (chart.Orders)
+        chart.Orders->Get_CanPenProc();
+}
+
+void Open_PharmacyEntry(frmFinal& chart)
+{
+    if (!passed(Run_RequestGate(GatePath::PharmacyEntry, request(chart))))
+        return;
+    Open_StandIn(QStringLiteral("Pharmacy Request Entry"));
+    refreshLists(chart);
+}
+
+void Open_CashAssessment(frmFinal& chart)
+{
+    const QString idNum = text(chart.txtId);
+    if (!isVisit(idNum)) {
+        if (!Check_NoOKeyOR(idNum) && !gSettings->EnableCashAssessmentForAll()) {
+            MsgBox(QStringLiteral("The patient's account has not been placed under cash basis ") + vbCrLf
+                       + QStringLiteral(" for ( OR Charges ). Please use Post Charges to enter charges."),
+                   vbExclamation, kNotification);
+            return;
+        }
+    } else if (Get_OPDRateType(idNum.trimmed()) != QLatin1String("A") && !gSettings->EnableCashAssessmentForAll()) {
+        MsgBox(QStringLiteral("The patient's OPD registration was tagged as OPD Charge. ") + vbCrLf
+                   + QStringLiteral(" Please use Post Charges to enter charges."),
+               vbExclamation, kNotification);
+        return;
+    }
+    Open_StandIn(QStringLiteral("Cash Assessment Entry"));
+}
+
+} // namespace
+
+void Chart_CSR(frmFinal& chart)
+{
+    if (!passed(Run_RequestGate(GatePath::CentralSupplyEntry, request(chart))))
+        return;
+    Open_StandIn(QStringLiteral("Central Supply Request Entry"));
+    refreshLists(chart);
+}
+
+void Run_ChartAction(frmFinal& chart, int Index)
+{
+    try {
+        switch (Index) {
+        case 0:
+            Open_HeightWeight();
+            break;
+        case 1:
+            if (!passed(Run_RequestGate(GatePath::PharmacyButton, request(chart))))
+                return;
+            Open_StandIn(QStringLiteral("Pharmacy Menu"));
+            refreshLists(chart);
+            break;
+        case 2:
+            if (!Require_UserRight(UserRight::Request, RightsRefusal::RequestCentralSupplies))
+                return;
+            Open_StandIn(QStringLiteral("Supplies Menu"));
+            refreshLists(chart);
+            break;
+        case 3:
+            Change_Diet();
+            break;
+        case 4:
+            if (!Check_UserRights(UserRight::Discharge) && !Check_UserRights(UserRight::RoomTransfer)) {
+                Refuse_UserRight(RightsRefusal::DischargeAndTransfer);
+                return;
+            }
+            Open_StandIn(QStringLiteral("Discharge Patient / Room Transfer"));
+            break;
+        case 5:
+            if (!Require_UserRight(UserRight::PostCharges, RightsRefusal::PostCharges))
+                return;
+            Open_StandIn(QStringLiteral("Post Charges"));
+            break;
+        case 6: {
+            if (!Require_UserRight(UserRight::DietAndClearance, RightsRefusal::SendClearance))
+                return;
+            refreshLists(chart);
+            if (!chart.Orders->status->mshflexProcessed[pgRequestStatus::Pending]->TextMatrix(1, 1).isEmpty())
+                MsgBox(QStringLiteral("You can`t send discharge order at this time.There are still pending requests."), vbInformation,
+                       kNotification);
+            else
+                Open_StandIn(QStringLiteral("Discharge Order"));
+            if (gPatientSearch) {
+                if (!isVisit(text(chart.txtId)))
+                    gPatientSearch->Admission().Refresh();
+                else
+                    gPatientSearch->PatientClass().clsOutPatient().Refresh();
+            }
+            break;
+        }
+        case 7:
+            if (!Require_UserRight(UserRight::AssessmentEntry, RightsRefusal::AssessmentEntryChart))
+                return;
+            Open_CashAssessment(chart);
+            break;
+        case 8: {
+            frmReprintLabForm& reprint = form<frmReprintLabForm>();
+            reprint.Show(vbModal);
+            break;
+        }
+        case 9:
+            Open_StandIn(QStringLiteral("Clinical Assessment"));
+            break;
+        case 10:
+            Open_StandIn(QStringLiteral("Notification for Hemodialysis"));
+            break;
+        case 11: {
+            if (!gPatientSearch)
+                return;
+            const QString idNum = text(chart.txtId);
+            AdmissionRecord& a = gPatientSearch->Admission();
+            a.Refresh();
+            if (Check_ClearedDepartment(idNum, QStringLiteral("LB"))) {
+                MsgBox(QStringLiteral("Patient is already cleared by (Laboratory Department). ")
+                           + QStringLiteral("If you have requests to make, notify the Billing staff")
+                           + QStringLiteral(" immediately for further instructions."),
+                       vbInformation, QStringLiteral("Message"));
+                return;
+            }
+            if (a.BillingDate.isValid()) {
+                MsgBox(QStringLiteral("The patient's account has already been closed . ") + QStringLiteral("If you have charges to make, notify the Billing staff")
+                           + QStringLiteral(" immediately for further instructions."),
+                       vbExclamation, QStringLiteral("Message"));
+                return;
+            }
+            if (!gSettings->AllowPathologyIfCash() && !a.Okey.OkeyLab) {
+                MsgBox(CashBasisMessage(QStringLiteral("for ( Laboratory Charges ) by the Billing Officer. "),
+                                        QStringLiteral("Please refer to Billing Department for further instructions.")),
+                       vbExclamation, QStringLiteral("Message"));
+                return;
+            }
+            if (!gTissueRequest)
+                throw DbError(QStringLiteral("The histopathology component is not available."));
+            gTissueRequest->showform(idNum, false, gCurrentUser ? gCurrentUser->EmployeeName() : QString());
+            break;
+        }
+        case 12:
+            gDischargeInstructionsDue = true;
+            Open_StandIn(QStringLiteral("Discharge Instructions and Medications Sheet/Home Care Plan"));
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+bool Run_ChartKey(frmFinal& chart, int KeyCode)
+{
+    try {
+        switch (KeyCode) {
+        case Qt::Key_F5:
+            if (chart.Timer1)
+                chart.Timer1->start();
+            return true;
+        case Qt::Key_F6:
+            if (Require_UserRight(UserRight::Request, RightsRefusal::RequestMedicines))
+                Open_PharmacyEntry(chart);
+            return true;
+        case Qt::Key_F7:
+            if (Require_UserRight(UserRight::Request, RightsRefusal::RequestFromCentralSupplies))
+                Chart_CSR(chart);
+            return true;
+        case Qt::Key_F10:
+            if (gICDSearch)
+                gICDSearch->ValidateICDCode();
+            else
+                throw DbError(QStringLiteral("The diagnosis-code search is not available."));
+            return true;
+        case Qt::Key_F11:
+            Show_StatementOfAccount(chart);
+            return true;
+        default:
+            return false;
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return true;
+    }
+}
+
+// --- statement of account ------------------------------------------------------------------
+
+namespace {
+
+void openStatement(const QVariantList& params, const QString& idNum)
+{
+    Open_Report(Report_Path(QStringLiteral("StatementOfAccountPatientsLedgerByDepartment.RPT")), params);
+    Open_SubReport(QStringLiteral("HospitalBill"), {idNum});
+    Open_SubReport(QStringLiteral("MedicalFee"), {idNum});
+    Show_Report(false, QStringLiteral("Statement Of Accounts"), false, false, false);
+}
+
+QString dateText(const QString& text, const char* format)
+{
+    if (text.trimmed().isEmpty())
+        return QString();
+    try {
+        return vb::Format(vb::CDate(text), QString::fromLatin1(format));
+    } catch (...) {
+        return QString();
+    }
+}
+
+// The component shows the same statement, read from the admission itself.
+const bool soaViewer = [] {
+    clsSOA::setViewer([](const clsSOA& soa, const QString& idNum) {
+        RecordSet rs = db().open(QStringLiteral("SELECT P.IdNum, P.HospNum, P.AdmDate, P.DcrDate, P.RoomID, R.RoomRate, "
+                                                "ISNULL(M.LastName, '') || ', ' || ISNULL(M.FirstName, '') AS Name "
+                                                "FROM PATIENT_DATA..tbPatient P LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                                                "LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID WHERE P.IdNum = ?"),
+                                 {idNum.trimmed()});
+        // An admission not found still gets its (empty) statement.
+        auto f = [&rs](const char* name) { return rs.Eof() ? QVariant() : rs.Fields(QString::fromLatin1(name)).Value(); };
+        const QVariant adm = f("AdmDate"), dcr = f("DcrDate");
+        openStatement({idNum, gHospitalAddress, f("Name").toString(), QString(), QString(), QString(), soa.HospitalNumber,
+                       vb::Format(adm, QStringLiteral("mm/dd/yyyy")), vb::Format(dcr, QStringLiteral("mm/dd/yyyy")), f("RoomID").toString(),
+                       f("RoomRate").toString(), vb::Format(adm, QStringLiteral("hh:mm:ss AM/PM")),
+                       vb::Format(dcr, QStringLiteral("hh:mm:ss AM/PM")), QString(), QString(), soa.UserName, QString()},
+                      idNum);
+    });
+    return true;
+}();
+
+} // namespace
+
+void Show_StatementOfAccount(frmFinal& chart)
+{
+    if (!Require_UserRight(UserRight::StatementOfAccount, RightsRefusal::StatementOfAccount))
+        return;
+    const QString idNum = text(chart.txtId);
+    if (!Is_Client("TAVO")) {
+        PatientRecord master;
+        if (gPatientSearch)
+            master = gPatientSearch->PatientMaster();
+        const QString account = master.Account.AccountNumber.trimmed();
+        PatientHeader& h = *chart.Header;
+        openStatement({idNum, gHospitalAddress, text(chart.txtPatient), master.Address.CompleteAddress.trimmed(), account,
+                       account == text(chart.txtPno).trimmed() ? QStringLiteral("PERSONAL") : master.Account.Company.trimmed(),
+                       text(chart.txtPno), dateText(h.txtDateAdmitted->text(), "mm/dd/yyyy"),
+                       dateText(h.txtDateDischarged->text(), "mm/dd/yyyy"), text(chart.txtRoom), gRoomRate,
+                       dateText(h.txtDateAdmitted->text(), "hh:mm:ss AM/PM"), dateText(h.txtDateDischarged->text(), "hh:mm:ss AM/PM"),
+                       QString(), QString(), gCurrentUser ? gCurrentUser->EmployeeName() : QString(), h.txtDoctor2->text()},
+                      idNum);
+        return;
+    }
+    std::unique_ptr<Component> connection(components::create(QStringLiteral("prjFaldane.clsOpenConnection")));
+    std::unique_ptr<Component> statement(components::create(QStringLiteral("prjFaldane.clsSOA")));
+    auto* open = qobject_cast<clsOpenConnection*>(connection.get());
+    auto* soa = qobject_cast<clsSOA*>(statement.get());
+    if (!open || !soa) {
+        MsgBox(QStringLiteral("Cannot create object prjFaldane.clsSOA. Register this DLL."), vbInformation, kNotification);
+        return;
+    }
+    if (!open->EstablishedConnection(gCurrentUser ? gCurrentUser->servername() : QString(),
+                                     gCurrentUser ? gCurrentUser->Database() : QString(),
+                                     gCurrentUser ? gCurrentUser->ServerPassword() : QString())) {
+        MsgBox(QStringLiteral("Unable to initialize SOA.Dll"), vbCritical, kNotification);
+        return;
+    }
+    soa->AdmissionNumber = idNum;
+    soa->HospitalNumber = text(chart.txtPno);
+    soa->UserID = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
+    soa->UserName = gCurrentUser ? gCurrentUser->EmployeeName() : QString();
+    soa->ShowSOA(idNum);
+}

@@ -1,0 +1,385 @@
+#include "orders/pgRequestStatus.h"
+
+#include "chart/frmFinal.h"
+#include "components/clsRequest.h"
+#include "orders/modStationReports.h"
+#include "orders/pgChartOrders.h"
+#include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/msgbox.h"
+#include "shared/clsSettings.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/globals.h"
+#include "shared/modCommon.h"
+#include "shared/modExamChecks.h"
+#include "shared/modReports.h"
+#include "shared/modUserRights.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kHeadings[] = {"", "ITEM DESCRIPTION", "QTY", "DEPT", "REQUEST DATE/TIME", "Code", "REQUESTED BY",
+                                 "PROCESS DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME", "RESULT BY", "REMARKS"};
+const char* const kFields[] = {"", "ITEM DESCRIPTION", "Qty", "DEPT", "Request Date/Time", "Code", "REQUESTED BY",
+                               "PROCESS DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME", "RESULT BY", "Remarks"};
+
+QString chartId()
+{
+    frmFinal& c = form<frmFinal>();
+    return c.txtId ? c.txtId->text() : QString();
+}
+
+clsRequest& requests()
+{
+    static clsRequest fallback;
+    return gNurseRequest ? *gNurseRequest : fallback;
+}
+
+} // namespace
+
+QString Grid_Text(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        return QString::number(d, 'f', d == qRound64(d) ? 0 : 2);
+    }
+    return value.toString();
+}
+
+void Bind_Grid(FlexGrid& g, const RecordSet& rs)
+{
+    g.setRedraw(false);
+    g.setCols(rs.FieldCount() + 1);
+    g.setRows(rs.RecordCount() + 1);
+    g.setTextMatrix(0, 0, QString());
+    for (int c = 0; c < rs.FieldCount(); ++c)
+        g.setTextMatrix(0, c + 1, rs.FieldNames().at(c));
+    for (int r = 0; r < rs.RecordCount(); ++r)
+        for (int c = 0; c < rs.FieldCount(); ++c)
+            g.setTextMatrix(r + 1, c + 1, Grid_Text(rs.value(r, c)));
+    g.setRedraw(true);
+}
+
+pgRequestStatus::pgRequestStatus(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pgRequestStatus"));
+    auto* layout = new QGridLayout(this);
+    const char* headings[] = {"Reports", "List of Processed Requests", "List of Pending Requests", "List of Exams with Results"};
+    for (int i = 0; i < 4; ++i) {
+        imgRequest[i] = new QLabel(QString::fromLatin1(headings[i]), this);
+        imgRequest[i]->setObjectName(QStringLiteral("imgRequest_%1").arg(i));
+        QFont f = imgRequest[i]->font();
+        f.setBold(true);
+        imgRequest[i]->setFont(f);
+        imgRequest[i]->installEventFilter(this);
+    }
+    for (int i = 0; i < 3; ++i) {
+        mshflexProcessed[i] = new FlexGrid(this);
+        mshflexProcessed[i]->setObjectName(QStringLiteral("mshflexProcessed_%1").arg(i));
+        connect(mshflexProcessed[i], &FlexGrid::DblClick, this, [this, i] { mshflexProcessed_DblClick(i); });
+    }
+    fraList = new QGroupBox(QStringLiteral("List of Assessment Entered"), this);
+    fraList->setObjectName(QStringLiteral("fraList"));
+    auto* fl = new QVBoxLayout(fraList);
+    MSHFlexList = new FlexGrid(fraList);
+    MSHFlexList->setObjectName(QStringLiteral("MSHFlexList"));
+    txtMessage = new QLineEdit(QStringLiteral("No Assessment Entered........"), fraList);
+    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    txtMessage->setReadOnly(true);
+    fl->addWidget(txtMessage);
+    fl->addWidget(MSHFlexList);
+    mshflexReports = new FlexGrid(this);
+    mshflexReports->setObjectName(QStringLiteral("mshflexReports"));
+    connect(mshflexReports, &FlexGrid::DblClick, this, &pgRequestStatus::mshflexReports_DblClick);
+    cmdView0 = new QPushButton(QStringLiteral("Refresh"), this);
+    cmdView0->setObjectName(QStringLiteral("cmdView_0"));
+    connect(cmdView0, &QPushButton::clicked, this, [this] {
+        try {
+            Get_CanPenProc();
+        } catch (const std::exception& e) {
+            Show_Error(e);
+        }
+    });
+    const char* pending[] = {"Pending Requests Current Station", "Pending Requests All Station"};
+    const char* tips[] = {"View All Pending Request in current Station", "View All Pending Request in All Station"};
+    for (int i = 0; i < 2; ++i) {
+        imgPendingRequest[i] = new QPushButton(QString::fromLatin1(pending[i]), this);
+        imgPendingRequest[i]->setObjectName(QStringLiteral("imgPendingRequest_%1").arg(i));
+        imgPendingRequest[i]->setToolTip(QString::fromLatin1(tips[i]));
+        connect(imgPendingRequest[i], &QPushButton::clicked, this, [this, i] { imgPendingRequest_Click(i); });
+    }
+    ProgressBarMeter = new QProgressBar(this);
+    ProgressBarMeter->setObjectName(QStringLiteral("ProgressBarMeter"));
+    ProgressBarMeter->setRange(0, 100);
+
+    layout->addWidget(imgRequest[1], 0, 0);
+    layout->addWidget(mshflexProcessed[0], 1, 0);
+    layout->addWidget(imgRequest[3], 2, 0);
+    layout->addWidget(mshflexProcessed[2], 3, 0);
+    layout->addWidget(fraList, 4, 0, 3, 1);
+    layout->addWidget(imgRequest[2], 0, 1);
+    layout->addWidget(mshflexProcessed[1], 1, 1, 3, 1);
+    layout->addWidget(imgRequest[0], 4, 1);
+    layout->addWidget(mshflexReports, 5, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdView0);
+    buttons->addWidget(imgPendingRequest[0]);
+    buttons->addWidget(imgPendingRequest[1]);
+    buttons->addWidget(ProgressBarMeter, 1);
+    layout->addLayout(buttons, 7, 0, 1, 2);
+    fraList->installEventFilter(this);
+}
+
+// --- the lists ------------------------------------------------------------------------------
+
+void pgRequestStatus::prepare(int index)
+{
+    FlexGrid& g = *mshflexProcessed[index];
+    g.setRedraw(false);
+    g.Clear();
+    g.setRows(2);
+    g.setCols(index == Pending ? 13 : 12);
+    const int W = g.width() * 15;
+    const int w13 = qRound(float(W) / 13.0f), w5 = qRound(float(W) / 5.0f);
+    g.setColWidth(0, 1);
+    const int c0 = g.ColWidth(0);
+    const int widths[] = {1, c0 + 3000, w13, w13, c0 + 2000, w13, w5,
+                          index == Pending ? 0 : c0 + 2000, index == Pending ? 0 : w5,
+                          index == Results ? c0 + 2000 : 0, index == Results ? w5 : 0, c0 + 3000};
+    for (int c = 0; c < 12; ++c)
+        g.setColWidth(c, widths[c]);
+    if (index == Pending)
+        g.setColWidth(12, 1000);
+    for (int c = 1; c < 12; ++c)
+        g.setTextMatrix(0, c, QString::fromLatin1(kHeadings[c]));
+    for (int c = 0; c < g.Cols(); ++c)
+        g.setTextMatrix(1, c, QString());
+    g.setRedraw(true);
+}
+
+void pgRequestStatus::fillPending()
+{
+    FlexGrid& g = *mshflexProcessed[Pending];
+    RecordSet rs = requests().GetRequests(db().ConnectionString(), chartId(), QStringLiteral("2"));
+    if (rs.RecordCount() == 0) {
+        g.setRows(2);
+        g.setEnabled(false);
+        return;
+    }
+    Bind_Grid(g, rs);
+    g.setEnabled(true);
+}
+
+void pgRequestStatus::fillWritten(int index, RecordSet& rs)
+{
+    FlexGrid& g = *mshflexProcessed[index];
+    if (rs.RecordCount() == 0) {
+        g.setFormatString(QStringLiteral(" |<ITEM DESCRIPTION                                     |QTY|DEPT|<DATE/TIME                     |<Code"));
+        g.setRows(2);
+        g.setEnabled(false);
+        return;
+    }
+    g.setRedraw(false);
+    int columns[12];
+    for (int c = 1; c < 12; ++c) {
+        columns[c] = -1;
+        const QString wanted = QString::fromLatin1(kFields[c]);
+        for (int f = 0; f < rs.FieldCount(); ++f)
+            if (rs.FieldNames().at(f).compare(wanted, Qt::CaseInsensitive) == 0)
+                columns[c] = f;
+    }
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        ProgressBarMeter->setValue(int(double(r + 1) / rs.RecordCount() * 100));
+        int row = 1;
+        if (!g.TextMatrix(1, 1).isEmpty()) {
+            g.setRows(g.Rows() + 1);
+            row = g.Rows() - 1;
+        }
+        for (int c = 1; c < 12; ++c)
+            g.setTextMatrix(row, c, columns[c] < 0 ? QString() : Grid_Text(rs.value(r, columns[c])));
+    }
+    g.setRedraw(true);
+    g.setEnabled(true);
+}
+
+void pgRequestStatus::Get_CanPenProc()
+{
+    for (int i = 0; i < 3; ++i)
+        prepare(i);
+    fillPending();
+    const QString id = chartId();
+    RecordSet processed = requests().GetRequests(db().ConnectionString(), id, QStringLiteral("1"));
+    fillWritten(Processed, processed);
+    RecordSet results = requests().GetRequests(db().ConnectionString(), id, QStringLiteral("3"));
+    fillWritten(Results, results);
+
+    FlexGrid& a = *MSHFlexList;
+    a.Clear();
+    a.setRows(2);
+    a.setCols(12);
+    RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {id});
+    if (rs.RecordCount() > 0)
+        Bind_Grid(a, rs);
+    const int widths[] = {1, 0, 0, 1000, 0, gIsShowAmount ? 3000 : 0, 0, 0, 2500, 1000, 0, 1000};
+    for (int c = 0; c < 12 && c < a.Cols(); ++c)
+        a.setColWidth(c, widths[c]);
+    txtMessage->setVisible(rs.RecordCount() == 0);
+    if (rs.RecordCount() > 0)
+        a.setRow(1);
+}
+
+void pgRequestStatus::Reload_PendingRequests()
+{
+    prepare(Pending);
+    fillPending();
+}
+
+// --- revoking -------------------------------------------------------------------------------
+
+void pgRequestStatus::mshflexProcessed_DblClick(int Index)
+{
+    try {
+        if (Index == Pending) {
+            FlexGrid& g = *mshflexProcessed[Pending];
+            const int row = g.Row() < 1 ? 1 : g.Row();
+            const QString description = g.TextMatrix(row, 1);
+            const QString dept = g.TextMatrix(row, 3).trimmed();
+            const QString requestNum = g.TextMatrix(row, g.Cols() - 1).trimmed();
+            if (requestNum.isEmpty())
+                return;
+            if (gSettings->DisableLBCancellation() && dept == QLatin1String("LB")) {
+                MsgBox(QStringLiteral("Sorry, cancellation of laboratory requests was disabled by your administrator.") + vbCrLf + vbCrLf
+                           + QStringLiteral("Please notify the laboratory department to do the cancellation instead."),
+                       vbInformation, QStringLiteral("Notification"));
+                return;
+            }
+            if (!Require_UserRight(UserRight::RevokeRequest, RightsRefusal::RevokeRequests))
+                return;
+            if (!Check_RequestStatus(requestNum)
+                && MsgBox(QStringLiteral("Are you sure you want to revoke ") + description + QStringLiteral("?"), vbYesNo | vbQuestion,
+                          QStringLiteral("Confirmation"))
+                       == vbYes) {
+                for (;;) {
+                    auto& validation = form<frmTransaction_UserValidation>();
+                    validation.PostOrCancel = 1;
+                    validation.Show(vbModal);
+                    if (!gValidatedUserID.isEmpty()) {
+                        QVariantList values{requestNum, gValidatedUserID, gValidationRemarks};
+                        if (Get_ProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Revoke_Request")) == 4)
+                            values << gStationID.toString();
+                        try {
+                            Transaction t;
+                            db().call(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), values);
+                            t.commit();
+                        } catch (const std::exception& e) {
+                            MsgBox(QStringLiteral("Error While Canceling Request  ") + QString::fromUtf8(e.what()), vbOKOnly, vbAppTitle);
+                            return;
+                        }
+                        break;
+                    }
+                    if (MsgBox(QStringLiteral("Request was not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke ")
+                                   + description + QStringLiteral("?"),
+                               vbYesNo | vbQuestion, QStringLiteral("Confirmation"))
+                        != vbYes)
+                        break;
+                }
+            }
+        }
+        Get_CanPenProc();
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("Error While Canceling Request  ") + QString::fromUtf8(e.what()), vbOKOnly, vbAppTitle);
+    }
+}
+
+// --- reports --------------------------------------------------------------------------------
+
+void pgRequestStatus::imgPendingRequest_Click(int Index)
+{
+    try {
+        frmFinal& c = form<frmFinal>();
+        if (Index == 1 && c.Orders && c.Orders->mPrintPendingRequests)
+            c.Orders->Print_PendingRequests(gValidatedUserID, gStationID.toString());
+        Open_Report(Report_Path(QStringLiteral("List_Of_All_PendingRequest_ByAll_Station.Rpt")),
+                    {Index == 1 ? QString() : gStationID.toString()});
+        Show_Report(false, Index == 1 ? QStringLiteral("List of All Pending Requests By All Station")
+                                      : QStringLiteral("List of All Pending Requests By Station"),
+                    false, false, false);
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void pgRequestStatus::Load_ReportList()
+{
+    FlexGrid& g = *mshflexReports;
+    g.setRedraw(false);
+    g.Clear();
+    g.setCols(4);
+    g.setRows(2);
+    g.setTextMatrix(0, 1, QString());
+    g.setTextMatrix(0, 2, QString());
+    g.setTextMatrix(0, 3, QStringLiteral("Report Name"));
+    try {
+        RecordSet rs = db().open(QStringLiteral("Select ReportType, '' AS Picture, ReportName AS \"Report Name\" From STATION..tbNurse_ReportList "
+                                                "Where RecordStatus = 1 Order By ReportName"));
+        if (rs.RecordCount() > 0) {
+            Bind_Grid(g, rs);
+            g.setTextMatrix(0, 2, QString());
+        }
+        g.setEnabled(rs.RecordCount() > 0);
+    } catch (const std::exception& e) {
+        g.setEnabled(false);
+        qWarning("report list: %s", e.what());
+    }
+    const int widths[] = {0, 0, 350, 4800};
+    for (int c = 0; c < 4; ++c)
+        g.setColWidth(c, widths[c]);
+    g.setRedraw(true);
+}
+
+void pgRequestStatus::mshflexReports_DblClick()
+{
+    FlexGrid& g = *mshflexReports;
+    const int row = g.Row() < 1 ? 1 : g.Row();
+    frmFinal& c = form<frmFinal>();
+    Run_StationReport(g.TextMatrix(row, 1).trimmed(), c.txtId ? c.txtId->text() : QString(), c.txtPatient ? c.txtPatient->text() : QString());
+}
+
+void pgRequestStatus::toggleZoom(QWidget* list)
+{
+    if (list != fraList && !gSettings->ExpandList())
+        return;
+    mListZoomed = !mListZoomed;
+    QWidget* all[] = {mshflexProcessed[0], mshflexProcessed[1], mshflexProcessed[2], fraList, mshflexReports,
+                      imgRequest[0], imgRequest[1], imgRequest[2], imgRequest[3]};
+    for (QWidget* w : all) {
+        const bool keep = w == list || (list == mshflexProcessed[0] && w == imgRequest[1])
+                       || (list == mshflexProcessed[1] && w == imgRequest[2]) || (list == mshflexProcessed[2] && w == imgRequest[3]);
+        w->setVisible(!mListZoomed || keep);
+    }
+}
+
+bool pgRequestStatus::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == fraList)
+            toggleZoom(fraList);
+        for (int i = 1; i < 4; ++i)
+            if (watched == imgRequest[i])
+                toggleZoom(mshflexProcessed[i - 1]);
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The chart's tab "Nurses Activity Request": the patient's processed,
+// pending and resulted requests (mshflexProcessed 0, 1, 2), the clinical
+// assessments entered (MSHFlexList), the pending-request reports, and the
+// station reports list (mshflexReports). A pending request is revoked by
+// double-clicking it.
+#include <QWidget>
+
+class FlexGrid;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class RecordSet;
+
+class pgRequestStatus : public QWidget {
+    Q_OBJECT
+public:
+    explicit pgRequestStatus(QWidget* parent = nullptr);
+
+    enum { Processed = 0, Pending = 1, Results = 2 };
+    FlexGrid* mshflexProcessed[3] = {nullptr, nullptr, nullptr};
+    QLabel* imgRequest[4] = {nullptr, nullptr, nullptr, nullptr}; // 0 "Reports", 1..3 the list headings
+    QGroupBox* fraList = nullptr;    // "List of Assessment Entered"
+    FlexGrid* MSHFlexList = nullptr;
+    QLineEdit* txtMessage = nullptr; // "No Assessment Entered........"
+    QPushButton* cmdView0 = nullptr; // "Refresh"
+    QPushButton* imgPendingRequest[2] = {nullptr, nullptr};
+    QProgressBar* ProgressBarMeter = nullptr;
+    FlexGrid* mshflexReports = nullptr;
+
+    bool mListZoomed = false;
+
+    // Refills the three request lists and the assessment list for the chart's
+    // admission; failures go to the caller.
+    void Get_CanPenProc();
+    // The pending list alone.
+    void Reload_PendingRequests();
+    // The station reports the chart offers.
+    void Load_ReportList();
+
+    // Revokes the pending request of the current row (member 1), then refills.
+    void mshflexProcessed_DblClick(int Index);
+    void imgPendingRequest_Click(int Index);
+    void mshflexReports_DblClick();
+    // Enlarges one list over the tab, or restores the tab (the assessment
+    // frame always; the request lists while ExpandPostChargeList is on).
+    void toggleZoom(QWidget* list);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void prepare(int index);
+    void fillPending();
+    void fillWritten(int index, RecordSet& rs);
+};
+
+// One grid bound to a record set: a column per field after the fixed
+// column, the field names as titles, the rows in their order.
+void Bind_Grid(FlexGrid& grid, const RecordSet& rs);
+// A value as a grid shows it (dates and times as "mm/dd/yyyy hh:mm AM/PM").
+QString Grid_Text(const QVariant& value);

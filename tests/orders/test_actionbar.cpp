@@ -1,0 +1,240 @@
+// The chart's action bar and function keys: thirteen members with the
+// design's captions, each producing its window or its message (refusals
+// by right, the cash-basis tests of the assessment entry, the pending-request
+// test of the discharge order), and the keys F5 to F11.
+#include "orders/orders_fixture.h"
+
+#include "components/clsICDCodeSearch.h"
+#include "components/clsSorvenna.h"
+#include "components/registry.h"
+#include "orders/pgRequestStatus.h"
+#include "shared/modReports.h"
+#include "support/testdb.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace ordersfixture;
+
+namespace {
+
+// Expects the stand-in that names a screen not built yet.
+void expectStandIn(MessageScript& ms, const QString& caption)
+{
+    ms.expectModal(QStringLiteral("frmChartStandIn"), [caption](QDialog* d) -> int {
+        if (d->windowTitle() != caption)
+            QTest::qFail(qPrintable(QStringLiteral("stand-in \"%1\", expected \"%2\"").arg(d->windowTitle(), caption)), __FILE__, __LINE__);
+        return int(QDialog::Rejected);
+    });
+}
+
+} // namespace
+
+class TestActionBar : public QObject {
+    Q_OBJECT
+
+    ChartSession m_session;
+    frmFinal* m_chart = nullptr;
+
+    void open(const QString& idNum = QStringLiteral("A1")) { m_chart = &m_session.open(idNum); }
+    // Presses a member as the user would; hidden or disabled members are
+    // reached through the handler (the client or switch that shows them is
+    // tested on its own).
+    void press(int index)
+    {
+        QPushButton* b = m_chart->cmdNextPatient(index);
+        if (b->isVisible() && b->isEnabled())
+            QTest::mouseClick(b, Qt::LeftButton);
+        else
+            m_chart->cmdNextPatient_Click(index);
+    }
+    void key(int code)
+    {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_chart->txtPatient.data(), &press);
+    }
+
+private slots:
+    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
+
+    void init() { m_session.setUp(QStringLiteral("|1|2|3|4|6|9|19|")); }
+    void cleanup() { m_session.tearDown(); }
+
+    void captionsAsDesigned()
+    {
+        open();
+        const QStringList captions{QStringLiteral("&Height / Weight Entry"), QStringLiteral("&Pharmacy"), QStringLiteral("&Central Supply"),
+                                   QStringLiteral("Change &Diet"), QStringLiteral("Discharge Patient / Room Transfer"),
+                                   QStringLiteral("&Post Charges"), QStringLiteral("&Send Discharge Order"),
+                                   QStringLiteral("CASH &Assessment Entry"), QStringLiteral("Reprint Lab Request Form"),
+                                   QStringLiteral("Clinical Assessment"), QStringLiteral("Notification for Hemodialysis"),
+                                   QStringLiteral("Cytology/Surgical Patho Exam"),
+                                   QStringLiteral("Discharge Instructions and Medications Sheet/Home Care Plan")};
+        for (int i = 0; i < 13; ++i)
+            QCOMPARE(m_chart->cmdNextPatient(i)->text(), captions.at(i));
+        QVERIFY(!m_chart->cmdNextPatient(13));
+        // Every department may charge the account: the clinical assessment is not offered.
+        QVERIFY(!m_chart->cmdNextPatient(9)->isEnabled());
+        QVERIFY(m_chart->cmdNextPatient(1)->isEnabled());
+    }
+
+    // Each member leads to its window or says why not.
+    void members_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("window");  // objectName of the modal window, "" none
+        QTest::addColumn<QString>("caption"); // the stand-in's caption, or the message
+        QTest::newRow("0 height and weight") << 0 << "frmHtWt" << "";
+        QTest::newRow("1 pharmacy") << 1 << "frmChartStandIn" << "Pharmacy Menu";
+        QTest::newRow("2 central supply") << 2 << "frmChartStandIn" << "Supplies Menu";
+        QTest::newRow("3 diet") << 3 << "frmPostDiet" << "";
+        QTest::newRow("4 discharge, right 4 held") << 4 << "frmChartStandIn" << "Discharge Patient / Room Transfer";
+        QTest::newRow("5 post charges") << 5 << "frmChartStandIn" << "Post Charges";
+        QTest::newRow("6 discharge order") << 6 << "frmChartStandIn" << "Discharge Order";
+        QTest::newRow("7 cash assessment refused: not on cash basis")
+            << 7 << "" << "The patient's account has not been placed under cash basis \r\n for ( OR Charges ). Please use Post Charges to enter charges.";
+        QTest::newRow("8 reprint lab form") << 8 << "frmReprintLabForm" << "";
+        QTest::newRow("9 clinical assessment") << 9 << "frmChartStandIn" << "Clinical Assessment";
+        QTest::newRow("10 hemodialysis") << 10 << "frmChartStandIn" << "Notification for Hemodialysis";
+        QTest::newRow("11 histopathology") << 11 << "" << "The histopathology request entry is not available on this workstation.";
+        QTest::newRow("12 discharge instructions") << 12 << "frmChartStandIn" << "Discharge Instructions and Medications Sheet/Home Care Plan";
+    }
+    void members()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        open();
+        if (index == 11)
+            gTissueRequest = static_cast<clsSorvenna*>(components::create(QStringLiteral("Sorvenna.clsSorvenna")));
+        MessageScript ms;
+        if (window == QLatin1String("frmChartStandIn"))
+            expectStandIn(ms, caption);
+        else if (!window.isEmpty())
+            ms.expectModal(window, [](QDialog*) { return int(QDialog::Rejected); });
+        else
+            ms.expect(caption, vbOK);
+        press(index);
+        ms.verifyDone();
+        if (index == 12)
+            QVERIFY(gDischargeInstructionsDue);
+        if (index == 11) {
+            delete gTissueRequest;
+            gTissueRequest = nullptr;
+        }
+    }
+
+    void refusalsNameTheAction_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("2") << 2 << "Sorry, you don't have access right to Request Central Supplies.";
+        QTest::newRow("4") << 4 << "Sorry, you don't have access right to Discharge and Transfer Room of Patient.";
+        QTest::newRow("5") << 5 << "Sorry, you don't have access right to Post Charges.";
+        QTest::newRow("6") << 6 << "Sorry, you don't have access right to Send Clearance/Discharge Order.";
+        QTest::newRow("7") << 7 << "Sorry you don't have access right for Assessment Entry.";
+    }
+    void refusalsNameTheAction()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, message);
+        rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|10|"));
+        open();
+        MessageScript ms;
+        ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
+        press(index);
+        ms.verifyDone();
+    }
+
+    void dischargeOrderWaitsForPendingRequests()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Description, "
+                                    "RequestDate, RecordStatus) VALUES ('R1', 'A1', 'XR', '201', 'CHEST PA', GETDATE(), '')"));
+        open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("You can`t send discharge order at this time.There are still pending requests."), vbOK);
+        press(6);
+        ms.verifyDone();
+    }
+
+    void cashAssessmentOpensForCashBasis()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyOR = 0 WHERE IDNum = 'A1'"));
+        open();
+        MessageScript ms;
+        expectStandIn(ms, QStringLiteral("Cash Assessment Entry"));
+        press(7);
+        ms.verifyDone();
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("caption"); // stand-in caption, or a message
+        QTest::addColumn<bool>("standIn");
+        QTest::newRow("F6 pharmacy entry") << int(Qt::Key_F6) << "Pharmacy Request Entry" << true;
+        QTest::newRow("F7 central supply entry") << int(Qt::Key_F7) << "Central Supply Request Entry" << true;
+        QTest::newRow("F10 diagnosis codes") << int(Qt::Key_F10) << "The diagnosis-code search is not available on this workstation." << false;
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, caption);
+        QFETCH(bool, standIn);
+        open();
+        clsICDCodeSearch icd;
+        gICDSearch = &icd;
+        MessageScript ms;
+        if (standIn)
+            expectStandIn(ms, caption);
+        else
+            ms.expect(caption, vbOK);
+        this->key(key);
+        ms.verifyDone();
+        gICDSearch = nullptr;
+    }
+
+    void f5ReloadsThePatient()
+    {
+        open();
+        QVERIFY(!m_chart->Timer1->isActive());
+        key(Qt::Key_F5);
+        QVERIFY(m_chart->Timer1->isActive());
+        m_chart->Timer1->stop();
+    }
+
+    void f11ShowsTheStatementOfAccount()
+    {
+        db().execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, RevenueID, ItemID, Quantity, Amount, TransDate) "
+                                    "VALUES ('A1', 'XR0001', 'XR', '201', 1, 450, GETDATE())"));
+        open();
+        MessageScript ms;
+        key(Qt::Key_F11);
+        ms.verifyDone();
+        QVERIFY(gReport);
+        const QString text = gReport->toText();
+        QVERIFY2(text.contains(QStringLiteral("STATEMENT OF ACCOUNT")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("450.00")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("PERSONAL")));
+
+        rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|1|"));
+        ms.expect(QStringLiteral("Sorry, you don't have access right to View Statement Of Account."), vbOK);
+        key(Qt::Key_F11);
+        ms.verifyDone();
+    }
+
+    void otherKeysDoNothing()
+    {
+        open();
+        MessageScript ms; // no window, no message
+        key(Qt::Key_F8);
+        key(Qt::Key_F9);
+        ms.verifyDone();
+    }
+};
+
+QTEST_MAIN(TestActionBar)
+#include "test_actionbar.moc"

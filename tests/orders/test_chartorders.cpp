@@ -1,0 +1,233 @@
+// The chart's order cart driven through the real chart: examinations of two
+// departments ticked in its lists, sent with its Save button in one
+// transaction (request lines with the numbers their inserts gave, laboratory
+// staging, direct charging, the laboratory request form), a failure at the
+// last row leaving nothing behind and the cart as it was, the refusals that
+// keep the cart, and deleting a row that gives its item back.
+#include "orders/orders_fixture.h"
+
+#include "orders/pgRequestStatus.h"
+#include "platform/db/procedures.h"
+#include "platform/ui/flexgrid.h"
+#include "shared/modLookups.h"
+#include "shared/modReports.h"
+#include "support/testdb.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace ordersfixture;
+
+class TestChartOrders : public QObject {
+    Q_OBJECT
+
+    ChartSession m_session;
+
+    pgChartOrders& orders() { return *m_session.chart->Orders; }
+    FlexGrid& cart() { return *orders().mshflexOrders; }
+
+    void sendLabAndXray(MessageScript& ms)
+    {
+        order(ms, orders().lstListLaboratory, QStringLiteral("101"), QStringLiteral("FASTING O'CLOCK"), true);
+        order(ms, orders().lstListXray, QStringLiteral("201"), QStringLiteral("PORTABLE"));
+    }
+
+private slots:
+    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
+
+    void init()
+    {
+        m_session.setUp();
+        m_session.open();
+    }
+    void cleanup() { m_session.tearDown(); }
+
+    void listsShowTheCommonActiveExaminations()
+    {
+        QCOMPARE(orders().lstListLaboratory->count(), 3);
+        QVERIFY(examItem(orders().lstListLaboratory, QStringLiteral("101")));
+        QVERIFY(!examItem(orders().lstListLaboratory, QStringLiteral("103")));
+        QVERIFY(!examItem(orders().lstListLaboratory, QStringLiteral("104")));
+        QCOMPARE(orders().lstListOthers->count(), 2);
+        QCOMPARE(gExamPendingMsgHead, QStringLiteral("The same exam had been requested at "));
+        QVERIFY(orders().lstListLaboratory->isEnabled());
+    }
+
+    void tickingFillsTheCartWithTheItemsOwnValues()
+    {
+        MessageScript ms;
+        sendLabAndXray(ms);
+        ms.verifyDone();
+        QCOMPARE(cart().Rows(), 3);
+        QCOMPARE(cart().TextMatrix(1, cart::Dept), QStringLiteral("LB"));
+        QCOMPARE(cart().TextMatrix(1, cart::Code), QStringLiteral("101"));
+        QCOMPARE(cart().TextMatrix(1, cart::Amount), QStringLiteral("250"));
+        QCOMPARE(cart().TextMatrix(1, cart::Section), QStringLiteral("HE"));
+        QCOMPARE(cart().TextMatrix(1, cart::Transplant), QStringLiteral("1"));
+        QCOMPARE(cart().TextMatrix(2, cart::Dept), QStringLiteral("XR"));
+        QCOMPARE(cart().TextMatrix(2, cart::Transplant), QStringLiteral("0"));
+        QCOMPARE(cart().TextMatrix(2, cart::Remarks), QStringLiteral("PORTABLE"));
+
+        // Unticking takes the row out again.
+        examItem(orders().lstListLaboratory, QStringLiteral("101"))->setCheckState(Qt::Unchecked);
+        QCOMPARE(cart().Rows(), 2);
+        QCOMPARE(cart().TextMatrix(1, cart::Code), QStringLiteral("201"));
+        ms.verifyDone();
+    }
+
+    // A section and a code longer than their columns still reach the cart whole.
+    void longSectionAndCode()
+    {
+        MessageScript ms;
+        order(ms, orders().lstListLaboratory, QStringLiteral("LB0105"), QString());
+        ms.verifyDone();
+        QCOMPARE(cart().TextMatrix(1, cart::Code), QStringLiteral("LB0105"));
+        QCOMPARE(cart().TextMatrix(1, cart::Section), QStringLiteral("CHEM"));
+        QCOMPARE(cart().TextMatrix(1, cart::Amount), QStringLiteral("190"));
+    }
+
+    void saveSendsEveryRowInOneTransaction()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsXRDirectCharging = 1"));
+        gIsXRDirectCharging = true;
+        MessageScript ms;
+        sendLabAndXray(ms);
+        expectSend(ms);
+        QTest::mouseClick(orders().cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+
+        const RecordSet lines = db().open(QStringLiteral("SELECT RevenueID, ItemID, RequestNum, UserID, Remarks, TransplantID, ReferenceNum, "
+                                                         "StationID FROM STATION..tbNurseCommunicationFile WHERE IDNum = 'A1' ORDER BY LineID"));
+        QCOMPARE(lines.RecordCount(), 2);
+        QCOMPARE(lines.value(0, 0).toString(), QStringLiteral("LB"));
+        QCOMPARE(lines.value(1, 0).toString(), QStringLiteral("XR"));
+        QCOMPARE(lines.value(0, 3).toString(), QStringLiteral("NURSE01"));
+        QCOMPARE(lines.value(0, 4).toString(), QStringLiteral("FASTING O'CLOCK"));
+        QCOMPARE(lines.value(0, 7).toString(), QStringLiteral("OR"));
+        // Each row kept its own transplant value.
+        QCOMPARE(lines.value(0, 5).toString(), QStringLiteral("1"));
+        QCOMPARE(lines.value(1, 5).toString(), QStringLiteral("0"));
+        // The numbers the inserts gave are the ones the save kept.
+        QCOMPARE(orders().lastRequestNumbers(), (QStringList{lines.value(0, 2).toString(), lines.value(1, 2).toString()}));
+        QVERIFY(lines.value(0, 2).toString() != lines.value(1, 2).toString());
+        // Only the laboratory row is staged; only the X-ray row is charged at once.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurse_StatRequest WHERE UserID = 'NURSE01' AND ExamID = '101'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurse_StatRequest")), 1);
+        QVERIFY(lines.value(0, 6).toString().isEmpty());
+        QVERIFY(!lines.value(1, 6).toString().isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE IDNum = 'A1' AND RevenueID = 'XR' AND ItemID = '201'")), 1);
+
+        // The laboratory request form of the save.
+        QVERIFY(gReport);
+        const QString form = gReport->toText();
+        QVERIFY2(form.contains(QStringLiteral("LABORATORY REQUEST FORM")), qPrintable(form));
+        QVERIFY2(form.contains(QStringLiteral("COMPLETE BLOOD COUNT")), qPrintable(form));
+        QVERIFY(form.contains(QStringLiteral("ROUTINE")));
+        QVERIFY(form.contains(QStringLiteral("Transplant")));
+        QVERIFY(!form.contains(QStringLiteral("CHEST PA")));
+
+        // The cart is empty again, its ticks gone, and the requests pending.
+        QVERIFY(Cart_IsEmpty(cart()));
+        QCOMPARE(examItem(orders().lstListLaboratory, QStringLiteral("101"))->checkState(), Qt::Unchecked);
+        FlexGrid& pending = *orders().status->mshflexProcessed[pgRequestStatus::Pending];
+        QCOMPARE(pending.Rows(), 3);
+        QVERIFY(pending.isEnabled());
+    }
+
+    void failureAtTheLastRowLeavesNothingAndKeepsTheCart()
+    {
+        MessageScript ms;
+        sendLabAndXray(ms);
+        const ProcedureInfo saved = *procedures::find(QStringLiteral("STATION..Nurse_AppendNurseLogBook"));
+        procedures::add(saved.name, saved.parameters, [saved](Connection& c, QVariantList& a) -> RecordSet {
+            if (procedures::text(a, 3) == QLatin1String("201"))
+                throw DbError(QStringLiteral("disk full"));
+            return saved.body(c, a);
+        });
+        expectSend(ms);
+        ms.expect(QStringLiteral("Error While Saving Request  disk full"), vbOK);
+        QTest::mouseClick(orders().cmdSave, Qt::LeftButton);
+        procedures::add(saved.name, saved.parameters, saved.body);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurse_StatRequest")), 0);
+        QCOMPARE(cart().Rows(), 3);
+        QCOMPARE(cart().TextMatrix(2, cart::Code), QStringLiteral("201"));
+        QVERIFY(orders().cmdSave->isEnabled());
+    }
+
+    void refusalsKeepTheCart_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty cart") << "" << "No data to save.";
+        QTest::newRow("final discharge notice") << "notice" << "You have to revoke the discharge order to send additional requests.";
+    }
+    void refusalsKeepTheCart()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        MessageScript ms;
+        if (setup == QLatin1String("notice")) {
+            order(ms, orders().lstListXray, QStringLiteral("201"), QString());
+            db().execute(QStringLiteral("UPDATE STATION..tbNursing_Settings SET NoRequestingAfterFinalNotice = 1"));
+            gNoRequestingAfterFinalNotice = true;
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IdNum, RecordStatus) VALUES ('A1', 'F')"));
+        }
+        const int rows = cart().Rows();
+        ms.expectContaining(message, vbOK);
+        QTest::mouseClick(orders().cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(cart().Rows(), rows);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
+    }
+
+    void declinedRevalidationWritesNothing()
+    {
+        MessageScript ms;
+        order(ms, orders().lstListXray, QStringLiteral("201"), QString());
+        ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return int(QDialog::Rejected); });
+        chartfixture::signAs(ms, QString());
+        ms.expect(QStringLiteral("Entered request(s) were not saved! \r\nDo you want to save and send the request(s)?"), vbNo);
+        QTest::mouseClick(orders().cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
+        QVERIFY(!Cart_IsEmpty(cart()));
+    }
+
+    void deleteGivesTheItemBack()
+    {
+        MessageScript ms;
+        sendLabAndXray(ms);
+        cart().setRow(1);
+        QTest::mouseClick(orders().cmdDelete, Qt::LeftButton);
+        QCOMPARE(cart().Rows(), 2);
+        QCOMPARE(cart().TextMatrix(1, cart::Code), QStringLiteral("201"));
+        QCOMPARE(examItem(orders().lstListLaboratory, QStringLiteral("101"))->checkState(), Qt::Unchecked);
+        QCOMPARE(examItem(orders().lstListXray, QStringLiteral("201"))->checkState(), Qt::Checked);
+        QTest::mouseClick(orders().cmdDelete, Qt::LeftButton);
+        QVERIFY(Cart_IsEmpty(cart()));
+        ms.verifyDone();
+    }
+
+    void cashBasisRefusesAndUnticks()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyLab = 0 WHERE IDNum = 'A1'"));
+        gPatientSearch->Admission().Refresh();
+        MessageScript ms;
+        ms.expect(QStringLiteral("The patient's account has been placed under cash basis for ( Laboratory Charges ) by the Billing Officer. "
+                                 "Please advise the patient/watcher to see the Billing staff immediately for further instructions."),
+                  QStringLiteral("Notification"), vbExclamation, vbOK);
+        QListWidgetItem* item = examItem(orders().lstListLaboratory, QStringLiteral("102"));
+        item->setCheckState(Qt::Checked);
+        ms.verifyDone();
+        QCOMPARE(item->checkState(), Qt::Unchecked);
+        QVERIFY(Cart_IsEmpty(cart()));
+    }
+};
+
+QTEST_MAIN(TestChartOrders)
+#include "test_chartorders.moc"

@@ -1,0 +1,171 @@
+// The chart's request-status lists (processed, pending, with results) and
+// revoking a pending request from them: the refusals, the question, the
+// re-validation with its reason, and the request leaving the pending list
+// with the revoking user and reason recorded.
+#include "orders/orders_fixture.h"
+
+#include "chart/pgVitalSigns.h"
+#include "orders/pgRequestStatus.h"
+#include "platform/ui/flexgrid.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "support/testdb.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace ordersfixture;
+
+namespace {
+
+void request(const QString& number, const QString& dept, const QString& item, const QString& status, bool result = false)
+{
+    db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, Description, "
+                                "Quantity, StationID, UserID, RequestDate, RecordStatus, ProcessBy, ProcessDate, ResultDate) "
+                                "VALUES (?, 'H1', 'A1', ?, ?, ?, 1, 'OR', 'NURSE01', GETDATE(), ?, ?, ?, ?)"),
+                 {number, dept, item, item + QStringLiteral(" EXAM"), status,
+                  status == QLatin1String("X") ? QVariant(QStringLiteral("LAB01")) : QVariant(),
+                  status == QLatin1String("X") ? QVariant(QDateTime::currentDateTime()) : QVariant(),
+                  result ? QVariant(QDateTime::currentDateTime()) : QVariant()});
+}
+
+} // namespace
+
+class TestRequestStatus : public QObject {
+    Q_OBJECT
+
+    ChartSession m_session;
+
+    pgRequestStatus& status() { return *m_session.chart->Orders->status; }
+    FlexGrid& list(int i) { return *status().mshflexProcessed[i]; }
+
+    void open() { m_session.open(); }
+    void doubleClickPending(int row)
+    {
+        list(pgRequestStatus::Pending).setRow(row);
+        emit list(pgRequestStatus::Pending).DblClick();
+    }
+
+private slots:
+    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
+
+    void init() { m_session.setUp(); }
+    void cleanup() { m_session.tearDown(); }
+
+    void listsShowEachKind()
+    {
+        request(QStringLiteral("R1"), QStringLiteral("LB"), QStringLiteral("CBC"), QStringLiteral("X"), true);
+        request(QStringLiteral("R2"), QStringLiteral("XR"), QStringLiteral("CHEST"), QStringLiteral("X"));
+        request(QStringLiteral("R3"), QStringLiteral("US"), QStringLiteral("KUB"), QString());
+        request(QStringLiteral("R4"), QStringLiteral("LB"), QStringLiteral("FBS"), QStringLiteral("R"));
+        open();
+        QCOMPARE(list(pgRequestStatus::Processed).Rows(), 3);
+        QCOMPARE(list(pgRequestStatus::Pending).Rows(), 2);
+        QCOMPARE(list(pgRequestStatus::Pending).TextMatrix(1, 1), QStringLiteral("KUB EXAM"));
+        QCOMPARE(list(pgRequestStatus::Pending).TextMatrix(1, list(pgRequestStatus::Pending).Cols() - 1), QStringLiteral("R3"));
+        QCOMPARE(list(pgRequestStatus::Results).Rows(), 2);
+        QCOMPARE(list(pgRequestStatus::Results).TextMatrix(1, 1), QStringLiteral("CBC EXAM"));
+        QCOMPARE(list(pgRequestStatus::Results).TextMatrix(0, 1), QStringLiteral("ITEM DESCRIPTION"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(list(i).isEnabled());
+        QVERIFY(status().txtMessage->isVisible() || status().txtMessage->isVisibleTo(status().fraList));
+    }
+
+    void emptyListsAreDisabled()
+    {
+        open();
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(list(i).Rows(), 2);
+            QVERIFY(!list(i).isEnabled());
+        }
+        QVERIFY(list(pgRequestStatus::Pending).TextMatrix(1, 1).isEmpty());
+    }
+
+    void revokeRecordsTheUserAndReason()
+    {
+        request(QStringLiteral("R3"), QStringLiteral("US"), QStringLiteral("KUB"), QString());
+        open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure you want to revoke KUB EXAM?"), QStringLiteral("Confirmation"), vbYesNo | vbQuestion, vbYes);
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+            auto& f = form<frmTransaction_UserValidation>();
+            f.txtUserID->setText(QStringLiteral("NURSE01"));
+            f.txtAccessCode->setText(QStringLiteral("nurse01"));
+            f.txtRemarks->setPlainText(QStringLiteral("WRONG PATIENT"));
+            f.cmdOK->click();
+            return 0;
+        });
+        doubleClickPending(1);
+        ms.verifyDone();
+        const RecordSet rs = db().open(QStringLiteral("SELECT RecordStatus, RevokeBy, RevokeReason, RevokeDate FROM STATION..tbNurseCommunicationFile "
+                                                      "WHERE RequestNum = 'R3'"));
+        QCOMPARE(rs.value(0, 0).toString(), QStringLiteral("R"));
+        QCOMPARE(rs.value(0, 1).toString(), QStringLiteral("NURSE01"));
+        QCOMPARE(rs.value(0, 2).toString(), QStringLiteral("WRONG PATIENT"));
+        QVERIFY(!rs.value(0, 3).isNull());
+        QVERIFY(list(pgRequestStatus::Pending).TextMatrix(1, 1).isEmpty());
+        QVERIFY(!list(pgRequestStatus::Pending).isEnabled());
+    }
+
+    void revokeRefusals_data()
+    {
+        QTest::addColumn<QString>("rights");
+        QTest::addColumn<QString>("disableLB");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no right") << "|1|" << "0" << "US" << "Sorry, you don't have access right to revoke requests.";
+        QTest::newRow("laboratory cancellation disabled")
+            << "|1|2|" << "1" << "LB"
+            << "Sorry, cancellation of laboratory requests was disabled by your administrator.\r\n\r\n"
+               "Please notify the laboratory department to do the cancellation instead.";
+    }
+    void revokeRefusals()
+    {
+        QFETCH(QString, rights);
+        QFETCH(QString, disableLB);
+        QFETCH(QString, dept);
+        QFETCH(QString, message);
+        rightsfixture::setRights(QStringLiteral("NURSE01"), rights);
+        fixture::setup(QStringLiteral("DisableLBCancellation"), disableLB);
+        request(QStringLiteral("R5"), dept, QStringLiteral("KUB"), QString());
+        open();
+        MessageScript ms;
+        ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
+        doubleClickPending(1);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE ISNULL(RecordStatus, '') = ''")), 1);
+    }
+
+    // A double-click on the vital-signs list only refills the request lists.
+    void vitalSignsDoubleClickRefills()
+    {
+        open();
+        QVERIFY(list(pgRequestStatus::Pending).TextMatrix(1, 1).isEmpty());
+        request(QStringLiteral("R7"), QStringLiteral("XR"), QStringLiteral("CHEST"), QString());
+        MessageScript ms;
+        emit m_session.chart->VitalSigns->mshflexProcessed3->DblClick();
+        ms.verifyDone();
+        QCOMPARE(list(pgRequestStatus::Pending).TextMatrix(1, 1), QStringLiteral("CHEST EXAM"));
+    }
+
+    void processedMeanwhileIsNotRevoked()
+    {
+        request(QStringLiteral("R6"), QStringLiteral("XR"), QStringLiteral("CHEST"), QString());
+        open();
+        db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RecordStatus = 'X', ProcessBy = 'RAD01', "
+                                    "ProcessDate = GETDATE() WHERE RequestNum = 'R6'"));
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("Item(s)/exam(s) requested has been processed By: RAD01"), vbOK);
+        doubleClickPending(1);
+        ms.verifyDone();
+        // The lists were refilled: the request is processed now.
+        QVERIFY(list(pgRequestStatus::Pending).TextMatrix(1, 1).isEmpty());
+        QCOMPARE(list(pgRequestStatus::Processed).TextMatrix(1, 1), QStringLiteral("CHEST EXAM"));
+    }
+};
+
+QTEST_MAIN(TestRequestStatus)
+#include "test_requeststatus.moc"
