@@ -118,6 +118,8 @@ void frmHourlyMonitor::buildControls(QWidget* w)
     // Installed after the editor's own filter, so it sees the keys first.
     m_editor->lineEdit()->installEventFilter(this);
     connect(m_editor, &CellEditor::committed, this, [this](int row, int) { Compute_RowTotals(row); });
+    // Only Enter commits: leaving the cell drops what was typed.
+    connect(grdEntry.data(), &FlexGrid::LeaveCell, this, [this] { m_editor->cancel(); });
     connect(grdEntry.data(), &FlexGrid::Click, this, [this] { Show_CellEditor(grdEntry->Col(), grdEntry->Row()); });
 
     auto* bar = new QWidget(dlg);
