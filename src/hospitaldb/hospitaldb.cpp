@@ -162,6 +162,7 @@ void loadDemoData(Connection& c)
     loadDemoPatientList(c);
     loadDemoProfile(c);
     loadDemoPickers(c);
+    loadDemoNursingRecords(c);
     t.commit();
 }
 
