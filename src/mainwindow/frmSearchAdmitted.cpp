@@ -330,9 +330,6 @@ void frmSearchAdmitted::MSHFlexList_DblClick()
     frmSchedule& s = form<frmSchedule>();
     s.SetHospNum(vb::Trim(g.TextMatrix(row, kColHosp)));
     s.SetIDNum(vb::Trim(g.TextMatrix(row, kColId)));
-    // The schedule window shows the chosen patient's name in its label 8.
-    if (s.isLoaded())
-        if (auto* name = s.window()->findChild<QLabel*>(QStringLiteral("lblRequest_8")))
-            name->setText(vb::Trim(g.TextMatrix(row, kColName)));
+    s.SetPatientName(vb::Trim(g.TextMatrix(row, kColName)));
     Unload();
 }

@@ -8,6 +8,8 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/vb/vb.h"
 #include "schedule/frmCommunicationSchedule.h"
+#include "schedule/schedulebooking.h"
+#include "schedule/scheduleentry.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 #include "shared/modReports.h"
@@ -203,14 +205,22 @@ void frmSchedule::buildControls(QWidget* w)
     connect(cmdOption, &QPushButton::clicked, this, &frmSchedule::cmdOption_Click);
 
     // The booking and to-be-admitted panels: their room lists are kept here.
-    pictSched = panel(w, "pictSched", QString(), 7000 / twips, 5000 / twips);
-    cboRequestRoom = addControl<QComboBox>(pictSched, "cboRequestRoom");
-    pctAdmitted = panel(w, "pctAdmitted", QString(), 7000 / twips, 5000 / twips);
-    cboAdmitted = addControl<QComboBox>(pctAdmitted, "cboAdmitted");
-    lblSchedule39 = addControl<QLabel>(pctAdmitted, "lblSchedule_39");
-    lblSchedule39->hide();
-    cboPatientClass = addControl<QComboBox>(pctAdmitted, "cboPatientClass");
-    cboPatientClass->hide();
+    auto* booking = new ScheduleBookingPanel(w);
+    booking->resize(booking->sizeHint());
+    pictSched = booking;
+    cboRequestRoom = booking->cboRequestRoom;
+    connect(booking, &ScheduleBookingPanel::booked, this, [this] { MonthView1_DateClick(); });
+    auto* entry = new ScheduleEntryPanel(w);
+    entry->resize(entry->sizeHint());
+    pctAdmitted = entry;
+    cboAdmitted = entry->cboAdmitted;
+    lblSchedule39 = entry->lblSchedule39;
+    cboPatientClass = entry->cboPatientClass;
+    connect(cmdRequestPatient, &QPushButton::clicked, this, [this, entry] {
+        entry->cmdRequestPatient_Click();
+        entry->move(qMax(0, window()->width() / 2 - entry->width() / 2), qMax(0, entry->y()));
+    });
+    connect(entry, &ScheduleEntryPanel::saved, this, [this] { Load_DaySchedule(0); });
 
     // Parameters.
     pictParameter = panel(w, "pictParameter", QStringLiteral("Set Schedule Parameters"), 300, 150);
@@ -307,6 +317,7 @@ void frmSchedule::Form_Load()
         if (gHospitalCode == QLatin1String("XQ"))
             cmdRequestPatient->show();
         if (!gORHidePatientClass) {
+            entryPanel()->Load_PatientClasses();
             lblSchedule39->show();
             cboPatientClass->show();
         }
@@ -339,6 +350,7 @@ void frmSchedule::Form_Unload(bool&)
         Timer1->stop();
     m_idNum.clear();
     m_hospNum.clear();
+    m_patientName.clear();
 }
 
 bool frmSchedule::eventFilter(QObject* watched, QEvent* event)
@@ -548,10 +560,24 @@ void frmSchedule::Show_SidePanel(bool Visible)
     }
 }
 
+ScheduleEntryPanel* frmSchedule::entryPanel() const
+{
+    return qobject_cast<ScheduleEntryPanel*>(pctAdmitted.data());
+}
+
+ScheduleBookingPanel* frmSchedule::bookingPanel() const
+{
+    return qobject_cast<ScheduleBookingPanel*>(pictSched.data());
+}
+
 void frmSchedule::Show_BookingPanel()
 {
-    // The booking of a passed-in patient opens its panel here once the
-    // booking entry is part of this window.
+    ScheduleBookingPanel* booking = bookingPanel();
+    if (!booking)
+        return;
+    booking->Show_BookingPanel(m_idNum, m_hospNum, m_patientName);
+    if (!booking->isHidden())
+        booking->move(qMax(0, window()->width() / 2 - booking->width() / 2), qMax(0, booking->y()));
 }
 
 void frmSchedule::setLabelColour(QLabel* label, const QColor& colour)
@@ -715,4 +741,5 @@ void frmSchedule::Show_EditRoom(bool Visible)
 void frmSchedule::cmdSchedAdmitted_Click()
 {
     form<frmSearchAdmitted>().Show(vbModal);
+    Show_BookingPanel();
 }

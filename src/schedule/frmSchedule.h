@@ -25,6 +25,8 @@ class QRadioButton;
 class QTextEdit;
 class QTimer;
 class Schedule;
+class ScheduleBookingPanel;
+class ScheduleEntryPanel;
 
 class frmSchedule : public Form {
     Q_OBJECT
@@ -81,8 +83,15 @@ public:
     // The patient to book, passed in before the window opens.
     void SetIDNum(const QString& v) { m_idNum = v; }
     void SetHospNum(const QString& v) { m_hospNum = v; }
+    // The name the booking panel shows for the patient.
+    void SetPatientName(const QString& v) { m_patientName = v; }
     QString IDNum() const { return m_idNum; }
     QString HospNum() const { return m_hospNum; }
+
+    // The booking panel (pictSched).
+    ScheduleBookingPanel* bookingPanel() const;
+    // The entry for a patient still to be admitted (pctAdmitted).
+    ScheduleEntryPanel* entryPanel() const;
 
     // The light-yellow phase of the request button's blink.
     bool Blink() const { return m_blink; }
@@ -102,6 +111,8 @@ public:
     void cmdRoom_Click(int Index);
     void mshflexORRoom_Click();
 
+    // Opens the booking panel for the patient passed in (none: stays closed).
+    void Show_BookingPanel();
     void Load_ScheduleSwitches();
     void Load_BoardRooms();
     void Load_DaySchedule(int ShowEmptyMessage);
@@ -127,12 +138,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Show_BookingPanel();
     void Show_EditRoom(bool Visible);
     void showPanel(QWidget* panel);
     void setLabelColour(QLabel* label, const QColor& colour);
 
     QString m_idNum;
     QString m_hospNum;
+    QString m_patientName;
     bool m_blink = false;
 };

@@ -108,11 +108,11 @@ void frmCSFDoctors::findDoctor(int i, const QString& code)
         }
         if (!isLoaded())
             return;
-        txtRequestingDoctorCode[i]->setText(doctor->ResultCode);
-        txtRequestingDoctor[i]->setText(doctor->LastName.trimmed() + QStringLiteral(", ") + doctor->FirstName.trimmed());
+        txtRequestingDoctorCode[i]->setText(doctor->ResultCode());
+        txtRequestingDoctor[i]->setText(doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
 
         Get_ServerDate();
-        const QString expiry = Get_PHICExpireDate(doctor->ResultCode);
+        const QString expiry = Get_PHICExpireDate(doctor->ResultCode());
         const QString name = txtRequestingDoctor[i] ? txtRequestingDoctor[i]->text().toUpper() : QString();
         if (expiry.trimmed().isEmpty()) {
             MsgBox(QStringLiteral("Doctor ") + name + QStringLiteral(" is not PhilHealth accredited."), vbInformation,

@@ -111,8 +111,8 @@ bool frmRequestingDoctor::searchDoctor(const QString& code)
             clsDoctorRecord* doctor = gCodeSearch->DoctorRecord();
             found = gCodeSearch->SearchListing(code, clsCodeSearch::kDoctors);
             if (found && isLoaded()) {
-                codeBox()->setText(doctor->ResultCode);
-                nameBox()->setText(doctor->LastName.trimmed() + QStringLiteral(", ") + doctor->FirstName.trimmed());
+                codeBox()->setText(doctor->ResultCode());
+                nameBox()->setText(doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
             }
         }
     } catch (const std::exception& e) {

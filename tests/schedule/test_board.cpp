@@ -42,8 +42,8 @@ void addOperation(const QString& transNum, const QString& roomId, const QDateTim
                   const QString& status = QStringLiteral("C"), const QString& patient = QStringLiteral("O'NEIL, MARIA"))
 {
     db().execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, ProcedureDesc,"
-                                " SurgeonName, RecordStatus, RequestDate, ScheduleDate, StartTime, Length, RoomId)"
-                                " VALUES (?, '240301', '00012', ?, 'APPENDECTOMY', 'DR. REYES', ?, ?, ?, ?, ?, ?)"),
+                                " DoctorID1, RecordStatus, RequestDate, ScheduleDate, StartTime, Length, RoomID)"
+                                " VALUES (?, '240301', '00012', ?, 'APPENDECTOMY', 'D1', ?, ?, ?, ?, ?, ?)"),
                  {transNum, patient, status, start.addDays(-1), start, start, length, roomId});
 }
 

@@ -36,8 +36,8 @@ void addOperation(const QString& transNum, const QString& patient, const QDateTi
                   const QString& hospNum = QStringLiteral("00012"))
 {
     db().execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, ProcedureDesc,"
-                                " SurgeonName, AnesthesiologistName, RecordStatus, ScheduleDate, StartTime, Length, RoomId)"
-                                " VALUES (?, ?, ?, ?, 'APPENDECTOMY', 'DR. REYES', 'DR. SANTOS', ?, ?, ?, 90, '2')"),
+                                " DoctorID1, DoctorID2, RecordStatus, ScheduleDate, StartTime, Length, RoomID)"
+                                " VALUES (?, ?, ?, ?, 'APPENDECTOMY', 'D1', 'D2', ?, ?, ?, 90, '2')"),
                  {transNum, idNum, hospNum, patient, status, start, start});
 }
 
@@ -107,6 +107,9 @@ private slots:
         testuser::signIn();
         gReport.reset();
         today = serverToday();
+        for (const auto& [id, last] : QList<QPair<QString, QString>>{{"D1", "REYES"}, {"D2", "SANTOS"}})
+            db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES (?, ?, 'DR.')"),
+                         {id, last});
     }
 
     void cleanup()
@@ -324,7 +327,7 @@ private slots:
         f.cmdPending3->click();
         ms.verifyDone();
         QCOMPARE(seen, (QStringList{QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), today.toString(QStringLiteral("MM/dd/yyyy")),
-                                    QStringLiteral("APPENDECTOMY"), QStringLiteral("DR. REYES"), QStringLiteral("DR. SANTOS")}));
+                                    QStringLiteral("APPENDECTOMY"), QStringLiteral("REYES, DR."), QStringLiteral("SANTOS, DR.")}));
         QCOMPARE(start, QDateTime(today, QTime(14, 30)));
         QCOMPARE(end, QDateTime(today, QTime(16, 0)));
         QCOMPARE(listed(f), QStringList{QStringLiteral("T1")});

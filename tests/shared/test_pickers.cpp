@@ -84,6 +84,7 @@ private slots:
         gSettings.reset();
         gSettings->LoadParameters();
         gCodeSearch = &m_search;
+        m_search.SearchMode = false;
         addDoctor(QStringLiteral("D100"), QStringLiteral("Santos "), QStringLiteral(" Ana "));
         addDoctor(QStringLiteral("D200"), QStringLiteral("Reyes"), QStringLiteral("Jose"));
         addDoctor(QStringLiteral("D201"), QStringLiteral("Reyes"), QStringLiteral("Maria"));
@@ -106,8 +107,8 @@ private slots:
         QTest::newRow("exact code") << "D200" << "D200";
         QTest::newRow("code in lower case") << "d100" << "D100";
         QTest::newRow("code with blanks") << "  D300 " << "D300";
-        QTest::newRow("one last name") << "SAN" << "D100";
-        QTest::newRow("apostrophe in the name") << "O'B" << "D300";
+        QTest::newRow("a name is no code") << "SAN" << "";
+        QTest::newRow("apostrophe in the text") << "O'B" << "";
         QTest::newRow("name shared by two") << "REY" << "";
         QTest::newRow("wildcard is a letter") << "%" << "";
         QTest::newRow("empty") << "" << "";
@@ -121,7 +122,7 @@ private slots:
         clsDoctorRecord* doctor = m_search.DoctorRecord();
         QCOMPARE(m_search.SearchListing(text, clsCodeSearch::kDoctors), !found.isEmpty());
         if (!found.isEmpty())
-            QCOMPARE(doctor->ResultCode, found);
+            QCOMPARE(doctor->ResultCode(), found);
         QVERIFY(!m_search.SearchListing(QStringLiteral("D200"), 6)); // other kinds have no list yet
     }
 
@@ -238,19 +239,31 @@ private slots:
         QCOMPARE(gRequestingDoctorID, QString());
     }
 
+    // The search button offers the doctor list for a name; closing the list
+    // without a pick finds nothing.
     void searchButton()
     {
         setSwitch(QStringLiteral("ORNoDefaultRequestingDR"), QStringLiteral("1"));
+        m_search.SearchMode = true;
         auto& f = form<frmRequestingDoctor>();
         f.Load();
         code()->setText(QStringLiteral(" santos "));
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [](QDialog* dlg) {
+            auto* select = dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect"));
+            QTest::mouseClick(select, Qt::LeftButton); // the one doctor listed
+            return 0;
+        });
         f.cmdReqDoc->click();
         QCOMPARE(code()->text(), QStringLiteral("D100"));
         QCOMPARE(name()->text(), QStringLiteral("Santos, Ana"));
 
-        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [](QDialog* dlg) {
+            dlg->reject();
+            return 0;
+        });
         ms.expect(kNoSuchDoctor, QStringLiteral("Notification"), vbInformation, vbOK);
-        code()->setText(QStringLiteral("REY")); // two doctors: nothing taken
+        code()->setText(QStringLiteral("REY")); // two doctors, none picked: nothing taken
         f.cmdReqDoc->click();
         ms.verifyDone();
         QCOMPARE(name()->text(), QStringLiteral("Santos, Ana"));

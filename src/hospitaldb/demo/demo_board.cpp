@@ -26,31 +26,33 @@ void loadDemoBoard(Connection& c)
         const char* idNum;
         const char* patient;
         const char* procedure;
-        const char* surgeon;
+        const char* surgeon;          // doctor codes
         const char* anesthesiologist;
     };
     const Operation operations[] = {
-        {"OR-000201", 0, 7, 30, 120, 1, "249911", "SALAZAR, TERESITA GOMEZ", "TOTAL ABDOMINAL HYSTERECTOMY", "DR. LEONORA P. SISON",
-         "DR. CARMELA D. YBANEZ"},
-        {"OR-000202", 0, 9, 0, 60, 2, "249912", "BAUTISTA, RODEL MANALO", "APPENDECTOMY", "DR. RAMON T. AQUINO",
-         "DR. FELIX M. GATCHALIAN"},
-        {"OR-000203", 0, 13, 0, 90, 1, "", "ORTIZ, GLENDA PEREZ", "EXCISION OF BREAST MASS, RIGHT", "DR. RAMON T. AQUINO",
-         "DR. CARMELA D. YBANEZ"},
-        {"OR-000204", 0, 10, 30, 45, 5, "249913", "NAVARRO, JOY ESGUERRA", "LOW SEGMENT CESAREAN SECTION", "DR. LEONORA P. SISON",
-         "DR. FELIX M. GATCHALIAN"},
-        {"OR-000205", 1, 8, 0, 150, 3, "249914", "DIZON, ARTURO LIM", "CHOLECYSTECTOMY, OPEN", "DR. RAMON T. AQUINO",
-         "DR. CARMELA D. YBANEZ"},
+        {"OR-000201", 0, 7, 30, 120, 1, "249911", "SALAZAR, TERESITA GOMEZ", "TOTAL ABDOMINAL HYSTERECTOMY", "D002",
+         "D004"},
+        {"OR-000202", 0, 9, 0, 60, 2, "249912", "BAUTISTA, RODEL MANALO", "APPENDECTOMY", "D001",
+         "D011"},
+        {"OR-000203", 0, 13, 0, 90, 1, "", "ORTIZ, GLENDA PEREZ", "EXCISION OF BREAST MASS, RIGHT", "D001",
+         "D004"},
+        {"OR-000204", 0, 10, 30, 45, 5, "249913", "NAVARRO, JOY ESGUERRA", "LOW SEGMENT CESAREAN SECTION", "D002",
+         "D011"},
+        {"OR-000205", 1, 8, 0, 150, 3, "249914", "DIZON, ARTURO LIM", "CHOLECYSTECTOMY, OPEN", "D001",
+         "D004"},
     };
     const QDate today = QDate::currentDate();
     for (const Operation& o : operations) {
         const QDateTime start(today.addDays(o.day), QTime(o.hour, o.minute));
         c.execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, PatientName, ProcedureDesc,"
-                                 " SurgeonName, AnesthesiologistName, RequestingStation, RequestDate, RequestedBy, ScheduleDate,"
-                                 " StartTime, Length, RoomId, RecordStatus, ORNotified)"
-                                 " VALUES (?, ?, ?, ?, ?, ?, 'OR', ?, 'NURSE01', ?, ?, ?, ?, 'C', 'Y')"),
+                                 " DoctorID1, DoctorID2, RequestingStation, RequestDate, RequestedBy, ScheduleDate,"
+                                 " StartTime, Length, RoomID, RecordStatus, ORNotified, Description)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, 'OR', ?, 'NURSE01', ?, ?, ?, ?, 'C', 'Y', ?)"),
                   {QString::fromLatin1(o.transNum), QString::fromLatin1(o.idNum), QString::fromLatin1(o.patient),
                    QString::fromLatin1(o.procedure), QString::fromLatin1(o.surgeon), QString::fromLatin1(o.anesthesiologist),
-                   start.addDays(-2), start, start, o.length, QString::number(o.room)});
+                   start.addDays(-2), start, start, o.length, QString::number(o.room),
+                   QStringLiteral("Patient Name :") + QString::fromLatin1(o.patient) + QStringLiteral("\r\nProcedure :")
+                       + QString::fromLatin1(o.procedure)});
     }
     t.commit();
 }

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/procedures.h"
+#include "hospitaldb/procedures/schedule_row.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -54,7 +55,8 @@ REGISTER_PROCEDURES(schedule_board)
 
     // The confirmed operations of one day, by starting time: the room's name
     // (a schedule row keeps the room's number, or in older rows its name),
-    // start, length in minutes, the text the board shows and its category.
+    // start, length in minutes, the text the board shows, its category, and
+    // the patient's hospital number, ward room, sex and age.
     procedures::add(
         QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {QStringLiteral("@ScheduleDate")},
         [](Connection& c, QVariantList& a) -> RecordSet {
@@ -69,10 +71,12 @@ REGISTER_PROCEDURES(schedule_board)
                 roomNames.insert(row.at(0).toString().trimmed(), row.at(1).toString());
 
             const RecordSet rs = c.open(
-                QStringLiteral("SELECT RoomId, StartTime, Length, PatientName, ProcedureDesc, SurgeonName,"
-                               " AnesthesiologistName, IdNum, Remarks, TransNum FROM SCHEDULE..TBORSCHEDULEDETAILS"
-                               " WHERE RecordStatus = 'C' AND StartTime >= ? AND StartTime < ?"
-                               " ORDER BY StartTime, TransNum"),
+                QStringLiteral("SELECT S.RoomID, S.StartTime, S.Length, S.PatientName, S.ProcedureDesc, ")
+                    + schedulerow::doctorName("D1") + QStringLiteral(", ") + schedulerow::doctorName("D2")
+                    + QStringLiteral(", S.IdNum, S.Remarks, S.TransNum, S.HospNum, S.Room, S.Sex, S.Age")
+                    + schedulerow::fromWithDoctors()
+                    + QStringLiteral(" WHERE S.RecordStatus = 'C' AND S.StartTime >= ? AND S.StartTime < ?"
+                                     " ORDER BY S.StartTime, S.TransNum"),
                 {day, day.addDays(1)});
             QVector<QVector<QVariant>> out;
             for (const auto& row : rs.rows()) {
@@ -85,10 +89,12 @@ REGISTER_PROCEDURES(schedule_board)
                 text += line(QStringLiteral("Remarks: "), row.at(8).toString());
                 const QString category = row.at(7).toString().trimmed().isEmpty() ? QStringLiteral("To be admitted")
                                                                                     : QStringLiteral("Admitted");
-                out.append({room, row.at(1), row.at(2), text, category, row.at(9)});
+                out.append({room, row.at(1), row.at(2), text, category, row.at(9), row.at(10), row.at(11), row.at(12),
+                            row.at(13)});
             }
             return RecordSet({QStringLiteral("RoomName"), QStringLiteral("StartTime"), QStringLiteral("Length"),
-                              QStringLiteral("Description"), QStringLiteral("CategoryName"), QStringLiteral("TransNum")},
+                              QStringLiteral("Description"), QStringLiteral("CategoryName"), QStringLiteral("TransNum"),
+                              QStringLiteral("HospNum"), QStringLiteral("Room"), QStringLiteral("Sex"), QStringLiteral("Age")},
                              out);
         });
 

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/procedures.h"
+#include "hospitaldb/procedures/schedule_row.h"
 #include "platform/vb/vb.h"
 
 #include <QDate>
@@ -41,28 +42,23 @@ RecordSet listConfirmedSchedulesOfDay(Connection& c, const QVariantList& a)
     if (!day.isValid())
         throw DbError(QStringLiteral("sp_List_ConfirmedORSchedule: '%1' is not a date.").arg(procedures::text(a, 3)));
 
-    QString sql = QStringLiteral(
-        "SELECT IdNum AS \"Adm. No.\", PatientName AS \"Patient Name\","
-        " ProcedureDesc AS \"Procedure\", SurgeonName AS \"Surgeon\","
-        " AnesthesiologistName AS \"Anesthesiologist\", StartTime AS \"Schedule\","
-        " RoomId AS \"Room\", HospNum, IdNum, TransNum, Remarks AS \"Remarks\""
-        " FROM SCHEDULE..TBORSCHEDULEDETAILS"
-        " WHERE RecordStatus = 'C' AND StartTime >= ? AND StartTime < ?");
+    QString sql = schedulerow::confirmedListSelect()
+                  + QStringLiteral(" WHERE S.RecordStatus = 'C' AND S.StartTime >= ? AND S.StartTime < ?");
     QVariantList values{QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0))};
     const QString search = procedures::text(a, 1).trimmed();
     if (!search.isEmpty()) {
         if (kind == QLatin1String("1")) {
-            sql += QStringLiteral(" AND PatientName LIKE ? ESCAPE '\\'");
+            sql += QStringLiteral(" AND S.PatientName LIKE ? ESCAPE '\\'");
             values << startsWith(search);
         } else if (kind == QLatin1String("2")) {
-            sql += QStringLiteral(" AND IdNum = ?");
+            sql += QStringLiteral(" AND S.IdNum = ?");
             values << search;
         } else if (kind == QLatin1String("3")) {
-            sql += QStringLiteral(" AND HospNum = ?");
+            sql += QStringLiteral(" AND S.HospNum = ?");
             values << search;
         }
     }
-    sql += QStringLiteral(" ORDER BY StartTime, PatientName, TransNum");
+    sql += QStringLiteral(" ORDER BY S.StartTime, S.PatientName, S.TransNum");
     return c.open(sql, values);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/procedures.h"
+#include "hospitaldb/procedures/schedule_row.h"
 
 #include <QDateTime>
 
@@ -45,20 +46,20 @@ REGISTER_PROCEDURES(schedule_polls)
     // nor revoked, oldest first. Callers read the columns by position.
     procedures::add(QStringLiteral("SCHEDULE..sp_GetORSchedule_Request"), {},
                     [](Connection& c, QVariantList&) -> RecordSet {
-                        const RecordSet rs = c.open(QStringLiteral(
-                            "SELECT IdNum AS \"Adm. No.\", PatientName AS \"Patient Name\","
-                            " ProcedureDesc AS \"Procedure\", SurgeonName AS \"Surgeon\","
-                            " AnesthesiologistName AS \"Anesthesiologist\", ScheduleDate AS \"Schedule\","
-                            " RequestRef AS \"Reference\", ProcedureCode AS \"Code\","
-                            " RequestingStation AS \"Requested By\", TransNum,"
-                            " SurgeonCode, AnesthesiologistCode,"
-                            " CoSurgeon1Code, CoSurgeon1Name AS \"Co-Surgeon 1\","
-                            " CoSurgeon2Code, CoSurgeon2Name AS \"Co-Surgeon 2\","
-                            " CoSurgeon3Code, CoSurgeon3Name AS \"Co-Surgeon 3\","
-                            " TimeTag, Remarks, RequestDate AS \"Date Requested\""
-                            " FROM SCHEDULE..TBORSCHEDULEDETAILS"
-                            " WHERE RecordStatus = 'R'"
-                            " ORDER BY RequestDate, TransNum"));
+                        using schedulerow::doctorName;
+                        const RecordSet rs = c.open(
+                            QStringLiteral("SELECT S.IdNum AS \"Adm. No.\", S.PatientName AS \"Patient Name\","
+                                           " S.ProcedureDesc AS \"Procedure\", ")
+                            + doctorName("D1") + QStringLiteral(" AS \"Surgeon\", ") + doctorName("D2")
+                            + QStringLiteral(" AS \"Anesthesiologist\", S.ScheduleDate AS \"Schedule\","
+                                             " S.RequestRef AS \"Reference\", S.ProcedureCode AS \"Code\","
+                                             " S.RequestingStation AS \"Requested By\", S.TransNum,"
+                                             " S.DoctorID1, S.DoctorID2, S.AsstSurgeon1, ")
+                            + doctorName("A1") + QStringLiteral(" AS \"Co-Surgeon 1\", S.AsstSurgeon2, ") + doctorName("A2")
+                            + QStringLiteral(" AS \"Co-Surgeon 2\", S.AsstSurgeon3, ") + doctorName("A3")
+                            + QStringLiteral(" AS \"Co-Surgeon 3\", S.TimeTag, S.Remarks, S.RequestDate AS \"Date Requested\"")
+                            + schedulerow::fromWithDoctors()
+                            + QStringLiteral(" WHERE S.RecordStatus = 'R' ORDER BY S.RequestDate, S.TransNum"));
                         return withTextColumn(rs, 5, &scheduleText);
                     });
 
@@ -70,23 +71,18 @@ REGISTER_PROCEDURES(schedule_polls)
                     {QStringLiteral("@Kind"), QStringLiteral("@SearchText"), QStringLiteral("@Extra"), QStringLiteral("@Date")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString kind = procedures::text(a, 0).trimmed();
-                        const QString columns = QStringLiteral(
-                            "SELECT IdNum AS \"Adm. No.\", PatientName AS \"Patient Name\","
-                            " ProcedureDesc AS \"Procedure\", SurgeonName AS \"Surgeon\","
-                            " AnesthesiologistName AS \"Anesthesiologist\", StartTime AS \"Schedule\","
-                            " RoomId AS \"Room\", HospNum, IdNum, TransNum, Remarks AS \"Remarks\""
-                            " FROM SCHEDULE..TBORSCHEDULEDETAILS");
+                        const QString columns = schedulerow::confirmedListSelect();
                         RecordSet rs;
                         if (kind == QLatin1String("9")) {
                             const QString search = procedures::text(a, 1).trimmed();
                             rs = c.open(columns + QStringLiteral(
-                                                      " WHERE RecordStatus = 'C' AND ISNULL(IdNum, '') <> ''"
-                                                      " AND ISNULL(ORNotified, '') <> 'Y'"
-                                                      " AND (PatientName LIKE ? ESCAPE '\\' OR IdNum LIKE ? ESCAPE '\\')"
-                                                      " ORDER BY StartTime, TransNum"),
+                                                      " WHERE S.RecordStatus = 'C' AND ISNULL(S.IdNum, '') <> ''"
+                                                      " AND ISNULL(S.ORNotified, '') <> 'Y'"
+                                                      " AND (S.PatientName LIKE ? ESCAPE '\\' OR S.IdNum LIKE ? ESCAPE '\\')"
+                                                      " ORDER BY S.StartTime, S.TransNum"),
                                         {likePattern(search), likePattern(search)});
                         } else if (kind == QLatin1String("10")) {
-                            rs = c.open(columns + QStringLiteral(" WHERE TransNum = ?"), {procedures::text(a, 1)});
+                            rs = c.open(columns + QStringLiteral(" WHERE S.TransNum = ?"), {procedures::text(a, 1)});
                         } else {
                             rs = listConfirmedSchedulesOfDay(c, a);
                         }

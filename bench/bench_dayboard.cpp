@@ -1,0 +1,94 @@
+// The schedule window's day board: 20 rooms and 200 confirmed operations of
+// one day loaded (procedure and board fill together), against a budget of
+// 150 ms; a busy neighbouring day stays out of the load.
+//
+//     bench_dayboard        (runs without a display)
+#include "hospitaldb/hospitaldb.h"
+#include "platform/db/connection.h"
+#include "platform/scheduler/schedule.h"
+#include "schedule/frmSchedule.h"
+#include "shared/globals.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double medianMs(int runs, const std::function<void()>& f)
+{
+    QList<double> t;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer e;
+        e.start();
+        f();
+        t << e.nsecsElapsed() / 1e6;
+    }
+    std::sort(t.begin(), t.end());
+    return t.at(t.size() / 2);
+}
+
+void fill(const QDate& day, int rooms, int perDay)
+{
+    Transaction t;
+    db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORApplication (StartTime, DayLength, ScheduleIncrement) VALUES (?, 24, 15)"),
+                 {QDateTime(QDate(1900, 1, 1), QTime(0, 0))});
+    for (int r = 1; r <= rooms; ++r)
+        db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, RevenueID, Status) VALUES (?, ?, ?, 'OR', 'Y')"),
+                     {r, QStringLiteral("OR-%1").arg(r, 2, 10, QLatin1Char('0')), r});
+    for (int d = 0; d < 30; ++d)
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES (?, ?, 'JOSE')"),
+                     {QStringLiteral("D%1").arg(d), QStringLiteral("SURGEON%1").arg(d)});
+    int number = 0;
+    // The day itself and the days around it, so the load has to pick its day.
+    for (int offset = -3; offset <= 3; ++offset)
+        for (int i = 0; i < perDay; ++i) {
+            const QDateTime start(day.addDays(offset), QTime(6 + (i / rooms) % 16, (i % 2) * 30));
+            db().execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, RoomID,"
+                                        " ScheduleDate, StartTime, Length, ProcedureDesc, DoctorID1, DoctorID2, RecordStatus)"
+                                        " VALUES (?, ?, ?, ?, ?, ?, ?, 45, 'APPENDECTOMY', ?, ?, 'C')"),
+                         {QString::number(++number), QStringLiteral("A%1").arg(number), QStringLiteral("H%1").arg(number),
+                          QStringLiteral("PATIENT %1, ANA").arg(number), QString::number(1 + i % rooms), start, start,
+                          QStringLiteral("D%1").arg(i % 30), QStringLiteral("D%1").arg((i + 7) % 30)});
+        }
+    t.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString spec = qEnvironmentVariable("QUILLMERE_TEST_DATABASE");
+    db().connect(spec.isEmpty() ? dir.filePath(QStringLiteral("bench.db")) : spec, true);
+    hospitaldb::createSchema(db());
+    hospitaldb::clearAllTables(db());
+    const QDate day = QDate::currentDate().addDays(1);
+    const int rooms = 20;
+    const int operations = 200;
+    fill(day, rooms, operations);
+    gServerDate = QDateTime(day, QTime(7, 0));
+
+    frmSchedule& board = form<frmSchedule>();
+    board.Load();
+    board.MonthView1->setSelectedDate(day);
+    board.Load_DaySchedule(0);
+    const int shown = board.Schedule1->entryCount();
+    if (shown != operations)
+        std::fprintf(stderr, "expected %d operations on the board, shown %d\n", operations, shown);
+    const double load = medianMs(9, [&] {
+        board.Load_BoardRooms();
+        board.Load_DaySchedule(0);
+    });
+    std::printf("day board, %d rooms and %d operations: loaded in %.1f ms (budget 150 ms: %s)\n", rooms, operations, load,
+                load < 150 ? "met" : "MISSED");
+    return load < 150 && shown == operations ? 0 : 1;
+}

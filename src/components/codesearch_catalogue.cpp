@@ -1,0 +1,47 @@
+// The code search's doctor and other-revenue lists.
+#include "components/clsCodeSearch.h"
+#include "components/codesearchkinds.h"
+
+REGISTER_CODE_SEARCH_KIND(doctors)
+{
+    CodeSearchKind k;
+    k.number = clsCodeSearch::kDoctors;
+    k.title = QStringLiteral("Doctors");
+    k.record = QStringLiteral("DoctorRecord");
+    k.select = QStringLiteral("SELECT DoctorID AS ResultCode, LastName, FirstName, MiddleName, Specialization "
+                              "FROM BUILD_FILE..tbCoDoctor");
+    k.codeColumn = QStringLiteral("DoctorID");
+    k.nameColumns = {QStringLiteral("LastName"), QStringLiteral("FirstName")};
+    k.orderBy = QStringLiteral("LastName, FirstName, DoctorID");
+    k.columns = {{QStringLiteral("ResultCode"), QStringLiteral("Code")},
+                 {QStringLiteral("LastName"), QStringLiteral("Last Name")},
+                 {QStringLiteral("FirstName"), QStringLiteral("First Name")},
+                 {QStringLiteral("MiddleName"), QStringLiteral("Middle Name")},
+                 {QStringLiteral("Specialization"), QStringLiteral("Specialization")}};
+    return k;
+}
+
+// Other-revenue items of the section the caller set in OtherSectionID.
+REGISTER_CODE_SEARCH_KIND(other_revenue)
+{
+    CodeSearchKind k;
+    k.number = clsCodeSearch::kOtherRevenue;
+    k.title = QStringLiteral("Other Revenue");
+    k.record = QStringLiteral("OtherRevenueRecord");
+    k.select = QStringLiteral("SELECT OtherRevenueID AS ResultCode, Description AS OtherRevenue, OtherSectionID, SectionID, "
+                              "RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI "
+                              "FROM BUILD_FILE..tbCoOtherRevenue");
+    k.codeColumn = QStringLiteral("OtherRevenueID");
+    k.nameColumns = {QStringLiteral("Description")};
+    k.orderBy = QStringLiteral("Description, OtherRevenueID");
+    k.columns = {{QStringLiteral("ResultCode"), QStringLiteral("Code")},
+                 {QStringLiteral("OtherRevenue"), QStringLiteral("Description")},
+                 {QStringLiteral("RateA"), QStringLiteral("Rate A")}};
+    k.scope = [](const clsCodeSearch& search) {
+        const QString section = search.OtherSectionID.trimmed();
+        if (section.isEmpty())
+            return CodeSearchScope();
+        return CodeSearchScope{QStringLiteral("OtherSectionID = ?"), {section}};
+    };
+    return k;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// How the schedule procedures read a booking with its doctors' names: the
+// row keeps doctor codes, the names are the doctor master's.
+#include <QString>
+
+namespace schedulerow {
+
+// "LastName, FirstName" of the doctor joined as `alias`; "" when the code is
+// empty or unknown.
+inline QString doctorName(const char* alias)
+{
+    const QString a = QLatin1String(alias);
+    return QStringLiteral("CASE WHEN %1.DoctorID IS NULL THEN '' ELSE ISNULL(%1.LastName, '')"
+                          " || CASE WHEN ISNULL(%1.FirstName, '') = '' THEN '' ELSE ', ' || %1.FirstName END END")
+        .arg(a);
+}
+
+// The schedule row as S with its five doctors joined as D1, D2, A1, A2, A3.
+inline QString fromWithDoctors()
+{
+    return QStringLiteral(
+        " FROM SCHEDULE..TBORSCHEDULEDETAILS S"
+        " LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D1 ON D1.DoctorID = S.DoctorID1"
+        " LEFT OUTER JOIN BUILD_FILE..tbCoDoctor D2 ON D2.DoctorID = S.DoctorID2"
+        " LEFT OUTER JOIN BUILD_FILE..tbCoDoctor A1 ON A1.DoctorID = S.AsstSurgeon1"
+        " LEFT OUTER JOIN BUILD_FILE..tbCoDoctor A2 ON A2.DoctorID = S.AsstSurgeon2"
+        " LEFT OUTER JOIN BUILD_FILE..tbCoDoctor A3 ON A3.DoctorID = S.AsstSurgeon3");
+}
+
+// The columns the confirmed lists read by position: 0 admission, 1 patient,
+// 2 procedure, 3 surgeon, 4 anesthesiologist, 5 schedule, 6 room, 7 hospital
+// number, 8 admission, 9 TransNum, 10 remarks.
+inline QString confirmedListSelect()
+{
+    return QStringLiteral("SELECT S.IdNum AS \"Adm. No.\", S.PatientName AS \"Patient Name\","
+                          " S.ProcedureDesc AS \"Procedure\", ")
+        + doctorName("D1") + QStringLiteral(" AS \"Surgeon\", ") + doctorName("D2")
+        + QStringLiteral(" AS \"Anesthesiologist\", S.StartTime AS \"Schedule\","
+                         " S.RoomID AS \"Room\", S.HospNum, S.IdNum, S.TransNum, S.Remarks AS \"Remarks\"")
+        + fromWithDoctors();
+}
+
+} // namespace schedulerow

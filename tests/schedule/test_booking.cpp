@@ -1,0 +1,314 @@
+// Booking a listed patient on the day board: the panel's pickers and times,
+// the room checked before and inside the save, and the board reloaded.
+#include "components/clsCodeSearch.h"
+#include "components/clsPatientSearch.h"
+#include "platform/scheduler/schedule.h"
+#include "schedule/frmSchedule.h"
+#include "schedule/schedulebooking.h"
+#include "schedule/scheduleentry.h"
+#include "schedulefixture.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "support/testdb.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QTest>
+#include <QTimeEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+using namespace schedfx;
+
+class TestBooking : public QObject {
+    Q_OBJECT
+    clsCodeSearch m_search;
+    std::unique_ptr<clsPatientSearch> m_patients;
+    QDate tomorrow;
+
+    void addPatient(const QString& hospNum, const QString& idNum, const QVariant& birthDate)
+    {
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex, BirthDate) "
+                                    "VALUES (?, 'CRUZ', 'ANA', 'F', ?)"),
+                     {hospNum, birthDate});
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID) VALUES (?, ?, '305')"),
+                     {idNum, hospNum});
+    }
+
+    ScheduleBookingPanel* openFor(const QString& hospNum, const QString& idNum)
+    {
+        frmSchedule& f = form<frmSchedule>();
+        f.SetHospNum(hospNum);
+        f.SetIDNum(idNum);
+        f.SetPatientName(QStringLiteral("CRUZ, ANA"));
+        f.Load();
+        f.MonthView1->setSelectedDate(tomorrow);
+        return f.bookingPanel();
+    }
+
+    // Room, tomorrow at the hour, surgeon, anesthesiologist and procedure
+    // picked through the panel's buttons.
+    void fill(ScheduleBookingPanel* p, MessageScript& ms, const QString& room, const QTime& start)
+    {
+        p->cboRequestRoom->setCurrentIndex(p->cboRequestRoom->findText(room));
+        p->dtpScheduleDate->setDate(tomorrow);
+        p->dtpTime0->setTime(start);
+        pickInCodeSearch(ms, QStringLiteral("D1"));
+        QTest::mouseClick(p->cmdSurgeon, Qt::LeftButton);
+        pickInCodeSearch(ms, QStringLiteral("D2"));
+        QTest::mouseClick(p->cmdAnesthesiologist, Qt::LeftButton);
+        pickInCodeSearch(ms, QStringLiteral("P2"));
+        QTest::mouseClick(p->cmdProcedure, Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        testdb::fresh();
+        Forms::destroyAll();
+        Reset_Globals();
+        testuser::signIn();
+        gSettings.reset();
+        gSettings->LoadParameters();
+        gCodeSearch = &m_search;
+        m_patients = std::make_unique<clsPatientSearch>();
+        QString server;
+        m_patients->InitConnection(db(), server);
+        gPatientSearch = m_patients.get();
+        gHospitalCode = QStringLiteral("AB");
+        gORHidePatientClass = true;
+        addCatalogue();
+        db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORApplication (StartTime, DayLength, ScheduleIncrement) VALUES (?, 12, 30)"),
+                     {QDateTime(QDate(1900, 1, 1), QTime(7, 0))});
+        tomorrow = db().scalar(QStringLiteral("SELECT GETDATE()")).toDateTime().date().addDays(1);
+        addPatient(QStringLiteral("00012"), QStringLiteral("240301"), QDateTime(QDate(1990, 1, 1), QTime(0, 0)));
+    }
+
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gCodeSearch = nullptr;
+        gPatientSearch = nullptr;
+        m_patients.reset();
+    }
+
+    void bookListedPatient()
+    {
+        ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
+        QVERIFY(!p->isHidden());
+        QCOMPARE(p->lblRequest[8]->text(), QStringLiteral("CRUZ, ANA"));
+        MessageScript ms;
+        fill(p, ms, QStringLiteral("OR-2"), QTime(10, 0));
+        QCOMPARE(p->dtpTime1->time(), QTime(11, 0));
+        QCOMPARE(p->lblRequest[1]->text(), QStringLiteral("60"));
+        QCOMPARE(p->lblRequest[3]->text(), QStringLiteral("REYES, JOSE"));
+        revalidate(ms);
+        ms.expect(QStringLiteral("Operation successfully scheduled."), QStringLiteral("Notification"), vbExclamation, vbOK);
+        QTest::mouseClick(p->cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+
+        const QString t = p->LastTransNum();
+        QVERIFY(!t.isEmpty());
+        QCOMPARE(column(t, QStringLiteral("RecordStatus")).toString(), QStringLiteral("C"));
+        QCOMPARE(column(t, QStringLiteral("RoomID")).toString(), QStringLiteral("2"));
+        QCOMPARE(column(t, QStringLiteral("StartTime")).toDateTime(), QDateTime(tomorrow, QTime(10, 0)));
+        QCOMPARE(column(t, QStringLiteral("Length")).toInt(), 60);
+        QCOMPARE(column(t, QStringLiteral("DoctorID1")).toString(), QStringLiteral("D1"));
+        QCOMPARE(column(t, QStringLiteral("DoctorID2")).toString(), QStringLiteral("D2"));
+        QCOMPARE(column(t, QStringLiteral("ProcedureCode")).toString(), QStringLiteral("P2"));
+        QCOMPARE(column(t, QStringLiteral("IdNum")).toString(), QStringLiteral("240301"));
+        QCOMPARE(column(t, QStringLiteral("Sex")).toString(), QStringLiteral("F"));
+        QVERIFY(column(t, QStringLiteral("Age")).toInt() >= 36);
+        QCOMPARE(column(t, QStringLiteral("Room")).toString(), QStringLiteral("305"));
+        QVERIFY(column(t, QStringLiteral("Description")).toString().contains(QStringLiteral("\r\nGender :Female\r\n")));
+        QVERIFY(p->isHidden());
+        QCOMPARE(form<frmSchedule>().Schedule1->entryCount(), 1);
+    }
+
+    // An operation already in the room: the ER question; across midnight
+    // and enclosing cases count. No books nothing, Yes books over it.
+    void overlap_data()
+    {
+        QTest::addColumn<int>("otherHour");
+        QTest::addColumn<int>("otherLength");
+        QTest::addColumn<int>("startHour");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("inside, declined") << 10 << 30 << 10 << int(vbNo);
+        QTest::newRow("enclosing, accepted as ER case") << 9 << 240 << 10 << int(vbYes);
+        QTest::newRow("across midnight, declined") << 23 << 120 << 23 << int(vbNo);
+    }
+
+    void overlap()
+    {
+        QFETCH(int, otherHour);
+        QFETCH(int, otherLength);
+        QFETCH(int, startHour);
+        QFETCH(int, answer);
+        Booking other;
+        other.transNum = QStringLiteral("77");
+        other.roomId = QStringLiteral("2");
+        other.start = QDateTime(tomorrow, QTime(otherHour, 0)).addSecs(otherHour == 23 ? 30 * 60 : 0);
+        other.length = otherLength;
+        addBooking(other);
+        ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
+        MessageScript ms;
+        fill(p, ms, QStringLiteral("OR-2"), QTime(startHour, 0));
+        ms.expectContaining(QStringLiteral("Would you like to continue for an ER case?"), answer);
+        if (answer == vbYes) {
+            revalidate(ms);
+            ms.expect(QStringLiteral("Operation successfully scheduled."));
+        }
+        QTest::mouseClick(p->cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SCHEDULE..TBORSCHEDULEDETAILS")), answer == vbYes ? 2 : 1);
+        QCOMPARE(!p->isHidden(), answer != vbYes);
+    }
+
+    // The next booking starts from an empty panel, co-surgeons included; a
+    // patient without a birth date is booked with an empty age.
+    void nextBookingStartsEmpty()
+    {
+        addPatient(QStringLiteral("00013"), QStringLiteral("240302"), QVariant());
+        ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
+        MessageScript ms;
+        fill(p, ms, QStringLiteral("OR-1"), QTime(8, 0));
+        pickInCodeSearch(ms, QStringLiteral("D3"));
+        QTest::mouseClick(p->cmdCoSurgeon1, Qt::LeftButton);
+        revalidate(ms);
+        ms.expect(QStringLiteral("Operation successfully scheduled."));
+        QTest::mouseClick(p->cmdRequestOption0, Qt::LeftButton);
+        QCOMPARE(column(p->LastTransNum(), QStringLiteral("AsstSurgeon1")).toString(), QStringLiteral("D3"));
+
+        frmSchedule& f = form<frmSchedule>();
+        f.SetHospNum(QStringLiteral("00013"));
+        f.SetIDNum(QStringLiteral("240302"));
+        f.Show_BookingPanel();
+        QVERIFY(!p->isHidden());
+        QVERIFY(p->txtSurgeonID1->text().isEmpty());
+        QVERIFY(p->lblRequest[5]->text().isEmpty());
+        QVERIFY(p->txtSurgeonID->text().isEmpty());
+        QVERIFY(p->cboRequestRoom->currentText().isEmpty());
+        ms.expect(QStringLiteral("Please select OR Room for the schedule."));
+        QTest::mouseClick(p->cmdRequestOption0, Qt::LeftButton);
+        fill(p, ms, QStringLiteral("OR-1"), QTime(12, 0));
+        revalidate(ms);
+        ms.expect(QStringLiteral("Operation successfully scheduled."));
+        QTest::mouseClick(p->cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(column(p->LastTransNum(), QStringLiteral("Age")).toString(), QString());
+        QVERIFY(column(p->LastTransNum(), QStringLiteral("AsstSurgeon1")).isNull());
+    }
+
+    // A room that is no longer active refuses the booking.
+    void removedRoomRefused()
+    {
+        ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
+        MessageScript ms;
+        fill(p, ms, QStringLiteral("OR-1"), QTime(8, 0));
+        db().execute(QStringLiteral("UPDATE SCHEDULE..tbORRoom SET Status = 'X' WHERE RoomID = 1"));
+        ms.expect(QStringLiteral("Invalid OR Room. Please check build file of rooms."));
+        QTest::mouseClick(p->cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SCHEDULE..TBORSCHEDULEDETAILS")), 0);
+    }
+
+    // Client XQ: a patient still to be admitted, found in the patient
+    // master and put on the board.
+    void bookPatientToBeAdmitted()
+    {
+        gHospitalCode = QStringLiteral("XQ");
+        frmSchedule& f = form<frmSchedule>();
+        f.Load();
+        QVERIFY(!f.cmdRequestPatient->isHidden());
+        ScheduleEntryPanel* p = f.entryPanel();
+        QTest::mouseClick(f.cmdRequestPatient, Qt::LeftButton);
+        QVERIFY(!p->isHidden());
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmPatientPicker"), [](QDialog* dlg) {
+            auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("mshflexPatients"));
+            grid->setRow(1);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(p->Command1, Qt::LeftButton);
+        QCOMPARE(p->AdmittedHospNum(), QStringLiteral("00012"));
+        QCOMPARE(p->txtAdmitted[0]->text(), QStringLiteral("CRUZ, ANA "));
+        QVERIFY(p->optSex[1]->isChecked());
+        p->cboAdmitted->setCurrentIndex(p->cboAdmitted->findText(QStringLiteral("OR-1")));
+        p->dtpAdmitted0->setDate(tomorrow);
+        p->cboStartTime[0]->setEditText(QStringLiteral("10:00:00 AM"));
+        p->cboStartTime_Validate(0);
+        QCOMPARE(p->cboStartTime[1]->currentText(), QStringLiteral("12:00:00 PM"));
+        QCOMPARE(p->lblSchedule35->text(), QStringLiteral("120"));
+        pickInCodeSearch(ms, QStringLiteral("P1"));
+        QTest::mouseClick(p->cmdProc, Qt::LeftButton);
+        pickInCodeSearch(ms, QStringLiteral("D1"));
+        QTest::mouseClick(p->cmdDoctor1, Qt::LeftButton);
+        pickInCodeSearch(ms, QStringLiteral("D2"));
+        QTest::mouseClick(p->cmdDoctor2, Qt::LeftButton);
+        QCOMPARE(p->txtAdmitted[4]->text(), QStringLiteral("REYES, JOSE"));
+        revalidate(ms);
+        ms.expect(QStringLiteral("Schedule successfully saved."), QStringLiteral("Notification"), vbOKOnly, vbOK);
+        QTest::mouseClick(p->cmdAdmittedOption[0], Qt::LeftButton);
+        ms.verifyDone();
+        const QString t = p->LastTransNum();
+        QCOMPARE(column(t, QStringLiteral("HospNum")).toString(), QStringLiteral("00012"));
+        QVERIFY(column(t, QStringLiteral("IdNum")).isNull());
+        QCOMPARE(column(t, QStringLiteral("RoomID")).toString(), QStringLiteral("1"));
+        QCOMPARE(column(t, QStringLiteral("StartTime")).toDateTime(), QDateTime(tomorrow, QTime(10, 0)));
+        QCOMPARE(column(t, QStringLiteral("Length")).toInt(), 120);
+        QCOMPARE(column(t, QStringLiteral("ProcedureCode")).toString(), QStringLiteral("P1"));
+        QCOMPARE(column(t, QStringLiteral("Sex")).toString(), QStringLiteral("F"));
+        QCOMPARE(column(t, QStringLiteral("RecordStatus")).toString(), QStringLiteral("C"));
+        QVERIFY(p->isHidden());
+        QVERIFY(p->AdmittedHospNum().isEmpty());
+    }
+
+    void entryRefused_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("today");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("end equal to start") << "10:00:00 AM" << "10:00:00 AM" << false
+                                            << "Invalid Ending Time! Ending Time must not be equal or earlier than the Starting Time. ";
+        QTest::newRow("no patient") << "10:00:00 AM" << "11:00:00 AM" << false << "Incomplete data. Please enter patient name.";
+        QTest::newRow("start already past") << "01:00:00 AM" << "02:00:00 AM" << true
+                                            << "Invalid Schedule Date and Time.\r\n\r\nIt must not be the same or earlier than the current date and time.";
+    }
+
+    void entryRefused()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(bool, today);
+        QFETCH(QString, message);
+        gHospitalCode = QStringLiteral("XQ");
+        frmSchedule& f = form<frmSchedule>();
+        f.Load();
+        ScheduleEntryPanel* p = f.entryPanel();
+        QTest::mouseClick(f.cmdRequestPatient, Qt::LeftButton);
+        if (!message.contains(QStringLiteral("patient name")))
+            p->txtAdmitted[0]->setText(QStringLiteral("CRUZ, ANA"));
+        p->cboAdmitted->setCurrentIndex(0);
+        p->txtAdmitted[2]->setText(QStringLiteral("APPENDECTOMY"));
+        p->txtAdmitted[3]->setText(QStringLiteral("D1"));
+        p->txtAdmitted[6]->setText(QStringLiteral("SANTOS, ANA"));
+        p->dtpAdmitted0->setDate(today ? tomorrow.addDays(-1) : tomorrow);
+        p->cboStartTime[0]->setEditText(start);
+        p->cboStartTime[1]->setEditText(end);
+        MessageScript ms;
+        ms.expect(message);
+        QTest::mouseClick(p->cmdAdmittedOption[0], Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SCHEDULE..TBORSCHEDULEDETAILS")), 0);
+        QVERIFY(!p->isHidden());
+    }
+};
+
+QTEST_MAIN(TestBooking)
+#include "test_booking.moc"

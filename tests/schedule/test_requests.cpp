@@ -1,0 +1,261 @@
+// The schedule requests window: a ward's request confirmed into the room
+// (with the room checked again in the same transaction) or revoked.
+#include "components/clsCodeSearch.h"
+#include "schedule/frmCommunicationSchedule.h"
+#include "schedulefixture.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "shared/modRoomSchedule.h"
+#include "support/testdb.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QTest>
+
+using namespace schedfx;
+
+namespace {
+
+QDate serverToday()
+{
+    return db().scalar(QStringLiteral("SELECT GETDATE()")).toDateTime().date();
+}
+
+int pending()
+{
+    return db().call(QStringLiteral("SCHEDULE..sp_GetORSchedule_Request")).RecordCount();
+}
+
+frmCommunicationSchedule& openRequests()
+{
+    auto& f = form<frmCommunicationSchedule>();
+    f.Load();
+    return f;
+}
+
+// A click on the first cell of a row of the list.
+void clickRow(frmCommunicationSchedule& f, int row)
+{
+    FlexGrid* g = f.mshflexPending;
+    const QRect cell = g->cellRect(row, 1);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+const QString kConfirmed = QStringLiteral("Schedule confirmed.");
+
+} // namespace
+
+class TestRequests : public QObject {
+    Q_OBJECT
+    clsCodeSearch m_search;
+    QDate tomorrow;
+
+private slots:
+    void init()
+    {
+        testdb::fresh();
+        Forms::destroyAll();
+        Reset_Globals();
+        testuser::signIn();
+        gSettings.reset();
+        gSettings->LoadParameters();
+        gCodeSearch = &m_search;
+        gHospitalCode = QStringLiteral("ABC");
+        addCatalogue();
+        tomorrow = serverToday().addDays(1);
+        Booking request;
+        request.transNum = QStringLiteral("101");
+        request.status = QStringLiteral("R");
+        request.roomId = QString();
+        request.start = QDateTime(tomorrow, QTime(8, 0));
+        request.patient = QStringLiteral("O'NEIL, MARIA");
+        addBooking(request);
+    }
+
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gCodeSearch = nullptr;
+    }
+
+    void listsThePendingRequests()
+    {
+        auto& f = openRequests();
+        QCOMPARE(f.mshflexPending->TextMatrix(1, frmCommunicationSchedule::colPatient), QStringLiteral("O'NEIL, MARIA"));
+        QCOMPARE(f.mshflexPending->TextMatrix(1, frmCommunicationSchedule::colSurgeon), QStringLiteral("REYES, JOSE"));
+        QCOMPARE(f.mshflexPending->ColWidth(frmCommunicationSchedule::colTransNum), 0);
+        QVERIFY(qAbs(f.mshflexPending->ColWidth(frmCommunicationSchedule::colPatient) - 2500) < 15);
+        QVERIFY(!f.cmdPending0->isEnabled() && !f.cmdPending1->isEnabled());
+        clickRow(f, 1);
+        QVERIFY(f.cmdPending0->isEnabled() && f.cmdPending1->isEnabled());
+        QCOMPARE(f.SelectedTransNum(), QStringLiteral("101"));
+        QCOMPARE(f.dtpTime0->dateTime(), QDateTime(tomorrow, QTime(8, 0)));
+        QCOMPARE(f.dtpTime1->dateTime(), QDateTime(tomorrow, QTime(9, 0)));
+    }
+
+    // Confirm: room, another anesthesiologist picked, Save, signed again;
+    // the request leaves the list and the alert's poll finds nothing.
+    void confirmRequest()
+    {
+        auto& f = openRequests();
+        clickRow(f, 1);
+        QTest::mouseClick(f.cmdPending0, Qt::LeftButton);
+        QVERIFY(!f.mshflexPending->isEnabled());
+        f.cboRequestRoom->setCurrentIndex(f.cboRequestRoom->findText(QStringLiteral("OR-2")));
+        MessageScript ms;
+        pickInCodeSearch(ms, QStringLiteral("D4"));
+        QTest::mouseClick(f.cmdAnesthesiologist, Qt::LeftButton);
+        QCOMPARE(f.lblRequest4->text(), QStringLiteral("LIM, TESS"));
+        f.dtpTime1->setDateTime(QDateTime(tomorrow, QTime(9, 30)));
+        QCOMPARE(f.lblRequest1->text(), QStringLiteral("90"));
+        revalidate(ms);
+        ms.expect(kConfirmed, QStringLiteral("Notification"), vbExclamation, vbOK);
+        QTest::mouseClick(f.cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+
+        QCOMPARE(column(QStringLiteral("101"), QStringLiteral("RecordStatus")).toString(), QStringLiteral("C"));
+        QCOMPARE(column(QStringLiteral("101"), QStringLiteral("RoomID")).toString(), QStringLiteral("2"));
+        QCOMPARE(column(QStringLiteral("101"), QStringLiteral("Length")).toInt(), 90);
+        QCOMPARE(column(QStringLiteral("101"), QStringLiteral("DoctorID2")).toString(), QStringLiteral("D4"));
+        QCOMPARE(column(QStringLiteral("101"), QStringLiteral("ScheduledBy")).toString(), QStringLiteral("NURSE01"));
+        QVERIFY(column(QStringLiteral("101"), QStringLiteral("Description")).toString().startsWith(
+            QStringLiteral("Patient Name :O'NEIL, MARIA\r\nProcedure :APPENDECTOMY")));
+        QCOMPARE(pending(), 0);
+        QVERIFY(!f.mshflexPending->isEnabled());
+        QVERIFY(!f.cmdPending0->isEnabled());
+    }
+
+    // The checks of Save stop with their message and change nothing.
+    void confirmRefused_data()
+    {
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<bool>("anesthesiologist");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no room") << "" << true << "Please select OR Room for the schedule.";
+        QTest::newRow("no anesthesiologist") << "OR-1" << false << "Please provide Anesthesiologist.";
+    }
+
+    void confirmRefused()
+    {
+        QFETCH(QString, room);
+        QFETCH(bool, anesthesiologist);
+        QFETCH(QString, message);
+        auto& f = openRequests();
+        clickRow(f, 1);
+        QTest::mouseClick(f.cmdPending0, Qt::LeftButton);
+        f.cboRequestRoom->setCurrentIndex(f.cboRequestRoom->findText(room));
+        if (!anesthesiologist)
+            f.txtAnesthesiologistID->clear();
+        MessageScript ms;
+        ms.expect(message);
+        QTest::mouseClick(f.cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(pending(), 1);
+    }
+
+    // Another confirmed operation in the room: the ER question; No keeps the
+    // request pending, Yes confirms over it.
+    void overlapAsksForErCase_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("declined") << int(vbNo);
+        QTest::newRow("accepted as ER case") << int(vbYes);
+    }
+
+    void overlapAsksForErCase()
+    {
+        QFETCH(int, answer);
+        Booking other;
+        other.transNum = QStringLiteral("90");
+        other.start = QDateTime(tomorrow, QTime(7, 30));
+        other.length = 60;
+        addBooking(other);
+        auto& f = openRequests();
+        clickRow(f, 1);
+        QTest::mouseClick(f.cmdPending0, Qt::LeftButton);
+        f.cboRequestRoom->setCurrentIndex(f.cboRequestRoom->findText(QStringLiteral("OR-1")));
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("Would you like to continue for an ER case?"), answer);
+        if (answer == vbYes) {
+            revalidate(ms);
+            ms.expect(kConfirmed);
+        }
+        QTest::mouseClick(f.cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(pending(), answer == vbYes ? 0 : 1);
+    }
+
+    // A booking stored by another workstation between the question and the
+    // save is caught inside the save and asked about again.
+    void bookingStoredMeanwhileIsAskedAgain()
+    {
+        auto& f = openRequests();
+        clickRow(f, 1);
+        QTest::mouseClick(f.cmdPending0, Qt::LeftButton);
+        f.cboRequestRoom->setCurrentIndex(f.cboRequestRoom->findText(QStringLiteral("OR-1")));
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog* dlg) {
+            Booking meanwhile;
+            meanwhile.transNum = QStringLiteral("95");
+            meanwhile.start = db().scalar(QStringLiteral("SELECT StartTime FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = '101'"))
+                                  .toDateTime()
+                                  .addSecs(30 * 60);
+            addBooking(meanwhile);
+            auto& v = form<frmTransaction_UserValidation>();
+            v.txtUserID->setText(QStringLiteral("NURSE01"));
+            v.txtAccessCode->setText(testuser::kPassword);
+            v.cmdOK->click();
+            Q_UNUSED(dlg);
+            return int(QDialog::Accepted);
+        });
+        ms.expectContaining(QStringLiteral("Would you like to continue for an ER case?"), vbNo);
+        QTest::mouseClick(f.cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(pending(), 1);
+    }
+
+    void revokeRequest()
+    {
+        auto& f = openRequests();
+        clickRow(f, 1);
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure you want to revoke this operation schedule?"), QStringLiteral("Confirmation"),
+                  vbQuestion | vbYesNo, vbYes);
+        revalidate(ms, false);
+        ms.expect(QStringLiteral("Selected operation schedule will not be revoked. \r\n"
+                                 "Are you sure you want to revoke this operation schedule?"),
+                  vbYes);
+        revalidate(ms);
+        ms.expect(QStringLiteral("Schedule was successfully revoked."), QStringLiteral("Notification"), vbExclamation, vbOK);
+        QTest::mouseClick(f.cmdPending1, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(column(QStringLiteral("101"), QStringLiteral("RecordStatus")).toString(), QStringLiteral("X"));
+        QCOMPARE(count(QStringLiteral("SCHEDULE..tbORScheduleRevocations WHERE TransNum = '101' AND RevokedBy = 'NURSE01'")), 1);
+        QCOMPARE(pending(), 0);
+    }
+
+    // The ward tagged the time: offered at midnight, and Save asks first.
+    void taggedTimeIsAsked()
+    {
+        Booking tagged;
+        tagged.transNum = QStringLiteral("102");
+        tagged.status = QStringLiteral("R");
+        tagged.start = QDateTime(tomorrow.addDays(1), QTime(14, 0));
+        tagged.timeTag = QStringLiteral("pm");
+        addBooking(tagged);
+        auto& f = openRequests();
+        clickRow(f, 2);
+        QCOMPARE(f.SelectedTransNum(), QStringLiteral("102"));
+        QCOMPARE(f.dtpTime0->dateTime(), QDateTime(tomorrow.addDays(1), QTime(0, 0)));
+        QTest::mouseClick(f.cmdPending0, Qt::LeftButton);
+        QCOMPARE(f.lblTimeTBD->text(), QStringLiteral("pm"));
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("tagged the operation schedule as PM. "), vbNo).withTitle(QStringLiteral("Confirmation"));
+        QTest::mouseClick(f.cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+    }
+};
+
+QTEST_MAIN(TestRequests)
+#include "test_requests.moc"
