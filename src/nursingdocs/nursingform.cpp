@@ -190,8 +190,8 @@ void NursingForm::pickDoctor(QLineEdit* box)
         return;
     if (!gCodeSearch->SearchListing(box->text().trimmed(), 1))
         return;
-    const clsDoctorRecord* doctor = gCodeSearch->DoctorRecord();
-    box->setText(doctor->LastName.trimmed() + QStringLiteral(", ") + doctor->FirstName.trimmed());
+    clsDoctorRecord* doctor = gCodeSearch->DoctorRecord();
+    box->setText(doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
 }
 
 void NursingForm::upperCaseKeys(QLineEdit* box)

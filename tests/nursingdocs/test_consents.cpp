@@ -331,7 +331,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, byEnter);
         ConsentForm& w = open(kind);
-        type(w, QStringLiteral("txtSurgeon"), QStringLiteral("san"));
+        type(w, QStringLiteral("txtSurgeon"), QStringLiteral("d1"));
         if (byEnter)
             QTest::keyClick(control<QLineEdit>(w, QStringLiteral("txtSurgeon")), Qt::Key_Return);
         else

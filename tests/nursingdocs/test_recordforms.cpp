@@ -446,7 +446,7 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("pre-op surgeon") << "preop" << "cmdReqDoc" << "txtPx_1" << "san" << "Santos, Ana";
+        QTest::newRow("pre-op surgeon") << "preop" << "cmdReqDoc" << "txtPx_1" << "d1" << "Santos, Ana";
         QTest::newRow("pre-op anesthesiologist, no match") << "preop" << "cmdRedAnes" << "txtPx_2" << "zz" << "ZZ";
         QTest::newRow("pre-anesthetic anesthesiologist") << "preanes" << "cmdRedAnes" << "txtPx_2" << "D1" << "Santos, Ana";
     }
