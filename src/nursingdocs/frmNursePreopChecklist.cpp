@@ -58,26 +58,10 @@ void frmNursePreopChecklist::buildControls(QWidget* w)
     auto* content = new QWidget;
     auto* page = new QVBoxLayout(content);
 
-    txtPx.clear();
-    for (int i = 0; i < 6; ++i)
-        txtPx.set(i, newBox(content, QStringLiteral("txtPx_%1").arg(i), i == 0 || i == 3));
     cmdReqDoc = newPickButton(content, "cmdReqDoc");
     cmdRedAnes = newPickButton(content, "cmdRedAnes");
     auto* head = new QGridLayout;
-    head->addWidget(newLabel(content, QStringLiteral("Patient's Name:")), 0, 0);
-    head->addWidget(txtPx[0], 0, 1, 1, 2);
-    head->addWidget(newLabel(content, QStringLiteral("Room/Bed No.:")), 0, 3);
-    head->addWidget(txtPx[3], 0, 4);
-    head->addWidget(newLabel(content, QStringLiteral("Surgeon:")), 1, 0);
-    head->addWidget(txtPx[1], 1, 1);
-    head->addWidget(cmdReqDoc, 1, 2);
-    head->addWidget(newLabel(content, QStringLiteral("Time Scheduled:")), 1, 3);
-    head->addWidget(txtPx[4], 1, 4);
-    head->addWidget(newLabel(content, QStringLiteral("Anesthesiologist:")), 2, 0);
-    head->addWidget(txtPx[2], 2, 1);
-    head->addWidget(cmdRedAnes, 2, 2);
-    head->addWidget(newLabel(content, QStringLiteral("Date Scheduled:")), 2, 3);
-    head->addWidget(txtPx[5], 2, 4);
+    buildScheduleHeader(content, head, txtPx, cmdReqDoc, cmdRedAnes, QStringLiteral("Surgeon:"));
     txtOperation = newBox(content, QStringLiteral("txtOperation"));
     head->addWidget(newLabel(content, QStringLiteral("Operation to be performed")), 3, 0);
     head->addWidget(txtOperation, 3, 1, 1, 4);

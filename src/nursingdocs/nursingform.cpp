@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QTimeEdit>
 #include <QDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QKeyEvent>
@@ -361,4 +362,28 @@ QVariant NursingForm::pickedMoment(const QDateEdit* date, const QTimeEdit* time)
     // pickers show whatever the workstation's date settings.
     const QTime t = time->time();
     return QDateTime(date->date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+void NursingForm::buildScheduleHeader(QWidget* parent, QGridLayout* grid, CtlArray<QLineEdit>& txtPx, QToolButton* pickSurgeon,
+                                      QToolButton* pickAnesthesiologist, const QString& surgeonCaption)
+{
+    txtPx.clear();
+    for (int i = 0; i < 6; ++i)
+        txtPx.set(i, newBox(parent, QStringLiteral("txtPx_%1").arg(i), i == 0 || i == 3));
+    grid->addWidget(newLabel(parent, QStringLiteral("Patient's Name:")), 0, 0);
+    grid->addWidget(txtPx[0], 0, 1, 1, 2);
+    grid->addWidget(newLabel(parent, QStringLiteral("Room/Bed No.:")), 0, 3);
+    grid->addWidget(txtPx[3], 0, 4);
+    grid->addWidget(newLabel(parent, surgeonCaption), 1, 0);
+    grid->addWidget(txtPx[1], 1, 1);
+    grid->addWidget(pickSurgeon, 1, 2);
+    grid->addWidget(newLabel(parent, QStringLiteral("Time Scheduled:")), 1, 3);
+    grid->addWidget(txtPx[4], 1, 4);
+    grid->addWidget(newLabel(parent, QStringLiteral("Anesthesiologist:")), 2, 0);
+    grid->addWidget(txtPx[2], 2, 1);
+    grid->addWidget(pickAnesthesiologist, 2, 2);
+    grid->addWidget(newLabel(parent, QStringLiteral("Date Scheduled:")), 2, 3);
+    grid->addWidget(txtPx[5], 2, 4);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(4, 1);
 }

@@ -26,6 +26,7 @@ class QVBoxLayout;
 class QPushButton;
 class QToolButton;
 class QLabel;
+class QGridLayout;
 class QDateEdit;
 class QTimeEdit;
 
@@ -140,6 +141,13 @@ protected:
     // Runs the window's load; a failure shows the common error message and
     // unloads the window, so it does not open.
     void loadGuarded(const std::function<void()>& load);
+
+    // The scheduled-operation header of the checklists: txtPx 0 to 5 (name,
+    // surgeon, anesthesiologist, room, time and date scheduled; 0 and 3
+    // read-only) with the two doctor picks beside 1 and 2, laid out in
+    // `grid`'s first three rows.
+    static void buildScheduleHeader(QWidget* parent, QGridLayout* grid, CtlArray<QLineEdit>& txtPx, QToolButton* pickSurgeon,
+                                    QToolButton* pickAnesthesiologist, const QString& surgeonCaption);
 
     // Layout pieces: a one-line box, a doctor pick button, a caption.
     static QLineEdit* newBox(QWidget* parent, const QString& name, bool readOnly = false);
