@@ -3,11 +3,13 @@
 // printouts call (the age text and a value of a list), on both engines.
 #include "nursing_fixture.h"
 
+#include "nursingdocs/nursingdocuments.h"
 #include "nursingdocs/nursingform.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QWidget>
 
 using namespace nursingfixture;
@@ -77,6 +79,39 @@ private slots:
         QCOMPARE(checks.at(0)->checkState(), Qt::Unchecked);
         QCOMPARE(checks.at(1)->checkState(), Qt::Checked);
         QCOMPARE(checks.at(2)->checkState(), Qt::Unchecked);
+    }
+
+    // Every window opens within a 1366x768 screen; what does not fit scrolls.
+    void fitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* w : {"frmNursePreopChecklist", "frmPreAnesthetic", "frmSSC", "frmHourlyMonitor", "frmFluid", "frmLRForm",
+                              "frmSurgicalTreatment", "frmTreatment", "frmSterilization", "frmSpecialTreatment"})
+            QTest::newRow(w) << w;
+    }
+    void fitsTheScreen()
+    {
+        QFETCH(QString, window);
+        Form* f = nullptr;
+        if (window == QLatin1String("frmNursePreopChecklist")) f = &form<frmNursePreopChecklist>();
+        else if (window == QLatin1String("frmPreAnesthetic")) f = &form<frmPreAnesthetic>();
+        else if (window == QLatin1String("frmSSC")) f = &form<frmSSC>();
+        else if (window == QLatin1String("frmHourlyMonitor")) f = &form<frmHourlyMonitor>();
+        else if (window == QLatin1String("frmFluid")) f = &form<frmFluid>();
+        else if (window == QLatin1String("frmLRForm")) f = &form<frmLRForm>();
+        else if (window == QLatin1String("frmSurgicalTreatment")) f = &form<frmSurgicalTreatment>();
+        else if (window == QLatin1String("frmTreatment")) f = &form<frmTreatment>();
+        else if (window == QLatin1String("frmSterilization")) f = &form<frmSterilization>();
+        else f = &form<frmSpecialTreatment>();
+        f->Load();
+        QVERIFY(f->isLoaded());
+        f->window()->show();
+        const QSize size = f->window()->frameGeometry().size();
+        QVERIFY2(size.width() <= 1366 && size.height() <= 768,
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        auto* scroll = f->window()->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        f->Unload();
     }
 
     void labComputeAge_data()
