@@ -167,6 +167,9 @@ void frmFluid::Load_Fluid()
 void frmFluid::cmdSave_Click(int n)
 {
     guarded(ErrorStyle::Common, [this, n] {
+        // Opened without a patient, the sheet has nothing to keep entries under.
+        if (IdNum.trimmed().isEmpty())
+            return;
         if (!revalidate(QStringLiteral("Invalid user information! "), QStringLiteral("Do you really want to save this transaction?")))
             return;
         const QDateTime day(dtpDate->date(), QTime(0, 0));

@@ -272,6 +272,20 @@ private slots:
         QCOMPARE(boxText(w, QStringLiteral("txtOral_0")), QStringLiteral("250"));
     }
 
+    void fluidWithoutPatientKeepsNothing()
+    {
+        auto& w = form<frmFluid>();
+        w.IdNum = QString();
+        w.PName = QString();
+        w.Load();
+        showLoaded(w);
+        type(w, QStringLiteral("txtOral_0"), QStringLiteral("100"));
+        MessageScript ms;
+        click(w, QStringLiteral("cmdSave_0"));
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseFluid")), 0);
+    }
+
     void fluidPrint_data()
     {
         QTest::addColumn<QString>("button");
