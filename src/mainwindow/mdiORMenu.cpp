@@ -213,7 +213,7 @@ const MenuItem kMenus[] = {
     {"mnuInquiry", "mnuSterilizationConsent", "Consent for Sterilization Procedure", hidden, on, cmd},
     {"mnuInquiry", "mnuSurgicalTreatment", "Consent for Surgical Treatment", hidden, on, cmd},
     {"mnuInquiry", "mnuConsentTreatment", "Consent for Treatment", hidden, on, cmd},
-    {"mnuInquiry", "mnuFluid", "Fluid Intake and Output", shown, on, cmd},
+    {"mnuInquiry", "mnuFluid", "Fluid Intake and Output", hidden, on, cmd},
     {"mnuInquiry", "mnuHourlyMonitoring", "Hourly Monitoring Sheet", hidden, on, cmd},
     {"mnuInquiry", "mnuLabChemistry", "Laboratory Chemistry Result", hidden, on, cmd},
     {"mnuInquiry", "mnuLabHematology", "Laboratory Hematology Result", hidden, on, cmd},
@@ -972,7 +972,7 @@ void mdiORMenu::applyMenuVisibility()
     rule("mnuSummary", [] { return !gSettings->ShowNewFormatIncomeReport(); });
     rule("mnuMarkUp", [] { return gSettings->UseNewORMarkUp(); });
     for (const char* name : {"mnuSurgicalTreatment", "mnuConsentTreatment", "mnuSterilizationConsent", "mnuSpecialTreatment",
-                             "mnuPreOp", "mnuHourlyMonitoring", "mnuPreAnesFirst", "mnuSSC", "mnuLRForm"})
+                             "mnuPreOp", "mnuHourlyMonitoring", "mnuPreAnesFirst", "mnuSSC", "mnuLRForm", "mnuFluid"})
         if (is("XQ"))
             setMenuVisible(name, true);
     if (is("TAVO"))
