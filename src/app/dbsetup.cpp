@@ -1,35 +1,161 @@
 // quillmere-dbsetup: creates the hospital database's schema in an empty
-// database (a PostgreSQL server for several workstations, or an SQLite file)
-// and, with --demo, loads the demo hospital.
+// database (a PostgreSQL server for several workstations, or an SQLite file),
+// or brings an existing one up to this program's schema version; with --demo
+// it also loads the demo hospital into a database that holds no rows. On
+// PostgreSQL it also makes the application role the workstations log in with.
 #include "hospitaldb/hospitaldb.h"
+#include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+#include <QUrl>
+
+#include <cstdio>
+#include <termios.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kDefaultRole = QStringLiteral("quillmere_app");
+
+bool holdsRows(Connection& c)
+{
+    for (const QString& t : hospitaldb::tables())
+        if (!c.open(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(t)).Eof())
+            return true;
+    return false;
+}
+
+// Reads a line from the terminal without showing it.
+QString askPassword(const QString& prompt)
+{
+    if (!isatty(STDIN_FILENO))
+        return QString();
+    std::fputs(prompt.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    termios old{};
+    tcgetattr(STDIN_FILENO, &old);
+    termios quiet = old;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    char buf[512] = {};
+    const bool read = std::fgets(buf, sizeof buf, stdin) != nullptr;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &old);
+    std::fputs("\n", stderr);
+    QString s = read ? QString::fromLocal8Bit(buf) : QString();
+    while (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')))
+        s.chop(1);
+    return s;
+}
+
+// Connects; on PostgreSQL a password comes from PGPASSWORD, ~/.pgpass or, when
+// the server asks for one, a prompt — never from the command line, where
+// every user of the machine could read it.
+void connectTo(const QString& spec)
+{
+    try {
+        db().connect(spec, true);
+        return;
+    } catch (const DbError& e) {
+        const bool wantsPassword = Connection::isPostgresSpec(spec) && qEnvironmentVariableIsEmpty("PGPASSWORD")
+            && e.Description().contains(QLatin1String("password"), Qt::CaseInsensitive);
+        if (!wantsPassword)
+            throw;
+        QUrl url(spec);
+        const QString password = askPassword(QStringLiteral("Password of %1: ").arg(url.userName()));
+        if (password.isEmpty())
+            throw;
+        url.setPassword(password);
+        db().connect(url.toString(), true);
+    }
+}
+
+void makeApplicationRole(const QString& role, QTextStream& out)
+{
+    if (db().scalar(QStringLiteral("select count(*) from pg_roles where rolname = ?"), {role}).toInt() == 0) {
+        if (!hospitaldb::isPlainRoleName(role))
+            throw DbError(QStringLiteral("The role name %1 is not valid: use small letters, digits and _.").arg(role));
+        db().execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
+        out << "Application role " << role << " created.\n";
+    }
+    hospitaldb::grantApplicationRole(db(), role);
+    QUrl url;
+    url.setScheme(QStringLiteral("postgresql"));
+    url.setHost(db().database().hostName());
+    url.setPort(db().database().port());
+    url.setUserName(role);
+    url.setPath(QLatin1Char('/') + db().databaseName());
+    out << "The role " << role << " may read and write rows but change no table; workstations log in with it.\n"
+        << "Give it a password once (as the database's administrator):\n"
+        << "    psql -h " << url.host() << " -p " << url.port() << " -d " << db().databaseName() << " -c '\\password " << role << "'\n"
+        << "then on each workstation put the password in ~/.pgpass (mode 0600) and start the program with\n"
+        << "    QUILLMERE_DATABASE=" << url.toString() << "\n";
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // The files it makes (an SQLite database holds the password hashes) are the owner's alone.
+    umask(077);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     const bool demo = args.removeAll(QStringLiteral("--demo")) > 0;
+    QString role = kDefaultRole;
+    const qsizetype roleAt = args.indexOf(QStringLiteral("--app-role"));
+    if (roleAt >= 0 && roleAt + 1 < args.size()) {
+        role = args.at(roleAt + 1);
+        args.remove(roleAt, 2);
+    }
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
-        err << "usage: quillmere-dbsetup DATABASE [--demo]\n"
-               "  DATABASE  postgresql://user:password@host:port/dbname, or an SQLite file path\n"
-               "  --demo    also load the demo hospital (only into an empty database)\n";
+        err << "usage: quillmere-dbsetup DATABASE [--demo] [--app-role NAME]\n"
+               "  DATABASE    postgresql://owner@host:port/dbname[?sslmode=require&...], or an SQLite file path;\n"
+               "              the password comes from PGPASSWORD, ~/.pgpass or a prompt\n"
+               "  --demo      also load the demo hospital (only into a database without rows)\n"
+               "  --app-role  the workstations' role on PostgreSQL (default quillmere_app)\n";
         return 2;
     }
+    const QString spec = args.first();
+    if (Connection::isPostgresSpec(spec) && !QUrl(spec).password().isEmpty()) {
+        err << "quillmere-dbsetup: leave the password out of the address (the process list shows it to every user); "
+               "set PGPASSWORD or let quillmere-dbsetup ask for it.\n";
+        return 2;
+    }
+    const bool newFile = !Connection::isPostgresSpec(spec) && !QFileInfo::exists(spec);
     try {
-        db().connect(args.first(), true);
-        hospitaldb::createSchema(db());
-        out << "Schema created in " << db().ConnectionString() << "\n";
+        connectTo(spec);
+        const int stored = hospitaldb::storedSchemaVersion(db());
+        if (demo && stored > 0 && holdsRows(db())) {
+            err << "quillmere-dbsetup: the database already holds rows; the demo hospital is loaded only into an empty database.\n";
+            return 1;
+        }
+        const hospitaldb::SetupResult r = hospitaldb::createOrUpgrade(db());
+        if (r.from == 0)
+            out << "Schema version " << r.to << " created in " << db().ConnectionString() << "\n";
+        else if (r.from < r.to)
+            out << "Schema upgraded from version " << r.from << " to " << r.to << " in " << db().ConnectionString() << "\n";
+        else
+            out << "Schema already at version " << r.to << " in " << db().ConnectionString() << "\n";
         if (demo) {
             hospitaldb::loadDemoData(db());
             out << "Demo hospital loaded.\n";
         }
+        if (db().engine() == Engine::PostgreSQL)
+            makeApplicationRole(role, out);
     } catch (const DbError& e) {
         err << "quillmere-dbsetup: " << e.Description() << "\n";
+        if (newFile) {
+            // A file made here that failed to set up would be refused by the next run.
+            db().close();
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(spec + suffix);
+        }
         return 1;
     }
     return 0;

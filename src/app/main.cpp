@@ -2,11 +2,20 @@
 // included; its unload ends the program.
 #include "mainwindow/mdiORMenu.h"
 
+#include "platform/ui/guard.h"
+
 #include <QApplication>
+
+#include <sys/stat.h>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Every file the program writes (printed PDFs, exports, the demo
+    // database) holds patients' data: the user's alone.
+    umask(077);
+    // A failure that escapes an event handler is reported, and the program
+    // goes on.
+    GuardedApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
     QApplication::setApplicationVersion(QStringLiteral(QUILLMERE_VERSION));

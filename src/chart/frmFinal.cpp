@@ -1,4 +1,5 @@
 #include "chart/frmFinal.h"
+#include "shared/clientprofile.h"
 #include "chart/frmHtWt.h"
 #include "chart/frmPostDiet.h"
 #include "chart/modPrecautions.h"
@@ -10,6 +11,7 @@
 #include "chart/modPatientHeader.h"
 #include "mainwindow/frmSearch.h"
 #include "orders/pgChartOrders.h"
+#include "platform/ui/fit.h"
 #include "platform/ui/flexgrid.h"
 #include "results/pgChartResults.h"
 #include "shared/clsSettings.h"
@@ -25,6 +27,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -67,30 +71,39 @@ void frmFinal::buildControls(QWidget* w)
     Results = new pgChartResults;
     VitalSigns = new pgVitalSigns;
     NursesNotes = new pgNursesNotes;
-    QWidget* pages[8] = {Orders, Orders->statusPage, Results, VitalSigns, NursesNotes, new QWidget, new QWidget, new QWidget};
-    const char* captions[] = {"&Send Requests", "Nurses Activity Request", "&View  Results", "Vita&L Signs",
-                              "&Nurses Notes", "Patient Pro&File", "&Clinical Summary", "Schedule Operation"};
-    for (int i = 0; i < 8; ++i)
-        tabSSTab1->addTab(pages[i], QString::fromLatin1(captions[i]));
-    tabSSTab1->setEnabled(false);
-    body->addWidget(tabSSTab1, 1);
 
-    auto* profile = new QVBoxLayout(tabSSTab1->widget(5));
-    Header->clinicalPanel->setParent(tabSSTab1->widget(5));
+    auto* profilePage = new QWidget;
+    profilePage->setObjectName(QStringLiteral("pgProfileTab"));
+    auto* profile = new QVBoxLayout(profilePage);
+    Header->clinicalPanel->setParent(profilePage);
     Header->clinicalPanel->show();
     profile->addWidget(Header->clinicalPanel);
-    PatientProfile = new pgPatientProfile(tabSSTab1->widget(5));
+    PatientProfile = new pgPatientProfile(profilePage);
     profile->addWidget(PatientProfile, 1);
 
-    rtbClinical = addControl<QTextEdit>(tabSSTab1->widget(6), "rtbClinical");
-    auto* clinical = new QVBoxLayout(tabSSTab1->widget(6));
-    ClinicalSummary = new pgClinicalSummary(tabSSTab1->widget(6));
+    auto* clinicalPage = new QWidget;
+    clinicalPage->setObjectName(QStringLiteral("pgClinicalTab"));
+    rtbClinical = addControl<QTextEdit>(clinicalPage, "rtbClinical");
+    auto* clinical = new QVBoxLayout(clinicalPage);
+    ClinicalSummary = new pgClinicalSummary(clinicalPage);
     clinical->addWidget(ClinicalSummary);
     clinical->addWidget(rtbClinical, 1);
 
-    MonthView1 = addControl<QCalendarWidget>(tabSSTab1->widget(7), "MonthView1");
-    auto* schedule = new QVBoxLayout(tabSSTab1->widget(7));
+    auto* schedulePage = new QWidget;
+    schedulePage->setObjectName(QStringLiteral("pgScheduleTab"));
+    MonthView1 = addControl<QCalendarWidget>(schedulePage, "MonthView1");
+    auto* schedule = new QVBoxLayout(schedulePage);
     schedule->addWidget(MonthView1);
+
+    // Every page scrolls: the chart fits a small screen beside the header
+    // and the action bar, and no page's buttons fall below its bottom edge.
+    QWidget* pages[8] = {Orders, Orders->statusPage, Results, VitalSigns, NursesNotes, profilePage, clinicalPage, schedulePage};
+    const char* captions[] = {"&Send Requests", "Nurses Activity Request", "&View  Results", "Vita&L Signs",
+                              "&Nurses Notes", "Patient Pro&File", "&Clinical Summary", "Schedule Operation"};
+    for (int i = 0; i < 8; ++i)
+        tabSSTab1->addTab(scrolling(pages[i]), QString::fromLatin1(captions[i]));
+    tabSSTab1->setEnabled(false);
+    body->addWidget(tabSSTab1, 1);
 
     // The action bar: buttons stacked at fixed positions, 420 twips apart.
     auto* bar = new QWidget(w);
@@ -123,7 +136,11 @@ void frmFinal::buildControls(QWidget* w)
     cmdExit->setText(QStringLiteral("&Back to Patient List"));
     cmdExit->setGeometry(4, actionTop + 17 * actionStep, 212, actionStep);
     bar->setMinimumHeight(actionTop + 19 * actionStep);
-    outer->addWidget(bar);
+    // The bar scrolls on a screen too low for all its buttons.
+    QScrollArea* barArea = scrolling(bar);
+    barArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barArea->setMinimumWidth(bar->minimumWidth() + barArea->verticalScrollBar()->sizeHint().width());
+    outer->addWidget(barArea);
     connect(cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
 
     Timer1 = new QTimer(w);
@@ -214,7 +231,7 @@ void frmFinal::Form_Load()
     m_actionBar[6]->setEnabled(!gSettings->DisableDcrOrder());
     if (CaseRateOrder)
         m_actionBar[6]->setText(QStringLiteral("ICD/RVS"));
-    if (gHospitalCode.trimmed() == QLatin1String("MURG") || gSettings->ORShowRoomTransfer()) {
+    if (clientProfile().roomTransfer || gSettings->ORShowRoomTransfer()) {
         m_actionBar[4]->show();
         m_actionBar[4]->setEnabled(true);
     }
@@ -240,7 +257,7 @@ void frmFinal::Timer1_Timer()
     } catch (const std::exception& e) {
         Show_Error(e);
     }
-    if (gHospitalCode.trimmed() == QLatin1String("DRESK"))
+    if (clientProfile().chartOpensOnProfile)
         tabSSTab1->setCurrentIndex(1);
     Results->tabSSTab2->setCurrentIndex(0);
     if (gShowPrecautions) {
@@ -248,7 +265,7 @@ void frmFinal::Timer1_Timer()
         tmrPrecautions->start();
         tmrPrecautions_Timer();
     }
-    if (gHospitalCode.trimmed() == QLatin1String("TAVO")) {
+    if (clientProfile().tissueRequests) {
         for (int i : {8, 10, 11})
             m_actionBar[i]->show();
         if (cmdPrecautions->isHidden()) {

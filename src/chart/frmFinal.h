@@ -28,6 +28,8 @@ class pgClinicalSummary;
 class QCalendarWidget;
 class QLabel;
 class QTimer;
+class QListWidget;
+class FlexGrid;
 
 class frmFinal : public Form {
     Q_OBJECT
@@ -79,6 +81,24 @@ public:
     void MouseWheelSetup();
     void MousewheelUnload();
     void MouseWheel(int Keys, int Rotation, int X, int Y);
+
+    // What other windows and modules read of the chart (chartlinks.cpp):
+    // empty, or nullptr, while the chart is not loaded.
+    QString AdmissionNumber() const;
+    QString HospitalNumber() const;
+    QString PatientName() const;
+    QString Room() const;
+    QString Diet() const;
+    QString AdmittingDiagnosis() const;
+    QTextEdit* ClinicalText() const;
+    QListWidget* LaboratoryList() const;
+    FlexGrid* OrderGrid() const;
+    // The patient list hands the chart its patient and the page to open on.
+    void SetPatientNumbers(const QString& hospNum, const QString& idNum);
+    void SetCurrentPage(int tab);
+    // Shows a saved admitting diagnosis, chief complaint and diet in the
+    // header (the display only).
+    void ShowPatientHistory(const QString& diagnosis, const QString& complaints, const QString& diet);
 
 protected:
     bool isMdiChild() const override { return true; }

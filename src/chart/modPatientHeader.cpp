@@ -1,4 +1,6 @@
 #include "chart/modPatientHeader.h"
+#include "shared/clientprofile.h"
+#include "platform/ui/guard.h"
 
 #include "components/clsPatientSearch.h"
 #include "platform/db/connection.h"
@@ -202,7 +204,7 @@ void PatientHeader::Load_PatientInfo()
         if (v.OpenOutPatient(id, hosp)) {
             v.Refresh();
             gRoomClass = QStringLiteral("A");
-            if (gHospitalCode.trimmed() == QLatin1String("JORVA") && Check_OPDRateTypeH(gIdNum))
+            if (clientProfile().outpatientRateH && Check_OPDRateTypeH(gIdNum))
                 gRoomClass = QStringLiteral("H");
             gAdmissionDate = defaultText(v.AdmissionDate);
             gDischargeDate = defaultText(v.DischargeDate);
@@ -288,6 +290,7 @@ QString PatientHeader::Get_OutPatientHeight(const QString& IdNum)
         if (!rs.Eof())
             height = rs.Fields(QStringLiteral("Height")).toString();
     } catch (...) {
+        LogDroppedFailure("reading the out-patient height");
     }
     return height;
 }

@@ -1,4 +1,5 @@
 #include "chart/modVitalSigns.h"
+#include "platform/ui/guard.h"
 #include "components/clsRequest.h"
 
 #include "platform/db/connection.h"
@@ -205,6 +206,7 @@ bool Check_VitalSignOwner(const QString& transNum, const QString& idNum, const Q
                                        {key, idNum, userID});
         return !rs.Eof();
     } catch (...) {
+        LogDroppedFailure("checking the vital-sign record's owner");
         return false;
     }
 }

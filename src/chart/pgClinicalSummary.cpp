@@ -90,6 +90,8 @@ void pgClinicalSummary::buildControls()
     }
     lblClinHEad[10]->setText(QStringLiteral("Clinical Summary"));
     layout->addWidget(lblClinHEad[10]);
+    // Label 11 shows nothing; outside the layout it would lie over the heading.
+    lblClinHEad[11]->hide();
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

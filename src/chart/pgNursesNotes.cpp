@@ -1,4 +1,5 @@
 #include "chart/pgNursesNotes.h"
+#include "platform/ui/guard.h"
 
 #include "chart/modNursesNotes.h"
 #include "components/clsCurrentuser.h"
@@ -42,9 +43,9 @@ QString cellText(const QVariant& v)
 // whether the current patient is one).
 bool listShowsInpatients()
 {
-    frmSearch& list = form<frmSearch>();
-    if (list.isLoaded() && list.optPatientType0)
-        return list.optPatientType0->isChecked();
+    const frmSearch& list = form<frmSearch>();
+    if (list.isLoaded())
+        return list.ListsInPatients();
     return gPatientType == QLatin1String("I");
 }
 
@@ -196,6 +197,7 @@ void pgNursesNotes::Load_NurseShifts()
     try {
         shifts = Nurse_TableShifts();
     } catch (...) {
+        LogDroppedFailure("reading the shift table");
         shifts.clear();
     }
     if (shifts.isEmpty()) {
@@ -249,6 +251,7 @@ void pgNursesNotes::Get_NurseNotes()
         for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row)
             for (int c = 0; c < 5; ++c)
                 grid->setTextMatrix(row, c + 1, cellText(rs.Fields(c).Value()));
+        grid->fitColumns({colTransNum});
         grid->setEnabled(rs.RecordCount() > 0);
         grid->setRedraw(true);
         txtNotesEntry->setFocus();

@@ -1,4 +1,5 @@
 #include "chart/pgPatientProfile.h"
+#include "shared/clientprofile.h"
 
 #include "chart/modClinicalSummary.h"
 #include "chart/modPatientHeader.h"
@@ -285,7 +286,7 @@ void pgPatientProfile::cmdUpdate_Click()
                                 txtGenitalia, txtRectal, txtNeurological, txtAllergyOthers, txtOtherPE, txtFMOthers})
         box->setReadOnly(false);
     const bool visit = Is_VisitNumber(chartText("txtId", gIdNum));
-    const bool locked = visit || gHospitalCode.trimmed() == QLatin1String("DRESK");
+    const bool locked = visit || clientProfile().chartOpensOnProfile;
     for (const char* name : {"txtADMDiagnosis", "txtChiefComplaints"})
         if (QLineEdit* box = chartBox(name))
             box->setReadOnly(locked);

@@ -4,6 +4,7 @@
 #include "components/clsCurrentuser.h"
 #include "components/clsRequest.h"
 #include "platform/db/connection.h"
+#include "platform/ui/fit.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
@@ -93,6 +94,8 @@ void pgVitalSigns::buildControls()
     txtRespiratoryrate = makeBox("txtRespiratoryrate", 3);
     txtPulserate = makeBox("txtPulserate", 3);
     txtO2Sat = makeBox("txtO2Sat", 3);
+    for (QLineEdit* box : {txtBloodPressure[0], txtBloodPressure[1], txtTemperature, txtRespiratoryrate, txtPulserate, txtO2Sat})
+        fitToChars(box, box->maxLength() + 1);
 
     auto label = [this](const QString& text) { return new QLabel(text, fraVitalSigns); };
     auto* bp = new QHBoxLayout;
@@ -139,6 +142,8 @@ void pgVitalSigns::buildControls()
     cmdSaveVitalSign = new QPushButton(QStringLiteral("&Save"), fraVitalSigns);
     cmdSaveVitalSign->setObjectName(QStringLiteral("cmdSaveVitalSign"));
     entry->addWidget(cmdSaveVitalSign, 5, 3);
+    // The boxes keep their width; the room left over goes to the right.
+    entry->setColumnStretch(4, 1);
 
     setTabOrder(txtBloodPressure[0], txtBloodPressure[1]);
     setTabOrder(txtBloodPressure[1], txtTemperature);
@@ -308,6 +313,7 @@ void pgVitalSigns::Get_VitalSigns()
             if (gAllowEditDeleteVitalSigns)
                 grid->setTextMatrix(row, colTransNum, cellText(rs.Fields(QStringLiteral("TransNum")).Value()));
         }
+        grid->fitColumns({colTransNum});
         grid->setRedraw(true);
     } catch (const std::exception& e) {
         grid->setRedraw(true);

@@ -1,11 +1,14 @@
 #include "components/clsCurrentuser.h"
 #include "components/frmLogin.h"
-#include "components/passwords.h"
+#include "hospitaldb/passwords.h"
 #include "hospitaldb/hospitaldb.h"
+#include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
+#include "platform/db/session.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDir>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -14,6 +17,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,17 +89,10 @@ void createDemoDatabase(const QString& path)
     const QFileInfo fi(path);
     if (!QDir().mkpath(fi.absolutePath()))
         throw DbError(QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(fi.absolutePath())));
-    {
-        // Created owner-only before SQLite writes a byte (its journal files
-        // take the same permissions): the file holds the password hashes.
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw DbError(QStringLiteral("The database file %1 cannot be created: %2")
-                              .arg(QDir::toNativeSeparators(path), f.errorString()));
-    }
     try {
+        // The connection makes the new file owner-only: it holds the password hashes.
         db().connect(path, true);
-        hospitaldb::createSchema(db());
+        hospitaldb::createOrUpgrade(db());
         hospitaldb::loadDemoData(db());
     } catch (...) {
         db().close();
@@ -137,7 +135,11 @@ clsCurrentuser::~clsCurrentuser() = default;
 
 QString clsCurrentuser::defaultDemoDatabasePath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(kDemoFileName);
+    // ~/.local/share/Quillmere/, the folder the README names: the generic
+    // data folder, since the application's own would add the organisation
+    // and the program name (both "Quillmere") as two levels.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Quillmere/") + kDemoFileName);
 }
 
 QString clsCurrentuser::databaseSpec(bool* isDefaultDemo)
@@ -167,7 +169,21 @@ void clsCurrentuser::openDatabase(bool* isDefaultDemo)
     }
     db().connect(spec, false);
     try {
-        hospitaldb::createSchema(db());
+        // Only the embedded demo database, which nobody else uses, sets
+        // itself up; any other database is set up by its administrator with
+        // quillmere-dbsetup, and a workstation needs no right to change tables.
+        const hospitaldb::SchemaCheck check = hospitaldb::inspectSchema(db());
+        const bool upgradable = check.status == hospitaldb::SchemaStatus::Older
+            || check.status == hospitaldb::SchemaStatus::Incomplete;
+        if (demo && upgradable)
+            hospitaldb::createOrUpgrade(db());
+        else if (check.status != hospitaldb::SchemaStatus::Current)
+            throw DbError(check.message());
+        // Said now rather than at the first save, which would fail.
+        if (isReadOnly(db()))
+            throw DbError(QStringLiteral("The hospital database %1 can only be read, so nothing could be saved. "
+                                         "Ask your administrator to give this workstation write access to it.")
+                              .arg(db().ConnectionString()));
     } catch (...) {
         db().close();
         throw;
@@ -322,5 +338,13 @@ bool clsCurrentuser::checkusersettings()
     if (ShowModal(&dlg) != QDialog::Accepted)
         return false;
     Employee e;
-    return readEmployee(db(), m_employeeCode, e) && verifyPassword(e.hash, txtPassword->text());
+    if (!readEmployee(db(), m_employeeCode, e) || !verifyPassword(e.hash, txtPassword->text()))
+        return false;
+    // The rights screen grants every right, so only a user who holds the
+    // supervisory right ("29") may open it.
+    const QString rights =
+        db().scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {m_employeeCode})
+            .toString();
+    const QStringList held = rights.split(QLatin1Char('|'));
+    return std::any_of(held.begin(), held.end(), [](const QString& r) { return r.trimmed() == QLatin1String("29"); });
 }

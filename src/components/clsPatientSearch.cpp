@@ -1,8 +1,9 @@
 #include "components/clsPatientSearch.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
-#include "shared/likepattern.h"
+#include "platform/db/likepattern.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -85,7 +86,7 @@ public:
         p.MiddleName = str(rs, "M_MiddleName");
         p.Sex = str(rs, "M_Sex").toUpper();
         p.BirthDate = rs.Fields(QStringLiteral("M_BirthDate")).toDateTime();
-        p.Age = yearsBetween(p.BirthDate, QDate::currentDate());
+        p.Age = yearsBetween(p.BirthDate, Clock::today());
         p.CivilStatus = {str(rs, "M_CivilStatus"), str(rs, "M_CivilStatus")};
         p.Nationality = {str(rs, "M_Nationality"), str(rs, "M_Nationality")};
         p.Religion = {str(rs, "M_Religion"), str(rs, "M_Religion")};
@@ -188,7 +189,9 @@ public:
         a.History.Height = str(rs, "Height");
         a.History.Weight = str(rs, "Weight");
         readStayPatient(rs, a);
-        a.Age = yearsBetween(a.Patient.BirthDate, a.AdmissionDate.date());
+        // The age the nurse sees is the patient's age now (on a birthday the
+        // new one), or at discharge for a closed admission.
+        a.Age = yearsBetween(a.Patient.BirthDate, a.DischargeDate.isValid() ? a.DischargeDate.date() : QDate::currentDate());
         return true;
     }
 

@@ -1,21 +1,2 @@
 #pragma once
-// Passwords are kept only as salted Argon2id hashes (libsodium's
-// crypto_pwhash_str text, which carries the salt and the cost with it).
-#include <QString>
-
-class Connection;
-
-// The hash to store for a password. The cost is libsodium's "interactive"
-// level; with the environment variable QUILLMERE_FAST_HASH set (tests do) the
-// lowest level, so that test databases fill quickly. Throws std::runtime_error
-// when the library cannot hash (out of memory).
-QString hashPassword(const QString& password);
-
-// True when the password matches the stored hash. An empty or malformed hash
-// never matches.
-bool verifyPassword(const QString& storedHash, const QString& password);
-
-// Sets an employee's password in PASSWORD..tbpasswordmain; false when the
-// employee does not exist.
-bool setEmployeePassword(Connection& c, const QString& employeeId, const QString& password);
-
+#include "hospitaldb/passwords.h" // password hashing lives with the password database

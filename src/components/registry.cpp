@@ -1,4 +1,5 @@
 #include "components/registry.h"
+#include "platform/ui/guard.h"
 
 #include "components/clsChargeSlip.h"
 #include "components/clsCodeSearch.h"
@@ -19,12 +20,15 @@
 #define QUILLMERE_HAVE_PATIENT_SEARCH 1
 #endif
 #include "platform/ui/msgbox.h"
-#include "shared/globals.h"
+#include "components/componentglobals.h"
 
 #include <QHash>
 
 #include <cstdlib>
 #include <memory>
+
+clsCurrentuser* gCurrentUser = nullptr;
+clsPatientSearch* gPatientSearch = nullptr;
 
 Component::~Component() = default;
 
@@ -185,6 +189,7 @@ Component* create(const QString& progId)
     try {
         c = factory();
     } catch (...) {
+        LogDroppedFailure("creating a component");
         return nullptr;
     }
     if (c)

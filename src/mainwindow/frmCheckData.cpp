@@ -83,7 +83,7 @@ void frmCheckData::Form_Load()
     }
     frmFinal& chart = form<frmFinal>();
     chart.Load();
-    txtDiet0->setText(chart.txtAdiet->text());
+    txtDiet0->setText(chart.Diet());
 }
 
 bool frmCheckData::eventFilter(QObject* watched, QEvent* event)
@@ -151,16 +151,13 @@ void frmCheckData::cmdOption_Click(int Index)
     try {
         Transaction t;
         db().call(QStringLiteral("STATION..Nurse_UpdatePatientHistory"),
-                  {chart.txtId->text(), txtDiet1->text(), diagnosis, complaints});
+                  {chart.AdmissionNumber(), txtDiet1->text(), diagnosis, complaints});
         t.commit();
     } catch (const std::exception& e) {
         // Nothing was saved: the chart keeps what it showed and the user may try again.
         Show_Error(e);
         return;
     }
-    chart.txtADMDiagnosis->setText(diagnosis);
-    chart.txtDiagnosis->setText(diagnosis);
-    chart.txtChiefComplaints->setText(complaints);
-    chart.txtAdiet->setText(txtDiet0->text());
+    chart.ShowPatientHistory(diagnosis, complaints, txtDiet0->text());
     Unload();
 }

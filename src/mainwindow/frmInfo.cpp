@@ -60,18 +60,17 @@ void frmInfo::Form_Load()
     // The chosen patient is the row the list made current (gPatientListRow),
     // provided it still holds that patient: after a new search the old row
     // number may name somebody else.
-    frmSearch& list = form<frmSearch>();
-    FlexGrid* grid = list.MSHFlexList;
+    const frmSearch& list = form<frmSearch>();
     const int r = gPatientListRow;
-    const bool chosen = grid && !gIdNum.trimmed().isEmpty() && grid->isDataRow(r)
-        && grid->TextMatrix(r, 2).trimmed() == gIdNum.trimmed() && grid->TextMatrix(r, 1).trimmed() == gHospNum.trimmed();
+    const bool chosen = !gIdNum.trimmed().isEmpty() && list.IsPatientRow(r)
+        && list.AdmissionNumberAt(r).trimmed() == gIdNum.trimmed() && list.HospitalNumberAt(r).trimmed() == gHospNum.trimmed();
     if (!chosen)
         return;
-    lblInfo0->setText(grid->TextMatrix(r, 1));
-    lblInfo1->setText(grid->TextMatrix(r, 2));
-    lblPatient->setText(grid->TextMatrix(r, 3));
-    lblInfo2->setText(vb::Format(grid->TextMatrix(r, 4), QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")));
-    const bool inPatients = list.optPatientType0 && list.optPatientType0->isChecked();
+    lblInfo0->setText(list.HospitalNumberAt(r));
+    lblInfo1->setText(list.AdmissionNumberAt(r));
+    lblPatient->setText(list.PatientNameAt(r));
+    lblInfo2->setText(vb::Format(list.AdmissionDateAt(r), QStringLiteral("mm/dd/yyyy hh:mm:ss AM/PM")));
+    const bool inPatients = list.ListsInPatients();
     if (inPatients)
         lblInfo3->setText(gPatientSearch ? gPatientSearch->Admission().Room.Text() : QString());
     else

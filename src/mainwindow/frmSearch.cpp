@@ -1,9 +1,12 @@
 #include "mainwindow/frmSearch.h"
+#include "platform/ui/guard.h"
 
 #include "chart/frmFinal.h"
 #include "components/clsPatientSearch.h"
 #include "mainwindow/mdiORMenu.h"
+#include "shared/clientprofile.h"
 #include "mainwindow/patientlistparts.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/vb/vb.h"
@@ -211,7 +214,7 @@ void frmSearch::buildControls(QWidget* w)
 
 void frmSearch::Form_Load()
 {
-    optPatientType2->setVisible(gHospitalCode.trimmed() == QLatin1String("TAVO"));
+    optPatientType2->setVisible(clientProfile().tissueRequests);
     Reset_PatientList();
     Hook_MouseWheel(window());
 }
@@ -275,7 +278,7 @@ void frmSearch::Command1_Click()
 
 void frmSearch::cmdAdmDate_Click()
 {
-    const QDate today = gServerDate.isValid() ? gServerDate.date() : QDate::currentDate();
+    const QDate today = gServerDate.isValid() ? gServerDate.date() : Clock::today();
     dtpStartDate->setDate(today);
     dtpEndDate->setDate(today);
     frmDateEntry->show();
@@ -556,7 +559,7 @@ bool frmSearch::Select_Patient(int row)
         if (gAccountNum.isEmpty())
             gAccountNum = vb::Trim(gHospNum);
         gCompanyName = vb::Trim(gAccountNum) != vb::Trim(gHospNum) ? account->Company : QStringLiteral("PERSONAL");
-        if (gHospitalCode.trimmed() == QLatin1String("TAVO"))
+        if (clientProfile().tissueRequests)
             Get_PatientTypeText(gIdNum);
         Enable_PatientCommands(true);
         return true;
@@ -634,15 +637,14 @@ void frmSearch::Open_Chart(int row, int tab, bool byDoubleClick)
     frmFinal& chart = form<frmFinal>();
     // The chart holds one patient: another patient's chart closes first
     // (offering to send what its cart still holds) and opens anew.
-    if (chart.isLoaded() && (chart.txtPno->text().trimmed() != hospNum.trimmed() || chart.txtId->text().trimmed() != idNum.trimmed())) {
+    if (chart.isLoaded()
+        && (chart.HospitalNumber().trimmed() != hospNum.trimmed() || chart.AdmissionNumber().trimmed() != idNum.trimmed())) {
         chart.Close_ForNewPatient();
         if (chart.isLoaded())
             return;
     }
-    chart.Load();
-    chart.txtPno->setText(hospNum);
-    chart.txtId->setText(idNum);
-    chart.tabSSTab1->setCurrentIndex(tab);
+    chart.SetPatientNumbers(hospNum, idNum);
+    chart.SetCurrentPage(tab);
     chart.Show(vbModeless);
 }
 
@@ -654,7 +656,7 @@ void frmSearch::MSHFlexList_MouseDown()
     if (gSettings->EnableCVORTag())
         if (QAction* cvor = m->menuItem(QStringLiteral("mnuCVOR")))
             cvor->setText(Is_CVORPatient(gIdNum) ? QStringLiteral("Untag as CVOR/RR Patient") : QStringLiteral("Tag as CVOR/RR Patient"));
-    if (gHospitalCode.trimmed() == QLatin1String("TAVO"))
+    if (clientProfile().tissueRequests)
         if (QAction* soa = m->menuItem(QStringLiteral("mnuSOA")))
             soa->setVisible(true);
     if (QAction* inquiry = m->menuItem(QStringLiteral("mnuInquiry")))
@@ -671,6 +673,31 @@ bool frmSearch::Is_CVORPatient(const QString& IdNum)
                           {IdNum})
                     .Eof();
     } catch (...) {
+        LogDroppedFailure("reading the CVOR/RR tag");
         return false;
     }
 }
+
+// --- what other windows read ---------------------------------------------------
+
+namespace {
+
+QString cellAt(const FlexGrid* grid, int row, int column)
+{
+    if (!grid || row < 0 || row >= grid->Rows())
+        return QString();
+    return grid->TextMatrix(row, column);
+}
+
+} // namespace
+
+int frmSearch::CurrentRow() const { return MSHFlexList ? MSHFlexList->Row() : -1; }
+bool frmSearch::IsPatientRow(int row) const
+{
+    return MSHFlexList && row >= MSHFlexList->FixedRows() && row < MSHFlexList->Rows();
+}
+QString frmSearch::HospitalNumberAt(int row) const { return cellAt(MSHFlexList, row, patientlist::kColHosp); }
+QString frmSearch::AdmissionNumberAt(int row) const { return cellAt(MSHFlexList, row, patientlist::kColId); }
+QString frmSearch::PatientNameAt(int row) const { return cellAt(MSHFlexList, row, patientlist::kColName); }
+QString frmSearch::AdmissionDateAt(int row) const { return cellAt(MSHFlexList, row, 4); }
+bool frmSearch::ListsInPatients() const { return optPatientType0 && optPatientType0->isChecked(); }

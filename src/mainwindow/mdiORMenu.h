@@ -9,16 +9,14 @@
 #include <QPixmap>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
 #include <memory>
 
-class Component;
-class CurrentUserComponent;
-class PatientSearchComponent;
+class AlertPolls;
+class ProgramStart;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -54,6 +52,7 @@ public:
     Ctl<QWidget> Picture2{this};
     Ctl<QLabel> lblCS0{this};
     Ctl<QLabel> lblCS1{this};
+    Ctl<QWidget> AgentHome{this}; // where the character stands without a compositor
     Ctl<media::AgentControl> Agent1{this};
     Ctl<QTimer> Timer1{this};
     Ctl<QTimer> Timer2{this};
@@ -81,11 +80,23 @@ public:
     // A control's background colour as the alert effects last set it.
     static QColor BackColor(const QWidget* control);
 
+    // --- commands ---------------------------------------------------------------
+    // Runs the command of a menu item or toolbar button by its name (mnuX,
+    // or the toolbar key): the user right of its row first, then its
+    // handler, a failure ending in the common error message. An unknown
+    // name or a row without a handler does nothing.
+    void runCommand(const QString& name);
+    // Shows or hides the rows that have a start-up rule, by the client
+    // profile and the department switches.
+    void applyCommandRules();
+
     // --- start-up helpers ----------------------------------------------------
     bool Load_AgentCharacter();
     bool Load_BackgroundPicture();
+    // Sets the text of a status bar panel, 1 to 8.
+    void setStbErPanel(int index, const QString& text);
 
-    // --- polls and effects -----------------------------------------------------
+    // --- polls and effects (polls.cpp) ------------------------------------------
     // Refreshes the schedule-request indicator now.
     void Check_Schedule_Requests();
     void Check_Admissions();
@@ -103,9 +114,12 @@ public:
     void tmrNotice_Timer();
     void tmrMerlin_Timer() { Speak_DischargeNotice(); }
     void Speak_DischargeNotice();
-    int pulseStep() const { return m_pulseStep; }
+    int pulseStep() const;
+    // Switches a timer on; one that is on already keeps its count.
+    static void switchOn(QTimer* t);
+    static void setBackColor(QWidget* control, const QColor& colour);
 
-    // --- commands --------------------------------------------------------------
+    // --- command handlers (commands.cpp) ----------------------------------------
     void cmdRequestSched_Click();
     void cmdRequestSched_MouseUp();
     void cmdAdmissions_Click();
@@ -117,8 +131,9 @@ public:
     void mnuExitApps_Click();
     void mnuListDischargeNotice_Click();
     void Agent1_DblClick(const QString& characterId);
-    void Toolbar1_ButtonClick(const QString& key);
-    void Toolbar1_ButtonMenuClick(const QString& key);
+    void Toolbar1_ButtonClick(const QString& key) { runCommand(key); }
+    void Toolbar1_ButtonMenuClick(const QString& key) { runCommand(key); }
+    void Toolbar1_Operation();
     void mnuLabChemistry_Click();
     void mnuLabHematology_Click();
     void mnuLabImmunoSerology_Click();
@@ -160,9 +175,9 @@ public:
     // The work area of the screen changed: fits the active window into it.
     void SysInfo1_DisplayChange(const QRect& workArea);
 
-    // The windows of subsystems that are built later, reached through these
-    // (each does nothing, or fails through the common error message, until
-    // its window exists).
+    // The windows of subsystems that are built later, reached through these.
+    // The subsystem sets its member once its window exists; until then the
+    // member is empty and the command opens the stand-in window instead.
     struct Neighbours {
         // The discharge-notice list; true and the admission number when the
         // user chose a notice.
@@ -204,40 +219,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class Poll { Comm, LabResults, LBAbnormal, RevokedRequests, Notice };
+    friend class ProgramStart;
+    friend class AlertPolls;
     void buildMenus(QMainWindow* w);
     void buildToolbar(QMainWindow* w);
     void buildAlertRow(QMainWindow* w);
     void buildStatusBar(QMainWindow* w);
     void buildTimers(QWidget* w);
-    void onMenu(const QString& name);
     void fillWindowMenu();
-
-    bool startUp();
-    bool acquireInstanceLock();
-    void setServerPanel();
-    bool createSiblingComponents();
-    void configureComponents();
-    void connectionChain();
-    void applyMenuVisibility();
-    void setMenuVisible(const char* name, bool visible);
-    void shutDown();
-    void releaseComponent(Component* c);
-    void pollFailed(Poll poll, const std::exception& e);
-    void pollSucceeded(Poll poll) { m_failedPolls.remove(int(poll)); }
+    void fitBackground();
     void runLabReport(const QString& templateFile, const QString& title, bool withAddress);
-    static void switchOn(QTimer* t);
-    static void setBackColor(QWidget* control, const QColor& colour);
     QString admissionOfListedPatient() const;
 
-    QList<QPointer<Component>> m_components; // in creation order
-    QPointer<CurrentUserComponent> m_user;
-    QPointer<PatientSearchComponent> m_patientSearch;
-    std::unique_ptr<QLockFile> m_instanceLock;
-    QSet<int> m_failedPolls;
-    int m_pulseStep = 0;
-    bool m_blinkPhase = false;
+    std::unique_ptr<ProgramStart> m_start;
+    std::unique_ptr<AlertPolls> m_polls;
     QList<QLabel*> m_panels;
     QPixmap m_background;
-    void fitBackground();
 };

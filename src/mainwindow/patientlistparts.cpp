@@ -102,6 +102,8 @@ void fillRows(FlexGrid& g, const RecordSet& rs)
         for (int c = 0; c < cols; ++c)
             g.setItem(r, c + 1, new QTableWidgetItem(cellText(row.at(c))));
     }
+    // Whole names, dates and rooms; the key columns stay hidden.
+    g.fitColumns();
 }
 
 void colorRows(FlexGrid& g)
@@ -165,9 +167,7 @@ void showRow(FlexGrid& g, int row, QLabel* note, QLabel* recNum)
 void enablePatientCommands(bool on)
 {
     if (mdiORMenu* m = mainWindow())
-        for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"})
-            if (QAction* a = m->menuItem(QString::fromLatin1(name)))
-                a->setEnabled(on);
+        m->Enable_PatientMenus(on);
 }
 
 } // namespace patientlist

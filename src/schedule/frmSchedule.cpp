@@ -1,7 +1,10 @@
 #include "schedule/frmSchedule.h"
+#include "shared/clientprofile.h"
+#include "platform/ui/guard.h"
 #include "schedule/frmScheduleRequestStatus.h"
 #include "mainwindow/frmSearchAdmitted.h"
 
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/scheduler/schedule.h"
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTextCharFormat>
 #include <QTimer>
 
 #include <exception>
@@ -56,6 +60,27 @@ template <class T>
 T* at(T* const* items, int count, int index)
 {
     return index >= 0 && index < count ? items[index] : nullptr;
+}
+
+// The narrow month view shows its day names whole ("Wed", not "W..."): its
+// header row gets a font small enough for a seventh of the width.
+void fitDayNames(QCalendarWidget* calendar)
+{
+    const int column = (calendar->width() - 8) / 7;
+    QFont font = calendar->font();
+    auto widest = [](const QFont& f) {
+        int w = 0;
+        for (int day = 1; day <= 7; ++day)
+            w = qMax(w, QFontMetrics(f).horizontalAdvance(QLocale().dayName(day, QLocale::ShortFormat)));
+        return w;
+    };
+    while (font.pointSizeF() > 6 && widest(font) + 8 > column)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    QTextCharFormat header = calendar->headerTextFormat();
+    header.setFont(font, QTextCharFormat::FontPropertiesSpecifiedOnly);
+    calendar->setHeaderTextFormat(header);
+    if (widest(font) + 8 > column)
+        calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
 }
 
 void setButtonColour(QPushButton* b, const QColor& c)
@@ -129,6 +154,7 @@ void frmSchedule::buildControls(QWidget* w)
     MonthView1 = addControl<QCalendarWidget>(fraMonth, "MonthView1");
     MonthView1->setGeometry(2, 2, leftColumn - 4, 2535 / twips - 4);
     MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    fitDayNames(MonthView1);
 
     pictDisplay = addControl<QFrame>(w, "pictDisplay");
     pictDisplay->setGeometry(0, (930 + 2535 + 100) / twips, leftColumn, 300);
@@ -311,10 +337,10 @@ void frmSchedule::Form_Load()
 {
     try {
         Load_ScheduleSwitches();
-        MonthView1->setSelectedDate(gServerDate.date().isValid() ? gServerDate.date() : QDate::currentDate());
+        MonthView1->setSelectedDate(gServerDate.date().isValid() ? gServerDate.date() : Clock::today());
         Load_BoardRooms();
         Load_DaySchedule(0);
-        if (gHospitalCode == QLatin1String("XQ"))
+        if (clientProfile().nursingDocuments)
             cmdRequestPatient->show();
         if (!gORHidePatientClass) {
             entryPanel()->Load_PatientClasses();
@@ -386,11 +412,12 @@ void frmSchedule::Load_ScheduleSwitches()
         const RecordSet rs = db().open(
             QStringLiteral("SELECT OREditSchedProcedure, OR_AllowEditScheduleDateTime FROM STATION..TBNURSING_SETTINGS"));
         if (!rs.Eof()) {
-            try { gOREditSchedProcedure = rs.Fields(QStringLiteral("OREditSchedProcedure")).toBool(); } catch (...) {}
-            try { gORAllowEditScheduleDateTime = rs.Fields(QStringLiteral("OR_AllowEditScheduleDateTime")).toBool(); } catch (...) {}
+            try { gOREditSchedProcedure = rs.Fields(QStringLiteral("OREditSchedProcedure")).toBool(); } catch (...) { LogDroppedFailure("reading OREditSchedProcedure"); }
+            try { gORAllowEditScheduleDateTime = rs.Fields(QStringLiteral("OR_AllowEditScheduleDateTime")).toBool(); } catch (...) { LogDroppedFailure("reading OR_AllowEditScheduleDateTime"); }
         }
     } catch (...) {
         // An unreadable switch stays off.
+        LogDroppedFailure("reading the schedule switches");
     }
 }
 
@@ -541,7 +568,7 @@ void frmSchedule::Show_SidePanel(bool Visible)
         cmdSchedAdmitted->setVisible(Visible);
         fraMonth->setVisible(Visible);
         pictDisplay->setVisible(Visible);
-        cmdRequestPatient->setVisible(Visible && gHospitalCode == QLatin1String("XQ"));
+        cmdRequestPatient->setVisible(Visible && clientProfile().nursingDocuments);
         const int W = window()->width();
         const int H = window()->height();
         if (Visible) {

@@ -87,6 +87,7 @@ public:
     void SetPatientName(const QString& v) { m_patientName = v; }
     QString IDNum() const { return m_idNum; }
     QString HospNum() const { return m_hospNum; }
+    QString PatientName() const { return m_patientName; }
 
     // The booking panel (pictSched).
     ScheduleBookingPanel* bookingPanel() const;

@@ -19,7 +19,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -57,54 +59,64 @@ void frmScheduleRequestStatus::buildControls(QWidget* w)
 {
     w->setWindowTitle(QStringLiteral("List of Confirmed Schedules"));
     w->resize(15000 / twips, 8400 / twips);
+    auto* layout = new QVBoxLayout(w);
 
+    auto* search = new QHBoxLayout;
+    layout->addLayout(search);
     auto* searchBy = addControl<QLabel>(w, "Label1_1");
     searchBy->setText(QStringLiteral("Search By:"));
-    searchBy->setGeometry(120 / twips, 150 / twips, 1000 / twips, 315 / twips);
     cboBySearch = new KindCombo(w);
     cboBySearch->setObjectName(QStringLiteral("cboBySearch"));
     cboBySearch->addItems({QStringLiteral("Last name"), QStringLiteral("Adm #"), QStringLiteral("Hospital #")});
     cboBySearch->setCurrentIndex(0);
-    cboBySearch->setGeometry(1150 / twips, 120 / twips, 1800 / twips, 315 / twips);
     txtSearch = addControl<QLineEdit>(w, "txtSearch");
-    txtSearch->setGeometry(3050 / twips, 120 / twips, 3600 / twips, 315 / twips);
+    txtSearch->setMinimumWidth(3600 / twips);
     cmdSearch = addControl<QPushButton>(w, "cmdSearch");
     cmdSearch->setText(QStringLiteral("&Search"));
-    cmdSearch->setGeometry(6750 / twips, 90 / twips, 1200 / twips, 375 / twips);
     auto* dateFilter = addControl<QLabel>(w, "Label1_3");
     dateFilter->setText(QStringLiteral("Date Filter:"));
-    dateFilter->setGeometry(8200 / twips, 150 / twips, 1100 / twips, 315 / twips);
     dtpFilterDate = addControl<QDateEdit>(w, "dtpFilterDate");
     dtpFilterDate->setCalendarPopup(true);
     dtpFilterDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    dtpFilterDate->setGeometry(9350 / twips, 120 / twips, 1800 / twips, 315 / twips);
+    for (QWidget* c : std::initializer_list<QWidget*>{searchBy, cboBySearch, txtSearch, cmdSearch, dateFilter, dtpFilterDate})
+        search->addWidget(c);
+    search->addStretch(1);
 
     fraPendingRequest = addControl<QFrame>(w, "fraPendingRequest");
     fraPendingRequest->setFrameShape(QFrame::Box);
-    fraPendingRequest->setGeometry(120 / twips, 600 / twips, 14760 / twips, 6500 / twips);
+    auto* frame = new QVBoxLayout(fraPendingRequest);
+    frame->setContentsMargins(4, 4, 4, 4);
     mshflexPending = addControl<FlexGrid>(fraPendingRequest, "mshflexPending");
-    mshflexPending->setGeometry(60 / twips, 60 / twips, 14640 / twips, 6380 / twips);
+    frame->addWidget(mshflexPending);
+    layout->addWidget(fraPendingRequest, 1);
 
+    auto* status = new QHBoxLayout;
+    layout->addLayout(status);
     lblInstructions1 = addControl<QLabel>(w, "lblInstructions_1");
     lblInstructions1->setText(QStringLiteral("Click on the List to Select a Patient."));
-    lblInstructions1->setGeometry(120 / twips, 7200 / twips, 4000 / twips, 315 / twips);
     lbl1 = addControl<QLabel>(w, "lbl1");
     lbl1->setText(QStringLiteral("Rec. No."));
-    lbl1->setGeometry(4300 / twips, 7200 / twips, 900 / twips, 315 / twips);
     lblRecNum = addControl<QLabel>(w, "lblRecNum");
-    lblRecNum->setGeometry(5250 / twips, 7200 / twips, 2000 / twips, 315 / twips);
+    status->addWidget(lblInstructions1);
+    status->addWidget(lbl1);
+    status->addWidget(lblRecNum);
+    status->addStretch(1);
 
+    // Print, Revoke, Edit, Exit from left to right, as designed.
+    auto* buttonRow = new QHBoxLayout;
+    layout->addLayout(buttonRow);
+    buttonRow->addStretch(1);
     const char* names[] = {"cmdPending_0", "cmdPending_1", "cmdPending_2", "cmdPending_3"};
     const QString captions[] = {QStringLiteral("Print Confirmation Slip"), QStringLiteral("Revoke"), QStringLiteral("Exit"),
                                 QStringLiteral("Edit")};
-    const int lefts[] = {7400, 9900, 13300, 11600};
     Ctl<QPushButton>* buttons[] = {&cmdPending0, &cmdPending1, &cmdPending2, &cmdPending3};
     for (int i = 0; i < 4; ++i) {
         *buttons[i] = addControl<QPushButton>(w, names[i]);
         (*buttons[i])->setText(captions[i]);
-        (*buttons[i])->setGeometry(lefts[i] / twips, 7650 / twips, (i == 0 ? 2400 : 1600) / twips, 450 / twips);
         connect(*buttons[i], &QPushButton::clicked, this, [this, i] { cmdPending_Click(i); });
     }
+    for (int i : {0, 1, 3, 2})
+        buttonRow->addWidget(*buttons[i]);
 
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     // Picking a date searches at once.
@@ -182,6 +194,7 @@ void frmScheduleRequestStatus::cmdSearch_Click()
                 const QVariant v = rs.value(r, c);
                 mshflexPending->setTextMatrix(r + 1, c, v.isNull() ? QString() : vb::CStr(v));
             }
+        mshflexPending->fitColumns();
         mshflexPending->endFill();
         mshflexPending->setEnabled(true);
         lblRecNum->clear();

@@ -1,7 +1,7 @@
 #include "shared/frmAccessCode.h"
 
 #include "components/clsCurrentuser.h"
-#include "components/passwords.h"
+#include "hospitaldb/passwords.h"
 #include "platform/db/connection.h"
 #include "shared/frmUserRights.h"
 #include "shared/globals.h"

@@ -2,6 +2,7 @@
 
 #include "components/clsCodeSearch.h"
 #include "platform/db/connection.h"
+#include "platform/ui/fit.h"
 #include "platform/vb/vb.h"
 #include "shared/frmRequestingDoctor.h"
 #include "shared/globals.h"
@@ -9,6 +10,8 @@
 #include "shared/modReports.h"
 
 #include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,37 +63,42 @@ void frmCSFDoctors::buildControls(QWidget* w)
 {
     auto* dlg = static_cast<QDialog*>(w);
     dlg->setWindowTitle(QStringLiteral("Search Doctors"));
-    dlg->setFixedSize(520, 120);
+    auto* layout = new QGridLayout(dlg);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     static const char* const labels[2] = {"lblDoctor_0", "lblDoctor_1"};
     static const char* const codes[2] = {"txtRequestingDoctorCode_0", "txtRequestingDoctorCode_1"};
     static const char* const buttons[2] = {"cmdReqDoc_0", "cmdReqDoc_1"};
     static const char* const names[2] = {"txtRequestingDoctor_0", "txtRequestingDoctor_1"};
     for (int i = 0; i < 2; ++i) {
-        const int y = 10 + i * 34;
         lblDoctor[i] = addControl<QLabel>(w, labels[i]);
         lblDoctor[i]->setText(i == 0 ? QStringLiteral("Doctor 1:") : QStringLiteral("Doctor 2:"));
-        lblDoctor[i]->setGeometry(10, y, 64, 26);
         txtRequestingDoctorCode[i] = addControl<QLineEdit>(w, codes[i]);
-        txtRequestingDoctorCode[i]->setGeometry(76, y, 80, 26);
+        fitToChars(txtRequestingDoctorCode[i], 8);
         txtRequestingDoctorCode[i]->installEventFilter(this);
         cmdReqDoc[i] = addControl<QToolButton>(w, buttons[i]);
         cmdReqDoc[i]->setToolTip(QStringLiteral("Search"));
         cmdReqDoc[i]->setIcon(w->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-        cmdReqDoc[i]->setGeometry(160, y, 34, 26);
         txtRequestingDoctor[i] = addControl<QLineEdit>(w, names[i]);
-        txtRequestingDoctor[i]->setGeometry(198, y, 312, 26);
+        txtRequestingDoctor[i]->setMinimumWidth(312);
         txtRequestingDoctor[i]->setEnabled(false);
+        layout->addWidget(lblDoctor[i], i, 0);
+        layout->addWidget(txtRequestingDoctorCode[i], i, 1);
+        layout->addWidget(cmdReqDoc[i], i, 2);
+        layout->addWidget(txtRequestingDoctor[i], i, 3);
         connect(cmdReqDoc[i].data(), &QToolButton::clicked, this, [this, i] { cmdReqDoc_Click(i); });
     }
     cmdPrint = addControl<QPushButton>(w, "cmdPrint");
     cmdPrint->setText(QStringLiteral("&Print"));
     cmdPrint->setAutoDefault(false);
-    cmdPrint->setGeometry(326, 84, 88, 28);
     cmdClose = addControl<QPushButton>(w, "cmdClose");
     cmdClose->setText(QStringLiteral("&Close"));
     cmdClose->setAutoDefault(false);
-    cmdClose->setGeometry(422, 84, 88, 28);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(cmdPrint);
+    row->addWidget(cmdClose);
+    layout->addLayout(row, 2, 0, 1, 4);
     connect(cmdPrint.data(), &QPushButton::clicked, this, &frmCSFDoctors::cmdPrint_Click);
     connect(cmdClose.data(), &QPushButton::clicked, this, &frmCSFDoctors::cmdClose_Click);
 }

@@ -2,11 +2,14 @@
 
 #include "components/clsCodeSearch.h"
 #include "components/clsKeyPress.h"
+#include "platform/ui/fit.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 
 #include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,23 +53,26 @@ void frmRequestingDoctor::buildControls(QWidget* w)
 {
     auto* dlg = static_cast<QDialog*>(w);
     dlg->setWindowTitle(QStringLiteral("Enter Requesting Doctor"));
-    dlg->setFixedSize(470, 76);
+    auto* layout = new QGridLayout(dlg);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     txtRequestingDoctor[1] = addControl<QLineEdit>(w, "txtRequestingDoctor_1");
-    txtRequestingDoctor[1]->setGeometry(10, 12, 70, 24);
+    fitToChars(txtRequestingDoctor[1], 7);
     Label2 = addControl<QLabel>(w, "Label2");
     Label2->setText(QStringLiteral("-"));
-    Label2->setGeometry(84, 12, 8, 24);
     txtRequestingDoctor[0] = addControl<QLineEdit>(w, "txtRequestingDoctor_0");
-    txtRequestingDoctor[0]->setGeometry(94, 12, 320, 24);
+    txtRequestingDoctor[0]->setMinimumWidth(320);
     cmdReqDoc = addControl<QToolButton>(w, "cmdReqDoc");
     cmdReqDoc->setToolTip(QStringLiteral("Search"));
     cmdReqDoc->setIcon(w->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    cmdReqDoc->setGeometry(420, 10, 40, 28);
     cmdOK = addControl<QPushButton>(w, "cmdOK");
     cmdOK->setText(QStringLiteral("OK"));
     cmdOK->setAutoDefault(false);
-    cmdOK->setGeometry(372, 44, 88, 26);
+    layout->addWidget(txtRequestingDoctor[1], 0, 0);
+    layout->addWidget(Label2, 0, 1);
+    layout->addWidget(txtRequestingDoctor[0], 0, 2);
+    layout->addWidget(cmdReqDoc, 0, 3);
+    layout->addWidget(cmdOK, 1, 2, 1, 2, Qt::AlignRight);
 
     connect(cmdReqDoc.data(), &QToolButton::clicked, this, &frmRequestingDoctor::cmdReqDoc_Click);
     connect(cmdOK.data(), &QPushButton::clicked, this, &frmRequestingDoctor::cmdOK_Click);

@@ -1,43 +1,53 @@
 #include "shared/frmSignIn.h"
 
 #include <QDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 QWidget* frmSignIn::createWindow()
 {
     return new QDialog;
 }
 
-void frmSignIn::addSignInControls(QWidget* w, int width, const QString& heading, const QString& subHeading,
-                                  const QString& userLabel)
+QVBoxLayout* frmSignIn::addSignInControls(QWidget* w, int width, const QString& heading, const QString& subHeading,
+                                          const QString& userLabel)
 {
+    auto* layout = new QVBoxLayout(w);
+    // The dialog keeps the size its controls ask for, also when a part of
+    // it is shown or hidden later.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     lblHeading = addControl<QLabel>(w, "lblHeading");
     lblHeading->setText(heading);
     QFont bold = lblHeading->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     lblHeading->setFont(bold);
-    lblHeading->setGeometry(12, 8, width - 24, 24);
+    layout->addWidget(lblHeading);
     lblSubHeading = addControl<QLabel>(w, "lblSubHeading");
     lblSubHeading->setText(subHeading);
-    lblSubHeading->setGeometry(12, 32, width - 24, 20);
+    layout->addWidget(lblSubHeading);
 
+    auto* fields = new QGridLayout;
+    layout->addLayout(fields);
     lblUserID = addControl<QLabel>(w, "lblUserID");
     lblUserID->setText(userLabel);
-    lblUserID->setGeometry(12, 62, 110, 24);
     txtUserID = addControl<QLineEdit>(w, "txtUserID");
-    txtUserID->setGeometry(124, 62, width - 136, 24);
-
     lblPassword = addControl<QLabel>(w, "lblPassword");
     lblPassword->setText(QStringLiteral("User Password"));
-    lblPassword->setGeometry(12, 92, 110, 24);
     txtAccessCode = addControl<QLineEdit>(w, "txtAccessCode");
     txtAccessCode->setEchoMode(QLineEdit::Password);
-    txtAccessCode->setGeometry(124, 92, width - 136, 24);
+    fields->addWidget(lblUserID, 0, 0);
+    fields->addWidget(txtUserID, 0, 1);
+    fields->addWidget(lblPassword, 1, 0);
+    fields->addWidget(txtAccessCode, 1, 1);
+    // The design's width: the labels and the boxes beside them.
+    txtUserID->setMinimumWidth(qMax(0, width - lblUserID->sizeHint().width() - 36));
 
     connect(txtUserID.data(), &QLineEdit::returnPressed, this, [this] { txtAccessCode->setFocus(); });
+    return layout;
 }
 
 void frmSignIn::watchKeys(QWidget* w)

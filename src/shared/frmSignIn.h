@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 class frmSignIn : public Form {
     Q_OBJECT
@@ -22,9 +23,10 @@ public:
 
 protected:
     QWidget* createWindow() override;
-    // The heading and the two fields, across a window `width` pixels wide.
-    void addSignInControls(QWidget* w, int width, const QString& heading, const QString& subHeading,
-                           const QString& userLabel);
+    // The heading and the two fields, in a window about `width` pixels
+    // wide; the window's layout, for the controls the dialog adds below.
+    QVBoxLayout* addSignInControls(QWidget* w, int width, const QString& heading, const QString& subHeading,
+                                   const QString& userLabel);
     // Call once every control exists: routes their keys through eventFilter.
     void watchKeys(QWidget* w);
     // Esc: give up the sign-in and unload.

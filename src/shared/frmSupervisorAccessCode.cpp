@@ -5,31 +5,34 @@
 #include "shared/modCommon.h"
 #include "shared/modUserRights.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
-constexpr int kWidth = 4800 / 15;
-constexpr int kHeight = 2505 / 15;
+constexpr int kWidth = 4800 / 15; // the design's width in pixels
 } // namespace
 
 void frmSupervisorAccessCode::buildControls(QWidget* w)
 {
     w->setWindowTitle(QString());
-    w->setFixedSize(kWidth, kHeight);
-    addSignInControls(w, kWidth, QStringLiteral("Supervisor Access"), QStringLiteral("Please sign in to validate user."),
-                      QStringLiteral("User ID/Code"));
+    QVBoxLayout* layout = addSignInControls(w, kWidth, QStringLiteral("Supervisor Access"),
+                                            QStringLiteral("Please sign in to validate user."), QStringLiteral("User ID/Code"));
 
     cmdOption_0 = addControl<QPushButton>(w, "cmdOption_0");
     cmdOption_0->setText(QStringLiteral("OK"));
     cmdOption_0->setProperty("Index", 0);
     cmdOption_0->setAutoDefault(false);
-    cmdOption_0->setGeometry(kWidth - 196, 126, 88, 28);
     cmdOption_1 = addControl<QPushButton>(w, "cmdOption_1");
     cmdOption_1->setText(QStringLiteral("Close"));
     cmdOption_1->setProperty("Index", 1);
     cmdOption_1->setAutoDefault(false);
-    cmdOption_1->setGeometry(kWidth - 100, 126, 88, 28);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOption_0);
+    buttons->addWidget(cmdOption_1);
+    layout->addLayout(buttons);
 
     connect(txtAccessCode.data(), &QLineEdit::returnPressed, this, [this] { cmdOption_Click(0); });
     connect(cmdOption_0.data(), &QPushButton::clicked, this, [this] { cmdOption_Click(0); });

@@ -8,17 +8,18 @@
 #include "shared/modUserRights.h"
 
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
-// Window heights in pixels (15 twips each): without and with the reason box.
-constexpr int kHeightPlain = 2505 / 15;
-constexpr int kHeightWithReason = 4155 / 15;
+// The design's width and the reason box's height, in pixels (15 twips each).
 constexpr int kWidth = 4800 / 15;
+constexpr int kReasonHeight = (4155 - 2505) / 15 - 36;
 } // namespace
 
 QString Unauthorized_UserMessage()
@@ -30,7 +31,9 @@ QString Unauthorized_UserMessage()
 bool Check_UserDepartmentAccess(const QString& userID, const QString& password, QString& name)
 {
     name.clear();
-    const QString enciphered = Encrypt_Decrypt(QStringLiteral("E"), gPasswordKey, password.trimmed()).trimmed();
+    // The password travels as typed, blanks and all; its UTF-8 bytes are
+    // what the cipher carries, so no letter beyond Latin-1 is lost on the way.
+    const QString enciphered = Encrypt_Decrypt(QStringLiteral("E"), gPasswordKey, QString::fromLatin1(password.toUtf8())).trimmed();
     const RecordSet rs = db().call(QStringLiteral("Station..sp_Check_User_Department_Access"),
                                    {userID.trimmed(), enciphered, gDepartmentCode});
     if (rs.Eof())
@@ -46,24 +49,30 @@ bool Check_UserDepartmentAccess(const QString& userID, const QString& password, 
 void frmTransaction_UserValidation::buildControls(QWidget* w)
 {
     w->setWindowTitle(QString());
-    addSignInControls(w, kWidth, QStringLiteral("Access Code Entry"), QStringLiteral("Please sign in to validate user..."),
-                      QStringLiteral("User Code / ID"));
+    QVBoxLayout* layout = addSignInControls(w, kWidth, QStringLiteral("Access Code Entry"),
+                                            QStringLiteral("Please sign in to validate user..."), QStringLiteral("User Code / ID"));
 
     cmdOK = addControl<QPushButton>(w, "cmdOK");
     cmdOK->setText(QStringLiteral("OK"));
     cmdOK->setAutoDefault(false);
-    cmdOK->setGeometry(kWidth - 100, 124, 88, 28);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    layout->addLayout(buttons);
 
     fraRemarks = addControl<QGroupBox>(w, "fraRemarks");
     fraRemarks->setTitle(QStringLiteral("Reason"));
-    fraRemarks->setGeometry(12, kHeightPlain, kWidth - 24, kHeightWithReason - kHeightPlain - 8);
+    auto* remarks = new QHBoxLayout(fraRemarks);
     txtRemarks = addControl<QPlainTextEdit>(fraRemarks, "txtRemarks");
     txtRemarks->setTabChangesFocus(true);
-    txtRemarks->setGeometry(8, 20, kWidth - 24 - 52, kHeightWithReason - kHeightPlain - 36);
+    txtRemarks->setFixedHeight(kReasonHeight);
     Command1 = addControl<QToolButton>(fraRemarks, "Command1");
     Command1->setToolTip(QStringLiteral("Search CM Remarks"));
     Command1->setIcon(w->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    Command1->setGeometry(kWidth - 24 - 40, 20, 32, 32);
+    Command1->setFixedSize(32, 32);
+    remarks->addWidget(txtRemarks, 1);
+    remarks->addWidget(Command1, 0, Qt::AlignTop);
+    layout->addWidget(fraRemarks);
 
     connect(txtAccessCode.data(), &QLineEdit::returnPressed, this, &frmTransaction_UserValidation::cmdOK_Click);
     connect(cmdOK.data(), &QPushButton::clicked, this, &frmTransaction_UserValidation::cmdOK_Click);
@@ -76,8 +85,6 @@ void frmTransaction_UserValidation::Form_Load()
     m_accepted = false;
     gValidatedUserID.clear();
     gValidatedUserName.clear();
-    const int height = PostOrCancel == 1 ? kHeightWithReason : kHeightPlain;
-    window()->setFixedSize(kWidth, height);
     fraRemarks->setVisible(PostOrCancel == 1);
 }
 

@@ -8,13 +8,14 @@
 #include "shared/modReports.h"
 
 #include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 namespace {
 // Twips of the design, in pixels.
 constexpr int px(int twips) { return twips / 15; }
-constexpr int kTransactionsLeft = px(120);
-constexpr int kUserRight = px(4710);
 } // namespace
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e)
@@ -48,7 +49,8 @@ QWidget* frmUserLogs::createWindow()
 void frmUserLogs::buildControls(QWidget* w)
 {
     w->setWindowTitle(QString());
-    w->setFixedSize(px(9600), px(4200));
+    auto* layout = new QVBoxLayout(w);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     Label1 = addControl<QLabel>(w, "Label1");
     Label1->setText(QStringLiteral("NURSE Logs -  Search Options"));
@@ -56,25 +58,21 @@ void frmUserLogs::buildControls(QWidget* w)
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
     Label1->setFont(big);
-    Label1->setGeometry(px(120), px(90), px(6000), px(400));
+    layout->addWidget(Label1);
 
     Option1_0 = addControl<QRadioButton>(w, "Option1_0");
     Option1_0->setText(QStringLiteral("Transaction"));
-    Option1_0->setGeometry(px(240), px(600), px(1800), px(300));
     Option1_1 = addControl<QRadioButton>(w, "Option1_1");
     Option1_1->setText(QStringLiteral("User"));
-    Option1_1->setGeometry(px(2200), px(600), px(1500), px(300));
+    auto* options = new QHBoxLayout;
+    options->addWidget(Option1_0);
+    options->addWidget(Option1_1);
+    options->addStretch(1);
+    layout->addLayout(options);
 
-    const int frameTop = px(1000), frameW = px(4500), frameH = px(2400);
-    auto label = [&](QWidget* parent, const QString& text, int x, int y) {
-        auto* l = new QLabel(text, parent);
-        l->setGeometry(x, y, px(1500), px(300));
-        return l;
-    };
-    auto picker = [&](QWidget* parent, const char* name, const QString& format, int y) {
-        QDateEdit* d = makeReportDatePicker(parent, name, format);
-        d->setGeometry(px(1600), y, px(2600), px(330));
-        return d;
+    auto field = [](QGroupBox* box, QGridLayout* grid, int row, const QString& text, QWidget* control) {
+        grid->addWidget(new QLabel(text, box), row, 0);
+        grid->addWidget(control, row, 1);
     };
     auto clickLabel = [&](QWidget* parent, const char* name, const QString& text) {
         auto* l = addControl<ClickLabel>(parent, name);
@@ -82,11 +80,15 @@ void frmUserLogs::buildControls(QWidget* w)
         l->setCursor(Qt::PointingHandCursor);
         return l;
     };
+    auto frame = [&](const char* name, const QString& title) {
+        auto* box = addControl<QGroupBox>(w, name);
+        box->setTitle(title);
+        box->setMinimumWidth(px(4500));
+        return box;
+    };
 
-    fTransactions = addControl<QGroupBox>(w, "fTransactions");
-    fTransactions->setTitle(QStringLiteral("Search by Transaction"));
-    fTransactions->setGeometry(kTransactionsLeft, frameTop, frameW, frameH);
-    label(fTransactions, QStringLiteral("Transaction Type:"), px(120), px(360));
+    fTransactions = frame("fTransactions", QStringLiteral("Search by Transaction"));
+    auto* transactions = new QGridLayout(fTransactions);
     cboTransactions = addControl<QComboBox>(fTransactions, "cboTransactions");
     cboTransactions->setEditable(true);
     cboTransactions->setInsertPolicy(QComboBox::NoInsert);
@@ -96,36 +98,44 @@ void frmUserLogs::buildControls(QWidget* w)
                                QStringLiteral("OR Schedule Operation"), QStringLiteral("Revoke Discharge Order"),
                                QStringLiteral("Send Request")});
     cboTransactions->setCurrentIndex(-1);
-    cboTransactions->setGeometry(px(1600), px(330), px(2700), px(330));
-    label(fTransactions, QStringLiteral("Start Date:"), px(120), px(900));
-    dtpStartDate = picker(fTransactions, "dtpStartDate", QStringLiteral("MM/dd/yyyy"), px(870));
-    label(fTransactions, QStringLiteral("End Date:"), px(120), px(1400));
-    dtpEndDate = picker(fTransactions, "dtpEndDate", QStringLiteral("MM/dd/yyyy"), px(1370));
+    field(fTransactions, transactions, 0, QStringLiteral("Transaction Type:"), cboTransactions);
+    dtpStartDate = makeReportDatePicker(fTransactions, "dtpStartDate", QStringLiteral("MM/dd/yyyy"));
+    field(fTransactions, transactions, 1, QStringLiteral("Start Date:"), dtpStartDate);
+    dtpEndDate = makeReportDatePicker(fTransactions, "dtpEndDate", QStringLiteral("MM/dd/yyyy"));
+    field(fTransactions, transactions, 2, QStringLiteral("End Date:"), dtpEndDate);
     lblSearch = clickLabel(fTransactions, "lblSearch", QStringLiteral("View"));
-    lblSearch->setGeometry(px(3600), px(1900), px(700), px(300));
+    transactions->addWidget(lblSearch, 3, 1, Qt::AlignRight);
 
-    fUser = addControl<QGroupBox>(w, "fUser");
-    fUser->setTitle(QStringLiteral("Search by User"));
-    fUser->setGeometry(kUserRight, frameTop, frameW, frameH);
-    label(fUser, QStringLiteral(" User Name"), px(120), px(360));
+    fUser = frame("fUser", QStringLiteral("Search by User"));
+    auto* user = new QGridLayout(fUser);
     txtEmployee = addControl<QLineEdit>(fUser, "txtEmployee");
-    txtEmployee->setGeometry(px(1600), px(330), px(2200), px(330));
     txtEmployee->setReadOnly(true);
     cmdSearch = addControl<QToolButton>(fUser, "cmdSearch");
     cmdSearch->setIcon(w->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    cmdSearch->setGeometry(px(3850), px(330), px(450), px(330));
     txtCode = addControl<QLineEdit>(fUser, "txtCode");
     txtCode->setText(QStringLiteral("Dont delete me"));
     txtCode->setVisible(false);
-    label(fUser, QStringLiteral("Start Date:"), px(120), px(900));
-    dtpStartUser = picker(fUser, "dtpStartUser", QStringLiteral("MM/dd/yyyy"), px(870));
-    label(fUser, QStringLiteral("End Date:"), px(120), px(1400));
-    dtpEndUser = picker(fUser, "dtpEndUser", QStringLiteral("MM/dd/yyyy"), px(1370));
+    auto* employee = new QHBoxLayout;
+    employee->addWidget(txtEmployee, 1);
+    employee->addWidget(cmdSearch);
+    user->addWidget(new QLabel(QStringLiteral(" User Name"), fUser), 0, 0);
+    user->addLayout(employee, 0, 1);
+    dtpStartUser = makeReportDatePicker(fUser, "dtpStartUser", QStringLiteral("MM/dd/yyyy"));
+    field(fUser, user, 1, QStringLiteral("Start Date:"), dtpStartUser);
+    dtpEndUser = makeReportDatePicker(fUser, "dtpEndUser", QStringLiteral("MM/dd/yyyy"));
+    field(fUser, user, 2, QStringLiteral("End Date:"), dtpEndUser);
     lblViewUser = clickLabel(fUser, "lblViewUser", QStringLiteral("View"));
-    lblViewUser->setGeometry(px(3600), px(1900), px(700), px(300));
+    user->addWidget(lblViewUser, 3, 1, Qt::AlignRight);
+
+    // With the user search alone, its frame takes the transaction frame's place.
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(fTransactions);
+    frames->addWidget(fUser);
+    frames->addStretch(1);
+    layout->addLayout(frames);
 
     lblClose = clickLabel(w, "lblClose", QStringLiteral("Close"));
-    lblClose->setGeometry(px(8500), px(3600), px(800), px(300));
+    layout->addWidget(lblClose, 0, Qt::AlignRight);
 
     lblSearch->onClick = [this] { lblSearch_Click(); };
     lblViewUser->onClick = [this] { lblViewUser_Click(); };
@@ -153,12 +163,10 @@ void frmUserLogs::Option1_Click(int Index)
     if (Index == 0) {
         Option1_0->setChecked(true);
         fTransactions->setVisible(true);
-        fUser->move(kUserRight, fUser->y());
         fUser->setEnabled(false);
     } else {
         Option1_1->setChecked(true);
         fTransactions->setVisible(false);
-        fUser->move(fTransactions->x(), fUser->y());
         fUser->setEnabled(true);
     }
 }

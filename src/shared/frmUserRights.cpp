@@ -252,9 +252,23 @@ void frmUserRights::cmdSave_Click()
 {
     if (m_employeeCode.isEmpty())
         return;
+    const QString by = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
+    const QString rights = Selected_RightsText();
     try {
-        db().call(QStringLiteral("STATION..spNurse_SaveUserRights"),
-                  {m_employeeCode, Selected_RightsText(), gCurrentUser ? gCurrentUser->EmployeeCode() : QString()});
+        // Rights are granted only by a supervisor, checked again at the save:
+        // the screen may have been opened before her own right was taken away.
+        if (!Require_UserRight(UserRight::Supervisor, RightsRefusal::Supervisor))
+            return;
+        Transaction t;
+        const QVariant old = db().scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"),
+                                         {m_employeeCode});
+        db().call(QStringLiteral("STATION..spNurse_SaveUserRights"), {m_employeeCode, rights, by});
+        // The change and who made it are kept with it: no audit, no change.
+        db().call(QStringLiteral("STATION..sp_Save_Station_Logs"),
+                  {m_employeeCode,
+                   QStringLiteral("User rights of %1 changed from \"%2\" to \"%3\"").arg(m_employeeCode, old.toString(), rights),
+                   by, gStationID.toString()});
+        t.commit();
     } catch (const std::exception& e) {
         Show_Error(e);
         return;

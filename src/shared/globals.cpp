@@ -15,7 +15,7 @@ void SettingsHandle::reset()
     m_object = nullptr;
 }
 
-clsCurrentuser* gCurrentUser = nullptr;
+// gCurrentUser and gPatientSearch are defined by the component registry.
 QDateTime gServerDate;
 QVariant gStationID;
 QVariant gStationName;
@@ -53,7 +53,6 @@ bool gORProceduresAllSection = false, gShowPrecautions = false, gORCategoryAuto 
 int gAssessmentMaxItems = 0;
 bool gORHidePatientClass = false, gEditVSByAuthor = false, gAllowEditDeleteVitalSigns = false;
 
-clsPatientSearch* gPatientSearch = nullptr;
 clsCodeSearch* gCodeSearch = nullptr;
 clsKeyPress* gKeyFilter = nullptr;
 clsICDCodeSearch* gICDSearch = nullptr;

@@ -1,6 +1,7 @@
 #include "shared/modAdmissionLookups.h"
+#include "platform/ui/guard.h"
 
-#include "chart/frmFinal.h"
+#include "shared/windowlinks.h"
 #include "components/clsPatientSearch.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
@@ -112,6 +113,7 @@ bool Check_ERPatient(const QString& IdNum)
                           {IdNum})
                     .Eof();
     } catch (...) {
+        LogDroppedFailure("looking up the emergency visit");
         return false;
     }
 }
@@ -156,10 +158,9 @@ bool Check_AdmittingDiagnosis()
     if (!gIsRequireAdmittingDiagnosis)
         return true;
     // The chart holds the diagnosis; with no chart open there is none.
-    frmFinal& chart = form<frmFinal>();
-    if (!chart.txtADMDiagnosis)
+    if (!chartLink().isLoaded())
         return false;
-    return !chart.txtADMDiagnosis->text().trimmed().isEmpty();
+    return !chartLink().admittingDiagnosis().trimmed().isEmpty();
 }
 
 bool Check_AccountClosed()
@@ -198,6 +199,7 @@ QString Get_PatientCompany(const QString& IdNum)
                 result = rs.Fields(QStringLiteral("CompanyName")).toString();
         }
     } catch (...) {
+        LogDroppedFailure("looking up the admission's account");
     }
     try {
         RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(P.HospNum, '') AS HospNum, ISNULL(P.AccountNumII, '') AS AccountNum,"
@@ -214,6 +216,7 @@ QString Get_PatientCompany(const QString& IdNum)
                 result += QLatin1Char('/') + rs.Fields(QStringLiteral("CompanyName")).toString();
         }
     } catch (...) {
+        LogDroppedFailure("looking up the patient's second account");
     }
     return result;
 }

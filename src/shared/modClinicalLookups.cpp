@@ -1,5 +1,6 @@
 #include "shared/modClinicalLookups.h"
-#include "chart/frmFinal.h"
+#include "platform/ui/guard.h"
+#include "shared/windowlinks.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
@@ -22,10 +23,8 @@ bool isVisitNumber(const QString& IdNum)
 
 QString chartAdmissionNumber()
 {
-    frmFinal& chart = form<frmFinal>();
-    chart.Load();
-    auto* box = chart.window()->findChild<QLineEdit*>(QStringLiteral("txtId"));
-    return box ? box->text() : QString();
+    chartLink().load();
+    return chartLink().admissionNumber();
 }
 
 } // namespace
@@ -45,17 +44,17 @@ void Get_PatientPackageInfo(const QString& IdNum)
     gTransplantID = rs.Fields(QStringLiteral("transplantID")).toString();
     gDialysisID = rs.Fields(QStringLiteral("dialysisID")).toString();
 
-    frmFinal& chart = form<frmFinal>();
+    const ChartLink& chart = chartLink();
     const QString package = Trim(rs.Fields(QStringLiteral("Package")).toString());
     if (!package.isEmpty())
         chart.setCaption(QStringLiteral(" Executive Package Type : ") + package);
     if (rs.Fields(QStringLiteral("VIP")).toBool())
-        chart.setCaption(Trim(chart.Caption()) + QString(10, QLatin1Char(' ')) + QStringLiteral("( Patient is Tag As VIP PATIENT )"));
+        chart.setCaption(Trim(chart.caption()) + QString(10, QLatin1Char(' ')) + QStringLiteral("( Patient is Tag As VIP PATIENT )"));
     if (Check_SeniorCitizen(chartAdmissionNumber()))
-        chart.setCaption(Trim(chart.Caption()) + QStringLiteral(" ( Patient is Senior Citizen )"));
+        chart.setCaption(Trim(chart.caption()) + QStringLiteral(" ( Patient is Senior Citizen )"));
 
     const QString admPackage = Get_PatientPackage(IdNum, isVisitNumber(IdNum) ? QStringLiteral("O") : QStringLiteral("I"));
-    chart.setCaption(Trim(chart.Caption())
+    chart.setCaption(Trim(chart.caption())
                      + (Trim(admPackage).isEmpty() ? QString() : QStringLiteral("Executive Package Type : ") + admPackage));
 
     const QString transplant = Trim(gTransplantID);
@@ -143,6 +142,7 @@ bool Check_HasPackage(const QVariant& IdNum)
                                  {Trim(vb::CStr(IdNum))});
         return !rs.Eof();
     } catch (...) {
+        LogDroppedFailure("checking the patient's package");
         return false;
     }
 }

@@ -1,6 +1,9 @@
 #include "shared/modCommon.h"
 
-#include "chart/frmFinal.h"
+#include "platform/ui/guard.h"
+#include "shared/standinwindow.h"
+
+#include "shared/windowlinks.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/ui/form.h"
@@ -30,8 +33,7 @@
 
 void Show_Error(const QString& description)
 {
-    MsgBox(description + QStringLiteral("\r\n\r\nPlease notify your IT department."), vbInformation,
-           QStringLiteral("Notification"));
+    ShowCommonError(description);
 }
 
 void Show_Error(const std::exception& e)
@@ -52,7 +54,8 @@ void Save_StationLog(const QString& IdNum, const QString& Remarks, const QString
                                     "Values(?, GetDate(), ?, ?, Host_Name(), ?)"),
                      {IdNum, Remarks, UserID, StationID});
     } catch (...) {
-        // The audit row is lost without notice; the action goes on.
+        // The action goes on without its audit row; the warning is its trace.
+        LogDroppedFailure("writing the audit row");
     }
 }
 
@@ -162,9 +165,8 @@ void Digits_KeyPress(int& KeyAscii)
 void Append_ClinicalText(const QString& Text, int FontSize, const QString& FontName, const QColor& Color, bool Bold,
                          bool Prepend)
 {
-    frmFinal& chart = form<frmFinal>();
-    chart.Load();
-    QTextEdit* box = chart.rtbClinical;
+    chartLink().load();
+    QTextEdit* box = chartLink().clinicalText();
     if (!box)
         return;
 
@@ -195,17 +197,21 @@ void Unload_AllForms()
         try {
             f->Unload();
         } catch (...) {
+            LogDroppedFailure("unloading a window");
         }
     }
 }
 
 namespace {
 
+// True when the component showed its list.
 template <class T>
-void listRvs(T* rvs)
+bool listRvs(T* rvs)
 {
-    if constexpr (requires { rvs->List(); })
-        rvs->List();
+    if constexpr (requires { { rvs->List() } -> std::convertible_to<bool>; })
+        return rvs->List();
+    else
+        return false;
 }
 
 template <class T>
@@ -226,9 +232,12 @@ void Show_RVSList()
     try {
         if (!gRVS)
             throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
+        bool shown = false;
 #ifdef QUILLMERE_HAVE_RVS
-        listRvs(gRVS);
+        shown = listRvs(gRVS);
 #endif
+        if (!shown)
+            Show_NotAvailable(QStringLiteral("RUV List"));
     } catch (const std::exception& e) {
         Show_Error(e);
     }
@@ -245,5 +254,6 @@ void Set_AffiliatedOnly(bool Value)
         Q_UNUSED(Value);
 #endif
     } catch (...) {
+        LogDroppedFailure("limiting the code search to affiliated doctors");
     }
 }

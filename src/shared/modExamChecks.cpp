@@ -1,6 +1,9 @@
 #include "shared/modExamChecks.h"
-#include "chart/frmFinal.h"
-#include "examrequests/frmRemarks.h"
+#include "platform/ui/guard.h"
+#include "shared/windowlinks.h"
+
+#include <QListWidget>
+#include <QRadioButton>
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
@@ -93,21 +96,22 @@ QString Get_LabExamSpecimen(const QString& LabExamID, QString& SpecimenCode)
     return rs.Fields(QStringLiteral("Description")).toString();
 }
 
-void Set_LabStatOption(const QString& LabExamID, frmRemarks& dialog)
+void Set_LabStatOption(const QString& LabExamID, const LabStatOptions& options)
 {
     RecordSet rs = db().open(QStringLiteral("SELECT isnull(stat,'') AS Stat, GETDATE() AS ServerNow "
                                             "FROM BUILD_FILE..tbcoLabExam WHERE LabexamID = ?"),
                              {LabExamID});
     if (rs.Eof())
         return;
-    Choose_LabStatOption(dialog, rs.Fields(QStringLiteral("Stat")).toString(), rs.Fields(QStringLiteral("ServerNow")).toDateTime());
+    Choose_LabStatOption(options, rs.Fields(QStringLiteral("Stat")).toString(), rs.Fields(QStringLiteral("ServerNow")).toDateTime());
 }
 
-void Choose_LabStatOption(frmRemarks& dialog, const QString& stat, const QDateTime& serverNow)
+void Choose_LabStatOption(const LabStatOptions& options, const QString& stat, const QDateTime& serverNow)
 {
-    dialog.Load();
-    QRadioButton* routine = dialog.optStat[0];
-    QRadioButton* statOption = dialog.optStat[1];
+    QRadioButton* routine = options.routine;
+    QRadioButton* statOption = options.stat;
+    if (!routine || !statOption)
+        return;
     if (stat == QLatin1String("Y")) {
         statOption->setEnabled(true);
         statOption->setChecked(true);
@@ -176,9 +180,8 @@ void Remove_ProfileExams(FlexGrid& profileGrid, FlexGrid& orderGrid, int codeCol
                 if (codeColumn == 2 && !orderGrid.TextMatrix(i, 11).isEmpty()) {
                     // The examination goes back to the chart's laboratory list.
                     const int position = vb::CInt(orderGrid.TextMatrix(i, 11));
-                    frmFinal& chart = form<frmFinal>();
-                    chart.Load();
-                    if (auto* list = chart.window()->findChild<QListWidget*>(QStringLiteral("lstListLaboratory"))) {
+                    chartLink().load();
+                    if (QListWidget* list = chartLink().laboratoryList()) {
                         delete list->takeItem(position);
                         list->addItem(orderGrid.TextMatrix(i, 10));
                         list->update();
@@ -293,6 +296,7 @@ bool Check_CommunicationInclude(const QString& RequestNum)
                                  {RequestNum});
         return !rs.Eof();
     } catch (...) {
+        LogDroppedFailure("checking the request's communication file");
         return false;
     }
 }

@@ -4,8 +4,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include "shared/windowlinks.h"
+
 class FlexGrid;
-class frmRemarks;
 
 // Pending, processed and posted: each shows its message and answers True when
 // the caller must not add the line.
@@ -15,10 +16,11 @@ bool Check_ItemPosted(const QString& IdNum, const QString& ItemCode, const QStri
 
 // The specimen a laboratory examination takes; sets gSpecimenCode and gMultiSpecimen.
 QString Get_LabExamSpecimen(const QString& LabExamID, QString& SpecimenCode);
-// Chooses Routine or Stat in the remarks dialog for a laboratory examination.
-void Set_LabStatOption(const QString& LabExamID, frmRemarks& dialog);
+// Chooses Routine or Stat in the remarks dialog for a laboratory examination
+// (the dialog hands over its two options).
+void Set_LabStatOption(const QString& LabExamID, const LabStatOptions& options);
 // The choice itself, given the examination's Stat column and the server's clock.
-void Choose_LabStatOption(frmRemarks& dialog, const QString& stat, const QDateTime& serverNow);
+void Choose_LabStatOption(const LabStatOptions& options, const QString& stat, const QDateTime& serverNow);
 
 // Laboratory profiles. The profile grid has ExamID, ExamName, ProfileID,
 // ProfileName in columns 1 to 4; an order grid has its examination code in codeColumn.

@@ -1,4 +1,6 @@
 #include "shared/modRates.h"
+#include "platform/ui/guard.h"
+#include "shared/clientprofile.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/vb/vb.h"
@@ -43,6 +45,7 @@ double rateFor(const QString& procedure, const QString& column, const QString& I
             rate = vb::CDbl(rs.Fields(column).Value());
     } catch (...) {
         // The posting screen prices the line by hand when no rate comes back.
+        LogDroppedFailure("reading the rate");
     }
     return rate;
 }
@@ -68,7 +71,7 @@ QString Get_PatientType(const QString& IdNum, const QString& PatientType, const 
     if (numeric && vb::CDbl(v) == 0) {
         if (PatientType != QLatin1String("O"))
             return Get_RoomClassification(RoomID);
-        if (Trim(gHospitalCode) == QLatin1String("JORVA") && Check_OPDRateTypeH(IdNum))
+        if (clientProfile().outpatientRateH && Check_OPDRateTypeH(IdNum))
             return QStringLiteral("H");
         return QStringLiteral("A");
     }

@@ -1,6 +1,5 @@
 #include "shared/modSlipNumbers.h"
-#include "charges/frmCharge.h"
-#include "chart/frmFinal.h"
+#include "shared/windowlinks.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/vb/vb.h"
@@ -99,13 +98,13 @@ EntrySum entrySum(const FlexGrid& grid, int amountColumn)
 EntrySum entrySum(int EntryForm)
 {
     if (EntryForm == 1) {
-        frmCharge& charge = form<frmCharge>();
-        charge.Load();
-        return entrySum(*charge.mshflexEntry, 6);
+        chargeEntryLink().load();
+        if (FlexGrid* entry = chargeEntryLink().entryGrid())
+            return entrySum(*entry, 6);
+        return {};
     }
-    frmFinal& chart = form<frmFinal>();
-    chart.Load();
-    if (auto* orders = chart.window()->findChild<FlexGrid*>(QStringLiteral("mshflexOrders")))
+    chartLink().load();
+    if (FlexGrid* orders = chartLink().orderGrid())
         return entrySum(*orders, 5);
     return {};
 }

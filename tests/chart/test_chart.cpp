@@ -172,7 +172,10 @@ private slots:
         QCOMPARE(box("txtSex"), QStringLiteral("F"));
         QCOMPARE(box("txtStatus"), QStringLiteral("MARRIED"));
         QCOMPARE(box("txtDob"), QStringLiteral("5/1/1980"));
-        QCOMPARE(box("txtAge"), QStringLiteral("43"));
+        // The age now (born 5/1/1980), not at admission.
+        const QDate today = QDate::currentDate();
+        const int age = today.year() - 1980 - (today < QDate(today.year(), 5, 1) ? 1 : 0);
+        QCOMPARE(box("txtAge"), QString::number(age));
         QCOMPARE(box("txtDiagnosis"), QStringLiteral("ACUTE APPENDICITIS"));
         QCOMPARE(box("txtADMDiagnosis"), QStringLiteral("ACUTE APPENDICITIS"));
         QCOMPARE(box("txtChiefComplaints"), QStringLiteral("RLQ PAIN"));

@@ -12,6 +12,7 @@
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -45,7 +46,6 @@ class TestDiet : public QObject {
     frmPostDiet& diet() { return form<frmPostDiet>(); }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init()
     {
@@ -150,14 +150,15 @@ private slots:
         diet().txtOldDiet->setText(QStringLiteral("SOFT DIET"));
         if (pick) {
             m_pick = DietRecord{QStringLiteral("LIQUID DIET"), QStringLiteral("LIQ"), QStringLiteral("CLEAR, NO O'RANGE JUICE")};
-            diet().cmdSearchDiet->click();
+            ui::press(diet().window(), QStringLiteral("cmdSearchDiet"));
         }
-        diet().chkExtraMeal->setChecked(extraMeal);
+        if (extraMeal)
+            ui::press(diet().window(), QStringLiteral("chkExtraMeal"));
 
         MessageScript ms;
         signAs(ms, QStringLiteral("NURSE01"));
         ms.expect(kSaved, vbOK).withTitle(QStringLiteral("Notification")).withButtons(vbInformation);
-        diet().Command1_0->click();
+        ui::press(diet().window(), QStringLiteral("Command1_0"));
         ms.verifyDone();
         QVERIFY(!diet().isLoaded());
 

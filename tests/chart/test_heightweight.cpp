@@ -12,6 +12,7 @@
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "support/testdb.h"
 
 #include <QDialog>
@@ -45,7 +46,6 @@ class TestHeightWeight : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init()
     {
@@ -108,13 +108,13 @@ private slots:
         QCOMPARE(htwt().window()->windowTitle(), QStringLiteral("Height and Weight Entry"));
         QCOMPARE(htwt().txtHeight(1)->text(), oldHeight);
         QCOMPARE(htwt().txtHeight(0)->text(), oldWeight);
-        htwt().txtHeight(1)->setText(height);
-        htwt().txtHeight(0)->setText(weight);
+        ui::typeInto(htwt().window(), htwt().txtHeight(1)->objectName(), height);
+        ui::typeInto(htwt().window(), htwt().txtHeight(0)->objectName(), weight);
 
         MessageScript ms;
         signAs(ms, QStringLiteral("NURSE01"));
         ms.expect(kSaved, vbOK).withTitle(QStringLiteral("Notification")).withButtons(vbInformation);
-        htwt().cmdOption0->click();
+        ui::press(htwt().window(), QStringLiteral("cmdOption_0"));
         ms.verifyDone();
 
         QVERIFY(!htwt().isLoaded());

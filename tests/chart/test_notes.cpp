@@ -14,6 +14,7 @@
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
@@ -72,7 +73,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init()
     {
@@ -146,15 +146,16 @@ private slots:
         page->Get_NurseNotes();
         const QString proposed = Propose_NurseShift(gServerDate.time());
         QCOMPARE(page->cboShift[0]->currentText(), proposed);
+        // Typed, then a line pasted (letters a keyboard may not have).
+        ui::typeInto(page.get(), QStringLiteral("txtNotesEntry"), QStringLiteral("Patient's pain 3/10; O2 at 2 L/min"));
+        page->txtNotesEntry->insertPlainText(QStringLiteral(" – \"comfortable\".\nSeen by Dr. Peña."));
         const QString text = QStringLiteral("Patient's pain 3/10; O2 at 2 L/min – \"comfortable\".\nSeen by Dr. Peña.");
-        page->txtNotesEntry->setPlainText(text);
-        QVERIFY(page->cmdSaveNotes[0]->isEnabled());
         MessageScript ms;
         signAs(ms, QString());
         ms.expect(QStringLiteral("Unable to continue this transaction! \r\nAre you sure you want to save Nurses Notes?"),
                   kNotification, vbYesNo + vbInformation, vbYes);
         signAs(ms, QStringLiteral("NURSE01"));
-        page->cmdSaveNotes_Click(0);
+        ui::press(page.get(), QStringLiteral("cmdSaveNotes_0"));
         ms.verifyDone();
 
         const RecordSet rs = db().open(QStringLiteral("SELECT IdNum, Dayshift, Notes, UserID, StationID FROM STATION..tbNurseNotes"));

@@ -13,6 +13,7 @@
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "support/testdb.h"
 
 #include <QDialog>
@@ -58,13 +59,12 @@ class TestPrecautions : public QObject {
     {
         gIdNum = idNum;
         entry().Load();
-        entry().cmdBtn1->click();
+        ui::press(entry().window(), QStringLiteral("cmdBtn_1"));
         QCOMPARE(entry().cmdBtn1->text(), QStringLiteral("Save"));
         QVERIFY(!entry().txtPrecautions->isReadOnly());
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init()
     {
@@ -227,13 +227,13 @@ private slots:
         if (hasRow)
             addHistory(idNum, QStringLiteral("OLD NOTE"));
         openForEdit(idNum);
-        entry().txtPrecautions->setPlainText(note);
+        ui::typeInto(entry().window(), QStringLiteral("txtPrecautions"), note);
 
         MessageScript ms;
         ms.expect(kSaveQuestion, vbYes).withTitle(QStringLiteral("Confirmation")).withButtons(vbYesNo | vbInformation);
         signAs(ms, QStringLiteral("NURSE01"));
         ms.expect(kSaved, vbOK).withTitle(QStringLiteral("Notification")).withButtons(vbInformation);
-        entry().cmdBtn1->click();
+        ui::press(entry().window(), QStringLiteral("cmdBtn_1"));
         ms.verifyDone();
 
         QVERIFY(!entry().isLoaded());

@@ -11,6 +11,7 @@
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -65,16 +66,16 @@ class TestProfile : public QObject {
         page->Get_PatientProfile();
     }
 
+    // Edit, then Save, pressed as the nurse does.
     void save(MessageScript& ms)
     {
-        page->cmdUpdate_Click();
+        ui::press(chart.get(), QStringLiteral("cmdUpdate"));
         signAs(ms, QStringLiteral("NURSE01"));
         ms.expect(QStringLiteral("Patient Profile Successfully Updated."), kNotification, vbInformation, vbOK);
-        page->cmdSaveprofile->click();
+        ui::press(chart.get(), QStringLiteral("cmdSaveprofile"));
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init()
     {
@@ -130,17 +131,13 @@ private slots:
     {
         MessageScript ms;
         openPatient(QStringLiteral("A1"));
-        for (int i : {11, 1, 7})
-            page->chkAllergy[i]->click();
-        for (int i : {11, 2})
-            page->chkPH[i]->click();
-        page->chkFH[7]->click();
-        page->chkKXV[2]->click();
-        page->cmdUpdate_Click();
-        page->txtAllergyOthers->setPlainText(QStringLiteral("O'Brien's dust; 100%"));
-        page->txtSkin->setPlainText(QStringLiteral("pale"));
-        page->txtOtherPE->setPlainText(QStringLiteral("  soft abdomen  "));
-        page->txtBriefHistory->setPlainText(QStringLiteral("Fever 2 days"));
+        for (const char* box : {"chkAllergy_11", "chkAllergy_1", "chkAllergy_7", "chkPH_11", "chkPH_2", "chkFH_7", "chkKXV_2"})
+            ui::press(chart.get(), QString::fromLatin1(box));
+        ui::press(chart.get(), QStringLiteral("cmdUpdate"));
+        ui::typeInto(chart.get(), QStringLiteral("txtAllergyOthers"), QStringLiteral("O'Brien's dust; 100%"));
+        ui::typeInto(chart.get(), QStringLiteral("txtSkin"), QStringLiteral("pale"));
+        ui::typeInto(chart.get(), QStringLiteral("txtOtherPE"), QStringLiteral("  soft abdomen  "));
+        ui::typeInto(chart.get(), QStringLiteral("txtBriefHistory"), QStringLiteral("Fever 2 days"));
         txtADMDiagnosis->setText(QStringLiteral(" APPENDICITIS "));
         save(ms);
         ms.verifyDone();

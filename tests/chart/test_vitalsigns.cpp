@@ -16,6 +16,7 @@
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
@@ -83,7 +84,6 @@ private:
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init()
     {
@@ -276,17 +276,24 @@ private slots:
 
     // --- the page's writes ------------------------------------------------------
 
+    // Typed box by box with Enter, as a nurse does, and saved with the button.
     void newEntryStoredWithProtocol()
     {
+        page->show();
         page->Get_VitalSigns();
-        fill(QStringLiteral("120"), QStringLiteral("80"), QStringLiteral("37.5"), QStringLiteral("18"),
-             QStringLiteral("82"), QStringLiteral("98"));
+        const std::pair<const char*, const char*> typed[] = {{"txtBloodPressure_0", "120"}, {"txtBloodPressure_1", "80"},
+                                                             {"txtTemperature", "37.5"},    {"txtRespiratoryrate", "18"},
+                                                             {"txtPulserate", "82"},        {"txtO2Sat", "98"}};
+        for (const auto& [box, value] : typed) {
+            ui::typeInto(page.get(), QString::fromLatin1(box), QString::fromLatin1(value));
+            QTest::keyClick(ui::control(page.get(), QString::fromLatin1(box)), Qt::Key_Return);
+        }
         page->cmbProfile->setCurrentIndex(3);
         MessageScript ms;
         signAs(ms, QString());
         ms.expect(kRetry, kConfirmation, vbYesNo, vbYes);
         signAs(ms, QStringLiteral("NURSE01"));
-        page->cmdSaveVitalSign_Click();
+        ui::press(page.get(), QStringLiteral("cmdSaveVitalSign"));
         ms.verifyDone();
 
         const RecordSet rs = db().open(QStringLiteral("SELECT * FROM STATION..TBNURSEVITALSIGNS"));
@@ -310,6 +317,16 @@ private slots:
         QCOMPARE(page->mshflexProcessed3->TextMatrix(r, 7), QStringLiteral("SANTOS, MARIA"));
         QCOMPARE(page->mshflexProcessed3->Rows(), 3); // header, the entry, one empty row
         QCOMPARE(page->txtBloodPressure[0]->text(), QString());
+        // The time taken and the nurse's name show whole; the transaction
+        // number and the unlabelled columns do not show.
+        FlexGrid* g = page->mshflexProcessed3;
+        for (int c : {1, 7})
+            QVERIFY2(g->columnWidth(c) >= g->fontMetrics().horizontalAdvance(g->TextMatrix(r, c)),
+                     qPrintable(g->TextMatrix(r, c)));
+        for (int c : {0, 8, 9, 10, 11, 13})
+            QVERIFY2(g->isColumnHidden(c), qPrintable(QString::number(c)));
+        // A value box is as wide as a few characters, not the window.
+        QVERIFY(page->txtTemperature->width() < 5 * page->txtTemperature->fontMetrics().horizontalAdvance(QLatin1Char('M')) + 40);
     }
 
     void refusedRevalidationWritesNothing()

@@ -5,6 +5,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "support/messagescript.h"
+#include "support/envguard.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
 
@@ -30,24 +31,6 @@ T* child(QDialog* dlg, const char* name)
         qWarning("no control %s", name);
     return w;
 }
-
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {}
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 } // namespace
 
@@ -76,7 +59,6 @@ private:
 
 void TestLogin::initTestCase()
 {
-    qputenv("QUILLMERE_FAST_HASH", "1");
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
 }
@@ -279,8 +261,9 @@ void TestLogin::firstStartCreatesDemoDatabase()
     // QSettings works out its folder once per process; point it here explicitly.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.filePath(QStringLiteral("config")));
 
+    // The folder the README names: the data folder's Quillmere/, one level.
     const QString path = clsCurrentuser::defaultDemoDatabasePath();
-    QVERIFY(path.startsWith(home.path()));
+    QCOMPARE(path, home.filePath(QStringLiteral("data/Quillmere/hospital.db")));
     QVERIFY(!QFile::exists(path));
 
     for (int start = 1; start <= 2; ++start) { // made on the first start, used again on the second
@@ -314,17 +297,27 @@ void TestLogin::firstStartCreatesDemoDatabase()
 
 void TestLogin::checkusersettings_data()
 {
+    QTest::addColumn<QVariant>("rights");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("own password") << testuser::kPassword << true;
-    QTest::newRow("wrong password") << "guess" << false;
+    QTest::newRow("supervisor, own password") << QVariant(QStringLiteral("|3|29")) << testuser::kPassword << true;
+    QTest::newRow("supervisor, wrong password") << QVariant(QStringLiteral("|29")) << "guess" << false;
+    // A staff nurse who knows her own password must not reach the screen
+    // that would let her grant herself every right.
+    QTest::newRow("no supervisory right") << QVariant(QStringLiteral("|1|3|290")) << testuser::kPassword << false;
+    QTest::newRow("no rights row") << QVariant() << testuser::kPassword << false;
 }
 
 void TestLogin::checkusersettings()
 {
+    QFETCH(QVariant, rights);
     QFETCH(QString, password);
     QFETCH(bool, ok);
     QCOMPARE(m_user.logIn(QStringLiteral("NURSE01"), testuser::kPassword), clsCurrentuser::LogInResult::LoggedIn);
+    db().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = 'NURSE01'"));
+    if (rights.isValid())
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"),
+                     {rights});
     MessageScript ms;
     ms.expectModal(QStringLiteral("frmCheckUser"), [&](QDialog* dlg) {
         child<QLineEdit>(dlg, "txtPassword")->setText(password);

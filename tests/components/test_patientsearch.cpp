@@ -62,6 +62,8 @@ private slots:
     void validatePatient();
     void admissionRead();
     void admissionWithoutDetails();
+    void admissionAge_data();
+    void admissionAge();
     void failedLookupKeepsCurrent();
     void refreshRereads();
     void openOutPatient_data();
@@ -143,7 +145,6 @@ void TestPatientSearch::admissionRead()
     QCOMPARE(a.AdmissionDate, at(2024, 3, 1, 8, 30));
     QVERIFY(!a.DischargeDate.isValid());
     QCOMPARE(a.BillingDate, at(2024, 3, 5, 10, 0));
-    QCOMPARE(a.Age, QStringLiteral("43")); // at admission, before the birthday
     QCOMPARE(QString(a.Room), QStringLiteral("305"));
     QCOMPARE(a.Room.RoomID, QStringLiteral("305"));
     QCOMPARE(a.Room.RoomClassID, QStringLiteral("C"));
@@ -165,6 +166,33 @@ void TestPatientSearch::admissionRead()
     QCOMPARE(a.Patient.LastName, QStringLiteral("O'NEIL"));
     // The admission's patient is the current patient.
     QCOMPARE(m_ps->PatientMaster().HospitalNumber, QStringLiteral("000777"));
+}
+
+void TestPatientSearch::admissionAge_data()
+{
+    QTest::addColumn<QDate>("birth");
+    QTest::addColumn<int>("dischargedDaysAgo"); // -1: still admitted
+    QTest::addColumn<QString>("age");
+    const QDate today = QDate::currentDate();
+    // Admitted ten days ago, before the birthday.
+    QTest::newRow("birthday today") << today.addYears(-22) << -1 << "22";
+    QTest::newRow("birthday tomorrow") << today.addYears(-22).addDays(1) << -1 << "21";
+    QTest::newRow("birthday yesterday") << today.addYears(-22).addDays(-1) << -1 << "22";
+    QTest::newRow("discharged before the birthday") << today.addYears(-22) << 2 << "21";
+}
+
+void TestPatientSearch::admissionAge()
+{
+    QFETCH(QDate, birth);
+    QFETCH(int, dischargedDaysAgo);
+    QFETCH(QString, age);
+    const QDateTime now = QDateTime::currentDateTime();
+    db().execute("UPDATE PATIENT_DATA..tbMaster SET BirthDate = ? WHERE HospNum = '000777'", {QDateTime(birth, QTime(0, 0))});
+    db().execute("UPDATE PATIENT_DATA..tbPatient SET AdmDate = ?, DcrDate = ? WHERE IdNum = '777001'",
+                 {now.addDays(-10), dischargedDaysAgo < 0 ? QVariant() : QVariant(now.addDays(-dischargedDaysAgo))});
+    QString id = QStringLiteral("777001");
+    QVERIFY(m_ps->ValidateAdmission(id));
+    QCOMPARE(m_ps->Admission().Age, age);
 }
 
 void TestPatientSearch::admissionWithoutDetails()

@@ -2,6 +2,9 @@
 // front of each window (patient chosen, user rights, re-validation), what
 // each command hands over, the CVOR/RR tag, the claim-form entry, the
 // statement of account and the user-settings check.
+#include "platform/db/dberror.h"
+#include "platform/db/procedures.h"
+#include <QScopeGuard>
 #include "mainwindow_fixture.h"
 
 #include "assessments/frmAssessmentEntry.h"
@@ -305,6 +308,23 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs")).toInt(), 0);
     }
 
+    void cvorTagWithoutItsAuditChangesNothing()
+    {
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, isCVOR) VALUES ('A1001', 'H0042', 0)"));
+        choosePatient(QStringLiteral("A1001"));
+        const ProcedureInfo real = *procedures::find(QStringLiteral("STATION..sp_Save_Station_Logs"));
+        procedures::add(real.name, real.parameters, [](Connection&, QVariantList&) -> RecordSet {
+            throw DbError(QStringLiteral("audit table full"));
+        });
+        const auto restore = qScopeGuard([&] { procedures::add(real.name, real.parameters, real.body); });
+        MessageScript ms;
+        revalidate(ms, true);
+        ms.expectContaining(QStringLiteral("audit table full"), vbOK);
+        menu().mnuCVOR_Click();
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT isCVOR FROM PATIENT_DATA..tbPatient")).toInt(), 0);
+    }
+
     void chargeSlipSetting_data()
     {
         QTest::addColumn<bool>("accept");
@@ -351,7 +371,7 @@ private slots:
         MessageScript ms;
         if (!granted)
             ms.expect(QStringLiteral("Sorry, you don't have access right for Receivable Entry."), kNotification, vbInformation, vbOK);
-        menu().mnuRecvbles_Click();
+        menu().runCommand(QStringLiteral("mnuRecvbles"));
         ms.verifyDone();
         QCOMPARE(form<frmRecievable>().isLoaded(), granted);
         for (const char* name : {"mnuInfo", "mnuLedger", "mnuRS"})
@@ -396,6 +416,10 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(bool, opens);
+        // Only a supervisor reaches the rights screen.
+        db().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {gCurrentUser->EmployeeCode()});
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, '|29')"),
+                     {gCurrentUser->EmployeeCode()});
         MessageScript ms;
         auto typePassword = [](const QString& password) {
             return [password](QDialog* dlg) {
@@ -459,7 +483,7 @@ private slots:
     {
         MessageScript ms;
         ms.expect(QStringLiteral("Sorry, you don't have access right for Assessment Entry."), kNotification, vbInformation, vbOK);
-        menu().mnuAssessment_Click();
+        menu().runCommand(QStringLiteral("mnuAssessment"));
         ms.verifyDone();
         QVERIFY(!form<frmAssessmentEntry>().isLoaded());
     }

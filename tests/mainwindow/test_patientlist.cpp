@@ -10,6 +10,7 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "support/testdb.h"
 
 #include <QDateEdit>
@@ -77,11 +78,14 @@ int rowOf(const QString& idNum)
     return -1;
 }
 
+// Clicks the row's name with the mouse, as the nurse picks a patient.
 void clickRow(int row)
 {
     FlexGrid* g = form<frmSearch>().MSHFlexList;
-    g->setRow(row);
-    form<frmSearch>().MSHFlexList_Click();
+    QVERIFY(row >= 1);
+    g->scrollTo(g->cellIndex(row, 3));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->cellRect(row, 3).center());
+    QCOMPARE(g->Row(), row);
 }
 
 } // namespace
@@ -139,10 +143,13 @@ private slots:
         frmSearch& f = list();
         MessageScript script;
         if (type != 0)
-            f.optPatientType(type)->click();
-        if (box >= 0)
-            f.txtSearch(box)->setText(criterion);
-        f.Command1_Click();
+            ui::press(f.window(), f.optPatientType(type)->objectName());
+        // Without a criterion the list is the one shown on choosing the type
+        // (Search stays disabled until something is typed).
+        if (box >= 0) {
+            ui::typeInto(f.window(), f.txtSearch(box)->objectName(), criterion);
+            ui::press(f.window(), QStringLiteral("Command1"));
+        }
         QCOMPARE(listedAdmissions(), expected);
         QCOMPARE(gPatientType, QString(type == 0 ? "I" : "O"));
         script.verifyDone();
@@ -261,6 +268,11 @@ private slots:
         QCOMPARE(gCompanyName, QStringLiteral("ACME INSURANCE"));
         for (int i = 0; i < 3; ++i)
             QVERIFY(f.lblProcedures(i)->isEnabled());
+        // Every name shows whole; the key columns do not show.
+        FlexGrid* g = f.MSHFlexList;
+        for (int r = 1; r < g->Rows(); ++r)
+            QVERIFY2(g->columnWidth(3) >= g->fontMetrics().horizontalAdvance(g->TextMatrix(r, 3)), qPrintable(g->TextMatrix(r, 3)));
+        QVERIFY(g->isColumnHidden(7) && g->isColumnHidden(8));
         script.verifyDone();
     }
 

@@ -11,6 +11,7 @@
 #include "schedule/frmSchedule.h"
 #include "shared/globals.h"
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -143,10 +144,13 @@ private slots:
         QFETCH(QStringList, expected);
         frmSearchAdmitted& f = list();
         if (type != 0)
-            f.optPatientType(type)->click();
-        if (box >= 0)
-            f.txtSearch(box)->setText(criterion);
-        f.Command1_Click();
+            ui::press(f.window(), f.optPatientType(type)->objectName());
+        // Without a criterion the list is the one shown on choosing the type
+        // (Search stays disabled until something is typed).
+        if (box >= 0) {
+            ui::typeInto(f.window(), f.txtSearch(box)->objectName(), criterion);
+            ui::press(f.window(), QStringLiteral("Command1"));
+        }
         QCOMPARE(listed(), expected);
         QCOMPARE(gPatientType, QString(type == 0 ? "I" : "O"));
     }
@@ -248,9 +252,13 @@ private slots:
         QFETCH(QString, company);
         frmSearchAdmitted& f = list();
         if (type != 0)
-            f.optPatientType(type)->click();
-        enterRow(rowOf(idNum));
-        f.MSHFlexList_Click();
+            ui::press(f.window(), f.optPatientType(type)->objectName());
+        // The nurse clicks the patient's name.
+        FlexGrid* g = f.MSHFlexList;
+        const int row = rowOf(idNum);
+        QVERIFY(row >= 1);
+        g->scrollTo(g->cellIndex(row, 3));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, g->cellRect(row, 3).center());
         QCOMPARE(gIdNum, idNum);
         QCOMPARE(gPatientType, QString(type == 0 ? "I" : "O"));
         QCOMPARE(gRoomID, roomId);

@@ -9,6 +9,7 @@
 #include "schedule/frmSchedule.h"
 #include "shared/globals.h"
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "support/testdb.h"
 
 #include <QCalendarWidget>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -135,6 +137,24 @@ private slots:
             addRoom(i, QStringLiteral("OR %1").arg(i));
         frmSchedule& f = openBoard();
         QCOMPARE(f.Schedule1->columnFit(), fit);
+    }
+
+    // The narrow month view shows whole day names.
+    void dayNamesReadable()
+    {
+        frmSchedule& f = openBoard();
+        f.window()->show();
+        QCoreApplication::processEvents();
+        auto* view = f.MonthView1->findChild<QTableView*>();
+        QVERIFY(view);
+        const QAbstractItemModel* m = view->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QString name = m->index(0, c).data().toString();
+            QVariant fontData = m->index(0, c).data(Qt::FontRole);
+            const QFont font = fontData.isValid() ? fontData.value<QFont>() : view->font();
+            QVERIFY2(QFontMetrics(font).horizontalAdvance(name) + 4 <= view->columnWidth(c),
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(name).arg(view->columnWidth(c))));
+        }
     }
 
     void pickingADate()
@@ -309,7 +329,7 @@ private slots:
         f.cboDaylength1->setCurrentText(QStringLiteral("15 - sch15Minute"));
         MessageScript ms;
         ms.expect(QStringLiteral("Schedule parameters updated successfully."), QStringLiteral("Notification"), vbInformation, vbOK);
-        f.cmdParameter0->click();
+        ui::press(f.window(), QStringLiteral("cmdParameter_0"));
         ms.verifyDone();
         QVERIFY(!shown(f.pictParameter));
         const RecordSet rs = db().open(QStringLiteral("SELECT DayLength, ScheduleIncrement FROM SCHEDULE..tbORApplication"));
@@ -354,23 +374,23 @@ private slots:
     {
         addRoom(1, QStringLiteral("OR 1"));
         frmSchedule& f = openBoard();
-        f.cmdSaveSchedule_Click(2);
+        ui::press(f.window(), QStringLiteral("cmdSaveSchedule_2"));
         QVERIFY(shown(f.pictRoom));
         QCOMPARE(f.mshflexORRoom->TextMatrix(1, 1), QStringLiteral("1"));
         QCOMPARE(f.mshflexORRoom->TextMatrix(1, 2), QStringLiteral("OR 1"));
         QVERIFY(!f.cmdAction1->isEnabled() && !f.cmdAction2->isEnabled());
 
-        f.cmdAction0->click();
+        ui::press(f.window(), QStringLiteral("cmdAction_0"));
         QVERIFY(shown(f.pictAddRoom));
         MessageScript ms;
         ms.expect(QStringLiteral("Please provide room name."), QStringLiteral("Notification"), vbInformation, vbOK);
-        f.txtAddRoom->setText(QStringLiteral("   "));
-        f.cmdAddRoom0->click();
+        ui::typeInto(f.window(), QStringLiteral("txtAddRoom"), QStringLiteral("   "));
+        ui::press(f.window(), QStringLiteral("cmdAddRoom_0"));
         QVERIFY(shown(f.pictAddRoom));
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEDULE..tbORRoom")).toInt(), 1);
 
-        f.txtAddRoom->setText(QStringLiteral("  OR 5; DROP"));
-        f.cmdAddRoom0->click();
+        ui::typeInto(f.window(), QStringLiteral("txtAddRoom"), QStringLiteral("  OR 5; DROP"));
+        ui::press(f.window(), QStringLiteral("cmdAddRoom_0"));
         ms.verifyDone();
         QVERIFY(!shown(f.pictAddRoom));
         QVERIFY(shown(f.pictRoom));

@@ -215,6 +215,7 @@ private slots:
     void printShowsTheSlip()
     {
         addOperation(QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today, QTime(8, 0)));
+        db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, Status) VALUES (2, 'OR-2', 0, 'Y')"));
         auto& f = openList();
         chooseRow(f, 1);
         MessageScript ms;
@@ -229,9 +230,14 @@ private slots:
             }
             return int(QDialog::Accepted);
         });
-        f.cmdPending0->click();
+        QTest::mouseClick(f.window()->findChild<QPushButton*>(QStringLiteral("cmdPending_0")), Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(shown, QStringLiteral("OR Schedule Confirmation Slip"));
+        // The hospital number under its own heading, the schedule number
+        // once, the room by its name.
+        QVERIFY2(text.contains(QStringLiteral("Hospital No.: 00012")), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("T1")), 1);
+        QVERIFY2(text.contains(QStringLiteral("Room: OR-2")), qPrintable(text));
         QCOMPARE(transNum, QStringLiteral("T1"));
         QCOMPARE(printedBy, gCurrentUser->EmployeeCode());
         QVERIFY2(text.contains(QStringLiteral("Patient: O'NEIL, MARIA")), qPrintable(text));

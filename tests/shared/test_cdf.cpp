@@ -5,6 +5,7 @@
 #include "platform/vb/vb.h"
 #include "shared/frmCdfViewing.h"
 #include "shared/modCDFBalance.h"
+#include "support/press.h"
 #include "support/testdb.h"
 
 #include <QLineEdit>
@@ -269,7 +270,7 @@ private slots:
         QCOMPARE(f.Caption(), QStringLiteral("CDF"));
         QCOMPARE(f.cmdClose->text(), QStringLiteral("&Close"));
         QVERIFY(f.txtHospBill->isReadOnly());
-        f.cmdClose->click();
+        ui::press(f.window(), QStringLiteral("cmdClose"));
         QTest::qWait(0);
         QVERIFY(!f.isLoaded());
 

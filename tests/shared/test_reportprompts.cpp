@@ -4,6 +4,7 @@
 #include "shared/frmReportMonth.h"
 #include "shared/globals.h"
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "support/testdb.h"
 
 #include <QtTest>
@@ -62,7 +63,7 @@ private slots:
         MessageScript ms;
         if (expectFrom.isEmpty())
             ms.expect(QStringLiteral("Invalid dates."), QStringLiteral("Notification"), vbInformation, vbOK);
-        f.cmdOption(0)->click();
+        ui::press(f.window(), QStringLiteral("cmdOption_0"));
         ms.verifyDone();
         QCOMPARE(gReportDateFrom, expectFrom);
         QCOMPARE(gReportDateTo, expectTo);
@@ -137,7 +138,7 @@ private slots:
         // The picker starts on the server's today (read again on load).
         QCOMPARE(f.dtpDate->date(), gServerDate.date());
         f.dtpDate->setDate(QDate(2023, 7, 19));
-        f.cmdOption(0)->click();
+        ui::press(f.window(), QStringLiteral("cmdOption_0"));
         QCOMPARE(gReportDateFrom, QStringLiteral("7/19/2023"));
         QCOMPARE(gReportDateTo, QStringLiteral("7/19/2023"));
         QVERIFY(!f.isLoaded());
@@ -176,8 +177,8 @@ private slots:
         QCOMPARE(f.txtCase->text(), QStringLiteral("1"));
         QCOMPARE(f.dtpMonth->date(), QDate(2024, 3, 1));
         f.dtpMonth->setDate(picked);
-        f.txtCase->setText(typed);
-        f.cmdOption(0)->click();
+        ui::typeInto(f.window(), QStringLiteral("txtCase"), typed);
+        ui::press(f.window(), QStringLiteral("cmdOption_0"));
         QCOMPARE(gReportDateFrom, from);
         QCOMPARE(gReportDateTo, to);
         QCOMPARE(gReportStartNo, typed);

@@ -3,8 +3,11 @@
 #include "test_rights_fixture.h"
 
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/dberror.h"
+#include "platform/db/procedures.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/frmAccessCode.h"
 #include "shared/frmUserRights.h"
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace rightsfixture;
 
@@ -25,15 +29,19 @@ class TestRights : public QObject {
 
 private:
     // Searches, then chooses the grid row whose code is `code`.
+    // Typed, searched and double-clicked as the supervisor does.
     static void chooseUser(frmUserRights& f, const QString& search, const QString& code)
     {
-        f.txtEmployeeID->setText(search);
-        f.cmdSearch->click();
+        f.window()->show();
+        ui::typeInto(f.window(), QStringLiteral("txtEmployeeID"), search);
+        ui::press(f.window(), QStringLiteral("cmdSearch"));
         FlexGrid* grid = f.grdUsers;
         for (int r = 1; r < grid->Rows(); ++r) {
             if (grid->TextMatrix(r, 1) == code) {
-                grid->setRow(r);
-                f.grdUsers_DblClick();
+                grid->scrollTo(grid->cellIndex(r, 1));
+                const QPoint at = grid->cellRect(r, 1).center();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
                 return;
             }
         }
@@ -57,10 +65,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("QUILLMERE_FAST_HASH", "1");
-    }
 
     void init()
     {
@@ -69,6 +73,7 @@ private slots:
         Reset_Globals();
         setStation();
         addEmployee(QStringLiteral("NURSE01"), QStringLiteral("pw1"));
+        setRights(QStringLiteral("NURSE01"), QStringLiteral("|29"));
         signIn(QStringLiteral("NURSE01"));
     }
 
@@ -160,7 +165,7 @@ private slots:
         f.lstRights->item(3)->setSelected(true); // right 10
         MessageScript ms;
         ms.expect(QStringLiteral("User rights successfully updated."), QStringLiteral("Notification"), vbInformation + vbOKOnly, vbOK);
-        f.cmdSave->click();
+        ui::press(f.window(), QStringLiteral("cmdSave"));
         ms.verifyDone();
         QVERIFY(!f.isLoaded());
         QCOMPARE(storedRights(QStringLiteral("EMPB")).toString(), QStringLiteral("|2|10|105"));
@@ -172,11 +177,11 @@ private slots:
         // Back to the first user: select all, then untick one, and save.
         f.Load();
         chooseUser(f, QStringLiteral("EMPA"), QStringLiteral("EMPA"));
-        f.chkSelectAll->click();
+        ui::press(f.window(), QStringLiteral("chkSelectAll"));
         QCOMPARE(selectedRights(f).size(), 5);
         f.lstRights->item(0)->setSelected(false);
         ms.expect(QStringLiteral("User rights successfully updated."), vbOK);
-        f.cmdSave->click();
+        ui::press(f.window(), QStringLiteral("cmdSave"));
         ms.verifyDone();
         QCOMPARE(storedRights(QStringLiteral("EMPA")).toString(), QStringLiteral("|2|3|10|105"));
         QCOMPARE(storedRights(QStringLiteral("EMPB")).toString(), QStringLiteral("|2|10|105"));
@@ -206,6 +211,59 @@ private slots:
         f.lstRights->item(1)->setSelected(true);
         f.cmdSave->click();
         QCOMPARE(storedRights(QStringLiteral("EMPNEW")).toString(), QStringLiteral("|2"));
+    }
+
+    // The save is the supervisor's alone, checked again at the save, and every
+    // change leaves its audit line; without the audit nothing changes.
+    void saveNeedsSupervisorAndIsAudited()
+    {
+        offerRights({QStringLiteral("1"), QStringLiteral("29")});
+        addEmployee(QStringLiteral("EMPA"), QStringLiteral("a"));
+        setRights(QStringLiteral("EMPA"), QStringLiteral("|1"));
+        auto& f = form<frmUserRights>();
+        f.Load();
+        chooseUser(f, QStringLiteral("EMPA"), QStringLiteral("EMPA"));
+        f.lstRights->item(1)->setSelected(true);
+
+        // Her supervisory right was taken away while the screen was open.
+        setRights(QStringLiteral("NURSE01"), QStringLiteral("|1"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Sorry, you don't have supervisory rights."), QStringLiteral("Notification"), vbInformation, vbOK);
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(storedRights(QStringLiteral("EMPA")).toString(), QStringLiteral("|1"));
+
+        setRights(QStringLiteral("NURSE01"), QStringLiteral("|29"));
+        ms.expect(QStringLiteral("User rights successfully updated."), vbOK);
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(storedRights(QStringLiteral("EMPA")).toString(), QStringLiteral("|1|29"));
+        const RecordSet log = db().open(QStringLiteral("SELECT Remarks, UserID FROM STATION..tbStationLogs WHERE Idnum = 'EMPA'"));
+        QCOMPARE(log.RecordCount(), 1);
+        QCOMPARE(log.Fields("Remarks").toString(), QStringLiteral("User rights of EMPA changed from \"|1\" to \"|1|29\""));
+        QCOMPARE(log.Fields("UserID").toString(), QStringLiteral("NURSE01"));
+    }
+
+    void failedAuditLeavesRightsUnchanged()
+    {
+        offerRights({QStringLiteral("1"), QStringLiteral("2")});
+        addEmployee(QStringLiteral("EMPA"), QStringLiteral("a"));
+        setRights(QStringLiteral("EMPA"), QStringLiteral("|1"));
+        auto& f = form<frmUserRights>();
+        f.Load();
+        chooseUser(f, QStringLiteral("EMPA"), QStringLiteral("EMPA"));
+        f.lstRights->item(1)->setSelected(true);
+        const ProcedureInfo real = *procedures::find(QStringLiteral("STATION..sp_Save_Station_Logs"));
+        procedures::add(real.name, real.parameters, [](Connection&, QVariantList&) -> RecordSet {
+            throw DbError(QStringLiteral("audit table full"));
+        });
+        const auto restore = qScopeGuard([&] { procedures::add(real.name, real.parameters, real.body); });
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("audit table full"), vbOK);
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(storedRights(QStringLiteral("EMPA")).toString(), QStringLiteral("|1"));
+        QVERIFY(f.isLoaded());
     }
 
     void search_data()

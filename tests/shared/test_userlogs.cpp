@@ -8,8 +8,11 @@
 #include "shared/globals.h"
 #include "shared/modReports.h"
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
+#include <QLayout>
 #include <QDialog>
 #include <QtTest>
 
@@ -91,13 +94,17 @@ private slots:
         QVERIFY(f.Option1_0->isChecked());
         QVERIFY(!f.fTransactions->isHidden());
         QVERIFY(!f.fUser->isEnabled());
-        QCOMPARE(f.fUser->x(), 4710 / 15);
+        f.window()->layout()->activate();
+        QVERIFY(f.fUser->x() >= f.fTransactions->geometry().right());
         QCOMPARE(f.Label1->text(), QStringLiteral("NURSE Logs -  Search Options"));
 
-        f.Option1_1->click();
+        // The user search alone takes the transaction frame's place.
+        const int left = f.fTransactions->x();
+        ui::press(f.window(), QStringLiteral("Option1_1"));
         QVERIFY(f.fTransactions->isHidden());
         QVERIFY(f.fUser->isEnabled());
-        QCOMPARE(f.fUser->x(), f.fTransactions->x());
+        f.window()->layout()->activate();
+        QCOMPARE(f.fUser->x(), left);
     }
 
     void transactionLetters_data()
@@ -248,14 +255,13 @@ private slots:
         f.Load();
         f.cboTransactions->setCurrentText(QStringLiteral("Send Request"));
         // The log table missing for a moment: the query fails.
-        Transaction t;
-        db().execute(QStringLiteral("DROP TABLE STATION..tbStationLogs"));
+        testdb::dropTable(QStringLiteral("STATION..tbStationLogs"));
         MessageScript ms;
         ms.expectContaining(QStringLiteral("Please notify your IT department.")).withTitle(QStringLiteral("Notification"));
         f.lblSearch_Click();
         ms.verifyDone();
         QVERIFY(f.isLoaded());
-        t.rollback();
+        testdb::restoreSchema();
     }
 };
 

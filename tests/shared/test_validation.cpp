@@ -3,6 +3,7 @@
 #include "test_rights_fixture.h"
 
 #include "support/messagescript.h"
+#include "support/press.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/frmCMRemarks.h"
 #include "shared/frmSupervisorAccessCode.h"
@@ -11,6 +12,7 @@
 #include "shared/modUserRights.h"
 #include "support/testdb.h"
 
+#include <QLayout>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -26,6 +28,8 @@ namespace {
 const QString kUnauthorized = QStringLiteral("Unauthorized User for this department(OR-Operating Room)");
 const QString kNoReason = QStringLiteral("Please enter reason of cancellation.");
 const QString kApostrophePassword = QStringLiteral("it's o'k");
+// Letters beyond Latin-1 and a trailing blank: compared exactly as typed.
+const QString kUnicodePassword = QString::fromUtf8("Ñandú 密码 ");
 } // namespace
 
 class TestValidation : public QObject {
@@ -41,11 +45,22 @@ private:
         });
     }
 
+    // Typed and pressed as the user does. The window drops a typed
+    // apostrophe, so text with one is pasted instead.
     static void signInWith(frmTransaction_UserValidation& f, const QString& id, const QString& password)
     {
-        f.txtUserID->setText(id);
-        f.txtAccessCode->setText(password);
-        f.cmdOK->click();
+        auto enter = [&f](QLineEdit* box, const QString& text) {
+            // Apostrophes are swallowed by the key filter, and the test
+            // library types only ASCII keys: such text is set directly.
+            const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+            if (text.contains(QLatin1Char('\'')) || !ascii)
+                box->setText(text);
+            else
+                ui::typeInto(f.window(), box->objectName(), text);
+        };
+        enter(f.txtUserID, id);
+        enter(f.txtAccessCode, password);
+        ui::press(f.window(), QStringLiteral("cmdOK"));
     }
 
     static void addRemarks(const QStringList& remarks)
@@ -73,10 +88,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("QUILLMERE_FAST_HASH", "1");
-    }
 
     void init()
     {
@@ -89,6 +100,7 @@ private slots:
         addEmployee(QStringLiteral("SUPER01"), QStringLiteral("boss"), QStringLiteral("29"), QStringLiteral("Lim"), QStringLiteral("Rosa"), QStringLiteral("Tan"));
         addEmployee(QStringLiteral("BILLING01"), QStringLiteral("bill"), QStringLiteral("40"));
         addEmployee(QStringLiteral("QUOTE01"), kApostrophePassword);
+        addEmployee(QStringLiteral("UNI01"), kUnicodePassword);
         setRights(QStringLiteral("SUPER01"), QStringLiteral("|22|29"));
         setRights(QStringLiteral("NURSE02"), QStringLiteral("|1"));
         signIn(QStringLiteral("NURSE01"));
@@ -180,6 +192,9 @@ private slots:
         QTest::newRow("injection in the ID") << "' or '1'='1" << "secret1" << 0 << false << "" << kUnauthorized << "" << "" << "before";
         QTest::newRow("apostrophes in a wrong password") << "NURSE01" << "x' or '1'='1" << 0 << false << "" << kUnauthorized << "" << "" << "before";
         QTest::newRow("apostrophes in the right password") << "QUOTE01" << kApostrophePassword << 0 << false << "" << "" << "QUOTE01" << "Cruz, Maria Santos" << "before";
+        QTest::newRow("password beyond Latin-1, trailing blank") << "UNI01" << kUnicodePassword << 0 << false << "" << "" << "UNI01" << "Cruz, Maria Santos" << "before";
+        QTest::newRow("that password without its blank") << "UNI01" << kUnicodePassword.trimmed() << 0 << false << "" << kUnauthorized << "" << "" << "before";
+        QTest::newRow("that password with ? for its letters") << "UNI01" << QString::fromUtf8("Ñandú ?? ") << 0 << false << "" << kUnauthorized << "" << "" << "before";
         QTest::newRow("reason on one line") << "NURSE01" << "secret1" << 1 << true << "  Wrong entry  " << "" << "NURSE01" << "Cruz, Maria Santos" << "Wrong entry";
         QTest::newRow("reason with line breaks") << "NURSE01" << "secret1" << 1 << true << "Wrong entry\nby the nurse\r\n" << "" << "NURSE01" << "Cruz, Maria Santos" << "Wrong entry by the nurse";
         QTest::newRow("reason not required, none given") << "NURSE01" << "secret1" << 1 << false << "" << "" << "NURSE01" << "Cruz, Maria Santos" << "";
@@ -207,7 +222,10 @@ private slots:
         showValidation([&](frmTransaction_UserValidation& f) {
             QCOMPARE(gValidatedUserID, QString());
             QCOMPARE(f.fraRemarks->isHidden(), postOrCancel == 0);
-            QCOMPARE(f.window()->height(), (postOrCancel == 1 ? 4155 : 2505) / 15);
+            // The reason box, when there is one, lies inside the dialog.
+            f.window()->layout()->activate();
+            if (postOrCancel == 1)
+                QVERIFY(f.window()->rect().contains(f.fraRemarks->geometry()));
             f.txtRemarks->setPlainText(reason);
             signInWith(f, userID, password);
         }, ms);

@@ -121,6 +121,11 @@ void loadDemoLookups(Connection& c)
     const QDateTime now = c.scalar(QStringLiteral("SELECT GETDATE()")).toDateTime();
     Transaction t(c);
 
+    for (const auto& [name, status] : {std::pair{"Charity", 1}, std::pair{"Company", 1}, std::pair{"Insurer member", 1},
+                                        std::pair{"Private", 1}, std::pair{"Service (closed)", 0}})
+        c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbcoPatientClass (Classification, Status) VALUES (?, ?)"),
+                  {QString::fromUtf8(name), status});
+
     insertExams(c, QStringLiteral("BUILD_FILE..tbCoLabExam"), QStringLiteral("LabExamID"), kLabExams,
                 int(sizeof(kLabExams) / sizeof(kLabExams[0])), true);
     insertExams(c, QStringLiteral("BUILD_FILE..tbCoXrayExam"), QStringLiteral("XrayExamID"), kXrayExams,

@@ -3,7 +3,7 @@
 // code of the rights screen.
 #include "hospitaldb/hospitaldb.h"
 
-#include "components/passwords.h"
+#include "hospitaldb/passwords.h"
 #include "platform/db/connection.h"
 
 #include <utility>

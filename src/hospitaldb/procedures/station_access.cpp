@@ -1,8 +1,8 @@
 // STATION: whether a user may act for a department, asked before a write.
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
-#include "components/passwords.h"
-#include "shared/modEncrypt.h"
+#include "hospitaldb/passwords.h"
+#include "hospitaldb/modEncrypt.h"
 
 REGISTER_PROCEDURES(station_access)
 {
@@ -13,7 +13,8 @@ REGISTER_PROCEDURES(station_access)
                     {QStringLiteral("@UserID"), QStringLiteral("@Password"), QStringLiteral("@DepartmentCode")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString user = procedures::text(a, 0).trimmed();
-                        const QString password = Encrypt_Decrypt(QStringLiteral("D"), gPasswordKey, procedures::text(a, 1).trimmed());
+                        const QString password = QString::fromUtf8(
+                            Encrypt_Decrypt(QStringLiteral("D"), gPasswordKey, procedures::text(a, 1).trimmed()).toLatin1());
                         const QString department = procedures::text(a, 2).trimmed();
 
                         RecordSet found = c.open(QStringLiteral("SELECT EmployeeID, LastName, FirstName, MiddleName, PasswordHash"
@@ -23,8 +24,13 @@ REGISTER_PROCEDURES(station_access)
                         const QStringList columns{QStringLiteral("EmployeeID"), QStringLiteral("LastName"),
                                                   QStringLiteral("FirstName"), QStringLiteral("MiddleName")};
                         QVector<QVector<QVariant>> rows;
-                        if (!user.isEmpty() && !found.Eof()
-                            && verifyPassword(found.Fields(QStringLiteral("PasswordHash")).toString(), password)) {
+                        // A hash is checked even when no such user is in the
+                        // department, so the answer takes as long either way.
+                        static const QString dummy = hashPassword(QStringLiteral("no such user"));
+                        const bool known = !user.isEmpty() && !found.Eof();
+                        const bool match =
+                            verifyPassword(known ? found.Fields(QStringLiteral("PasswordHash")).toString() : dummy, password);
+                        if (known && match) {
                             rows.append({found.Fields(QStringLiteral("EmployeeID")).Value(), found.Fields(QStringLiteral("LastName")).Value(),
                                          found.Fields(QStringLiteral("FirstName")).Value(), found.Fields(QStringLiteral("MiddleName")).Value()});
                         }

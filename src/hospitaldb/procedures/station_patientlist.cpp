@@ -3,7 +3,7 @@
 // and membership).
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
-#include "shared/likepattern.h"
+#include "platform/db/likepattern.h"
 
 #include <QDate>
 

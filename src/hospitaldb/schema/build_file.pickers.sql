@@ -20,3 +20,10 @@ CREATE TABLE BUILD_FILE..tbcoHospital (
     Address VARCHAR(200)
 );
 CREATE INDEX ix_build_file_tbcohospital_name ON BUILD_FILE..tbcoHospital (HospitalName);
+
+-- Patient classes offered when an operation is booked for a patient still
+-- to be admitted; Status 1 marks the classes in use.
+CREATE TABLE BUILD_FILE..tbcoPatientClass (
+    Classification VARCHAR(50) NOT NULL PRIMARY KEY,
+    Status INT
+);

@@ -3,6 +3,8 @@
 #include "platform/media/sound.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QVBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,6 +14,9 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdlib>
+
+#include <xcb/xcb.h>
 
 namespace media {
 namespace {
@@ -64,8 +69,28 @@ AgentCharacter::~AgentCharacter()
 
 void AgentCharacter::MoveTo(int x, int y)
 {
+    if (m_home)
+        return;
     move(x, y);
     placeBalloon();
+}
+
+void AgentCharacter::setHome(QWidget* home)
+{
+    m_home = home;
+    if (!home)
+        return;
+    const bool visible = m_shown;
+    setParent(home, Qt::Widget);
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    setFixedSize(m_size);
+    auto* layout = qobject_cast<QVBoxLayout*>(home->layout());
+    if (!layout)
+        layout = new QVBoxLayout(home);
+    layout->addStretch();
+    layout->addWidget(this, 0, Qt::AlignHCenter | Qt::AlignBottom);
+    home->setVisible(visible);
+    setVisible(visible);
 }
 
 void AgentCharacter::Show() { enqueue({Request::Show, {}}); }
@@ -123,6 +148,8 @@ void AgentCharacter::runNext()
         switch (r.kind) {
         case Request::Show:
             m_shown = true;
+            if (m_home)
+                m_home->show();
             show();
             raise();
             continue;
@@ -131,6 +158,8 @@ void AgentCharacter::runNext()
             if (m_balloon)
                 m_balloon->hide();
             hide();
+            if (m_home)
+                m_home->hide();
             continue;
         case Request::Play: {
             const auto it = m_animations.constFind(r.value.toLower());
@@ -150,7 +179,12 @@ void AgentCharacter::runNext()
             m_frames.clear();
             m_pose = QStringLiteral("raise");
             if (!m_balloon) {
-                m_balloon = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+                // At home the balloon stands in the home's layout, above
+                // the character; on the desktop it floats beside it.
+                m_balloon = m_home ? new QLabel(m_home) : new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+                if (m_home)
+                    if (auto* layout = qobject_cast<QVBoxLayout*>(m_home->layout()))
+                        layout->insertWidget(layout->indexOf(this), m_balloon);
                 m_balloon->setObjectName(QStringLiteral("AgentBalloon"));
                 m_balloon->setWordWrap(true);
                 m_balloon->setMargin(8);
@@ -199,6 +233,10 @@ void AgentCharacter::placeBalloon()
 {
     if (!m_balloon)
         return;
+    if (m_home) {
+        m_balloon->setFixedWidth(std::max(width(), 140));
+        return; // its layout places it
+    }
     const int w = std::min(260, std::max(140, m_balloon->sizeHint().width()));
     m_balloon->setFixedWidth(w);
     m_balloon->adjustSize();
@@ -291,7 +329,8 @@ AgentControl::AgentControl(QObject* parent) : QObject(parent) {}
 
 AgentControl::~AgentControl()
 {
-    qDeleteAll(m_characters);
+    for (const QPointer<AgentCharacter>& c : std::as_const(m_characters))
+        delete c.data();
 }
 
 bool AgentControl::Load(const QString& characterId, const QString& path)
@@ -347,12 +386,12 @@ bool AgentControl::Load(const QString& characterId, const QString& path)
 
 void AgentControl::Unload(const QString& characterId)
 {
-    delete m_characters.take(characterId.toLower());
+    delete m_characters.take(characterId.toLower()).data();
 }
 
 AgentCharacter* AgentControl::Characters(const QString& characterId) const
 {
-    return m_characters.value(characterId.toLower(), nullptr);
+    return m_characters.value(characterId.toLower()).data();
 }
 
 void AgentControl::setTimeScale(double scale)
@@ -363,6 +402,33 @@ void AgentControl::setTimeScale(double scale)
 double AgentControl::timeScale()
 {
     return scaleSlot();
+}
+
+bool AgentControl::desktopComposites()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return true; // a Wayland desktop always composites
+    if (platform != QLatin1String("xcb"))
+        return false;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return false;
+    // An X desktop composites while some client owns the compositing
+    // manager selection of the screen.
+    const QByteArray name = QByteArrayLiteral("_NET_WM_CM_S0");
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.constData()), nullptr);
+    bool composites = false;
+    if (atom && atom->atom != XCB_NONE) {
+        xcb_get_selection_owner_reply_t* owner =
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+        composites = owner && owner->owner != XCB_NONE;
+        std::free(owner);
+    }
+    std::free(atom);
+    return composites;
 }
 
 } // namespace media

@@ -29,8 +29,16 @@ public:
     const QString& id() const { return m_id; }
     int Width() const { return m_size.width(); }
     int Height() const { return m_size.height(); }
-    // Screen position of the top-left corner, in pixels.
+    // Screen position of the top-left corner, in pixels (ignored while the
+    // character lives in a home, below).
     void MoveTo(int x, int y);
+    // Makes the character a part of the program's own window: it stands
+    // in `home` (a panel with a vertical layout, shown only while the
+    // character is) with its balloon above it, so that it covers none of the
+    // program's controls. For a desktop that cannot show the character's
+    // see-through background (no compositor).
+    void setHome(QWidget* home);
+    QWidget* home() const { return m_home; }
 
     void Show();
     void Play(const QString& animation);
@@ -87,6 +95,7 @@ private:
     bool m_shown = false;
     QTimer* m_timer = nullptr;
     QPointer<QLabel> m_balloon;
+    QPointer<QWidget> m_home;
 };
 
 // The control that holds the loaded characters by identifier.
@@ -109,12 +118,16 @@ public:
     // fast as the event loop allows (tests).
     static void setTimeScale(double scale);
     static double timeScale();
+    // True when the desktop composites windows, so that a window's
+    // see-through background shows what lies behind it.
+    static bool desktopComposites();
 
 signals:
     void DblClick(const QString& characterId);
 
 private:
-    QHash<QString, AgentCharacter*> m_characters;
+    // Guarded: a character at home goes with its home's window.
+    QHash<QString, QPointer<AgentCharacter>> m_characters;
     QString m_error;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/reports/report.h"
 #include "platform/reports/document.h"
 
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/vb/vb.h"
 
@@ -215,8 +216,8 @@ struct Renderer {
         if (key == QLatin1String("hospitalname")) { out = s.root->m_hospitalName; return true; }
         if (key == QLatin1String("hospitaladdress")) { out = s.root->m_hospitalAddress; return true; }
         if (key == QLatin1String("title")) { out = s.sec->title; return true; }
-        if (key == QLatin1String("today")) { out = QDate::currentDate(); return true; }
-        if (key == QLatin1String("now")) { out = QDateTime::currentDateTime(); return true; }
+        if (key == QLatin1String("today")) { out = Clock::today(); return true; }
+        if (key == QLatin1String("now")) { out = Clock::now(); return true; }
         if (key == QLatin1String("page") || key == QLatin1String("pages")) {
             if (!c.page)
                 fail(QStringLiteral("{%1} belongs in a page header or footer").arg(name));
@@ -625,10 +626,13 @@ Report::~Report() = default;
 std::shared_ptr<Report> Report::open(const QString& path)
 {
     const QString file = templatePath(path);
+    // The user is told which report, never where the program looked for it.
+    const QString name = QFileInfo(file).fileName();
+    if (!QFileInfo::exists(file))
+        throw ReportError(QStringLiteral("The report %1 is not available yet: its template has not been written.").arg(name));
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("The report template %1 cannot be opened: %2")
-                              .arg(QDir::toNativeSeparators(file), f.errorString()));
+        throw ReportError(QStringLiteral("The report template %1 cannot be opened: %2").arg(name, f.errorString()));
     return fromText(QString::fromUtf8(f.readAll()), QFileInfo(file).fileName());
 }
 

@@ -88,6 +88,15 @@ FlexGrid::FlexGrid(QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
+    // Readable in every state: a disabled grid (an empty list) keeps dark
+    // text on a white ground, and the chosen row of a grid without focus
+    // keeps the colours it has with focus.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Disabled, QPalette::Base, pal.color(QPalette::Active, QPalette::Base));
+    pal.setColor(QPalette::Disabled, QPalette::Text, pal.color(QPalette::Active, QPalette::Text).lighter(160));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(pal);
     setColumnCount(2);
     setRowCount(1);
     m_colAlign.fill(flexAlignGeneral, 2);
@@ -417,14 +426,33 @@ void FlexGrid::setColWidth(int col, int twips)
 {
     if (!checkCell(0, col, "setColWidth"))
         return;
-    if (twips == 0) {
+    const int pixels = twips < 0 ? horizontalHeader()->defaultSectionSize() : int(std::lround(twips / double(twipsPerPixel)));
+    if (pixels <= 0) {
+        // A column less than a pixel wide shows nothing but an ellipsis.
         setColumnHidden(col, true);
         return;
     }
     setColumnHidden(col, false);
-    const int pixels = twips < 0 ? horizontalHeader()->defaultSectionSize()
-                                 : qMax(1, int(std::lround(twips / double(twipsPerPixel))));
     setColumnWidth(col, pixels);
+}
+
+void FlexGrid::fitColumns(const QList<int>& keyCols)
+{
+    for (int col : keyCols)
+        if (checkCell(0, col, "fitColumns"))
+            setColumnHidden(col, true);
+    QHeaderView* header = horizontalHeader();
+    const int margin = 4;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int width = columnWidth(c);
+        // The header's own size hint counts its margins and sort indicator.
+        if (m_fixedRows > 0 && !headerItem(c)->text().trimmed().isEmpty())
+            width = qMax(width, header->sectionSizeHint(c));
+        width = qMax(width, sizeHintForColumn(c) + margin);
+        setColumnWidth(c, width);
+    }
 }
 
 int FlexGrid::ColAlignment(int col) const

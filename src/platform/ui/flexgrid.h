@@ -16,7 +16,10 @@
 //     setTextMatrix is an ordinary row: AddItem adds after it.
 //   - FixedCols() only shades the first columns; they behave like any other.
 //   - Column widths and row heights are in twips (15 twips = 1 pixel); a
-//     column of width 0 is hidden.
+//     column narrower than one pixel (width 0, or the 1-twip widths some
+//     designs give columns they do not show) is hidden.
+//   - fitColumns() after a fill widens every shown column to its header and
+//     its widest cell, and hides the key columns it is given.
 //
 // Filling
 //   setRedraw(false) ... setRedraw(true) (or beginFill()/endFill()) around a
@@ -102,6 +105,13 @@ public:
 
     int ColWidth(int col) const;
     void setColWidth(int col, int twips); // 0 hides, -1 restores the default width
+    // Sizes the columns to show what they hold, after a fill: every shown
+    // column becomes at least as wide as its header text and its widest
+    // cell (a wider design width stays); the key columns listed (codes,
+    // transaction numbers, time tags) are hidden, and hidden columns stay
+    // hidden.
+    void fitColumns(const QList<int>& keyCols = {});
+
     int ColAlignment(int col) const;
     void setColAlignment(int col, int flexAlign);
     int RowHeight(int row) const;

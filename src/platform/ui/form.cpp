@@ -4,8 +4,11 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #if defined(__GNUG__)
 #include <cxxabi.h>
@@ -24,10 +27,50 @@ QList<Entry>& registry()
     return entries;
 }
 
+struct TypeEntry {
+    std::type_index type;
+    const char* mangledName;
+    Form& (*instance)();
+};
+
+QList<TypeEntry>& typeList()
+{
+    static QList<TypeEntry> entries;
+    return entries;
+}
+
 QPointer<QMdiArea>& mdiAreaSlot()
 {
     static QPointer<QMdiArea> area;
     return area;
+}
+
+// Shrinks a window that its design made larger than the room it opens in
+// (a small screen, the main window's work area) and moves it inside, so
+// that its layout fits it to the room and no control lies out of reach.
+void fitInto(QWidget* w, const QRect& room)
+{
+    if (room.isEmpty())
+        return;
+    // The window manager's frame around a window; before the first show it
+    // is not known yet: a title bar and a thin border are assumed.
+    QSize frame(0, 0);
+    if (w->isWindow()) {
+        frame = w->frameGeometry().size() - w->size();
+        if (frame.width() <= 0 && frame.height() <= 0) {
+            const int border = 4;
+            frame = QSize(2 * border, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w) + 2 * border);
+        }
+    }
+    const QSize fits = room.size() - frame;
+    if (w->width() > fits.width() || w->height() > fits.height())
+        w->resize(w->size().boundedTo(fits).expandedTo(w->minimumSize()));
+    QPoint at = w->isWindow() ? w->pos() : w->geometry().topLeft();
+    if (room.contains(QRect(at, w->size() + frame)))
+        return;
+    at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() + 1 - w->width() - frame.width())));
+    at.setY(qBound(room.top(), at.y(), qMax(room.top(), room.bottom() + 1 - w->height() - frame.height())));
+    w->move(at);
 }
 
 // "frmSearch" from the compiler's name of the class, namespaces dropped.
@@ -48,6 +91,16 @@ QString className(const char* mangled)
 }
 
 } // namespace
+
+bool detail::noteFormType(std::type_index type, const char* mangledName, Form& (*instance)())
+{
+    // The library and a program linking it may each instantiate the note.
+    for (const TypeEntry& e : std::as_const(typeList()))
+        if (e.type == type)
+            return true;
+    typeList().append({type, mangledName, instance});
+    return true;
+}
 
 // --- Form --------------------------------------------------------------------
 
@@ -102,13 +155,19 @@ void Form::Show(int modal)
     }
     QMdiArea* area = Forms::mdiArea();
     if (isMdiChild() && area) {
-        if (!m_subWindow)
+        const bool added = !m_subWindow;
+        if (added)
             m_subWindow = area->addSubWindow(m_window);
         m_window->show();
         m_subWindow->show();
+        if (added)
+            fitInto(m_subWindow, QRect(QPoint(0, 0), area->viewport()->size()));
         area->setActiveSubWindow(m_subWindow);
     } else {
         const bool wasVisible = m_window->isVisible();
+        if (!wasVisible)
+            if (QScreen* screen = m_window->screen())
+                fitInto(m_window, screen->availableGeometry());
         m_window->show();
         if (wasVisible) // bring an open window to the front
             m_window->raise();
@@ -257,6 +316,15 @@ QList<Form*> Forms::loaded()
     for (const Entry& e : std::as_const(registry()))
         if (e.form->isLoaded())
             out << e.form;
+    return out;
+}
+
+QList<Forms::Type> Forms::types()
+{
+    QList<Type> out;
+    for (const TypeEntry& e : std::as_const(typeList()))
+        out.append({className(e.mangledName), e.instance});
+    std::sort(out.begin(), out.end(), [](const Type& a, const Type& b) { return a.name < b.name; });
     return out;
 }
 

@@ -166,6 +166,17 @@ Ctl<T>::Ctl(Form* owner)
     owner->m_controls.append(this);
 }
 
+namespace detail {
+// Notes a window class the program refers to, so that it can be listed
+// before its first reference (see Forms::types).
+bool noteFormType(std::type_index type, const char* mangledName, Form& (*instance)());
+template <class T>
+struct FormType {
+    static Form& instance();
+    static inline const bool noted = noteFormType(std::type_index(typeid(T)), typeid(T).name(), &instance);
+};
+} // namespace detail
+
 // The registry of the one instance per window class.
 class Forms {
 public:
@@ -174,6 +185,7 @@ public:
     static T& get()
     {
         static_assert(std::is_base_of_v<Form, T>, "Forms::get<T>: T must derive from Form");
+        (void)detail::FormType<T>::noted;
         Form* f = find(std::type_index(typeid(T)));
         if (!f) {
             f = new T;
@@ -190,6 +202,15 @@ public:
     // The loaded forms, in the order they were created.
     static QList<Form*> loaded();
 
+    // Every window class the program refers to through get<T>() anywhere in
+    // its code, known from start-up on (before any instance exists): its
+    // class name and the accessor of its instance. Sorted by name.
+    struct Type {
+        QString name;
+        Form& (*instance)();
+    };
+    static QList<Type> types();
+
     // The main window's MDI area, where MDI-child forms are shown.
     static void setMdiArea(QMdiArea* area);
     static QMdiArea* mdiArea();
@@ -200,6 +221,12 @@ private:
     static void add(std::type_index type, Form* form, const char* mangledName);
     static void remove(Form* form);
 };
+
+template <class T>
+Form& detail::FormType<T>::instance()
+{
+    return Forms::get<T>();
+}
 
 // Shorthand for Forms::get<T>().
 template <class T>

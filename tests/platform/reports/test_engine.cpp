@@ -270,13 +270,15 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ReportError, r->toText());
     }
 
+    // The user learns which report is missing in plain words, never a path.
     void missingTemplateFileIsAnError()
     {
         try {
             Report::open(QStringLiteral("\\Reports\\NoSuchReport.rpt"));
             QFAIL("no error");
         } catch (const ReportError& e) {
-            QVERIFY(QString::fromStdString(e.what()).contains(QLatin1String("NoSuchReport.rpt")));
+            QCOMPARE(QString::fromStdString(e.what()),
+                     QStringLiteral("The report NoSuchReport.rpt is not available yet: its template has not been written."));
         }
     }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/alertlist.h"
+#include "shared/alertlist.h"
 
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
@@ -52,8 +52,15 @@ void AlertListForm::Reload()
         g.setCols(rs.FieldCount() + 1);
         g.setRows(std::max(2, rs.RecordCount() + 1));
         g.setColWidth(0, 1);
-        for (int c = 0; c < rs.FieldCount(); ++c)
-            g.setTextMatrix(0, c + 1, rs.FieldNames().at(c));
+        QList<int> keys;
+        for (int c = 0; c < rs.FieldCount(); ++c) {
+            const QString name = rs.FieldNames().at(c);
+            g.setTextMatrix(0, c + 1, name);
+            // Codes, transaction numbers and time tags are keys, not for reading.
+            if (name.endsWith(QLatin1String("Code"), Qt::CaseInsensitive) || name.compare(QLatin1String("TransNum"), Qt::CaseInsensitive) == 0
+                || name.compare(QLatin1String("TimeTag"), Qt::CaseInsensitive) == 0)
+                keys << c + 1;
+        }
         for (int r = 0; r < rs.RecordCount(); ++r)
             for (int c = 0; c < rs.FieldCount(); ++c) {
                 const QVariant& v = rs.value(r, c);
@@ -62,6 +69,7 @@ void AlertListForm::Reload()
                                          : v.toString();
                 g.setTextMatrix(r + 1, c + 1, text);
             }
+        g.fitColumns(keys);
     } catch (const std::exception& e) {
         Show_Error(e);
     }

@@ -1,4 +1,4 @@
-#include "shared/modEncrypt.h"
+#include "hospitaldb/modEncrypt.h"
 
 const QString gPasswordKey = QStringLiteral("HARBORLANTERN");
 

@@ -1,4 +1,4 @@
-#include "mainwindow/standinwindow.h"
+#include "shared/standinwindow.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -8,6 +8,11 @@
 
 StandInWindow::StandInWindow(QString caption) : m_caption(std::move(caption)) {}
 
+QString StandInWindow::function() const
+{
+    return QString(m_caption).remove(QLatin1Char('&')).trimmed();
+}
+
 QWidget* StandInWindow::createWindow()
 {
     return new QDialog;
@@ -15,10 +20,11 @@ QWidget* StandInWindow::createWindow()
 
 void StandInWindow::buildControls(QWidget* window)
 {
-    window->setWindowTitle(m_caption);
+    window->setWindowTitle(function());
     auto* layout = new QVBoxLayout(window);
     lblNotice = addControl<QLabel>(window, "lblNotice");
-    lblNotice->setText(QStringLiteral("This window is not available on this workstation yet."));
+    lblNotice->setText(function() + QStringLiteral(" is not available yet."));
+    lblNotice->setWordWrap(true);
     layout->addWidget(lblNotice);
     buildContents(window, layout);
     auto* buttons = new QHBoxLayout;
@@ -28,4 +34,20 @@ void StandInWindow::buildControls(QWidget* window)
     buttons->addWidget(cmdClose);
     layout->addLayout(buttons);
     connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+frmNotAvailable::frmNotAvailable() : StandInWindow(QString()) {}
+
+void frmNotAvailable::setFunction(const QString& function)
+{
+    // The window is built afresh for each function.
+    Unload();
+    setStandInCaption(function);
+}
+
+void Show_NotAvailable(const QString& function)
+{
+    frmNotAvailable& w = form<frmNotAvailable>();
+    w.setFunction(function);
+    w.Show(vbModal);
 }

@@ -1,0 +1,57 @@
+#pragma once
+// Event handlers and their failures. A handler that can fail runs through
+// Guarded(): a failure shows the common error message (the error's
+// description, two line breaks and "Please notify your IT department.",
+// titled "Notification"), is logged as a warning on standard error, and
+// the handler ends there; the program goes on. Nothing escapes a slot:
+// installLastResortHandler() catches what a handler let through.
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+Q_DECLARE_LOGGING_CATEGORY(lcHandlers)
+
+// The common error message for a failure with this description.
+void ShowCommonError(const QString& description);
+// The description a failure carries ("Unknown error." for one that carries none).
+QString FailureDescription(const std::exception* e);
+
+// Reports a failure: the warning on standard error and the common error
+// message.
+void ReportFailure(const QString& description);
+
+// Logs a failure that the program deliberately goes on after (a poll that
+// tries again, an optional step, a look-up that answers "no" when it cannot
+// tell): the warning is the only trace it leaves. Without an exception it
+// describes the one being handled (call it inside a catch block).
+void LogDroppedFailure(const char* where, const std::exception* e = nullptr);
+
+// Runs a handler. True when it ran through; false when it failed, after
+// the common error message has been shown.
+template <class F>
+bool Guarded(F&& handler)
+{
+    QString description;
+    try {
+        std::forward<F>(handler)();
+        return true;
+    } catch (const std::exception& e) {
+        description = FailureDescription(&e);
+    } catch (...) {
+        description = FailureDescription(nullptr);
+    }
+    ReportFailure(description);
+    return false;
+}
+
+// The last resort: an application object that catches a failure escaping
+// an event handler (a slot, a timer, an event filter) and reports it as
+// Guarded() does, instead of ending the program.
+class GuardedApplication : public QApplication {
+public:
+    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,398 @@
+// Every window of the program on a 1366x768 screen: opened the way the
+// program opens it, each page of each of its tabs chosen in turn, and every
+// visible control checked to lie where a user can reach it: on the screen
+// (inside the main window's work area for the windows that live there),
+// not cut off by the box it sits in, or else inside a scroll area.
+//
+// The windows come from the registry of window classes, so a window added
+// later is checked without touching this file.
+#include "mainwindow_fixture.h"
+
+#include "chart/frmFinal.h"
+#include "components/clsPatientSearch.h"
+#include "hospitaldb/hospitaldb.h"
+#include "platform/ui/form.h"
+#include "shared/frmSearcher.h"
+#include "shared/globals.h"
+#include "support/messagescript.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryFile>
+#include <QTextEdit>
+
+namespace {
+
+constexpr int kScreenWidth = 1366;
+constexpr int kScreenHeight = 768;
+
+// Something a user clicks or types into.
+bool isControl(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+           || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w)
+           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w)
+           || qobject_cast<const QCalendarWidget*>(w) || qobject_cast<const QSlider*>(w);
+}
+
+// The parts of a compound control (a spin box's text, a grid's header, a
+// calendar's buttons, a tab bar's arrows) go with the control.
+bool isPartOfControl(const QWidget* w, const QWidget* top)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QAbstractSpinBox*>(p)
+            || qobject_cast<const QComboBox*>(p) || qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QTabBar*>(p)
+            || qobject_cast<const QScrollBar*>(p) || qobject_cast<const QTextEdit*>(p) || qobject_cast<const QPlainTextEdit*>(p))
+            return true;
+    return false;
+}
+
+// The viewport of a scroll area whose content scrolls (not a grid's or a
+// text box's own viewport).
+QScrollArea* scrollAreaOfViewport(const QWidget* w)
+{
+    auto* area = qobject_cast<QScrollArea*>(w->parentWidget());
+    return area && area->viewport() == w ? area : nullptr;
+}
+
+QString describe(const QWidget* w)
+{
+    QString name = w->objectName();
+    if (name.isEmpty()) {
+        if (auto* b = qobject_cast<const QAbstractButton*>(w))
+            name = QLatin1Char('"') + b->text() + QLatin1Char('"');
+        else
+            name = QStringLiteral("(unnamed)");
+    }
+    return QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + name;
+}
+
+// Why `control` cannot be reached in `room` (coordinates of `top`'s
+// parent, or of the screen for a window), or "" when it can.
+QString unreachable(const QWidget* control, const QWidget* top, const QRect& room)
+{
+    QRect r = control->geometry();
+    const QWidget* w = control;
+    while (w != top) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent)
+            return QStringLiteral("is outside the window");
+        if (QScrollArea* area = scrollAreaOfViewport(parent)) {
+            // Anywhere in the scrolled page is reachable; the area itself must be.
+            r = area->geometry();
+            w = area;
+            continue;
+        }
+        if (!parent->rect().adjusted(-1, -1, 1, 1).contains(r))
+            return QStringLiteral("at (%1,%2 %3x%4) is cut off by %5 of %6x%7")
+                .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                .arg(describe(parent)).arg(parent->width()).arg(parent->height());
+        r.translate(parent->geometry().topLeft());
+        w = parent;
+    }
+    // r is now in the coordinates of top's parent (the screen for a window).
+    const QRect outer = top->isWindow() ? top->frameGeometry() : top->geometry();
+    if (!room.adjusted(-1, -1, 1, 1).contains(outer))
+        return QStringLiteral("lies in a window of %1x%2 at (%3,%4) that does not fit the room of %5x%6")
+            .arg(outer.width()).arg(outer.height()).arg(outer.x()).arg(outer.y()).arg(room.width()).arg(room.height());
+    return QString();
+}
+
+// The part of `w` that shows, in the coordinates of its top-level window:
+// its rectangle clipped by every box it sits in.
+QRect shownRect(const QWidget* w)
+{
+    QRect r = w->rect();
+    const QWidget* c = w;
+    while (!c->isWindow()) {
+        r.translate(c->pos());
+        c = c->parentWidget();
+        r &= c->rect();
+    }
+    return r;
+}
+
+// Labels that lie over another control or label (not their own box): a
+// floating label strikes through what is under it.
+QStringList overlappingLabels(QWidget* top)
+{
+    QStringList out;
+    QList<QWidget*> shown;
+    for (QWidget* w : top->findChildren<QWidget*>())
+        if (w->isVisible() && !isPartOfControl(w, top) && (isControl(w) || qobject_cast<QLabel*>(w)))
+            shown << w;
+    for (QWidget* w : std::as_const(shown)) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || label->text().trimmed().isEmpty())
+            continue;
+        const QRect a = shownRect(label);
+        for (QWidget* other : std::as_const(shown)) {
+            if (other == label || other->isAncestorOf(label) || label->isAncestorOf(other))
+                continue;
+            const QRect both = a & shownRect(other);
+            if (both.width() > 2 && both.height() > 2)
+                out << QStringLiteral("label \"%1\" (%2) lies over %3").arg(label->text(), label->objectName(), describe(other));
+        }
+    }
+    return out;
+}
+
+// Makes `w` visible by choosing the tab pages it lies on.
+void bringForward(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
+            const QSignalBlocker quiet(tabs);
+            tabs->setCurrentWidget(p);
+        }
+    }
+}
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestScreenFit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyWindowFits_data();
+    void everyWindowFits();
+    void checkFindsWhatIsOutOfReach();
+
+private:
+    // Opens the window of `f` as the program would, with what it needs.
+    void open(Form& f);
+
+    MainWindowFixture fx;
+    std::unique_ptr<MessageScript> m_script;
+    std::unique_ptr<clsPatientSearch> m_search;
+    QString m_idNum;
+    QString m_hospNum;
+};
+
+void TestScreenFit::initTestCase()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCOMPARE(screen->geometry().size(), QSize(kScreenWidth, kScreenHeight));
+
+    fx.setUp();
+    hospitaldb::loadDemoData(db());
+    // Whatever the windows say while they open is not what this test is
+    // about; a refused window shows up as one that did not open.
+    m_script = std::make_unique<MessageScript>();
+    m_script->setFailureHandler([](const QString&) {});
+    m_script->allowAny(vbOK);
+
+    mdiORMenu& main = fx.start();
+    QVERIFY(main.isLoaded());
+    main.window()->showMaximized();
+    settle();
+
+    const RecordSet rs = db().open(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient"
+                                                  " WHERE DcrDate IS NULL ORDER BY IdNum"));
+    QVERIFY(!rs.Eof());
+    m_idNum = rs.Fields(QStringLiteral("IdNum")).toString();
+    m_hospNum = rs.Fields(QStringLiteral("HospNum")).toString();
+    m_search = std::make_unique<clsPatientSearch>();
+    QString server;
+    m_search->InitConnection(db(), server);
+    gPatientSearch = m_search.get();
+    gIdNum = m_idNum;
+    gHospNum = m_hospNum;
+    gPatientType = QStringLiteral("I");
+}
+
+void TestScreenFit::cleanupTestCase()
+{
+    gPatientSearch = nullptr;
+    fx.tearDown();
+    m_script.reset();
+}
+
+void TestScreenFit::everyWindowFits_data()
+{
+    QTest::addColumn<int>("index");
+    const QList<Forms::Type> types = Forms::types();
+    QVERIFY(!types.isEmpty());
+    for (int i = 0; i < types.size(); ++i)
+        QTest::newRow(qPrintable(types.at(i).name)) << i;
+}
+
+void TestScreenFit::open(Form& f)
+{
+    if (auto* chart = qobject_cast<frmFinal*>(&f)) {
+        chart->Load();
+        chart->Timer1->stop();
+        chart->txtId->setText(m_idNum);
+        chart->txtPno->setText(m_hospNum);
+        chart->Show();
+        chart->Timer1_Timer();
+        return;
+    }
+    if (auto* picker = dynamic_cast<frmSearcher*>(&f)) {
+        // A picker opens on a list to pick from.
+        picker->SearchCaption = QStringLiteral("Hospitals");
+        picker->Query = QStringLiteral("SELECT HospitalName, HospitalID FROM BUILD_FILE..tbcoHospital"
+                                       " WHERE HospitalName LIKE ## || '%' ORDER BY HospitalName");
+    }
+    f.Show(vbModeless);
+}
+
+void TestScreenFit::everyWindowFits()
+{
+    QFETCH(int, index);
+    const Forms::Type type = Forms::types().at(index);
+    Form& f = type.instance();
+    const bool wasLoaded = f.isLoaded();
+    if (!wasLoaded)
+        open(f);
+    settle();
+    QVERIFY2(f.isLoaded() && f.window(), qPrintable(type.name + QStringLiteral(" did not open; the last messages: ")
+                                                    + m_script->messages().mid(m_script->messages().size() - 3).join(QStringLiteral(" / "))));
+    QWidget* window = f.window();
+
+    // The room: the main window's work area for the windows inside it, the
+    // screen for the others.
+    QWidget* top = window;
+    QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        top = sub;
+        room = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+    }
+    // A window that shows itself later (a splash screen) is checked as it
+    // will look.
+    if (!top->isVisible()) {
+        top->show();
+        settle();
+    }
+
+    QStringList failures;
+    auto check = [&] {
+        settle();
+        const auto children = window->findChildren<QWidget*>();
+        for (QWidget* c : children) {
+            if (!c->isVisible() || !isControl(c) || isPartOfControl(c, window))
+                continue;
+            const QString why = unreachable(c, top, room);
+            if (!why.isEmpty()) {
+                const QString line = describe(c) + QLatin1Char(' ') + why;
+                if (!failures.contains(line))
+                    failures << line;
+            }
+        }
+        // Over the whole screen the window shares: the main window's own
+        // labels must not cover the windows inside it either.
+        for (const QString& line : overlappingLabels(window->window()))
+            if (!failures.contains(line))
+                failures << line;
+    };
+    check();
+    // Every page of every tab, in turn.
+    const auto tabWidgets = window->findChildren<QTabWidget*>();
+    for (QTabWidget* tabs : tabWidgets) {
+        bringForward(tabs);
+        const QSignalBlocker quiet(tabs);
+        const int was = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            check();
+        }
+        tabs->setCurrentIndex(was);
+    }
+
+    if (!wasLoaded)
+        f.Unload();
+    settle();
+    QVERIFY2(failures.isEmpty(), qPrintable(type.name + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));
+}
+
+// The check itself, on small windows with the faults it must see: a button
+// below the screen, one cut off by its box, a floating label; and the same
+// button inside a scroll area, which is reachable.
+void TestScreenFit::checkFindsWhatIsOutOfReach()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget tall;
+    tall.resize(400, 1200);
+    auto* low = new QPushButton(QStringLiteral("Save"), &tall);
+    low->setGeometry(10, 1100, 80, 30);
+    tall.show();
+    settle();
+    QVERIFY(!unreachable(low, &tall, screen).isEmpty());
+
+    QWidget small;
+    small.resize(300, 200);
+    auto* box = new QWidget(&small);
+    box->setGeometry(0, 0, 100, 100);
+    auto* cut = new QPushButton(QStringLiteral("Send"), box);
+    cut->setGeometry(60, 60, 80, 30);
+    auto* floating = new QLabel(QStringLiteral("Next Charge Slip #"), &small);
+    floating->setGeometry(50, 60, 150, 20);
+    small.show();
+    settle();
+    QVERIFY(unreachable(cut, &small, screen).contains(QLatin1String("cut off")));
+    QVERIFY(!overlappingLabels(&small).isEmpty());
+
+    QWidget scrolled;
+    auto* area = new QScrollArea(&scrolled);
+    area->setGeometry(0, 0, 300, 300);
+    auto* page = new QWidget;
+    page->resize(300, 1200);
+    auto* inside = new QPushButton(QStringLiteral("Save"), page);
+    inside->setGeometry(10, 1100, 80, 30);
+    area->setWidget(page);
+    scrolled.resize(300, 300);
+    scrolled.show();
+    settle();
+    QCOMPARE(unreachable(inside, &scrolled, screen), QString());
+}
+
+// The offscreen platform is given a 1366x768 screen with window frames.
+int main(int argc, char** argv)
+{
+    QTemporaryFile config(QDir::tempPath() + QStringLiteral("/screenfit-XXXXXX.json"));
+    if (!config.open())
+        return 2;
+    config.write(QStringLiteral("{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true,"
+                                " \"screens\": [{\"name\": \"Laptop\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2,"
+                                " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                     .arg(kScreenWidth)
+                     .arg(kScreenHeight)
+                     .toUtf8());
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    QApplication app(argc, argv);
+    TestScreenFit test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_screenfit.moc"

@@ -1,0 +1,127 @@
+// Failures of event handlers: the guard shows the common error message once
+// and logs a warning, the last-resort handler catches what a slot lets
+// through, and the program goes on.
+#include "platform/ui/guard.h"
+#include "support/messagescript.h"
+
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+const QString kTail = QStringLiteral("\r\n\r\nPlease notify your IT department.");
+const QString kTitle = QStringLiteral("Notification");
+
+void expectWarning(const QString& description)
+{
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("failed: ") + QRegularExpression::escape(description) + '$'));
+}
+
+} // namespace
+
+class TestGuard : public QObject {
+    Q_OBJECT
+private slots:
+    void failureShowsTheCommonMessageOnce_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("error with a description") << 0 << QStringLiteral("Record is locked by another user.");
+        QTest::newRow("error without a description") << 1 << QString();
+        QTest::newRow("something that is no error object") << 2 << QStringLiteral("Unknown error.");
+    }
+    void failureShowsTheCommonMessageOnce()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, description);
+        MessageScript ms;
+        ms.expect(description + kTail, kTitle, vbInformation, vbOK);
+        expectWarning(description);
+        bool after = false;
+        const bool ran = Guarded([&] {
+            if (kind == 0)
+                throw std::runtime_error(description.toStdString());
+            if (kind == 1)
+                throw std::runtime_error("");
+            throw 42;
+        });
+        after = true;
+        QVERIFY(!ran);
+        QVERIFY(after);
+        ms.verifyDone();
+        QCOMPARE(ms.calls().size(), 1);
+    }
+
+    void handlerThatRunsThroughShowsNothing()
+    {
+        MessageScript ms;
+        int runs = 0;
+        QVERIFY(Guarded([&] { ++runs; }));
+        QCOMPARE(runs, 1);
+        QVERIFY(ms.calls().isEmpty());
+    }
+
+    // A slot that lets a failure through: clicking its button reports it
+    // once, and the window's other button still works afterwards.
+    void failureEscapingASlotIsReportedAndTheProgramGoesOn()
+    {
+        QWidget window;
+        auto* failing = new QPushButton(QStringLiteral("Save"), &window);
+        failing->setObjectName(QStringLiteral("cmdSave"));
+        failing->move(0, 0);
+        auto* other = new QPushButton(QStringLiteral("Close"), &window);
+        other->setObjectName(QStringLiteral("cmdClose"));
+        other->move(0, 40);
+        QObject::connect(failing, &QPushButton::clicked, [] { throw std::runtime_error("Disk full."); });
+        int closes = 0;
+        QObject::connect(other, &QPushButton::clicked, [&] { ++closes; });
+        window.show();
+
+        MessageScript ms;
+        ms.expect(QStringLiteral("Disk full.") + kTail, kTitle, vbInformation, vbOK);
+        expectWarning(QStringLiteral("Disk full."));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+        ms.verifyDone();
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+        QCOMPARE(closes, 1);
+        QCOMPARE(ms.calls().size(), 1);
+    }
+
+    void failureEscapingATimerIsReported()
+    {
+        MessageScript ms;
+        ms.expect(QStringLiteral("Timeout expired.") + kTail, kTitle, vbInformation, vbOK);
+        expectWarning(QStringLiteral("Timeout expired."));
+        bool later = false;
+        QTimer::singleShot(0, [] { throw std::runtime_error("Timeout expired."); });
+        QTimer::singleShot(5, [&] { later = true; });
+        QTRY_VERIFY(later);
+        ms.verifyDone();
+    }
+
+    void droppedFailureLeavesAWarningOnly()
+    {
+        MessageScript ms;
+        expectWarning(QStringLiteral("no such table: tbStationLogs"));
+        try {
+            throw std::runtime_error("no such table: tbStationLogs");
+        } catch (...) {
+            LogDroppedFailure("writing the audit row");
+        }
+        QVERIFY(ms.calls().isEmpty());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    GuardedApplication app(argc, argv);
+    TestGuard test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_guard.moc"
