@@ -1,6 +1,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
+#include "platform/db/serverfunctions.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,8 @@ QStringList schemaStatements(int engine)
                               "AS 'select coalesce(current_setting(''quillmere.host_name'', true), '''')::citext'")
             << QStringLiteral("CREATE OR REPLACE FUNCTION public.isnull(anycompatible, anycompatible) RETURNS anycompatible "
                               "LANGUAGE sql IMMUTABLE AS 'select coalesce($1, $2)'");
+        for (const ServerFunction& f : serverfunctions::all())
+            out << f.postgres;
     }
     for (const QString& s : neutralStatements())
         out << toDialect(s, engine);
@@ -159,6 +162,7 @@ void loadDemoData(Connection& c)
     loadDemoOperationRecord(c);
     loadDemoCharges(c);
     loadDemoOrders(c);
+    loadDemoNursingRecords(c);
     t.commit();
 }
 

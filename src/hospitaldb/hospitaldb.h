@@ -45,5 +45,6 @@ void loadDemoPickers(Connection& c);   // admission types, vessels, referring ho
 void loadDemoOperationRecord(Connection& c); // insurer procedures and scale, posted procedures, an operation record
 void loadDemoCharges(Connection& c);   // charged departments, drug and supply master, oxygen
 void loadDemoOrders(Connection& c);    // chart catalogues, other departments, station reports, department flags, requests
+void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
 
 } // namespace hospitaldb

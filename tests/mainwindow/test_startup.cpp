@@ -167,7 +167,7 @@ private slots:
             "mnuWHOSurgicalSafety", "mnuCountingSheet", "mnuOperativeTechnique", "mnuLabChemistry", "mnuLabHematology",
             "mnuLabMicrobiology", "mnuLabMicroscopic", "mnuLabImmunoSerology", "mnuSurgicalTreatment", "mnuConsentTreatment",
             "mnuSterilizationConsent", "mnuSpecialTreatment", "mnuPreOp", "mnuHourlyMonitoring", "mnuPreAnesFirst", "mnuSSC",
-            "mnuLRForm", "mnuAMPickUp", "mnuPriceList"};
+            "mnuLRForm", "mnuFluid", "mnuAMPickUp", "mnuPriceList"};
         auto except = [&clientItems](const QStringList& shown) {
             QStringList out;
             for (const QString& s : clientItems)
@@ -181,7 +181,7 @@ private slots:
                                       "mnuListOfPatientLabResultReceived", "mnuOpen", "mnuChargeSlip", "mnuSOA",
                                       "mnuAssessment", "mnuBuildFile", "mnuOperationFn", "mnuPhilhealth", "mnuDOH",
                                       "mnuAdmCensus", "mnuCash", "mnuMSSReferral"};
-        const QStringList always{"mnuCensusOrig", "mnuDetailed", "mnuSummary", "mnuFluid", "mnuPDS", "mnuExitApps",
+        const QStringList always{"mnuCensusOrig", "mnuDetailed", "mnuSummary", "mnuPDS", "mnuExitApps",
                                  "mnuListDischargeNotice", "mnuSchedule", "mnuRecvbles", "mnuDischargeNoticeStatus"};
 
         QTest::newRow("other client") << "ABC" << QStringList() << always << (except({}) + switchedOff);
@@ -195,7 +195,7 @@ private slots:
                                 "mnuLabHematology", "mnuLabMicrobiology", "mnuLabMicroscopic", "mnuLabImmunoSerology"};
         QTest::newRow("WEGLO") << "WEGLO" << QStringList() << weglo << except(weglo);
         const QStringList xq{"mnuSurgicalTreatment", "mnuConsentTreatment", "mnuSterilizationConsent", "mnuSpecialTreatment",
-                             "mnuPreOp", "mnuHourlyMonitoring", "mnuPreAnesFirst", "mnuSSC", "mnuLRForm"};
+                             "mnuPreOp", "mnuHourlyMonitoring", "mnuPreAnesFirst", "mnuSSC", "mnuLRForm", "mnuFluid"};
         QTest::newRow("XQ") << "XQ" << QStringList() << xq << except(xq);
         const QStringList tavo{"mnuORMandatory", "mnuAMPickUp"};
         QTest::newRow("TAVO") << "TAVO" << QStringList() << tavo << except(tavo);

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/clock.h"
 #include "platform/db/procedures.h"
+#include "platform/db/serverfunctions.h"
 #include "platform/db/session.h"
 
 #include <QDateTime>
@@ -52,6 +53,33 @@ void sqlHostName(sqlite3_context* ctx, int, sqlite3_value**)
 {
     const QByteArray s = Connection::workstationName().toUtf8();
     sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+}
+
+// The body of a registered server function, called by SQLite.
+void sqlServerFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const auto* f = static_cast<const ServerFunction*>(sqlite3_user_data(ctx));
+    QVariantList args;
+    for (int i = 0; i < argc; ++i) {
+        switch (sqlite3_value_type(argv[i])) {
+        case SQLITE_NULL: args << QVariant(); break;
+        case SQLITE_INTEGER: args << QVariant(qlonglong(sqlite3_value_int64(argv[i]))); break;
+        case SQLITE_FLOAT: args << QVariant(sqlite3_value_double(argv[i])); break;
+        default:
+            args << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
+        }
+    }
+    const QVariant r = f->body(args);
+    if (r.isNull() || !r.isValid()) {
+        sqlite3_result_null(ctx);
+    } else if (r.typeId() == QMetaType::Int || r.typeId() == QMetaType::LongLong) {
+        sqlite3_result_int64(ctx, r.toLongLong());
+    } else if (r.typeId() == QMetaType::Double) {
+        sqlite3_result_double(ctx, r.toDouble());
+    } else {
+        const QByteArray s = r.toString().toUtf8();
+        sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+    }
 }
 
 // The years a date column holds on both engines and reads back as a date.
@@ -366,6 +394,9 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
     auto* handle = *static_cast<sqlite3* const*>(m_db.driver()->handle().data());
     sqlite3_create_function(handle, "GETDATE", 0, SQLITE_UTF8, nullptr, sqlGetDate, nullptr, nullptr);
     sqlite3_create_function(handle, "HOST_NAME", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlHostName, nullptr, nullptr);
+    for (const ServerFunction& f : serverfunctions::all())
+        sqlite3_create_function(handle, mapSql(f.name, Engine::SQLite).toUtf8().constData(), f.arguments, SQLITE_UTF8,
+                                const_cast<ServerFunction*>(&f), sqlServerFunction, nullptr, nullptr);
     try {
         // Reading the catalogue is what tells a corrupt or foreign file apart.
         raw(QStringLiteral("select count(*) from sqlite_master"));

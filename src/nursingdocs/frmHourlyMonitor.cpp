@@ -1,0 +1,361 @@
+#include "nursingdocs/frmHourlyMonitor.h"
+
+#include "platform/db/connection.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/vb/vb.h"
+#include "shared/globals.h"
+#include "shared/modCommon.h"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRows = 28;
+
+struct ColumnInfo {
+    const char* caption;
+    int twips;
+};
+
+const ColumnInfo kColumnInfo[frmHourlyMonitor::colCount] = {
+    {"", 0},
+    {"TIME", 890},
+    {"INTAKE (in cc)\nMAINLINE\nLA / LF", 750},
+    {"\n\nRA / RF", 780},
+    {"\nDRIPS\n1", 600},
+    {"\n\n2", 630},
+    {"\n\n3", 660},
+    {"\n\n4", 660},
+    {"\n\nORAL /NGT", 630},
+    {"\n\nTotal /Hr", 780},
+    {"OUTPUT (in cc)\n\nUrine", 660},
+    {"\n\nNGT", 630},
+    {"\n\nDrain", 660},
+    {"\n\nDrain", 660},
+    {"\n\nOthers", 630},
+    {"\n\nTotal /Hr", 750},
+    {"\n\nRemarks", 4180},
+};
+
+bool isValueColumn(int col)
+{
+    return (col >= frmHourlyMonitor::colMainLeft && col <= frmHourlyMonitor::colOral)
+        || (col >= frmHourlyMonitor::colUrine && col <= frmHourlyMonitor::colOthers);
+}
+
+// A sum as its shortest decimal text: 20, 12.5.
+QString sumText(double sum)
+{
+    return QString::number(sum, 'g', 15);
+}
+
+} // namespace
+
+void frmHourlyMonitor::buildControls(QWidget* w)
+{
+    auto* dlg = static_cast<QDialog*>(w);
+    dlg->setWindowTitle(QStringLiteral("Hourly Monitoring Sheet"));
+    auto* content = new QWidget;
+    auto* page = new QVBoxLayout(content);
+
+    auto* head = new QGridLayout;
+    txtName = newBox(content, QStringLiteral("txtName"), true);
+    txtHospNo = newBox(content, QStringLiteral("txtHospNo"), true);
+    txtAdmNo = newBox(content, QStringLiteral("txtAdmNo"), true);
+    txtRoomNo = newBox(content, QStringLiteral("txtRoomNo"), true);
+    txtAttending = newBox(content, QStringLiteral("txtAttending"), true);
+    dtpDate = addControl<QDateEdit>(content, "dtpDate");
+    dtpDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    dtpDate->setCalendarPopup(true);
+    head->addWidget(newLabel(content, QStringLiteral("Patient Name:")), 0, 0);
+    head->addWidget(txtName, 0, 1);
+    head->addWidget(newLabel(content, QStringLiteral("Hospital No.:")), 0, 2);
+    head->addWidget(txtHospNo, 0, 3);
+    head->addWidget(newLabel(content, QStringLiteral("Admission No.:")), 0, 4);
+    head->addWidget(txtAdmNo, 0, 5);
+    head->addWidget(newLabel(content, QStringLiteral("Room No.:")), 1, 0);
+    head->addWidget(txtRoomNo, 1, 1);
+    head->addWidget(newLabel(content, QStringLiteral("Attending Physician:")), 1, 2);
+    head->addWidget(txtAttending, 1, 3);
+    head->addWidget(newLabel(content, QStringLiteral("Date:")), 1, 4);
+    head->addWidget(dtpDate, 1, 5);
+    head->setColumnStretch(1, 2);
+    head->setColumnStretch(3, 2);
+    page->addLayout(head);
+
+    grdEntry = addControl<FlexGrid>(content, "grdEntry");
+    grdEntry->setFixedRows(0);
+    grdEntry->setFixedCols(1);
+    grdEntry->setCols(colCount);
+    grdEntry->setRows(kRows);
+    // The captions stand over the columns in the grid's own header.
+    QStringList captions;
+    for (const ColumnInfo& c : kColumnInfo)
+        captions << QString::fromLatin1(c.caption);
+    grdEntry->setHorizontalHeaderLabels(captions);
+    grdEntry->horizontalHeader()->show();
+    grdEntry->setMinimumHeight(420);
+    page->addWidget(grdEntry, 1);
+
+    m_editor = new CellEditor(grdEntry);
+    QList<int> editable;
+    for (int c = colMainLeft; c <= colRemarks; ++c)
+        if (c != colIntakeTotal && c != colOutputTotal)
+            editable << c;
+    m_editor->setEditableColumns(editable);
+    m_editor->setEnterMove(CellEditor::StayPut);
+    m_editor->lineEdit()->setObjectName(QStringLiteral("txtEntry"));
+    // Installed after the editor's own filter, so it sees the keys first.
+    m_editor->lineEdit()->installEventFilter(this);
+    connect(m_editor, &CellEditor::committed, this, [this](int row, int) { Compute_RowTotals(row); });
+    // Only Enter commits: leaving the cell drops what was typed.
+    connect(grdEntry.data(), &FlexGrid::LeaveCell, this, [this] { m_editor->cancel(); });
+    connect(grdEntry.data(), &FlexGrid::Click, this, [this] { Show_CellEditor(grdEntry->Col(), grdEntry->Row()); });
+
+    auto* bar = new QWidget(dlg);
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->addStretch(1);
+    cmdSave = addControl<QPushButton>(bar, "cmdSave");
+    cmdSave->setText(QStringLiteral("&Save/Print"));
+    Command1 = addControl<QPushButton>(bar, "Command1");
+    Command1->setText(QStringLiteral("&Delete"));
+    cmdClose = addControl<QPushButton>(bar, "cmdClose");
+    cmdClose->setText(QStringLiteral("&Close"));
+    for (QPushButton* b : {cmdSave.data(), Command1.data(), cmdClose.data()}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    connect(cmdSave.data(), &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(Command1.data(), &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(cmdClose.data(), &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    frameWindow(dlg, content, bar);
+    dlg->resize(1340, 700);
+}
+
+void frmHourlyMonitor::Form_Load()
+{
+    txtName->setText(PName);
+    txtHospNo->setText(HospNo);
+    txtAdmNo->setText(AdmNo);
+    txtRoomNo->setText(RoomNo);
+    txtAttending->setText(Physician);
+    loadGuarded([this] {
+        Get_ServerDate();
+        const QSignalBlocker quiet(dtpDate.data());
+        dtpDate->setDate(gServerDate.date());
+    });
+    if (!isLoaded())
+        return;
+    Load_Sheet();
+    Color_Grid();
+    Compute_AllTotals();
+    connect(dtpDate.data(), &QDateEdit::dateChanged, this, [this] { dtpDate_Change(); });
+}
+
+void frmHourlyMonitor::dtpDate_Change()
+{
+    Load_Sheet();
+    Color_Grid();
+    Compute_AllTotals();
+}
+
+QDateTime frmHourlyMonitor::day() const
+{
+    return QDateTime(dtpDate->date(), QTime(0, 0));
+}
+
+QString frmHourlyMonitor::dayText() const
+{
+    return dtpDate->date().toString(QStringLiteral("MM/dd/yyyy"));
+}
+
+void frmHourlyMonitor::Load_Sheet()
+{
+    try {
+        const RecordSet rs = db().call(QStringLiteral("STATION..LoadHourlyMonitoringSheet"), {txtAdmNo->text(), day()});
+        m_editor->cancel();
+        grdEntry->beginFill();
+        grdEntry->clearRows();
+        grdEntry->setRows(rs.RecordCount() > 0 ? rs.RecordCount() : kRows);
+        for (int c = 0; c < colCount; ++c)
+            grdEntry->setColWidth(c, kColumnInfo[c].twips);
+        for (int c = colTime; c < colCount; ++c)
+            for (int r = 0; r < grdEntry->Rows(); ++r)
+                grdEntry->setTextMatrix(r, c, QString());
+        RecordSet rows = rs;
+        for (int r = 0; !rows.Eof(); ++r, rows.MoveNext())
+            for (int k = 0; k < rows.FieldCount() && k + 1 < colCount; ++k) {
+                const QVariant v = rows.Fields(k);
+                grdEntry->setTextMatrix(r, k + 1, v.isNull() ? QString() : v.toString());
+            }
+        grdEntry->endFill();
+    } catch (const std::exception& e) {
+        grdEntry->endFill();
+        MsgBox(QString::fromStdString(e.what()));
+    }
+}
+
+void frmHourlyMonitor::Color_Grid()
+{
+    // The nursing shifts in three bands.
+    for (int r = 0; r < grdEntry->Rows(); ++r) {
+        const QColor band = r <= 7 ? QColor(255, 224, 192) : r <= 14 ? QColor(255, 192, 192) : QColor(255, 192, 255);
+        for (int c = colTime; c < grdEntry->Cols(); ++c)
+            grdEntry->setCellBackColor(r, c, band);
+    }
+    for (int c = colTime; c < grdEntry->Cols(); ++c)
+        grdEntry->setColAlignment(c, c == colRemarks ? flexAlignLeftCenter : flexAlignCenterCenter);
+}
+
+void frmHourlyMonitor::Compute_AllTotals()
+{
+    m_editor->cancel();
+    for (int r = 0; r < grdEntry->Rows(); ++r)
+        Compute_RowTotals(r);
+}
+
+void frmHourlyMonitor::Compute_RowTotals(int row)
+{
+    auto sum = [&](int from, int to) {
+        double total = 0;
+        for (int c = from; c <= to; ++c) {
+            const QString cell = grdEntry->TextMatrix(row, c).trimmed();
+            if (!cell.isEmpty())
+                total += vb::Val(cell);
+        }
+        return sumText(total);
+    };
+    grdEntry->setTextMatrix(row, colIntakeTotal, sum(colMainLeft, colOral));
+    grdEntry->setTextMatrix(row, colOutputTotal, sum(colUrine, colOthers));
+}
+
+void frmHourlyMonitor::Show_CellEditor(int col, int row)
+{
+    // The time and the totals are never typed into.
+    if (col == colTime || col == colIntakeTotal || col == colOutputTotal || col <= colFixed)
+        return;
+    m_editor->edit(row, col);
+}
+
+void frmHourlyMonitor::moveTo(int col)
+{
+    m_editor->cancel();
+    grdEntry->setCol(col);
+    Show_CellEditor(col, grdEntry->Row());
+}
+
+bool frmHourlyMonitor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_editor && watched == m_editor->lineEdit()) {
+        if (event->type() == QEvent::FocusOut) {
+            // Only Enter commits: leaving the cell drops what was typed.
+            m_editor->cancel();
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const int col = m_editor->col();
+            const int row = m_editor->row();
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter: {
+                if (!m_editor->commit())
+                    return true;
+                if (col == colRemarks) {
+                    if (row < grdEntry->Rows() - 1) {
+                        grdEntry->setRow(row + 1);
+                        moveTo(colMainLeft);
+                    }
+                } else {
+                    moveTo(col == colOral || col == colOthers ? col + 2 : col + 1);
+                }
+                return true;
+            }
+            case Qt::Key_Right:
+                if (col <= colOutputTotal)
+                    moveTo(col == colOral || col == colOthers ? col + 2 : col + 1);
+                return true;
+            case Qt::Key_Left:
+                if (col >= colMainLeft)
+                    moveTo(col == colUrine || col == colRemarks ? col - 2 : col - 1);
+                return true;
+            default:
+                break;
+            }
+            // Value cells take digits, "." and "/" only.
+            const QString typed = key->text();
+            if (isValueColumn(col) && typed.size() == 1 && typed.at(0).isPrint()
+                && !(typed.at(0).isDigit() || typed == QLatin1String(".") || typed == QLatin1String("/")))
+                return true;
+        }
+    }
+    return NursingForm::eventFilter(watched, event);
+}
+
+void frmHourlyMonitor::cmdSave_Click()
+{
+    guarded(ErrorStyle::Common, [this] {
+        if (!revalidateOnce())
+            return;
+        m_editor->cancel();
+        // The day is replaced as a whole or not at all.
+        {
+            Transaction t;
+            db().execute(QStringLiteral("DELETE FROM STATION..tbHourlyMonitoringSheet WHERE IDnum = ? AND Date = ?"),
+                         {txtAdmNo->text(), day()});
+            for (int r = 0; r < grdEntry->Rows(); ++r) {
+                QVariantList values{txtAdmNo->text(), day()};
+                for (int c = colTime; c <= colRemarks; ++c)
+                    if (c != colIntakeTotal && c != colOutputTotal)
+                        values << grdEntry->TextMatrix(r, c);
+                values << gValidatedUserID;
+                db().call(QStringLiteral("Station..SaveHourlyMonitoringSheet"), values);
+            }
+            t.commit();
+        }
+        MsgBox(QStringLiteral("Successfully saved record."), vbInformation, QStringLiteral("Notification"));
+        printForm(QStringLiteral("HourlyMonitoringSheet.rpt"),
+                  {txtName->text(), txtRoomNo->text(), txtAttending->text(), txtAdmNo->text(), dayText()},
+                  QStringLiteral("Hourly Monitoring Sheet"));
+    });
+}
+
+void frmHourlyMonitor::Command1_Click()
+{
+    guarded(ErrorStyle::Common, [this] {
+        if (MsgBox(QStringLiteral("This will delete saved record for this patient on ") + dayText()
+                       + QStringLiteral(". Are you sure to continue?"),
+                   vbYesNo + vbQuestion, QStringLiteral("Confirmation"))
+            != vbYes)
+            return;
+        if (!revalidateOnce())
+            return;
+        {
+            Transaction t;
+            db().execute(QStringLiteral("DELETE FROM STATION..tbHourlyMonitoringSheet WHERE IDnum = ? AND Date = ?"),
+                         {txtAdmNo->text(), day()});
+            writeAudit(txtAdmNo->text(), QStringLiteral("RESET Hourly Monitoring Sheet"));
+            t.commit();
+        }
+        MsgBox(QStringLiteral("Record for ") + dayText() + QStringLiteral(" successfully deleted."), vbInformation,
+               QStringLiteral("Notification"));
+    });
+}
+
+void frmHourlyMonitor::cmdClose_Click()
+{
+    if (MsgBox(QStringLiteral("Do you like to leave Hourly Monitoring Sheet entry?"), vbYesNo + vbQuestion,
+               QStringLiteral("Confirmation"))
+        == vbYes)
+        Unload();
+}
