@@ -195,17 +195,6 @@ REGISTER_PROCEDURES(station_orders)
                         return RecordSet();
                     });
 
-    procedures::add(QStringLiteral("Station..sp_Nurse_Append_tbBillAdjustInfo"),
-                    {QStringLiteral("@IdNum"), QStringLiteral("@RevenueID"), QStringLiteral("@ItemID"), QStringLiteral("@Amount"),
-                     QStringLiteral("@SupervisorID"), QStringLiteral("@Flag"), QStringLiteral("@RequestNum"), QStringLiteral("@Remarks")},
-                    [](Connection& c, QVariantList& a) -> RecordSet {
-                        c.execute(QStringLiteral("INSERT INTO STATION..tbBillAdjustInfo (IdNum, RevenueID, ItemID, Amount, SupervisorID, "
-                                                 "Flag, RequestNum, Remarks, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, GETDATE())"),
-                                  {arg(a, 0), arg(a, 1), arg(a, 2), number(a, 3, "amount"), arg(a, 4), int(number(a, 5, "flag")),
-                                   arg(a, 6), text(a, 7)});
-                        return RecordSet();
-                    });
-
     // Flag "": the request number of the user's latest staged laboratory row
     // of the visit. Flag "X": the reference number the request was charged under.
     procedures::add(QStringLiteral("STATION..sp_Nurse_Get_RequestNum_ReferenceNum"),
@@ -302,10 +291,6 @@ REGISTER_PROCEDURES(station_orders)
                     });
 
     // The departments the operating room charges and assesses.
-    procedures::add(QStringLiteral("STATION..sp_OR_ChargingCodes"), {QStringLiteral("@StationID")},
-                    [](Connection& c, QVariantList&) -> RecordSet {
-                        return c.open(QStringLiteral("SELECT RevenueID, Description AS ItemName FROM BUILD_FILE..tbCoRevenueCode ORDER BY RevenueID"));
-                    });
     // The clinical departments offered for an admission's clinical assessment:
     // every department the account is on cash basis for (all of them with the bypass flag).
     procedures::add(QStringLiteral("STATION..sp_Nurse_Get_Assess_ClinicalDeparment"), {QStringLiteral("@IdNum"), QStringLiteral("@Bypass")},

@@ -36,20 +36,6 @@ CREATE TABLE STATION..tbNurse_ReportList (
     RecordStatus INT
 );
 
--- A request sent while a supervisor override was in force.
-CREATE TABLE STATION..tbBillAdjustInfo (
-    LineID IDENTITY,
-    IdNum VARCHAR(20),
-    RevenueID VARCHAR(10),
-    ItemID VARCHAR(20),
-    Amount MONEY,
-    SupervisorID VARCHAR(20),
-    Flag INT,
-    RequestNum VARCHAR(20),
-    Remarks VARCHAR(500),
-    TransDate DATETIME
-);
-CREATE INDEX ix_station_tbbilladjustinfo_idnum ON STATION..tbBillAdjustInfo (IdNum);
 
 -- Running numbers by name ("REQUEST", "CHARGE"): the last one given.
 CREATE TABLE STATION..tbNurseCounters (
