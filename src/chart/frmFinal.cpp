@@ -144,13 +144,6 @@ void frmFinal::buildControls(QWidget* w)
     barArea->setMinimumWidth(bar->minimumWidth() + barArea->verticalScrollBar()->sizeHint().width());
     outer->addWidget(barArea);
     connect(cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
-    connect(m_actionBar[5], &QPushButton::clicked, this, [this] {
-        try {
-            Open_PostCharges(Charge_Patient());
-        } catch (const std::exception& e) {
-            Show_Error(e);
-        }
-    });
 
     Timer1 = new QTimer(w);
     Timer1->setObjectName(QStringLiteral("Timer1"));

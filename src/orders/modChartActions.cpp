@@ -10,6 +10,7 @@
 #include "components/clsSOA.h"
 #include "components/clsSorvenna.h"
 #include "examrequests/frmReprintLabForm.h"
+#include "charges/modPostCharges.h"
 #include "orders/frmChartStandIn.h"
 #include "orders/modRequestGate.h"
 #include "orders/pgChartOrders.h"
@@ -117,9 +118,8 @@ void Run_ChartAction(frmFinal& chart, int Index)
             Open_StandIn(QStringLiteral("Discharge Patient / Room Transfer"));
             break;
         case 5:
-            if (!Require_UserRight(UserRight::PostCharges, RightsRefusal::PostCharges))
-                return;
-            Open_StandIn(QStringLiteral("Post Charges"));
+            // The charge screen asks for its right first, then its gates.
+            Open_PostCharges(chart.Charge_Patient());
             break;
         case 6: {
             if (!Require_UserRight(UserRight::DietAndClearance, RightsRefusal::SendClearance))

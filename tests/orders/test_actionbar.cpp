@@ -2,6 +2,7 @@
 // design's captions, each producing its window or its message (refusals
 // by right, the cash-basis tests of the assessment entry, the pending-request
 // test of the discharge order), and the keys F5 to F11.
+#include "charges/frmCharge.h"
 #include "orders/orders_fixture.h"
 
 #include "components/clsICDCodeSearch.h"
@@ -92,7 +93,7 @@ private slots:
         QTest::newRow("2 central supply") << 2 << "frmChartStandIn" << "Supplies Menu";
         QTest::newRow("3 diet") << 3 << "frmPostDiet" << "";
         QTest::newRow("4 discharge, right 4 held") << 4 << "frmChartStandIn" << "Discharge Patient / Room Transfer";
-        QTest::newRow("5 post charges") << 5 << "frmChartStandIn" << "Post Charges";
+        QTest::newRow("5 post charges") << 5 << "frmCharge" << "";
         QTest::newRow("6 discharge order") << 6 << "frmChartStandIn" << "Discharge Order";
         QTest::newRow("7 cash assessment refused: not on cash basis")
             << 7 << "" << "The patient's account has not been placed under cash basis \r\n for ( OR Charges ). Please use Post Charges to enter charges.";
@@ -113,12 +114,18 @@ private slots:
         MessageScript ms;
         if (window == QLatin1String("frmChartStandIn"))
             expectStandIn(ms, caption);
+        else if (window == QLatin1String("frmCharge"))
+            ; // the charge screen opens beside the chart, not modally
         else if (!window.isEmpty())
             ms.expectModal(window, [](QDialog*) { return int(QDialog::Rejected); });
         else
             ms.expect(caption, vbOK);
         press(index);
         ms.verifyDone();
+        if (window == QLatin1String("frmCharge")) {
+            QVERIFY(form<frmCharge>().isLoaded());
+            form<frmCharge>().Unload();
+        }
         if (index == 12)
             QVERIFY(gDischargeInstructionsDue);
         if (index == 11) {
