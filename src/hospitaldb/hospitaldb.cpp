@@ -154,6 +154,7 @@ void loadDemoData(Connection& c)
     loadDemoPatientList(c);
     loadDemoProfile(c);
     loadDemoPickers(c);
+    loadDemoReports(c);
     t.commit();
 }
 

@@ -42,5 +42,6 @@ void loadDemoPolls(Connection& c);     // rows that make every alert of the main
 void loadDemoPatientList(Connection& c); // cash-basis notes, precaution and diet catalogues, memberships
 void loadDemoProfile(Connection& c);   // allergies and nursing profiles of the first admitted patients
 void loadDemoPickers(Connection& c);   // admission types, vessels, referring hospitals, insurer memberships
+void loadDemoReports(Connection& c);   // laboratory results of the first admitted patient
 
 } // namespace hospitaldb
