@@ -94,13 +94,15 @@ int main(int argc, char** argv)
     if (list.MSHFlexList->Rows() != patients + 1)
         std::fprintf(stderr, "expected %d rows, listed %d\n", patients, list.MSHFlexList->Rows() - 1);
     const double fill = medianMs(7, [&] { list.Command1_Click(); });
-    std::printf("patient list, %d admitted patients: query %.1f ms, filled grid %.1f ms, ratio %.2f (must be < 2)\n", patients, query,
+    const char* engine = db().engine() == Engine::PostgreSQL ? "PostgreSQL" : "SQLite";
+    std::printf("%s: patient list, %d admitted patients: query %.1f ms, filled grid %.1f ms, ratio %.2f\n", engine, patients, query,
                 fill, fill / query);
 
     db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('OREnableNewPrecaution', '1')"));
     gSettings->LoadParameters();
     const double withPrecautions = medianMs(7, [&] { list.Command1_Click(); });
-    std::printf("  with precaution colours: filled grid %.1f ms, ratio %.2f\n", withPrecautions, withPrecautions / query);
+    std::printf("%s:   with precaution colours: filled grid %.1f ms, ratio %.2f (must be at most 1.3)\n", engine, withPrecautions,
+                withPrecautions / query);
 
     // The chart on the first patient: from the link to the loaded header.
     list.MSHFlexList->setRow(1);
@@ -112,7 +114,6 @@ int main(int argc, char** argv)
         while (f.Timer1 && f.Timer1->isActive())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     });
-    std::printf("chart opened on a patient with two years of records: %.1f ms (%s)\n", chart,
-                chart < 100 ? "no visible wait" : "VISIBLE WAIT");
-    return fill / query < 2 && chart < 100 ? 0 : 1;
+    std::printf("%s: chart opened on a patient with two years of records: %.1f ms (must be under 100 ms)\n", engine, chart);
+    return withPrecautions / query <= 1.3 && chart < 100 ? 0 : 1;
 }

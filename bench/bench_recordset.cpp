@@ -97,8 +97,9 @@ int main(int argc, char** argv)
     out << "rows: " << kRows << ", columns: " << kColumns.size() << ", best of " << kRuns << " runs\n";
     out << "RecordSet, Fields(name): " << QString::number(rs, 'f', 2) << " ms\n";
     out << "QSqlQuery, value(index): " << QString::number(q, 'f', 2) << " ms\n";
-    out << "ratio: " << QString::number(q > 0 ? rs / q : 0, 'f', 2) << "x\n";
+    const double ratio = q > 0 ? rs / q : 0;
+    out << "ratio: " << QString::number(ratio, 'f', 2) << "x (must be at most 1.5x)\n";
     if (a != b)
         out << "warning: the two loops read different values (" << a << " vs " << b << ")\n";
-    return 0;
+    return ratio <= 1.5 ? 0 : 1;
 }

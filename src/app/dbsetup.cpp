@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <termios.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +100,8 @@ void makeApplicationRole(const QString& role, QTextStream& out)
 
 int main(int argc, char** argv)
 {
+    // The files it makes (an SQLite database holds the password hashes) are the owner's alone.
+    umask(077);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -6,8 +6,13 @@
 
 #include <QApplication>
 
+#include <sys/stat.h>
+
 int main(int argc, char** argv)
 {
+    // Every file the program writes (printed PDFs, exports, the demo
+    // database) holds patients' data: the user's alone.
+    umask(077);
     // A failure that escapes an event handler is reported, and the program
     // goes on.
     GuardedApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
+#include "platform/db/session.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDir>
@@ -178,6 +179,11 @@ void clsCurrentuser::openDatabase(bool* isDefaultDemo)
             hospitaldb::createOrUpgrade(db());
         else if (check.status != hospitaldb::SchemaStatus::Current)
             throw DbError(check.message());
+        // Said now rather than at the first save, which would fail.
+        if (isReadOnly(db()))
+            throw DbError(QStringLiteral("The hospital database %1 can only be read, so nothing could be saved. "
+                                         "Ask your administrator to give this workstation write access to it.")
+                              .arg(db().ConnectionString()));
     } catch (...) {
         db().close();
         throw;

@@ -115,9 +115,10 @@ public:
     static QString databaseSpec(bool* isDefaultDemo = nullptr);
     // The embedded demo database's path: ~/.local/share/Quillmere/hospital.db.
     static QString defaultDemoDatabasePath();
-    // Opens db() on the configured database: a missing demo database is
-    // created (owner-only file) with the schema and the demo hospital; any
-    // other database gets the tables it lacks. Throws DbError.
+    // Opens db() on the configured database and checks its schema version:
+    // a missing demo database is created (owner-only file) with the schema
+    // and the demo hospital, an older demo database upgraded; any other
+    // database must be at the program's version (no DDL runs). Throws DbError.
     static void openDatabase(bool* isDefaultDemo = nullptr);
     // What the log-in dialog says about the demo users.
     static QString demoLoginHint();

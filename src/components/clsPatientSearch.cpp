@@ -1,4 +1,5 @@
 #include "components/clsPatientSearch.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
@@ -85,7 +86,7 @@ public:
         p.MiddleName = str(rs, "M_MiddleName");
         p.Sex = str(rs, "M_Sex").toUpper();
         p.BirthDate = rs.Fields(QStringLiteral("M_BirthDate")).toDateTime();
-        p.Age = yearsBetween(p.BirthDate, QDate::currentDate());
+        p.Age = yearsBetween(p.BirthDate, Clock::today());
         p.CivilStatus = {str(rs, "M_CivilStatus"), str(rs, "M_CivilStatus")};
         p.Nationality = {str(rs, "M_Nationality"), str(rs, "M_Nationality")};
         p.Religion = {str(rs, "M_Religion"), str(rs, "M_Religion")};

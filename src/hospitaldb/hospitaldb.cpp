@@ -95,8 +95,10 @@ QStringList schemaStatements(int engine)
         for (const QString& d : databases())
             out << QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(d.toLower());
         // The server functions the program's SQL uses, in public so every schema sees them.
+        // getdate() answers the moment a test set on the connection (Clock), else the time.
         out << QStringLiteral("CREATE OR REPLACE FUNCTION public.getdate() RETURNS timestamp(3) LANGUAGE sql VOLATILE "
-                              "AS 'select clock_timestamp()::timestamp(3)'")
+                              "AS 'select coalesce(nullif(current_setting(''quillmere.now'', true), '''')::timestamp(3), "
+                              "clock_timestamp()::timestamp(3))'")
             << QStringLiteral("CREATE OR REPLACE FUNCTION public.host_name() RETURNS citext LANGUAGE sql STABLE "
                               "AS 'select coalesce(current_setting(''quillmere.host_name'', true), '''')::citext'")
             << QStringLiteral("CREATE OR REPLACE FUNCTION public.isnull(anycompatible, anycompatible) RETURNS anycompatible "

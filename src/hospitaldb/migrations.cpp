@@ -1,5 +1,6 @@
 #include "hospitaldb/migrations.h"
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
@@ -241,7 +242,7 @@ SetupResult createOrUpgrade(Connection& c)
     if (c.engine() == Engine::PostgreSQL) // every workstation's role reads the version at log-in
         c.execute(QStringLiteral("GRANT SELECT ON quillmere_schema TO PUBLIC"));
     c.execute(QStringLiteral("DELETE FROM quillmere_schema"));
-    c.execute(QStringLiteral("INSERT INTO quillmere_schema (Version, Updated) VALUES (?, ?)"), {r.to, QDateTime::currentDateTime()});
+    c.execute(QStringLiteral("INSERT INTO quillmere_schema (Version, Updated) VALUES (?, ?)"), {r.to, Clock::now()});
     t.commit();
     return r;
 }

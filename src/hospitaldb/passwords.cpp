@@ -1,4 +1,5 @@
 #include "hospitaldb/passwords.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
@@ -15,9 +16,13 @@ void ensureSodium()
         throw std::runtime_error("The password library could not be started.");
 }
 
-bool fastHash() { return !qEnvironmentVariableIsEmpty("QUILLMERE_FAST_HASH"); }
+bool gLowestCost = false;
+
+bool fastHash() { return gLowestCost; }
 
 } // namespace
+
+void useLowestHashCostForTests() { gLowestCost = true; }
 
 QString hashPassword(const QString& password)
 {
@@ -44,6 +49,6 @@ bool verifyPassword(const QString& storedHash, const QString& password)
 bool setEmployeePassword(Connection& c, const QString& employeeId, const QString& password)
 {
     return c.execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET PasswordHash = ?, PasswordChanged = ? WHERE EmployeeID = ?"),
-                     {hashPassword(password), QDateTime::currentDateTime(), employeeId}) > 0;
+                     {hashPassword(password), Clock::now(), employeeId}) > 0;
 }
 

@@ -5,11 +5,13 @@
 
 class Connection;
 
-// The hash to store for a password. The cost is libsodium's "interactive"
-// level; with the environment variable QUILLMERE_FAST_HASH set (tests do) the
-// lowest level, so that test databases fill quickly. Throws std::runtime_error
-// when the library cannot hash (out of memory).
+// The hash to store for a password, at libsodium's "interactive" cost.
+// Throws std::runtime_error when the library cannot hash (out of memory).
 QString hashPassword(const QString& password);
+
+// Test support only: hashes at the lowest cost so that test databases fill
+// quickly. Nothing in the program calls it, and no setting reaches it.
+void useLowestHashCostForTests();
 
 // True when the password matches the stored hash. An empty or malformed hash
 // never matches.

@@ -6,6 +6,7 @@
 #include "mainwindow/mdiORMenu.h"
 #include "shared/clientprofile.h"
 #include "mainwindow/patientlistparts.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/vb/vb.h"
@@ -277,7 +278,7 @@ void frmSearch::Command1_Click()
 
 void frmSearch::cmdAdmDate_Click()
 {
-    const QDate today = gServerDate.isValid() ? gServerDate.date() : QDate::currentDate();
+    const QDate today = gServerDate.isValid() ? gServerDate.date() : Clock::today();
     dtpStartDate->setDate(today);
     dtpEndDate->setDate(today);
     frmDateEntry->show();

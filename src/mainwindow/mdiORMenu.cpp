@@ -4,9 +4,11 @@
 #include "mainwindow/polls.h"
 #include "mainwindow/startup.h"
 #include "platform/db/connection.h"
+#include "platform/db/session.h"
 #include "platform/media/agent.h"
 #include "platform/media/sound.h"
 #include "platform/ui/guard.h"
+#include "schedule/frmBuildORRooms.h"
 #include "schedule/frmSchedule.h"
 #include "shared/frmCSFDoctors.h"
 #include "shared/modReports.h"
@@ -80,6 +82,7 @@ mdiORMenu::Neighbours& mdiORMenu::neighbours()
             }
             s.Show(vbModal);
         };
+        d.buildORRooms = [] { form<frmBuildORRooms>().Show(vbModal); };
         d.csfDoctors = [](int mode) {
             frmCSFDoctors& dlg = form<frmCSFDoctors>();
             dlg.Mode = qint16(mode);
@@ -333,7 +336,14 @@ void mdiORMenu::buildTimers(QWidget* w)
         auto* t = new QTimer(w);
         t->setObjectName(QString::fromLatin1(name));
         t->setInterval(interval);
-        connect(t, &QTimer::timeout, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+        // A poll gives up after a few seconds, so that a stalled server never
+        // freezes the window; the user's own statements keep the command timeout.
+        connect(t, &QTimer::timeout, this, [this, handler] {
+            Guarded([&] {
+                ShortTimeout quick(db(), 5);
+                (this->*handler)();
+            });
+        });
         return t;
     };
     Timer1 = timer("Timer1", 1000, &mdiORMenu::Timer1_Timer);

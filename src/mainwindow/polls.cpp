@@ -97,56 +97,42 @@ void AlertPolls::failed(Poll poll, const std::exception& e)
 
 void AlertPolls::checkScheduleRequests()
 {
+    check(w.Timer2, QStringLiteral("SCHEDULE..sp_GetORSchedule_Request"), {}, w.cmdRequestSched,
+          QStringLiteral("Scheds.wav"));
+}
+
+void AlertPolls::checkAdmissions()
+{
+    check(w.tmrAdmissions, QStringLiteral("SCHEDULE..sp_List_ConfirmedORSchedule"), {QStringLiteral("9"), QString()},
+          w.cmdAdmissions, QStringLiteral("Admits.wav"));
+}
+
+void AlertPolls::check(QTimer* poll, const QString& procedure, const QVariantList& args, QWidget* button,
+                       const QString& sound)
+{
     m_blinkPhase = false;
-    if (!Guarded([this] {
+    if (!Guarded([&] {
             if (w.Timer1)
                 w.Timer1->stop();
-            mdiORMenu::switchOn(w.Timer2);
+            mdiORMenu::switchOn(poll);
         }))
         return;
     // From here on a failure leaves the indicator as it is; the next tick
     // tries again.
     try {
-        const RecordSet rs = db().call(QStringLiteral("SCHEDULE..sp_GetORSchedule_Request"));
-        if (!w.cmdRequestSched)
+        const RecordSet rs = db().call(procedure, args);
+        if (!button)
             return;
         if (rs.RecordCount() > 0) {
-            w.cmdRequestSched->setVisible(true);
+            button->setVisible(true);
             w.tmrScheds->setInterval(500);
             mdiORMenu::switchOn(w.tmrScheds);
-            media::PlaySound(QStringLiteral("Scheds.wav"));
+            media::PlaySound(sound);
         } else {
-            w.cmdRequestSched->setVisible(false);
+            button->setVisible(false);
         }
     } catch (const std::exception& e) {
-        LogDroppedFailure("schedule-request poll", &e);
-    }
-}
-
-void AlertPolls::checkAdmissions()
-{
-    m_blinkPhase = false;
-    if (!Guarded([this] {
-            if (w.Timer1)
-                w.Timer1->stop();
-            mdiORMenu::switchOn(w.tmrAdmissions);
-        }))
-        return;
-    try {
-        const RecordSet rs =
-            db().call(QStringLiteral("SCHEDULE..sp_List_ConfirmedORSchedule"), {QStringLiteral("9"), QString()});
-        if (!w.cmdAdmissions)
-            return;
-        if (rs.RecordCount() > 0) {
-            w.cmdAdmissions->setVisible(true);
-            w.tmrScheds->setInterval(500);
-            mdiORMenu::switchOn(w.tmrScheds);
-            media::PlaySound(QStringLiteral("Admits.wav"));
-        } else {
-            w.cmdAdmissions->setVisible(false);
-        }
-    } catch (const std::exception& e) {
-        LogDroppedFailure("admissions poll", &e);
+        LogDroppedFailure(qPrintable(procedure), &e);
     }
 }
 

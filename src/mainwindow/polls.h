@@ -4,9 +4,13 @@
 // and discharge notices, and the alert buttons' blinking and pulsing.
 #include <QColor>
 #include <QSet>
+#include <QString>
+#include <QVariantList>
 
 #include <exception>
 
+class QTimer;
+class QWidget;
 class mdiORMenu;
 
 namespace mainwindow {
@@ -34,6 +38,10 @@ public:
 
 private:
     enum class Poll { Comm, LabResults, LBAbnormal, RevokedRequests, Notice };
+    // The schedule-request and admissions checks: switches the start-up
+    // timer off and the poll's timer on, then shows the button, blinking,
+    // with its sound, while the procedure returns rows.
+    void check(QTimer* poll, const QString& procedure, const QVariantList& args, QWidget* button, const QString& sound);
     void failed(Poll poll, const std::exception& e);
     void succeeded(Poll poll) { m_failedPolls.remove(int(poll)); }
 

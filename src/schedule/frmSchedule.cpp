@@ -4,6 +4,7 @@
 #include "schedule/frmScheduleRequestStatus.h"
 #include "mainwindow/frmSearchAdmitted.h"
 
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/scheduler/schedule.h"
@@ -336,7 +337,7 @@ void frmSchedule::Form_Load()
 {
     try {
         Load_ScheduleSwitches();
-        MonthView1->setSelectedDate(gServerDate.date().isValid() ? gServerDate.date() : QDate::currentDate());
+        MonthView1->setSelectedDate(gServerDate.date().isValid() ? gServerDate.date() : Clock::today());
         Load_BoardRooms();
         Load_DaySchedule(0);
         if (clientProfile().nursingDocuments)

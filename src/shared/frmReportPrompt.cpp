@@ -1,4 +1,5 @@
 #include "shared/frmReportPrompt.h"
+#include "platform/db/clock.h"
 
 #include "shared/globals.h"
 
@@ -18,7 +19,7 @@ QDateEdit* makeReportDatePicker(QWidget* parent, const char* name, const QString
 
 QDate reportToday()
 {
-    return gServerDate.isValid() ? gServerDate.date() : QDate::currentDate();
+    return gServerDate.isValid() ? gServerDate.date() : Clock::today();
 }
 
 QWidget* frmReportPrompt::createWindow()

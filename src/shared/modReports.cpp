@@ -1,5 +1,6 @@
 #include "shared/modReports.h"
 
+#include "platform/db/clock.h"
 #include "platform/ui/msgbox.h"
 #include "shared/frmReportMedicationsheet.h"
 #include "shared/frmReportViewer.h"
@@ -90,7 +91,7 @@ QString Print_ReportDirect(reports::Report& report)
         throw reports::ReportError(QStringLiteral("No printer is installed, and the folder %1 cannot be made.")
                                        .arg(QDir::toNativeSeparators(folder)));
     const QString stem = QFileInfo(report.name()).completeBaseName() + QLatin1Char('_')
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString file = folder + QLatin1Char('/') + stem + QStringLiteral(".pdf");
     for (int n = 2; QFileInfo::exists(file); ++n)
         file = folder + QLatin1Char('/') + stem + QStringLiteral("-%1.pdf").arg(n);

@@ -46,7 +46,6 @@ class TestDiet : public QObject {
     frmPostDiet& diet() { return form<frmPostDiet>(); }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init()
     {

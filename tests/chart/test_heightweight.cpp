@@ -46,7 +46,6 @@ class TestHeightWeight : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init()
     {

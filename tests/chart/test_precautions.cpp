@@ -65,7 +65,6 @@ class TestPrecautions : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init()
     {

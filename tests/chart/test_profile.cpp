@@ -76,7 +76,6 @@ class TestProfile : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init()
     {

@@ -5,6 +5,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "support/messagescript.h"
+#include "support/envguard.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
 
@@ -30,24 +31,6 @@ T* child(QDialog* dlg, const char* name)
         qWarning("no control %s", name);
     return w;
 }
-
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {}
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 } // namespace
 
@@ -76,7 +59,6 @@ private:
 
 void TestLogin::initTestCase()
 {
-    qputenv("QUILLMERE_FAST_HASH", "1");
     QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
     QCoreApplication::setApplicationName(QStringLiteral("Quillmere"));
 }

@@ -23,7 +23,6 @@ private slots:
 
 void TestDemo::initTestCase()
 {
-    qputenv("QUILLMERE_FAST_HASH", "1");
 }
 
 void TestDemo::counts_data()

@@ -5,7 +5,9 @@
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
+#include "support/envguard.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
 #include <QFile>
 #include <QProcess>
@@ -29,9 +31,7 @@ void addTestColumn(Connection& c)
 }
 
 // What the administrator does, as the schema's owner.
-Connection& admin() { return db(); }
-
-void dropAsOwner(const QString& table) { admin().execute(QStringLiteral("DROP TABLE ") + table); }
+Connection& admin() { return testdb::owner(); }
 
 void stamp(int version)
 {
@@ -43,24 +43,6 @@ void addRow(const QString& idnum)
     db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, Transdate) VALUES (?, ?, ?)"),
                  {idnum, QStringLiteral("before the upgrade"), QDateTime(QDate(2024, 3, 1), QTime(9, 30))});
 }
-
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {}
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 } // namespace
 
@@ -135,7 +117,7 @@ void TestSchemaVersions::upgradeKeepsRows()
     stamp(m_previous);
     if (hospitaldb::hasColumn(db(), kStepTable, QStringLiteral("UpgradeNote")))
         admin().execute(QStringLiteral("ALTER TABLE STATION..tbStationLogs DROP COLUMN UpgradeNote"));
-    dropAsOwner(QStringLiteral("STATION..tbNurseSetup"));
+    testdb::dropTable(QStringLiteral("STATION..tbNurseSetup"));
     addRow(QStringLiteral("A-1"));
     addRow(QStringLiteral("A-2"));
     QCOMPARE(int(hospitaldb::inspectSchema(db()).status), int(hospitaldb::SchemaStatus::Older));
@@ -165,7 +147,7 @@ void TestSchemaVersions::failedUpgradeLeavesDatabaseAsItWas()
     stamp(m_previous);
     if (hospitaldb::hasColumn(db(), kStepTable, QStringLiteral("UpgradeNote")))
         admin().execute(QStringLiteral("ALTER TABLE STATION..tbStationLogs DROP COLUMN UpgradeNote"));
-    dropAsOwner(QStringLiteral("STATION..tbNurseSetup"));
+    testdb::dropTable(QStringLiteral("STATION..tbNurseSetup"));
     addRow(QStringLiteral("A-1"));
     gFailStep = true;
     try {
@@ -206,7 +188,7 @@ void TestSchemaVersions::logInRefuses()
     QFETCH(QString, message);
     stamp(m_program + offset);
     if (dropTable)
-        dropAsOwner(QStringLiteral("STATION..tbNurseSetup"));
+        testdb::dropTable(QStringLiteral("STATION..tbNurseSetup"));
     db().close();
 
     EnvGuard env("QUILLMERE_DATABASE");
@@ -320,7 +302,7 @@ void TestSchemaVersions::clientRoleWithoutDdlWorks()
     admin().execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
     hospitaldb::grantApplicationRole(admin(), role);
     admin().execute(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"));
-    QUrl url(testdb::spec());
+    QUrl url(testdb::ownerSpec());
     url.setUserName(role);
 
     EnvGuard env("QUILLMERE_DATABASE");
@@ -336,7 +318,7 @@ void TestSchemaVersions::clientRoleWithoutDdlWorks()
     // The role really holds no right to change tables.
     QVERIFY_THROWS_EXCEPTION(DbError, db().execute(QStringLiteral("CREATE TABLE STATION..tbIntruder (x INT)")));
     QVERIFY_THROWS_EXCEPTION(DbError, db().execute(QStringLiteral("ALTER TABLE STATION..tbStationLogs ADD COLUMN x INT")));
-    db().connect(testdb::spec());
+    db().close();
     admin().execute(QStringLiteral("DROP OWNED BY %1").arg(role));
     admin().execute(QStringLiteral("DROP ROLE %1").arg(role));
 }

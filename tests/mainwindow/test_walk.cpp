@@ -164,7 +164,7 @@ private slots:
         QTest::addColumn<QString>("function");
         QTest::newRow("discharge notices") << "mnuListDischargeNotice" << "List Discharge Notices";
         QTest::newRow("report of the Inquiry menu") << "mnuDischargeNoticeStatus" << "Patient Discharge Notice Status";
-        QTest::newRow("operating rooms") << "mnuBuild" << "Build OR Rooms";
+        QTest::newRow("report that needs a patient") << "mnuRS" << "Request Status";
     }
     void standInNamesTheFunction()
     {

@@ -6,6 +6,7 @@
 #include "schedulefixture.h"
 #include "shared/globals.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +55,7 @@ private slots:
         Forms::destroyAll();
         gCodeSearch = nullptr;
         if (m_dropped)
-            hospitaldb::createSchema(db());
+            testdb::restoreSchema();
         m_dropped = false;
     }
 
@@ -126,7 +127,7 @@ private slots:
         auto& f = openRooms();
         f.txtRoomName->setText(QStringLiteral("OR-7"));
         m_dropped = true;
-        db().execute(QStringLiteral("DROP TABLE STATION..tbStationLogs"));
+        testdb::dropTable(QStringLiteral("STATION..tbStationLogs"));
         MessageScript ms;
         revalidate(ms);
         ms.expectContaining(QStringLiteral("Please notify your IT department."));

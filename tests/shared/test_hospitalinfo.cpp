@@ -7,6 +7,7 @@
 #include "shared/globals.h"
 #include "shared/modHospitalInfo.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
 #include <QTest>
 
@@ -177,13 +178,13 @@ private slots:
             ~Restore()
             {
                 for (int i = 0; i < 2; ++i)
-                    db().execute(hospitaldb::toDialect(
+                    testdb::owner().execute(hospitaldb::toDialect(
                         QStringLiteral("alter table PATIENT_DATA..tbHospitalInfo add column %1 BIT").arg(QLatin1String(columns[i])),
                         int(db().engine())));
             }
         } restore{dropped};
         for (const char* column : dropped)
-            db().execute(QStringLiteral("alter table PATIENT_DATA..tbHospitalInfo drop column %1").arg(QLatin1String(column)));
+            testdb::owner().execute(QStringLiteral("alter table PATIENT_DATA..tbHospitalInfo drop column %1").arg(QLatin1String(column)));
         db().execute(QStringLiteral("update PATIENT_DATA..tbHospitalInfo set Company = 'Renamed', IsShowMarkUp = 1"));
         Load_HospitalInfo();
         QCOMPARE(gHospitalName, QStringLiteral("Renamed"));

@@ -8,6 +8,7 @@
 #include "shared/globals.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 #include "hospitaldb/hospitaldb.h"
 
 #include <QDialog>
@@ -63,12 +64,12 @@ class TestPickers : public QObject {
     void dropTable(const QString& table)
     {
         m_dropped = true;
-        db().execute(QStringLiteral("DROP TABLE ") + table);
+        testdb::dropTable(table);
     }
     void restoreDroppedTables()
     {
         if (m_dropped)
-            hospitaldb::createSchema(db());
+            testdb::restoreSchema();
         m_dropped = false;
     }
 

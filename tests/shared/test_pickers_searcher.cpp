@@ -6,6 +6,7 @@
 #include "shared/globals.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 #include "hospitaldb/hospitaldb.h"
 
 #include <QDialog>
@@ -56,7 +57,7 @@ class TestPickersSearcher : public QObject {
     void dropTable(const QString& table)
     {
         m_dropped = true;
-        db().execute(QStringLiteral("DROP TABLE ") + table);
+        testdb::dropTable(table);
     }
 
 private slots:
@@ -72,7 +73,7 @@ private slots:
     {
         Forms::destroyAll();
         if (m_dropped)
-            hospitaldb::createSchema(db());
+            testdb::restoreSchema();
         m_dropped = false;
     }
 

@@ -10,6 +10,7 @@
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
 #include <QLayout>
 #include <QDialog>
@@ -254,14 +255,13 @@ private slots:
         f.Load();
         f.cboTransactions->setCurrentText(QStringLiteral("Send Request"));
         // The log table missing for a moment: the query fails.
-        Transaction t;
-        db().execute(QStringLiteral("DROP TABLE STATION..tbStationLogs"));
+        testdb::dropTable(QStringLiteral("STATION..tbStationLogs"));
         MessageScript ms;
         ms.expectContaining(QStringLiteral("Please notify your IT department.")).withTitle(QStringLiteral("Notification"));
         f.lblSearch_Click();
         ms.verifyDone();
         QVERIFY(f.isLoaded());
-        t.rollback();
+        testdb::restoreSchema();
     }
 };
 

@@ -50,7 +50,10 @@ private:
     static void signInWith(frmTransaction_UserValidation& f, const QString& id, const QString& password)
     {
         auto enter = [&f](QLineEdit* box, const QString& text) {
-            if (text.contains(QLatin1Char('\'')))
+            // Apostrophes are swallowed by the key filter, and the test
+            // library types only ASCII keys: such text is set directly.
+            const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+            if (text.contains(QLatin1Char('\'')) || !ascii)
                 box->setText(text);
             else
                 ui::typeInto(f.window(), box->objectName(), text);
@@ -85,10 +88,6 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("QUILLMERE_FAST_HASH", "1");
-    }
 
     void init()
     {

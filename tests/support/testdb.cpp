@@ -1,5 +1,9 @@
 #include "support/testdb.h"
+#include "support/testowner.h"
+#include "components/passwords.h"
 #include "hospitaldb/hospitaldb.h"
+#include "hospitaldb/migrations.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QCoreApplication>
@@ -8,14 +12,25 @@
 #include <QUrl>
 #include <cstdlib>
 
+namespace {
+// Every test executable links this file: its passwords hash at the lowest
+// cost, so that test databases fill quickly.
+const bool kLowestHashCost = [] {
+    useLowestHashCostForTests();
+    return true;
+}();
+} // namespace
+
 namespace testdb {
 namespace {
 
 struct State {
     bool ready = false;
-    QString spec;
+    QString spec;       // what db() connects to (PostgreSQL: as the application role)
+    QString ownerSpec;  // the schema's owner
     QString serverSpec; // PostgreSQL: the server's own database, for create and drop
     QString dbName;
+    QString role;
     std::unique_ptr<QTemporaryDir> dir;
 };
 
@@ -23,6 +38,13 @@ State& state()
 {
     static State s;
     return s;
+}
+
+// PostgreSQL: the owner's connection beside db(); never destroyed, like db().
+Connection& ownerConnection()
+{
+    static Connection* c = new Connection(QStringLiteral("quillmere_test_owner"));
+    return *c;
 }
 
 QString serverUrl() { return qEnvironmentVariable("QUILLMERE_TEST_DATABASE"); }
@@ -33,10 +55,13 @@ void dropPostgresDatabase()
     if (s.dbName.isEmpty())
         return;
     db().close();
+    ownerConnection().close();
     try {
         Connection admin(QStringLiteral("quillmere_test_admin"));
         admin.connect(s.serverSpec);
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(s.dbName));
+        if (!s.role.isEmpty())
+            admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(s.role));
     } catch (...) {
     }
     s.dbName.clear();
@@ -51,24 +76,35 @@ void prepare()
     if (!server.isEmpty()) {
         QUrl url(server);
         s.serverSpec = server;
-        // A name of our own per process, so test executables can run side by side.
-        s.dbName = QStringLiteral("qmtest_%1_%2")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
+        // Names of our own per process, so test executables can run side by side.
+        const QString tag = QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid()).arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
+        s.dbName = QStringLiteral("qmtest_") + tag;
+        s.role = QStringLiteral("qmtest_app_") + tag;
         {
             Connection admin(QStringLiteral("quillmere_test_admin"));
             admin.connect(server);
             admin.execute(QStringLiteral("CREATE DATABASE %1").arg(s.dbName));
+            admin.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(s.role));
         }
-        url.setPath(QLatin1Char('/') + s.dbName);
-        s.spec = url.toString();
         std::atexit(dropPostgresDatabase);
+        url.setPath(QLatin1Char('/') + s.dbName);
+        s.ownerSpec = url.toString();
+        // The program runs as the workstations do: as a role that may read
+        // and write rows but change no table.
+        url.setUserName(s.role);
+        s.spec = url.toString();
+        Connection& owner = ownerConnection();
+        owner.connect(s.ownerSpec);
+        hospitaldb::createOrUpgrade(owner);
+        hospitaldb::grantApplicationRole(owner, s.role);
     } else {
         s.dir = std::make_unique<QTemporaryDir>();
-        s.spec = s.dir->filePath(QStringLiteral("hospital.db"));
+        s.spec = s.ownerSpec = s.dir->filePath(QStringLiteral("hospital.db"));
+        db().connect(s.spec, true);
+        hospitaldb::createOrUpgrade(db());
     }
-    db().connect(s.spec, true);
-    hospitaldb::createSchema(db());
+    if (!db().isOpen())
+        db().connect(s.spec);
     s.ready = true;
 }
 
@@ -76,6 +112,8 @@ void prepare()
 
 void fresh()
 {
+    // Every test starts on the workstation's clock; one that sets it sets it for itself.
+    Clock::reset();
     prepare();
     if (!db().isOpen())
         db().connect(state().spec);
@@ -84,7 +122,7 @@ void fresh()
     reset();
 }
 
-void reset() { hospitaldb::clearAllTables(db()); }
+void reset() { hospitaldb::clearAllTables(owner()); }
 
 bool isPostgres() { return !serverUrl().isEmpty(); }
 
@@ -92,6 +130,33 @@ QString spec()
 {
     prepare();
     return state().spec;
+}
+
+QString ownerSpec()
+{
+    prepare();
+    return state().ownerSpec;
+}
+
+Connection& owner()
+{
+    prepare();
+    if (!isPostgres())
+        return db();
+    Connection& c = ownerConnection();
+    if (!c.isOpen())
+        c.connect(state().ownerSpec);
+    return c;
+}
+
+void dropTable(const QString& table)
+{
+    owner().execute(QStringLiteral("DROP TABLE ") + table);
+}
+
+void restoreSchema()
+{
+    hospitaldb::createOrUpgrade(owner());
 }
 
 } // namespace testdb

@@ -11,7 +11,6 @@ namespace testuser {
 void addEmployee(const QString& employeeId, const QString& department, const QString& password,
                  const QString& lastName, const QString& firstName)
 {
-    qputenv("QUILLMERE_FAST_HASH", "1");
     if (db().scalar(QStringLiteral("SELECT count(*) FROM PASSWORD..tbpasswordmain WHERE EmployeeID = ?"), {employeeId}).toInt() > 0)
         return;
     db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, "

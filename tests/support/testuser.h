@@ -7,7 +7,7 @@
 //
 // signIn inserts the employee into PASSWORD..tbpasswordmain when missing
 // (password testuser::kPassword) and makes gCurrentUser a logged-in
-// clsCurrentuser on db(). It sets QUILLMERE_FAST_HASH so hashing stays quick.
+// clsCurrentuser on db(). Test passwords hash at the lowest cost (testdb.cpp).
 #include <QString>
 
 class clsCurrentuser;

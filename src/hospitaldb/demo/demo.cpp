@@ -3,6 +3,7 @@
 // out-patient/ER visits, dated around today so every list has something to show.
 #include "hospitaldb/passwords.h"
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
@@ -172,7 +173,7 @@ QVariant text(const char* s) { return (s && *s) ? QVariant(QString::fromUtf8(s))
 
 void loadDemoHospital(Connection& c)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     const QDateTime today = now.date().startOfDay();
     Transaction t(c);
 

@@ -2,6 +2,7 @@
 // operations today and tomorrow, so the day board has something to show.
 #include "hospitaldb/hospitaldb.h"
 
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
@@ -41,7 +42,7 @@ void loadDemoBoard(Connection& c)
         {"OR-000205", 1, 8, 0, 150, 3, "249914", "DIZON, ARTURO LIM", "CHOLECYSTECTOMY, OPEN", "D001",
          "D004"},
     };
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     for (const Operation& o : operations) {
         const QDateTime start(today.addDays(o.day), QTime(o.hour, o.minute));
         c.execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, PatientName, ProcedureDesc,"

@@ -3,6 +3,7 @@
 // The shift table stays empty, so the notes page proposes the shift of the
 // time of day.
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
@@ -21,7 +22,7 @@ void loadDemoChart(Connection& c)
     if (admissions.isEmpty())
         admissions << QStringLiteral("240301") << QStringLiteral("240302");
 
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     const QDateTime today = now.date().startOfDay();
     Transaction t(c);
 

@@ -1,5 +1,6 @@
 #include "hospitaldb/hospitaldb.h"
 
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
@@ -28,7 +29,7 @@ void loadDemoPolls(Connection& c)
             patients.append(p);
     auto patient = [&patients](int i) { return patients.at(i % patients.size()); };
 
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     const QDateTime tomorrow8 = QDateTime(now.date().addDays(1), QTime(8, 0));
     Transaction t(c);
 

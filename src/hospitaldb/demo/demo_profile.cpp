@@ -1,6 +1,7 @@
 // Demo rows of the chart's patient profile: allergies and a nursing
 // admission profile for the first admitted patients still in the hospital.
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
@@ -41,7 +42,7 @@ void loadDemoProfile(Connection& c)
                                  "'NURSE01')"),
                   {hospNum, idNum, QString::fromUtf8(p.brief), QString::fromUtf8(p.skin), QString::fromUtf8(p.thorax),
                    QString::fromUtf8(p.neuro), QString::fromUtf8(p.ph1), QString::fromUtf8(p.ph2), QString::fromUtf8(p.fh1),
-                   QString::fromUtf8(p.kxv1), QDateTime::currentDateTime()});
+                   QString::fromUtf8(p.kxv1), Clock::now()});
     }
     t.commit();
 }

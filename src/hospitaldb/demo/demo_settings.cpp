@@ -1,6 +1,7 @@
 // The demo hospital's settings: its identity, the hospital-wide and station
 // switches, the operating room's department switches and the holidays.
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -114,7 +115,7 @@ void loadDemoSettings(Connection& c)
         {12, 25, "Christmas Day", "Merry Christmas from the hospital family!"},
         {12, 31, "New Year's Eve", "Have a safe and happy New Year's Eve!"},
     };
-    const int year = QDate::currentDate().year();
+    const int year = Clock::today().year();
     for (int y : {year, year + 1})
         for (const Holiday& h : holidays)
             c.execute(QStringLiteral("insert into BUILD_FILE..tbHoliday (HolidayDate, HolidayName, HolidayGreeting) "

@@ -1,18 +1,27 @@
 #include "platform/db/connection.h"
+#include "platform/db/clock.h"
 #include "platform/db/procedures.h"
+#include "platform/db/session.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QTimeZone>
 #include <QUrl>
+#include <QUrlQuery>
+#include <QRegularExpression>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <ctime>
+
+Q_LOGGING_CATEGORY(lcConnection, "quillmere.db", QtWarningMsg)
 
 namespace {
 
@@ -35,7 +44,7 @@ QString sqliteDateTime(const QDateTime& dt)
 // SQLite has neither the server's clock function nor its host function.
 void sqlGetDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    const QByteArray s = sqliteDateTime(QDateTime::currentDateTime()).toUtf8();
+    const QByteArray s = sqliteDateTime(Clock::now()).toUtf8();
     sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
 }
 
@@ -43,6 +52,15 @@ void sqlHostName(sqlite3_context* ctx, int, sqlite3_value**)
 {
     const QByteArray s = Connection::workstationName().toUtf8();
     sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+}
+
+// The years a date column holds on both engines and reads back as a date.
+void checkYear(const QDate& d)
+{
+    // 12/30/1899 is the zero date a time of day alone is kept on.
+    if ((d.year() < 1900 && d != QDate(1899, 12, 30)) || d.year() > 9999)
+        throw DbError(QStringLiteral("The date %1 is outside the years 1900 to 9999 and cannot be saved.")
+                          .arg(d.toString(QStringLiteral("MM/dd/yyyy"))));
 }
 
 QVariant bindable(const QVariant& v, Engine engine)
@@ -57,25 +75,209 @@ QVariant bindable(const QVariant& v, Engine engine)
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
-    case QMetaType::QDateTime:
-        if (engine == Engine::SQLite)
-            return sqliteDateTime(v.toDateTime());
+    case QMetaType::QString:
+        // The server refuses text with a NUL character, and SQLite would cut it there.
+        if (v.toString().contains(QChar(0)))
+            throw DbError(QStringLiteral("The text contains a NUL character and cannot be saved."));
         return v;
-    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (!dt.isValid())
+            return QVariant(QMetaType(QMetaType::QString));
+        checkYear(dt.date());
         if (engine == Engine::SQLite)
-            return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        return v.toDate().startOfDay();
+            return sqliteDateTime(dt);
+        return v;
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return QVariant(QMetaType(QMetaType::QString));
+        checkYear(d);
+        if (engine == Engine::SQLite)
+            return d.toString(QStringLiteral("yyyy-MM-dd"));
+        return d.startOfDay();
+    }
     default:
         return v;
     }
 }
 
+// A database address as it may be shown: without its password.
+QString shown(const QString& spec)
+{
+    static const QRegularExpression password(QStringLiteral("^([a-z]+://[^:@/]*):[^@/]*@"), QRegularExpression::CaseInsensitiveOption);
+    QString s = spec;
+    return s.replace(password, QStringLiteral("\\1@"));
+}
+
+// The workstation's time zone as the server names it: its IANA name, or
+// else its offset written the POSIX way (the sign turned round).
+QString workstationTimeZone()
+{
+    static const QString zone = [] {
+        const QByteArray id = QTimeZone::systemTimeZoneId();
+        if (!id.isEmpty() && id != "UTC" && QTimeZone(id).isValid())
+            return QString::fromLatin1(id);
+        const int offset = QDateTime::currentDateTime().offsetFromUtc();
+        if (offset == 0)
+            return QStringLiteral("UTC");
+        const int m = qAbs(offset) / 60;
+        return QStringLiteral("WS%1%2:%3").arg(offset > 0 ? QLatin1Char('-') : QLatin1Char('+'))
+            .arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+    }();
+    return zone;
+}
+
+// The libpq options a database address may carry (?sslmode=require&...).
+const QStringList& libpqOptions()
+{
+    static const QStringList names{
+        QStringLiteral("sslmode"),        QStringLiteral("sslcert"),          QStringLiteral("sslkey"),
+        QStringLiteral("sslrootcert"),    QStringLiteral("sslcrl"),           QStringLiteral("sslcompression"),
+        QStringLiteral("sslsni"),         QStringLiteral("requirepeer"),      QStringLiteral("ssl_min_protocol_version"),
+        QStringLiteral("ssl_max_protocol_version"), QStringLiteral("gssencmode"), QStringLiteral("krbsrvname"),
+        QStringLiteral("channel_binding"), QStringLiteral("connect_timeout"), QStringLiteral("application_name"),
+        QStringLiteral("keepalives"),     QStringLiteral("keepalives_idle"),  QStringLiteral("keepalives_interval"),
+        QStringLiteral("keepalives_count"), QStringLiteral("tcp_user_timeout"), QStringLiteral("target_session_attrs"),
+        QStringLiteral("passfile"),       QStringLiteral("service"),          QStringLiteral("hostaddr")};
+    return names;
+}
+
+
+void rawExec(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DbError(describe(q.lastError()));
+}
+
+// What a connection's session was told, kept beside it.
+struct SessionState {
+    int activeTimeout = 0;    // seconds the server was last told (0: nothing yet)
+    int shortTimeout = 0;     // > 0 while a ShortTimeout is in force
+    int clockGeneration = -1; // the Clock moment the server was last told
+    QString lostSpec;         // where to go back to after a failed reconnect
+};
+
+SessionState& session(const Connection* c)
+{
+    static QHash<const Connection*, SessionState> states;
+    return states[c];
+}
+
+void forgetSession(const Connection* c)
+{
+    SessionState& s = session(c);
+    s.activeTimeout = 0;
+    s.clockGeneration = -1;
+}
+
+bool connectionLost(Connection& c)
+{
+    if (c.engine() != Engine::PostgreSQL || !c.database().isValid())
+        return false;
+    const QVariant h = c.database().driver()->handle();
+    auto* conn = h.isValid() ? *static_cast<PGconn* const*>(h.data()) : nullptr;
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
+}
+
+sqlite3* sqliteHandle(Connection& c)
+{
+    return *static_cast<sqlite3* const*>(c.database().driver()->handle().data());
+}
+
+void applyTimeout(Connection& c, int seconds)
+{
+    if (c.engine() == Engine::PostgreSQL) {
+        // 0 means no limit on the server.
+        rawExec(c.database(), QStringLiteral("SET statement_timeout = %1").arg(qlonglong(seconds) * 1000));
+        rawExec(c.database(), QStringLiteral("SET lock_timeout = %1").arg(qlonglong(seconds) * 1000));
+    } else {
+        // Another process's write is waited for, up to the timeout, instead
+        // of failing at once.
+        sqlite3_busy_timeout(sqliteHandle(c), seconds > 0 ? seconds * 1000 : 24 * 3600 * 1000);
+    }
+    session(&c).activeTimeout = seconds;
+}
+
+void applyClock(Connection& c)
+{
+    SessionState& s = session(&c);
+    const int generation = Clock::generation();
+    if (s.clockGeneration == generation)
+        return;
+    // SQLite's GETDATE() asks the clock itself; the server's reads the moment
+    // a test set, if any.
+    if (c.engine() == Engine::PostgreSQL) {
+        const QString moment = Clock::isSet() ? sqliteDateTime(Clock::now()) : QString();
+        QSqlQuery q(c.database());
+        q.prepare(QStringLiteral("select set_config('quillmere.now', ?, false)"));
+        q.addBindValue(moment);
+        if (!q.exec())
+            throw DbError(describe(q.lastError()));
+    }
+    s.clockGeneration = generation;
+}
+
+// Before a statement or a transaction: the session's timeout and clock.
+void prepareSession(Connection& c, int commandTimeout)
+{
+    const SessionState& s = session(&c);
+    const int timeout = s.shortTimeout > 0 ? s.shortTimeout : commandTimeout;
+    if (timeout != s.activeTimeout)
+        applyTimeout(c, timeout);
+    applyClock(c);
+}
+
 } // namespace
+
+ShortTimeout::ShortTimeout(Connection& c, int seconds) : m_c(c), m_previous(session(&c).shortTimeout)
+{
+    session(&c).shortTimeout = qMax(1, seconds);
+}
+
+ShortTimeout::~ShortTimeout() { session(&m_c).shortTimeout = m_previous; }
+
+bool reconnect(Connection& c)
+{
+    SessionState& s = session(&c);
+    const QString spec = c.spec().isEmpty() ? s.lostSpec : c.spec();
+    if (spec.isEmpty())
+        return false;
+    if (c.isOpen() && !connectionLost(c))
+        return true;
+    try {
+        // The transaction the lost connection held is gone with it.
+        c.connect(spec, false);
+    } catch (const DbError&) {
+        session(&c).lostSpec = spec; // the next statement tries again
+        return false;
+    }
+    return c.isOpen();
+}
+
+bool isReadOnly(Connection& c)
+{
+    if (!c.isOpen())
+        return false;
+    if (c.engine() == Engine::SQLite) {
+        if (sqlite3_db_readonly(sqliteHandle(c), "main") == 1)
+            return true;
+        // The journal beside the file must be writable too.
+        const QFileInfo fi(c.database().databaseName());
+        return !fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable();
+    }
+    return c.scalar(QStringLiteral("select current_setting('transaction_read_only')")).toString() == QLatin1String("on");
+}
 
 Connection::Connection(const QString& connectionName) : m_name(connectionName) {}
 
-Connection::~Connection() { close(); }
-
+Connection::~Connection()
+{
+    close();
+    session(this) = SessionState();
+}
 bool Connection::isPostgresSpec(const QString& spec)
 {
     return spec.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
@@ -84,6 +286,8 @@ bool Connection::isPostgresSpec(const QString& spec)
 
 void Connection::connect(const QString& spec, bool createIfMissing)
 {
+    // The workstation's zone is read before TZ is pinned below.
+    (void)workstationTimeZone();
     // Every date-time read from the database is a local time. Without TZ the C
     // library looks at /etc/localtime again for each conversion, which made
     // reading a date column several times slower than reading the row.
@@ -103,6 +307,25 @@ void Connection::connect(const QString& spec, bool createIfMissing)
     else
         openSqlite(spec, createIfMissing);
     m_spec = spec;
+    session(this).lostSpec.clear();
+    // What every new session is told, first and after a reconnect.
+    forgetSession(this);
+    if (m_engine == Engine::PostgreSQL) {
+        m_db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        raw(QStringLiteral("SET client_min_messages = warning"));
+        execute(QStringLiteral("select set_config('quillmere.host_name', ?, false)"), {workstationName()});
+        // Date-times are the workstation's local times: the server reads and
+        // writes them in the workstation's zone, whatever its own.
+        try {
+            execute(QStringLiteral("select set_config('TimeZone', ?, false)"), {workstationTimeZone()});
+        } catch (const DbError&) {
+            // A zone name the server does not know: its offset now, written the POSIX way.
+            const int m = QDateTime::currentDateTime().offsetFromUtc() / 60;
+            execute(QStringLiteral("select set_config('TimeZone', ?, false)"),
+                    {QStringLiteral("WS%1%2:%3").arg(m > 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                         .arg(qAbs(m) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(m) % 60, 2, 10, QLatin1Char('0'))});
+        }
+    }
 }
 
 void Connection::openSqlite(const QString& path, bool createIfMissing)
@@ -131,6 +354,7 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
     m_engine = Engine::SQLite;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
+    // Until the command timeout takes over at the first statement.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!m_db.open()) {
         const QString why = describe(m_db.lastError());
@@ -146,7 +370,10 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
         // Reading the catalogue is what tells a corrupt or foreign file apart.
         raw(QStringLiteral("select count(*) from sqlite_master"));
         raw(QStringLiteral("PRAGMA foreign_keys = ON"));
-        raw(QStringLiteral("PRAGMA journal_mode = WAL"));
+        // A file that can only be read keeps its journal as it is (and is
+        // reported at log-in).
+        if (!sqlite3_db_readonly(handle, "main"))
+            raw(QStringLiteral("PRAGMA journal_mode = WAL"));
     } catch (const DbError& e) {
         close();
         if (created)
@@ -160,26 +387,47 @@ void Connection::openPostgres(const QString& spec)
 {
     const QUrl url(spec);
     if (!url.isValid() || url.host().isEmpty())
-        throw DbError(QStringLiteral("The database address %1 is not valid.").arg(QUrl(spec).toString(QUrl::RemovePassword)));
+        throw DbError(QStringLiteral("The database address %1 is not valid.").arg(shown(spec)));
+    // libpq's own options travel in the address's query: sslmode, sslrootcert,
+    // connect_timeout, ... An option it does not know is refused, not dropped.
+    QStringList options;
+    bool timeoutGiven = false;
+    for (const auto& item : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        const QString key = item.first.toLower();
+        if (!libpqOptions().contains(key))
+            throw DbError(QStringLiteral("The database address %1 has an option this program does not know: %2.")
+                              .arg(shown(spec), item.first));
+        // The driver hands the options on unquoted: a blank, quote or ';'
+        // would start another option.
+        static const QRegularExpression unsafe(QStringLiteral(R"([\s;'"\\])"));
+        if (item.second.contains(unsafe))
+            throw DbError(QStringLiteral("The database address %1 has a value for %2 that cannot be used.").arg(shown(spec), item.first));
+        options << key + QLatin1Char('=') + item.second;
+        timeoutGiven = timeoutGiven || key == QLatin1String("connect_timeout");
+    }
+    if (!timeoutGiven)
+        options << QStringLiteral("connect_timeout=10");
+    // A server that vanished without closing the connection is noticed
+    // within a minute instead of hanging the next statement.
+    options << QStringLiteral("keepalives=1") << QStringLiteral("keepalives_idle=30")
+            << QStringLiteral("keepalives_interval=10") << QStringLiteral("keepalives_count=3");
     m_engine = Engine::PostgreSQL;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     m_db.setHostName(url.host());
     m_db.setPort(url.port(5432));
     m_db.setUserName(url.userName());
+    // Without a password in the address libpq reads PGPASSWORD or ~/.pgpass.
     m_db.setPassword(url.password());
     QString dbname = url.path();
     if (dbname.startsWith(QLatin1Char('/')))
         dbname.remove(0, 1);
     m_db.setDatabaseName(dbname);
-    m_db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    m_db.setConnectOptions(options.join(QLatin1Char(';')));
     if (!m_db.open()) {
         const QString why = describe(m_db.lastError());
         close();
         throw DbError(QStringLiteral("The database server %1 cannot be reached: %2").arg(url.host(), why));
     }
-    m_db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    raw(QStringLiteral("SET client_min_messages = warning"));
-    execute(QStringLiteral("select set_config('quillmere.host_name', ?, false)"), {workstationName()});
 }
 
 void Connection::close()
@@ -191,6 +439,8 @@ void Connection::close()
         QSqlDatabase::removeDatabase(m_name);
     }
     m_depth = 0;
+    forgetSession(this);
+    session(this).lostSpec.clear();
     m_mapCache.clear();
     m_spec.clear();
 }
@@ -226,9 +476,8 @@ QString Connection::workstationName()
 
 void Connection::setCommandTimeout(int seconds)
 {
-    m_commandTimeout = seconds;
-    if (isOpen() && m_engine == Engine::PostgreSQL)
-        execute(QStringLiteral("select set_config('statement_timeout', ?, false)"), {QString::number(seconds * 1000)});
+    // Told to the server before the next statement.
+    m_commandTimeout = qMax(0, seconds);
 }
 
 QString Connection::mapped(const QString& sql)
@@ -252,47 +501,72 @@ void Connection::raw(const QString& sql)
 
 int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows)
 {
-    if (!isOpen())
-        throw DbError(QStringLiteral("The connection to the database is not open."));
-    // On PostgreSQL a failed statement spoils the whole transaction; a savepoint
-    // around each statement keeps the server's behaviour, where only the
-    // failed statement is lost and the caller decides what to do.
-    const bool guard = m_engine == Engine::PostgreSQL && m_depth > 0;
-    if (guard)
-        raw(QStringLiteral("SAVEPOINT qm_stmt"));
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    bool ok;
-    if (params.isEmpty()) {
-        // Without values nothing is bound; statements the server cannot
-        // prepare (CREATE, TRUNCATE, ...) run directly.
-        ok = q.exec(mapped(sql));
-    } else {
-        ok = q.prepare(mapped(sql));
-        if (ok) {
-            for (const QVariant& v : params)
-                q.addBindValue(bindable(v, m_engine));
-            ok = q.exec();
+    // One attempt at the statement.
+    auto once = [&]() -> int {
+        QVariantList values;
+        values.reserve(params.size());
+        for (const QVariant& v : params)
+            values << bindable(v, m_engine);
+        prepareSession(*this, m_commandTimeout);
+        // On PostgreSQL a failed statement spoils the whole transaction; a savepoint
+        // around each statement keeps the server's behaviour, where only the
+        // failed statement is lost and the caller decides what to do.
+        const bool guard = m_engine == Engine::PostgreSQL && m_depth > 0;
+        if (guard)
+            raw(QStringLiteral("SAVEPOINT qm_stmt"));
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        bool ok;
+        if (values.isEmpty()) {
+            // Without values nothing is bound; statements the server cannot
+            // prepare (CREATE, TRUNCATE, ...) run directly.
+            ok = q.exec(mapped(sql));
+        } else {
+            ok = q.prepare(mapped(sql));
+            if (ok) {
+                for (const QVariant& v : std::as_const(values))
+                    q.addBindValue(v);
+                ok = q.exec();
+            }
         }
-    }
-    if (!ok) {
-        const QString why = describe(q.lastError());
+        if (!ok) {
+            const QString why = describe(q.lastError());
+            q.finish();
+            if (guard && !connectionLost(*this))
+                raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_stmt"));
+            throw DbError(why);
+        }
+        // The rows are read before anything else runs on the connection: the
+        // PostgreSQL driver streams them and would drop them otherwise.
+        int affected = 0;
+        if (rows)
+            *rows = RecordSet::fromQuery(q);
+        else
+            affected = q.numRowsAffected();
         q.finish();
         if (guard)
-            raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_stmt"));
-        throw DbError(why);
+            raw(QStringLiteral("RELEASE SAVEPOINT qm_stmt"));
+        return affected;
+    };
+
+    if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
+        throw DbError(QStringLiteral("The connection to the database is not open."));
+    try {
+        return once();
+    } catch (const DbError&) {
+        // A server that went away and came back: outside a transaction the
+        // statement is tried once more on a new connection. Inside one the
+        // transaction is gone, and the caller hears of it.
+        if (!connectionLost(*this))
+            throw;
+        if (m_depth > 0) {
+            m_depth = 0;
+            throw DbError(QStringLiteral("The connection to the database was lost; the change was not saved. Please try again."));
+        }
+        if (!reconnect(*this))
+            throw DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet."));
+        return once();
     }
-    // The rows are read before anything else runs on the connection: the
-    // PostgreSQL driver streams them and would drop them otherwise.
-    int affected = 0;
-    if (rows)
-        *rows = RecordSet::fromQuery(q);
-    else
-        affected = q.numRowsAffected();
-    q.finish();
-    if (guard)
-        raw(QStringLiteral("RELEASE SAVEPOINT qm_stmt"));
-    return affected;
 }
 
 RecordSet Connection::open(const QString& sql, const QVariantList& params)
@@ -334,7 +608,7 @@ RecordSet Connection::call(const QString& procedure, QVariantList& params)
         CommitTrans();
         return rs;
     } catch (...) {
-        try { RollbackTrans(); } catch (...) {}
+        RollbackAfterFailure();
         throw;
     }
 }
@@ -347,11 +621,26 @@ RecordSet Connection::call(const QString& procedure, const QVariantList& params)
 
 void Connection::BeginTrans()
 {
-    if (!isOpen())
+    if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
         throw DbError(QStringLiteral("The connection to the database is not open."));
     if (m_depth == 0) {
-        if (!m_db.transaction())
-            throw DbError(describe(m_db.lastError()));
+        auto begin = [&] {
+            prepareSession(*this, m_commandTimeout);
+            // SQLite: the write lock is taken at the start, where waiting for
+            // another process's write is possible; a read that later wants to
+            // write could only fail.
+            if (m_engine == Engine::SQLite)
+                raw(QStringLiteral("BEGIN IMMEDIATE"));
+            else if (!m_db.transaction())
+                throw DbError(describe(m_db.lastError()));
+        };
+        try {
+            begin();
+        } catch (const DbError&) {
+            if (!connectionLost(*this) || !reconnect(*this))
+                throw;
+            begin();
+        }
     } else {
         raw(QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth));
     }
@@ -363,10 +652,21 @@ void Connection::CommitTrans()
     if (m_depth == 0)
         throw DbError(QStringLiteral("No transaction is active."));
     if (m_depth == 1) {
-        if (!m_db.commit()) {
-            const QString why = describe(m_db.lastError());
-            m_db.rollback();
+        QString why;
+        if (m_engine == Engine::SQLite) {
+            QSqlQuery q(m_db);
+            if (!q.exec(QStringLiteral("COMMIT")))
+                why = describe(q.lastError());
+        } else if (!m_db.commit()) {
+            why = describe(m_db.lastError());
+        }
+        if (!why.isEmpty()) {
+            if (m_engine == Engine::SQLite)
+                QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+            else
+                m_db.rollback();
             m_depth = 0;
+            forgetSession(this); // settings made in the transaction went with it
             throw DbError(why);
         }
     } else {
@@ -375,13 +675,28 @@ void Connection::CommitTrans()
     --m_depth;
 }
 
+void Connection::RollbackAfterFailure() noexcept
+{
+    try {
+        RollbackTrans();
+    } catch (const std::exception& e) {
+        qCWarning(lcConnection).noquote() << "rollback after a failure failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcConnection) << "rollback after a failure failed";
+    }
+}
+
 void Connection::RollbackTrans()
 {
     if (m_depth == 0)
         throw DbError(QStringLiteral("No transaction is active."));
     --m_depth;
+    // Settings made inside what is rolled back are undone with it.
+    forgetSession(this);
     if (m_depth == 0) {
-        if (!m_db.rollback())
+        if (m_engine == Engine::SQLite)
+            raw(QStringLiteral("ROLLBACK"));
+        else if (!m_db.rollback())
             throw DbError(describe(m_db.lastError()));
     } else {
         raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_level%1").arg(m_depth));

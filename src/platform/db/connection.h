@@ -58,6 +58,9 @@ public:
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+    // Rolls back after a failure that is already on its way to the caller;
+    // a failing rollback is logged, never thrown over the first failure.
+    void RollbackAfterFailure() noexcept;
     int transactionDepth() const { return m_depth; }
 
     // Kept for the callers that set them; statements honour the timeout on PostgreSQL.
@@ -93,7 +96,7 @@ public:
     ~Transaction()
     {
         if (m_open) {
-            try { m_c.RollbackTrans(); } catch (...) {}
+            m_c.RollbackAfterFailure();
         }
     }
     void commit() { m_c.CommitTrans(); m_open = false; }

@@ -7,26 +7,50 @@
 
 namespace {
 
+int digits(const QChar* p, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
 // SQLite hands date-times back as text; turning the server's own form
-// "yyyy-MM-dd hh:mm:ss[.zzz]" into QDateTime gives both engines one kind of value.
+// "yyyy-MM-dd hh:mm:ss[.zzz]" into QDateTime gives both engines one kind of
+// value. Read by hand: a format-string parse per value made reading a date
+// column several times slower than the rest of the row.
 QVariant normalise(const QVariant& v)
 {
     if (v.isNull())
         return QVariant();
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        const qsizetype n = s.size();
-        if ((n == 19 || (n > 20 && n <= 23)) && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-')
-            && s.at(10) == QLatin1Char(' ') && s.at(13) == QLatin1Char(':') && s.at(0).isDigit()) {
-            QDateTime dt = QDateTime::fromString(s, n == 19 ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
-                                                            : QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-            if (!dt.isValid() && n > 20)
-                dt = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (dt.isValid())
-                return dt;
-        }
+    if (v.typeId() != QMetaType::QString)
+        return v;
+    const QString s = v.toString();
+    const qsizetype n = s.size();
+    if (n != 19 && !(n > 20 && n <= 23))
+        return v;
+    const QChar* p = s.constData();
+    if (p[4] != u'-' || p[7] != u'-' || p[10] != u' ' || p[13] != u':' || p[16] != u':' || (n > 19 && p[19] != u'.'))
+        return v;
+    const int y = digits(p, 4), mo = digits(p + 5, 2), d = digits(p + 8, 2);
+    const int h = digits(p + 11, 2), mi = digits(p + 14, 2), sec = digits(p + 17, 2);
+    int ms = 0;
+    if (n > 20) {
+        ms = digits(p + 20, int(n - 20));
+        for (qsizetype i = n - 20; i < 3; ++i)
+            ms *= 10; // ".5" is 500 ms
     }
-    return v;
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0 || ms < 0)
+        return v;
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, ms);
+    if (!date.isValid() || !time.isValid())
+        return v;
+    return QDateTime(date, time);
 }
 
 } // namespace
@@ -86,14 +110,38 @@ RecordSet::RecordSet(QStringList names, QVector<QVector<QVariant>> rows)
             m_index.insert(m_names.at(i).toLower(), i);
 }
 
+namespace {
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// PostgreSQL folds unquoted names to lower case; a column keeps the spelling
+// the statement gave it ("PatientName"), so that headers read as written.
+// Names the statement does not spell out (select *) stay as the server gives them.
+QString spelledAsWritten(const QString& name, const QString& sql)
+{
+    if (name.isEmpty() || name != name.toLower())
+        return name;
+    for (qsizetype at = sql.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = sql.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + name.size();
+        if ((at > 0 && isWordChar(sql.at(at - 1))) || (end < sql.size() && isWordChar(sql.at(end))))
+            continue;
+        return sql.mid(at, name.size());
+    }
+    return name;
+}
+
+} // namespace
+
 RecordSet RecordSet::fromQuery(QSqlQuery& query)
 {
     const QSqlRecord rec = query.record();
     QStringList names;
     const int cols = rec.count();
     names.reserve(cols);
+    const QString sql = query.lastQuery();
     for (int i = 0; i < cols; ++i)
-        names << rec.fieldName(i);
+        names << spelledAsWritten(rec.fieldName(i), sql);
     QVector<QVector<QVariant>> rows;
     if (query.isSelect()) {
         if (query.driver() && query.driver()->hasFeature(QSqlDriver::QuerySize) && query.size() > 0)

@@ -1,6 +1,7 @@
 #include "platform/reports/report.h"
 #include "platform/reports/document.h"
 
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/vb/vb.h"
 
@@ -215,8 +216,8 @@ struct Renderer {
         if (key == QLatin1String("hospitalname")) { out = s.root->m_hospitalName; return true; }
         if (key == QLatin1String("hospitaladdress")) { out = s.root->m_hospitalAddress; return true; }
         if (key == QLatin1String("title")) { out = s.sec->title; return true; }
-        if (key == QLatin1String("today")) { out = QDate::currentDate(); return true; }
-        if (key == QLatin1String("now")) { out = QDateTime::currentDateTime(); return true; }
+        if (key == QLatin1String("today")) { out = Clock::today(); return true; }
+        if (key == QLatin1String("now")) { out = Clock::now(); return true; }
         if (key == QLatin1String("page") || key == QLatin1String("pages")) {
             if (!c.page)
                 fail(QStringLiteral("{%1} belongs in a page header or footer").arg(name));

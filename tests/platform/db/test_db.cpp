@@ -15,6 +15,9 @@ private slots:
     void boundTextRoundTrip();
     void nullIsNotEmpty();
     void fieldsByNameIgnoreCase();
+    void oneNameInTwoRecordSets();
+    void dateTextReadsAsDate_data();
+    void dateTextReadsAsDate();
     void unknownFieldThrows();
     void failedStepLeavesNoRow();
     void nestedLevelRollsBackAlone();
@@ -108,6 +111,52 @@ void TestDb::fieldsByNameIgnoreCase()
     rs.MoveNext();
     QVERIFY(rs.Eof());
     QVERIFY_THROWS_EXCEPTION(DbError, rs.Fields("Idnum"));
+    // Grids show field names as headers: on both engines they read as the
+    // statement wrote them, whatever case the server folds them to.
+    QCOMPARE(rs.FieldNames(), (QStringList{"Idnum", "UserID"}));
+    QCOMPARE(db().open("select Remarks as PatientName, Idnum as tbIdnum_x from STATION..tbStationLogs").FieldNames(),
+             (QStringList{"PatientName", "tbIdnum_x"}));
+}
+
+void TestDb::oneNameInTwoRecordSets()
+{
+    // A name is found once per record set: the same literal in another record
+    // set, with its columns in another order, finds that set's column.
+    db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values (?, ?)", {"ID-1", "a remark"});
+    RecordSet a = db().open("select Idnum, Remarks from STATION..tbStationLogs");
+    RecordSet b = db().open("select Remarks, Idnum from STATION..tbStationLogs");
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(a.Fields(QStringLiteral("Idnum")).toString(), QString("ID-1"));
+        QCOMPARE(b.Fields(QStringLiteral("Idnum")).toString(), QString("ID-1"));
+        QCOMPARE(b.Fields(QStringLiteral("REMARKS")).toString(), QString("a remark"));
+    }
+    QCOMPARE(a.Fields(QString::fromLatin1("idnum")).toString(), QString("ID-1"));
+}
+
+void TestDb::dateTextReadsAsDate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected"); // invalid: stays text
+    QTest::newRow("seconds") << "2024-03-01 09:30:15" << QDateTime(QDate(2024, 3, 1), QTime(9, 30, 15));
+    QTest::newRow("milliseconds") << "2024-03-01 09:30:15.123" << QDateTime(QDate(2024, 3, 1), QTime(9, 30, 15, 123));
+    QTest::newRow("tenths") << "2024-03-01 09:30:15.5" << QDateTime(QDate(2024, 3, 1), QTime(9, 30, 15, 500));
+    QTest::newRow("no such day") << "2024-02-30 09:30:15" << QDateTime();
+    QTest::newRow("letters") << "2024-0A-01 09:30:15" << QDateTime();
+    QTest::newRow("plain text") << "REMARKS OF THE DAY" << QDateTime();
+}
+
+void TestDb::dateTextReadsAsDate()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values (?, ?)", {"1", text});
+    const Field f = db().open("select Remarks from STATION..tbStationLogs").Fields("Remarks");
+    if (expected.isValid()) {
+        QCOMPARE(f.toDateTime(), expected);
+    } else {
+        QCOMPARE(f.Value().typeId(), int(QMetaType::QString));
+        QCOMPARE(f.toString(), text);
+    }
 }
 
 void TestDb::unknownFieldThrows()

@@ -1,0 +1,31 @@
+#pragma once
+// What a connection's session needs beyond its statements: a short timeout
+// for the polls, reopening after the server came back, and whether the
+// database can be written at all.
+class Connection;
+
+// Runs the statements of its lifetime with a short timeout (a poll's), so
+// that a stalled server or another workstation's lock never freezes the
+// window; statements the user started keep the command timeout.
+//     ShortTimeout quick(db(), 5);
+//     db().open(...);            // gives up after 5 s
+class ShortTimeout {
+public:
+    ShortTimeout(Connection& c, int seconds);
+    ~ShortTimeout();
+    ShortTimeout(const ShortTimeout&) = delete;
+    ShortTimeout& operator=(const ShortTimeout&) = delete;
+
+private:
+    Connection& m_c;
+    int m_previous;
+};
+
+// After the server went away and came back: opens the connection again
+// (outside a transaction). A statement that fails because the connection was
+// lost tries this once by itself. True when the connection is open.
+bool reconnect(Connection& c);
+
+// The database can be read but not written (a read-only file or folder, a
+// server in read-only mode).
+bool isReadOnly(Connection& c);

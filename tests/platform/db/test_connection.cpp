@@ -1,0 +1,316 @@
+// The connection's guards and its life on a real network: values it refuses
+// to bind, the clock behind GETDATE(), a server that goes away and comes
+// back, statements that wait for another workstation's write, time zones and
+// the options of a server address.
+#include "platform/db/clock.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "support/testdb.h"
+#include "support/testowner.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <sqlite3.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+int logRows() { return db().scalar(QStringLiteral("select count(*) from STATION..tbStationLogs")).toInt(); }
+
+// A connection of the database's owner, beside db(), playing the
+// administrator or another workstation.
+QUrl serverUrl()
+{
+    return QUrl(testdb::spec());
+}
+
+} // namespace
+
+class TestConnection : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testdb::fresh(); }
+    void cleanup() { Clock::reset(); }
+
+    void refusedValues_data();
+    void refusedValues();
+    void invalidDateBindsNull();
+    void clockDrivesGetDate();
+    void commandTimeoutForUserStatements();
+    void shortTimeoutGivesUpOnALock();
+    void sqliteWaitsForAnotherWriter();
+    void reconnectsAfterServerRestart();
+    void lostConnectionInTransactionIsReported();
+    void timeZoneOfTheWorkstation();
+    void addressOptions_data();
+    void addressOptions();
+    void readOnlyDatabaseIsReported();
+};
+
+void TestConnection::refusedValues_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("NUL in text") << QVariant(QStringLiteral("before") + QChar(0) + QStringLiteral("after"))
+                                 << QStringLiteral("The text contains a NUL character and cannot be saved.");
+    QTest::newRow("year 1899") << QVariant(QDateTime(QDate(1899, 12, 31), QTime(23, 0)))
+                               << QStringLiteral("The date 12/31/1899 is outside the years 1900 to 9999 and cannot be saved.");
+    QTest::newRow("year 10000") << QVariant(QDateTime(QDate(10000, 1, 1), QTime(8, 0)))
+                                << QStringLiteral("The date 01/01/10000 is outside the years 1900 to 9999 and cannot be saved.");
+    QTest::newRow("date of year 10000") << QVariant(QDate(10000, 6, 1))
+                                        << QStringLiteral("The date 06/01/10000 is outside the years 1900 to 9999 and cannot be saved.");
+}
+
+void TestConnection::refusedValues()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, message);
+    const bool isText = value.typeId() == QMetaType::QString;
+    try {
+        db().execute(isText ? QStringLiteral("insert into STATION..tbStationLogs (Idnum, Remarks) values (?, ?)")
+                            : QStringLiteral("insert into STATION..tbStationLogs (Idnum, Transdate) values (?, ?)"),
+                     {QStringLiteral("1"), value});
+        QFAIL("the value was bound");
+    } catch (const DbError& e) {
+        QCOMPARE(e.Description(), message);
+    }
+    QCOMPARE(logRows(), 0);
+    // The edges themselves are fine.
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum, Transdate) values (?, ?)"),
+                 {QStringLiteral("lo"), QDateTime(QDate(1900, 1, 1), QTime(0, 0))});
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum, Transdate) values (?, ?)"),
+                 {QStringLiteral("hi"), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))});
+    RecordSet rs = db().open(QStringLiteral("select Idnum, Transdate from STATION..tbStationLogs order by Idnum"));
+    QCOMPARE(rs.Fields("Transdate").toDateTime(), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+    rs.MoveNext();
+    QCOMPARE(rs.Fields("Transdate").toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+}
+
+void TestConnection::invalidDateBindsNull()
+{
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum, Transdate) values (?, ?)"),
+                 {QStringLiteral("1"), QDateTime()});
+    QVERIFY(db().open(QStringLiteral("select Transdate from STATION..tbStationLogs")).Fields(0).isNull());
+}
+
+void TestConnection::clockDrivesGetDate()
+{
+    const QDateTime moment(QDate(2031, 7, 14), QTime(3, 25, 7));
+    Clock::set(moment);
+    QCOMPARE(Clock::now(), moment);
+    QCOMPARE(db().open(QStringLiteral("select GETDATE() as Tdate")).Fields("Tdate").toDateTime(), moment);
+    // A statement that writes the server's time writes the clock's.
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum, Transdate) values (?, GETDATE())"), {QStringLiteral("1")});
+    QCOMPARE(db().open(QStringLiteral("select Transdate from STATION..tbStationLogs")).Fields(0).toDateTime(), moment);
+
+    Clock::advance(3600);
+    QCOMPARE(db().open(QStringLiteral("select GETDATE()")).Fields(0).toDateTime(), moment.addSecs(3600));
+    // A second workstation sees the same clock.
+    Connection other(QStringLiteral("other"));
+    other.connect(testdb::spec());
+    QCOMPARE(other.open(QStringLiteral("select GETDATE()")).Fields(0).toDateTime(), moment.addSecs(3600));
+
+    Clock::reset();
+    const QDateTime real = db().open(QStringLiteral("select GETDATE()")).Fields(0).toDateTime();
+    QVERIFY2(qAbs(real.secsTo(QDateTime::currentDateTime())) < 60, qPrintable(real.toString()));
+}
+
+void TestConnection::commandTimeoutForUserStatements()
+{
+    db().setCommandTimeout(120); // what start-up sets
+    if (testdb::isPostgres())
+        QCOMPARE(db().scalar(QStringLiteral("select current_setting('statement_timeout')")).toString(), QStringLiteral("2min"));
+    {
+        ShortTimeout quick(db(), 3);
+        if (testdb::isPostgres())
+            QCOMPARE(db().scalar(QStringLiteral("select current_setting('statement_timeout')")).toString(), QStringLiteral("3s"));
+    }
+    if (testdb::isPostgres())
+        QCOMPARE(db().scalar(QStringLiteral("select current_setting('statement_timeout')")).toString(), QStringLiteral("2min"));
+}
+
+void TestConnection::shortTimeoutGivesUpOnALock()
+{
+    // Another workstation holds a write open on the table a poll reads (or writes).
+    Connection other(QStringLiteral("other"));
+    other.connect(testdb::spec());
+    other.BeginTrans();
+    other.execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("held")});
+    if (testdb::isPostgres())
+        other.execute(QStringLiteral("LOCK TABLE STATION..tbStationLogs IN ACCESS EXCLUSIVE MODE"));
+    QElapsedTimer t;
+    t.start();
+    {
+        ShortTimeout quick(db(), 1);
+        if (testdb::isPostgres())
+            QVERIFY_THROWS_EXCEPTION(DbError, db().open(QStringLiteral("select count(*) from STATION..tbStationLogs")));
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"),
+                                                           {QStringLiteral("poll")}));
+    }
+    QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
+    other.RollbackTrans();
+    // The connection goes on, with the user's timeout again.
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("after")});
+    QCOMPARE(logRows(), 1);
+}
+
+void TestConnection::sqliteWaitsForAnotherWriter()
+{
+    SKIP_UNLESS_SQLITE();
+    // Another process writes for a moment; a save that starts meanwhile, and
+    // reads before it writes, waits for it instead of failing.
+    std::atomic<bool> holding{false};
+    std::thread writer([&] {
+        sqlite3* h = nullptr;
+        sqlite3_open(testdb::spec().toUtf8().constData(), &h);
+        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "insert into station__tbstationlogs (Idnum) values ('other')", nullptr, nullptr, nullptr);
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    });
+    while (!holding)
+        std::this_thread::yield();
+    try {
+        Transaction t;
+        const int before = logRows();
+        db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QString::number(before)});
+        t.commit();
+    } catch (const DbError& e) {
+        writer.join();
+        QFAIL(qPrintable(e.Description()));
+    }
+    writer.join();
+    QCOMPARE(logRows(), 2);
+}
+
+void TestConnection::reconnectsAfterServerRestart()
+{
+    SKIP_UNLESS_POSTGRES();
+    Connection& admin = testdb::owner();
+    const int pid = db().scalar(QStringLiteral("select pg_backend_pid()")).toInt();
+    // What a server restart does to the workstation's session.
+    admin.execute(QStringLiteral("select pg_terminate_backend(?)"), {pid});
+    QTest::qWait(200);
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("after restart")});
+    QCOMPARE(logRows(), 1);
+    QVERIFY(db().scalar(QStringLiteral("select pg_backend_pid()")).toInt() != pid);
+    // The new session was set up like the first one.
+    QCOMPARE(db().scalar(QStringLiteral("select HOST_NAME()")).toString(), Connection::workstationName());
+}
+
+void TestConnection::lostConnectionInTransactionIsReported()
+{
+    SKIP_UNLESS_POSTGRES();
+    Connection& admin = testdb::owner();
+    const int pid = db().scalar(QStringLiteral("select pg_backend_pid()")).toInt();
+    try {
+        Transaction t;
+        db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("first")});
+        admin.execute(QStringLiteral("select pg_terminate_backend(?)"), {pid});
+        QTest::qWait(200);
+        db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("second")});
+        t.commit();
+        QFAIL("a save across a lost connection was reported as done");
+    } catch (const DbError& e) {
+        QVERIFY2(e.Description().contains(QLatin1String("was lost")), qPrintable(e.Description()));
+    }
+    QCOMPARE(db().transactionDepth(), 0);
+    // Nothing half-written, and the next save works.
+    QCOMPARE(logRows(), 0);
+    Transaction t;
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("again")});
+    t.commit();
+    QCOMPARE(logRows(), 1);
+}
+
+void TestConnection::timeZoneOfTheWorkstation()
+{
+    SKIP_UNLESS_POSTGRES();
+    // The server keeps another zone than the workstation.
+    const int localOffset = QDateTime::currentDateTime().offsetFromUtc();
+    const QString serverZone = localOffset == 8 * 3600 ? QStringLiteral("America/Los_Angeles") : QStringLiteral("Asia/Manila");
+    const QString dbName = serverUrl().path().mid(1);
+    testdb::owner().execute(QStringLiteral("ALTER DATABASE %1 SET timezone = '%2'").arg(dbName, serverZone));
+    db().close();
+    db().connect(testdb::spec());
+
+    const QDateTime note(QDate(2024, 3, 1), QTime(14, 0));
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum, Transdate) values (?, ?)"), {QStringLiteral("1"), note});
+    QCOMPARE(db().open(QStringLiteral("select Transdate from STATION..tbStationLogs")).Fields(0).toDateTime(), note);
+    // Stored as 14:00, as the server itself reads it, and found by a comparison.
+    QCOMPARE(db().scalar(QStringLiteral("select to_char(Transdate, 'HH24:MI') from STATION..tbStationLogs")).toString(),
+             QStringLiteral("14:00"));
+    QCOMPARE(db().scalar(QStringLiteral("select count(*) from STATION..tbStationLogs where Transdate between ? and ?"),
+                         {note.addSecs(-60), note.addSecs(60)}).toInt(), 1);
+    // The server's own clock reads in the workstation's time.
+    const QDateTime server = db().open(QStringLiteral("select GETDATE()")).Fields(0).toDateTime();
+    QVERIFY2(qAbs(server.secsTo(QDateTime::currentDateTime())) < 60, qPrintable(server.toString()));
+
+    testdb::owner().execute(QStringLiteral("ALTER DATABASE %1 RESET timezone").arg(dbName));
+}
+
+void TestConnection::addressOptions_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("fragment"); // "" = connects
+    QTest::newRow("sslmode=disable") << "sslmode=disable" << "";
+    QTest::newRow("sslmode=require, server without SSL") << "sslmode=require" << "SSL";
+    QTest::newRow("unknown option") << "colour=blue" << "has an option this program does not know: colour";
+}
+
+void TestConnection::addressOptions()
+{
+    SKIP_UNLESS_POSTGRES();
+    QFETCH(QString, query);
+    QFETCH(QString, fragment);
+    QUrl url = serverUrl();
+    url.setPassword(QStringLiteral("S3cret-pw"));
+    url.setQuery(query);
+    Connection c(QStringLiteral("options"));
+    try {
+        c.connect(url.toString());
+        QVERIFY2(fragment.isEmpty(), "connected although the option forbids it");
+    } catch (const DbError& e) {
+        QVERIFY2(!fragment.isEmpty(), qPrintable(e.Description()));
+        QVERIFY2(e.Description().contains(fragment, Qt::CaseInsensitive), qPrintable(e.Description()));
+        QVERIFY2(!e.Description().contains(QLatin1String("S3cret-pw")), qPrintable(e.Description()));
+    }
+}
+
+void TestConnection::readOnlyDatabaseIsReported()
+{
+    if (testdb::isPostgres()) {
+        const QString dbName = serverUrl().path().mid(1);
+        testdb::owner().execute(QStringLiteral("ALTER DATABASE %1 SET default_transaction_read_only = on").arg(dbName));
+        Connection c(QStringLiteral("readonly"));
+        c.connect(testdb::spec());
+        const bool readOnly = isReadOnly(c);
+        testdb::owner().execute(QStringLiteral("ALTER DATABASE %1 RESET default_transaction_read_only").arg(dbName));
+        QVERIFY(readOnly);
+    } else {
+        if (geteuid() == 0)
+            QSKIP("the superuser writes every file");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ro.db"));
+        {
+            Connection w(QStringLiteral("writer"));
+            w.connect(path, true);
+            w.execute(QStringLiteral("create table t (x int)"));
+        }
+        QFile::setPermissions(path, QFileDevice::ReadOwner);
+        Connection c(QStringLiteral("readonly"));
+        c.connect(path);
+        QVERIFY(isReadOnly(c));
+    }
+    QVERIFY(!isReadOnly(db()));
+}
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "test_connection.moc"
