@@ -91,6 +91,15 @@ void addOperation(const QString& transNum, const QString& status, const QString&
                  {transNum, patient, start, start, minutes, status});
 }
 
+// Every text of `present` is in the printed report, none of `absent`.
+void verifyPrinted(const QString& text, const QStringList& present, const QStringList& absent)
+{
+    for (const QString& s : present)
+        QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing from:\n") + text));
+    for (const QString& s : absent)
+        QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" printed in:\n") + text));
+}
+
 } // namespace
 
 class TestReports : public QObject {
@@ -170,11 +179,7 @@ private slots:
         ms.verifyDone();
         QVERIFY(gReport);
         QCOMPARE(viewerCaption(), caption);
-        const QString text = gReport->toText();
-        for (const QString& s : present)
-            QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing from:\n") + text));
-        for (const QString& s : absent)
-            QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" printed in:\n") + text));
+        verifyPrinted(gReport->toText(), present, absent);
     }
 
     // A patient without results gets the sheet saying so, not an empty page.
@@ -255,11 +260,7 @@ private slots:
         QCOMPARE(asked, prompt);
         QCOMPARE(viewerCaption(), caption);
         QVERIFY(gReport);
-        const QString text = gReport->toText();
-        for (const QString& s : present)
-            QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing from:\n") + text));
-        for (const QString& s : absent)
-            QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" printed in:\n") + text));
+        verifyPrinted(gReport->toText(), present, absent);
     }
 
     void closingThePromptPrintsNothing_data()
