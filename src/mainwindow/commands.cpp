@@ -154,7 +154,7 @@ std::vector<Command> buildTable()
         item("mnuReports", "mnuCSFTemplate", "PhilHealth CSF Template", Hidden, &mdiORMenu::mnuCSFTemplate_Click,
              [](P) { return gSettings->ShowCSFTemplate(); }),
         item("mnuReports", "mnuPhilhealth", "PhilHealth LogBook", Hidden | Disabled),
-        item("mnuReports", "mnuScheduleofoperations", "Schedule of Operations"),
+        item("mnuReports", "mnuScheduleofoperations", "Schedule of Operations", 0, &mdiORMenu::mnuScheduleofoperations_Click),
         item("mnuReports", "mnuORMandatory", "OR Mandatory Report", Hidden, {}, tavo),
         item("mnuReports", "mnuORReport", "OR Report"),
         item("mnuReports", "mnuORLogbook", "OR Logbook"),
@@ -523,6 +523,18 @@ void mdiORMenu::mnuMonthly_Click()
             Open_Report(Report_Path(QStringLiteral("MonthlyReport.RPT")), {gReportDateFrom, gReportDateTo});
             Show_Report(true, QStringLiteral("Monthly Report"), false, false, false);
         }
+    });
+}
+
+void mdiORMenu::mnuScheduleofoperations_Click()
+{
+    Guarded([] {
+        // Operations are booked ahead: the period may lie in the future.
+        form<frmReport>().AllowFutureDate = 1;
+        if (!askReportPeriod(QStringLiteral("Enter Report Date "), false))
+            return;
+        neighbours().showReport(Report_Path(QStringLiteral("ScheduleofOperation.rpt")), {gReportDateFrom, gReportDateTo},
+                                QStringLiteral("Schedule of Operations Report"));
     });
 }
 

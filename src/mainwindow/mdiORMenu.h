@@ -143,6 +143,7 @@ public:
     // Report commands with a period prompt.
     void mnuAudit_Click();
     void mnuMonthly_Click();
+    void mnuScheduleofoperations_Click();
     // Window, inquiry and maintenance commands.
     void mnuOpen_Click();
     void mnuBuild_Click();

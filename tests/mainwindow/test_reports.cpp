@@ -233,6 +233,10 @@ private slots:
                                       << notMonthly;
         QTest::newRow("monthly toolbar") << "Month" << "Enter Report Date for Monthly Report" << "Monthly Report" << monthly
                                          << notMonthly;
+        QTest::newRow("schedule of operations")
+            << "mnuScheduleofoperations" << "Enter Report Date " << "Schedule of Operations Report"
+            << QStringList{"SCHEDULE OF OPERATIONS", "02/01/2024 to 02/29/2024", "PATIENT ONE", "PATIENT TWO", "APPENDECTOMY"}
+            << notMonthly;
     }
 
     void periodReports()
@@ -268,6 +272,7 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::newRow("audit") << "mnuAudit";
         QTest::newRow("monthly") << "mnuMonthly";
+        QTest::newRow("schedule of operations") << "mnuScheduleofoperations";
     }
 
     void closingThePromptPrintsNothing()
