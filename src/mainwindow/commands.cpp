@@ -156,7 +156,7 @@ std::vector<Command> buildTable()
         item("mnuReports", "mnuPhilhealth", "PhilHealth LogBook", Hidden | Disabled),
         item("mnuReports", "mnuScheduleofoperations", "Schedule of Operations", 0, &mdiORMenu::mnuScheduleofoperations_Click),
         item("mnuReports", "mnuORMandatory", "OR Mandatory Report", Hidden, {}, tavo),
-        item("mnuReports", "mnuORReport", "OR Report"),
+        item("mnuReports", "mnuORReport", "OR Report", 0, &mdiORMenu::mnuORReport_Click),
         item("mnuReports", "mnuORLogbook", "OR Logbook"),
         menu("mnuReports", "mnuORCases", "OR Room Cases", Hidden, toq),
         item("mnuORCases", "mnuMonthlyORRoomCases", "Monthly"),
@@ -535,6 +535,16 @@ void mdiORMenu::mnuScheduleofoperations_Click()
             return;
         neighbours().showReport(Report_Path(QStringLiteral("ScheduleofOperation.rpt")), {gReportDateFrom, gReportDateTo},
                                 QStringLiteral("Schedule of Operations Report"));
+    });
+}
+
+void mdiORMenu::mnuORReport_Click()
+{
+    Guarded([] {
+        if (!askReportPeriod(QStringLiteral("Enter Report Date for OR Report"), true))
+            return;
+        neighbours().showReport(Report_Path(QStringLiteral("ORReport.rpt")), {gReportDateFrom, gReportDateTo},
+                                QStringLiteral("OR Report"));
     });
 }
 

@@ -144,6 +144,7 @@ public:
     void mnuAudit_Click();
     void mnuMonthly_Click();
     void mnuScheduleofoperations_Click();
+    void mnuORReport_Click();
     // Window, inquiry and maintenance commands.
     void mnuOpen_Click();
     void mnuBuild_Click();

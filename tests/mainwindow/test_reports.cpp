@@ -231,6 +231,10 @@ private slots:
         const QStringList notMonthly{"STILL REQUESTED", "MARCH PATIENT"};
         QTest::newRow("monthly menu") << "mnuMonthly" << "Enter Report Date for Monthly Report" << "Monthly Report" << monthly
                                       << notMonthly;
+        QTest::newRow("OR report") << "mnuORReport" << "Enter Report Date for OR Report" << "OR Report"
+                                   << QStringList{"OPERATING ROOM REPORT", "02/01/2024 to 02/29/2024", "DR. LUZ TAN",
+                                                  "PATIENT ONE", "PATIENT TWO", "Operations: 2", "Total operations: 2", "210"}
+                                   << notMonthly;
         QTest::newRow("monthly toolbar") << "Month" << "Enter Report Date for Monthly Report" << "Monthly Report" << monthly
                                          << notMonthly;
         QTest::newRow("schedule of operations")
@@ -273,6 +277,7 @@ private slots:
         QTest::newRow("audit") << "mnuAudit";
         QTest::newRow("monthly") << "mnuMonthly";
         QTest::newRow("schedule of operations") << "mnuScheduleofoperations";
+        QTest::newRow("OR report") << "mnuORReport";
     }
 
     void closingThePromptPrintsNothing()
