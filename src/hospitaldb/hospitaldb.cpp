@@ -163,6 +163,7 @@ void loadDemoData(Connection& c)
     loadDemoCharges(c);
     loadDemoOrders(c);
     loadDemoNursingRecords(c);
+    loadDemoReports(c);
     t.commit();
 }
 

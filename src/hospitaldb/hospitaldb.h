@@ -46,5 +46,6 @@ void loadDemoOperationRecord(Connection& c); // insurer procedures and scale, po
 void loadDemoCharges(Connection& c);   // charged departments, drug and supply master, oxygen
 void loadDemoOrders(Connection& c);    // chart catalogues, other departments, station reports, department flags, requests
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
+void loadDemoReports(Connection& c);   // laboratory results of the first admitted patient
 
 } // namespace hospitaldb

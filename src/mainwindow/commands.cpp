@@ -28,11 +28,13 @@
 #include "schedule/frmCommunicationSchedule.h"
 #include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
+#include "shared/frmReport.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/frmUserLogs.h"
 #include "shared/frmUserRights.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
+#include "shared/modReports.h"
 #include "shared/modUserRights.h"
 #include "shared/standinwindow.h"
 
@@ -139,7 +141,7 @@ std::vector<Command> buildTable()
         item("mnuPxOperation", "mnuPerProcedure", "Group by Procedure"),
         item("mnuReports", "mnuLedger", "Patient's Ledger", Disabled | NeedsPatient),
         item("mnuReports", "mnuPxCSSR", "Patient's CSSR Ledger"),
-        item("mnuReports", "mnuAudit", "Audit Report", 0, report("Audit", "Audit Report")),
+        item("mnuReports", "mnuAudit", "Audit Report", 0, &mdiORMenu::mnuAudit_Click),
         item("mnuReports", "mnuCensusOrig", "Monthly Census Report", 0, {}, [](P c) { return !c.hmoCensus; }),
         menu("mnuReports", "mnuORCensus", "Census Report", 0, pimta),
         menu("mnuORCensus", "mnuCensusHMO", "HMO Patients"),
@@ -148,13 +150,13 @@ std::vector<Command> buildTable()
         menu("mnuORCensus", "mnuCensusAll", "All Patients"),
         item("mnuCensusAll", "mnuCensusAllDetailed", "Detailed"),
         item("mnuCensusAll", "mnuCensusAllSummary", "Summary"),
-        item("mnuReports", "mnuMonthly", "Monthly Report", 0, report("Month", "Monthly Report")),
+        item("mnuReports", "mnuMonthly", "Monthly Report", 0, &mdiORMenu::mnuMonthly_Click),
         item("mnuReports", "mnuCSFTemplate", "PhilHealth CSF Template", Hidden, &mdiORMenu::mnuCSFTemplate_Click,
              [](P) { return gSettings->ShowCSFTemplate(); }),
         item("mnuReports", "mnuPhilhealth", "PhilHealth LogBook", Hidden | Disabled),
-        item("mnuReports", "mnuScheduleofoperations", "Schedule of Operations"),
+        item("mnuReports", "mnuScheduleofoperations", "Schedule of Operations", 0, &mdiORMenu::mnuScheduleofoperations_Click),
         item("mnuReports", "mnuORMandatory", "OR Mandatory Report", Hidden, {}, tavo),
-        item("mnuReports", "mnuORReport", "OR Report"),
+        item("mnuReports", "mnuORReport", "OR Report", 0, &mdiORMenu::mnuORReport_Click),
         item("mnuReports", "mnuORLogbook", "OR Logbook"),
         menu("mnuReports", "mnuORCases", "OR Room Cases", Hidden, toq),
         item("mnuORCases", "mnuMonthlyORRoomCases", "Monthly"),
@@ -234,8 +236,8 @@ std::vector<Command> buildTable()
         // The toolbar: its buttons by key, and the report button's drop-down.
         item(tb, "Open", "Patient List           ", 0, &mdiORMenu::mnuOpen_Click),
         menu(tb, "Report", "View Reports", NoAction),
-        item("Report", "Audit", "Audit Report", 0, report("Audit", "Audit Report")),
-        item("Report", "Month", "Monthly Report", 0, report("Month", "Monthly Report")),
+        item("Report", "Audit", "Audit Report", 0, &mdiORMenu::mnuAudit_Click),
+        item("Report", "Month", "Monthly Report", 0, &mdiORMenu::mnuMonthly_Click),
         item("Report", "Statistics", "Statistical Report", 0, report("Statistics", "Statistical Report")),
         item("Report", "Stockcard", "OR Stockcard", NoAction),
         item(tb, "Exit", "Exit Application    ", 0, &mdiORMenu::mnuExitApps_Click),
@@ -427,9 +429,12 @@ QString mdiORMenu::admissionOfListedPatient() const
 {
     frmSearch& list = form<frmSearch>();
     list.Load();
-    if (!list.IsPatientRow(list.CurrentRow()))
+    // The blank row of an empty list is no patient either: it would print
+    // a sheet of nobody.
+    const QString idNum = list.IsPatientRow(list.CurrentRow()) ? list.AdmissionNumberAt(list.CurrentRow()).trimmed() : QString();
+    if (idNum.isEmpty())
         throw std::runtime_error("Invalid row value");
-    return list.AdmissionNumberAt(list.CurrentRow());
+    return idNum;
 }
 
 void mdiORMenu::runLabReport(const QString& templateFile, const QString& title, bool withAddress)
@@ -438,7 +443,7 @@ void mdiORMenu::runLabReport(const QString& templateFile, const QString& title, 
         QVariantList params{admissionOfListedPatient()};
         if (withAddress)
             params << gHospitalAddress;
-        neighbours().showReport(media::programFile(QStringLiteral("Reports/") + templateFile), params, title);
+        neighbours().showReport(Report_Path(templateFile), params, title);
     });
 }
 
@@ -470,6 +475,77 @@ void mdiORMenu::mnuLabMicroscopic_Click()
 void mdiORMenu::mnuPDS_Click()
 {
     runLabReport(QStringLiteral("ORAdmDataSheet.rpt"), QStringLiteral("PATIENT DATA SHEET"), true);
+}
+
+// --- report commands with a period prompt -------------------------------------------------
+
+namespace {
+
+// The period prompt under `caption`; false when the user closed it. With
+// `upToToday` neither date may pass today, whatever an earlier command
+// allowed the shared prompt.
+bool askReportPeriod(const QString& caption, bool upToToday)
+{
+    frmReport& prompt = form<frmReport>();
+    prompt.setCaption(caption);
+    if (upToToday) {
+        prompt.dtpFrom->setMaximumDate(reportToday());
+        prompt.dtpTo->setMaximumDate(reportToday());
+    }
+    prompt.Show(vbModal);
+    return !gReportDateFrom.isEmpty() && !gReportDateTo.isEmpty();
+}
+
+} // namespace
+
+void mdiORMenu::mnuAudit_Click()
+{
+    Guarded([] {
+        if (!askReportPeriod(QStringLiteral("Enter Report Date for Audit Report"), true))
+            return;
+        neighbours().showReport(Report_Path(QStringLiteral("Audit_report.RPT")),
+                                {gReportDateFrom, gReportDateTo, gHospitalName, gHospitalAddress,
+                                 QStringLiteral("OPERATING ROOM AUDIT REPORT")},
+                                QStringLiteral("Audit Report"));
+    });
+}
+
+void mdiORMenu::mnuMonthly_Click()
+{
+    Guarded([] {
+        if (!askReportPeriod(QStringLiteral("Enter Report Date for Monthly Report"), true))
+            return;
+        if (gHospitalCode == QLatin1String("TAVO")) {
+            Open_Report(Report_Path(QStringLiteral("Monthly_Report.RPT")),
+                        {gHospitalName, gHospitalAddress, QStringLiteral("MONTHLY MICU REPORT"), gReportDateFrom, gReportDateTo});
+            Show_Report(false, QStringLiteral("Monthly Report"), false, false, false);
+        } else {
+            Open_Report(Report_Path(QStringLiteral("MonthlyReport.RPT")), {gReportDateFrom, gReportDateTo});
+            Show_Report(true, QStringLiteral("Monthly Report"), false, false, false);
+        }
+    });
+}
+
+void mdiORMenu::mnuScheduleofoperations_Click()
+{
+    Guarded([] {
+        // Operations are booked ahead: the period may lie in the future.
+        form<frmReport>().AllowFutureDate = 1;
+        if (!askReportPeriod(QStringLiteral("Enter Report Date "), false))
+            return;
+        neighbours().showReport(Report_Path(QStringLiteral("ScheduleofOperation.rpt")), {gReportDateFrom, gReportDateTo},
+                                QStringLiteral("Schedule of Operations Report"));
+    });
+}
+
+void mdiORMenu::mnuORReport_Click()
+{
+    Guarded([] {
+        if (!askReportPeriod(QStringLiteral("Enter Report Date for OR Report"), true))
+            return;
+        neighbours().showReport(Report_Path(QStringLiteral("ORReport.rpt")), {gReportDateFrom, gReportDateTo},
+                                QStringLiteral("OR Report"));
+    });
 }
 
 // --- window, inquiry and maintenance commands --------------------------------------------

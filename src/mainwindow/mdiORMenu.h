@@ -140,6 +140,11 @@ public:
     void mnuLabMicrobiology_Click();
     void mnuLabMicroscopic_Click();
     void mnuPDS_Click();
+    // Report commands with a period prompt.
+    void mnuAudit_Click();
+    void mnuMonthly_Click();
+    void mnuScheduleofoperations_Click();
+    void mnuORReport_Click();
     // Window, inquiry and maintenance commands.
     void mnuOpen_Click();
     void mnuBuild_Click();
