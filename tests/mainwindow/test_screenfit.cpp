@@ -140,6 +140,15 @@ QStringList overlappingLabels(QWidget* top)
     for (QWidget* w : top->findChildren<QWidget*>())
         if (w->isVisible() && !isPartOfControl(w, top) && (isControl(w) || qobject_cast<QLabel*>(w)))
             shown << w;
+    // Windows inside the main window may overlap one another, as the user
+    // places them; a label may cover nothing of its own window, nor may the
+    // main window's own labels cover a window inside it.
+    auto subWindowOf = [](QWidget* w) -> QWidget* {
+        for (QWidget* p = w; p; p = p->parentWidget())
+            if (qobject_cast<QMdiSubWindow*>(p))
+                return p;
+        return nullptr;
+    };
     for (QWidget* w : std::as_const(shown)) {
         auto* label = qobject_cast<QLabel*>(w);
         if (!label || label->text().trimmed().isEmpty())
@@ -147,6 +156,10 @@ QStringList overlappingLabels(QWidget* top)
         const QRect a = shownRect(label);
         for (QWidget* other : std::as_const(shown)) {
             if (other == label || other->isAncestorOf(label) || label->isAncestorOf(other))
+                continue;
+            QWidget* mine = subWindowOf(label);
+            QWidget* theirs = subWindowOf(other);
+            if (mine && theirs && mine != theirs)
                 continue;
             const QRect both = a & shownRect(other);
             if (both.width() > 2 && both.height() > 2)
@@ -286,6 +299,9 @@ void TestScreenFit::everyWindowFits()
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
         top = sub;
         room = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
+        // Where a window inside the main window stands is the user's to
+        // choose (and depends on what opened before); its size is the design's.
+        sub->move(0, 0);
     }
     // A window that shows itself later (a splash screen) is checked as it
     // will look.

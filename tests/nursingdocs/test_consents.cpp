@@ -4,6 +4,7 @@
 // row; the minor's age comes from the age on the day of signing; a failing
 // insert leaves the earlier consent in place.
 #include "nursing_fixture.h"
+#include "support/testowner.h"
 
 #include "nursingdocs/frmSpecialTreatment.h"
 #include "nursingdocs/frmSterilization.h"
@@ -274,7 +275,7 @@ private slots:
         ConsentForm& w = open(QStringLiteral("treatment"));
         type(w, QStringLiteral("txtWitness"), QStringLiteral("first"));
         savePrint(w);
-        db().execute(QStringLiteral("ALTER TABLE STATION..tbConsentTreatment RENAME COLUMN Relation TO Relation2"));
+        testdb::owner().execute(QStringLiteral("ALTER TABLE STATION..tbConsentTreatment RENAME COLUMN Relation TO Relation2"));
         type(w, QStringLiteral("txtWitness"), QStringLiteral("second"));
         {
             MessageScript ms;
@@ -283,7 +284,7 @@ private slots:
             click(w, QStringLiteral("cmdButton_0"));
             ms.verifyDone();
         }
-        db().execute(QStringLiteral("ALTER TABLE STATION..tbConsentTreatment RENAME COLUMN Relation2 TO Relation"));
+        testdb::owner().execute(QStringLiteral("ALTER TABLE STATION..tbConsentTreatment RENAME COLUMN Relation2 TO Relation"));
         QVERIFY(w.isLoaded());
         QCOMPARE(boxText(w, QStringLiteral("txtWitness")), QStringLiteral("SECOND"));
         RecordSet row = db().open(QStringLiteral("SELECT Witness FROM STATION..tbConsentTreatment"));

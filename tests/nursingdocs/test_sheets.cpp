@@ -3,6 +3,7 @@
 // computed hourly totals, the save of a day or a shift column, the reset of
 // a day with its audit row, and the printouts.
 #include "nursing_fixture.h"
+#include "support/testowner.h"
 
 #include "nursingdocs/frmFluid.h"
 #include "nursingdocs/frmHourlyMonitor.h"
@@ -192,7 +193,7 @@ private slots:
             QTest::mouseClick(w.cmdSave, Qt::LeftButton);
             ms.verifyDone();
         }
-        db().execute(QStringLiteral("ALTER TABLE STATION..tbHourlyMonitoringSheet RENAME COLUMN Remarks TO Remarks2"));
+        testdb::owner().execute(QStringLiteral("ALTER TABLE STATION..tbHourlyMonitoringSheet RENAME COLUMN Remarks TO Remarks2"));
         typeCell(w, 0, H::colMainLeft, QStringLiteral("200"));
         {
             MessageScript ms;
@@ -201,7 +202,7 @@ private slots:
             QTest::mouseClick(w.cmdSave, Qt::LeftButton);
             ms.verifyDone();
         }
-        db().execute(QStringLiteral("ALTER TABLE STATION..tbHourlyMonitoringSheet RENAME COLUMN Remarks2 TO Remarks"));
+        testdb::owner().execute(QStringLiteral("ALTER TABLE STATION..tbHourlyMonitoringSheet RENAME COLUMN Remarks2 TO Remarks"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbHourlyMonitoringSheet")), 24);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbHourlyMonitoringSheet WHERE MainlineLeft = '100'")), 1);
     }
