@@ -105,10 +105,20 @@ void frmFinal::buildControls(QWidget* w)
     tabSSTab1->setEnabled(false);
     body->addWidget(tabSSTab1, 1);
 
-    // The action bar: buttons stacked at fixed positions, 420 twips apart.
+    // The action bar: one column of buttons, 420 twips apart, with an empty
+    // row between the actions, the precautions button, the pending-requests
+    // label and the way back. Hidden buttons close up.
     auto* bar = new QWidget(w);
     bar->setObjectName(QStringLiteral("picActionBar"));
     bar->setFixedWidth(220);
+    m_actionLayout = new QVBoxLayout(bar);
+    m_actionLayout->setContentsMargins(4, actionTop, 4, actionTop);
+    m_actionLayout->setSpacing(2);
+    // A long caption is cut at the bar's edge rather than widening the bar.
+    const auto fitBar = [](QWidget* c, int height) {
+        c->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        c->setFixedHeight(height);
+    };
     const char* actions[] = {"&Height / Weight Entry", "&Pharmacy", "&Central Supply", "Change &Diet",
                              "Discharge Patient / Room Transfer", "&Post Charges", "&Send Discharge Order",
                              "CASH &Assessment Entry", "Reprint Lab Request Form", "Clinical Assessment",
@@ -117,7 +127,8 @@ void frmFinal::buildControls(QWidget* w)
     for (int i = 0; i < 13; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(actions[i]), bar);
         b->setObjectName(QStringLiteral("cmdNextPatient_%1").arg(i));
-        b->setGeometry(4, actionTop + i * actionStep, 212, actionStep - 2);
+        fitBar(b, actionStep - 2);
+        m_actionLayout->addWidget(b);
         m_actionBar[i] = b;
         connect(b, &QPushButton::clicked, this, [this, i] { cmdNextPatient_Click(i); });
     }
@@ -127,17 +138,23 @@ void frmFinal::buildControls(QWidget* w)
     m_actionBar[4]->setEnabled(false);
     for (int i : {8, 10, 11})
         m_actionBar[i]->hide();
+    m_actionLayout->addSpacing(actionStep);
     cmdPrecautions = addControl<QPushButton>(bar, "cmdPrecautions");
     cmdPrecautions->setText(QStringLiteral("PRECAUTIONS"));
-    cmdPrecautions->setGeometry(4, actionTop + 14 * actionStep, 212, actionStep - 2);
+    fitBar(cmdPrecautions, actionStep - 2);
+    m_actionLayout->addWidget(cmdPrecautions);
     cmdPrecautions->hide();
+    m_actionLayout->addSpacing(actionStep);
     lblPendingRequest1 = addControl<QLabel>(bar, "lblPendingRequest_1");
     lblPendingRequest1->setText(QStringLiteral("Pending Requests"));
-    lblPendingRequest1->setGeometry(4, actionTop + 16 * actionStep, 212, actionStep - 2);
+    fitBar(lblPendingRequest1, actionStep - 2);
+    m_actionLayout->addWidget(lblPendingRequest1);
+    m_actionLayout->addSpacing(actionStep);
     cmdExit = addControl<QPushButton>(bar, "cmdExit");
     cmdExit->setText(QStringLiteral("&Back to Patient List"));
-    cmdExit->setGeometry(4, actionTop + 18 * actionStep, 212, actionStep);
-    bar->setMinimumHeight(actionTop + 20 * actionStep);
+    fitBar(cmdExit, actionStep);
+    m_actionLayout->addWidget(cmdExit);
+    m_actionLayout->addStretch(1);
     // The bar scrolls on a screen too low for all its buttons.
     QScrollArea* barArea = scrolling(bar);
     barArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -287,10 +304,13 @@ void frmFinal::Timer1_Timer()
     if (clientProfile().tissueRequests) {
         for (int i : {8, 10, 11})
             m_actionBar[i]->show();
+        // Without precautions the three tissue buttons take the precautions
+        // row and the rows below it, ahead of the pending-requests label.
         if (cmdPrecautions->isHidden()) {
-            m_actionBar[8]->move(m_actionBar[8]->x(), cmdPrecautions->y());
-            m_actionBar[10]->move(m_actionBar[10]->x(), m_actionBar[8]->y() + actionStep);
-            m_actionBar[11]->move(m_actionBar[11]->x(), m_actionBar[10]->y() + actionStep);
+            for (int i : {8, 10, 11}) {
+                m_actionLayout->removeWidget(m_actionBar[i]);
+                m_actionLayout->insertWidget(m_actionLayout->indexOf(cmdPrecautions), m_actionBar[i]);
+            }
         }
     }
     // The page on show belongs to the patient now loaded.
@@ -352,8 +372,7 @@ void frmFinal::Form_Activate()
         Results->cmdPulmo1->show();
         Results->lblHead11->hide();
         Results->fraPulmo->hide();
-        Results->lblHead10->move(Results->lblHead11->x(), Results->lblHead10->y());
-        Results->mshflexPulmo->move(Results->fraPulmo->x(), Results->mshflexPulmo->y());
+        // The page's layout closes the gap the hidden interpretation leaves.
         Results->mshflexPulmo->setFixedWidth(qMax(0, results->width() - 200 / twips));
     }
     if (gPatientType == QLatin1String("I"))

@@ -19,6 +19,7 @@
 #include <functional>
 
 class PatientHeader;
+class QVBoxLayout;
 struct ChargePatient;
 class pgChartOrders;
 class pgChartResults;
@@ -123,4 +124,5 @@ protected:
 private:
     bool Send_UnsentRequests();
     QPointer<QPushButton> m_actionBar[13];
+    QVBoxLayout* m_actionLayout = nullptr;
 };

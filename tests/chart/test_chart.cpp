@@ -21,6 +21,7 @@
 #include "support/testdb.h"
 #include "support/testuser.h"
 
+#include <QLayout>
 #include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
@@ -359,11 +360,16 @@ private slots:
         QVERIFY(chart.PrintPendingMode);
         QCOMPARE(chart.lblPendingRequest1->text(), QStringLiteral("Print Pending Requests."));
         QCOMPARE(chart.Caption(), QStringLiteral("Clinical Procedure"));
-        // Client TAVO without precautions: three buttons stacked from the precautions button, 420 twips apart.
+        // Client TAVO without precautions: the three tissue buttons stack one
+        // row apart below the last action, ahead of the pending-requests label.
         QVERIFY(!chart.cmdNextPatient(8)->isHidden());
-        QCOMPARE(chart.cmdNextPatient(8)->y(), chart.cmdPrecautions->y());
-        QCOMPARE(chart.cmdNextPatient(10)->y(), chart.cmdPrecautions->y() + 28);
-        QCOMPARE(chart.cmdNextPatient(11)->y(), chart.cmdPrecautions->y() + 56);
+        QWidget* bar = chart.cmdNextPatient(8)->parentWidget();
+        bar->resize(bar->width(), bar->minimumSizeHint().height());
+        bar->layout()->activate();
+        QVERIFY(chart.cmdNextPatient(8)->y() > chart.cmdNextPatient(12)->geometry().bottom());
+        QCOMPARE(chart.cmdNextPatient(10)->y(), chart.cmdNextPatient(8)->y() + 28);
+        QCOMPARE(chart.cmdNextPatient(11)->y(), chart.cmdNextPatient(10)->y() + 28);
+        QVERIFY(chart.lblPendingRequest1->y() > chart.cmdNextPatient(11)->geometry().bottom());
     }
 };
 
