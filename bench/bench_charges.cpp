@@ -2,6 +2,7 @@
 // saved and posted, and the posted list of a patient with 2,000 lines.
 //
 //     bench_charges        (runs without a display)
+#include "benchdatabase.h"
 #include "charges/frmCharge.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
@@ -85,14 +86,9 @@ void fill(frmCharge& f, int lines, int run)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString spec = qEnvironmentVariable("QUILLMERE_TEST_DATABASE");
-    db().connect(spec.isEmpty() ? dir.filePath(QStringLiteral("bench.db")) : spec, true);
-    hospitaldb::createSchema(db());
-    hospitaldb::clearAllTables(db());
+    BenchDatabase database;
     gStationID = QStringLiteral("OR");
     catalogue(200);
     Answers answers;

@@ -3,6 +3,7 @@
 // 150 ms; a busy neighbouring day stays out of the load.
 //
 //     bench_dayboard        (runs without a display)
+#include "benchdatabase.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "platform/scheduler/schedule.h"
@@ -63,14 +64,9 @@ void fill(const QDate& day, int rooms, int perDay)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString spec = qEnvironmentVariable("QUILLMERE_TEST_DATABASE");
-    db().connect(spec.isEmpty() ? dir.filePath(QStringLiteral("bench.db")) : spec, true);
-    hospitaldb::createSchema(db());
-    hospitaldb::clearAllTables(db());
+    BenchDatabase database;
     const QDate day = QDate::currentDate().addDays(1);
     const int rooms = 20;
     const int operations = 200;

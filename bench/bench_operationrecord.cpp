@@ -4,6 +4,7 @@
 // record with its names and code look-ups). Both must stay under 150 ms.
 //
 //     bench_operationrecord        (runs without a display)
+#include "benchdatabase.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
 #include "hospitaldb/hospitaldb.h"
@@ -90,14 +91,9 @@ void hospital()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString spec = qEnvironmentVariable("QUILLMERE_TEST_DATABASE");
-    db().connect(spec.isEmpty() ? dir.filePath(QStringLiteral("bench.db")) : spec, true);
-    hospitaldb::createSchema(db());
-    hospitaldb::clearAllTables(db());
+    BenchDatabase database;
     hospital();
     clsPatientSearch search;
     QString server;

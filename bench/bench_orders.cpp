@@ -4,6 +4,7 @@
 // under 150 ms.
 //
 //     bench_orders        (runs without a display)
+#include "benchdatabase.h"
 #include "chart/frmFinal.h"
 #include "components/clsPatientSearch.h"
 #include "hospitaldb/hospitaldb.h"
@@ -77,14 +78,9 @@ void hospital()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString spec = qEnvironmentVariable("QUILLMERE_TEST_DATABASE");
-    db().connect(spec.isEmpty() ? dir.filePath(QStringLiteral("bench.db")) : spec, true);
-    hospitaldb::createSchema(db());
-    hospitaldb::clearAllTables(db());
+    BenchDatabase database;
     hospital();
     clsPatientSearch search;
     QString server;

@@ -4,6 +4,7 @@
 // opened on a patient with two years of records.
 //
 //     bench_patientlist        (runs without a display)
+#include "benchdatabase.h"
 #include "chart/frmFinal.h"
 #include "components/clsPatientSearch.h"
 #include "hospitaldb/hospitaldb.h"
@@ -73,14 +74,9 @@ void hospital(int patients)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString spec = qEnvironmentVariable("QUILLMERE_TEST_DATABASE");
-    db().connect(spec.isEmpty() ? dir.filePath(QStringLiteral("bench.db")) : spec, true);
-    hospitaldb::createSchema(db());
-    hospitaldb::clearAllTables(db());
+    BenchDatabase database;
     const int patients = 5000;
     hospital(patients);
     clsPatientSearch search;
