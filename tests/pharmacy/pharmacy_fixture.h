@@ -21,6 +21,7 @@
 #include "support/testdb.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
