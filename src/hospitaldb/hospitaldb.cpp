@@ -161,6 +161,7 @@ void loadDemoData(Connection& c)
     loadDemoPickers(c);
     loadDemoOperationRecord(c);
     loadDemoCharges(c);
+    loadDemoPharmacy(c);
     loadDemoOrders(c);
     loadDemoNursingRecords(c);
     loadDemoReports(c);

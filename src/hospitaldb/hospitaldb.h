@@ -44,6 +44,7 @@ void loadDemoProfile(Connection& c);   // allergies and nursing profiles of the 
 void loadDemoPickers(Connection& c);   // admission types, vessels, referring hospitals, insurer memberships
 void loadDemoOperationRecord(Connection& c); // insurer procedures and scale, posted procedures, an operation record
 void loadDemoCharges(Connection& c);   // charged departments, drug and supply master, oxygen
+void loadDemoPharmacy(Connection& c);  // item kinds and routes, generics, antibiotic class, transcription counter
 void loadDemoOrders(Connection& c);    // chart catalogues, other departments, station reports, department flags, requests
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
 void loadDemoReports(Connection& c);   // laboratory results of the first admitted patient

@@ -315,6 +315,19 @@ void RequestEntryForm::showPrompt()
         lblMessage->setText(*it);
 }
 
+void RequestEntryForm::Close_AfterSave(const std::function<void()>& print)
+{
+    if (gPrintPHCSRequest) {
+        try {
+            print();
+        } catch (const std::exception& e) {
+            MsgBox(FailureDescription(&e) + vbCrLf + vbCrLf + QStringLiteral("Please notify your IT Department."), vbInformation,
+                   QStringLiteral("Warning"));
+        }
+    }
+    Unload();
+}
+
 // ---- Buttons and keys ----------------------------------------------------
 
 void RequestEntryForm::cmdMedOption_Click(int Index)

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class CellEditor;
 class FlexGrid;
 class QLabel;
@@ -117,6 +119,10 @@ protected:
     void renumber();
     void clearRow(int row);
     void showPrompt();
+    // After a committed save: the request form when the hospital prints
+    // them (a failure to print leaves the request saved and is shown), then
+    // the window closes.
+    void Close_AfterSave(const std::function<void()>& print);
     void applyAmountWidth();
 
     const Layout& layout() const { return m_layout; }

@@ -27,14 +27,7 @@ enum CsCol { csNum, csCode, csDesc, csDosage, csQty, csAmount, csRemarks, csPric
 
 DrugItem& drug()
 {
-    static clsDrug fallback;
-    return gDrug ? gDrug->Drug : fallback.Drug;
-}
-
-DrugPickList& brandList()
-{
-    static clsListDrugs fallback;
-    return gDrugListBrand ? static_cast<DrugPickList&>(*gDrugListBrand) : fallback;
+    return Request_Drug();
 }
 
 bool searchSupply(const QString& code)
@@ -120,7 +113,7 @@ RequestEntryForm::Step frmCSREntry::Commit_Code(int row, const QString& typed)
     QString code = typed;
     const bool byCode = vb::Val(code) > 0;
     if (!byCode) {
-        code = brandList().ShowList(code, false, kDrugKindSupply);
+        code = Request_BrandList().ShowList(code, false, kDrugKindSupply);
         txtEntry->setText(code);
         if (code.isEmpty())
             return Step::Stop;
@@ -173,14 +166,8 @@ RequestEntryForm::Step frmCSREntry::Commit_Quantity(int row, const QString& text
         goTo(row, csQty);
         return Step::Stop;
     };
-    if (vb::Val(text) <= 0) {
-        MsgBox(QStringLiteral("Quantity should be greater than zero(0)."), vbInformation, kNotification);
+    if (Refuse_Quantity(text))
         return reopen();
-    }
-    if (!Check_QtyDigits(text)) {
-        MsgBox(QStringLiteral("You are only allowed to enter whole number for quantity."), vbInformation, kNotification);
-        return reopen();
-    }
     // The row's own item is held against the stock, whatever was looked up last.
     if (gAllowZeroOnHand && searchSupply(g.TextMatrix(row, csCode)) && vb::Val(text) > drug().Invent.StockOnHand) {
         MsgBox(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + Short_Number(drug().Invent.StockOnHand),
@@ -243,15 +230,7 @@ void frmCSREntry::Save()
         MsgBox(QStringLiteral("Error while saving requested supplies.  ") + FailureDescription(&e), vbCritical, QStringLiteral("Warning"));
         return;
     }
-    if (gPrintPHCSRequest) {
-        try {
-            Print_SupplyRequest();
-        } catch (const std::exception& e) {
-            MsgBox(FailureDescription(&e) + vbCrLf + vbCrLf + QStringLiteral("Please notify your IT Department."), vbInformation,
-                   QStringLiteral("Warning"));
-        }
-    }
-    Unload();
+    Close_AfterSave([this] { Print_SupplyRequest(); });
 }
 
 void frmCSREntry::Print_SupplyRequest()

@@ -32,26 +32,6 @@ const QString kNotification = QStringLiteral("Notification");
 
 enum TrCol { trNum, trCode, trDesc, trDosage, trQty, trAmount, trRemarks, trGeneric, trPrice, trColumns };
 
-DrugItem& drug()
-{
-    static clsDrug fallback;
-    return gDrug ? gDrug->Drug : fallback.Drug;
-}
-
-DrugPickList& drugList()
-{
-    static clsListDrugs fallback;
-    if (auto* list = qobject_cast<DrugPickList*>(gDrugList))
-        return *list;
-    return fallback;
-}
-
-clsCodeSearch& codeSearch()
-{
-    static clsCodeSearch fallback;
-    return gCodeSearch ? *gCodeSearch : fallback;
-}
-
 RequestEntryForm::Layout transcriptionLayout()
 {
     RequestEntryForm::Layout L;
@@ -159,17 +139,8 @@ RequestEntryForm::Step frmTranscription::Commit_Entry(int row, int col, const QS
     case trRemarks:
         g.setTextMatrix(row, col, text);
         return Step::MoveOn;
-    case trDosage: {
-        clsCodeSearch& search = codeSearch();
-        if (!search.SearchListing(text, 16)) {
-            MsgBox(QStringLiteral("Dosage code does not exist."), vbInformation, kNotification);
-            return Step::Stop;
-        }
-        clsCodeSearchRecord* dosage = search.DosageRecord();
-        g.setTextMatrix(row, trDosage, dosage ? dosage->ResultCode() : QString());
-        g.setTextMatrix(row, trQty, dosage ? dosage->Frequency() : QString());
-        return Step::MoveOn;
-    }
+    case trDosage:
+        return Take_Dosage(g, row, trDosage, trQty, text) ? Step::MoveOn : Step::Stop;
     case trQty:
         if (vb::Val(text) <= 0) {
             MsgBox(QStringLiteral("Quantity should be greater than zero(0)."), vbInformation, kNotification);
@@ -194,12 +165,12 @@ RequestEntryForm::Step frmTranscription::Commit_Code(int row, const QString& typ
     LockedColumns[1] = trDesc;
     const bool picked = vb::Val(code) <= 0;
     if (picked) {
-        code = drugList().ShowList(code, false);
+        code = Request_DrugList().ShowList(code, false);
         txtEntry->setText(code);
         if (code.isEmpty())
             return Step::Stop;
     }
-    DrugItem& item = drug();
+    DrugItem& item = Request_Drug();
     if (gDrugListByGeneric && item.Generic.Search(code)) {
         g.setTextMatrix(row, trCode, code);
         g.setTextMatrix(row, trDesc, item.Generic.GenericName + QLatin1Char('(') + item.Generic.ClassificationName + QLatin1Char(')'));

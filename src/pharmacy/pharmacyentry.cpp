@@ -35,22 +35,7 @@ const QString kPH = QStringLiteral("PH");
 
 DrugItem& drug()
 {
-    static clsDrug fallback;
-    return gDrug ? gDrug->Drug : fallback.Drug;
-}
-
-DrugPickList& drugList()
-{
-    static clsListDrugs fallback;
-    if (auto* list = qobject_cast<DrugPickList*>(gDrugList))
-        return *list;
-    return fallback;
-}
-
-clsCodeSearch& codeSearch()
-{
-    static clsCodeSearch fallback;
-    return gCodeSearch ? *gCodeSearch : fallback;
+    return Request_Drug();
 }
 
 bool isVisit(const QString& idNum)
@@ -60,7 +45,58 @@ bool isVisit(const QString& idNum)
 
 } // namespace
 
-// ---- Shared with the supply window -----------------------------------------
+// ---- Shared with the supply and transcription windows -----------------------
+
+DrugItem& Request_Drug()
+{
+    static clsDrug fallback;
+    return gDrug ? gDrug->Drug : fallback.Drug;
+}
+
+DrugPickList& Request_DrugList()
+{
+    if (auto* list = qobject_cast<DrugPickList*>(gDrugList))
+        return *list;
+    return Request_BrandList();
+}
+
+DrugPickList& Request_BrandList()
+{
+    static clsListDrugs fallback;
+    return gDrugListBrand ? static_cast<DrugPickList&>(*gDrugListBrand) : fallback;
+}
+
+clsCodeSearch& Request_CodeSearch()
+{
+    static clsCodeSearch fallback;
+    return gCodeSearch ? *gCodeSearch : fallback;
+}
+
+bool Take_Dosage(FlexGrid& g, int row, int dosageCol, int qtyCol, const QString& text)
+{
+    clsCodeSearch& search = Request_CodeSearch();
+    if (!search.SearchListing(text, 16)) {
+        MsgBox(QStringLiteral("Dosage code does not exist."), vbInformation, kNotification);
+        return false;
+    }
+    clsCodeSearchRecord* dosage = search.DosageRecord();
+    g.setTextMatrix(row, dosageCol, dosage ? dosage->ResultCode() : QString());
+    g.setTextMatrix(row, qtyCol, dosage ? dosage->Frequency() : QString());
+    return true;
+}
+
+bool Refuse_Quantity(const QString& text)
+{
+    if (vb::Val(text) <= 0) {
+        MsgBox(QStringLiteral("Quantity should be greater than zero(0)."), vbInformation, kNotification);
+        return true;
+    }
+    if (!Check_QtyDigits(text)) {
+        MsgBox(QStringLiteral("You are only allowed to enter whole number for quantity."), vbInformation, kNotification);
+        return true;
+    }
+    return false;
+}
 
 QString Short_Number(double value)
 {
@@ -208,7 +244,7 @@ RequestEntryForm::Step PharmacyEntryForm::Commit_Code(int row, const QString& ty
     if (vb::Val(code) > 0) {
         way = gDrugListByGeneric ? (item.Generic.Search(code) ? A : B1) : B2;
     } else {
-        code = drugList().ShowList(code, false, kDrugKindMedicine);
+        code = Request_DrugList().ShowList(code, false, kDrugKindMedicine);
         txtEntry->setText(code);
         if (code.isEmpty())
             return Step::Stop;
@@ -337,14 +373,8 @@ RequestEntryForm::Step PharmacyEntryForm::Commit_Dosage(int row, const QString& 
 {
     FlexGrid& g = *mshflexEntry;
     const Columns& C = m_cols;
-    clsCodeSearch& search = codeSearch();
-    if (!search.SearchListing(text, 16)) {
-        MsgBox(QStringLiteral("Dosage code does not exist."), vbInformation, kNotification);
+    if (!Take_Dosage(g, row, C.dosage, C.qty, text))
         return Step::Stop;
-    }
-    clsCodeSearchRecord* dosage = search.DosageRecord();
-    g.setTextMatrix(row, C.dosage, dosage ? dosage->ResultCode() : QString());
-    g.setTextMatrix(row, C.qty, dosage ? dosage->Frequency() : QString());
     double stock = 0;
     QString name;
     if (gAllowZeroOnHand && Row_Stock(row, stock, name) && vb::Val(g.TextMatrix(row, C.qty)) > stock) {
@@ -372,14 +402,8 @@ RequestEntryForm::Step PharmacyEntryForm::Commit_Quantity(int row, const QString
         goTo(row, C.qty);
         return Step::Stop;
     };
-    if (vb::Val(text) <= 0) {
-        MsgBox(QStringLiteral("Quantity should be greater than zero(0)."), vbInformation, kNotification);
+    if (Refuse_Quantity(text))
         return reopen();
-    }
-    if (!Check_QtyDigits(text)) {
-        MsgBox(QStringLiteral("You are only allowed to enter whole number for quantity."), vbInformation, kNotification);
-        return reopen();
-    }
     double stock = 0;
     QString name;
     if (gAllowZeroOnHand && Row_Stock(row, stock, name) && vb::Val(text) > stock) {
@@ -557,15 +581,7 @@ void PharmacyEntryForm::Save()
         MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + FailureDescription(&e), vbInformation, kNotification);
         return;
     }
-    if (gPrintPHCSRequest) {
-        try {
-            Print_PharmacyRequest();
-        } catch (const std::exception& e) {
-            MsgBox(FailureDescription(&e) + vbCrLf + vbCrLf + QStringLiteral("Please notify your IT Department."), vbInformation,
-                   QStringLiteral("Warning"));
-        }
-    }
-    Unload();
+    Close_AfterSave([this] { Print_PharmacyRequest(); });
 }
 
 QVariantList Request_FormParameters(const QString& revenue)

@@ -6,6 +6,8 @@
 // the dosage-list code under "Freq." and shift the later columns right.
 #include "pharmacy/entrygrid.h"
 
+class DrugItem;
+
 class PharmacyEntryForm : public RequestEntryForm {
     Q_OBJECT
 public:
@@ -75,6 +77,23 @@ public:
     frmPHEntrywithRouting();
 };
 
+class DrugPickList;
+class clsCodeSearch;
+class FlexGrid;
+// The program's drug component, drug pick list (by generic name when the
+// hospital lists drugs so), brand pick list and code search; a private one
+// where the program runs without them.
+DrugItem& Request_Drug();
+DrugPickList& Request_DrugList();
+DrugPickList& Request_BrandList();
+clsCodeSearch& Request_CodeSearch();
+// The dosage step: the dosage list's code into `dosageCol` and its frequency
+// into `qtyCol`; false (after the message) when the list has no such dosage.
+bool Take_Dosage(FlexGrid& grid, int row, int dosageCol, int qtyCol, const QString& text);
+// The quantity refusals every entry window shares (not above zero, not a
+// whole number where only whole numbers are allowed): true after the message.
+bool Refuse_Quantity(const QString& text);
+
 // The request gates of the pharmacy (closed account, pharmacy clearance,
 // final discharge notice): true when one refused, after its message.
 bool Refuse_PharmacyRequest(const QString& revenue);
@@ -89,7 +108,6 @@ bool Check_RequestCompanyAccount(const QString& IdNum);
 // The unit price of the item just found, for the chart's patient: the
 // company price when one applies and the item has one, else the in-patient
 // price (or the out-patient price for a visit).
-class DrugItem;
 QString Request_ItemPrice(const DrugItem& item, const QString& code, const QString& kind);
 // Asks for the requesting doctor, then has the user sign again until he
 // does or answers No to `refusal`; true when a user signed.
