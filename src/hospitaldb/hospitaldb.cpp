@@ -164,6 +164,7 @@ void loadDemoData(Connection& c)
     loadDemoOrders(c);
     loadDemoNursingRecords(c);
     loadDemoReports(c);
+    loadDemoReports2(c);
     t.commit();
 }
 

@@ -47,5 +47,6 @@ void loadDemoCharges(Connection& c);   // charged departments, drug and supply m
 void loadDemoOrders(Connection& c);    // chart catalogues, other departments, station reports, department flags, requests
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
 void loadDemoReports(Connection& c);   // laboratory results of the first admitted patient
+void loadDemoReports2(Connection& c);  // equipment and oxygen lines of this month for the department's reports
 
 } // namespace hospitaldb

@@ -109,6 +109,15 @@ void fixture()
     addCharge("A1002", "H0043", "EQ", "EQ02", "REVOKED MONITOR", 1, 900, at(2, 12), "OR7004", "R");
     addCharge("A1002", "H0043", "EQ", "EQ01", "CAUTERY MACHINE", 1, 1500, at(3, 1), "OR7999");
     addCharge("A1002", "H0043", "EQ", "EQ09", "WARD EQUIPMENT", 1, 700, at(2, 14), "WD0001", "", "3F");
+    // The catalogue: a procedure set, an equipment item (its lines are
+    // equipment whatever department posted them), and another section's item.
+    exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, RateA,"
+                        " RateB, RateC) VALUES ('OR-100', 'CAESAREAN SET', 'OR', 'PRC', 8000, 8500, 9000)"));
+    exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, RateA)"
+                        " VALUES ('OR010', 'ELECTROCAUTERY MACHINE USE', 'OR', 'EQP', 900)"));
+    exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, RateA)"
+                        " VALUES ('OX002', 'OXYGEN PIPED (PER HOUR)', 'OX', 150)"));
+    addCharge("A1001", "H0042", "OR", "OR010", "ELECTROCAUTERY MACHINE USE", 1, 900, at(2, 4), "OR7005");
 
     // The schedule: two operations done in February, one still requested,
     // one done in March.
@@ -295,16 +304,17 @@ private slots:
 
         QTest::newRow("equipment") << "mnuEquipment" << int(Period) << income << "Equipment Charges (EQ)"
                                    << QStringList{"EQUIPMENT CHARGES (EQ)", feb, "CAUTERY MACHINE", "CRUZ, ANA", "SY, BEN",
-                                                  "Total CAUTERY MACHINE | 3 | 4,500.00", "Grand total | 3 | 4,500.00"}
+                                                  "Total CAUTERY MACHINE | 3 | 4,500.00",
+                                                  "ELECTROCAUTERY MACHINE USE", "Grand total | 4 | 5,400.00"}
                                    << (notFebruary + QStringList{"APPENDECTOMY"});
         const QStringList detailed{"INCOME REPORT (DETAILED)", feb, "APPENDECTOMY", "CHOLECYSTECTOMY", "Total EQ", "4,500.00",
-                                   "Total OR", "37,000.00", "Grand total", "41,500.00"};
+                                   "Total OR", "37,900.00", "Grand total", "42,400.00"};
         QTest::newRow("income detailed") << "mnuDetailed" << int(Period) << income << "Income Report (Detailed)" << detailed
                                          << notFebruary;
         QTest::newRow("income detailed, old format") << "mnuOldFormatIncomeDetailed" << int(Period) << income
                                                      << "Income Report (Detailed)" << detailed << notFebruary;
-        const QStringList summary{"INCOME REPORT (SUMMARY)", feb, "EQ | 2 | 4,500.00", "OR | 2 | 37,000.00",
-                                  "Grand total | 41,500.00"};
+        const QStringList summary{"INCOME REPORT (SUMMARY)", feb, "EQ | 2 | 4,500.00", "OR | 3 | 37,900.00",
+                                  "Grand total | 42,400.00"};
         QTest::newRow("income summary") << "mnuSummary" << int(Period) << income << "Income Report (Summary)" << summary
                                         << QStringList{};
         QTest::newRow("income summary, old format") << "mnuOldFormatIncomeSummary" << int(Period) << income
@@ -312,16 +322,16 @@ private slots:
         QTest::newRow("income detailed, new format")
             << "mnuProcedureCount" << int(Period) << income << "Income Report (Detailed)"
             << QStringList{"INCOME REPORT (DETAILED)", feb, "EQ - EQUIPMENT", "EQ01 | CAUTERY MACHINE | 3 | 4,500.00",
-                           "Total OR - OPERATING ROOM | 2 | 37,000.00", "Grand total | 5 | 41,500.00"}
+                           "Total OR - OPERATING ROOM | 3 | 37,900.00", "Grand total | 6 | 42,400.00"}
             << notFebruary;
         QTest::newRow("income summary, new format")
             << "mnuBRIXIncomeReport" << int(Period) << income << "Income Report (Summary)"
-            << QStringList{"INCOME REPORT (SUMMARY)", feb, "OR | OPERATING ROOM | 15,000.00 | 22,000.00 | 37,000.00",
-                           "EQ | EQUIPMENT | 4,500.00 | 0.00 | 4,500.00", "Grand total | 19,500.00 | 22,000.00 | 41,500.00"}
+            << QStringList{"INCOME REPORT (SUMMARY)", feb, "OR | OPERATING ROOM | 15,900.00 | 22,000.00 | 37,900.00",
+                           "EQ | EQUIPMENT | 4,500.00 | 0.00 | 4,500.00", "Grand total | 20,400.00 | 22,000.00 | 42,400.00"}
             << notFebruary;
         QTest::newRow("price list") << "mnuPriceList" << int(None) << "" << "List of Procedures and Supplies"
-                                    << QStringList{"LIST OF PROCEDURES AND SUPPLIES", "OR-100 | CAESAREAN SET | 8,000.00",
-                                                   "Items listed: 1"}
+                                    << QStringList{"LIST OF PROCEDURES AND SUPPLIES", "OR-100 | CAESAREAN SET | 8,000.00 | 8,500.00 | 9,000.00",
+                                                   "ELECTROCAUTERY MACHINE USE", "Items listed: 2"}
                                     << QStringList{"OXYGEN PIPED"};
         QTest::newRow("meds summary") << "mnuMedsSummary" << int(Period)
                                       << "Enter Report Date for Post Charged Meds Summary" << "Post Charged Meds Summary"
@@ -330,12 +340,13 @@ private slots:
                                       << QStringList{"GAUZE PACK", "PH999"};
         const QStringList operations{"LIST OF PATIENTS WITH OPERATIONS", feb, "CRUZ, ANA", "SY, BEN", "DR. LUZ TAN",
                                      "Total patients: 2", "37,000.00"};
+        const QStringList notOperations{"ELECTROCAUTERY", "CAUTERY MACHINE"};
         const QString enter = QStringLiteral("Enter report date");
         const QString withOperations = QStringLiteral("List of Patients with Operations");
         QTest::newRow("operations by date") << "mnuPerDate" << int(Period) << enter << withOperations
-                                            << (operations + QStringList{"02/03/2024\n", "02/10/2024\n"}) << notFebruary;
+                                            << (operations + QStringList{"02/03/2024\n", "02/10/2024\n"}) << (notFebruary + notOperations);
         QTest::newRow("operations by doctor") << "mnuPerDoctor" << int(Period) << enter << withOperations
-                                              << (operations + QStringList{"DR. LUZ TAN\n", "Patients: 2"}) << QStringList{};
+                                              << (operations + QStringList{"DR. LUZ TAN\n", "Patients: 2"}) << notOperations;
         QTest::newRow("operations by patient type")
             << "mnuPerPatient" << int(Period) << enter << withOperations
             << (operations + QStringList{"\nPHIC\n", "\nNON-PHIC\n", "Patients: 1"}) << QStringList{};
@@ -344,8 +355,8 @@ private slots:
             << (operations + QStringList{"\nAPPENDECTOMY\n", "\nCHOLECYSTECTOMY\n"}) << QStringList{};
         QTest::newRow("patient's ledger") << "mnuLedger" << int(None) << "" << "Patient Ledger"
                                           << QStringList{"PATIENT'S OR LEDGER", "Patient: CRUZ, ANA L", "Account: HMO1 MEDICARD",
-                                                         "Total OR - OPERATING ROOM | 15,000.00",
-                                                         "Total EQ - EQUIPMENT | 3,000.00", "Balance | 18,000.00"}
+                                                         "Total OR - OPERATING ROOM | 15,900.00",
+                                                         "Total EQ - EQUIPMENT | 3,000.00", "Balance | 18,900.00"}
                                           << QStringList{"CHOLECYSTECTOMY", "OR7003"};
         QTest::newRow("patient's CSSR ledger")
             << "mnuPxCSSR" << int(None) << "" << "Patient's Ledger"
@@ -404,8 +415,8 @@ private slots:
                                                         "Total cases: 2"}
                                          << QStringList{};
         QTest::newRow("yearly income") << "mnuYearlyIncome" << int(Year) << "Report Date" << "OR-DR Yearly Income Report"
-                                       << QStringList{"01/01/2024 to 12/31/2024", "Total 2024-02 | 41,500.00",
-                                                      "Total 2024-03 | 1,500.00", "Total of the year | 43,000.00"}
+                                       << QStringList{"01/01/2024 to 12/31/2024", "Total 2024-02 | 42,400.00",
+                                                      "Total 2024-03 | 1,500.00", "Total of the year | 43,900.00"}
                                        << QStringList{"700.00"};
         QTest::newRow("AM pick-ups") << "mnuAMPickUp" << int(Period) << "ENTER Report Date"
                                      << "List of Laboratory AM Pick-up Requests"
@@ -446,10 +457,6 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
-        exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, RateA, RateB,"
-                            " RateC) VALUES ('OR-100', 'CAESAREAN SET', 'OR', 8000, 8500, 9000)"));
-        exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, RateA)"
-                            " VALUES ('OX002', 'OXYGEN PIPED (PER HOUR)', 'OX', 150)"));
         gServerDate = QDateTime(QDate(2024, 3, 10), QTime(10, 0));
         choosePatientInList();
         // The chosen patient, as the patient list leaves it.
@@ -647,7 +654,7 @@ private slots:
         QVERIFY(rf.open(QIODevice::ReadOnly));
         const QByteArray rtfBytes = rf.readAll();
         QVERIFY(rtfBytes.startsWith("{\\rtf1"));
-        for (const char* s : {"INCOME REPORT (DETAILED)", "APPENDECTOMY", "41,500.00", "ST. BRIGID GENERAL HOSPITAL"})
+        for (const char* s : {"INCOME REPORT (DETAILED)", "APPENDECTOMY", "42,400.00", "ST. BRIGID GENERAL HOSPITAL"})
             QVERIFY2(rtfBytes.contains(s), s);
 
         const QString xlsx = dir.filePath(QStringLiteral("income.xlsx"));
@@ -667,7 +674,7 @@ private slots:
         for (const char* s : {"INCOME REPORT (DETAILED)", "CHOLECYSTECTOMY", "Grand total"})
             QVERIFY2(strings.contains(QLatin1String(s)), s);
         const QString sheet = member(QStringLiteral("xl/worksheets/sheet1.xml"));
-        QVERIFY2(sheet.contains(QLatin1String("<v>41500</v>")), qPrintable(sheet.left(3000)));
+        QVERIFY2(sheet.contains(QLatin1String("<v>42400</v>")), qPrintable(sheet.left(3000)));
     }
 
     // A ledger chosen before any patient was picked prints the empty
