@@ -677,6 +677,33 @@ private slots:
         QVERIFY2(sheet.contains(QLatin1String("<v>42400</v>")), qPrintable(sheet.left(3000)));
     }
 
+    // The sheets of the list's patient need a patient row: without one the
+    // common error names the fault and nothing prints.
+    void sheetsWithoutAPatientRow_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("counting sheet") << "mnuCountingSheet";
+        QTest::newRow("operative technique") << "mnuOperativeTechnique";
+        QTest::newRow("surgical safety") << "mnuWHOSurgicalSafety";
+    }
+
+    void sheetsWithoutAPatientRow()
+    {
+        QFETCH(QString, command);
+        {
+            MessageScript loading;
+            loading.allowAny();
+            form<frmSearch>().Load();
+        }
+        form<frmSearch>().MSHFlexList->setRows(1);
+        MessageScript ms;
+        ms.expect(QStringLiteral("Invalid row value\r\n\r\nPlease notify your IT department."), QStringLiteral("Notification"),
+                  vbInformation, vbOK);
+        run(command);
+        ms.verifyDone();
+        QVERIFY(!viewer());
+    }
+
     // A ledger chosen before any patient was picked prints the empty
     // patient, not the last one nor an error.
     void ledgerWithoutAPatient()

@@ -13,3 +13,9 @@ CREATE TABLE STATION..tbORMonthlyReport (
     GatheredDate DATETIME
 );
 CREATE INDEX ix_station_tbormonthlyreport_period ON STATION..tbORMonthlyReport (PeriodFrom, PeriodTo);
+
+-- The department's reports read a period of one station's lines.
+CREATE INDEX ix_station_tbnurselogbook_station_date ON STATION..tbNurseLogBook (StationID, TransDate);
+CREATE INDEX ix_station_tbormasterfile_operationdate ON STATION..tbOrMasterFile (OperationDate);
+CREATE INDEX ix_station_tbnurseoxygenmonitoring_station_date ON STATION..tbNurseOxygenMonitoring (StationID, TransDate);
+CREATE INDEX ix_station_tbnursecommunicationfile_station_date ON STATION..tbNurseCommunicationFile (StationID, RequestDate);
