@@ -15,6 +15,7 @@
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
+#include "reports_helpers.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -172,82 +173,14 @@ void fixture()
          {at(2, 3, 9)});
 }
 
-// The patient list with A1001 in its current row.
-void choosePatientInList()
-{
-    frmSearch& list = form<frmSearch>();
-    {
-        MessageScript loading;
-        loading.allowAny();
-        list.Load();
-    }
-    FlexGrid* g = list.MSHFlexList;
-    g->setRows(2);
-    g->setTextMatrix(1, 1, QStringLiteral("H0042"));
-    g->setTextMatrix(1, 2, QStringLiteral("A1001"));
-    g->setRow(1);
-}
-
-QWidget* viewer()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QLatin1String("frmReportViewer"))
-            return w;
-    return nullptr;
-}
-
-// How a command asks for what it needs, and the answer the test gives:
-// February 2024 in every prompt, starting case number 7.
-enum Ask { None, Period, Month, MonthDate, Year };
-
-void answer(MessageScript& ms, Ask ask, QString& caption, bool ok)
-{
-    const QString button = ok ? QStringLiteral("cmdOption_0") : QStringLiteral("cmdOption_1");
-    switch (ask) {
-    case None:
-        return;
-    case Period:
-        ms.expectModal(QStringLiteral("frmReport"), [&caption, button](QDialog* d) {
-            caption = d->windowTitle();
-            d->findChild<QDateEdit*>(QStringLiteral("dtpFrom"))->setDate(QDate(2024, 2, 1));
-            d->findChild<QDateEdit*>(QStringLiteral("dtpTo"))->setDate(QDate(2024, 2, 29));
-            d->findChild<QPushButton*>(button)->click();
-            return int(QDialog::Rejected);
-        });
-        return;
-    case Month:
-        ms.expectModal(QStringLiteral("frmReportMonth"), [&caption, button](QDialog* d) {
-            caption = d->windowTitle();
-            d->findChild<QDateEdit*>(QStringLiteral("dtpMonth"))->setDate(QDate(2024, 2, 1));
-            d->findChild<QLineEdit*>(QStringLiteral("txtCase"))->setText(QStringLiteral("7"));
-            d->findChild<QPushButton*>(button)->click();
-            return int(QDialog::Rejected);
-        });
-        return;
-    case MonthDate:
-    case Year:
-        ms.expectModal(QStringLiteral("frmReportDate"), [&caption, button](QDialog* d) {
-            caption = d->windowTitle();
-            d->findChild<QDateEdit*>(QStringLiteral("dtpDate"))->setDate(QDate(2024, 2, 15));
-            d->findChild<QPushButton*>(button)->click();
-            return int(QDialog::Rejected);
-        });
-        return;
-    }
-}
-
-void verifyPrinted(const QString& text, const QStringList& present, const QStringList& absent)
-{
-    for (const QString& s : present)
-        QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing from:\n") + text));
-    for (const QString& s : absent)
-        QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" printed in:\n") + text));
-}
+void choosePatientInList() { reporttest::choosePatientInList(QStringLiteral("A1001"), QStringLiteral("H0042")); }
 
 const char* const kDetailedRefusal = "Sorry, you don't have access right to view Detailed Income Report.";
 const char* const kSummaryRefusal = "Sorry, you don't have access right to view Summary Income Report.";
 
 } // namespace
+
+using namespace reporttest;
 
 class TestReports2 : public QObject {
     Q_OBJECT
@@ -263,12 +196,7 @@ class TestReports2 : public QObject {
 private slots:
     void init()
     {
-        testdb::fresh();
-        Reset_Globals();
-        Forms::destroyAll();
-        gReport.reset();
-        gHospitalName = QStringLiteral("ST. BRIGID GENERAL HOSPITAL");
-        gHospitalAddress = QStringLiteral("12 MABINI ST., ILOILO CITY");
+        reporttest::freshStart();
         gStationID = QStringLiteral("OR");
         gIsShowAmount = true;
         testuser::addEmployee(QStringLiteral("NURSE01"), QStringLiteral("29"), testuser::kPassword, QStringLiteral("SANTOS"),
@@ -278,14 +206,7 @@ private slots:
         fixture();
     }
 
-    void cleanup()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmReportViewer"))
-                w->close();
-        Forms::destroyAll();
-        gReport.reset();
-    }
+    void cleanup() { reporttest::closeReports(); }
 
     // Every report command with a modeless viewer: its prompt, its viewer
     // caption, and what it prints from the fixture.
