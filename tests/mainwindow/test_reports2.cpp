@@ -235,7 +235,7 @@ private slots:
         QTest::newRow("income detailed, old format") << "mnuOldFormatIncomeDetailed" << int(Period) << income
                                                      << "Income Report (Detailed)" << detailed << notFebruary;
         const QStringList summary{"INCOME REPORT (SUMMARY)", feb, "EQ | 2 | 4,500.00", "OR | 3 | 37,900.00",
-                                  "Grand total | 42,400.00"};
+                                  "Grand total | 5 | 42,400.00"};
         QTest::newRow("income summary") << "mnuSummary" << int(Period) << income << "Income Report (Summary)" << summary
                                         << QStringList{};
         QTest::newRow("income summary, old format") << "mnuOldFormatIncomeSummary" << int(Period) << income
@@ -402,6 +402,32 @@ private slots:
         // Every page says who printed it.
         QVERIFY2(text.contains(QStringLiteral("Printed by ") + gCurrentUser->EmployeeName() + QStringLiteral(" on ")),
                  qPrintable(text));
+    }
+
+    // A hospital that keeps amounts off its income reports gets the lines
+    // and their counts without a peso.
+    void incomeWithoutAmounts_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("present");
+        QTest::newRow("detailed") << "mnuDetailed"
+                                  << QStringList{"02/03/2024 | A1001 | OR7001 | APPENDECTOMY | 1", "Total OR | 3",
+                                                 "Grand total | 6"};
+        QTest::newRow("summary") << "mnuSummary" << QStringList{"EQ | 2", "OR | 3", "Grand total | 5"};
+    }
+
+    void incomeWithoutAmounts()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, present);
+        gIsShowAmount = false;
+        MessageScript ms;
+        QString asked;
+        answer(ms, Period, asked, true);
+        run(command);
+        ms.verifyDone();
+        QVERIFY(gReport);
+        verifyPrinted(gReport->toText(), present, {"15,000.00", "4,500.00", "37,900.00", "42,400.00", "0.00"});
     }
 
     // Closing any prompt, the month and year prompts included, prints
