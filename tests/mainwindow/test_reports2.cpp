@@ -110,6 +110,11 @@ void fixture()
     addCharge("A1002", "H0043", "EQ", "EQ02", "REVOKED MONITOR", 1, 900, at(2, 12), "OR7004", "R");
     addCharge("A1002", "H0043", "EQ", "EQ01", "CAUTERY MACHINE", 1, 1500, at(3, 1), "OR7999");
     addCharge("A1002", "H0043", "EQ", "EQ09", "WARD EQUIPMENT", 1, 700, at(2, 14), "WD0001", "", "3F");
+    // A laboratory request still waiting for the laboratory: not charged yet.
+    exec(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (IDNum, HospNum, RevenueID, ItemID, Description, Quantity, Amount,"
+                        " RequestNum, StationID, UserID, TransDate, RecordStatus) VALUES ('A1001', 'H0042', 'LB', 'LB001',"
+                        " 'PENDING CBC', 1, 250, 'RQ0001', 'OR', 'NURSE01', ?, '')"),
+         {at(2, 5)});
     // The catalogue: a procedure set, an equipment item (its lines are
     // equipment whatever department posted them), and another section's item.
     exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, RateA,"
@@ -221,7 +226,7 @@ private slots:
         const QString income = QStringLiteral("Enter Report Date for Income Report");
         const QString census = QStringLiteral("Enter Report Dates for Census Report");
         const QString feb = QStringLiteral("02/01/2024 to 02/29/2024");
-        const QStringList notFebruary{"OR7999", "REVOKED MONITOR", "WARD EQUIPMENT"};
+        const QStringList notFebruary{"OR7999", "REVOKED MONITOR", "WARD EQUIPMENT", "PENDING CBC"};
 
         QTest::newRow("equipment") << "mnuEquipment" << int(Period) << income << "Equipment Charges (EQ)"
                                    << QStringList{"EQUIPMENT CHARGES (EQ)", feb, "CAUTERY MACHINE", "CRUZ, ANA", "SY, BEN",
@@ -237,9 +242,9 @@ private slots:
         const QStringList summary{"INCOME REPORT (SUMMARY)", feb, "EQ | 2 | 4,500.00", "OR | 3 | 37,900.00",
                                   "Grand total | 5 | 42,400.00"};
         QTest::newRow("income summary") << "mnuSummary" << int(Period) << income << "Income Report (Summary)" << summary
-                                        << QStringList{};
+                                        << QStringList{"LB |"};
         QTest::newRow("income summary, old format") << "mnuOldFormatIncomeSummary" << int(Period) << income
-                                                    << "Income Report (Summary)" << summary << QStringList{};
+                                                    << "Income Report (Summary)" << summary << QStringList{"LB |"};
         QTest::newRow("income detailed, new format")
             << "mnuProcedureCount" << int(Period) << income << "Income Report (Detailed)"
             << QStringList{"INCOME REPORT (DETAILED)", feb, "EQ - EQUIPMENT", "EQ01 | CAUTERY MACHINE | 3 | 4,500.00",
@@ -278,7 +283,7 @@ private slots:
                                           << QStringList{"PATIENT'S OR LEDGER", "Patient: CRUZ, ANA L", "Account: HMO1 MEDICARD",
                                                          "Total OR - OPERATING ROOM | 15,900.00",
                                                          "Total EQ - EQUIPMENT | 3,000.00", "Balance | 18,900.00"}
-                                          << QStringList{"CHOLECYSTECTOMY", "OR7003"};
+                                          << QStringList{"CHOLECYSTECTOMY", "OR7003", "PENDING CBC"};
         QTest::newRow("patient's CSSR ledger")
             << "mnuPxCSSR" << int(None) << "" << "Patient's Ledger"
             << QStringList{"PATIENT'S OR-CSSR LEDGER", "Adm. No.: A1001", "PHARMACY", "CENTRAL SUPPLY", "PH999",
