@@ -159,12 +159,12 @@ void loadDemoData(Connection& c)
     loadDemoPatientList(c);
     loadDemoProfile(c);
     loadDemoPickers(c);
+    loadDemoReports2(c);
     loadDemoOperationRecord(c);
     loadDemoCharges(c);
     loadDemoOrders(c);
     loadDemoNursingRecords(c);
     loadDemoReports(c);
-    loadDemoReports2(c);
     t.commit();
 }
 
