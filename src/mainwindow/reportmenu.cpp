@@ -3,7 +3,6 @@
 #include "components/clsCurrentuser.h"
 #include "mainwindow/frmSearch.h"
 #include "platform/db/connection.h"
-#include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
 #include "platform/vb/vb.h"
 #include "shared/clsSettings.h"
@@ -235,11 +234,7 @@ void run(const ReportCommand& c)
 
 void statisticalReport()
 {
-    frmReportMonth& p = form<frmReportMonth>();
-    p.Unload();
-    p.setCaption(QStringLiteral("Enter Report Date for Statistical Report"));
-    p.Show(vbModal);
-    if (gReportDateFrom.isEmpty() || gReportDateTo.isEmpty())
+    if (!ask(Prompt::Month, "Enter Report Date for Statistical Report"))
         return;
     // The server gathers the month's figures first; the template reads them.
     db().call(QStringLiteral("STATION..sp_Or_MonthlyReport"), {gReportDateFrom, gReportDateTo});
