@@ -159,6 +159,7 @@ void loadDemoData(Connection& c)
     loadDemoPatientList(c);
     loadDemoProfile(c);
     loadDemoPickers(c);
+    loadDemoReports2(c);
     loadDemoOperationRecord(c);
     loadDemoCharges(c);
     loadDemoOrders(c);

@@ -42,6 +42,7 @@ void loadDemoPolls(Connection& c);     // rows that make every alert of the main
 void loadDemoPatientList(Connection& c); // cash-basis notes, precaution and diet catalogues, memberships
 void loadDemoProfile(Connection& c);   // allergies and nursing profiles of the first admitted patients
 void loadDemoPickers(Connection& c);   // admission types, vessels, referring hospitals, insurer memberships
+void loadDemoReports2(Connection& c);  // equipment and oxygen lines of this month for the department's reports
 void loadDemoOperationRecord(Connection& c); // insurer procedures and scale, posted procedures, an operation record
 void loadDemoCharges(Connection& c);   // charged departments, drug and supply master, oxygen
 void loadDemoOrders(Connection& c);    // chart catalogues, other departments, station reports, department flags, requests

@@ -1,4 +1,5 @@
 #include "mainwindow/mdiORMenu.h"
+#include "mainwindow/reportmenu.h"
 
 #include "mainwindow/commands.h"
 #include "mainwindow/polls.h"
@@ -73,6 +74,7 @@ mdiORMenu::Neighbours& mdiORMenu::neighbours()
             Open_Report(path, params);
             Show_Report(false, title, false, false, false);
         };
+        d.reportCommand = [](const QString& key) { return mainwindow::runReportCommand(key); };
         d.schedule = [](bool forPatient, const QString& hospNum, const QString& idNum, const QString& patientName) {
             frmSchedule& s = form<frmSchedule>();
             if (forPatient) {

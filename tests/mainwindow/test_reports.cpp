@@ -9,6 +9,7 @@
 #include "shared/modReports.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "reports_helpers.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -38,42 +39,15 @@ void addResult(const QString& idNum, const QString& section, const QString& requ
                  {idNum, request, section, exam, result, flag, QDateTime(QDate(2024, 5, 3), QTime(7, 30))});
 }
 
-// The patient list with one row, current, for the admission number.
-void choosePatientInList(const QString& idNum, const QString& hospNum)
-{
-    frmSearch& list = form<frmSearch>();
-    {
-        // The list's own loading of the ward is not under test here.
-        MessageScript loading;
-        loading.allowAny();
-        list.Load();
-    }
-    FlexGrid* g = list.MSHFlexList;
-    g->setRows(2);
-    g->setTextMatrix(1, 1, hospNum);
-    g->setTextMatrix(1, 2, idNum);
-    g->setRow(1);
-}
-
-QString viewerCaption()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QLatin1String("frmReportViewer"))
-            return w->windowTitle();
-    return QString();
-}
+using reporttest::choosePatientInList;
+using reporttest::verifyPrinted;
+using reporttest::viewerCaption;
 
 // Answers the period prompt with February 2024 (or closes it); `caption`
 // gets the prompt's title.
 void answerPeriod(MessageScript& ms, QString& caption, bool view)
 {
-    ms.expectModal(QStringLiteral("frmReport"), [&caption, view](QDialog* d) {
-        caption = d->windowTitle();
-        d->findChild<QDateEdit*>(QStringLiteral("dtpFrom"))->setDate(QDate(2024, 2, 1));
-        d->findChild<QDateEdit*>(QStringLiteral("dtpTo"))->setDate(QDate(2024, 2, 29));
-        d->findChild<QPushButton*>(view ? QStringLiteral("cmdOption_0") : QStringLiteral("cmdOption_1"))->click();
-        return int(QDialog::Rejected);
-    });
+    reporttest::answer(ms, reporttest::Period, caption, view);
 }
 
 void addLog(const QString& station, const QString& remarks, const QDateTime& when)
@@ -91,15 +65,6 @@ void addOperation(const QString& transNum, const QString& status, const QString&
                  {transNum, patient, start, start, minutes, status});
 }
 
-// Every text of `present` is in the printed report, none of `absent`.
-void verifyPrinted(const QString& text, const QStringList& present, const QStringList& absent)
-{
-    for (const QString& s : present)
-        QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing from:\n") + text));
-    for (const QString& s : absent)
-        QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" printed in:\n") + text));
-}
-
 } // namespace
 
 class TestReports : public QObject {
@@ -108,12 +73,7 @@ class TestReports : public QObject {
 private slots:
     void init()
     {
-        testdb::fresh();
-        Reset_Globals();
-        Forms::destroyAll();
-        gReport.reset();
-        gHospitalName = QStringLiteral("ST. BRIGID GENERAL HOSPITAL");
-        gHospitalAddress = QStringLiteral("12 MABINI ST., ILOILO CITY");
+        reporttest::freshStart();
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D7', 'TAN', 'LUZ')"));
         addPatient(QStringLiteral("A1001"), QStringLiteral("H0042"), QStringLiteral("CRUZ"), QStringLiteral("ANA"));
         addPatient(QStringLiteral("A1002"), QStringLiteral("H0043"), QStringLiteral("SY"), QStringLiteral("BEN"));
@@ -131,15 +91,7 @@ private slots:
         }
     }
 
-    void cleanup()
-    {
-        // The viewers are modeless and outlive the command that opened them.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmReportViewer"))
-                w->close();
-        Forms::destroyAll();
-        gReport.reset();
-    }
+    void cleanup() { reporttest::closeReports(); }
 
     void printsThePatientChosenInTheList_data()
     {

@@ -196,8 +196,10 @@ struct Renderer {
             return true;
         }
         out = QVariant();
-        if (s.parent)
-            resolve(Ctx{s.parent, s.parentRow, s.parentRow, s.parentRow + 1, false}, name, out, false);
+        // An inherited value is taken as the subreport's own parameter
+        // would take it: a date parameter gets a date, not the text of one.
+        if (s.parent && resolve(Ctx{s.parent, s.parentRow, s.parentRow, s.parentRow + 1, false}, name, out, false))
+            out = Report::convertParameter(s.report->m_name, s.sec->params[i], out);
         return true;
     }
 
@@ -215,6 +217,7 @@ struct Renderer {
             return true;
         if (key == QLatin1String("hospitalname")) { out = s.root->m_hospitalName; return true; }
         if (key == QLatin1String("hospitaladdress")) { out = s.root->m_hospitalAddress; return true; }
+        if (key == QLatin1String("printedby")) { out = s.root->m_printedBy; return true; }
         if (key == QLatin1String("title")) { out = s.sec->title; return true; }
         if (key == QLatin1String("today")) { out = Clock::today(); return true; }
         if (key == QLatin1String("now")) { out = Clock::now(); return true; }
@@ -664,6 +667,12 @@ void Report::setHospital(const QString& name, const QString& address)
     invalidate();
 }
 
+void Report::setPrintedBy(const QString& userName)
+{
+    m_printedBy = userName;
+    invalidate();
+}
+
 QStringList Report::parameterNames() const
 {
     QStringList out;
@@ -678,42 +687,41 @@ QVariant Report::parameter(const QString& name) const
     return i >= 0 && i < m_values.size() ? m_values[i] : QVariant();
 }
 
+QVariant Report::convertParameter(const QString& reportName, const ParamDef& d, const QVariant& v)
+{
+    const bool empty = !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    auto refuse = [&](const char* kind) -> QVariant {
+        throw ReportError(QStringLiteral("The report %1 cannot take \"%2\" as %3: %4 is expected.")
+                              .arg(reportName, v.toString(), d.name, QLatin1String(kind)));
+    };
+    switch (d.type) {
+    case ParamDef::Text:
+        return !v.isValid() || v.isNull() ? QVariant() : QVariant(Renderer::display(v, QString()));
+    case ParamDef::Date:
+        if (empty) return QVariant();
+        if (!vb::IsDate(v)) return refuse("a date");
+        return QVariant(vb::CDate(v));
+    case ParamDef::Number:
+        if (empty) return QVariant();
+        if (!vb::IsNumeric(v)) return refuse("a number");
+        return QVariant(vb::CDbl(v));
+    case ParamDef::Bool:
+        if (empty) return QVariant();
+        if (v.typeId() == QMetaType::Bool) return v;
+        if (vb::IsNumeric(v)) return QVariant(vb::CDbl(v) != 0);
+        if (v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QVariant(true);
+        if (v.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QVariant(false);
+        return refuse("True or False");
+    }
+    return v;
+}
+
 void Report::setParameters(const QVariantList& values)
 {
     const QVector<ParamDef>& defs = m_template->sections[m_section].params;
     QVariantList out;
-    for (int i = 0; i < defs.size() && i < values.size(); ++i) {
-        const ParamDef& d = defs[i];
-        const QVariant& v = values[i];
-        const bool empty = !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
-        auto refuse = [&](const char* kind) {
-            throw ReportError(QStringLiteral("The report %1 cannot take \"%2\" as %3: %4 is expected.")
-                                  .arg(m_name, v.toString(), d.name, QLatin1String(kind)));
-        };
-        switch (d.type) {
-        case ParamDef::Text:
-            out << (!v.isValid() || v.isNull() ? QVariant() : QVariant(Renderer::display(v, QString())));
-            break;
-        case ParamDef::Date:
-            if (empty) out << QVariant();
-            else if (!vb::IsDate(v)) refuse("a date");
-            else out << QVariant(vb::CDate(v));
-            break;
-        case ParamDef::Number:
-            if (empty) out << QVariant();
-            else if (!vb::IsNumeric(v)) refuse("a number");
-            else out << QVariant(vb::CDbl(v));
-            break;
-        case ParamDef::Bool:
-            if (empty) out << QVariant();
-            else if (v.typeId() == QMetaType::Bool) out << v;
-            else if (vb::IsNumeric(v)) out << QVariant(vb::CDbl(v) != 0);
-            else if (v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) out << QVariant(true);
-            else if (v.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) out << QVariant(false);
-            else refuse("True or False");
-            break;
-        }
-    }
+    for (int i = 0; i < defs.size() && i < values.size(); ++i)
+        out << convertParameter(m_name, defs[i], values[i]);
     m_values = out;
     invalidate();
 }

@@ -242,6 +242,33 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ReportError, r->subreport(QStringLiteral("Missing.rpt")));
     }
 
+    // A subreport's typed parameter takes the value of the report around it
+    // as its own type would: a date given as text filters as a date. Every
+    // report knows who prints it.
+    void inheritedParametersTakeTheirOwnTypeAndThePrinterIsKnown()
+    {
+        addLog(QStringLiteral("ADM1"), QStringLiteral("before"), QStringLiteral("N1"), QStringLiteral("H1"),
+               QDateTime(QDate(2024, 1, 31), QTime(23, 0)));
+        addLog(QStringLiteral("ADM1"), QStringLiteral("inside"), QStringLiteral("N1"), QStringLiteral("H1"),
+               QDateTime(QDate(2024, 2, 29), QTime(22, 0)));
+        addLog(QStringLiteral("ADM1"), QStringLiteral("after"), QStringLiteral("N1"), QStringLiteral("H1"),
+               QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        auto r = Report::fromText(QStringLiteral(
+            "params Kind, Start, End\n"
+            "report header if Kind = L\n  subreport | Logs\n"
+            "report footer\n  Printed by {PrintedBy}\n"
+            "subreport Logs\n"
+            "params Start:date, End:date\n"
+            "query\n  select Remarks from STATION..tbStationLogs where Transdate >= {Start} and Transdate < {End+1} order by LogID\n"
+            "detail\n  {Remarks} from {Start:mm/dd/yyyy}\n"));
+        r->setPrintedBy(QStringLiteral("MARIA SANTOS"));
+        r->setParameters({QStringLiteral("L"), QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024")});
+        QCOMPARE(textLines(*r), (QStringList{"inside from 02/01/2024", "Printed by MARIA SANTOS"}));
+        // A value its type refuses is refused when the subreport takes it.
+        r->setParameters({QStringLiteral("L"), QStringLiteral("soon"), QStringLiteral("2/29/2024")});
+        QVERIFY_THROWS_EXCEPTION(ReportError, r->toText());
+    }
+
     void templateMistakesNameTheLine_data()
     {
         QTest::addColumn<QString>("text");
