@@ -120,6 +120,11 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004' AND Quantity = -1 "
                                       "AND Amount = -8000 AND RoomID = '301' AND ChargeFlag = 'C'")),
                  1);
+        // The reason typed when signing reaches both records of the revocation.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Remarks FROM BILLING..tbBillAdjustInfo WHERE RefNum = 'C1234O' AND RevenueID = 'PH'")).toString(),
+                 QStringLiteral("CHARGED TO THE WRONG PATIENT"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Remarks FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004' AND Quantity = -1")).toString(),
+                 QStringLiteral("CHARGED TO THE WRONG PATIENT"));
         QCOMPARE(f.MSHFlexList->Rows(), 5);
         for (int r = 1; r < f.MSHFlexList->Rows(); ++r)
             if (f.MSHFlexList->TextMatrix(r, pstQty).startsWith(QLatin1Char('-')))
