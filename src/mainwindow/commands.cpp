@@ -130,7 +130,7 @@ std::vector<Command> buildTable()
         menu(bar, "mnuReports", "R&eports"),
         item("mnuReports", "mnuCVORCensus", "CVOR Census Report", Hidden, &mdiORMenu::mnuCVORCensus_Click, cvorTag),
         reportItem("mnuReports", "mnuEquipment", "Equipment Charges (EQ)", 0,
-             [](P) { return gSettings->ShowEquipmentChargesReport(); }),
+                   [](P) { return gSettings->ShowEquipmentChargesReport(); }),
         reportItem("mnuReports", "mnuDetailed", "Income Report (Detailed)", 0, oldIncomeFormat),
         reportItem("mnuReports", "mnuSummary", "Income Report (Summary)", 0, oldIncomeFormat),
         menu("mnuReports", "mnuDetailedBRIX", "Income Report (Detailed)", 0, newIncomeFormat),
@@ -555,10 +555,19 @@ void mdiORMenu::mnuListOfPatientLabResultReceived_Click() { form<frmPatientLabRe
 void mdiORMenu::mnuMarkUp_Click() { form<frmMarkupSettings>().Show(vbModal); }
 void mdiORMenu::mnuTagProcedures_Click() { form<frmTagORProcedures>().Show(vbModal); }
 void mdiORMenu::mnuUserLogs_Click() { form<frmUserLogs>().Show(vbModal); }
-void mdiORMenu::mnuCVORCensus_Click() { Guarded([] { form<frmCVORPatients>().Show(vbModal); }); }
-void mdiORMenu::mnuStocksMonitoring_Click() { Guarded([] { form<frmStockMonitoring>().Show(vbModal); }); }
+void mdiORMenu::mnuCVORCensus_Click()
+{
+    Guarded([] { form<frmCVORPatients>().Show(vbModal); });
+}
+void mdiORMenu::mnuStocksMonitoring_Click()
+{
+    Guarded([] { form<frmStockMonitoring>().Show(vbModal); });
+}
 void mdiORMenu::mnuCSFTemplate_Click() { neighbours().csfDoctors(1); }
-void mdiORMenu::mnuCSF_Click() { Guarded([] { neighbours().csfDoctors(2); }); }
+void mdiORMenu::mnuCSF_Click()
+{
+    Guarded([] { neighbours().csfDoctors(2); });
+}
 void mdiORMenu::mnuInfo_Click() { form<frmInfo>().Show(vbModal); }
 void mdiORMenu::mnuSchedule_Click() { neighbours().schedule(false, QString(), QString(), QString()); }
 
@@ -792,8 +801,7 @@ void mdiORMenu::mnuCVOR_Click()
         db().call(QStringLiteral("STATION..sp_Save_Station_Logs"),
                   {gIdNum, word.toUpper() + QStringLiteral(" AS CVOR"), gValidatedUserID, QStringLiteral("OR")});
         t.commit();
-        MsgBox(QStringLiteral("You have succesfully ") + word + QStringLiteral(" patient ") + gPatientName +
-                   QStringLiteral(" as CVOR/RR patient."),
+        MsgBox(QStringLiteral("You have succesfully ") + word + QStringLiteral(" patient ") + gPatientName + QStringLiteral(" as CVOR/RR patient."),
                vbInformation, kNotification);
     });
 }
@@ -810,8 +818,7 @@ void mdiORMenu::mnuSOA_Click()
         std::unique_ptr<clsSOA> soa(Create_As<clsSOA>(QStringLiteral("prjFaldane.clsSOA")));
         if (!soa)
             return;
-        if (!gCurrentUser || !connection->EstablishedConnection(gCurrentUser->servername(), gCurrentUser->Database(),
-                                                                gCurrentUser->ServerPassword())) {
+        if (!gCurrentUser || !connection->EstablishedConnection(gCurrentUser->servername(), gCurrentUser->Database(), gCurrentUser->ServerPassword())) {
             MsgBox(QStringLiteral("Unable to initialize SOA.Dll"), vbCritical, kNotification);
             return;
         }
@@ -831,8 +838,7 @@ void mdiORMenu::mnuCF4_Click()
         HalvoraCF4& cf4 = gCurrentUser->HALVORACLASSES().clsCF4();
         cf4.IdNum = gIdNum;
         cf4.StationID = gStationID.toString();
-        cf4.Title = QStringLiteral("PhilHealth CF4 Entries ") + QStringLiteral(" - ") + gPatientName + QStringLiteral(" ( ") +
-                    gIdNum + QStringLiteral(" )");
+        cf4.Title = QStringLiteral("PhilHealth CF4 Entries ") + QStringLiteral(" - ") + gPatientName + QStringLiteral(" ( ") + gIdNum + QStringLiteral(" )");
         cf4.ShowPrint = gSettings->NursePrintCF4();
         cf4.HospitalName = gHospitalName;
         cf4.HospitalAddress = gHospitalAddress;

@@ -63,7 +63,7 @@ using mainwindow::menuColour;
 
 // ---------------------------------------------------------------------------
 
-mdiORMenu::mdiORMenu() : m_start(std::make_unique<ProgramStart>(*this)), m_polls(std::make_unique<AlertPolls>(*this)) {}
+mdiORMenu::mdiORMenu() : m_start(std::make_unique<ProgramStart>(*this)), m_polls(std::make_unique<AlertPolls>(*this)) { }
 mdiORMenu::~mdiORMenu() = default;
 
 mdiORMenu::Neighbours& mdiORMenu::neighbours()
@@ -493,4 +493,3 @@ void mdiORMenu::SysInfo1_DisplayChange(const QRect& workArea)
         LogDroppedFailure("fitting the window to the screen", &e);
     }
 }
-

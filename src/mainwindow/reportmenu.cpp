@@ -46,17 +46,17 @@ namespace {
 
 enum class Prompt {
     None,
-    Period,       // frmReport: from and to, up to today
-    Month,        // frmReportMonth: a month and a starting number
-    DateOfMonth,  // frmReportDate showing a month
-    Year,         // frmReportDate showing a year: the whole year
+    Period, // frmReport: from and to, up to today
+    Month, // frmReportMonth: a month and a starting number
+    DateOfMonth, // frmReportDate showing a month
+    Year, // frmReportDate showing a year: the whole year
 };
 
 struct ReportCommand {
     const char* key;
     Prompt prompt;
     const char* promptCaption; // nullptr: the prompt's design caption
-    const char* right;         // nullptr: anyone
+    const char* right; // nullptr: anyone
     const char* refusal;
     const char* file;
     std::function<QVariantList()> params;
@@ -81,9 +81,9 @@ QString employee(bool code)
 // The patient's ledger of the department: the patient chosen in the list.
 QVariantList ledger(const char* title)
 {
-    return {gHospitalName,  gHospitalAddress,  QString(),       QString::fromUtf8(title), gPatientName,
-            gPatientAddress, gAccountNum,      gCompanyName,    gIdNum.trimmed(),         gHospNum.trimmed(),
-            gAdmissionDate,  gDischargeDate,   gRoomID,         gHospNum.trimmed(),       gIdNum.trimmed(),
+    return {gHospitalName, gHospitalAddress, QString(), QString::fromUtf8(title), gPatientName,
+            gPatientAddress, gAccountNum, gCompanyName, gIdNum.trimmed(), gHospNum.trimmed(),
+            gAdmissionDate, gDischargeDate, gRoomID, gHospNum.trimmed(), gIdNum.trimmed(),
             QStringLiteral("OR")};
 }
 

@@ -167,12 +167,16 @@ private slots:
         QTest::addColumn<QString>("validator");
         QTest::addColumn<QString>("message");
         QTest::newRow("cleared") << "INSERT INTO STATION..tbNurseClearedDepartment (IdNum, DeptCode, ClearDate) VALUES ('240001', 'OR', GETDATE())"
-                                 << "" << "Patient is already cleared by (OR Department). If you have charges to make, notify the Billing "
-                                         "staff immediately for further instructions.";
-        QTest::newRow("account closed") << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = GETDATE()" << ""
+                                 << ""
+                                 << "Patient is already cleared by (OR Department). If you have charges to make, notify the Billing "
+                                    "staff immediately for further instructions.";
+        QTest::newRow("account closed") << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = GETDATE()"
+                                        << ""
                                         << "The patient's account has already been closed. \r\n\r\nIf you have transactions to make, please "
                                            "notify the Billing staff immediately for further instructions.";
-        QTest::newRow("no right") << "" << "NURSE02" << "Sorry, you don't have access right to revoke charges.";
+        QTest::newRow("no right") << ""
+                                  << "NURSE02"
+                                  << "Sorry, you don't have access right to revoke charges.";
     }
     void refusals()
     {

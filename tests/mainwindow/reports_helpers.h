@@ -71,7 +71,11 @@ inline QString viewerCaption() { return viewer() ? viewer()->windowTitle() : QSt
 // How a command asks for what it needs. The test answers February 2024 in
 // every prompt (the 15th where it asks for one date) and starting case
 // number 7; `ok` false closes the prompt instead. `caption` gets its title.
-enum Ask { None, Period, Month, MonthDate, Year };
+enum Ask { None,
+           Period,
+           Month,
+           MonthDate,
+           Year };
 
 inline void answer(MessageScript& ms, Ask ask, QString& caption, bool ok)
 {

@@ -103,8 +103,7 @@ private slots:
         auto lab = [&](const char* command, const QString& title, const QString& section, const QString& result,
                        const QString& other) {
             QTest::newRow(command) << QString::fromLatin1(command) << title
-                                   << (header + QStringList{title, section + " EXAM ONE | " + result + " | H",
-                                                            section + " EXAM TWO", "Request LB-", "Results: 2"})
+                                   << (header + QStringList{title, section + " EXAM ONE | " + result + " | H", section + " EXAM TWO", "Request LB-", "Results: 2"})
                                    << QStringList{section + " OTHER PATIENT", other + " EXAM ONE"};
         };
         lab("mnuLabChemistry", "LABORATORY RESULT CHEMISTRY", "CHEMISTRY", "1.5", "HEMATOLOGY");
@@ -112,10 +111,9 @@ private slots:
         lab("mnuLabImmunoSerology", "LABORATORY RESULT IMMUNOSEROLOGY", "IMMUNOSEROLOGY", "3.5", "MICROSCOPIC");
         lab("mnuLabMicrobiology", "LABORATORY RESULT MICROBIOLOGY", "MICROBIOLOGY", "SERUM | 4.5", "CHEMISTRY");
         lab("mnuLabMicroscopic", "LABORATORY RESULT MICROSCOPIC", "MICROSCOPIC", "SERUM | 5.5", "MICROBIOLOGY");
-        QTest::newRow("mnuPDS") << "mnuPDS" << "PATIENT DATA SHEET"
-                                << (header + QStringList{"PATIENT DATA SHEET", "Room: 305-B", "05/02/2024 02:20 PM",
-                                                         "Birth date: 03/14/1980", "Address: JARO ILOILO",
-                                                         "Mother: ROSA SANTOS", "Attending physician: DR. LUZ TAN"})
+        QTest::newRow("mnuPDS") << "mnuPDS"
+                                << "PATIENT DATA SHEET"
+                                << (header + QStringList{"PATIENT DATA SHEET", "Room: 305-B", "05/02/2024 02:20 PM", "Birth date: 03/14/1980", "Address: JARO ILOILO", "Mother: ROSA SANTOS", "Attending physician: DR. LUZ TAN"})
                                 << QStringList{"SY, BEN", "H0043"};
     }
 
@@ -176,21 +174,33 @@ private slots:
         const QStringList audit{"OPERATING ROOM AUDIT REPORT", "02/01/2024 to 02/29/2024", "CHARGED OR FEE",
                                 "CANCELLED CHARGE", "CRUZ, ANA", "Entries of the day: 1", "Total entries: 2"};
         const QStringList notAudit{"BEFORE THE PERIOD", "OTHER WARD"};
-        QTest::newRow("audit menu") << "mnuAudit" << "Enter Report Date for Audit Report" << "Audit Report" << audit << notAudit;
-        QTest::newRow("audit toolbar") << "Audit" << "Enter Report Date for Audit Report" << "Audit Report" << audit << notAudit;
+        QTest::newRow("audit menu") << "mnuAudit"
+                                    << "Enter Report Date for Audit Report"
+                                    << "Audit Report" << audit << notAudit;
+        QTest::newRow("audit toolbar") << "Audit"
+                                       << "Enter Report Date for Audit Report"
+                                       << "Audit Report" << audit << notAudit;
         const QStringList monthly{"OPERATING ROOM MONTHLY REPORT", "02/01/2024 to 02/29/2024", "APPENDECTOMY", "PATIENT ONE",
                                   "PATIENT TWO", "DR. TAN", "Total operations: 2", "210"};
         const QStringList notMonthly{"STILL REQUESTED", "MARCH PATIENT"};
-        QTest::newRow("monthly menu") << "mnuMonthly" << "Enter Report Date for Monthly Report" << "Monthly Report" << monthly
+        QTest::newRow("monthly menu") << "mnuMonthly"
+                                      << "Enter Report Date for Monthly Report"
+                                      << "Monthly Report" << monthly
                                       << notMonthly;
-        QTest::newRow("OR report") << "mnuORReport" << "Enter Report Date for OR Report" << "OR Report"
+        QTest::newRow("OR report") << "mnuORReport"
+                                   << "Enter Report Date for OR Report"
+                                   << "OR Report"
                                    << QStringList{"OPERATING ROOM REPORT", "02/01/2024 to 02/29/2024", "DR. LUZ TAN",
                                                   "PATIENT ONE", "PATIENT TWO", "Operations: 2", "Total operations: 2", "210"}
                                    << notMonthly;
-        QTest::newRow("monthly toolbar") << "Month" << "Enter Report Date for Monthly Report" << "Monthly Report" << monthly
+        QTest::newRow("monthly toolbar") << "Month"
+                                         << "Enter Report Date for Monthly Report"
+                                         << "Monthly Report" << monthly
                                          << notMonthly;
         QTest::newRow("schedule of operations")
-            << "mnuScheduleofoperations" << "Enter Report Date " << "Schedule of Operations Report"
+            << "mnuScheduleofoperations"
+            << "Enter Report Date "
+            << "Schedule of Operations Report"
             << QStringList{"SCHEDULE OF OPERATIONS", "02/01/2024 to 02/29/2024", "PATIENT ONE", "PATIENT TWO", "APPENDECTOMY"}
             << notMonthly;
     }

@@ -255,12 +255,14 @@ private slots:
             << QStringList{"INCOME REPORT (SUMMARY)", feb, "OR | OPERATING ROOM | 15,900.00 | 22,000.00 | 37,900.00",
                            "EQ | EQUIPMENT | 4,500.00 | 0.00 | 4,500.00", "Grand total | 20,400.00 | 22,000.00 | 42,400.00"}
             << notFebruary;
-        QTest::newRow("price list") << "mnuPriceList" << int(None) << "" << "List of Procedures and Supplies"
+        QTest::newRow("price list") << "mnuPriceList" << int(None) << ""
+                                    << "List of Procedures and Supplies"
                                     << QStringList{"LIST OF PROCEDURES AND SUPPLIES", "OR-100 | CAESAREAN SET | 8,000.00 | 8,500.00 | 9,000.00",
                                                    "ELECTROCAUTERY MACHINE USE", "Items listed: 2"}
                                     << QStringList{"OXYGEN PIPED"};
         QTest::newRow("meds summary") << "mnuMedsSummary" << int(Period)
-                                      << "Enter Report Date for Post Charged Meds Summary" << "Post Charged Meds Summary"
+                                      << "Enter Report Date for Post Charged Meds Summary"
+                                      << "Post Charged Meds Summary"
                                       << QStringList{"POST CHARGED MEDS SUMMARY", feb, "CEFAZOLIN 1G VIAL", "PH100", "PH101",
                                                      "Total CEFAZOLIN 1G VIAL | 3 | 1,200.00"}
                                       << QStringList{"GAUZE PACK", "PH999"};
@@ -279,13 +281,15 @@ private slots:
         QTest::newRow("operations by procedure")
             << "mnuPerProcedure" << int(Period) << enter << withOperations
             << (operations + QStringList{"\nAPPENDECTOMY\n", "\nCHOLECYSTECTOMY\n"}) << QStringList{};
-        QTest::newRow("patient's ledger") << "mnuLedger" << int(None) << "" << "Patient Ledger"
+        QTest::newRow("patient's ledger") << "mnuLedger" << int(None) << ""
+                                          << "Patient Ledger"
                                           << QStringList{"PATIENT'S OR LEDGER", "Patient: CRUZ, ANA L", "Account: HMO1 MEDICARD",
                                                          "Total OR - OPERATING ROOM | 15,900.00",
                                                          "Total EQ - EQUIPMENT | 3,000.00", "Balance | 18,900.00"}
                                           << QStringList{"CHOLECYSTECTOMY", "OR7003", "PENDING CBC"};
         QTest::newRow("patient's CSSR ledger")
-            << "mnuPxCSSR" << int(None) << "" << "Patient's Ledger"
+            << "mnuPxCSSR" << int(None) << ""
+            << "Patient's Ledger"
             << QStringList{"PATIENT'S OR-CSSR LEDGER", "Adm. No.: A1001", "PHARMACY", "CENTRAL SUPPLY", "PH999",
                            "Balance | 1,450.00"}
             << QStringList{"PH101"};
@@ -310,7 +314,8 @@ private slots:
             << QStringList{"(SUMMARY): ALL PATIENTS", "APPENDECTOMY | 1 | 1", "CHOLECYSTECTOMY | 1 | 1", "Total | 2 | 2"}
             << QStringList{"HERNIORRHAPHY"};
         QTest::newRow("philhealth logbook")
-            << "mnuPhilhealth" << int(Period) << "Enter Report Date for Philhealth LogBook" << "Philhealth LogBook"
+            << "mnuPhilhealth" << int(Period) << "Enter Report Date for Philhealth LogBook"
+            << "Philhealth LogBook"
             << QStringList{"PHILHEALTH LOGBOOK", feb, "CRUZ, ANA", "PH-1234", "Total admissions: 1"} << QStringList{"SY, BEN"};
         const QStringList mandatory{"OPERATING ROOM / DELIVERY ROOM CASES", feb, "MAJOR", "MINOR", "OPEN APPENDECTOMY",
                                     "DR. LUZ TAN", "Total cases: 2"};
@@ -322,17 +327,21 @@ private slots:
                                             << "Monthly Summary of OR Room Cases"
                                             << QStringList{"February 2024", "ROOM 2 | 2 | 2 | 210", "Prepared by: NURSE01"}
                                             << QStringList{"| 3 |"};
-        QTest::newRow("yearly room cases") << "mnuYearlyORRoomCases" << int(Year) << "Report Date" << "OR Cases Yearly Report"
+        QTest::newRow("yearly room cases") << "mnuYearlyORRoomCases" << int(Year) << "Report Date"
+                                           << "OR Cases Yearly Report"
                                            << QStringList{"01/01/2024 to 12/31/2024", "2024-02", "Total 2024-02 | 2 | 210",
                                                           "Total 2024-03 | 1 | 60", "Total of the year | 3 | 270"}
                                            << QStringList{};
-        QTest::newRow("top cases") << "mnuTopCases" << int(Period) << "Enter Report Date for Room Cases" << "Census Report"
+        QTest::newRow("top cases") << "mnuTopCases" << int(Period) << "Enter Report Date for Room Cases"
+                                   << "Census Report"
                                    << QStringList{"OR TOP CASES", feb, "APPENDECTOMY | 1 | 90", "Total | 2 | 210"}
                                    << QStringList{"HERNIORRHAPHY"};
-        QTest::newRow("admission census") << "mnuAdmCensus" << int(None) << "" << "Census Report"
+        QTest::newRow("admission census") << "mnuAdmCensus" << int(None) << ""
+                                          << "Census Report"
                                           << QStringList{"CENSUS REPORT BY STATION", "As of 03/10/2024", "CRUZ, ANA", "SY, BEN"}
                                           << QStringList{};
-        QTest::newRow("cash basis") << "mnuCash" << int(None) << "" << "Cash Basis Report"
+        QTest::newRow("cash basis") << "mnuCash" << int(None) << ""
+                                    << "Cash Basis Report"
                                     << QStringList{"CASH BASIS PATIENTS", "SY, BEN", "NO DEPOSIT", "Patients on cash basis: 1"}
                                     << QStringList{"CRUZ, ANA"};
         QTest::newRow("time and motion") << "mnuTimeNMotion" << int(Period) << "Enter Report Date for Time and Motion"
@@ -340,7 +349,8 @@ private slots:
                                          << QStringList{"TIME AND MOTION (OR-DR)", feb, "CRUZ, ANA | 07:45 AM", "09:30 AM",
                                                         "Total cases: 2"}
                                          << QStringList{};
-        QTest::newRow("yearly income") << "mnuYearlyIncome" << int(Year) << "Report Date" << "OR-DR Yearly Income Report"
+        QTest::newRow("yearly income") << "mnuYearlyIncome" << int(Year) << "Report Date"
+                                       << "OR-DR Yearly Income Report"
                                        << QStringList{"01/01/2024 to 12/31/2024", "Total 2024-02 | 42,400.00",
                                                       "Total 2024-03 | 1,500.00", "Total of the year | 43,900.00"}
                                        << QStringList{"700.00"};
@@ -352,25 +362,31 @@ private slots:
             << "mnuProcCatRep" << int(Period) << income << "Procedure By Category Report"
             << QStringList{"PROCEDURE BY CATEGORY REPORT", feb, "Total MAJOR | 1", "Total MINOR | 1", "Total cases | 2"}
             << QStringList{};
-        QTest::newRow("counting sheet") << "mnuCountingSheet" << int(None) << "" << "Sponge, Instrument and Needle Counting Sheet"
+        QTest::newRow("counting sheet") << "mnuCountingSheet" << int(None) << ""
+                                        << "Sponge, Instrument and Needle Counting Sheet"
                                         << QStringList{"Patient: CRUZ, ANA L", "OPEN APPENDECTOMY", "Instruments | 40 | 39",
                                                        "Needles | 12 | 12"}
                                         << QStringList{"CHOLECYSTECTOMY"};
-        QTest::newRow("operative technique") << "mnuOperativeTechnique" << int(None) << "" << "Operative Technique"
+        QTest::newRow("operative technique") << "mnuOperativeTechnique" << int(None) << ""
+                                             << "Operative Technique"
                                              << QStringList{"OPERATIVE TECHNIQUE", "OPEN APPENDECTOMY", "MCBURNEY INCISION",
                                                             "INFLAMED APPENDIX", "Surgeon: DR. LUZ TAN"}
                                              << QStringList{"CHOLECYSTECTOMY"};
         QTest::newRow("discharge notice status")
-            << "mnuDischargeNoticeStatus" << int(None) << "" << "Patient Discharge Notice Status"
+            << "mnuDischargeNoticeStatus" << int(None) << ""
+            << "Patient Discharge Notice Status"
             << QStringList{"ALL STATIONS", "CRUZ, ANA", "FINAL NOTICE SENT", "SY, BEN", "PROCESSED"} << QStringList{};
-        QTest::newRow("request status") << "mnuRS" << int(None) << "" << ""
+        QTest::newRow("request status") << "mnuRS" << int(None) << ""
+                                        << ""
                                         << QStringList{"LIST OF REQUEST AND ORDERS", "COMPLETE BLOOD COUNT"}
                                         << QStringList{"WARD URINALYSIS"};
-        QTest::newRow("surgical safety") << "mnuWHOSurgicalSafety" << int(None) << "" << "WHO Surgical Safety Checklist"
+        QTest::newRow("surgical safety") << "mnuWHOSurgicalSafety" << int(None) << ""
+                                         << "WHO Surgical Safety Checklist"
                                          << QStringList{"WHO SURGICAL SAFETY CHECKLIST", "Operation: OPEN APPENDECTOMY",
                                                         "Sign in | 02/03/2024 07:50 AM | DR. LUZ TAN | DR. JOSE REYES"}
                                          << QStringList{};
-        QTest::newRow("oxygen pipe") << "Show_OxygenPipeReport" << int(Period) << "Open-Close Pipe Report" << "Oxygen Pipe Report"
+        QTest::newRow("oxygen pipe") << "Show_OxygenPipeReport" << int(Period) << "Open-Close Pipe Report"
+                                     << "Oxygen Pipe Report"
                                      << QStringList{"OPEN-CLOSE OXYGEN PIPE REPORT", feb, "T-01", "2,000.00 | 1,500.00 | 500.00 | 750.00"}
                                      << QStringList{"WARD-TANK"};
     }
@@ -475,7 +491,8 @@ private slots:
         QTest::newRow("summary, new format") << "mnuBRIXIncomeReport" << kDetailedRefusal;
         QTest::newRow("summary") << "mnuSummary" << kSummaryRefusal;
         QTest::newRow("summary, old format") << "mnuOldFormatIncomeSummary" << kSummaryRefusal;
-        QTest::newRow("oxygen pipe") << "Show_OxygenPipeReport" << "Sorry, you don't have access right to view this report.";
+        QTest::newRow("oxygen pipe") << "Show_OxygenPipeReport"
+                                     << "Sorry, you don't have access right to view this report.";
     }
 
     void withoutTheRightTheRefusalOnly()

@@ -58,8 +58,7 @@ REGISTER_PROCEDURES(station_reports2)
     // The month of a date as "yyyy-mm" text: a report of "the month of this
     // day" compares it on both sides.
     serverfunctions::add(ServerFunction{
-        QStringLiteral("STATION.DBO.fn_MonthOf"), 1,
-        [](const QVariantList& a) -> QVariant {
+        QStringLiteral("STATION.DBO.fn_MonthOf"), 1, [](const QVariantList& a) -> QVariant {
             const QDate d = dateOf(a.value(0));
             return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM"))) : QVariant();
         },

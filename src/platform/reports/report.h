@@ -36,7 +36,7 @@ namespace reports {
 class ReportError : public std::runtime_error {
 public:
     explicit ReportError(const QString& description)
-        : std::runtime_error(description.toStdString()) {}
+        : std::runtime_error(description.toStdString()) { }
 };
 
 // The folder of the templates: "Reports" beside the program, else the one

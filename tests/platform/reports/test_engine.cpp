@@ -156,22 +156,22 @@ private slots:
         r->setHospital(QStringLiteral("St. Quillmere's Hospital"), QStringLiteral("12 Harbor Road, Port Alden"));
         r->setParameters({QStringLiteral("OR")});
         QCOMPARE(textLines(*r), (QStringList{
-                                     "St. Quillmere's Hospital",
-                                     "12 Harbor Road, Port Alden",
-                                     "Item | Amount",
-                                     "WARD A",
-                                     "gauze | 10.50",
-                                     "syringe | 4.50",
-                                     "Total WARD A (2) | 15.00",
-                                     "WARD B",
-                                     "suture | 100.00",
-                                     "Total WARD B (1) | 100.00",
-                                     "WARD C",
-                                     "implant | 1,000.25",
-                                     "Total WARD C (1) | 1,000.25",
-                                     "Grand total | 1,115.25",
-                                     "Page 1 of 1",
-                                 }));
+                                    "St. Quillmere's Hospital",
+                                    "12 Harbor Road, Port Alden",
+                                    "Item | Amount",
+                                    "WARD A",
+                                    "gauze | 10.50",
+                                    "syringe | 4.50",
+                                    "Total WARD A (2) | 15.00",
+                                    "WARD B",
+                                    "suture | 100.00",
+                                    "Total WARD B (1) | 100.00",
+                                    "WARD C",
+                                    "implant | 1,000.25",
+                                    "Total WARD C (1) | 1,000.25",
+                                    "Grand total | 1,115.25",
+                                    "Page 1 of 1",
+                                }));
         const auto tree = r->groupTree();
         QCOMPARE(tree.size(), 3);
         QCOMPARE(tree[1].text, QStringLiteral("WARD B"));
@@ -273,11 +273,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown keyword") << "title X\nfooter\n  x\n" << "line 2: unknown keyword \"footer\"";
-        QTest::newRow("query parameter") << "params A\nquery\n  select {B} as x\n" << "line 2: the query uses {B}";
-        QTest::newRow("missing subreport") << "report header\n  subreport | Nope\n" << "line 2: no subreport named Nope";
-        QTest::newRow("column width") << "query\n  select 1 as x\ncolumns\n  X | wide | {x}\n" << "line 4: the width of column \"X\"";
-        QTest::newRow("unclosed field") << "report header\n  {Name\n" << "line 2: \"{\" without \"}\"";
+        QTest::newRow("unknown keyword") << "title X\nfooter\n  x\n"
+                                         << "line 2: unknown keyword \"footer\"";
+        QTest::newRow("query parameter") << "params A\nquery\n  select {B} as x\n"
+                                         << "line 2: the query uses {B}";
+        QTest::newRow("missing subreport") << "report header\n  subreport | Nope\n"
+                                           << "line 2: no subreport named Nope";
+        QTest::newRow("column width") << "query\n  select 1 as x\ncolumns\n  X | wide | {x}\n"
+                                      << "line 4: the width of column \"X\"";
+        QTest::newRow("unclosed field") << "report header\n  {Name\n"
+                                        << "line 2: \"{\" without \"}\"";
     }
     void templateMistakesNameTheLine()
     {
