@@ -162,6 +162,7 @@ void loadDemoData(Connection& c)
     loadDemoOperationRecord(c);
     loadDemoCharges(c);
     loadDemoOrders(c);
+    loadDemoExams(c);
     loadDemoNursingRecords(c);
     loadDemoReports(c);
     t.commit();

@@ -45,6 +45,7 @@ void loadDemoPickers(Connection& c);   // admission types, vessels, referring ho
 void loadDemoOperationRecord(Connection& c); // insurer procedures and scale, posted procedures, an operation record
 void loadDemoCharges(Connection& c);   // charged departments, drug and supply master, oxygen
 void loadDemoOrders(Connection& c);    // chart catalogues, other departments, station reports, department flags, requests
+void loadDemoExams(Connection& c);     // departmental examination catalogues, hemodialysis look-ups
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
 void loadDemoReports(Connection& c);   // laboratory results of the first admitted patient
 
