@@ -165,6 +165,7 @@ void loadDemoData(Connection& c)
     loadDemoExams(c);
     loadDemoNursingRecords(c);
     loadDemoReports(c);
+    loadDemoAssessments(c);
     t.commit();
 }
 
