@@ -440,6 +440,81 @@ private slots:
         }
     }
 
+    // The STAT surcharge is added once per line, and stays with the line
+    // when its unit price is typed afterwards.
+    void statSurcharge_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("afterPrice");
+        QTest::newRow("stat") << int(vbYes) << "320"
+                              << "384";
+        QTest::newRow("routine") << int(vbNo) << "300"
+                                 << "360";
+    }
+    void statSurcharge()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, amount);
+        QFETCH(QString, afterPrice);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = 20"));
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('EditORAmount', '1')"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
+                                    "RateA, RateB, RateC, RateD, RateE) VALUES ('OR020', 'SUTURE TRAY', 'OR', '', 100, 100, 100, 100, 100)"));
+        frmCashAssessment& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Is it Stat/Holiday?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, answer);
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR020"), QStringLiteral("3"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), amount);
+        // An OR line with its amount open goes on to the unit price.
+        QCOMPARE(f.Editor()->col(), int(asPrice));
+        enter(f, QStringLiteral("120"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), afterPrice);
+        // A price below the one looked up is refused and the floor restored.
+        f.mshflexEntry->setRow(1);
+        f.mshflexEntry->setCol(asPrice);
+        f.mshflexEntry_EnterCell();
+        ms.expect(QStringLiteral("Unit Price should be greater >= 100"));
+        enter(f, QStringLiteral("90"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("100"));
+        QCOMPARE(f.txtEntry->text(), QStringLiteral("100"));
+    }
+
+    // With a line limit, finishing the last allowed line appends nothing
+    // and the editor returns to that line's department code.
+    void lineLimit()
+    {
+        db().execute(QStringLiteral("DELETE FROM STATION..tbNursing_Settings"));
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (AssessmentMaxItems) VALUES (2)"));
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("1"));
+        typeLine(f, QStringLiteral("CS"), QStringLiteral("2001"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->Rows(), 3);
+        QCOMPARE(f.Editor()->row(), 2);
+        QCOMPARE(f.Editor()->col(), int(asDept));
+    }
+
+    // Up and Down move the editor only to a line where its column is open.
+    void upAndDown()
+    {
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("1"));
+        enter(f, QStringLiteral("CS"));
+        QCOMPARE(f.Editor()->col(), int(asItem));
+        QTest::keyClick(f.txtEntry, Qt::Key_Up);
+        QCOMPARE(f.Editor()->row(), 1);
+        QCOMPARE(f.txtEntry->text(), QStringLiteral("1001"));
+        QTest::keyClick(f.txtEntry, Qt::Key_Down);
+        QCOMPARE(f.Editor()->row(), 2);
+        // The empty third line has no department: the item code stays closed there.
+        f.mshflexEntry->setTextMatrix(2, asDesc, QStringLiteral("X"));
+        f.mshflexEntry->setRows(4);
+        QTest::keyClick(f.txtEntry, Qt::Key_Down);
+        QCOMPARE(f.Editor()->row(), 2);
+    }
+
     // F3 removes the current line and keeps the numbers of the others.
     void f3RemovesTheCurrentLine()
     {

@@ -172,6 +172,49 @@ private slots:
             QCOMPARE(g.TextMatrix(1, asQty), QStringLiteral("1"));
     }
 
+    // An examination comes from its department's catalogue when no
+    // service of the department is picked; an X-ray may add the portable
+    // machine's fee.
+    void examinationOfTheDepartment_data()
+    {
+        QTest::addColumn<int>("portable");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("portable") << int(vbYes) << "550";
+        QTest::newRow("in the department") << int(vbNo) << "450";
+    }
+    void examinationOfTheDepartment()
+    {
+        QFETCH(int, portable);
+        QFETCH(QString, price);
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoXrayExam (XrayExamID, Description, RateA, RateB, RateC, RateD, RateE) "
+                                    "VALUES ('X100', 'CHEST PA', 300, 400, 450, 500, 550)"));
+        frmAssessmentClinical& f = open();
+        MessageScript ms;
+        // The department's services list nothing for the text: nothing is picked there.
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [](QDialog* dlg) {
+            dlg->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            return 0;
+        });
+        ms.expect(QStringLiteral("Use Portable Machine?"), QStringLiteral("Confirmation"), vbInformation | vbYesNo, portable);
+        remarks(ms, QString());
+        typeLine(f, QStringLiteral("XR"), QStringLiteral("X100"), QStringLiteral("1"));
+        ms.verifyDone();
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.TextMatrix(1, asDesc), QStringLiteral("CHEST PA"));
+        QCOMPARE(g.TextMatrix(1, asPrice), price);
+        QCOMPARE(g.TextMatrix(1, asAmount), price);
+
+        // Changing the department of a line with an item asks first.
+        g.setRow(1);
+        g.setCol(asDept);
+        f.mshflexEntry_EnterCell();
+        ms.expect(QStringLiteral("This will remove CHEST PA.\r\n\r\nAre you sure you want to continue?"), vbNo);
+        enter(f, QStringLiteral("LB"));
+        ms.verifyDone();
+        QCOMPARE(g.TextMatrix(1, asDept), QStringLiteral("XR"));
+        QCOMPARE(g.TextMatrix(1, asItem), QStringLiteral("X100"));
+    }
+
     // A laboratory examination with several specimens waits for a pick.
     void remarksDialogAsksForTheSpecimen()
     {

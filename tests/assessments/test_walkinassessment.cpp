@@ -176,6 +176,57 @@ private slots:
         ms.verifyDone();
     }
 
+    // With amounts editable the amount is typed last; it may not fall
+    // below quantity times unit price.
+    void amountEntry_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("above") << "2000.50"
+                               << ""
+                               << "2000.5";
+        QTest::newRow("below") << "100"
+                               << "Total Amount should be greater than or equal to QTY * Unit Price."
+                               << "1800";
+        QTest::newRow("zero") << "0"
+                              << "Amount should be greater than Zero."
+                              << "1800";
+    }
+    void amountEntry()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        frmAssessmentEntry& f = open();
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR010"), QStringLiteral("2"));
+        QCOMPARE(f.Editor()->col(), int(asAmount));
+        MessageScript ms;
+        if (!message.isEmpty())
+            ms.expect(message);
+        enter(f, typed);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), amount);
+        QCOMPARE(f.Editor()->row(), message.isEmpty() ? 2 : 1);
+    }
+
+    // A doctor's line takes its fee in the unit price, reached by a click.
+    void doctorsFee()
+    {
+        frmAssessmentEntry& f = open();
+        typeLine(f, QStringLiteral("MD"), QStringLiteral("D001"), QStringLiteral("1"));
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.TextMatrix(1, asDesc), QStringLiteral("REYES, JOSE"));
+        QCOMPARE(g.TextMatrix(1, asPrice), QStringLiteral("0"));
+        g.setRow(1);
+        g.setCol(asPrice);
+        emit g.Click();
+        enter(f, QStringLiteral("2500"));
+        QCOMPARE(g.TextMatrix(1, asAmount), QStringLiteral("2500"));
+        QCOMPARE(g.Rows(), 3);
+    }
+
     void exitClosesWithoutAsking()
     {
         frmAssessmentEntry& f = open();
