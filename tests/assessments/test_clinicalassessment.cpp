@@ -215,6 +215,59 @@ private slots:
         QCOMPARE(g.TextMatrix(1, asItem), QStringLiteral("X100"));
     }
 
+    // Medicines: from the department's stock, or, for a pharmacy without a
+    // stock location, from the drug master after the department's services.
+    void medicines_data()
+    {
+        QTest::addColumn<bool>("stocked");
+        QTest::addColumn<QString>("idNum");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("stock, admitted") << true << "240001"
+                                         << "350"
+                                         << "PH1"
+                                         << "700";
+        QTest::newRow("stock, visit of rate type A") << true << "240001B"
+                                                     << "385"
+                                                     << "PH1"
+                                                     << "770";
+        QTest::newRow("drug master, visit") << false << "240001B"
+                                            << "350"
+                                            << ""
+                                            << "700";
+    }
+    void medicines()
+    {
+        QFETCH(bool, stocked);
+        QFETCH(QString, idNum);
+        QFETCH(QString, price);
+        QFETCH(QString, location);
+        QFETCH(QString, amount);
+        if (!stocked)
+            db().execute(QStringLiteral("UPDATE BUILD_FILE..tbCoRevenueCode SET LocationID = '' WHERE RevenueID = 'PH'"));
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOPDClassification (IdNum, RateType) VALUES ('240001B', 'A')"));
+        frmAssessmentClinical& f = open();
+        ChargePatient p = patient();
+        p.txtId = idNum;
+        f.Set_Patient(p);
+        MessageScript ms;
+        if (!stocked) {
+            ms.expectModal(QStringLiteral("frmCodeSearch"), [](QDialog* dlg) {
+                dlg->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+                return 0;
+            });
+            remarks(ms, QString());
+        }
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        ms.verifyDone();
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.TextMatrix(1, asDesc), QStringLiteral("CEFAZOLIN"));
+        QCOMPARE(g.TextMatrix(1, asPrice), price);
+        QCOMPARE(g.TextMatrix(1, asLocation), location);
+        QCOMPARE(g.TextMatrix(1, asAmount), amount);
+    }
+
     // A laboratory examination with several specimens waits for a pick.
     void remarksDialogAsksForTheSpecimen()
     {
