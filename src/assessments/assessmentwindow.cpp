@@ -754,7 +754,7 @@ void AssessmentWindow::txtEntry_KeyDown(int keyCode)
     if (!g.isDataRow(row))
         return;
     QString text = txtEntry->text();
-    const Step step = Enter_Column(row, col, text);
+    const Step step = enterColumn(row, col, text);
     if (step == Step::Stop) {
         if (m_editor->isEditing())
             txtEntry->setText(text);
@@ -763,6 +763,24 @@ void AssessmentWindow::txtEntry_KeyDown(int keyCode)
     if (step == Step::Leave)
         return;
     finishEnter(row, col);
+}
+
+AssessmentWindow::Step AssessmentWindow::enterColumn(int row, int col, QString& text)
+{
+    switch (col) {
+    case asDept:
+        return Enter_DepartmentCode(row, text);
+    case asItem:
+        return Enter_ItemCode(row, text);
+    case asQty:
+        return Enter_Quantity(row, text);
+    case asPrice:
+        return Enter_UnitPrice(row, text);
+    case asAmount:
+        return Enter_Amount(row, text);
+    default:
+        return Step::Continue;
+    }
 }
 
 void AssessmentWindow::finishEnter(int row, int col)

@@ -154,8 +154,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The window's item entry: Enter in a column of a line; the text is the
-    // editor's and the step may change it.
-    virtual Step Enter_Column(int row, int col, QString& text) = 0;
+    // editor's and the step may change it. A column without a step of its
+    // own goes on at once.
+    virtual Step Enter_DepartmentCode(int row, QString& text) = 0;
+    virtual Step Enter_ItemCode(int row, QString& text) = 0;
+    virtual Step Enter_Quantity(int row, QString& text) = 0;
+    virtual Step Enter_UnitPrice(int row, QString& text) = 0;
+    virtual Step Enter_Amount(int row, QString& text)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(text);
+        return Step::Continue;
+    }
     // Cash and clinical set the locked columns on every cell entry.
     virtual void Set_LockedColumns(int row) { Q_UNUSED(row); }
     // Whether Enter in this column ends the line.
@@ -175,6 +185,7 @@ protected:
     static bool Revalidate(const QString& question, int icon, const QString& title, bool withReason);
 
 private:
+    Step enterColumn(int row, int col, QString& text);
     void finishEnter(int row, int col);
     void goToNextLine(int row);
     void moveVertical(int step);

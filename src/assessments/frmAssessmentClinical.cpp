@@ -73,22 +73,6 @@ bool frmAssessmentClinical::Is_LastColumn(int row, int col) const
     return col == (gIsAllowEditAmount ? asPrice : asQty);
 }
 
-AssessmentWindow::Step frmAssessmentClinical::Enter_Column(int row, int col, QString& text)
-{
-    switch (col) {
-    case asDept:
-        return Enter_DepartmentCode(row, text);
-    case asItem:
-        return Enter_ItemCode(row, text);
-    case asQty:
-        return Enter_Quantity(row, text);
-    case asPrice:
-        return Enter_UnitPrice(row, text);
-    default:
-        return Step::Continue;
-    }
-}
-
 AssessmentWindow::Step frmAssessmentClinical::Enter_DepartmentCode(int row, QString& text)
 {
     const QString old = cell(row, asDept);

@@ -13,16 +13,15 @@ class frmAssessmentClinical : public AssessmentWindow {
 public:
     frmAssessmentClinical();
 
-    Step Enter_DepartmentCode(int row, QString& text);
-    Step Enter_ItemCode(int row, QString& text);
-    Step Enter_Quantity(int row, QString& text);
-    Step Enter_UnitPrice(int row, QString& text);
+    Step Enter_DepartmentCode(int row, QString& text) override;
+    Step Enter_ItemCode(int row, QString& text) override;
+    Step Enter_Quantity(int row, QString& text) override;
+    Step Enter_UnitPrice(int row, QString& text) override;
 
     // The rate class a catalogue item is priced at for this patient.
     QString Rate_Class(const QString& dept) const;
 
 protected:
-    Step Enter_Column(int row, int col, QString& text) override;
     void Set_LockedColumns(int row) override;
     bool Is_LastColumn(int row, int col) const override;
     bool Is_PriceOpen(int row) const override;

@@ -81,24 +81,6 @@ bool frmAssessmentEntry::Is_LastColumn(int row, int col) const
     return (gIsShowAmount && gIsAllowEditAmount) ? col == asAmount : col == asQty;
 }
 
-AssessmentWindow::Step frmAssessmentEntry::Enter_Column(int row, int col, QString& text)
-{
-    switch (col) {
-    case asDept:
-        return Enter_DepartmentCode(row, text);
-    case asItem:
-        return Enter_ItemCode(row, text);
-    case asQty:
-        return Enter_Quantity(row, text);
-    case asPrice:
-        return Enter_UnitPrice(row, text);
-    case asAmount:
-        return Enter_Amount(row, text);
-    default:
-        return Step::Continue;
-    }
-}
-
 AssessmentWindow::Step frmAssessmentEntry::Enter_DepartmentCode(int row, QString& text)
 {
     if (!Is_ListedDepartment(text.trimmed())) {

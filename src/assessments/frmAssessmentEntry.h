@@ -10,15 +10,14 @@ class frmAssessmentEntry : public AssessmentWindow {
 public:
     frmAssessmentEntry();
 
-    Step Enter_DepartmentCode(int row, QString& text);
-    Step Enter_ItemCode(int row, QString& text);
-    Step Enter_Quantity(int row, QString& text);
-    Step Enter_UnitPrice(int row, QString& text);
-    Step Enter_Amount(int row, QString& text);
+    Step Enter_DepartmentCode(int row, QString& text) override;
+    Step Enter_ItemCode(int row, QString& text) override;
+    Step Enter_Quantity(int row, QString& text) override;
+    Step Enter_UnitPrice(int row, QString& text) override;
+    Step Enter_Amount(int row, QString& text) override;
 
 protected:
     void Form_Load() override;
-    Step Enter_Column(int row, int col, QString& text) override;
     bool Is_LastColumn(int row, int col) const override;
     bool Is_PriceOpen(int row) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -67,22 +67,6 @@ bool frmCashAssessment::Is_LastColumn(int row, int col) const
     return col == asQty && dept != QLatin1String("MD") && !(dept == QLatin1String("OR") && gSettings->EditORAmount());
 }
 
-AssessmentWindow::Step frmCashAssessment::Enter_Column(int row, int col, QString& text)
-{
-    switch (col) {
-    case asDept:
-        return Enter_DepartmentCode(row, text);
-    case asItem:
-        return Enter_ItemCode(row, text);
-    case asQty:
-        return Enter_Quantity(row, text);
-    case asPrice:
-        return Enter_UnitPrice(row, text);
-    default:
-        return Step::Continue;
-    }
-}
-
 AssessmentWindow::Step frmCashAssessment::Enter_DepartmentCode(int row, QString& text)
 {
     setCell(row, asDept, text);
