@@ -343,6 +343,29 @@ private slots:
         save(f, ms);
         QCOMPARE(rows(QStringLiteral("STATION..tbORAssessPackageItems")), 0);
         QCOMPARE(lines(), 1);
+        // Ignore takes the package items with the lines.
+        typeLine(f, QStringLiteral("PK"), QStringLiteral("PK001"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexPackageItems->Rows(), 3);
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        QCOMPARE(f.mshflexEntry->Rows(), 2);
+        QCOMPARE(f.mshflexPackageItems->TextMatrix(1, 1), QString());
+    }
+
+    // A line the cashier processed after the list was read is not revoked.
+    void lineProcessedMeanwhileIsNotRevoked()
+    {
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        MessageScript ms;
+        save(f, ms);
+        db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'G'"));
+        f.MSHFlexList->setRow(1);
+        ms.expect(QStringLiteral("Are you sure you want to revoke 700?"), vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expectContaining(QStringLiteral("no longer pending"));
+        emit f.MSHFlexList->DblClick();
+        ms.verifyDone();
+        QCOMPARE(lines(QStringLiteral("RecordStatus = 'G'")), 1);
     }
 
     void revocationRefusals_data()
