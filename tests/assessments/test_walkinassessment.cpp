@@ -4,6 +4,7 @@
 #include "assessments/frmAssessmentEntry.h"
 #include "assessments_fixture.h"
 #include "platform/db/clock.h"
+#include "shared/globals.h"
 #include "shared/modReports.h"
 
 #include <QDialog>
@@ -225,6 +226,35 @@ private slots:
         enter(f, QStringLiteral("2500"));
         QCOMPARE(g.TextMatrix(1, asAmount), QStringLiteral("2500"));
         QCOMPARE(g.Rows(), 3);
+    }
+
+    // A stocked package is priced at class "A" whatever patient the chart
+    // last held; one without a price counts as 0.
+    void stockedPackagePrice_data()
+    {
+        QTest::addColumn<bool>("priced");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("priced") << true << "1200";
+        QTest::newRow("no price") << false << "0";
+    }
+    void stockedPackagePrice()
+    {
+        QFETCH(bool, priced);
+        QFETCH(QString, price);
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, SellingPriceIn, SellingPriceOut, Status) "
+                                    "VALUES ('3001P', 'DELIVERY KIT', 900, 950, 0)"));
+        if (priced)
+            db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvPackage (PackageID, Description, RateA, RateB, RateC) "
+                                        "VALUES ('3001P', 'DELIVERY KIT', 1200, 1300, 1400)"));
+        gRoomClass = QStringLiteral("C"); // the chart's last patient
+        frmAssessmentEntry& f = open();
+        MessageScript ms;
+        // A code that does not start with a number opens the pick list, which takes the one match.
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("DELIVERY"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asItem), QStringLiteral("3001P"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), price);
     }
 
     void exitClosesWithoutAsking()
