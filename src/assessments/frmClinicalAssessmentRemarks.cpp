@@ -9,6 +9,7 @@
 #include "shared/modLookups.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -79,6 +80,7 @@ void frmClinicalAssessmentRemarks::buildControls(QWidget* w)
     cmdOption->setAutoDefault(false);
     v->addWidget(cmdOption);
 
+    w->installEventFilter(this);
     connect(cmdSpecimen, &QToolButton::clicked, this, [this] { Guarded([this] { cmdSpecimen_Click(); }); });
     connect(mshflexSpecimen, &FlexGrid::Click, this, [this] { mshflexSpecimen_Click(); });
     connect(cmdOption, &QPushButton::clicked, this, [this] { Guarded([this] { cmdOption_Click(); }); });
@@ -114,6 +116,20 @@ void frmClinicalAssessmentRemarks::Form_Load()
     lblSpecimen1->setText(Get_LabExamSpecimen(ExamID.trimmed(), code));
     gClinicalSpecimenCode = code;
     cmdSpecimen_Click();
+}
+
+void frmClinicalAssessmentRemarks::Form_Activate()
+{
+    if (isLab(DeptID))
+        Guarded([this] { cmdSpecimen_Click(); });
+}
+
+bool frmClinicalAssessmentRemarks::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on the dialog's background closes the specimen list.
+    if (watched == window() && event->type() == QEvent::MouseButtonPress && Picture1)
+        Picture1->hide();
+    return Form::eventFilter(watched, event);
 }
 
 void frmClinicalAssessmentRemarks::cmdSpecimen_Click()

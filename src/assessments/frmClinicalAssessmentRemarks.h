@@ -37,6 +37,8 @@ protected:
     QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
+    void Form_Activate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void resetList();
