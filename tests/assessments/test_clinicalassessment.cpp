@@ -268,6 +268,31 @@ private slots:
         QCOMPARE(g.TextMatrix(1, asAmount), amount);
     }
 
+    // The STAT surcharge of a line is a percentage of every unit; a fee
+    // typed after the answer keeps it.
+    void statSurcharge_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("stat") << int(vbYes) << "260";
+        QTest::newRow("routine") << int(vbNo) << "200";
+    }
+    void statSurcharge()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = 30"));
+        frmAssessmentClinical& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Is it Stat/Holiday?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, answer);
+        typeLine(f, QStringLiteral("MD"), QStringLiteral("D001"), QStringLiteral("2"));
+        ms.verifyDone();
+        QCOMPARE(f.Editor()->col(), int(asPrice));
+        enter(f, QStringLiteral("100"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("100"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), amount);
+    }
+
     // A laboratory examination with several specimens waits for a pick.
     void remarksDialogAsksForTheSpecimen()
     {
