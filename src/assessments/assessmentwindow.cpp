@@ -7,6 +7,7 @@
 
 #include "components/clsCurrentuser.h"
 #include "orders/pgRequestStatus.h"
+#include "charges/frmMarkUp.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/guard.h"
@@ -20,6 +21,7 @@
 #include "shared/modCDFBalance.h"
 #include "shared/modCommon.h"
 #include "shared/modHospitalInfo.h"
+#include "shared/modLookups.h"
 #include "shared/modRates.h"
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"
@@ -63,6 +65,10 @@ QString slipDate(const QDateTime& d)
 
 } // namespace
 
+using assessments::codeSearch;
+using assessments::drug;
+using assessments::drugList;
+using assessments::lead;
 using assessments::numText;
 
 // ---- Entry helpers -------------------------------------------------------------
@@ -675,6 +681,66 @@ void AssessmentWindow::Remove_EntryRow(int row)
     Show_CellEditor(asDept, last);
     if (m_editor->isEditing())
         txtEntry->setFocus();
+}
+
+AssessmentWindow::Step AssessmentWindow::findStockItem(int row, QString& text, bool refuseInactive)
+{
+    if (lead(text) <= 0)
+        text = drugList().ShowList(text, false, gRevenueLocation);
+    DrugItem& d = drug();
+    const bool found = gSettings->InventoryRoomClassRate() ? d.SearchDrug(text, gRevenueLocation, QString(), txtId->text())
+                                                           : d.SearchDrug(text, gRevenueLocation);
+    if (!found) {
+        MsgBox(QStringLiteral("Code does not exist."), vbInformation, kNotification);
+        return Step::Stop;
+    }
+    if (refuseInactive && d.Status) {
+        MsgBox(QStringLiteral("Record is inactive. Please enter an active item."), vbExclamation, kNotification);
+        return Step::Stop;
+    }
+    text = d.DrugCode;
+    if (Is_DuplicateItem(d.DrugCode)) {
+        MsgBox(QStringLiteral("Can't charge the same Medicine/Supply."), vbInformation, kNotification);
+        setCell(row, asDesc, QString());
+        return Step::Stop;
+    }
+    if (gAllowZeroOnHand && d.Invent.StockOnHand <= 0) {
+        MsgBox(d.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."), vbCritical,
+               kNotification);
+        return Step::Stop;
+    }
+    return Step::Continue;
+}
+
+AssessmentWindow::Step AssessmentWindow::pickService(int row, QString& text, const QString& duplicateMessage)
+{
+    clsCodeSearch& search = codeSearch();
+    search.OtherSectionID = cell(row, asDept).trimmed();
+    const clsCodeSearchRecord* record = search.OtherRevenueRecord();
+    if (!search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true))
+        return Step::Stop;
+    text = record->ResultCode();
+    if (Is_DuplicateItem(text)) {
+        MsgBox(duplicateMessage, vbInformation, kNotification);
+        return Step::Stop;
+    }
+    Load_PackageItems(cell(row, asDept), text, *mshflexPackageItems);
+    setCell(row, asItem, record->ResultCode());
+    setCell(row, asDesc, record->OtherRevenue());
+    if (cell(row, asQty).isEmpty())
+        setCell(row, asQty, QStringLiteral("1"));
+    return Step::Continue;
+}
+
+double AssessmentWindow::markedUp(int row, double price)
+{
+    if (cell(row, asDept).trimmed() != QLatin1String("OR") || !Is_ORProcedure(cell(row, asItem).trimmed()))
+        return price;
+    Get_ServerDate();
+    // The mark-up is this line's: nothing is left over from an earlier one.
+    gMarkUpValue = 0;
+    form<frmMarkUp>().Show(vbModal);
+    return gMarkUpValue > 0 ? price * gMarkUpValue : price;
 }
 
 AssessmentWindow::Step AssessmentWindow::restartLine(int row, int clearFrom)

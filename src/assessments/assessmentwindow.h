@@ -174,6 +174,19 @@ protected:
     virtual bool Is_PriceOpen(int row) const = 0;
 
     // Helpers of the item entries.
+    // The medicine or supply of a stocked department: the pick list for a
+    // text that is not a code, the search at the department's location and
+    // the refusals the cash and clinical windows share. Continue leaves the
+    // item found in the drug component.
+    Step findStockItem(int row, QString& text, bool refuseInactive);
+    // A service of the line's department picked among the other revenue
+    // items, refused when another line has it; its package items come along
+    // and the line takes code, description and quantity 1 when it has none.
+    // Continue leaves the item in the code search's record.
+    Step pickService(int row, QString& text, const QString& duplicateMessage);
+    // The price of an operating-room procedure times the mark-up chosen for
+    // it; any other price as it is.
+    double markedUp(int row, double price);
     void setLocked(std::initializer_list<int> columns);
     void clearLine(int row, int fromCol, int toCol);
     // Empties the line's columns from `clearFrom` on and puts an empty editor on its column 1.

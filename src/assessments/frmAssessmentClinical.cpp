@@ -207,26 +207,10 @@ AssessmentWindow::Step frmAssessmentClinical::checkZeroPrice(int row)
 
 AssessmentWindow::Step frmAssessmentClinical::enterStockItem(int row, QString& text)
 {
-    if (lead(text) <= 0)
-        text = drugList().ShowList(text, false, gRevenueLocation);
-    DrugItem& d = drug();
-    const bool found = gSettings->InventoryRoomClassRate() ? d.SearchDrug(text, gRevenueLocation, QString(), txtId->text())
-                                                           : d.SearchDrug(text, gRevenueLocation);
-    if (!found) {
-        MsgBox(QStringLiteral("Code does not exist."), vbInformation, kNotification);
-        return Step::Stop;
-    }
-    text = d.DrugCode;
-    if (Is_DuplicateItem(d.DrugCode)) {
-        MsgBox(QStringLiteral("Can't charge the same Medicine/Supply."), vbInformation, kNotification);
-        setCell(row, asDesc, QString());
-        return Step::Stop;
-    }
-    if (gAllowZeroOnHand && d.Invent.StockOnHand <= 0) {
-        MsgBox(d.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."), vbCritical,
-               kNotification);
-        return Step::Stop;
-    }
+    const Step found = findStockItem(row, text, false);
+    if (found != Step::Continue)
+        return found;
+    const DrugItem& d = drug();
     setCell(row, asItem, d.DrugCode);
     setCell(row, asDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
     const QString idNum = txtId->text().trimmed();

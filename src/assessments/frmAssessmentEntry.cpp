@@ -150,28 +150,12 @@ AssessmentWindow::Step frmAssessmentEntry::Enter_ItemCode(int row, QString& text
         text = doctor->ResultCode();
         return Step::Continue;
     }
-    search.OtherSectionID = dept;
+    const Step picked = pickService(row, text, QStringLiteral("Can't charge the same Service."));
+    if (picked != Step::Continue)
+        return picked;
     const clsCodeSearchRecord* record = search.OtherRevenueRecord();
-    if (!search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true))
-        return Step::Stop;
-    text = record->ResultCode();
-    if (Is_DuplicateItem(text)) {
-        MsgBox(QStringLiteral("Can't charge the same Service."), vbInformation, kNotification);
-        return Step::Stop;
-    }
-    Load_PackageItems(cell(row, asDept), text, *mshflexPackageItems);
-    setCell(row, asItem, record->ResultCode());
-    setCell(row, asDesc, record->OtherRevenue());
-    if (cell(row, asQty).isEmpty())
-        setCell(row, asQty, QStringLiteral("1"));
     double price = record->Rate(QLatin1Char('A')).toDouble();
-    if (dept == QLatin1String("OR") && Is_ORProcedure(cell(row, asItem).trimmed())) {
-        Get_ServerDate();
-        gMarkUpValue = 0;
-        form<frmMarkUp>().Show(vbModal);
-        if (gMarkUpValue > 0)
-            price *= gMarkUpValue;
-    }
+    price = markedUp(row, price);
     setCell(row, asPrice, numText(price));
     setCell(row, asAmount, numText(lead(cell(row, asQty)) * price));
     setCell(row, asARCode, Get_ARCode(dept, QStringLiteral("ERM"), QStringLiteral("1")));

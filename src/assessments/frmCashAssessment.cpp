@@ -112,30 +112,10 @@ AssessmentWindow::Step frmCashAssessment::Enter_ItemCode(int row, QString& text)
 
 AssessmentWindow::Step frmCashAssessment::enterStockItem(int row, QString& text)
 {
-    if (lead(text) <= 0)
-        text = drugList().ShowList(text, false, gRevenueLocation);
-    DrugItem& d = drug();
-    const bool found = gSettings->InventoryRoomClassRate() ? d.SearchDrug(text, gRevenueLocation, QString(), txtId->text())
-                                                           : d.SearchDrug(text, gRevenueLocation);
-    if (!found) {
-        MsgBox(QStringLiteral("Code does not exist."), vbInformation, kNotification);
-        return Step::Stop;
-    }
-    if (d.Status) {
-        MsgBox(QStringLiteral("Record is inactive. Please enter an active item."), vbExclamation, kNotification);
-        return Step::Stop;
-    }
-    text = d.DrugCode;
-    if (Is_DuplicateItem(d.DrugCode)) {
-        MsgBox(QStringLiteral("Can't charge the same Medicine/Supply."), vbInformation, kNotification);
-        setCell(row, asDesc, QString());
-        return Step::Stop;
-    }
-    if (gAllowZeroOnHand && d.Invent.StockOnHand <= 0) {
-        MsgBox(d.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."), vbCritical,
-               kNotification);
-        return Step::Stop;
-    }
+    const Step found = findStockItem(row, text, true);
+    if (found != Step::Continue)
+        return found;
+    const DrugItem& d = drug();
     const QString idNum = txtId->text().trimmed();
     const bool outPrice = isVisit(idNum) && (gSettings->SupplyRateBasePType() || Get_OPDRateType(idNum) == QLatin1String("A"));
     const double price = outPrice ? d.Invent.SellingPriceOut : d.Invent.SellingPriceIn;
@@ -186,22 +166,10 @@ AssessmentWindow::Step frmCashAssessment::enterDoctor(int row, QString& text)
 
 AssessmentWindow::Step frmCashAssessment::enterService(int row, QString& text)
 {
-    const QString dept = cell(row, asDept).trimmed();
-    clsCodeSearch& search = codeSearch();
-    search.OtherSectionID = dept;
-    const clsCodeSearchRecord* record = search.OtherRevenueRecord();
-    if (!search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true))
-        return Step::Stop;
-    text = record->ResultCode();
-    if (Is_DuplicateItem(text)) {
-        MsgBox(QStringLiteral("Can't charge the same service."), vbInformation, kNotification);
-        return Step::Stop;
-    }
-    Load_PackageItems(cell(row, asDept), text, *mshflexPackageItems);
-    setCell(row, asItem, record->ResultCode());
-    setCell(row, asDesc, record->OtherRevenue());
-    if (cell(row, asQty).isEmpty())
-        setCell(row, asQty, QStringLiteral("1"));
+    const Step picked = pickService(row, text, QStringLiteral("Can't charge the same service."));
+    if (picked != Step::Continue)
+        return picked;
+    const clsCodeSearchRecord* record = codeSearch().OtherRevenueRecord();
     if (gPatientSearch) {
         if (isVisit(txtId->text()))
             gPatientSearch->PatientClass().clsOutPatient().Refresh();
@@ -214,13 +182,7 @@ AssessmentWindow::Step frmCashAssessment::enterService(int row, QString& text)
         price = record->Rate(letter.at(0)).toDouble();
     else
         price = Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem));
-    if (dept == QLatin1String("OR") && Is_ORProcedure(cell(row, asItem).trimmed())) {
-        Get_ServerDate();
-        gMarkUpValue = 0;
-        form<frmMarkUp>().Show(vbModal);
-        if (gMarkUpValue > 0)
-            price *= gMarkUpValue;
-    }
+    price = markedUp(row, price);
     setCell(row, asPrice, numText(price));
     setCell(row, asAmount, numText(price * lead(cell(row, asQty))));
     return Step::Continue;
