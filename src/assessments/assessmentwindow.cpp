@@ -7,6 +7,7 @@
 
 #include "components/clsCurrentuser.h"
 #include "orders/pgRequestStatus.h"
+#include "charges/chargedialogs.h"
 #include "charges/frmMarkUp.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
@@ -741,6 +742,22 @@ double AssessmentWindow::markedUp(int row, double price)
     gMarkUpValue = 0;
     form<frmMarkUp>().Show(vbModal);
     return gMarkUpValue > 0 ? price * gMarkUpValue : price;
+}
+
+void AssessmentWindow::readPSI(int row)
+{
+    gPSIReading = 0;
+    setCell(row, asPSI, QStringLiteral("1"));
+    clearLine(row, asO2Initial, asO2Tank);
+    frmPSIReading& reading = form<frmPSIReading>();
+    reading.Code = cell(row, asItem);
+    reading.Description = cell(row, asDesc);
+    reading.Grid = mshflexEntry;
+    reading.SelectedRow = row;
+    reading.Show(vbModal);
+    // A dialog closed some other way counts as closed without a reading.
+    if (gPSIReading <= 0 && cell(row, asO2Initial).isEmpty())
+        setCell(row, asPSI, QStringLiteral("0"));
 }
 
 AssessmentWindow::Step AssessmentWindow::restartLine(int row, int clearFrom)

@@ -187,6 +187,10 @@ protected:
     // The price of an operating-room procedure times the mark-up chosen for
     // it; any other price as it is.
     double markedUp(int row, double price);
+    // The tank reading of a PSI oxygen line: marks the line, shows the
+    // reading dialog and leaves the consumption in gPSIReading (0 and the
+    // line unmarked when the dialog was closed without a reading).
+    void readPSI(int row);
     void setLocked(std::initializer_list<int> columns);
     void clearLine(int row, int fromCol, int toCol);
     // Empties the line's columns from `clearFrom` on and puts an empty editor on its column 1.

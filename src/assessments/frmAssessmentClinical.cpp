@@ -3,7 +3,6 @@
 #include "assessments/entryhelpers.h"
 
 #include "assessments/frmClinicalAssessmentRemarks.h"
-#include "charges/chargedialogs.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -270,17 +269,7 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
     };
     if (dept == QLatin1String("OX")) {
         if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
-            gPSIReading = 0;
-            setCell(row, asPSI, QStringLiteral("1"));
-            clearLine(row, asO2Initial, asO2Tank);
-            frmPSIReading& reading = form<frmPSIReading>();
-            reading.Code = cell(row, asItem);
-            reading.Description = cell(row, asDesc);
-            reading.Grid = mshflexEntry;
-            reading.SelectedRow = row;
-            reading.Show(vbModal);
-            if (gPSIReading <= 0 && cell(row, asO2Initial).isEmpty())
-                setCell(row, asPSI, QStringLiteral("0"));
+            readPSI(row);
             setCell(row, asQty, gPSIReading > 0 ? QString::number(gPSIReading) : QString());
             setCell(row, asAmount, gPSIReading < 100 ? cell(row, asPrice) : numText(price * gPSIReading / 100.0));
         } else {

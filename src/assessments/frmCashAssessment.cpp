@@ -196,18 +196,7 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
     double amount = 0;
     if (dept == QLatin1String("OX")) {
         if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
-            gPSIReading = 0;
-            setCell(row, asPSI, QStringLiteral("1"));
-            clearLine(row, asO2Initial, asO2Tank);
-            frmPSIReading& reading = form<frmPSIReading>();
-            reading.Code = cell(row, asItem);
-            reading.Description = cell(row, asDesc);
-            reading.Grid = mshflexEntry;
-            reading.SelectedRow = row;
-            reading.Show(vbModal);
-            // A dialog closed some other way counts as closed without a reading.
-            if (gPSIReading <= 0 && cell(row, asO2Initial).isEmpty())
-                setCell(row, asPSI, QStringLiteral("0"));
+            readPSI(row);
             setCell(row, asQty, gPSIReading > 0 ? QString::number(gPSIReading) : QStringLiteral("1"));
             if (gPSIOxygenComputationType == 1) {
                 amount = lead(cell(row, asQty)) * price;
