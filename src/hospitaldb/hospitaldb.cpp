@@ -163,8 +163,10 @@ void loadDemoData(Connection& c)
     loadDemoOperationRecord(c);
     loadDemoCharges(c);
     loadDemoOrders(c);
+    loadDemoExams(c);
     loadDemoNursingRecords(c);
     loadDemoReports(c);
+    loadDemoAssessments(c);
     t.commit();
 }
 

@@ -44,9 +44,11 @@ void loadDemoProfile(Connection& c); // allergies and nursing profiles of the fi
 void loadDemoPickers(Connection& c); // admission types, vessels, referring hospitals, insurer memberships
 void loadDemoReports2(Connection& c); // equipment and oxygen lines of this month for the department's reports
 void loadDemoOperationRecord(Connection& c); // insurer procedures and scale, posted procedures, an operation record
-void loadDemoCharges(Connection& c); // charged departments, drug and supply master, oxygen
-void loadDemoOrders(Connection& c); // chart catalogues, other departments, station reports, department flags, requests
+void loadDemoCharges(Connection& c);   // charged departments, drug and supply master, oxygen
+void loadDemoOrders(Connection& c);    // chart catalogues, other departments, station reports, department flags, requests
+void loadDemoExams(Connection& c);     // departmental examination catalogues, hemodialysis look-ups
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
-void loadDemoReports(Connection& c); // laboratory results of the first admitted patient
+void loadDemoReports(Connection& c);   // laboratory results of the first admitted patient
+void loadDemoAssessments(Connection& c); // the assessment counter and a cash-basis admission's assessments
 
 } // namespace hospitaldb

@@ -629,19 +629,7 @@ void mdiORMenu::mnuRecvbles_Click()
 
 void mdiORMenu::mnuAssessment_Click()
 {
-    Guarded([] {
-        RecordSet rs = db().call(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
-        frmAssessmentEntry& w = form<frmAssessmentEntry>();
-        w.Load();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            auto* item = new QTreeWidgetItem(w.lvwDepartments);
-            item->setText(0, rs.Fields(QStringLiteral("RevenueID")).toString());
-            item->setText(1, rs.Fields(QStringLiteral("ItemName")).toString());
-        }
-        w.lblDeptCode->setText(gStationID.toString());
-        w.setCaption(QStringLiteral("CASH ASSESSMENT ENTRY (WALK-IN PATIENTS)"));
-        w.Show(vbModeless);
-    });
+    Guarded([] { Show_WalkInAssessment(); });
 }
 
 // --- nursing documents ---------------------------------------------------------------------
