@@ -1,13 +1,90 @@
 #include "results/pgChartResults.h"
 
+#include "components/clsCurrentuser.h"
+#include "components/clsRequest.h"
+#include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/guard.h"
+#include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "shared/modCommon.h"
+#include "shared/standinwindow.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString kRadiologyFormat = QStringLiteral(
+    " |<Trans. No |<Exam. Name               |<Trans. Date        |<Result Date       |<DR. Lastname |<DR. Firstname "
+    "|<DR. Middlename |<Interpretation");
+const int kRadiologyWidths[] = {1000, 3000, 2000, 2000, 1500, 1500, 1500, 1500};
+
+// A result value as a grid shows it: dates as the ward reads them, a null
+// as empty text.
+QString cellText(const Field& f)
+{
+    if (f.isNull())
+        return QString();
+    const QVariant& v = f.Value();
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+        return f.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    const QString s = f.toString();
+    // SQLite hands dates back as ISO text.
+    if (s.size() >= 16 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') && s.at(13) == QLatin1Char(':')) {
+        const QDateTime d = f.toDateTime();
+        if (d.isValid())
+            return d.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+    }
+    return s;
+}
+
+void setRichText(QTextEdit* box, const QString& text)
+{
+    if (Qt::mightBeRichText(text))
+        box->setHtml(text);
+    else
+        box->setPlainText(text);
+}
+
+// Rebuilds a result grid: every cell emptied, the heading row and one empty
+// data row, the headings of the format string and the widths (column 0 is
+// one twip; the others that plus their amount).
+void rebuildGrid(FlexGrid* g, const QString& format, const int* widths, int count)
+{
+    g->Clear();
+    g->setCols(count + 1);
+    g->setRows(2);
+    g->setFormatString(format);
+    g->setColWidth(0, 1);
+    for (int c = 1; c <= count; ++c)
+        g->setColWidth(c, g->ColWidth(0) + widths[c - 1]);
+}
+
+// The target row of the next record: row 1 while its column 1 is empty,
+// else a new last row.
+int nextRow(FlexGrid* g)
+{
+    if (g->TextMatrix(1, 1).isEmpty())
+        return 1;
+    g->setRows(g->Rows() + 1);
+    return g->Rows() - 1;
+}
+
+} // namespace
+
+clsResults& NurseResults()
+{
+    static clsResults fallback;
+    return gNurseResults ? *gNurseResults : fallback;
+}
 
 pgChartResults::pgChartResults(QWidget* parent)
     : QWidget(parent)
@@ -25,15 +102,44 @@ pgChartResults::pgChartResults(QWidget* parent)
     }
     layout->addWidget(tabSSTab2);
 
-    auto button = [this](int tab, const char* name) {
-        auto* b = new QPushButton(QStringLiteral("View"), tabSSTab2->widget(tab));
-        b->setObjectName(QString::fromLatin1(name));
-        tabSSTab2->widget(tab)->layout()->addWidget(b);
-        return b;
-    };
-    cmdResultX2 = button(0, "cmdResultX_2");
-    cmdResultU2 = button(1, "cmdResultU_2");
-    cmdCTExit2 = button(2, "cmdCTExit_2");
+    xray = buildRadiologyPage(0, "mshflexXray", "txtXrayInterp", "lblXrayInfo", {6, 7, 8, 9, 10, 11}, "Radiologist", "cmdResultX", 0, 2);
+    ultra = buildRadiologyPage(1, "mshflexUltra", "txtUltraInterp", "lblXrayInfo", {17, 16, 15, 14, 13, 12}, "Sonologist", "cmdResultU", 0, 2);
+    ct = buildRadiologyPage(2, "mshflexCT", "txtCTInterp", "lblXrayInfo", {29, 28, 27, 26, 25, 24}, "Radiologist", "cmdCTExit", 0, 2);
+    wc = buildRadiologyPage(9, "mshWCResults", "txtWCInterpretation", "lblXrayInfo", {41, 40, 39, 38, 37, 36}, "Radiologist",
+                            "cmdResultWC", 3, 1);
+    mri = buildRadiologyPage(10, "MSHFlexMRI", "txtMRIInterp", "lblMRIInfo", {6, 7, 8, 9, 10, 11}, "Radiologist", "cmdMRIResult", 0, 2);
+    cmdResultX2 = xray.view;
+    cmdResultU2 = ultra.view;
+    cmdCTExit2 = ct.view;
+    connect(xray.refresh, &QPushButton::clicked, this, [this] { Get_XrayResults(); });
+    connect(ultra.refresh, &QPushButton::clicked, this, [this] { Get_UltraResults(); });
+    connect(ct.refresh, &QPushButton::clicked, this, [this] { Get_CTResults(); });
+    connect(wc.refresh, &QPushButton::clicked, this, [this] { Get_WCResults(); });
+    connect(mri.refresh, &QPushButton::clicked, this, [this] { Get_MRIResults(); });
+    connect(xray.grid, &FlexGrid::Click, this, &pgChartResults::mshflexXray_Click);
+    connect(ultra.grid, &FlexGrid::Click, this, &pgChartResults::mshflexUltra_Click);
+    connect(ct.grid, &FlexGrid::Click, this, &pgChartResults::mshflexCT_Click);
+    connect(wc.grid, &FlexGrid::Click, this, &pgChartResults::mshWCResults_Click);
+    connect(mri.grid, &FlexGrid::Click, this, &pgChartResults::MSHFlexMRI_Click);
+    // Printing a radiology result is not built yet.
+    for (RadiologyPage* p : {&xray, &ultra, &ct, &wc, &mri})
+        connect(p->view, &QPushButton::clicked, this, [p] {
+            Show_NotAvailable(QStringLiteral("Radiology result printing"));
+            p->view->setEnabled(false);
+        });
+
+    buildLabPage();
+
+    // Heart station: listed once its results are built.
+    {
+        QWidget* heart = tabSSTab2->widget(4);
+        auto* refresh = new QPushButton(QStringLiteral("Refresh"), heart);
+        refresh->setObjectName(QStringLiteral("cmdHeartResult_0"));
+        heart->layout()->addWidget(refresh);
+        static_cast<QVBoxLayout*>(heart->layout())->addStretch();
+        connect(refresh, &QPushButton::clicked, this, [this] { Get_HeartResults(); });
+    }
+
     QWidget* pulmo = tabSSTab2->widget(7);
     lblHead10 = new QLabel(QStringLiteral("List of Examinations"), pulmo);
     lblHead10->setObjectName(QStringLiteral("lblHead_10"));
@@ -45,24 +151,230 @@ pgChartResults::pgChartResults(QWidget* parent)
     fraPulmo->setObjectName(QStringLiteral("fraPulmo"));
     for (QWidget* w : std::initializer_list<QWidget*>{lblHead10, mshflexPulmo, lblHead11, fraPulmo})
         pulmo->layout()->addWidget(w);
-    cmdPulmo1 = button(7, "cmdPulmo_1");
+    cmdPulmo1 = new QPushButton(QStringLiteral("View"), pulmo);
+    cmdPulmo1->setObjectName(QStringLiteral("cmdPulmo_1"));
+    pulmo->layout()->addWidget(cmdPulmo1);
     cmdPulmo1->hide();
+    connect(cmdPulmo1, &QPushButton::clicked, this, [] { Show_NotAvailable(QStringLiteral("Pulmonary result printing")); });
 
     connect(tabSSTab2, &QTabWidget::currentChanged, this, &pgChartResults::tabSSTab2_Click);
+}
+
+pgChartResults::RadiologyPage pgChartResults::buildRadiologyPage(int tab, const char* grid, const char* box, const char* labelArray,
+                                                                 const int (&labelIndexes)[6], const char* readerCaption,
+                                                                 const char* buttons, int refreshIndex, int viewIndex)
+{
+    RadiologyPage p;
+    p.tab = tab;
+    QWidget* page = tabSSTab2->widget(tab);
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("List of Examinations"), page));
+    p.grid = new FlexGrid(page);
+    p.grid->setObjectName(QString::fromLatin1(grid));
+    rebuildGrid(p.grid, kRadiologyFormat, kRadiologyWidths, 8);
+    left->addWidget(p.grid, 1);
+    top->addLayout(left, 3);
+
+    auto* details = new QGridLayout;
+    const QString captions[] = {QStringLiteral("Trans. No."), QStringLiteral("Trans. Date"), QStringLiteral("Result Date"),
+                                QStringLiteral("Exam Name"), QStringLiteral("No. of Films"), QString::fromLatin1(readerCaption)};
+    for (int i = 0; i < 6; ++i) {
+        details->addWidget(new QLabel(captions[i], page), i, 0);
+        p.values[i] = new QLabel(page);
+        p.values[i]->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(labelArray)).arg(labelIndexes[i]));
+        p.values[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        details->addWidget(p.values[i], i, 1);
+    }
+    details->setColumnStretch(1, 1);
+    details->setRowStretch(6, 1);
+    top->addLayout(details, 2);
+    layout->addLayout(top, 1);
+
+    layout->addWidget(new QLabel(QStringLiteral("Interpretation"), page));
+    p.interp = new QTextEdit(page);
+    p.interp->setObjectName(QString::fromLatin1(box));
+    p.interp->setReadOnly(true);
+    layout->addWidget(p.interp, 1);
+
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    p.refresh = new QPushButton(QStringLiteral("Refresh"), page);
+    p.refresh->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(buttons)).arg(refreshIndex));
+    p.view = new QPushButton(QStringLiteral("View"), page);
+    p.view->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(buttons)).arg(viewIndex));
+    p.view->setEnabled(false);
+    row->addWidget(p.refresh);
+    row->addWidget(p.view);
+    layout->addLayout(row);
+    return p;
+}
+
+void pgChartResults::Set_ReloadMarks()
+{
+    gReloadChartTab2 = gReloadChartTab6 = true;
+    for (bool* mark : {&gReloadResultTab1, &gReloadResultTab2, &gReloadResultTab3, &gReloadResultTab4, &gReloadResultTab5,
+                       &gReloadResultTab6, &gReloadResultTab7, &gReloadResultTab8, &gReloadResultTab9, &gReloadResultTab10})
+        *mark = true;
+}
+
+QString pgChartResults::admission() const
+{
+    return patient ? patient().txtId : QString();
+}
+
+void pgChartResults::loadRadiology(RadiologyPage& page, const std::function<RecordSet()>& fetch, bool fillMiddleName)
+{
+    rebuildGrid(page.grid, kRadiologyFormat, kRadiologyWidths, 8);
+    if (&page != &xray)
+        page.interp->clear();
+    Guarded([&] {
+        RecordSet rs = fetch();
+        FlexGrid* g = page.grid;
+        g->beginFill();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int r = nextRow(g);
+            g->setTextMatrix(r, 1, cellText(rs.Fields(QStringLiteral("TRANS. NO"))));
+            g->setTextMatrix(r, 2, cellText(rs.Fields(QStringLiteral("EXAM. NAME"))));
+            g->setTextMatrix(r, 3, cellText(rs.Fields(QStringLiteral("TRANS. DATE"))));
+            g->setTextMatrix(r, 4, cellText(rs.Fields(QStringLiteral("RESULT DATE"))));
+            g->setTextMatrix(r, 5, cellText(rs.Fields(QStringLiteral("DR. LASTNAME"))));
+            g->setTextMatrix(r, 6, cellText(rs.Fields(QStringLiteral("DR. FIRSTNAME"))));
+            if (fillMiddleName)
+                g->setTextMatrix(r, 7, cellText(rs.Fields(QStringLiteral("Dr. MiddleName"))));
+            // The grid shows the reading's text; the box below shows it formatted.
+            QString reading = cellText(rs.Fields(QStringLiteral("Interpretation")));
+            if (Qt::mightBeRichText(reading))
+                reading = QTextDocumentFragment::fromHtml(reading).toPlainText().simplified();
+            g->setTextMatrix(r, 8, reading);
+        }
+        g->endFill();
+    });
+    page.grid->endFill();
 }
 
 void pgChartResults::Get_XrayResults()
 {
     m_loads << 0;
+    // A new X-ray list starts the radiology particulars afresh on all three pages.
+    for (RadiologyPage* p : {&xray, &ultra, &ct})
+        for (QLabel* l : p->values)
+            l->clear();
+    xray.interp->clear();
+    loadRadiology(xray, [this] { return NurseResults().GetResults(QString(), admission(), QStringLiteral("1")); }, false);
+}
+
+void pgChartResults::Get_UltraResults()
+{
+    m_loads << 1;
+    loadRadiology(ultra, [this] { return NurseResults().GetResults(QString(), admission(), QStringLiteral("2")); }, true);
+}
+
+void pgChartResults::Get_CTResults()
+{
+    m_loads << 2;
+    loadRadiology(ct, [this] { return NurseResults().GetResults(QString(), admission(), QStringLiteral("3")); }, true);
+}
+
+void pgChartResults::Get_WCResults()
+{
+    m_loads << 9;
+    for (QLabel* l : wc.values)
+        l->clear();
+    loadRadiology(wc, [this] { return db().call(QStringLiteral("STATION..Nurse_GetWC"), {admission()}); }, false);
+}
+
+void pgChartResults::Get_MRIResults()
+{
+    m_loads << 10;
+    for (QLabel* l : mri.values)
+        l->clear();
+    loadRadiology(mri, [this] { return db().call(QStringLiteral("STATION..Nurse_GetMRI"), {admission()}); }, false);
+}
+
+void pgChartResults::Get_HeartResults() { m_loads << 4; }
+void pgChartResults::Get_PTResults() { m_loads << 5; }
+void pgChartResults::Get_NuclearResults() { m_loads << 6; }
+void pgChartResults::Get_PulmoResults() { m_loads << 7; }
+void pgChartResults::Get_NeuroResults() { m_loads << 8; }
+
+void pgChartResults::viewRadiology(RadiologyPage& page, const QString& statement)
+{
+    // Trans. No., Trans. Date, Result Date, Exam Name and the reader; the
+    // number of films is never filled.
+    for (int i : {0, 1, 2, 3, 5})
+        page.values[i]->clear();
+    page.interp->clear();
+    FlexGrid* g = page.grid;
+    const int r = g->Row();
+    if (r < 1 || (g->TextMatrix(r, 1).isEmpty() && g->Rows() == 2)) {
+        page.view->setEnabled(false);
+        return;
+    }
+    page.values[0]->setText(g->TextMatrix(r, 1));
+    page.values[1]->setText(g->TextMatrix(r, 3));
+    page.values[2]->setText(g->TextMatrix(r, 4));
+    page.values[3]->setText(g->TextMatrix(r, 2));
+    page.values[5]->setText(g->TextMatrix(r, 5) + QStringLiteral(" , ") + g->TextMatrix(r, 6) + QStringLiteral(" ")
+                            + g->TextMatrix(r, 7));
+    Guarded([&] {
+        const RecordSet rs = db().open(statement, {g->TextMatrix(r, 1).trimmed()});
+        if (!rs.Eof())
+            setRichText(page.interp, rs.Fields(QStringLiteral("Interpretation")).toString());
+        page.view->setEnabled(true);
+    });
+}
+
+void pgChartResults::mshflexXray_Click()
+{
+    viewRadiology(xray, QStringLiteral("SELECT Interpretation FROM RADIOLOGY..tbXRResult WHERE RequestNum = ?"));
+}
+
+void pgChartResults::mshflexUltra_Click()
+{
+    // Only an examination of the ultrasound catalogue shows its reading.
+    viewRadiology(ultra, QStringLiteral("SELECT ISNULL(E.FormType, '') AS FormType, U.* FROM RADIOLOGY..tbUlResult U"
+                                        " INNER JOIN BUILD_FILE..tbCoUltraExam E ON U.ItemCode = E.UltraExamID"
+                                        " WHERE U.RequestNum = ?"));
+}
+
+void pgChartResults::mshflexCT_Click()
+{
+    viewRadiology(ct, QStringLiteral("SELECT Interpretation FROM RADIOLOGY..tbCTResult WHERE RequestNum = ?"));
+}
+
+void pgChartResults::mshWCResults_Click()
+{
+    viewRadiology(wc, QStringLiteral("SELECT Interpretation FROM RADIOLOGY..tbOBULResult WHERE RequestNum = ?"));
+}
+
+void pgChartResults::MSHFlexMRI_Click()
+{
+    viewRadiology(mri, QStringLiteral("SELECT Interpretation FROM RADIOLOGY..tbMRIResult WHERE RequestNum = ?"));
 }
 
 void pgChartResults::tabSSTab2_Click()
 {
-    bool* flags[] = {nullptr, &gReloadResultTab1, &gReloadResultTab2, &gReloadResultTab3, &gReloadResultTab4, &gReloadResultTab5,
-                     &gReloadResultTab6, &gReloadResultTab7, &gReloadResultTab8, &gReloadResultTab9, &gReloadResultTab10};
+    struct Page {
+        bool* mark;
+        void (pgChartResults::*loader)();
+    };
+    const Page pages[] = {{nullptr, nullptr},
+                          {&gReloadResultTab1, &pgChartResults::Get_UltraResults},
+                          {&gReloadResultTab2, &pgChartResults::Get_CTResults},
+                          {&gReloadResultTab3, &pgChartResults::Get_LabResults},
+                          {&gReloadResultTab4, &pgChartResults::Get_HeartResults},
+                          {&gReloadResultTab5, &pgChartResults::Get_PTResults},
+                          {&gReloadResultTab6, &pgChartResults::Get_NuclearResults},
+                          {&gReloadResultTab7, &pgChartResults::Get_PulmoResults},
+                          {&gReloadResultTab8, &pgChartResults::Get_NeuroResults},
+                          {&gReloadResultTab9, &pgChartResults::Get_WCResults},
+                          {&gReloadResultTab10, &pgChartResults::Get_MRIResults}};
     const int tab = tabSSTab2->currentIndex();
-    if (tab < 1 || tab > 10 || !*flags[tab])
+    if (tab < 1 || tab > 10 || !*pages[tab].mark)
         return;
-    m_loads << tab;
-    *flags[tab] = false;
+    (this->*pages[tab].loader)();
+    *pages[tab].mark = false;
 }
