@@ -5,6 +5,22 @@
 
 namespace results {
 
+QString CellText(const Field& f, const QString& dateFormat)
+{
+    if (f.isNull())
+        return QString();
+    const QVariant& v = f.Value();
+    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+        return f.toDateTime().toString(dateFormat);
+    const QString s = f.toString();
+    if (s.size() >= 16 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') && s.at(13) == QLatin1Char(':')) {
+        const QDateTime d = f.toDateTime();
+        if (d.isValid())
+            return d.toString(dateFormat);
+    }
+    return s;
+}
+
 void LayOut_Grid(FlexGrid* grid, const QStringList& captions, const QVector<int>& widths)
 {
     grid->Clear();
@@ -30,14 +46,8 @@ void Bind_Rows(FlexGrid* grid, const RecordSet& rs, int firstColumn)
             grid->setTextMatrix(0, c + firstColumn, rs.FieldNames().at(c));
     for (int r = 0; r < rs.RecordCount(); ++r)
         for (int c = 0; c < rs.FieldCount() && c + firstColumn < grid->Cols(); ++c) {
-            const QVariant& v = rs.value(r, c);
-            QString text;
-            if (!v.isNull()) {
-                const QDateTime d = Field(QString(), v).toDateTime();
-                const bool isDate = v.typeId() == QMetaType::QDateTime || (d.isValid() && v.toString().size() >= 16);
-                text = isDate ? d.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) : v.toString();
-            }
-            grid->setTextMatrix(top + r, c + firstColumn, text);
+            grid->setTextMatrix(top + r, c + firstColumn,
+                                CellText(Field(QString(), rs.value(r, c)), QStringLiteral("MM/dd/yyyy hh:mm:ss AP")));
         }
     grid->endFill();
 }

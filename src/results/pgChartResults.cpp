@@ -5,9 +5,11 @@
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
+#include "results/boundlist.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
+#include "shared/modReports.h"
 #include "shared/standinwindow.h"
 
 #include <QFrame>
@@ -26,25 +28,6 @@ const QString kRadiologyFormat = QStringLiteral(
     " |<Trans. No |<Exam. Name               |<Trans. Date        |<Result Date       |<DR. Lastname |<DR. Firstname "
     "|<DR. Middlename |<Interpretation");
 const int kRadiologyWidths[] = {1000, 3000, 2000, 2000, 1500, 1500, 1500, 1500};
-
-// A result value as a grid shows it: dates as the ward reads them, a null
-// as empty text.
-QString cellText(const Field& f)
-{
-    if (f.isNull())
-        return QString();
-    const QVariant& v = f.Value();
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        return f.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
-    const QString s = f.toString();
-    // SQLite hands dates back as ISO text.
-    if (s.size() >= 16 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-') && s.at(13) == QLatin1Char(':')) {
-        const QDateTime d = f.toDateTime();
-        if (d.isValid())
-            return d.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
-    }
-    return s;
-}
 
 void setRichText(QTextEdit* box, const QString& text)
 {
@@ -121,24 +104,19 @@ pgChartResults::pgChartResults(QWidget* parent)
     connect(ct.grid, &FlexGrid::Click, this, &pgChartResults::mshflexCT_Click);
     connect(wc.grid, &FlexGrid::Click, this, &pgChartResults::mshWCResults_Click);
     connect(mri.grid, &FlexGrid::Click, this, &pgChartResults::MSHFlexMRI_Click);
-    // Printing a radiology result is not built yet.
-    for (RadiologyPage* p : {&xray, &ultra, &ct, &wc, &mri})
+    connect(xray.view, &QPushButton::clicked, this, [this] { cmdResultX_Click(2); });
+    connect(ultra.view, &QPushButton::clicked, this, [this] { cmdResultU_Click(2); });
+    connect(ct.view, &QPushButton::clicked, this, [this] { cmdCTExit_Click(2); });
+    // The women's-center and MRI reports are not built yet.
+    for (RadiologyPage* p : {&wc, &mri})
         connect(p->view, &QPushButton::clicked, this, [p] {
-            Show_NotAvailable(QStringLiteral("Radiology result printing"));
+            Show_NotAvailable(QStringLiteral("Women's-center and MRI result printing"));
             p->view->setEnabled(false);
         });
 
     buildLabPage();
 
-    // Heart station: listed once its results are built.
-    {
-        QWidget* heart = tabSSTab2->widget(4);
-        auto* refresh = new QPushButton(QStringLiteral("Refresh"), heart);
-        refresh->setObjectName(QStringLiteral("cmdHeartResult_0"));
-        heart->layout()->addWidget(refresh);
-        static_cast<QVBoxLayout*>(heart->layout())->addStretch();
-        connect(refresh, &QPushButton::clicked, this, [this] { Get_HeartResults(); });
-    }
+    buildHeartPage();
 
     QWidget* pulmo = tabSSTab2->widget(7);
     lblHead10 = new QLabel(QStringLiteral("List of Examinations"), pulmo);
@@ -236,16 +214,16 @@ void pgChartResults::loadRadiology(RadiologyPage& page, const std::function<Reco
         g->beginFill();
         for (; !rs.Eof(); rs.MoveNext()) {
             const int r = nextRow(g);
-            g->setTextMatrix(r, 1, cellText(rs.Fields(QStringLiteral("TRANS. NO"))));
-            g->setTextMatrix(r, 2, cellText(rs.Fields(QStringLiteral("EXAM. NAME"))));
-            g->setTextMatrix(r, 3, cellText(rs.Fields(QStringLiteral("TRANS. DATE"))));
-            g->setTextMatrix(r, 4, cellText(rs.Fields(QStringLiteral("RESULT DATE"))));
-            g->setTextMatrix(r, 5, cellText(rs.Fields(QStringLiteral("DR. LASTNAME"))));
-            g->setTextMatrix(r, 6, cellText(rs.Fields(QStringLiteral("DR. FIRSTNAME"))));
+            g->setTextMatrix(r, 1, results::CellText(rs.Fields(QStringLiteral("TRANS. NO"))));
+            g->setTextMatrix(r, 2, results::CellText(rs.Fields(QStringLiteral("EXAM. NAME"))));
+            g->setTextMatrix(r, 3, results::CellText(rs.Fields(QStringLiteral("TRANS. DATE"))));
+            g->setTextMatrix(r, 4, results::CellText(rs.Fields(QStringLiteral("RESULT DATE"))));
+            g->setTextMatrix(r, 5, results::CellText(rs.Fields(QStringLiteral("DR. LASTNAME"))));
+            g->setTextMatrix(r, 6, results::CellText(rs.Fields(QStringLiteral("DR. FIRSTNAME"))));
             if (fillMiddleName)
-                g->setTextMatrix(r, 7, cellText(rs.Fields(QStringLiteral("Dr. MiddleName"))));
+                g->setTextMatrix(r, 7, results::CellText(rs.Fields(QStringLiteral("Dr. MiddleName"))));
             // The grid shows the reading's text; the box below shows it formatted.
-            QString reading = cellText(rs.Fields(QStringLiteral("Interpretation")));
+            QString reading = results::CellText(rs.Fields(QStringLiteral("Interpretation")));
             if (Qt::mightBeRichText(reading))
                 reading = QTextDocumentFragment::fromHtml(reading).toPlainText().simplified();
             g->setTextMatrix(r, 8, reading);
@@ -294,7 +272,6 @@ void pgChartResults::Get_MRIResults()
     loadRadiology(mri, [this] { return db().call(QStringLiteral("STATION..Nurse_GetMRI"), {admission()}); }, false);
 }
 
-void pgChartResults::Get_HeartResults() { m_loads << 4; }
 void pgChartResults::Get_PTResults() { m_loads << 5; }
 void pgChartResults::Get_NuclearResults() { m_loads << 6; }
 void pgChartResults::Get_PulmoResults() { m_loads << 7; }
@@ -377,4 +354,137 @@ void pgChartResults::tabSSTab2_Click()
         return;
     (this->*pages[tab].loader)();
     *pages[tab].mark = false;
+}
+
+void pgChartResults::printRadiology(RadiologyPage& page, const QString& kind, const QString& section, const QString& caption)
+{
+    Guarded([&] {
+        FlexGrid* g = page.grid;
+        const int r = g->Row();
+        const RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"), {g->TextMatrix(r, 1).trimmed(), kind});
+        if (!rs.Eof()) {
+            const ResultsPatient p = patient ? patient() : ResultsPatient();
+            const QString user = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
+            auto field = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)).toString(); };
+            if (rs.Fields(QStringLiteral("RadCode")).isNull())
+                throw DbError(QStringLiteral("The result has no radiologist."));
+            // The user's earlier print rows of this admission make way for
+            // this result's, all or nothing.
+            Transaction t;
+            db().execute(QStringLiteral("DELETE FROM RADIOLOGY..tbRadioResult WHERE UserID = ? AND AdmNum = ?"), {user, p.txtId.trimmed()});
+            db().call(QStringLiteral("RADIOLOGY..SPRADIO_ResultPrint"),
+                      {p.txtPatient, p.txtPno, p.txtDoctor2, g->TextMatrix(r, 2), p.txtStatus, p.txtAge, p.txtSex, p.txtId,
+                       field("XrayNum"), p.txtRoom, g->TextMatrix(r, 3), field("Interpretation"),
+                       g->TextMatrix(r, 5) + QStringLiteral(", ") + g->TextMatrix(r, 6) + QStringLiteral(" ") + g->TextMatrix(r, 7),
+                       gPatientAddress, field("TelNum"), field("XrayNum"), field("ControlNum"), user, field("Radiologist2"),
+                       field("Remarks"), QString(), field("RadCode").trimmed(), field("Radiologist3"), field("Radiologist4")});
+            t.commit();
+            Open_Report(Report_Path(QStringLiteral("RadioResult.Rpt")),
+                        {section, gHospitalName.trimmed(), gHospitalAddress.trimmed(), user.trimmed(), p.txtId.trimmed()});
+            Show_Report(false, caption, false, false, gSettings->DisablePrintAllResults());
+        }
+        page.view->setEnabled(false);
+    });
+}
+
+void pgChartResults::cmdResultX_Click(int Index)
+{
+    if (Index == 0)
+        Get_XrayResults();
+    else if (Index == 2)
+        printRadiology(xray, QStringLiteral("1"), QStringLiteral("X-RAY SECTION"), QStringLiteral("Xray Result"));
+}
+
+void pgChartResults::cmdResultU_Click(int Index)
+{
+    if (Index == 0)
+        Get_UltraResults();
+    else if (Index == 2)
+        printRadiology(ultra, QStringLiteral("3"), QStringLiteral("ULTRASOUND SECTION"), QStringLiteral("ULTRASOUND Result"));
+}
+
+void pgChartResults::cmdCTExit_Click(int Index)
+{
+    if (Index == 0)
+        Get_CTResults();
+    else if (Index == 2)
+        printRadiology(ct, QStringLiteral("2"), QStringLiteral("C.T. SCAN SECTION"), QStringLiteral("CTSCAN Result"));
+}
+
+// --- heart station ----------------------------------------------------------
+
+void pgChartResults::buildHeartPage()
+{
+    QWidget* page = tabSSTab2->widget(4);
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* head = new QLabel(QStringLiteral("List of Examinations"), page);
+    head->setObjectName(QStringLiteral("lblHead_8"));
+    left->addWidget(head);
+    mshflexHeart = new FlexGrid(page);
+    mshflexHeart->setObjectName(QStringLiteral("mshflexHeart"));
+    left->addWidget(mshflexHeart, 1);
+    top->addLayout(left, 3);
+    auto* fraHeart = new QFrame(page);
+    fraHeart->setObjectName(QStringLiteral("fraHeart"));
+    auto* details = new QGridLayout(fraHeart);
+    const char* captions[] = {"Request No.", "Exam Date", "Result Date", "Exam Name", "Attending Doctor", "Cardiologist"};
+    for (int i = 0; i < 12; ++i) {
+        lblHEart[i] = new QLabel(i < 6 ? QString::fromLatin1(captions[i]) : QString(), fraHeart);
+        lblHEart[i]->setObjectName(QStringLiteral("lblHEart_%1").arg(i));
+        details->addWidget(lblHEart[i], i % 6, i / 6);
+    }
+    details->setColumnStretch(1, 1);
+    details->setRowStretch(6, 1);
+    top->addWidget(fraHeart, 2);
+    layout->addLayout(top, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    const char* buttons[] = {nullptr, "Refresh", "View"};
+    for (int i : {1, 2}) {
+        cmdExitResultE[i] = new QPushButton(QString::fromLatin1(buttons[i]), page);
+        cmdExitResultE[i]->setObjectName(QStringLiteral("cmdExitResultE_%1").arg(i));
+        row->addWidget(cmdExitResultE[i]);
+    }
+    cmdExitResultE[2]->setEnabled(false);
+    layout->addLayout(row);
+    connect(cmdExitResultE[1], &QPushButton::clicked, this, [this] { Get_HeartResults(); });
+    // The heart station's report forms are not built yet.
+    connect(cmdExitResultE[2], &QPushButton::clicked, this, [] { Show_NotAvailable(QStringLiteral("Heart-station reports")); });
+    connect(mshflexHeart, &FlexGrid::Click, this, &pgChartResults::mshflexHeart_Click);
+}
+
+void pgChartResults::Get_HeartResults()
+{
+    m_loads << 4;
+    static const int widths[] = {1000, 3000, 2000, 2000, 1000, 4000, 4000};
+    FlexGrid* g = mshflexHeart;
+    rebuildGrid(g, QStringLiteral(" |<Trans. No |<Exam. Name               |<Trans. Date        |<Result Date       |<FORM |<ATTN. DOCTOR  "
+                                  "           |<CARDIOLOGIST             |"),
+                widths, 7);
+    for (int i = 6; i < 12; ++i)
+        lblHEart[i]->clear();
+    Guarded([&] {
+        RecordSet rs = db().call(QStringLiteral("STATION..Nurse_GetHrt"), {admission()});
+        g->setEnabled(!rs.Eof());
+        const char* fields[] = {"Request No.", "EXAMINATION NAME", "TRANS. DATE", "RESULT DATE", "Form", "ATTN. DOCTOR", "CARDIOLOGIST",
+                                "ReaderID"};
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int r = nextRow(g);
+            for (int c = 0; c < 8; ++c)
+                g->setTextMatrix(r, c + 1, results::CellText(rs.Fields(QString::fromLatin1(fields[c]))));
+        }
+    });
+}
+
+void pgChartResults::mshflexHeart_Click()
+{
+    const int r = mshflexHeart->Row();
+    for (int i = 6; i < 12; ++i)
+        lblHEart[i]->clear();
+    const int columns[] = {1, 3, 4, 2, 6, 7};
+    for (int i = 0; i < 6; ++i)
+        lblHEart[6 + i]->setText(mshflexHeart->TextMatrix(r, columns[i]));
+    cmdExitResultE[2]->setEnabled(true);
 }

@@ -30,7 +30,7 @@ clsResults& NurseResults();
 
 // What the result pages read of the chart's header.
 struct ResultsPatient {
-    QString txtId, txtPno, txtRoom, txtPatient, txtAge, txtSex;
+    QString txtId, txtPno, txtRoom, txtPatient, txtAge, txtSex, txtDoctor2, txtStatus;
 };
 
 class pgChartResults : public QWidget {
@@ -70,6 +70,12 @@ public:
     QPushButton* cmdLabView[2] = {};        // "View Result Per Exam", "View Result Per ChargeSlip"
     QString mLabCSNumber;                   // reference of the row last clicked
 
+    // Heart-station page.
+    FlexGrid* mshflexHeart = nullptr;
+    QLabel* lblHEart[12] = {}; // 0 to 5 captions, 6 to 11 the chosen examination's values
+    QPushButton* cmdExitResultE[3] = {}; // 1 "Refresh", 2 "View"
+    void mshflexHeart_Click();
+
     // Pulmonary page.
     QPushButton* cmdPulmo1 = nullptr; // pulmonary "View" (cmdPulmo_1)
     QLabel* lblHead10 = nullptr;      // "List of Examinations"
@@ -89,6 +95,12 @@ public:
     void Get_NeuroResults();
     void Get_WCResults();
     void Get_MRIResults();
+
+    // View of the X-ray, ultrasound and CT pages: the chosen result's report
+    // in a viewer (its print rows prepared on the server first).
+    void cmdResultX_Click(int Index);
+    void cmdResultU_Click(int Index);
+    void cmdCTExit_Click(int Index);
 
     // Row views of the radiology grids.
     void mshflexXray_Click();
@@ -121,8 +133,10 @@ private:
                                      const int (&labelIndexes)[6], const char* readerCaption, const char* buttons,
                                      int refreshIndex, int viewIndex);
     void buildLabPage();
+    void buildHeartPage();
     void loadRadiology(RadiologyPage& page, const std::function<class RecordSet()>& fetch, bool fillMiddleName);
     void viewRadiology(RadiologyPage& page, const QString& statement);
+    void printRadiology(RadiologyPage& page, const QString& kind, const QString& section, const QString& caption);
     QString admission() const;
     QList<int> m_loads;
 };

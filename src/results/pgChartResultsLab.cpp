@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
+#include "results/boundlist.h"
 #include "platform/ui/msgbox.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
@@ -23,16 +24,6 @@ const QString kLabFormat = QStringLiteral(
     " |<Request No.|<Result Date/Time  |<Exam. Code  |<Exam. Name               |<Section Name             |<Reference");
 const int kLabWidths[] = {1000, 2000, 1000, 4000, 2000, 1000};
 const char* const kLabFields[] = {"RequestNum", "Resultdate", "LabExamID", "LabExam", "SectionName", "Reference"};
-
-QString labCell(const Field& f)
-{
-    if (f.isNull())
-        return QString();
-    const QDateTime d = f.toDateTime();
-    if (d.isValid() && (f.Value().typeId() == QMetaType::QDateTime || f.toString().size() >= 16))
-        return d.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
-    return f.toString();
-}
 
 } // namespace
 
@@ -99,7 +90,7 @@ void pgChartResults::Get_LabResults()
                 r = rows;
             }
             for (int c = 0; c < 6; ++c)
-                g->setTextMatrix(r, c + 1, labCell(rs.Fields(QString::fromLatin1(kLabFields[c]))));
+                g->setTextMatrix(r, c + 1, results::CellText(rs.Fields(QString::fromLatin1(kLabFields[c]))));
         }
         g->setRows(rows + 1);
         for (int r = 1; r < g->Rows(); ++r) {

@@ -12,11 +12,13 @@
 #include "results_fixture.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "shared/modReports.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -91,6 +93,10 @@ private slots:
     }
     void cleanup()
     {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmReportViewer"))
+                w->close();
+        gReport.reset();
         Forms::destroyAll();
         m_messages.reset();
         gPatientSearch = nullptr;
@@ -147,6 +153,84 @@ private slots:
         press(chart.window(), n.refresh);
         QCOMPARE(rowsOf(g, 1, 1), (QStringList{"R-1", "R-2", "R-3"}));
         m_messages->verifyDone();
+    }
+
+    // View prints the chosen result in its section's report: the print rows
+    // of this user and admission are replaced, the viewer shows the result,
+    // and View waits for a fresh choice of row.
+    void radiologyPrint_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("X-ray") << "X-ray" << "X-RAY SECTION" << "Xray Result" << "LUNA, ROSA ";
+        QTest::newRow("ultrasound") << "ultrasound" << "ULTRASOUND SECTION" << "ULTRASOUND Result" << "LUNA, ROSA MAGNO";
+        QTest::newRow("CT") << "CT" << "C.T. SCAN SECTION" << "CTSCAN Result" << "LUNA, ROSA MAGNO";
+    }
+    void radiologyPrint()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, section);
+        QFETCH(QString, caption);
+        QFETCH(QString, reader);
+        const PageNames n = pageNames(family);
+        gIsNursePrint = true;
+        gHospitalName = QStringLiteral("SAINT JUDE HOSPITAL");
+        radiology(n.table, QStringLiteral("A1"), QStringLiteral("R-1"), QStringLiteral("FIRST EXAM"), at(2024, 3, 2, 9), QStringLiteral("R1"),
+                  QStringLiteral("<p><b>IMPRESSION:</b> Normal study.</p>"), QStringLiteral("US1"));
+        radiology(n.table, QStringLiteral("A1"), QStringLiteral("R-2"), QStringLiteral("SECOND EXAM"), at(2024, 3, 3, 9), QStringLiteral("R1"),
+                  QStringLiteral("Fracture of the left radius."), QStringLiteral("US1"));
+        db().execute(QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES ('NURSE01', 'A1', 'OLD PRINT')"));
+        frmFinal& chart = openChart(QStringLiteral("A1"));
+        chart.Results->tabSSTab2->setCurrentIndex(n.tab);
+        auto* g = find<FlexGrid>(chart, n.grid);
+        auto* view = find<QPushButton>(chart, n.view);
+        for (int row : {2, 1}) {
+            clickCell(g, row, 1);
+            press(chart.window(), n.view);
+            QVERIFY(!view->isEnabled());
+        }
+        const RecordSet rows = db().open(QStringLiteral("SELECT ExamName, Radiologist FROM RADIOLOGY..tbRadioResult WHERE UserID = 'NURSE01' AND AdmNum = 'A1'"));
+        QCOMPARE(rows.RecordCount(), 1);
+        QCOMPARE(rows.Fields(QStringLiteral("ExamName")).toString(), QStringLiteral("FIRST EXAM"));
+        QCOMPARE(rows.Fields(QStringLiteral("Radiologist")).toString(), reader);
+        QString shownCaption;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("frmReportViewer"))
+                shownCaption = w->windowTitle();
+        QCOMPARE(shownCaption, caption);
+        const QString text = gReport->toText();
+        QVERIFY2(text.contains(section), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("SAINT JUDE HOSPITAL")));
+        QVERIFY(text.contains(QStringLiteral("IMPRESSION: Normal study.")));
+        QVERIFY(!text.contains(QStringLiteral("<b>")));
+        QVERIFY(!text.contains(QStringLiteral("SECOND EXAM")));
+        m_messages->verifyDone();
+    }
+
+    // The heart station lists the admission's examinations with their
+    // doctors; a click shows the chosen one and arms View.
+    void heartStationPage()
+    {
+        db().execute(QStringLiteral("INSERT INTO CARDIO..tbHeartResult (RequestNum, IdNum, ExamName, TransDate, ResultDate, FormCode,"
+                                    " AttendingDr, CardiologistID, ReaderID) VALUES"
+                                    " ('H-2', 'A1', 'ECHO', ?, NULL, '2DECHO', 'R2', 'R1', 'D11'),"
+                                    " ('H-1', 'A1', 'ECG', ?, ?, 'ECG', 'R2', 'R1', 'E'),"
+                                    " ('H-9', 'A2', 'ECG', ?, ?, 'ECG', 'R2', 'R1', 'E')"),
+                     {at(2024, 3, 3, 9), at(2024, 3, 2, 9), at(2024, 3, 2, 11), at(2024, 3, 2, 9), at(2024, 3, 2, 11)});
+        frmFinal& chart = openChart(QStringLiteral("A1"));
+        chart.Results->tabSSTab2->setCurrentIndex(4);
+        FlexGrid* g = chart.Results->mshflexHeart;
+        QCOMPARE(rowsOf(g, 1, 8), (QStringList{"H-1|ECG|03/02/2024 09:00 AM|03/02/2024 11:00 AM|ECG|VILLA, RAMON|LUNA, ROSA|E",
+                                               "H-2|ECHO|03/03/2024 09:00 AM||2DECHO|VILLA, RAMON|LUNA, ROSA|D11"}));
+        QCOMPARE(g->Cols(), 9);
+        QVERIFY(!chart.Results->cmdExitResultE[2]->isEnabled());
+        clickCell(g, 2, 1);
+        QCOMPARE(chart.Results->lblHEart[6]->text(), QStringLiteral("H-2"));
+        QCOMPARE(chart.Results->lblHEart[9]->text(), QStringLiteral("ECHO"));
+        QCOMPARE(chart.Results->lblHEart[11]->text(), QStringLiteral("LUNA, ROSA"));
+        QVERIFY(chart.Results->cmdExitResultE[2]->isEnabled());
     }
 
     // Without results a page keeps its heading and one empty row, and a

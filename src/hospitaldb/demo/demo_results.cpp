@@ -77,6 +77,18 @@ void loadDemoResults(Connection& c)
                     QStringLiteral("PELVIC ULTRASOUND"), now.addDays(-1), QStringLiteral("D002"),
                     QStringLiteral("Uterus anteverted, normal in size. Both ovaries unremarkable."));
 
+    // Heart station: an ECG read and a 2D echo waiting for its reading.
+    const QString insertHeart = QStringLiteral(
+        "INSERT INTO CARDIO..tbHeartResult (RequestNum, IdNum, HospNum, ItemCode, ExamName, TransDate, ResultDate, FormCode, AttendingDr,"
+        " CardiologistID, ReaderID, Interpretation) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    c.execute(insertHeart, {QStringLiteral("HS-24601"), admissions.at(0).idNum, admissions.at(0).hospNum, QStringLiteral("HS01"),
+                            QStringLiteral("12-LEAD ECG"), now.addDays(-2), now.addDays(-2).addSecs(2 * 3600), QStringLiteral("ECG"),
+                            QStringLiteral("D001"), QStringLiteral("D005"), QStringLiteral("E"),
+                            QStringLiteral("Normal sinus rhythm. No ST-T wave changes.")});
+    c.execute(insertHeart, {QStringLiteral("HS-24602"), admissions.at(1).idNum, admissions.at(1).hospNum, QStringLiteral("HS05"),
+                            QStringLiteral("2D ECHO WITH DOPPLER, ADULT"), now.addDays(-1), QVariant(), QStringLiteral("2DECHO"),
+                            QStringLiteral("D002"), QStringLiteral("D005"), QStringLiteral("D11"), QVariant()});
+
     // Laboratory: results by section, one abnormal and one panic value.
     struct Lab {
         int admission;

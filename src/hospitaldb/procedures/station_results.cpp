@@ -110,6 +110,23 @@ REGISTER_PROCEDURES(station_results)
                                       {procedures::text(a, 0).trimmed()});
                     });
 
+    // The admission's heart-station examinations, oldest first, with the
+    // doctors' names.
+    procedures::add(QStringLiteral("STATION..Nurse_GetHrt"), {QStringLiteral("@IdNum")}, [](Connection& c, QVariantList& a) -> RecordSet {
+        return c.open(QStringLiteral(
+                          "SELECT H.RequestNum AS \"Request No.\", H.ExamName AS \"EXAMINATION NAME\", H.TransDate AS \"TRANS. DATE\","
+                          " H.ResultDate AS \"RESULT DATE\", H.FormCode AS Form,"
+                          " CASE WHEN A.DoctorID IS NULL THEN NULL ELSE ISNULL(A.LastName, '') || ', ' || ISNULL(A.FirstName, '') END"
+                          " AS \"ATTN. DOCTOR\","
+                          " CASE WHEN C.DoctorID IS NULL THEN NULL ELSE ISNULL(C.LastName, '') || ', ' || ISNULL(C.FirstName, '') END"
+                          " AS CARDIOLOGIST, H.ReaderID"
+                          " FROM CARDIO..tbHeartResult H"
+                          " LEFT JOIN BUILD_FILE..tbCoDoctor A ON A.DoctorID = H.AttendingDr"
+                          " LEFT JOIN BUILD_FILE..tbCoDoctor C ON C.DoctorID = H.CardiologistID"
+                          " WHERE H.IdNum = ? ORDER BY H.TransDate, H.ResultID"),
+                      {procedures::text(a, 0)});
+    });
+
     procedures::add(QStringLiteral("STATION..Nurse_GetMRI"), {QStringLiteral("@IdNum")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         return radiologyList(c, QStringLiteral("RADIOLOGY..tbMRIResult"), procedures::text(a, 0));
