@@ -107,12 +107,8 @@ pgChartResults::pgChartResults(QWidget* parent)
     connect(xray.view, &QPushButton::clicked, this, [this] { cmdResultX_Click(2); });
     connect(ultra.view, &QPushButton::clicked, this, [this] { cmdResultU_Click(2); });
     connect(ct.view, &QPushButton::clicked, this, [this] { cmdCTExit_Click(2); });
-    // The women's-center and MRI reports are not built yet.
-    for (RadiologyPage* p : {&wc, &mri})
-        connect(p->view, &QPushButton::clicked, this, [p] {
-            Show_NotAvailable(QStringLiteral("Women's-center and MRI result printing"));
-            p->view->setEnabled(false);
-        });
+    connect(wc.view, &QPushButton::clicked, this, [this] { cmdResultWC_Click(1); });
+    connect(mri.view, &QPushButton::clicked, this, [this] { cmdMRIResult_Click(2); });
 
     buildLabPage();
 
@@ -261,7 +257,9 @@ void pgChartResults::Get_WCResults()
     m_loads << 9;
     for (QLabel* l : wc.values)
         l->clear();
-    loadRadiology(wc, [this] { return db().call(QStringLiteral("STATION..Nurse_GetWC"), {admission()}); }, false);
+    loadRadiology(wc, [this] { return db().call(QStringLiteral("STATION..Nurse_GetWC"), {admission().trimmed()}); }, false);
+    // Without results there is no row to choose.
+    wc.grid->setEnabled(!(wc.grid->TextMatrix(1, 1).isEmpty() && wc.grid->Rows() == 2));
 }
 
 void pgChartResults::Get_MRIResults()
@@ -269,7 +267,9 @@ void pgChartResults::Get_MRIResults()
     m_loads << 10;
     for (QLabel* l : mri.values)
         l->clear();
-    loadRadiology(mri, [this] { return db().call(QStringLiteral("STATION..Nurse_GetMRI"), {admission()}); }, false);
+    loadRadiology(mri, [this] { return db().call(QStringLiteral("STATION..Nurse_GetMRI"), {admission().trimmed()}); }, false);
+    // Without results there is no row to choose.
+    mri.grid->setEnabled(!(mri.grid->TextMatrix(1, 1).isEmpty() && mri.grid->Rows() == 2));
 }
 
 void pgChartResults::Get_PTResults() { m_loads << 5; }
@@ -487,4 +487,53 @@ void pgChartResults::mshflexHeart_Click()
     for (int i = 0; i < 6; ++i)
         lblHEart[6 + i]->setText(mshflexHeart->TextMatrix(r, columns[i]));
     cmdExitResultE[2]->setEnabled(true);
+}
+
+void pgChartResults::printSection(RadiologyPage& page, const QString& recordProcedure, const QString& printProcedure,
+                                  const QString& section, const QString& reportFile, const QString& caption)
+{
+    Guarded([&] {
+        FlexGrid* g = page.grid;
+        const int r = g->Row();
+        const RecordSet rs = db().call(recordProcedure, {g->TextMatrix(r, 1).trimmed()});
+        if (!rs.Eof()) {
+            const ResultsPatient p = patient ? patient() : ResultsPatient();
+            const QString user = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
+            auto field = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)).toString(); };
+            db().call(printProcedure,
+                      {p.txtPatient, p.txtPno, p.txtDoctor2, g->TextMatrix(r, 2), p.txtStatus, p.txtAge,
+                       p.txtSex == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female"), p.txtId, QStringLiteral("CTNUM"),
+                       p.txtRoom, g->TextMatrix(r, 3), field("Interpretation"),
+                       g->TextMatrix(r, 5) + QStringLiteral(", ") + g->TextMatrix(r, 6) + QStringLiteral(" ") + g->TextMatrix(r, 7),
+                       gPatientAddress, QStringLiteral("TELNO"), field("XrayNum"), field("ControlNum"), user, field("RadCode2"),
+                       QStringLiteral("Remarks")});
+            // A result without its encoder or radiologist cannot be signed.
+            if (rs.Fields(QStringLiteral("Encoder")).isNull() || rs.Fields(QStringLiteral("RadCode")).isNull())
+                throw DbError(QStringLiteral("The result has no encoder or radiologist."));
+            Open_Report(Report_Path(reportFile),
+                        {section, gHospNum.trimmed(), gHospitalAddress.trimmed(), user, p.txtId.trimmed(), field("Encoder").trimmed(),
+                         QStringLiteral("VERIFIER"), QStringLiteral("RADIOLOGIST"), QString(), QStringLiteral("INTERPRETATION"),
+                         field("RadCode").trimmed()});
+            Show_Report(false, caption, false, false, gSettings->DisablePrintAllResults());
+        }
+        page.view->setEnabled(false);
+    });
+}
+
+void pgChartResults::cmdResultWC_Click(int Index)
+{
+    if (Index == 3)
+        Get_WCResults();
+    else if (Index == 1)
+        printSection(wc, QStringLiteral("STATION..sp_Nurse_GetWC_Result"), QStringLiteral("RADIOLOGY..spWC_ResultPrint"),
+                     QStringLiteral("CENTER FOR WOMEN"), QStringLiteral("RadioResult.rpt"), QStringLiteral("Center for Women Result"));
+}
+
+void pgChartResults::cmdMRIResult_Click(int Index)
+{
+    if (Index == 0)
+        Get_MRIResults();
+    else if (Index == 2)
+        printSection(mri, QStringLiteral("STATION..sp_Nurse_GetMRI_Result"), QStringLiteral("RADIOLOGY..spMRI_ResultPrint"),
+                     QStringLiteral("MAGNETIC RESONANCE IMAGING"), QStringLiteral("MRIResult.rpt"), QStringLiteral("MRI Result"));
 }

@@ -101,6 +101,10 @@ public:
     void cmdResultX_Click(int Index);
     void cmdResultU_Click(int Index);
     void cmdCTExit_Click(int Index);
+    // The women's-center and MRI pages: View prints through the section's
+    // own print procedure and report.
+    void cmdResultWC_Click(int Index);
+    void cmdMRIResult_Click(int Index);
 
     // Row views of the radiology grids.
     void mshflexXray_Click();
@@ -137,6 +141,8 @@ private:
     void loadRadiology(RadiologyPage& page, const std::function<class RecordSet()>& fetch, bool fillMiddleName);
     void viewRadiology(RadiologyPage& page, const QString& statement);
     void printRadiology(RadiologyPage& page, const QString& kind, const QString& section, const QString& caption);
+    void printSection(RadiologyPage& page, const QString& recordProcedure, const QString& printProcedure, const QString& section,
+                      const QString& reportFile, const QString& caption);
     QString admission() const;
     QList<int> m_loads;
 };

@@ -28,8 +28,8 @@ inline void hospital()
 inline void radiology(const QString& table, const QString& idNum, const QString& request, const QString& exam, const QDateTime& when,
                       const QString& reader, const QString& interpretation, const QString& itemCode = QString())
 {
-    db().execute(QStringLiteral("INSERT INTO %1 (RequestNum, IdNum, ItemCode, ExamName, TransDate, ResultDate, RadCode, Interpretation)"
-                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+    db().execute(QStringLiteral("INSERT INTO %1 (RequestNum, IdNum, ItemCode, ExamName, TransDate, ResultDate, RadCode, Interpretation,"
+                                " Encoder) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'RADTECH1')")
                      .arg(table),
                  {request, idNum, itemCode, exam, when, when.addSecs(7200), reader, interpretation});
 }

@@ -167,6 +167,8 @@ private slots:
         QTest::newRow("X-ray") << "X-ray" << "X-RAY SECTION" << "Xray Result" << "LUNA, ROSA ";
         QTest::newRow("ultrasound") << "ultrasound" << "ULTRASOUND SECTION" << "ULTRASOUND Result" << "LUNA, ROSA MAGNO";
         QTest::newRow("CT") << "CT" << "C.T. SCAN SECTION" << "CTSCAN Result" << "LUNA, ROSA MAGNO";
+        QTest::newRow("women's center") << "women's center" << "CENTER FOR WOMEN" << "Center for Women Result" << "LUNA, ROSA ";
+        QTest::newRow("MRI") << "MRI" << "MAGNETIC RESONANCE IMAGING" << "MRI Result" << "LUNA, ROSA ";
     }
     void radiologyPrint()
     {
@@ -175,6 +177,8 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, reader);
         const PageNames n = pageNames(family);
+        setSwitch(QStringLiteral("EnableWCResult"));
+        gSettings->LoadParameters();
         gIsNursePrint = true;
         gHospitalName = QStringLiteral("SAINT JUDE HOSPITAL");
         radiology(n.table, QStringLiteral("A1"), QStringLiteral("R-1"), QStringLiteral("FIRST EXAM"), at(2024, 3, 2, 9), QStringLiteral("R1"),
@@ -203,6 +207,7 @@ private slots:
         const QString text = gReport->toText();
         QVERIFY2(text.contains(section), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("SAINT JUDE HOSPITAL")));
+        QVERIFY(text.contains(QStringLiteral("FIRST EXAM")));
         QVERIFY(text.contains(QStringLiteral("IMPRESSION: Normal study.")));
         QVERIFY(!text.contains(QStringLiteral("<b>")));
         QVERIFY(!text.contains(QStringLiteral("SECOND EXAM")));

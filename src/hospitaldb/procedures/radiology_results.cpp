@@ -51,3 +51,35 @@ REGISTER_PROCEDURES(radiology_results)
         return {};
     });
 }
+
+// The MRI and women's-center prints hand over twenty values; each print
+// replaces the user's earlier rows of the admission, so the report shows
+// the one result just chosen.
+REGISTER_PROCEDURES(radiology_sectionprints)
+{
+    QStringList parameters;
+    for (const char* p : {"@PatientName", "@HospNum", "@AttendingDr", "@ExamName", "@CivilStatus", "@Age", "@Sex", "@AdmNum",
+                          "@CTNum", "@RoomID", "@TransDate", "@Interpretation", "@Radiologist", "@Address", "@TelNum", "@FilmNum",
+                          "@ControlNum", "@UserID", "@Radiologist2", "@Remarks"})
+        parameters << QString::fromLatin1(p);
+    auto print = [](Connection& c, QVariantList& a) -> RecordSet {
+        QVariantList values;
+        for (int i = 0; i < 20; ++i)
+            values << procedures::text(a, i);
+        const QString reading = values.at(11).toString();
+        if (Qt::mightBeRichText(reading))
+            values[11] = QTextDocumentFragment::fromHtml(reading).toPlainText();
+        Transaction t(c);
+        c.execute(QStringLiteral("DELETE FROM RADIOLOGY..tbRadioResult WHERE UserID = ? AND AdmNum = ?"),
+                  {values.at(17), values.at(7).toString().trimmed()});
+        values[7] = values.at(7).toString().trimmed();
+        c.execute(QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (PatientName, HospNum, AttendingDr, ExamName, CivilStatus, Age, Sex,"
+                                 " AdmNum, XrayNum, RoomID, TransDate, Interpretation, Radiologist, Address, TelNum, FilmNum, ControlNum,"
+                                 " UserID, Radiologist2, Remarks) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  values);
+        t.commit();
+        return {};
+    };
+    procedures::add(QStringLiteral("RADIOLOGY..spMRI_ResultPrint"), parameters, print);
+    procedures::add(QStringLiteral("RADIOLOGY..spWC_ResultPrint"), parameters, print);
+}
