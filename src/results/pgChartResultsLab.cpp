@@ -8,6 +8,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
 #include "results/boundlist.h"
+#include "results/clsLaboratoryTabularFormat.h"
 #include "platform/ui/msgbox.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
@@ -44,7 +45,16 @@ void pgChartResults::buildLabPage()
     mshflexLab = new FlexGrid(page);
     mshflexLab->setObjectName(QStringLiteral("mshflexLab"));
     layout->addWidget(mshflexLab, 1);
+    mshflexLabTabular = new FlexGrid(page);
+    mshflexLabTabular->setObjectName(QStringLiteral("mshflexLabTabular"));
+    mshflexLabTabular->hide();
+    layout->addWidget(mshflexLabTabular, 1);
     auto* row = new QHBoxLayout;
+    cmdTabular = new QPushButton(QStringLiteral("View Tabular Format"), page);
+    cmdTabular->setObjectName(QStringLiteral("cmdTabular"));
+    cmdTabular->setEnabled(false);
+    row->addWidget(cmdTabular);
+    connect(cmdTabular, &QPushButton::clicked, this, &pgChartResults::cmdTabular_Click);
     row->addStretch();
     cmdExitResultL1 = new QPushButton(QStringLiteral("Refresh"), page);
     cmdExitResultL1->setObjectName(QStringLiteral("cmdExitResultL_1"));
@@ -101,6 +111,24 @@ void pgChartResults::Get_LabResults()
         }
     });
     g->endFill();
+
+    // The exams-by-day table of the same admission.
+    Guarded([&] {
+        clsLaboratoryTabularFormat& tab = LabTabular();
+        tab.setAdmissionNumber(admission());
+        tab.Load_Results(mshflexLabTabular);
+    });
+    cmdTabular->setEnabled(!mshflexLabTabular->TextMatrix(2, 0).isEmpty());
+}
+
+void pgChartResults::cmdTabular_Click()
+{
+    const bool showTable = mshflexLabTabular->isHidden();
+    mshflexLabTabular->setVisible(showTable);
+    mshflexLab->setVisible(!showTable);
+    cmdTabular->setText(showTable ? QStringLiteral("View Complete List") : QStringLiteral("View Tabular Format"));
+    for (QPushButton* b : cmdLabView)
+        b->setEnabled(!showTable);
 }
 
 void pgChartResults::mshflexLab_Click()

@@ -306,6 +306,43 @@ private slots:
         QVERIFY(!chart.Results->cmdLabView[0]->isEnabled());
     }
 
+    // The table: a heading per section, one row per exam with its normal
+    // values, one column per day (two results of a day in one cell), empty
+    // days hidden; the toggle switches between list and table.
+    void labTable()
+    {
+        auto add = [](const char* exam, const char* section, const char* result, const QDateTime& when) {
+            lab(QStringLiteral("A1"), QStringLiteral("L-1"), QStringLiteral("CS-1"), QString::fromLatin1(exam).left(4),
+                QString::fromLatin1(exam), QString::fromLatin1(section), QString::fromLatin1(result), QString(), when);
+        };
+        add("HEMOGLOBIN", "HEMATOLOGY", "120", at(2025, 3, 30, 8));
+        add("HEMOGLOBIN", "HEMATOLOGY", "118", at(2025, 4, 1, 8));
+        add("PLATELETS", "HEMATOLOGY", "250", at(2025, 3, 30, 9));
+        add("POTASSIUM", "BLOOD CHEMISTRY", "5.1", at(2025, 3, 30, 8));
+        add("POTASSIUM", "BLOOD CHEMISTRY", "5.3", at(2025, 3, 30, 14));
+        frmFinal& chart = openChart(QStringLiteral("A1"));
+        chart.Results->tabSSTab2->setCurrentIndex(3);
+        FlexGrid* t = chart.Results->mshflexLabTabular;
+        QCOMPARE(t->Cols(), 3 + 3);
+        QCOMPARE(rowsOf(t, 0, 4), (QStringList{"BLOOD CHEMISTRY||||", " POTASSIUM|3.5 - 5.1|5.1, 5.3||", "HEMATOLOGY||||",
+                                               " HEMOGLOBIN|3.5 - 5.1|120||118", " PLATELETS|3.5 - 5.1|250||"}));
+        QCOMPARE(t->TextMatrix(0, 2), QStringLiteral("03/30/25"));
+        QCOMPARE(t->TextMatrix(0, 4), QStringLiteral("04/01/25"));
+        QVERIFY(t->isColumnHidden(3));
+        QVERIFY(t->isColumnHidden(5));
+        QCOMPARE(t->TextMatrix(2, 5), QStringLiteral("POTA"));
+
+        QVERIFY(t->isHidden());
+        press(chart.window(), QStringLiteral("cmdTabular"));
+        QVERIFY(!t->isHidden());
+        QVERIFY(chart.Results->mshflexLab->isHidden());
+        QCOMPARE(chart.Results->cmdTabular->text(), QStringLiteral("View Complete List"));
+        QVERIFY(!chart.Results->cmdLabView[0]->isEnabled());
+        press(chart.window(), QStringLiteral("cmdTabular"));
+        QVERIFY(t->isHidden());
+        QVERIFY(chart.Results->cmdLabView[0]->isEnabled());
+    }
+
     void labPageWithoutResults()
     {
         frmFinal& chart = openChart(QStringLiteral("A2"));
@@ -314,6 +351,8 @@ private slots:
         QVERIFY(!chart.Results->mshflexLab->isEnabled());
         QVERIFY(!chart.Results->cmdLabView[0]->isEnabled());
         QVERIFY(!chart.Results->cmdLabView[1]->isEnabled());
+        QVERIFY(!chart.Results->cmdTabular->isEnabled());
+        QCOMPARE(chart.Results->mshflexLabTabular->Rows(), 3);
     }
 
     // Per exam the viewer shows the request's lines, per charge slip every

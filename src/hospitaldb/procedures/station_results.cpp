@@ -127,6 +127,29 @@ REGISTER_PROCEDURES(station_results)
                       {procedures::text(a, 0)});
     });
 
+    // The days an admission's laboratory results span: the first day and
+    // the number of days up to the last result.
+    procedures::add(QStringLiteral("STATION..sp_Nurse_GetPatient_LabResult_MaxCol"), {QStringLiteral("@IdNum")},
+                    [](Connection& c, QVariantList& a) -> RecordSet {
+                        const RecordSet span = c.open(QStringLiteral("SELECT MIN(ResultDate), MAX(ResultDate) FROM LABORATORY..tbLabResults"
+                                                                     " WHERE IdNum = ?"),
+                                                      {procedures::text(a, 0).trimmed()});
+                        const QDateTime first = span.Fields(0).toDateTime(), lastDay = span.Fields(1).toDateTime();
+                        if (!first.isValid())
+                            return RecordSet({QStringLiteral("maxcol"), QStringLiteral("StartDate")}, {});
+                        return RecordSet({QStringLiteral("maxcol"), QStringLiteral("StartDate")},
+                                         {{int(first.date().daysTo(lastDay.date())) + 1, first.date().startOfDay()}});
+                    });
+    // The admission's laboratory results by section and exam, each day's in
+    // time order.
+    procedures::add(QStringLiteral("STATION..sp_Nurse_GetPatient_LabResult_NormalValues"), {QStringLiteral("@IdNum")},
+                    [](Connection& c, QVariantList& a) -> RecordSet {
+                        return c.open(QStringLiteral("SELECT Section, ExamName AS Exam, NormalValues AS NormalValue, ResultDate AS Resultdate,"
+                                                     " Result AS result, LabExamID FROM LABORATORY..tbLabResults WHERE IdNum = ?"
+                                                     " ORDER BY Section, ExamName, ResultDate, ResultID"),
+                                      {procedures::text(a, 0).trimmed()});
+                    });
+
     procedures::add(QStringLiteral("STATION..Nurse_GetMRI"), {QStringLiteral("@IdNum")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         return radiologyList(c, QStringLiteral("RADIOLOGY..tbMRIResult"), procedures::text(a, 0));
