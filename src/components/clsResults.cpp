@@ -58,17 +58,7 @@ RecordSet clsResults::GetResults(const QString& connectionString, const QString&
                              " FROM LABORATORY..tbLabResults R"
                              " WHERE R.IdNum = ? ORDER BY R.ResultDate, R.ResultID"),
                          {idNum});
-    const QString table = radiologyTable(k);
-    if (table.isEmpty())
-        return {};
-    return db().open(QStringLiteral(
-                         "SELECT R.RequestNum AS \"TRANS. NO\", R.ExamName AS \"EXAM. NAME\", R.TransDate AS \"TRANS. DATE\","
-                         " R.ResultDate AS \"RESULT DATE\", D.LastName AS \"DR. LASTNAME\", D.FirstName AS \"DR. FIRSTNAME\","
-                         " D.MiddleName AS \"Dr. MiddleName\", R.Interpretation"
-                         " FROM %1 R LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = R.RadCode"
-                         " WHERE R.IdNum = ? ORDER BY R.TransDate, R.ResultID")
-                         .arg(table),
-                     {idNum});
+    return db().call(QStringLiteral("STATION..Nurse_GetRadiologyList"), {idNum, k});
 }
 
 RecordSet clsConfinementResults::GetConfinementResults(const QString& connectionString, const QString& idNum,

@@ -5,6 +5,23 @@
 
 #include <QTextDocumentFragment>
 
+namespace {
+
+// The values of a print as texts; the reading (value 12) kept as its text
+// when it came as rich text, which is what the report prints.
+QVariantList printValues(const QVariantList& a, int count)
+{
+    QVariantList values;
+    for (int i = 0; i < count; ++i)
+        values << procedures::text(a, i);
+    const QString reading = values.at(11).toString();
+    if (Qt::mightBeRichText(reading))
+        values[11] = QTextDocumentFragment::fromHtml(reading).toPlainText();
+    return values;
+}
+
+} // namespace
+
 REGISTER_PROCEDURES(radiology_results)
 {
     // The result of a transaction number by the print's kind: 1 X-ray,
@@ -28,8 +45,7 @@ REGISTER_PROCEDURES(radiology_results)
                                       {procedures::text(a, 0).trimmed()});
                     });
 
-    // One print row of the result report; a rich-text reading is kept as
-    // its text, which is what the report prints.
+    // One print row of the result report.
     QStringList parameters;
     for (const char* p : {"@PatientName", "@HospNum", "@AttendingDr", "@ExamName", "@CivilStatus", "@Age", "@Sex", "@AdmNum",
                           "@XrayNum", "@RoomID", "@TransDate", "@Interpretation", "@Radiologist", "@Address", "@TelNum", "@FilmNum",
@@ -37,12 +53,7 @@ REGISTER_PROCEDURES(radiology_results)
                           "@Radiologist4"})
         parameters << QString::fromLatin1(p);
     procedures::add(QStringLiteral("RADIOLOGY..SPRADIO_ResultPrint"), parameters, [](Connection& c, QVariantList& a) -> RecordSet {
-        QVariantList values;
-        for (int i = 0; i < 24; ++i)
-            values << procedures::text(a, i);
-        const QString reading = values.at(11).toString();
-        if (Qt::mightBeRichText(reading))
-            values[11] = QTextDocumentFragment::fromHtml(reading).toPlainText();
+        const QVariantList values = printValues(a, 24);
         c.execute(QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (PatientName, HospNum, AttendingDr, ExamName, CivilStatus, Age, Sex,"
                                  " AdmNum, XrayNum, RoomID, TransDate, Interpretation, Radiologist, Address, TelNum, FilmNum, ControlNum,"
                                  " UserID, Radiologist2, Remarks, Reserved, RadCode, Radiologist3, Radiologist4)"
@@ -63,12 +74,7 @@ REGISTER_PROCEDURES(radiology_sectionprints)
                           "@ControlNum", "@UserID", "@Radiologist2", "@Remarks"})
         parameters << QString::fromLatin1(p);
     auto print = [](Connection& c, QVariantList& a) -> RecordSet {
-        QVariantList values;
-        for (int i = 0; i < 20; ++i)
-            values << procedures::text(a, i);
-        const QString reading = values.at(11).toString();
-        if (Qt::mightBeRichText(reading))
-            values[11] = QTextDocumentFragment::fromHtml(reading).toPlainText();
+        QVariantList values = printValues(a, 20);
         Transaction t(c);
         c.execute(QStringLiteral("DELETE FROM RADIOLOGY..tbRadioResult WHERE UserID = ? AND AdmNum = ?"),
                   {values.at(17), values.at(7).toString().trimmed()});

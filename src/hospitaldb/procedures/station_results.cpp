@@ -150,6 +150,19 @@ REGISTER_PROCEDURES(station_results)
                                       {procedures::text(a, 0).trimmed()});
                     });
 
+    // The X-ray (kind 1), ultrasound (2) and CT (3) results of an admission,
+    // as the results component lists them.
+    procedures::add(QStringLiteral("STATION..Nurse_GetRadiologyList"), {QStringLiteral("@IdNum"), QStringLiteral("@Kind")},
+                    [](Connection& c, QVariantList& a) -> RecordSet {
+                        const QString kind = procedures::text(a, 1).trimmed();
+                        const QString table = kind == QLatin1String("1")   ? QStringLiteral("RADIOLOGY..tbXRResult")
+                                              : kind == QLatin1String("2") ? QStringLiteral("RADIOLOGY..tbUlResult")
+                                              : kind == QLatin1String("3") ? QStringLiteral("RADIOLOGY..tbCTResult")
+                                                                           : QString();
+                        if (table.isEmpty())
+                            return RecordSet();
+                        return radiologyList(c, table, procedures::text(a, 0));
+                    });
     procedures::add(QStringLiteral("STATION..Nurse_GetMRI"), {QStringLiteral("@IdNum")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         return radiologyList(c, QStringLiteral("RADIOLOGY..tbMRIResult"), procedures::text(a, 0));
