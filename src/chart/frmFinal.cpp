@@ -74,7 +74,7 @@ void frmFinal::buildControls(QWidget* w)
     Results = new pgChartResults;
     Results->patient = [this] {
         const ChargePatient p = Charge_Patient();
-        return ResultsPatient{p.txtId, p.txtPno, p.txtRoom, p.txtPatient, p.txtAge, p.txtSex, p.txtDoctor2, p.txtStatus};
+        return ResultsPatient{p.txtId, p.txtPno, p.txtRoom, p.txtPatient, p.txtAge, p.txtSex, p.txtDoctor2, p.txtStatus, p.txtBloodType};
     };
     VitalSigns = new pgVitalSigns;
     NursesNotes = new pgNursesNotes;

@@ -30,7 +30,7 @@ clsResults& NurseResults();
 
 // What the result pages read of the chart's header.
 struct ResultsPatient {
-    QString txtId, txtPno, txtRoom, txtPatient, txtAge, txtSex, txtDoctor2, txtStatus;
+    QString txtId, txtPno, txtRoom, txtPatient, txtAge, txtSex, txtDoctor2, txtStatus, txtBloodType;
 };
 
 class pgChartResults : public QWidget {
@@ -72,6 +72,8 @@ public:
     FlexGrid* mshflexLabTabular = nullptr;  // exams by day, hidden until cmdTabular shows it
     QPushButton* cmdTabular = nullptr;      // "View Tabular Format" / "View Complete List"
     void cmdTabular_Click();
+    QPushButton* cmdPrintTab = nullptr;     // "Print Tabular Format"
+    void cmdPrintTab_Click();
 
     // Heart-station page.
     FlexGrid* mshflexHeart = nullptr;

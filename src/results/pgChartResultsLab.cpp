@@ -12,7 +12,10 @@
 #include "platform/ui/msgbox.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "shared/frmReport.h"
 #include "shared/modCommon.h"
+#include "shared/modReports.h"
+#include "shared/standinwindow.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -55,6 +58,10 @@ void pgChartResults::buildLabPage()
     cmdTabular->setEnabled(false);
     row->addWidget(cmdTabular);
     connect(cmdTabular, &QPushButton::clicked, this, &pgChartResults::cmdTabular_Click);
+    cmdPrintTab = new QPushButton(QStringLiteral("Print Tabular Format"), page);
+    cmdPrintTab->setObjectName(QStringLiteral("cmdPrintTab"));
+    row->addWidget(cmdPrintTab);
+    connect(cmdPrintTab, &QPushButton::clicked, this, &pgChartResults::cmdPrintTab_Click);
     row->addStretch();
     cmdExitResultL1 = new QPushButton(QStringLiteral("Refresh"), page);
     cmdExitResultL1->setObjectName(QStringLiteral("cmdExitResultL_1"));
@@ -204,4 +211,32 @@ bool pgChartResults::Check_LabResultPrinted(const QString& RequestNum)
                        .Eof();
     });
     return printed;
+}
+
+void pgChartResults::cmdPrintTab_Click()
+{
+    Guarded([&] {
+        const ResultsPatient p = patient ? patient() : ResultsPatient();
+        const QVariantList values{p.txtPno.trimmed(), p.txtPatient.trimmed(), p.txtSex.trimmed(), p.txtAge.trimmed(),
+                                  p.txtDoctor2.trimmed(), QString(), QString(), QString(), p.txtBloodType.trimmed()};
+        if (!gSettings->HistoricalUseLabFormat()) {
+            Open_Report(Report_Path(QStringLiteral("LabResultPrinting-Tabular.rpt")), values);
+            Show_Report(false, QStringLiteral("LABORATORY Result"), false, false, false);
+            return;
+        }
+        frmReport& dates = form<frmReport>();
+        dates.setCaption(QStringLiteral("Enter Report Date for Historical Laboratory Result"));
+        dates.Show(vbModal);
+        if (gReportDateFrom.isEmpty() || gReportDateTo.isEmpty())
+            return;
+        if (gSettings->LabTabularSelection()) {
+            // Choosing one exam for the historical print is not built yet.
+            Show_NotAvailable(QStringLiteral("Laboratory exam selection"));
+            return;
+        }
+        Open_Report(Report_Path(QStringLiteral("LabResultPrinting-Tabular.RPT")), values);
+        for (const char* sub : {"Historical1.rpt", "Historical2.rpt"})
+            Open_SubReport(QString::fromLatin1(sub), {p.txtPno.trimmed(), gReportDateFrom, gReportDateTo});
+        Show_Report(false, QStringLiteral("LABORATORY Tabular Result"), false, false, false);
+    });
 }

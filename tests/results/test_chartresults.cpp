@@ -19,6 +19,7 @@
 #include "support/testuser.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -64,6 +65,7 @@ class TestChartResults : public QObject {
     frmFinal& openChart(const QString& idNum)
     {
         frmFinal& chart = chartfixture::chartOn(idNum);
+        chart.txtPno->setText(idNum == QLatin1String("A1") ? QStringLiteral("H1") : QStringLiteral("H2"));
         chart.window()->resize(1300, 740);
         chart.window()->show();
         chart.Timer1_Timer(); // the patient's header, after which the tabs work
@@ -341,6 +343,68 @@ private slots:
         press(chart.window(), QStringLiteral("cmdTabular"));
         QVERIFY(t->isHidden());
         QVERIFY(chart.Results->cmdLabView[0]->isEnabled());
+    }
+
+    // The table prints plain, or for a period in the historical format
+    // (which adds the period's results and those outside their normal
+    // values); a cancelled period prints nothing.
+    void labTablePrint_data()
+    {
+        QTest::addColumn<bool>("historical");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("plain") << false << false << "LABORATORY Result" << QStringList{"HEMOGLOBIN", "POTASSIUM", "SANTOS, ANA CRUZ"}
+                               << QStringList{"HISTORICAL RESULTS", "OUTSIDE THE NORMAL VALUES"};
+        QTest::newRow("historical") << true << false << "LABORATORY Tabular Result"
+                                    << QStringList{"HISTORICAL RESULTS 03/30/2025 TO 03/31/2025", "OUTSIDE THE NORMAL VALUES"}
+                                    << QStringList{};
+        QTest::newRow("period cancelled") << true << true << "" << QStringList{} << QStringList{};
+    }
+    void labTablePrint()
+    {
+        QFETCH(bool, historical);
+        QFETCH(bool, cancel);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        if (historical)
+            setSwitch(QStringLiteral("HistoricalUseLabFormat"));
+        gSettings->LoadParameters();
+        lab(QStringLiteral("A1"), QStringLiteral("L-1"), QStringLiteral("CS-1"), QStringLiteral("HB"), QStringLiteral("HEMOGLOBIN"),
+            QStringLiteral("HEMATOLOGY"), QStringLiteral("120"), QString(), at(2025, 3, 30, 8));
+        lab(QStringLiteral("A1"), QStringLiteral("L-2"), QStringLiteral("CS-1"), QStringLiteral("K"), QStringLiteral("POTASSIUM"),
+            QStringLiteral("BLOOD CHEMISTRY"), QStringLiteral("6.1"), QStringLiteral("H"), at(2025, 4, 2, 8));
+        frmFinal& chart = openChart(QStringLiteral("A1"));
+        chart.Results->tabSSTab2->setCurrentIndex(3);
+        if (historical)
+            m_messages->expectModal(QStringLiteral("frmReport"), [cancel](QDialog* d) {
+                d->findChild<QDateEdit*>(QStringLiteral("dtpFrom"))->setDate(QDate(2025, 3, 30));
+                d->findChild<QDateEdit*>(QStringLiteral("dtpTo"))->setDate(QDate(2025, 3, 31));
+                d->findChild<QPushButton*>(cancel ? QStringLiteral("cmdOption_1") : QStringLiteral("cmdOption_0"))->click();
+                return int(QDialog::Rejected);
+            });
+        press(chart.window(), QStringLiteral("cmdPrintTab"));
+        m_messages->verifyDone();
+        QString shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("frmReportViewer"))
+                shown = w->windowTitle();
+        QCOMPARE(shown, caption);
+        if (caption.isEmpty())
+            return;
+        const QString text = gReport->toText();
+        for (const QString& p : present)
+            QVERIFY2(text.contains(p), qPrintable(p + QStringLiteral("\n") + text));
+        for (const QString& a : absent)
+            QVERIFY2(!text.contains(a), qPrintable(a));
+        if (historical) {
+            // The period's part holds the hemoglobin of 03/30 but not the later potassium.
+            const QString period = text.mid(text.indexOf(QStringLiteral("HISTORICAL RESULTS")));
+            QVERIFY(period.contains(QStringLiteral("HEMOGLOBIN")));
+            QVERIFY(!period.mid(0, period.indexOf(QStringLiteral("OUTSIDE"))).contains(QStringLiteral("POTASSIUM")));
+        }
     }
 
     void labPageWithoutResults()
