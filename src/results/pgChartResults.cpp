@@ -115,21 +115,51 @@ pgChartResults::pgChartResults(QWidget* parent)
     buildHeartPage();
 
     QWidget* pulmo = tabSSTab2->widget(7);
+    auto* pulmoLayout = static_cast<QVBoxLayout*>(pulmo->layout());
     lblHead10 = new QLabel(QStringLiteral("List of Examinations"), pulmo);
     lblHead10->setObjectName(QStringLiteral("lblHead_10"));
-    lblHead11 = new QLabel(QStringLiteral("Interpretation"), pulmo);
-    lblHead11->setObjectName(QStringLiteral("lblHead_11"));
     mshflexPulmo = new FlexGrid(pulmo);
     mshflexPulmo->setObjectName(QStringLiteral("mshflexPulmo"));
+    auto* pulmoTop = new QHBoxLayout;
+    auto* pulmoLeft = new QVBoxLayout;
+    pulmoLeft->addWidget(lblHead10);
+    pulmoLeft->addWidget(mshflexPulmo, 1);
+    pulmoTop->addLayout(pulmoLeft, 3);
+    auto* pulmoInfo = new QGridLayout;
+    const char* pulmoCaptions[] = {"Trans. No.", "Trans. Date", "Result Date", "Exam Name", "Doctor"};
+    for (int i = 0; i < 10; ++i) {
+        lblPulmoInfo[i] = new QLabel(i < 5 ? QString::fromLatin1(pulmoCaptions[i]) : QString(), pulmo);
+        lblPulmoInfo[i]->setObjectName(QStringLiteral("lblPulmoInfo_%1").arg(i));
+        pulmoInfo->addWidget(lblPulmoInfo[i], i % 5, i / 5);
+    }
+    pulmoInfo->setColumnStretch(1, 1);
+    pulmoInfo->setRowStretch(5, 1);
+    pulmoTop->addLayout(pulmoInfo, 2);
+    pulmoLayout->addLayout(pulmoTop, 1);
+    lblHead11 = new QLabel(QStringLiteral("Interpretation"), pulmo);
+    lblHead11->setObjectName(QStringLiteral("lblHead_11"));
+    pulmoLayout->addWidget(lblHead11);
     fraPulmo = new QFrame(pulmo);
     fraPulmo->setObjectName(QStringLiteral("fraPulmo"));
-    for (QWidget* w : std::initializer_list<QWidget*>{lblHead10, mshflexPulmo, lblHead11, fraPulmo})
-        pulmo->layout()->addWidget(w);
+    auto* fraLayout = new QVBoxLayout(fraPulmo);
+    txtPulmoInterpretation = new QTextEdit(fraPulmo);
+    txtPulmoInterpretation->setObjectName(QStringLiteral("txtPulmoInterpretation"));
+    txtPulmoInterpretation->setReadOnly(true);
+    fraLayout->addWidget(txtPulmoInterpretation);
+    pulmoLayout->addWidget(fraPulmo, 1);
+    auto* pulmoButtons = new QHBoxLayout;
+    pulmoButtons->addStretch();
+    cmdPulmo0 = new QPushButton(QStringLiteral("Refresh"), pulmo);
+    cmdPulmo0->setObjectName(QStringLiteral("cmdPulmo_0"));
     cmdPulmo1 = new QPushButton(QStringLiteral("View"), pulmo);
     cmdPulmo1->setObjectName(QStringLiteral("cmdPulmo_1"));
-    pulmo->layout()->addWidget(cmdPulmo1);
     cmdPulmo1->hide();
-    connect(cmdPulmo1, &QPushButton::clicked, this, [] { Show_NotAvailable(QStringLiteral("Pulmonary result printing")); });
+    pulmoButtons->addWidget(cmdPulmo0);
+    pulmoButtons->addWidget(cmdPulmo1);
+    pulmoLayout->addLayout(pulmoButtons);
+    connect(cmdPulmo0, &QPushButton::clicked, this, [this] { Get_PulmoResults(); });
+    connect(cmdPulmo1, &QPushButton::clicked, this, [] { Show_NotAvailable(QStringLiteral("Pulmonary result reports")); });
+    connect(mshflexPulmo, &FlexGrid::Click, this, &pgChartResults::mshflexPulmo_Click);
 
     connect(tabSSTab2, &QTabWidget::currentChanged, this, &pgChartResults::tabSSTab2_Click);
 }
@@ -274,7 +304,6 @@ void pgChartResults::Get_MRIResults()
 
 void pgChartResults::Get_PTResults() { m_loads << 5; }
 void pgChartResults::Get_NuclearResults() { m_loads << 6; }
-void pgChartResults::Get_PulmoResults() { m_loads << 7; }
 void pgChartResults::Get_NeuroResults() { m_loads << 8; }
 
 void pgChartResults::viewRadiology(RadiologyPage& page, const QString& statement)
@@ -536,4 +565,49 @@ void pgChartResults::cmdMRIResult_Click(int Index)
     else if (Index == 2)
         printSection(mri, QStringLiteral("STATION..sp_Nurse_GetMRI_Result"), QStringLiteral("RADIOLOGY..spMRI_ResultPrint"),
                      QStringLiteral("MAGNETIC RESONANCE IMAGING"), QStringLiteral("MRIResult.rpt"), QStringLiteral("MRI Result"));
+}
+
+// --- pulmonary ----------------------------------------------------------------
+
+void pgChartResults::Get_PulmoResults()
+{
+    m_loads << 7;
+    static const int widths[] = {1000, 3000, 2000, 2000, 1500, 1500, 1500, 1500, 0};
+    FlexGrid* g = mshflexPulmo;
+    rebuildGrid(g, kRadiologyFormat + QLatin1Char('|'), widths, 9);
+    g->setColWidth(9, 0);
+    for (int i = 5; i < 10; ++i)
+        lblPulmoInfo[i]->clear();
+    txtPulmoInterpretation->clear();
+    Guarded([&] {
+        RecordSet rs = db().call(QStringLiteral("STATION..Nurse_GetPulmo"), {admission()});
+        g->setEnabled(!rs.Eof());
+        const char* fields[] = {"TRANS. NO.", "EXAM. NAME", "TRANS. DATE", "RESULT DATE", "DR. LASTNAME", "DR. FIRSTNAME", "Dr. MiddleName",
+                                "Interpretation"};
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const int r = nextRow(g);
+            for (int c = 0; c < 8; ++c)
+                g->setTextMatrix(r, c + 1, results::CellText(rs.Fields(QString::fromLatin1(fields[c]))));
+            // The form type chooses the printed form, which only the print switch offers.
+            if (gSettings->EnablePulmoResultPrint())
+                g->setTextMatrix(r, 9, results::CellText(rs.Fields(QStringLiteral("FormType"))));
+        }
+    });
+}
+
+void pgChartResults::mshflexPulmo_Click()
+{
+    for (int i = 5; i < 10; ++i)
+        lblPulmoInfo[i]->clear();
+    txtPulmoInterpretation->clear();
+    FlexGrid* g = mshflexPulmo;
+    if (g->Rows() <= 1)
+        return;
+    const int r = g->Row();
+    lblPulmoInfo[5]->setText(g->TextMatrix(r, 1));
+    lblPulmoInfo[6]->setText(g->TextMatrix(r, 3));
+    lblPulmoInfo[7]->setText(g->TextMatrix(r, 4));
+    lblPulmoInfo[8]->setText(g->TextMatrix(r, 2));
+    lblPulmoInfo[9]->setText(g->TextMatrix(r, 5) + QStringLiteral(" , ") + g->TextMatrix(r, 6) + QStringLiteral(" ") + g->TextMatrix(r, 7));
+    txtPulmoInterpretation->setPlainText(g->TextMatrix(r, 8));
 }

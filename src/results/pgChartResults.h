@@ -87,6 +87,10 @@ public:
     QLabel* lblHead11 = nullptr;      // pulmonary interpretation heading
     QFrame* fraPulmo = nullptr;
     FlexGrid* mshflexPulmo = nullptr;
+    QLabel* lblPulmoInfo[10] = {}; // 0 to 4 captions, 5 to 9 the chosen result's values
+    QTextEdit* txtPulmoInterpretation = nullptr;
+    QPushButton* cmdPulmo0 = nullptr; // "Refresh"
+    void mshflexPulmo_Click();
 
     // Loaders: rebuild their page for the chart's admission.
     void Get_XrayResults();

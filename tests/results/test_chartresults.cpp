@@ -240,6 +240,30 @@ private slots:
         QVERIFY(chart.Results->cmdExitResultE[2]->isEnabled());
     }
 
+    // With its switch on the pulmonary page lists the admission's results
+    // (their form types kept for the print) and shows the chosen one.
+    void pulmonaryPage()
+    {
+        setSwitch(QStringLiteral("EnablePulmoResultPrint"));
+        gSettings->LoadParameters();
+        db().execute(QStringLiteral("INSERT INTO CARDIO..tbPulmoResult (RequestNum, IdNum, ExamName, TransDate, ResultDate, DoctorID,"
+                                    " FormType, Interpretation) VALUES ('P-1', 'A1', 'ABG', ?, ?, 'R1', 'ABG', 'Compensated acidosis'),"
+                                    " ('P-9', 'A2', 'ABG', ?, ?, 'R1', 'ABG', 'x')"),
+                     {at(2024, 3, 2, 9), at(2024, 3, 2, 10), at(2024, 3, 2, 9), at(2024, 3, 2, 10)});
+        frmFinal& chart = openChart(QStringLiteral("A1"));
+        QEvent activate(QEvent::WindowActivate); // the chart becoming the active window
+        QCoreApplication::sendEvent(chart.window(), &activate);
+        QVERIFY(chart.Results->tabSSTab2->isTabEnabled(7));
+        chart.Results->tabSSTab2->setCurrentIndex(7);
+        FlexGrid* g = chart.Results->mshflexPulmo;
+        QCOMPARE(rowsOf(g, 1, 2), QStringList{"P-1|ABG"});
+        QCOMPARE(g->TextMatrix(1, 9), QStringLiteral("ABG"));
+        QVERIFY(g->isColumnHidden(9));
+        clickCell(g, 1, 1);
+        QCOMPARE(chart.Results->lblPulmoInfo[9]->text(), QStringLiteral("LUNA , ROSA MAGNO"));
+        QCOMPARE(chart.Results->txtPulmoInterpretation->toPlainText(), QStringLiteral("Compensated acidosis"));
+    }
+
     // Without results a page keeps its heading and one empty row, and a
     // click there disarms View; an ultrasound outside the exam catalogue
     // shows its particulars without a reading.

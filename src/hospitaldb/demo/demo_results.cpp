@@ -89,6 +89,12 @@ void loadDemoResults(Connection& c)
                             QStringLiteral("2D ECHO WITH DOPPLER, ADULT"), now.addDays(-1), QVariant(), QStringLiteral("2DECHO"),
                             QStringLiteral("D002"), QStringLiteral("D005"), QStringLiteral("D11"), QVariant()});
 
+    c.execute(QStringLiteral("INSERT INTO CARDIO..tbPulmoResult (RequestNum, IdNum, ExamName, TransDate, ResultDate, DoctorID, FormType,"
+                             " Interpretation) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("PU-24701"), admissions.at(0).idNum, QStringLiteral("ARTERIAL BLOOD GAS"), now.addDays(-1),
+               now.addDays(-1).addSecs(1800), QStringLiteral("D005"), QStringLiteral("ABG"),
+               QStringLiteral("Partially compensated metabolic acidosis.")});
+
     // Laboratory: results by section, one abnormal and one panic value.
     struct Lab {
         int admission;

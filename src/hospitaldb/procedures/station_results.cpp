@@ -163,6 +163,17 @@ REGISTER_PROCEDURES(station_results)
                             return RecordSet();
                         return radiologyList(c, table, procedures::text(a, 0));
                     });
+    // The admission's pulmonary results, oldest first.
+    procedures::add(QStringLiteral("STATION..Nurse_GetPulmo"), {QStringLiteral("@IdNum")}, [](Connection& c, QVariantList& a) -> RecordSet {
+        return c.open(QStringLiteral(
+                          "SELECT P.RequestNum AS \"TRANS. NO.\", P.ExamName AS \"EXAM. NAME\", P.TransDate AS \"TRANS. DATE\","
+                          " P.ResultDate AS \"RESULT DATE\", D.LastName AS \"DR. LASTNAME\", D.FirstName AS \"DR. FIRSTNAME\","
+                          " D.MiddleName AS \"Dr. MiddleName\", P.Interpretation, P.FormType"
+                          " FROM CARDIO..tbPulmoResult P LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = P.DoctorID"
+                          " WHERE P.IdNum = ? ORDER BY P.TransDate, P.ResultID"),
+                      {procedures::text(a, 0)});
+    });
+
     procedures::add(QStringLiteral("STATION..Nurse_GetMRI"), {QStringLiteral("@IdNum")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         return radiologyList(c, QStringLiteral("RADIOLOGY..tbMRIResult"), procedures::text(a, 0));
