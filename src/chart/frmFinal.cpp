@@ -72,6 +72,10 @@ void frmFinal::buildControls(QWidget* w)
     tabSSTab1 = addControl<QTabWidget>(w, "tabSSTab1");
     Orders = new pgChartOrders;
     Results = new pgChartResults;
+    Results->patient = [this] {
+        const ChargePatient p = Charge_Patient();
+        return ResultsPatient{p.txtId, p.txtPno, p.txtRoom, p.txtPatient, p.txtAge, p.txtSex, p.txtDoctor2, p.txtStatus, p.txtBloodType};
+    };
     VitalSigns = new pgVitalSigns;
     NursesNotes = new pgNursesNotes;
 
@@ -249,9 +253,7 @@ void frmFinal::Form_Load()
         if (auto* b = window()->findChild<QPushButton*>(QString::fromLatin1(name)))
             b->setEnabled(!erList);
 
-    gReloadChartTab2 = gReloadChartTab6 = true;
-    gReloadResultTab1 = gReloadResultTab2 = gReloadResultTab3 = gReloadResultTab4 = gReloadResultTab5 = gReloadResultTab6 =
-        gReloadResultTab7 = true;
+    pgChartResults::Set_ReloadMarks();
 
     try {
         const QString package = Get_PatientPackage(gIdNum, gPatientType).trimmed();

@@ -115,12 +115,6 @@ void HalvoraCF4::ShowEntry()
            QStringLiteral("Notification"));
 }
 
-void HalvoraLabViewer::Show_Results()
-{
-    MsgBox(QStringLiteral("The laboratory result viewer is not available on this workstation."), vbInformation,
-           QStringLiteral("Notification"));
-}
-
 void HalvoraClasses::initwithdb() { m_initialised = true; }
 
 std::unique_ptr<HalvoraLabViewer> HalvoraClasses::clslabViewer()

@@ -13,6 +13,8 @@
 // settings file ("Quillmere"/"Quillmere"), else the embedded demo database
 // hospital.db in the user's application-data folder, created with the demo
 // hospital on first start.
+#include "components/clslabViewer.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <QString>
@@ -41,21 +43,6 @@ public:
     void ShowEntry();
 };
 
-// The laboratory result viewer of the class library; a new one per use.
-class HalvoraLabViewer {
-public:
-    Connection* sqlconnection = nullptr;
-    QString RequestNum;
-    QString CSNumber;
-    QString IDNumber;
-    QString HospitalNumber;
-    QString UserID;
-    bool AutoPrint = false;
-
-    // Says that the viewer is not available on this workstation.
-    void Show_Results();
-};
-
 // The class library of the current-user component.
 class HalvoraClasses {
 public:
@@ -64,6 +51,7 @@ public:
     void initwithdb();
     bool initialised() const { return m_initialised; }
     HalvoraCF4& clsCF4() { return m_cf4; }
+    // A new laboratory result viewer on the program's connection.
     std::unique_ptr<HalvoraLabViewer> clslabViewer();
 
 private:

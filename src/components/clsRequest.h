@@ -31,11 +31,13 @@ public:
 class clsResults : public PellagonComponent {
     Q_OBJECT
 public:
-    RecordSet GetResults(const QString& connectionString, const QString& idNum, const QString& kind)
-    {
-        Q_UNUSED(connectionString); Q_UNUSED(idNum); Q_UNUSED(kind);
-        return {};
-    }
+    // An admission's results of one kind, oldest first: "1" X-ray, "2"
+    // ultrasound, "3" CT scan ("TRANS. NO", "EXAM. NAME", "TRANS. DATE",
+    // "RESULT DATE", "DR. LASTNAME", "DR. FIRSTNAME", "Dr. MiddleName",
+    // "Interpretation"), "4" laboratory ("RequestNum", "Resultdate",
+    // "LabExamID", "LabExam", "SectionName", "Reference"). Any other kind
+    // comes back empty.
+    RecordSet GetResults(const QString& connectionString, const QString& idNum, const QString& kind);
 };
 
 class clsConfinement : public PellagonComponent {
@@ -55,11 +57,8 @@ public:
     // A confinement's results of one kind: "1" medicines ("TransDate",
     // "Drug Name", "Dosage", "Quantity"), "2" X-ray, "3" ultrasound and "4"
     // CT-scan examinations ("Examination", "Exam. Date", "Interpretation").
-    // The result stores are filled in by the results screens; until they
-    // exist every kind comes back empty.
-    virtual RecordSet GetConfinementResults(const QString& connectionString, const QString& idNum, const QString& kind)
-    {
-        Q_UNUSED(connectionString); Q_UNUSED(idNum); Q_UNUSED(kind);
-        return {};
-    }
+    // Medicines are the posted pharmacy charges and the pharmacy requests
+    // still waiting; interpretations come as plain text. Any other kind
+    // comes back empty.
+    virtual RecordSet GetConfinementResults(const QString& connectionString, const QString& idNum, const QString& kind);
 };

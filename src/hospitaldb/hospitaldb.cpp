@@ -167,6 +167,7 @@ void loadDemoData(Connection& c)
     loadDemoExams(c);
     loadDemoNursingRecords(c);
     loadDemoReports(c);
+    loadDemoResults(c);
     loadDemoAssessments(c);
     t.commit();
 }

@@ -50,6 +50,7 @@ void loadDemoOrders(Connection& c);    // chart catalogues, other departments, s
 void loadDemoExams(Connection& c);     // departmental examination catalogues, hemodialysis look-ups
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
 void loadDemoReports(Connection& c);   // laboratory results of the first admitted patient
+void loadDemoResults(Connection& c);   // radiology and laboratory results, panic values, released results
 void loadDemoAssessments(Connection& c); // the assessment counter and a cash-basis admission's assessments
 
 } // namespace hospitaldb

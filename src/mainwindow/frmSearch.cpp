@@ -2,6 +2,7 @@
 #include "platform/ui/guard.h"
 
 #include "chart/frmFinal.h"
+#include "results/pgChartResults.h"
 #include "components/clsPatientSearch.h"
 #include "mainwindow/mdiORMenu.h"
 #include "shared/clientprofile.h"
@@ -625,13 +626,9 @@ void frmSearch::lblProcedures_Click(int Index)
     Open_Chart(MSHFlexList->Row(), tabs[Index], false);
 }
 
-void frmSearch::Open_Chart(int row, int tab, bool byDoubleClick)
+void frmSearch::Open_Chart(int row, int tab, bool /*byDoubleClick: every opening reloads every result page*/)
 {
-    gReloadChartTab2 = gReloadChartTab6 = true;
-    gReloadResultTab1 = gReloadResultTab2 = gReloadResultTab3 = gReloadResultTab4 = gReloadResultTab5 = gReloadResultTab6 =
-        gReloadResultTab7 = true;
-    if (byDoubleClick)
-        gReloadResultTab8 = true;
+    pgChartResults::Set_ReloadMarks();
     const QString hospNum = MSHFlexList->TextMatrix(row, kColHosp);
     const QString idNum = MSHFlexList->TextMatrix(row, kColId);
     frmFinal& chart = form<frmFinal>();

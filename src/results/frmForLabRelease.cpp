@@ -1,9 +1,8 @@
 #include "results/frmForLabRelease.h"
 
-#include "shared/globals.h"
-
 frmForLabRelease::frmForLabRelease()
-    : AlertListForm(QStringLiteral("Laboratory Result Release"), QStringLiteral("STATION..Nurse_Get_LabResult"),
-                    [] { return QVariantList{gStationID.toString(), QStringLiteral("1")}; })
+    : LabResultListForm({QStringLiteral("Laboratory Result Release"), QStringLiteral("1"), QStringLiteral("RESULT NOT YET RECEIVED"),
+                         QColor(255, 192, 192),
+                         QStringLiteral("There are no new patients as of this moment. \n\nThis window will be closed."), true})
 {
 }

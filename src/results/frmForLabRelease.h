@@ -1,8 +1,9 @@
 #pragma once
-// Laboratory results released to the station and not yet received.
-#include "mainwindow/alertlist.h"
+// "Laboratory Result Release": results released to the station and not yet
+// received; closes itself when none are left.
+#include "results/labresultlist.h"
 
-class frmForLabRelease : public AlertListForm {
+class frmForLabRelease : public LabResultListForm {
     Q_OBJECT
 public:
     frmForLabRelease();

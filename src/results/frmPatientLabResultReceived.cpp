@@ -1,3 +1,7 @@
 #include "results/frmPatientLabResultReceived.h"
 
-frmPatientLabResultReceived::frmPatientLabResultReceived() : StandInWindow(QStringLiteral("List of Patient Lab Result Received")) {}
+frmPatientLabResultReceived::frmPatientLabResultReceived()
+    : LabResultListForm({QStringLiteral("List of Patient Lab Result Received"), QStringLiteral("2"), QStringLiteral("RESULT RECEIVED"),
+                         QColor(192, 255, 192), QStringLiteral("There are no new patients as of this moment."), false})
+{
+}

@@ -1,10 +1,8 @@
 #pragma once
-// The patients whose laboratory results were received.
-#include "mainwindow/standinwindow.h"
+// "List of Patient Lab Result Received": results the station received.
+#include "results/labresultlist.h"
 
-#include <QString>
-
-class frmPatientLabResultReceived : public StandInWindow {
+class frmPatientLabResultReceived : public LabResultListForm {
     Q_OBJECT
 public:
     frmPatientLabResultReceived();

@@ -1,43 +1,157 @@
 #pragma once
-// The chart's result views, as far as the chart's life cycle uses them: the
-// inner result tabs (X-ray to MRI), their "View" buttons and the pulmonary
-// page's controls, and the loads the reload flags ask for. The result grids
-// themselves come with the results screens; until then a load only records
-// which family it was asked for (loads()).
+// The chart's "&View  Results" page: the inner tab tabSSTab2 with one page
+// per result family (0 X-ray, 1 ultrasound, 2 CT scan, 3 laboratory, 4 heart
+// station, 5 rehabilitation, 6 nuclear, 7 pulmonary, 8 neurology, 9 women's
+// center, 10 MRI). A page is loaded when first shown after a patient was
+// opened (its reload mark, Set_ReloadMarks) and again by its Refresh button.
+//
+// The radiology pages (X-ray, ultrasound, CT, women's center, MRI) list the
+// admission's results; a click on a row shows its particulars and the
+// reader's interpretation. The laboratory page lists the results coloured by
+// section and opens them in the laboratory result viewer.
+#include <QColor>
 #include <QList>
+#include <QString>
 #include <QWidget>
+
+#include <functional>
 
 class FlexGrid;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTextEdit;
+
+class clsResults;
+// The results component (gNurseResults, or one of the page's own before the
+// main window made it).
+clsResults& NurseResults();
+
+// What the result pages read of the chart's header.
+struct ResultsPatient {
+    QString txtId, txtPno, txtRoom, txtPatient, txtAge, txtSex, txtDoctor2, txtStatus, txtBloodType;
+};
 
 class pgChartResults : public QWidget {
     Q_OBJECT
 public:
     explicit pgChartResults(QWidget* parent = nullptr);
 
-    QTabWidget* tabSSTab2 = nullptr; // 0 X-ray .. 10 MRI
-    QPushButton* cmdResultX2 = nullptr; // "View" of the X-ray tab (cmdResultX_2)
+    // Every opening of a patient in the chart sets all eleven marks (and the
+    // clinical summary's), so each page is fetched again on its first showing.
+    static void Set_ReloadMarks();
+
+    // The chart's header; set by the chart.
+    std::function<ResultsPatient()> patient;
+
+    QTabWidget* tabSSTab2 = nullptr;
+
+    // One radiology page: grid, interpretation box, the six value labels
+    // (Trans. No., Trans. Date, Result Date, Exam Name, No. of Films, reader)
+    // and its Refresh and View buttons.
+    struct RadiologyPage {
+        int tab = 0;
+        FlexGrid* grid = nullptr;
+        QTextEdit* interp = nullptr;
+        QLabel* values[6] = {};
+        QPushButton* refresh = nullptr;
+        QPushButton* view = nullptr;
+    };
+    RadiologyPage xray, ultra, ct, wc, mri;
+
+    QPushButton* cmdResultX2 = nullptr; // "View" of the X-ray page (cmdResultX_2)
     QPushButton* cmdResultU2 = nullptr; // ultrasound (cmdResultU_2)
     QPushButton* cmdCTExit2 = nullptr;  // CT (cmdCTExit_2)
-    QPushButton* cmdPulmo1 = nullptr;   // pulmonary "View" (cmdPulmo_1)
-    QLabel* lblHead10 = nullptr;        // "List of Examinations"
-    QLabel* lblHead11 = nullptr;        // pulmonary interpretation heading
+
+    // Laboratory page.
+    FlexGrid* mshflexLab = nullptr;
+    QPushButton* cmdExitResultL1 = nullptr; // "Refresh"
+    QPushButton* cmdLabView[2] = {};        // "View Result Per Exam", "View Result Per ChargeSlip"
+    QString mLabCSNumber;                   // reference of the row last clicked
+    FlexGrid* mshflexLabTabular = nullptr;  // exams by day, hidden until cmdTabular shows it
+    QPushButton* cmdTabular = nullptr;      // "View Tabular Format" / "View Complete List"
+    void cmdTabular_Click();
+    QPushButton* cmdPrintTab = nullptr;     // "Print Tabular Format"
+    void cmdPrintTab_Click();
+
+    // Heart-station page.
+    FlexGrid* mshflexHeart = nullptr;
+    QLabel* lblHEart[12] = {}; // 0 to 5 captions, 6 to 11 the chosen examination's values
+    QPushButton* cmdExitResultE[3] = {}; // 1 "Refresh", 2 "View"
+    void mshflexHeart_Click();
+
+    // Pulmonary page.
+    QPushButton* cmdPulmo1 = nullptr; // pulmonary "View" (cmdPulmo_1)
+    QLabel* lblHead10 = nullptr;      // "List of Examinations"
+    QLabel* lblHead11 = nullptr;      // pulmonary interpretation heading
     QFrame* fraPulmo = nullptr;
     FlexGrid* mshflexPulmo = nullptr;
+    QLabel* lblPulmoInfo[10] = {}; // 0 to 4 captions, 5 to 9 the chosen result's values
+    QTextEdit* txtPulmoInterpretation = nullptr;
+    QPushButton* cmdPulmo0 = nullptr; // "Refresh"
+    void mshflexPulmo_Click();
 
-    // Fills the X-ray results of tab 0.
+    // Loaders: rebuild their page for the chart's admission.
     void Get_XrayResults();
-    // Loads the selected result tab (1 to 10) while its reload flag is set,
-    // and clears the flag.
+    void Get_UltraResults();
+    void Get_CTResults();
+    void Get_LabResults();
+    void Get_HeartResults();
+    void Get_PTResults();
+    void Get_NuclearResults();
+    void Get_PulmoResults();
+    void Get_NeuroResults();
+    void Get_WCResults();
+    void Get_MRIResults();
+
+    // View of the X-ray, ultrasound and CT pages: the chosen result's report
+    // in a viewer (its print rows prepared on the server first).
+    void cmdResultX_Click(int Index);
+    void cmdResultU_Click(int Index);
+    void cmdCTExit_Click(int Index);
+    // The women's-center and MRI pages: View prints through the section's
+    // own print procedure and report.
+    void cmdResultWC_Click(int Index);
+    void cmdMRIResult_Click(int Index);
+
+    // Row views of the radiology grids.
+    void mshflexXray_Click();
+    void mshflexUltra_Click();
+    void mshflexCT_Click();
+    void mshWCResults_Click();
+    void MSHFlexMRI_Click();
+
+    void mshflexLab_Click();
+    void cmdLabView_Click(int Index);
+    // True when the laboratory's print log says a nursing station printed
+    // the request's result; False also when the log cannot be read.
+    bool Check_LabResultPrinted(const QString& RequestNum);
+
+    // Runs the loader of the page that became current (1 to 10) while its
+    // reload mark is set, and clears the mark.
     void tabSSTab2_Click();
 
-    // The result families loaded so far: 0 X-ray, 1 to 10 the other tabs.
+    // The pages loaded so far (0 X-ray, 1 to 10 the others), for the chart's
+    // tests of the reload marks.
     const QList<int>& loads() const { return m_loads; }
     void clearLoads() { m_loads.clear(); }
 
+    // Background of a laboratory section's rows; invalid for a section
+    // without a colour of its own.
+    static QColor SectionColor(const QString& sectionName);
+
 private:
+    RadiologyPage buildRadiologyPage(int tab, const char* grid, const char* box, const char* labelArray,
+                                     const int (&labelIndexes)[6], const char* readerCaption, const char* buttons,
+                                     int refreshIndex, int viewIndex);
+    void buildLabPage();
+    void buildHeartPage();
+    void loadRadiology(RadiologyPage& page, const std::function<class RecordSet()>& fetch, bool fillMiddleName);
+    void viewRadiology(RadiologyPage& page, const QString& statement);
+    void printRadiology(RadiologyPage& page, const QString& kind, const QString& section, const QString& caption);
+    void printSection(RadiologyPage& page, const QString& recordProcedure, const QString& printProcedure, const QString& section,
+                      const QString& reportFile, const QString& caption);
+    QString admission() const;
     QList<int> m_loads;
 };

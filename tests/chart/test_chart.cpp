@@ -132,17 +132,15 @@ private slots:
     {
         QTest::addColumn<int>("link"); // -1: double-click on the row
         QTest::addColumn<int>("tab");
-        QTest::addColumn<bool>("tab8");
-        QTest::newRow("Send Requests / Post charges") << 0 << 0 << false;
-        QTest::newRow("View Clinical Results") << 1 << 2 << false;
-        QTest::newRow("Clinical Summary") << 2 << 6 << false;
-        QTest::newRow("double-click") << -1 << 0 << true;
+        QTest::newRow("Send Requests / Post charges") << 0 << 0;
+        QTest::newRow("View Clinical Results") << 1 << 2;
+        QTest::newRow("Clinical Summary") << 2 << 6;
+        QTest::newRow("double-click") << -1 << 0;
     }
     void openedOnItsTab()
     {
         QFETCH(int, link);
         QFETCH(int, tab);
-        QFETCH(bool, tab8);
         frmSearch& f = listWithRow(0, QStringLiteral("A1"));
         if (link >= 0)
             f.lblProcedures_Click(link);
@@ -156,8 +154,8 @@ private slots:
         // Choosing the tab loaded its page at once and cleared its flag.
         QCOMPARE(gReloadChartTab2, tab != 2);
         QCOMPARE(gReloadChartTab6, tab != 6);
-        QCOMPARE(gReloadResultTab8, tab8);
-        QVERIFY(gReloadResultTab1 && gReloadResultTab7);
+        // Every opening marks every result page for its next showing.
+        QVERIFY(gReloadResultTab1 && gReloadResultTab7 && gReloadResultTab8 && gReloadResultTab9 && gReloadResultTab10);
         settle();
         QCOMPARE(chart.txtPatient->text(), QStringLiteral("SANTOS, ANA CRUZ"));
         QVERIFY(chart.tabSSTab1->isEnabled());

@@ -158,7 +158,7 @@ private slots:
             << "";
         QTest::newRow("revoked requests")
             << "tmrRevokedRequests"
-            << "INSERT INTO STATION..tbNurseRevokedRequests (StationID, RequestNum, IdNum, ItemDesc, RevokedDate) VALUES ('OR', 'XR-1', '240301', 'CHEST PA', GETDATE())"
+            << "INSERT INTO STATION..tbNurseCommunicationFile (StationID, RequestNum, IDNum, Description, RecordStatus, RevokeDate) VALUES ('OR', 'XR-1', '240301', 'CHEST PA', 'R', GETDATE())"
             << "cmdRevokedRequests"
             << "";
         QTest::newRow("verified results to print")
@@ -360,7 +360,7 @@ private slots:
         QFETCH(bool, notifyRevoked);
         if (notifyRevoked)
             fx.setSwitch(QStringLiteral("ORNotifyRevokedRequests"));
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseRevokedRequests (StationID, RequestNum, RevokedDate) VALUES ('OR', 'LB-9', ?)"),
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (StationID, RequestNum, RecordStatus, RevokeDate) VALUES ('OR', 'LB-9', 'R', ?)"),
                      {QDateTime::currentDateTime()});
         mdiORMenu& m = started();
         MessageScript ms;

@@ -60,11 +60,11 @@ void loadDemoPolls(Connection& c)
                              " NormalValues, ResultDate) VALUES ('OR', ?, ?, ?, ?, ?, ?, ?)"),
               {patient(3).idNum, patient(3).hospNum, patient(3).name, QStringLiteral("POTASSIUM"), QStringLiteral("6.8 mmol/L"),
                QStringLiteral("3.5 - 5.1 mmol/L"), now.addSecs(-15 * 60)});
-    c.execute(QStringLiteral("INSERT INTO STATION..tbNurseRevokedRequests (StationID, RequestNum, IdNum, PatientName, DepartmentID,"
-                             " ItemDesc, Reason, RevokedBy, RevokedDate) VALUES ('OR', ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {QStringLiteral("XR-118842"), patient(0).idNum, patient(0).name, QStringLiteral("XR"),
-               QStringLiteral("CHEST PA/LATERAL"), QStringLiteral("DUPLICATE REQUEST"), QStringLiteral("XRAY01"),
-               now.addSecs(-3 * 3600)});
+    c.execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, Description,"
+                             " Quantity, StationID, UserID, RequestDate, RecordStatus, RevokeBy, RevokeDate, RevokeReason)"
+                             " VALUES (?, ?, ?, 'XR', 'XR002', 'CHEST PA/LATERAL', 1, 'OR', 'NURSE02', ?, 'R', 'XRAY01', ?, ?)"),
+              {QStringLiteral("XR-118842"), patient(0).hospNum, patient(0).idNum, now.addSecs(-5 * 3600), now.addSecs(-3 * 3600),
+               QStringLiteral("DUPLICATE REQUEST")});
     c.execute(QStringLiteral("INSERT INTO STATION..tbNurseResultsAutoPrint (StationID, IdNum, PatientName, DepartmentID, RequestNum,"
                              " ExamName, VerifiedDate) VALUES ('OR', ?, ?, ?, ?, ?, ?)"),
               {patient(2).idNum, patient(2).name, QStringLiteral("LB"), QStringLiteral("LB-240911"),

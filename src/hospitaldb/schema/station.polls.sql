@@ -17,8 +17,9 @@ CREATE TABLE STATION..tbNurseLabResultRelease (
 );
 CREATE INDEX ix_station_nurselabresultrelease_station ON STATION..tbNurseLabResultRelease (StationID, ReceivedDate);
 
--- Laboratory results outside the panic limits, until the station
--- acknowledges them.
+-- Laboratory results outside the panic limits, until the laboratory marks
+-- the station told (AcknowledgedDate). PanicValue is the limit the result
+-- crossed; RequestNum and ReferenceNum (the charge slip) open the result.
 CREATE TABLE STATION..tbNursePanicValues (
     PanicID IDENTITY,
     StationID VARCHAR(10),
@@ -30,7 +31,11 @@ CREATE TABLE STATION..tbNursePanicValues (
     NormalValues VARCHAR(100),
     ResultDate DATETIME,
     AcknowledgedBy VARCHAR(20),
-    AcknowledgedDate DATETIME
+    AcknowledgedDate DATETIME,
+    RequestNum VARCHAR(20),
+    ReferenceNum VARCHAR(20),
+    PanicValue VARCHAR(50),
+    Unit VARCHAR(30)
 );
 CREATE INDEX ix_station_nursepanicvalues_station ON STATION..tbNursePanicValues (StationID, AcknowledgedDate);
 

@@ -1,0 +1,75 @@
+#pragma once
+// The laboratory result viewer of the current-user component's class
+// library: a new viewer per use, given its values by property name, then
+// Show_Results shows the result of one request (RequestNum) or every result
+// of a charge slip (RequestNum empty, CSNumber) of the admission IDNumber in
+// a modal window, from which the user prints it.
+//
+//     auto viewer = gCurrentUser->HALVORACLASSES().clslabViewer();
+//     viewer->setProperty("RequestNum", requestNum);
+//     ...
+//     viewer->Show_Results();
+//
+// Printing records the print in LABORATORY..TBLABLOGBOOK; with
+// PrintedByStation the row says a nursing station printed it.
+// DisablePrintButton keeps the window's Print button disabled.
+#include "platform/db/recordset.h"
+
+#include <QObject>
+#include <QString>
+
+class Connection;
+
+class LabResultViewer : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString RequestNum MEMBER RequestNum)
+    Q_PROPERTY(QString CSNumber MEMBER CSNumber)
+    Q_PROPERTY(QString IDNumber MEMBER IDNumber)
+    Q_PROPERTY(QString HospitalNumber MEMBER HospitalNumber)
+    Q_PROPERTY(QString UserID MEMBER UserID)
+    Q_PROPERTY(bool AutoPrint MEMBER AutoPrint)
+    Q_PROPERTY(qint16 ViewMode MEMBER ViewMode)
+    Q_PROPERTY(QString StationID MEMBER StationID)
+    Q_PROPERTY(QString RoomNumber MEMBER RoomNumber)
+    Q_PROPERTY(QString PatientName MEMBER PatientName)
+    Q_PROPERTY(QString Age MEMBER Age)
+    Q_PROPERTY(QString Sex MEMBER Sex)
+    Q_PROPERTY(QString Status MEMBER Status)
+    Q_PROPERTY(bool isNurse MEMBER isNurse)
+    Q_PROPERTY(bool DisablePrintButton MEMBER DisablePrintButton)
+    Q_PROPERTY(bool PrintedByStation MEMBER PrintedByStation)
+    Q_PROPERTY(bool ERPanicValuePrint MEMBER ERPanicValuePrint)
+public:
+    Connection* sqlconnection = nullptr;
+    QString RequestNum;
+    QString CSNumber;
+    QString IDNumber;
+    QString HospitalNumber;
+    QString UserID;
+    bool AutoPrint = false;
+    qint16 ViewMode = 0;
+    QString StationID;
+    QString RoomNumber;
+    QString PatientName;
+    QString Age;
+    QString Sex;
+    QString Status;
+    bool isNurse = false;
+    bool DisablePrintButton = false;
+    bool PrintedByStation = false;
+    bool ERPanicValuePrint = false;
+
+    // The result lines the viewer shows for its values: of the request
+    // when RequestNum is set, else of the charge slip CSNumber; always of
+    // the admission IDNumber. Throws DbError.
+    RecordSet Results() const;
+    // Shows the results in the modal window "frmLabResultViewer" (a result
+    // that is not there is said so, without the window). Throws DbError.
+    void Show_Results();
+    // Records that the user printed the shown results (one log row per
+    // request). Throws DbError.
+    void Log_Printed(const RecordSet& shown) const;
+};
+
+// The name the class library's callers know it by.
+using HalvoraLabViewer = LabResultViewer;

@@ -1,0 +1,85 @@
+// The demo hospital's results: the first admitted patients show X-ray,
+// ultrasound, CT, laboratory, heart-station and MRI results in the chart,
+// and the station has panic values, a released result and a revoked
+// request waiting.
+#include "chart/chart_fixture.h"
+#include "chart/frmFinal.h"
+#include "hospitaldb/hospitaldb.h"
+#include "platform/ui/flexgrid.h"
+#include "results/pgChartResults.h"
+#include "shared/globals.h"
+#include "support/messagescript.h"
+
+#include <QTabWidget>
+#include <QtTest>
+
+class TestDemoResults : public QObject {
+    Q_OBJECT
+
+    clsPatientSearch* m_search = nullptr;
+
+private slots:
+    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
+    void init()
+    {
+        chartfixture::freshStart();
+        hospitaldb::loadDemoData(db());
+        rightsfixture::setStation();
+        rightsfixture::signIn(QStringLiteral("NURSE01"));
+        m_search = chartfixture::installPatientSearch();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gPatientSearch = nullptr;
+        delete m_search;
+    }
+
+    void pagesShowDemoResults_data()
+    {
+        QTest::addColumn<int>("admission"); // among the admitted patients, by admission number
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("X-ray") << 0 << 0 << "mshflexXray";
+        QTest::newRow("ultrasound") << 0 << 1 << "mshflexUltra";
+        QTest::newRow("CT") << 1 << 2 << "mshflexCT";
+        QTest::newRow("laboratory") << 0 << 3 << "mshflexLab";
+        QTest::newRow("heart station") << 0 << 4 << "mshflexHeart";
+        QTest::newRow("MRI") << 2 << 10 << "MSHFlexMRI";
+    }
+    void pagesShowDemoResults()
+    {
+        QFETCH(int, admission);
+        QFETCH(int, tab);
+        QFETCH(QString, grid);
+        const RecordSet ids = db().open(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum"));
+        const QString idNum = ids.value(admission, 0).toString();
+        MessageScript ms;
+        frmFinal& chart = chartfixture::chartOn(idNum);
+        chart.Results->Get_XrayResults();
+        chart.Results->tabSSTab2->setCurrentIndex(tab);
+        auto* g = chart.window()->findChild<FlexGrid*>(grid);
+        QVERIFY(g);
+        QVERIFY2(!g->TextMatrix(1, 1).isEmpty(), qPrintable(idNum));
+        ms.verifyDone();
+    }
+
+    void alertsHaveDemoRows_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::newRow("panic values") << "Station..GetLBAbnormalResult" << QVariantList{"OR"};
+        QTest::newRow("released results") << "STATION..Nurse_Get_LabResult" << QVariantList{"OR", "1"};
+        QTest::newRow("received results") << "STATION..Nurse_Get_LabResult" << QVariantList{"OR", "2"};
+        QTest::newRow("revoked requests") << "STATION..LoadRevokedRequests" << QVariantList{"OR", 1};
+    }
+    void alertsHaveDemoRows()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(QVariantList, arguments);
+        QVERIFY(!db().call(procedure, arguments).Eof());
+    }
+};
+
+QTEST_MAIN(TestDemoResults)
+#include "test_demoresults.moc"
