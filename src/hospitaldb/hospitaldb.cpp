@@ -164,6 +164,7 @@ void loadDemoData(Connection& c)
     loadDemoOrders(c);
     loadDemoNursingRecords(c);
     loadDemoReports(c);
+    loadDemoCaseRate(c);
     t.commit();
 }
 

@@ -1,5 +1,6 @@
 #include "orders/modChartActions.h"
 
+#include "caserate/frmHBPSCaseRate.h"
 #include "chart/frmFinal.h"
 #include "chart/frmHtWt.h"
 #include "chart/frmPostDiet.h"
@@ -25,6 +26,7 @@
 #include "shared/modCommon.h"
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"
+#include "shared/frmTransaction_UserValidation.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,7 +130,17 @@ void Run_ChartAction(frmFinal& chart, int Index)
             if (!chart.Orders->status->mshflexProcessed[pgRequestStatus::Pending]->TextMatrix(1, 1).isEmpty())
                 MsgBox(QStringLiteral("You can`t send discharge order at this time.There are still pending requests."), vbInformation,
                        kNotification);
-            else
+            else if (chart.CaseRateOrder) {
+                if (gSettings->HBPSDoctorAccess()) {
+                    form<frmTransaction_UserValidation>().Show(vbModal);
+                    if (gValidatedUserID.trimmed().isEmpty())
+                        return;
+                }
+                frmHBPSCaseRate& order = form<frmHBPSCaseRate>();
+                order.setIdNum(text(chart.txtId));
+                order.setPName(text(chart.txtPatient));
+                order.Show(vbModal);
+            } else
                 Open_StandIn(QStringLiteral("Discharge Order"));
             if (gPatientSearch) {
                 if (!isVisit(text(chart.txtId)))
@@ -194,6 +206,15 @@ void Run_ChartAction(frmFinal& chart, int Index)
     } catch (const std::exception& e) {
         Show_Error(e);
     }
+}
+
+bool Chart_HasPendingRequests()
+{
+    frmFinal& chart = form<frmFinal>();
+    if (!chart.isLoaded() || !chart.Orders)
+        return false;
+    chart.Reload_PendingRequests();
+    return !chart.Orders->status->mshflexProcessed[pgRequestStatus::Pending]->TextMatrix(1, 1).isEmpty();
 }
 
 bool Run_ChartKey(frmFinal& chart, int KeyCode)
