@@ -164,6 +164,7 @@ void loadDemoData(Connection& c)
     loadDemoOrders(c);
     loadDemoNursingRecords(c);
     loadDemoReports(c);
+    loadDemoDischarge(c);
     t.commit();
 }
 

@@ -47,5 +47,6 @@ void loadDemoCharges(Connection& c);   // charged departments, drug and supply m
 void loadDemoOrders(Connection& c);    // chart catalogues, other departments, station reports, department flags, requests
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
 void loadDemoReports(Connection& c);   // laboratory results of the first admitted patient
+void loadDemoDischarge(Connection& c); // ICD-10 codes; discharge orders, notices and home-care templates
 
 } // namespace hospitaldb

@@ -6,6 +6,7 @@
 #include "chart/modPatientHeader.h"
 #include "components/clsCurrentuser.h"
 #include "components/clsICDCodeSearch.h"
+#include "discharge/modDischarge.h"
 #include "components/clsPatientSearch.h"
 #include "components/clsSOA.h"
 #include "components/clsSorvenna.h"
@@ -129,7 +130,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
                 MsgBox(QStringLiteral("You can`t send discharge order at this time.There are still pending requests."), vbInformation,
                        kNotification);
             else
-                Open_StandIn(QStringLiteral("Discharge Order"));
+                Open_DischargeOrder();
             if (gPatientSearch) {
                 if (!isVisit(text(chart.txtId)))
                     gPatientSearch->Admission().Refresh();
