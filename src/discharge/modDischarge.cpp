@@ -108,7 +108,15 @@ void Install_DischargeKeyFilter(QWidget* window, const QList<QWidget*>& upperCas
 
 // --- openers --------------------------------------------------------------------------------
 
+#include "discharge/frmDischargeMenu.h"
 #include "discharge/frmHBPS.h"
+
+void Open_DischargeMenu()
+{
+    frmDischargeMenu& menu = form<frmDischargeMenu>();
+    menu.Show(vbModal);
+    menu.Unload();
+}
 
 void Open_DischargeOrder()
 {

@@ -116,7 +116,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
                 Refuse_UserRight(RightsRefusal::DischargeAndTransfer);
                 return;
             }
-            Open_StandIn(QStringLiteral("Discharge Patient / Room Transfer"));
+            Open_DischargeMenu();
             break;
         case 5:
             // The charge screen asks for its right first, then its gates.

@@ -92,7 +92,7 @@ private slots:
         QTest::newRow("1 pharmacy") << 1 << "frmChartStandIn" << "Pharmacy Menu";
         QTest::newRow("2 central supply") << 2 << "frmChartStandIn" << "Supplies Menu";
         QTest::newRow("3 diet") << 3 << "frmPostDiet" << "";
-        QTest::newRow("4 discharge, right 4 held") << 4 << "frmChartStandIn" << "Discharge Patient / Room Transfer";
+        QTest::newRow("4 discharge, right 4 held") << 4 << "frmDischargeMenu" << "";
         QTest::newRow("5 post charges") << 5 << "frmCharge" << "";
         QTest::newRow("6 discharge order") << 6 << "frmHBPS" << "";
         QTest::newRow("7 cash assessment refused: not on cash basis")
