@@ -1386,10 +1386,13 @@ namespace {
 // The ICD search: the typed text checked, or a code picked from the list.
 bool searchICDCode(const QString& text, QString& code)
 {
-    // TEMPORARY until the ICD search component lands: a typed code only.
-    if (!Check_ICDValid(text))
+    if (!gICDSearch)
+        throw DbError(QStringLiteral("The ICD search component is not available."));
+    gICDSearch->clsICD.isphilhealth = true;
+    gICDSearch->clsICD.SetNoSimilarSound = true;
+    if (!gICDSearch->ValidateICDCode(text, QStringLiteral("Diagnosis")))
         return false;
-    code = text;
+    code = gICDSearch->clsICD.ICDCode;
     return true;
 }
 

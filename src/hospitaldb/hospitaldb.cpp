@@ -165,6 +165,7 @@ void loadDemoData(Connection& c)
     loadDemoNursingRecords(c);
     loadDemoReports(c);
     loadDemoCaseRate(c);
+    loadDemoDischarge(c);
     t.commit();
 }
 

@@ -48,5 +48,6 @@ void loadDemoOrders(Connection& c);    // chart catalogues, other departments, s
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
 void loadDemoReports(Connection& c);   // laboratory results of the first admitted patient
 void loadDemoCaseRate(Connection& c);  // case-rate packages, roles, billing checklist items, the case-rate switches
+void loadDemoDischarge(Connection& c); // ICD-10 codes; discharge orders, notices and home-care templates
 
 } // namespace hospitaldb

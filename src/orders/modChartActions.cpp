@@ -7,6 +7,7 @@
 #include "chart/modPatientHeader.h"
 #include "components/clsCurrentuser.h"
 #include "components/clsICDCodeSearch.h"
+#include "discharge/modDischarge.h"
 #include "components/clsPatientSearch.h"
 #include "components/clsSOA.h"
 #include "components/clsSorvenna.h"
@@ -117,7 +118,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
                 Refuse_UserRight(RightsRefusal::DischargeAndTransfer);
                 return;
             }
-            Open_StandIn(QStringLiteral("Discharge Patient / Room Transfer"));
+            Open_DischargeMenu();
             break;
         case 5:
             // The charge screen asks for its right first, then its gates.
@@ -141,7 +142,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
                 order.setPName(text(chart.txtPatient));
                 order.Show(vbModal);
             } else
-                Open_StandIn(QStringLiteral("Discharge Order"));
+                Open_DischargeOrder();
             if (gPatientSearch) {
                 if (!isVisit(text(chart.txtId)))
                     gPatientSearch->Admission().Refresh();

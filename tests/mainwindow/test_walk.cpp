@@ -162,7 +162,6 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("function");
-        QTest::newRow("discharge notices") << "mnuListDischargeNotice" << "List Discharge Notices";
         QTest::newRow("report of the Inquiry menu") << "mnuDischargeNoticeStatus" << "Patient Discharge Notice Status";
         QTest::newRow("report that needs a patient") << "mnuRS" << "Request Status";
     }

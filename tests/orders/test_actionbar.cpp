@@ -92,9 +92,9 @@ private slots:
         QTest::newRow("1 pharmacy") << 1 << "frmChartStandIn" << "Pharmacy Menu";
         QTest::newRow("2 central supply") << 2 << "frmChartStandIn" << "Supplies Menu";
         QTest::newRow("3 diet") << 3 << "frmPostDiet" << "";
-        QTest::newRow("4 discharge, right 4 held") << 4 << "frmChartStandIn" << "Discharge Patient / Room Transfer";
+        QTest::newRow("4 discharge, right 4 held") << 4 << "frmDischargeMenu" << "";
         QTest::newRow("5 post charges") << 5 << "frmCharge" << "";
-        QTest::newRow("6 discharge order") << 6 << "frmChartStandIn" << "Discharge Order";
+        QTest::newRow("6 discharge order") << 6 << "frmHBPS" << "";
         QTest::newRow("7 cash assessment refused: not on cash basis")
             << 7 << "" << "The patient's account has not been placed under cash basis \r\n for ( OR Charges ). Please use Post Charges to enter charges.";
         QTest::newRow("8 reprint lab form") << 8 << "frmReprintLabForm" << "";
@@ -184,7 +184,8 @@ private slots:
         QTest::addColumn<bool>("standIn");
         QTest::newRow("F6 pharmacy entry") << int(Qt::Key_F6) << "Pharmacy Request Entry" << true;
         QTest::newRow("F7 central supply entry") << int(Qt::Key_F7) << "Central Supply Request Entry" << true;
-        QTest::newRow("F10 diagnosis codes") << int(Qt::Key_F10) << "The diagnosis-code search is not available on this workstation." << false;
+        // F10 opens the diagnosis-code pick list (a window, named by its objectName).
+        QTest::newRow("F10 diagnosis codes") << int(Qt::Key_F10) << "frmCodeSearch" << false;
     }
     void keys()
     {
@@ -197,6 +198,8 @@ private slots:
         MessageScript ms;
         if (standIn)
             expectStandIn(ms, caption);
+        else if (caption.startsWith(QLatin1String("frm")))
+            ms.expectModal(caption, [](QDialog*) { return 0; });
         else
             ms.expect(caption, vbOK);
         this->key(key);
