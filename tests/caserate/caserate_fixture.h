@@ -7,6 +7,7 @@
 // case-rate switch on unless a test turns it off.
 #include "caserate/frmHBPSCaseRate.h"
 #include "caserate/modHBPSCaseRate.h"
+#include "components/clsICDCodeSearch.h"
 #include "orders/orders_fixture.h"
 #include "platform/db/clock.h"
 #include "platform/ui/flexgrid.h"
@@ -35,9 +36,9 @@ inline void insurer()
                                 "('K35.8', 'M-K35', 'Acute appendicitis'), "
                                 "('J18.9', 'M-J18', 'Pneumonia, unspecified; Community-acquired pneumonia'), "
                                 "('I10', 'M-I10', 'Essential hypertension')"));
-    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbICDDiagMain (Code, Description) VALUES "
-                                "('K35.8', 'Acute appendicitis, other'), ('J18.9', 'Pneumonia, unspecified'), "
-                                "('I10', 'Essential (primary) hypertension'), ('R10.4', 'Other abdominal pain')"));
+    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbICDDiagMain (Code, Description, ForClaims) VALUES "
+                                "('K35.8', 'Acute appendicitis, other', 1), ('J18.9', 'Pneumonia, unspecified', 1), "
+                                "('I10', 'Essential (primary) hypertension', 1), ('R10.4', 'Other abdominal pain', 1)"));
     db().execute(QStringLiteral("INSERT INTO MEDICARE..TBMED_PROCEDURES (RVSCODE, DESCRIPTION, PACKAGEID) VALUES ('44950', 'APPENDECTOMY', 'P-APP')"));
     db().execute(QStringLiteral("INSERT INTO MEDICARE..TBMEDRVS (NODE_KEY, DESCRIPTION, UNIT) VALUES ('44950', 'APPENDECTOMY', '80')"));
 }
@@ -154,6 +155,7 @@ inline frmHBPSCaseRate& openOrder()
 class Session {
 public:
     ordersfixture::ChartSession chart;
+    clsICDCodeSearch icd;
 
     void setUp()
     {
@@ -163,12 +165,14 @@ public:
         Clock::set(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
         allSwitches(true);
         chart.open();
+        gICDSearch = &icd;
         gIsAllowBillingCheckListEntry = true;
         gPatientType = QStringLiteral("I");
     }
     void tearDown()
     {
         chart.tearDown();
+        gICDSearch = nullptr;
         allSwitches(false);
         Clock::reset();
     }
