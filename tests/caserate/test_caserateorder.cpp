@@ -317,6 +317,135 @@ private slots:
         QCOMPARE(status(), QStringLiteral("(none)"));
     }
 
+    // The status of the order on file decides what may be done.
+    void statusButtons_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("enabled"); // Save, Send, Revoke
+        QTest::newRow("saved") << "S" << "" << "110";
+        QTest::newRow("sent") << "F" << "" << "001";
+        QTest::newRow("sent, ZEP") << "F" << "ZEP" << "101";
+        QTest::newRow("processed") << "P" << "" << "000";
+        QTest::newRow("revoked") << "R" << "" << "100";
+        QTest::newRow("sheet forwarded") << "Y" << "" << "110";
+        QTest::newRow("no status") << "" << "" << "110";
+    }
+    void statusButtons()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, client);
+        QFETCH(QString, enabled);
+        gHospitalCode = client;
+        QVariantList order{QStringLiteral("A1"), QStringLiteral("NURSE01"), QStringLiteral("03/05/2024 09:00:00 AM"),
+                           QStringLiteral("03/05/2024 08:00:00 AM"), QStringLiteral("03/05/2024 12:00:00 AM"), QString(), QStringLiteral("APPENDICITIS"),
+                           QStringLiteral("NONE"), QString(), QString(), QStringLiteral("S"), kPatient, QStringLiteral("I"), QVariant(), 0};
+        db().call(QStringLiteral("STATION..Nurse_SendDcrNotice"), order);
+        db().execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = ?, NoticeDate = ? WHERE IdNum = 'A1'"),
+                     {status.isEmpty() ? QVariant() : QVariant(status), QDateTime(QDate(2024, 3, 5), QTime(9, 0))});
+        frmHBPSCaseRate& f = openOrder();
+        const QString shown = QString::number(f.cmdSave->isEnabled()) + QString::number(f.cmdSend->isEnabled()) +
+                              QString::number(f.cmdRevoke->isEnabled());
+        QCOMPARE(shown, enabled);
+        QCOMPARE(f.dtpOrder->date(), QDate(2024, 3, 5));
+        QCOMPARE(f.dtpOrderTime->time(), QTime(8, 0));
+        QVERIFY(!f.lblAuto->isVisible());
+        QCOMPARE(f.Panel(6).isEmpty(), status != QLatin1String("F") && status != QLatin1String("P"));
+        gHospitalCode.clear();
+    }
+
+    // A forwarded processing sheet closes the window a second after it
+    // opens; the kept window carries nothing of that patient to the next.
+    void eachOpeningStartsClean()
+    {
+        QVariantList order{QStringLiteral("A1"), QStringLiteral("NURSE01"), QStringLiteral("03/05/2024 09:00:00 AM"),
+                           QStringLiteral("03/05/2024 08:00:00 AM"), QStringLiteral("03/05/2024 12:00:00 AM"), QString(), QStringLiteral("APPENDICITIS"),
+                           QStringLiteral("NONE"), QString(), QStringLiteral("FOR BILLING"), QStringLiteral("S"), kPatient, QStringLiteral("I"), QVariant(), 0};
+        db().call(QStringLiteral("STATION..Nurse_SendDcrNotice"), order);
+        db().execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'Y' WHERE IdNum = 'A1'"));
+        frmHBPSCaseRate& f = openOrder();
+        QCOMPARE(f.txtRemarks->toPlainText(), QStringLiteral("FOR BILLING"));
+        {
+            MessageScript ms;
+            ms.expect(QStringLiteral("The patient`s processing sheet has been forwarded to Billing."), QStringLiteral("Notification"), vbInformation,
+                      vbOK);
+            f.Timer1->start();
+            QTRY_VERIFY_WITH_TIMEOUT(!f.isLoaded(), 3000);
+            ms.verifyDone();
+        }
+        fixture::admission({"A2", "H1", fixture::at(2024, 3, 3, 8), {}, {}, "301", "H1", {}, "D1", "D1", "PHIC"});
+        f.setIdNum(QStringLiteral("A2"));
+        f.Show();
+        QVERIFY(f.txtRemarks->toPlainText().isEmpty());
+        QVERIFY(f.cmdSend->isEnabled());
+        MessageScript quiet;
+        f.Timer1->start();
+        QTest::qWait(1300);
+        QVERIFY(f.isLoaded());
+        quiet.verifyDone();
+    }
+
+    // Codes typed into the diagnosis grid that are refused.
+    void diagnosisEntryRefusals()
+    {
+        db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile"));
+        frmHBPSCaseRate& f = openOrder();
+        FlexGrid* icd = f.mshflxICD;
+        MessageScript ms;
+        expectCustom(ms, QStringLiteral("Please enter at least three characters for the search keyword."));
+        typeInCell(icd, 1, frmHBPSCaseRate::icdCode, QStringLiteral("K3"));
+        ms.verifyDone();
+        QCOMPARE(icd->TextMatrix(1, 1), QString());
+        f.txtDiagEntry()->cancel();
+        typeInCell(icd, 1, frmHBPSCaseRate::icdCode, QStringLiteral("I10"));
+        QCOMPARE(gridRow(icd, 1, 8), QStringLiteral("ESSENTIAL HYPERTENSION|I10||ESSENTIAL HYPERTENSION||HYPERTENSION|6,300|2,700"));
+        QCOMPARE(icd->CellForeColor(1, 5), QColor(0, 0, 255));
+        expectCustom(ms, QStringLiteral("I10 is already selected. Please double-check the code."));
+        typeInCell(icd, 2, frmHBPSCaseRate::icdCode, QStringLiteral("i10"));
+        ms.verifyDone();
+        QCOMPARE(icd->TextMatrix(2, 1), QString());
+        f.txtDiagEntry()->cancel();
+        // A code without case rate.
+        typeInCell(icd, 2, frmHBPSCaseRate::icdCode, QStringLiteral("R10.4"));
+        QCOMPARE(gridRow(icd, 2, 8), QStringLiteral("OTHER ABDOMINAL PAIN|R10.4||OTHER ABDOMINAL PAIN||No case rate.||"));
+        QCOMPARE(icd->CellForeColor(2, 5), QColor(255, 0, 0));
+        QCOMPARE(f.Popup_Items(2), (QStringList{"mnuEdit"}));
+    }
+
+    // F2: the one-day-stay override asks a sign-in; a refusal is logged as
+    // denied and asks nothing more.
+    void shortStayOverrideRefused()
+    {
+        gHBPSCheckOneDayStay = true;
+        frmHBPSCaseRate& f = openOrder();
+        MessageScript ms;
+        chartfixture::signAs(ms, QString());
+        QTest::keyClick(f.txtRemarks, Qt::Key_F2);
+        ms.verifyDone();
+        QCOMPARE(rows(QStringLiteral("SELECT Remarks, StationID FROM STATION..tbStationLogs WHERE Idnum = 'A1'")),
+                 QStringList{QStringLiteral("ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: DENIED|OR")});
+    }
+
+    // Reset: the saved fees go at once and the stay's doctors are listed again.
+    void resetDoctors()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) VALUES "
+                                    "('A1', 'D4', 'TAN, LUIS', '1500', '1', '')"));
+        frmHBPSCaseRate& f = openOrder();
+        QCOMPARE(gridRows(f.mshflxPF, {0}, 3), QStringList{QStringLiteral("D4|TAN, LUIS|1,500")});
+        MessageScript ms;
+        ms.expect(QStringLiteral("Previous changes on list of professional fees will be deleted."), QStringLiteral("Confirmation"),
+                  vbYesNo + vbQuestion, vbNo);
+        QTest::mouseClick(f.cmdResetDoctors, Qt::LeftButton);
+        QCOMPARE(rows(QStringLiteral("SELECT DOCTORID FROM STATION..TBNURSEPROFFEES")), QStringList{"D4"});
+        ms.expect(QStringLiteral("Previous changes on list of professional fees will be deleted."), vbYes);
+        ms.expect(QStringLiteral("Successfully reset list of professional fees."), vbOK);
+        QTest::mouseClick(f.cmdResetDoctors, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(rows(QStringLiteral("SELECT DOCTORID FROM STATION..TBNURSEPROFFEES")), QStringList());
+        QCOMPARE(gridRows(f.mshflxPF, {0}, 3), (QStringList{QStringLiteral("D2|LIM, ROSA|"), QStringLiteral("D3|CRUZ, PEDRO|")}));
+    }
+
     // With every switch off the order is free text: the diagnosis, the fees
     // and the operation are typed, and the send stores them as typed.
     void freeTextWindow()
