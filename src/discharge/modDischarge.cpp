@@ -108,6 +108,7 @@ void Install_DischargeKeyFilter(QWidget* window, const QList<QWidget*>& upperCas
 
 // --- openers --------------------------------------------------------------------------------
 
+#include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmHBPS.h"
 
@@ -116,6 +117,13 @@ void Open_DischargeMenu()
     frmDischargeMenu& menu = form<frmDischargeMenu>();
     menu.Show(vbModal);
     menu.Unload();
+}
+
+void Open_DischargeInstructions()
+{
+    frmDCRInstructionMedicationSheet& sheet = form<frmDCRInstructionMedicationSheet>();
+    sheet.Show(vbModal);
+    sheet.Unload();
 }
 
 void Open_DischargeOrder()

@@ -199,7 +199,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
         }
         case 12:
             gDischargeInstructionsDue = true;
-            Open_StandIn(QStringLiteral("Discharge Instructions and Medications Sheet/Home Care Plan"));
+            Open_DischargeInstructions();
             break;
         default:
             break;

@@ -101,7 +101,7 @@ private slots:
         QTest::newRow("9 clinical assessment") << 9 << "frmChartStandIn" << "Clinical Assessment";
         QTest::newRow("10 hemodialysis") << 10 << "frmChartStandIn" << "Notification for Hemodialysis";
         QTest::newRow("11 histopathology") << 11 << "" << "The histopathology request entry is not available on this workstation.";
-        QTest::newRow("12 discharge instructions") << 12 << "frmChartStandIn" << "Discharge Instructions and Medications Sheet/Home Care Plan";
+        QTest::newRow("12 discharge instructions") << 12 << "frmDCRInstructionMedicationSheet" << "";
     }
     void members()
     {

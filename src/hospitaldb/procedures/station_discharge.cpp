@@ -25,6 +25,35 @@ bool withoutOperation(const QString& procedures)
     return p.isEmpty() || p.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0;
 }
 
+// The patient data a discharge sheet keeps with it, read from the admission
+// when the sheet is first saved.
+QVariantList sheetPatient(Connection& c, const QString& idNum)
+{
+    const RecordSet rs = c.open(
+        QStringLiteral("SELECT M.CivilStatus, M.Sex, M.BirthDate, P.AdmDate, H.ADMDiagnosis,"
+                       " CASE WHEN D.DoctorID IS NULL THEN NULL ELSE TRIM(ISNULL(D.LastName, '') || ', ' || ISNULL(D.FirstName, '')"
+                       " || ' ' || ISNULL(D.MiddleName, '')) END AS Physician"
+                       " FROM PATIENT_DATA..tbPatient P"
+                       " LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum"
+                       " LEFT JOIN PATIENT_DATA..tbPatientHistory H ON H.IDNum = P.IdNum"
+                       " LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = P.AttendingDr1"
+                       " WHERE P.IdNum = ?"),
+        {idNum});
+    if (rs.Eof())
+        return {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
+    QVariant age;
+    const QDate born = rs.Fields(QStringLiteral("BirthDate")).toDateTime().date();
+    const QDate admitted = rs.Fields(QStringLiteral("AdmDate")).toDateTime().date();
+    if (born.isValid() && admitted.isValid()) {
+        int years = admitted.year() - born.year();
+        if (admitted < born.addYears(years))
+            --years;
+        age = QString::number(years);
+    }
+    return {QVariant(rs.Fields(QStringLiteral("CivilStatus"))), QVariant(rs.Fields(QStringLiteral("Sex"))), age,
+            QVariant(rs.Fields(QStringLiteral("Physician"))), QVariant(rs.Fields(QStringLiteral("ADMDiagnosis")))};
+}
+
 } // namespace
 
 REGISTER_PROCEDURES(station_discharge)
@@ -178,4 +207,85 @@ REGISTER_PROCEDURES(station_discharge)
                                                      " ORDER BY RequestDate, LineID"),
                                       {procedures::text(a, 0).trimmed()});
                     });
+
+    // The discharge instructions and medications of an admission.
+    procedures::add(QStringLiteral("STATION..sp_ER_Get_DischargeInstructions_MedicationsSheet"), {QStringLiteral("@IdNum")},
+                    [](Connection& c, QVariantList& a) -> RecordSet {
+                        return c.open(QStringLiteral("SELECT CivilStatus, Sex, Age, Physician, FinalDiagnosis, Instructions, Medications,"
+                                                     " CheckUpTo, CheckUpInOn, TransNum FROM STATION..tbNurseDischargeInstructions"
+                                                     " WHERE IdNum = ? ORDER BY TransNum DESC LIMIT 1"),
+                                      {procedures::text(a, 0).trimmed()});
+                    });
+
+    // Saves the sheet: the first save (TransNum 0) creates it with the
+    // admission's patient data, a later one replaces its texts.
+    procedures::add(
+        QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
+        {QStringLiteral("@IdNum"), QStringLiteral("@Instructions"), QStringLiteral("@Medications"), QStringLiteral("@EncodedBy"),
+         QStringLiteral("@UpdatedBy"), QStringLiteral("@CheckUpTo"), QStringLiteral("@CheckUpInOn"), QStringLiteral("@Changed"),
+         QStringLiteral("@TransNum")},
+        [](Connection& c, QVariantList& a) -> RecordSet {
+            const QString idNum = procedures::text(a, 0).trimmed();
+            if (idNum.isEmpty())
+                throw DbError(QStringLiteral("The discharge sheet has no admission number."));
+            const int transNum = procedures::arg(a, 8).toInt();
+            const QVariantList texts{procedures::text(a, 1).trimmed(), procedures::text(a, 2).trimmed(),
+                                     procedures::text(a, 5).trimmed(), procedures::text(a, 6).trimmed()};
+            const QVariant user = procedures::text(a, 4).trimmed();
+            const QVariant now = c.scalar(QStringLiteral("SELECT GETDATE()"));
+            if (transNum == 0) {
+                c.execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeInstructions (CivilStatus, Sex, Age, Physician,"
+                                         " FinalDiagnosis, Instructions, Medications, CheckUpTo, CheckUpInOn, IdNum, EncodedBy,"
+                                         " EncodedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          sheetPatient(c, idNum) + texts + QVariantList{idNum, procedures::text(a, 3).trimmed(), now});
+                return RecordSet();
+            }
+            const int changed = c.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET Instructions = ?,"
+                                                         " Medications = ?, CheckUpTo = ?, CheckUpInOn = ?, UpdatedBy = ?,"
+                                                         " UpdatedDate = ? WHERE TransNum = ? AND IdNum = ?"),
+                                          texts + QVariantList{user, now, transNum, idNum});
+            if (changed == 0)
+                throw DbError(QStringLiteral("The discharge sheet %1 of %2 was not found.").arg(transNum).arg(idNum));
+            return RecordSet();
+        });
+
+    // The home care plan of an admission, with its template's description.
+    procedures::add(QStringLiteral("STATION..NurseHomeCarePlan_Retrieve"), {QStringLiteral("@IdNum")},
+                    [](Connection& c, QVariantList& a) -> RecordSet {
+                        return c.open(QStringLiteral("SELECT H.ActivityLevel AS Activitylevel, H.DietInstruction AS dietinstruction,"
+                                                     " H.Consideration AS consideration, H.WhatToObserve AS whattoobserve,"
+                                                     " H.Treatment AS treatment, H.ReceivedBy AS receivedby,"
+                                                     " H.GuardianName AS guardianname, H.DischargeNurse, H.DocDate AS docdate,"
+                                                     " H.ReceivedDate AS receiveddate, H.DescriptionID AS descriptionid,"
+                                                     " T.Description, H.DocName, H.PlanDate"
+                                                     " FROM STATION..tbNurseHomeCarePlan H"
+                                                     " LEFT JOIN STATION..tbHCPInterpretation T ON T.Code = H.DescriptionID"
+                                                     " WHERE H.IdNum = ? ORDER BY H.PlanID DESC LIMIT 1"),
+                                      {procedures::text(a, 0).trimmed()});
+                    });
+
+    // Saves the home care plan of an admission, replacing the one it had.
+    procedures::add(
+        QStringLiteral("STATION..Save_Nurse_HomeCarePlan"),
+        {QStringLiteral("@IdNum"), QStringLiteral("@PatientName"), QStringLiteral("@Age"), QStringLiteral("@PlanDate"),
+         QStringLiteral("@ActivityLevel"), QStringLiteral("@DietInstruction"), QStringLiteral("@Treatment"),
+         QStringLiteral("@WhatToObserve"), QStringLiteral("@Consideration"), QStringLiteral("@DescriptionID"),
+         QStringLiteral("@DocName"), QStringLiteral("@DocDate"), QStringLiteral("@ReceivedBy"), QStringLiteral("@ReceivedDate"),
+         QStringLiteral("@GuardianName"), QStringLiteral("@DischargeNurse"), QStringLiteral("@UserID")},
+        [](Connection& c, QVariantList& a) -> RecordSet {
+            const QString idNum = procedures::text(a, 0).trimmed();
+            if (idNum.isEmpty())
+                throw DbError(QStringLiteral("The home care plan has no admission number."));
+            c.execute(QStringLiteral("DELETE FROM STATION..tbNurseHomeCarePlan WHERE IdNum = ?"), {idNum});
+            c.execute(QStringLiteral("INSERT INTO STATION..tbNurseHomeCarePlan (IdNum, PatientName, Age, PlanDate, ActivityLevel,"
+                                     " DietInstruction, Treatment, WhatToObserve, Consideration, DescriptionID, DocName, DocDate,"
+                                     " ReceivedBy, ReceivedDate, GuardianName, DischargeNurse, UserID, SavedDate)"
+                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE())"),
+                      {idNum, procedures::text(a, 1).trimmed(), procedures::text(a, 2).trimmed(), procedures::dateTimeArg(a, 3),
+                       procedures::text(a, 4), procedures::text(a, 5), procedures::text(a, 6), procedures::text(a, 7).trimmed(),
+                       procedures::text(a, 8), procedures::text(a, 9).trimmed(), procedures::text(a, 10),
+                       procedures::dateTimeArg(a, 11), procedures::text(a, 12), procedures::dateTimeArg(a, 13),
+                       procedures::text(a, 14), procedures::text(a, 15), procedures::text(a, 16).trimmed()});
+            return RecordSet();
+        });
 }
