@@ -292,13 +292,6 @@ private slots:
         if (setUp.contains(QLatin1String("dx")))
             db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS (IDNUM, DIAGNOSISID, ORDERNUMBER, PRIMARYDIAGNOSIS) "
                                         "VALUES ('A1', 'K35.8', '1', 'Y')"));
-        if (setUp.contains(QLatin1String("instructions"))) {
-            try {
-                db().open(QStringLiteral("SELECT 1 FROM STATION..tbNurseDischargeInstructions"));
-            } catch (const std::exception&) {
-                QSKIP("the discharge instructions table is not there yet");
-            }
-        }
         if (setUp.contains(QLatin1String("instructions")))
             db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (RequireDcrInstructionsBeforeClearance) VALUES (1)"));
         frmHBPSCaseRate& f = openOrder();
