@@ -814,12 +814,18 @@ bool frmHBPSCaseRate::eventFilter(QObject* watched, QEvent* event)
         if (text == txtRemarks && !cmdSend->isEnabled())
             return true;
         const QString typed = key->text();
-        if (text && typed.size() == 1 && typed.at(0).isLetter() && !(key->modifiers() & Qt::ControlModifier)) {
-            text->insertPlainText(typed.toUpper());
-            return true;
-        }
-        if (watched == txtOperation && typed.size() == 1 && typed.at(0).isLetter()) {
-            txtOperation->insert(typed.toUpper());
+        const bool letter = typed.size() == 1 && typed.at(0).isLower() && !(key->modifiers() & Qt::ControlModifier);
+        if (letter && (text || watched == txtOperation)) {
+            int keyAscii = typed.at(0).unicode();
+            if (gKeyFilter)
+                gKeyFilter->AllUppers(keyAscii);
+            else
+                keyAscii = typed.at(0).toUpper().unicode();
+            const QString upper{QChar(char16_t(keyAscii))};
+            if (text)
+                text->insertPlainText(upper);
+            else
+                txtOperation->insert(upper);
             return true;
         }
     }

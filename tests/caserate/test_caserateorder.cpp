@@ -347,6 +347,62 @@ private slots:
         gHospitalCode.clear();
     }
 
+    // The save of an order that can no longer be sent.
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("computed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("processed") << "P" << false
+                                   << "Sorry, transaction will not proceed. Discharge notice was already processed. Please contact the Billing department.";
+        QTest::newRow("benefits computed") << "P" << true
+                                           << "Sorry, transaction will not proceed. PhilHealth benefits of SANTOS, ANA CRUZ was already computed. "
+                                              "Please contact the Billing department.";
+        QTest::newRow("sent goes on") << "F" << false << "";
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, computed);
+        QFETCH(QString, message);
+        gHospitalCode = QStringLiteral("ZEP"); // keeps Save after the order was sent or processed
+        QVariantList order{QStringLiteral("A1"), QStringLiteral("NURSE01"), QStringLiteral("03/05/2024 09:00:00 AM"),
+                           QStringLiteral("03/05/2024 08:00:00 AM"), QStringLiteral("03/05/2024 12:00:00 AM"), QString(), QStringLiteral("APPENDICITIS"),
+                           QStringLiteral("NONE"), QString(), QString(), QStringLiteral("F"), kPatient, QStringLiteral("I"), QVariant(), 0};
+        db().call(QStringLiteral("STATION..Nurse_SendDcrNotice"), order);
+        db().execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = ? WHERE IdNum = 'A1'"), {status});
+        if (computed)
+            db().execute(QStringLiteral("INSERT INTO MEDICARE..TBMEDACTUAL (IDNUM) VALUES ('A1')"));
+        frmHBPSCaseRate& f = openOrder();
+        MessageScript ms;
+        if (!message.isEmpty()) {
+            ms.expect(message, QStringLiteral("Warning"), vbCritical, vbOK);
+        } else {
+            signAs(ms);
+        }
+        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(f.isLoaded(), !message.isEmpty());
+        QCOMPARE(caseratefixture::status(), message.isEmpty() ? QStringLiteral("S") : status);
+        gHospitalCode.clear();
+    }
+
+    // A doctor re-validated by the opener works on the diagnoses only.
+    void doctorMode()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORHBPSDoctorAccess', '1')"));
+        gSettings->LoadParameters();
+        db().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET DoctorID = 'D1' WHERE EmployeeID = 'NURSE01'"));
+        gValidatedUserID = QStringLiteral("NURSE01");
+        frmHBPSCaseRate& f = openOrder();
+        QVERIFY(f.cmdSend->isHidden());
+        QVERIFY(f.cmdRevoke->isHidden());
+        QVERIFY(f.txtRemarks->isReadOnly());
+        QVERIFY(!f.fraDcrInfo->isEnabled());
+        QVERIFY(!f.mshflxPF->isEnabled());
+        QVERIFY(f.fraICDDiagnosis->isEnabled());
+    }
+
     // A forwarded processing sheet closes the window a second after it
     // opens; the kept window carries nothing of that patient to the next.
     void eachOpeningStartsClean()
