@@ -21,6 +21,7 @@
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
+#include "shared/frmReportPrompt.h"
 #include "shared/modReports.h"
 
 #include <QCheckBox>
@@ -84,11 +85,7 @@ QPushButton* button(QWidget* parent, const QString& text, const char* name)
 
 QDateEdit* datePicker(QWidget* parent, const char* name)
 {
-    auto* d = new QDateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    d->setCalendarPopup(true);
-    return d;
+    return makeReportDatePicker(parent, name, QStringLiteral("MM/dd/yyyy"));
 }
 
 QTimeEdit* timePicker(QWidget* parent, const char* name)

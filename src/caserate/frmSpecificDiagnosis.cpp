@@ -16,11 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QWidget* frmSpecificDiagnosis::createWindow()
-{
-    return new QDialog;
-}
-
 void frmSpecificDiagnosis::buildControls(QWidget* w)
 {
     w->setWindowTitle(QStringLiteral("Entry for ICD Description"));
@@ -40,21 +35,8 @@ void frmSpecificDiagnosis::buildControls(QWidget* w)
     txtFinal = addControl<QLineEdit>(w, "txtFinal");
     g->addWidget(txtFinal, 5, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Note: You may edit description using the text box below."), w), 6, 0, 1, 2);
-    cmdOk = addControl<QPushButton>(w, "cmdOk");
-    cmdOk->setText(QStringLiteral("OK"));
-    cmdOk->setAutoDefault(false);
-    cmdCancel = addControl<QPushButton>(w, "cmdCancel");
-    cmdCancel->setText(QStringLiteral("Cancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    g->addLayout(buttons, 7, 0, 1, 2);
-    connect(cmdOk, &QPushButton::clicked, this, &frmSpecificDiagnosis::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmSpecificDiagnosis::cmdCancel_Click);
+    addButtons(w, g, 7, txtFinal);
     connect(flxDiagnoses, &FlexGrid::DblClick, this, &frmSpecificDiagnosis::flxDiagnoses_DblClick);
-    txtFinal->installEventFilter(this);
 }
 
 void frmSpecificDiagnosis::Form_Load()
@@ -98,22 +80,4 @@ void frmSpecificDiagnosis::cmdOk_Click()
     }
     form<frmHBPSCaseRate>().Set_FinalICDDescription(txtFinal->text());
     Unload();
-}
-
-void frmSpecificDiagnosis::cmdCancel_Click()
-{
-    form<frmHBPSCaseRate>().blnCanceled = true;
-    Unload();
-}
-
-bool frmSpecificDiagnosis::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtFinal && event->type() == QEvent::KeyPress && !gSettings->DisableAutoUCaseHBPS()) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed.size() == 1 && typed.at(0).isLower()) {
-            txtFinal->insert(typed.toUpper());
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
 }

@@ -3,20 +3,17 @@
 // from the code's specific descriptions or typed. OK writes it into the
 // current row of the case-rate order's diagnosis grid; Cancel tells the
 // order through its blnCanceled.
-#include "platform/ui/form.h"
+#include "caserate/descriptiondialog.h"
 
 class FlexGrid;
 class QLineEdit;
-class QPushButton;
 
-class frmSpecificDiagnosis : public Form {
+class frmSpecificDiagnosis : public DescriptionDialog {
     Q_OBJECT
 public:
     Ctl<QLineEdit> txtICD{this};
     Ctl<FlexGrid> flxDiagnoses{this};
     Ctl<QLineEdit> txtFinal{this};
-    Ctl<QPushButton> cmdOk{this};
-    Ctl<QPushButton> cmdCancel{this};
 
     // Lists the code's specific descriptions, or the parts of Text.
     void SplitDiagnosis(const QString& Text, const QString& Code);
@@ -24,13 +21,10 @@ public:
     void SetDiagnosis(const QString& Text);
 
     void flxDiagnoses_DblClick();
-    void cmdOk_Click();
-    void cmdCancel_Click();
+    void cmdOk_Click() override;
 
 protected:
-    QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
     void Form_Activate() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -13,11 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QWidget* frmSpecificProcedure::createWindow()
-{
-    return new QDialog;
-}
-
 void frmSpecificProcedure::buildControls(QWidget* w)
 {
     w->setWindowTitle(QStringLiteral("Entry for ICD Description"));
@@ -35,20 +30,7 @@ void frmSpecificProcedure::buildControls(QWidget* w)
     g->addWidget(new QLabel(QStringLiteral("FINAL RVS DESCRIPTION:"), w), 3, 0, 1, 2);
     g->addWidget(txtProcedure, 4, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("NOTE: Please use description above as your reference for the Final RVS Description."), w), 5, 0, 1, 2);
-    cmdOk = addControl<QPushButton>(w, "cmdOk");
-    cmdOk->setText(QStringLiteral("OK"));
-    cmdOk->setAutoDefault(false);
-    cmdCancel = addControl<QPushButton>(w, "cmdCancel");
-    cmdCancel->setText(QStringLiteral("Cancel"));
-    cmdCancel->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
-    g->addLayout(buttons, 6, 0, 1, 2);
-    connect(cmdOk, &QPushButton::clicked, this, &frmSpecificProcedure::cmdOk_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmSpecificProcedure::cmdCancel_Click);
-    txtProcedure->installEventFilter(this);
+    addButtons(w, g, 6, txtProcedure);
 }
 
 void frmSpecificProcedure::cmdOk_Click()
@@ -59,22 +41,4 @@ void frmSpecificProcedure::cmdOk_Click()
     }
     form<frmHBPSCaseRate>().Set_FinalRVSDescription(txtProcedure->text());
     Unload();
-}
-
-void frmSpecificProcedure::cmdCancel_Click()
-{
-    form<frmHBPSCaseRate>().blnCanceled = true;
-    Unload();
-}
-
-bool frmSpecificProcedure::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtProcedure && event->type() == QEvent::KeyPress && !gSettings->DisableAutoUCaseHBPS()) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed.size() == 1 && typed.at(0).isLower()) {
-            txtProcedure->insert(typed.toUpper());
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
 }

@@ -6,6 +6,7 @@
 // window of a hospital with every switch off.
 #include "caserate/caserate_fixture.h"
 #include "caserate/frmSpecificDiagnosis.h"
+#include "caserate/frmSpecificProcedure.h"
 #include "chart/frmFinal.h"
 #include "shared/frmTransaction_UserValidation.h"
 
@@ -385,6 +386,30 @@ private slots:
         QCOMPARE(f.isLoaded(), !message.isEmpty());
         QCOMPARE(caseratefixture::status(), message.isEmpty() ? QStringLiteral("S") : status);
         gHospitalCode.clear();
+    }
+
+    // "Edit RVS Description": an empty final description is refused, the
+    // typed one replaces the procedure's description in the grid.
+    void editProcedureDescription()
+    {
+        frmHBPSCaseRate& f = openOrder();
+        QCOMPARE(f.Popup_Items(1), (QStringList{"mnuCase1", "mnuCase2", "mnuEditRVS"}));
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmSpecificProcedure"), [&ms](QDialog*) {
+            frmSpecificProcedure& d = form<frmSpecificProcedure>();
+            if (d.txtOriginalProcedure->text() != QLatin1String("APPENDECTOMY"))
+                QTest::qFail("the scale's description is not shown", __FILE__, __LINE__);
+            d.txtProcedure->clear();
+            ms.expect(QStringLiteral("Please enter the Final RVS Description."), QStringLiteral("Notification"), vbInformation, vbOK);
+            QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+            QTest::keyClicks(d.txtProcedure, QStringLiteral("open appendectomy"));
+            QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+            return 0;
+        });
+        gHBPSPopupAction = 4;
+        f.Act_OnPopup(1);
+        ms.verifyDone();
+        QCOMPARE(f.mshflxICD->TextMatrix(1, frmHBPSCaseRate::icdDescription), QStringLiteral("OPEN APPENDECTOMY"));
     }
 
     // A doctor re-validated by the opener works on the diagnoses only.
