@@ -5,6 +5,7 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/windowlinks.h"
 
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -22,6 +23,13 @@ QString frmFinal::AdmissionNumber() const { return textOf(txtId); }
 QString frmFinal::HospitalNumber() const { return textOf(txtPno); }
 QString frmFinal::PatientName() const { return textOf(txtPatient); }
 QString frmFinal::Room() const { return textOf(txtRoom); }
+void frmFinal::ShowNewRoom(const QString& room)
+{
+    if (!isLoaded())
+        return;
+    txtRoom->setText(room);
+    Timer1->start();
+}
 QString frmFinal::Diet() const { return textOf(txtAdiet); }
 QString frmFinal::AdmittingDiagnosis() const { return textOf(txtADMDiagnosis); }
 QString frmFinal::Height() const { return textOf(txtHt); }

@@ -266,6 +266,7 @@ void frmFinal::Form_Load()
     MouseWheelSetup();
 
     m_actionBar[6]->setEnabled(!gSettings->DisableDcrOrder());
+    CaseRateOrder = gSettings->CaseRateOrder();
     if (CaseRateOrder)
         m_actionBar[6]->setText(QStringLiteral("ICD/RVS"));
     if (clientProfile().roomTransfer || gSettings->ORShowRoomTransfer()) {

@@ -102,6 +102,9 @@ public:
     QString HospitalNumber() const;
     QString PatientName() const;
     QString Room() const;
+    // After a room transfer: shows the new room at once and reloads the
+    // patient's header.
+    void ShowNewRoom(const QString& room);
     QString Diet() const;
     QString AdmittingDiagnosis() const;
     QString Height() const;

@@ -1,6 +1,5 @@
 #include "components/clsCurrentuser.h"
 #include "components/frmLogin.h"
-#include "components/clsICDCodeSearch.h"
 #include "components/clsSorvenna.h"
 #include "hospitaldb/passwords.h"
 #include "hospitaldb/hospitaldb.h"
@@ -354,9 +353,3 @@ void clsSorvenna::showform(const QString& idNum, bool flag, const QString& userN
            QStringLiteral("Notification"));
 }
 
-bool clsICDCodeSearch::ValidateICDCode()
-{
-    MsgBox(QStringLiteral("The diagnosis-code search is not available on this workstation."), vbInformation,
-           QStringLiteral("Notification"));
-    return false;
-}

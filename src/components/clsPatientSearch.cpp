@@ -149,7 +149,7 @@ public:
                 "SELECT P.IdNum, P.HospNum, P.AdmDate, P.DcrDate, P.BillingDate, P.RoomID, P.AdmType, P.HowAdmitted, "
                 "P.AccountNum, P.AttendingDr1, P.AttendingDr2, P.AdmittingDr, C.Company, "
                 "R.Description AS RoomDescription, R.RoomClassID, R.RoomRate, R.StationID, S.Station AS StationName, "
-                "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.FinalDiagnosis, H.BriefHistory, "
+                "H.ADMDiagnosis, H.ChiefComplaint, H.AdmittingImpression, H.FinalDiagnosis, H.Procedures, H.BriefHistory, "
                 "H.Precautions, H.Height, H.Weight, RC.RoomClass AS Accomodation, "
                 "X.OkeyLab, X.OkeyXray, X.OkeyUltra, X.OkeyPH, X.OkeyCS, X.OkeyCT, X.OkeyPT, X.OkeyHS, X.OkeyRTS, "
                 "X.OkeyNU, X.OkeyAU, %1, %2, %3, %4 "
@@ -197,6 +197,7 @@ public:
         a.History.ChiefComplaint = str(rs, "ChiefComplaint");
         a.History.AdmittingImpression = str(rs, "AdmittingImpression");
         a.History.FinalDiagnosis = str(rs, "FinalDiagnosis");
+        a.History.Procedures = str(rs, "Procedures");
         a.History.BriefHistory = str(rs, "BriefHistory");
         a.History.Precautions = str(rs, "Precautions");
         a.History.Height = str(rs, "Height");

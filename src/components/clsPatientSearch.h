@@ -15,6 +15,7 @@
 // the caller's handler.
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 class Connection;
 class RecordSet;
@@ -120,6 +121,7 @@ struct AdmissionHistory {
     QString ChiefComplaint;
     QString AdmittingImpression;
     QString FinalDiagnosis;
+    QString Procedures; // the operations of the stay, as the ward wrote them
     QString BriefHistory;
     QString Precautions;
     QString Height;
@@ -156,6 +158,11 @@ public:
     // Reads the current admission again (others may have changed it).
     void Refresh();
     bool isLoaded() const { return !IDNumber.isEmpty(); }
+    // Discharges the admission: the discharge moment, result and
+    // disposition codes, who did it, from which room and under which
+    // doctor. False when there is no such admission still in the hospital.
+    bool DischargePatient(const QString& idNum, QString& dischargeDate, QString& result, QString& disposition,
+                          const QString& userID, const QString& room, QVariant& doctor);
 
 private:
     friend class clsPatientSearch;
@@ -234,6 +241,10 @@ public:
     bool ValidateAdmission(QString& idNum);
 
     AdmissionRecord& Admission() { return m_admission; }
+    // The room (trimmed, any case) becomes Room(); false when the hospital
+    // has no such room (Room() stays as it was).
+    bool ValidateRoom(const QString& roomID);
+    RoomInfo& Room() { return m_room; }
     PatientRecord& PatientMaster() { return m_patient; }
     PatientClassInfo& PatientClass() { return m_class; }
 
@@ -242,6 +253,7 @@ public:
 private:
     Connection* m_c = nullptr;
     AdmissionRecord m_admission;
+    RoomInfo m_room;
     PatientRecord m_patient;
     PatientClassInfo m_class;
 };

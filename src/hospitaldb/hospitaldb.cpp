@@ -168,6 +168,8 @@ void loadDemoData(Connection& c)
     loadDemoNursingRecords(c);
     loadDemoReports(c);
     loadDemoResults(c);
+    loadDemoCaseRate(c);
+    loadDemoDischarge(c);
     loadDemoAssessments(c);
     t.commit();
 }

@@ -51,6 +51,8 @@ void loadDemoExams(Connection& c);     // departmental examination catalogues, h
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
 void loadDemoReports(Connection& c);   // laboratory results of the first admitted patient
 void loadDemoResults(Connection& c);   // radiology and laboratory results, panic values, released results
+void loadDemoCaseRate(Connection& c);  // case-rate packages, roles, billing checklist items, the case-rate switches
+void loadDemoDischarge(Connection& c); // ICD-10 codes; discharge orders, notices and home-care templates
 void loadDemoAssessments(Connection& c); // the assessment counter and a cash-basis admission's assessments
 
 } // namespace hospitaldb

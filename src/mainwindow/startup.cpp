@@ -13,6 +13,7 @@
 #include "components/clsRVS.h"
 #include "components/clsRequest.h"
 #include "components/clsSorvenna.h"
+#include "caserate/modHBPSCaseRate.h"
 #include "components/registry.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/frmSplash.h"
@@ -141,6 +142,7 @@ bool ProgramStart::run()
     // 7 and 8.
     Guarded([] { Get_ServerDate(); });
     Guarded([] { Load_HospitalInfo(); });
+    Load_HBPSSwitches();
 
     // 9. Maintenance; a failed read of the switch stops as the switch would.
     bool maintenance = true;

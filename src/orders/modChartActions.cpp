@@ -1,11 +1,13 @@
 #include "orders/modChartActions.h"
 
+#include "caserate/frmHBPSCaseRate.h"
 #include "chart/frmFinal.h"
 #include "chart/frmHtWt.h"
 #include "chart/frmPostDiet.h"
 #include "chart/modPatientHeader.h"
 #include "components/clsCurrentuser.h"
 #include "components/clsICDCodeSearch.h"
+#include "discharge/modDischarge.h"
 #include "components/clsPatientSearch.h"
 #include "components/clsSOA.h"
 #include "components/clsSorvenna.h"
@@ -31,6 +33,7 @@
 #include "shared/modCommon.h"
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"
+#include "shared/frmTransaction_UserValidation.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -160,7 +163,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
                 Refuse_UserRight(RightsRefusal::DischargeAndTransfer);
                 return;
             }
-            Open_StandIn(QStringLiteral("Discharge Patient / Room Transfer"));
+            Open_DischargeMenu();
             break;
         case 5:
             // The charge screen asks for its right first, then its gates.
@@ -173,8 +176,18 @@ void Run_ChartAction(frmFinal& chart, int Index)
             if (!chart.Orders->status->mshflexProcessed[pgRequestStatus::Pending]->TextMatrix(1, 1).isEmpty())
                 MsgBox(QStringLiteral("You can`t send discharge order at this time.There are still pending requests."), vbInformation,
                        kNotification);
-            else
-                Open_StandIn(QStringLiteral("Discharge Order"));
+            else if (chart.CaseRateOrder) {
+                if (gSettings->HBPSDoctorAccess()) {
+                    form<frmTransaction_UserValidation>().Show(vbModal);
+                    if (gValidatedUserID.trimmed().isEmpty())
+                        return;
+                }
+                frmHBPSCaseRate& order = form<frmHBPSCaseRate>();
+                order.setIdNum(text(chart.txtId));
+                order.setPName(text(chart.txtPatient));
+                order.Show(vbModal);
+            } else
+                Open_DischargeOrder();
             if (gPatientSearch) {
                 if (!isVisit(text(chart.txtId)))
                     gPatientSearch->Admission().Refresh();
@@ -231,7 +244,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
         }
         case 12:
             gDischargeInstructionsDue = true;
-            Open_StandIn(QStringLiteral("Discharge Instructions and Medications Sheet/Home Care Plan"));
+            Open_DischargeInstructions();
             break;
         default:
             break;
@@ -239,6 +252,15 @@ void Run_ChartAction(frmFinal& chart, int Index)
     } catch (const std::exception& e) {
         Show_Error(e);
     }
+}
+
+bool Chart_HasPendingRequests()
+{
+    frmFinal& chart = form<frmFinal>();
+    if (!chart.isLoaded() || !chart.Orders)
+        return false;
+    chart.Reload_PendingRequests();
+    return !chart.Orders->status->mshflexProcessed[pgRequestStatus::Pending]->TextMatrix(1, 1).isEmpty();
 }
 
 bool Run_ChartKey(frmFinal& chart, int KeyCode)

@@ -13,3 +13,6 @@ bool Run_ChartKey(frmFinal& chart, int KeyCode);
 void Chart_CSR(frmFinal& chart);
 // The patient's statement of account (F11).
 void Show_StatementOfAccount(frmFinal& chart);
+// Reloads the open chart's pending requests; true when one is listed
+// (false without an open chart).
+bool Chart_HasPendingRequests();

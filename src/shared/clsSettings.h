@@ -190,7 +190,18 @@ class RecordSet;
     X(SetTrue, "ORDisableDateTimeOperation", ORDisableDateTimeOperation, bool, false) \
     X(SetTrue, "NurseEnablePrintRequested", NurseEnablePrintRequested, bool, false) \
     X(SetTrue, "OREnableCreateNewProcedure", OREnableCreateNewProcedure, bool, false) \
-    X(SetTrue, "EnableLabResultRelease", EnableLabResultRelease, bool, false)
+    X(SetTrue, "EnableLabResultRelease", EnableLabResultRelease, bool, false) \
+    X(SetTrue, "ORCaseRateOrder", CaseRateOrder, bool, false) \
+    X(SetTrue, "HBPSDiagnosisGrid", HBPSDiagnosisGrid, bool, false) \
+    X(SetTrue, "HBPSFeeGrids", HBPSFeeGrids, bool, false) \
+    X(SetTrue, "HBPSMultiCaseRateDoctors", HBPSMultiCaseRateDoctors, bool, false) \
+    X(SetTrue, "HBPSRequireDiagnosis", HBPSRequireDiagnosis, bool, false) \
+    X(SetTrue, "HBPSRequireFirstCaseRate", HBPSRequireFirstCaseRate, bool, false) \
+    X(SetTrue, "HBPSRequireFees", HBPSRequireFees, bool, false) \
+    X(Text, "HBPSICDRule", HBPSICDRule, QString, QString()) \
+    X(SetTrue, "HBPSCheckOneDayStay", HBPSCheckOneDayStay, bool, false) \
+    X(SetTrue, "HBPSShowSave", HBPSShowSave, bool, false) \
+    X(SetTrue, "HBPSNoticeOption", HBPSNoticeOption, bool, false)
 
 class clsSettings {
 public:

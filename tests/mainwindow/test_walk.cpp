@@ -163,8 +163,6 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("function");
-        QTest::newRow("discharge notices") << "mnuListDischargeNotice"
-                                           << "List Discharge Notices";
         QTest::newRow("report of the Inquiry menu, without its command") << "mnuDischargeNoticeStatus"
                                                                          << "Patient Discharge Notice Status";
         QTest::newRow("report that needs a patient, without its command") << "mnuRS"

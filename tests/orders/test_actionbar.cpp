@@ -93,16 +93,16 @@ private slots:
         QTest::newRow("1 pharmacy") << 1 << "frmPharmacyRequest" << "";
         QTest::newRow("2 central supply") << 2 << "frmPharmacyRequest" << "";
         QTest::newRow("3 diet") << 3 << "frmPostDiet" << "";
-        QTest::newRow("4 discharge, right 4 held") << 4 << "frmChartStandIn" << "Discharge Patient / Room Transfer";
+        QTest::newRow("4 discharge, right 4 held") << 4 << "frmDischargeMenu" << "";
         QTest::newRow("5 post charges") << 5 << "frmCharge" << "";
-        QTest::newRow("6 discharge order") << 6 << "frmChartStandIn" << "Discharge Order";
+        QTest::newRow("6 discharge order") << 6 << "frmHBPS" << "";
         QTest::newRow("7 cash assessment refused: not on cash basis")
             << 7 << "" << "The patient's account has not been placed under cash basis \r\n for ( OR Charges ). Please use Post Charges to enter charges.";
         QTest::newRow("8 reprint lab form") << 8 << "frmReprintLabForm" << "";
         QTest::newRow("9 clinical assessment") << 9 << "frmAssessmentClinical" << "";
         QTest::newRow("10 hemodialysis") << 10 << "frmChartStandIn" << "Notification for Hemodialysis";
         QTest::newRow("11 histopathology") << 11 << "" << "The histopathology request entry is not available on this workstation.";
-        QTest::newRow("12 discharge instructions") << 12 << "frmChartStandIn" << "Discharge Instructions and Medications Sheet/Home Care Plan";
+        QTest::newRow("12 discharge instructions") << 12 << "frmDCRInstructionMedicationSheet" << "";
     }
     void members()
     {
@@ -184,11 +184,12 @@ private slots:
     void keys_data()
     {
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("caption"); // the window's caption, or a message
+        QTest::addColumn<QString>("caption"); // the window's caption ("" not checked), or a message
         QTest::addColumn<QString>("window");  // the modal window, "" for a message
         QTest::newRow("F6 pharmacy entry") << int(Qt::Key_F6) << "Pharmacy Request Entry" << "frmPHEntry";
         QTest::newRow("F7 central supply entry") << int(Qt::Key_F7) << "Central Supply Request Entry" << "frmCSREntry";
-        QTest::newRow("F10 diagnosis codes") << int(Qt::Key_F10) << "The diagnosis-code search is not available on this workstation." << "";
+        // F10 opens the diagnosis-code pick list.
+        QTest::newRow("F10 diagnosis codes") << int(Qt::Key_F10) << "" << "frmCodeSearch";
     }
     void keys()
     {
@@ -201,7 +202,7 @@ private slots:
         MessageScript ms;
         if (!window.isEmpty())
             ms.expectModal(window, [caption](QDialog* d) {
-                if (d->windowTitle() != caption)
+                if (!caption.isEmpty() && d->windowTitle() != caption)
                     QTest::qFail(qPrintable(QStringLiteral("window \"%1\", expected \"%2\"").arg(d->windowTitle(), caption)), __FILE__, __LINE__);
                 return int(QDialog::Rejected);
             });

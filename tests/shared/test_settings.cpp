@@ -149,9 +149,9 @@ private slots:
         QCOMPARE(gSettings->DiastolicMin(), qint16(50));
         QCOMPARE(gSettings->ClinicalAssessmentRate(), QStringLiteral("B"));
         QCOMPARE(gSettings->RequireAnestSchedule(), false);
-        QCOMPARE(clsSettings::propertyNames().size(), 162);
+        QCOMPARE(clsSettings::propertyNames().size(), 173);
         QCOMPARE(clsSettings::propertyNames().constFirst(), QStringLiteral("LinkScheduleToScheduling"));
-        QCOMPARE(clsSettings::propertyNames().constLast(), QStringLiteral("EnableLabResultRelease"));
+        QCOMPARE(clsSettings::propertyNames().constLast(), QStringLiteral("HBPSNoticeOption"));
     }
 
     // A number key holding text keeps its switch's default and the rows after

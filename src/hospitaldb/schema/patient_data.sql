@@ -70,7 +70,10 @@ CREATE TABLE PATIENT_DATA..tbPatient (
     isCVOR BIT,
     LateCharges BIT,
     PharmaSeniorDiscounted BIT,
-    RecordStatus VARCHAR(1)
+    RecordStatus VARCHAR(1),
+    DcrResult VARCHAR(1),
+    DcrDisposition VARCHAR(1),
+    DischargedBy VARCHAR(20)
 );
 CREATE INDEX ix_patient_data_tbpatient_hospnum ON PATIENT_DATA..tbPatient (HospNum);
 CREATE INDEX ix_patient_data_tbpatient_roomid ON PATIENT_DATA..tbPatient (RoomID);
@@ -83,6 +86,7 @@ CREATE TABLE PATIENT_DATA..tbPatientHistory (
     ChiefComplaint TEXT,
     AdmittingImpression TEXT,
     FinalDiagnosis TEXT,
+    Procedures TEXT,
     BriefHistory TEXT,
     PhysicalExamination TEXT,
     Precautions TEXT,

@@ -83,7 +83,8 @@ CREATE TABLE STATION..tbORDischargeNotice (
     NoticeDate DATETIME,
     NoticeBy VARCHAR(20),
     ClearedDate DATETIME,
-    ClearedBy VARCHAR(20)
+    ClearedBy VARCHAR(20),
+    ClearRemarks TEXT
 );
 CREATE INDEX ix_station_ordischargenotice_cleared ON STATION..tbORDischargeNotice (ClearedDate);
 CREATE INDEX ix_station_ordischargenotice_idnum ON STATION..tbORDischargeNotice (IdNum);

@@ -1,0 +1,265 @@
+#pragma once
+// The case-rate discharge order: the chart's discharge order in the form the
+// national insurer's case rates call for. The final diagnoses (ICD-10) and
+// procedures (RVS) of the stay, each tagged first or second case rate, with
+// the hospital and professional fee of each case rate; the doctors' fees by
+// case rate; the discharge dates, the remarks and the billing checklist.
+// Saved ("S"), sent to Billing ("F") or revoked. Which panels are in use is
+// chosen by the case-rate switches (caserate/modHBPSCaseRate.h); with all of
+// them off the diagnosis and the fees are free text.
+//
+// The opener sets IdNum and PName, then shows the window modally. The
+// object lives on between openings; every opening starts clean.
+#include "platform/ui/celleditor.h"
+#include "platform/ui/form.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class CellEditor;
+class FlexGrid;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTimeEdit;
+class QTimer;
+class QToolButton;
+
+class frmHBPSCaseRate : public Form {
+    Q_OBJECT
+public:
+    // Columns of the final-diagnosis grid.
+    enum IcdCol { icdICDDescription = 0, icdCode, icdRVS, icdDescription, icdRUV, icdCaseRate, icdHospFee, icdProfFee, icdOperationDate };
+    // Columns of the fee grids (icdRole only in mshflxPF).
+    enum PfCol { pfDoctorID = 0, pfName, pfAmount, pfRole };
+    // Grid kinds, as the duplicate test names them.
+    enum GridKind { kindOthers = 1, kindCaseRate1 = 2, kindCaseRate2 = 3 };
+    // Columns of the billing checklist.
+    enum CheckCol { chkMark = 1, chkDescription = 2, chkItem = 3, chkState = 4 };
+
+    // Row tags: the background of the whole diagnosis row.
+    static const QColor kFirstCaseRate;  // light green
+    static const QColor kSecondCaseRate; // light cyan
+
+    // Set by the opener before the window is shown; stored trimmed.
+    void setIdNum(const QString& idNum) { m_idNum = idNum.trimmed(); }
+    void setPName(const QString& name) { m_pName = name.trimmed(); }
+    QString IdNum() const { return m_idNum; }
+    QString PName() const { return m_pName; }
+
+    // Set by the two description dialogs' Cancel.
+    bool blnCanceled = false;
+
+    // --- controls ------------------------------------------------------------
+    Ctl<QGroupBox> fraICDDiagnosis{this};
+    Ctl<QGroupBox> fraOldDiagnosis{this};
+    Ctl<QGroupBox> fraGridPF{this};
+    Ctl<QGroupBox> fraOldPF{this};
+    Ctl<QGroupBox> fraNewOR{this};
+    Ctl<QGroupBox> fraOperationTAVO{this};
+    Ctl<QGroupBox> fraDcrInfo{this};
+    Ctl<QGroupBox> fraRemarks{this};
+    Ctl<QGroupBox> fraCheckList{this};
+
+    Ctl<FlexGrid> mshflxICD{this};
+    Ctl<QPushButton> cmdCommon{this};
+    Ctl<QLabel> lblHF{this};
+    Ctl<QLabel> lblPF{this};
+    Ctl<QLabel> lblNote{this};
+    Ctl<QWidget> fraCaseRateLegend{this};
+    Ctl<QPlainTextEdit> txtMedDiagnosis{this};
+
+    Ctl<FlexGrid> mshflxPF{this};
+    Ctl<FlexGrid> flxCaseRate1Dr{this};
+    Ctl<FlexGrid> flxCaseRate2Dr{this};
+    Ctl<QLabel> lblCase1{this};
+    Ctl<QLabel> lblcase2{this};
+    Ctl<QLabel> Label13{this};
+    Ctl<QLabel> Label5{this};
+    Ctl<QPushButton> cmdResetDoctors{this};
+    Ctl<QPlainTextEdit> txtMedicalFees{this};
+
+    Ctl<FlexGrid> flxRVS{this};
+
+    Ctl<QLabel> lblWOperation{this};
+    Ctl<QRadioButton> optWithOperation0{this}; // "Yes"
+    Ctl<QRadioButton> optWithOperation1{this}; // "No"
+    Ctl<QCheckBox> chkNoOperation{this};
+    Ctl<QLineEdit> txtOperation{this};
+    Ctl<QDateEdit> dtpOperation{this};
+    Ctl<QTimeEdit> dtpOperTime{this};
+
+    Ctl<QDateEdit> dtpOrder{this};
+    Ctl<QTimeEdit> dtpOrderTime{this};
+    Ctl<QLabel> lblAuto{this};
+    Ctl<QDateEdit> dtpBill{this};
+
+    Ctl<QPlainTextEdit> txtRemarks{this};
+    Ctl<FlexGrid> mshFlexCheckList{this};
+
+    Ctl<QPushButton> cmdSave{this};   // Command1(0) "&Save"
+    Ctl<QPushButton> cmdSend{this};   // Command1(1) "Send Final Discharge Order to Billing"
+    Ctl<QPushButton> cmdClose{this};  // Command1(2) "Close"
+    Ctl<QPushButton> cmdRevoke{this};
+    Ctl<QLabel> lblServerDateTime{this};
+    Ctl<QStatusBar> StatusBar1{this};
+    Ctl<QTimer> tmrServerDateTime{this};
+    Ctl<QTimer> Timer1{this};
+    QList<QPointer<QToolButton>> cmdICDSearch;
+    QList<QPointer<QLabel>> lblRoles;
+
+    // The floating editors of the grids.
+    CellEditor* txtDiagEntry() const { return m_diagEntry; }
+    CellEditor* txtEntry() const { return m_pfEntry[0]; }
+    CellEditor* txtCase1Dr() const { return m_pfEntry[1]; }
+    CellEditor* txtCase2Dr() const { return m_pfEntry[2]; }
+
+    // The status bar's panel n (1 to 6).
+    QString Panel(int n) const;
+
+    // --- what the window does ---------------------------------------------------
+    // The order on file: true when there is one; fills the window and sets
+    // the buttons by its status.
+    bool Check_Notice();
+    void Command1_Click(int Index);
+    void cmdRevoke_Click();
+    void cmdResetDoctors_Click();
+    void cmdCommon_Click();
+    void cmdICDSearch_Click(int Index);
+    void optWithOperation_Click(int Index);
+    void mshFlexCheckList_Click();
+    // The right-click menu of the diagnosis grid on row `row`, the menu's
+    // choice already in gHBPSPopupAction (the mouse handler shows the menu).
+    void Act_OnPopup(int row);
+    // The menu items a right-click on the row would offer (objectNames).
+    QStringList Popup_Items(int row) const;
+    // F2: the one-day-stay override.
+    void Allow_ShortStay();
+
+    // Professional fees.
+    double ComputeTotalPF(FlexGrid* grid) const;
+    void ColorizeDx(const QString& role);
+    // Case-rate totals of the tagged rows.
+    void Compute_CaseRateTotals();
+    long lngCase1PF() const { return m_case1PF; }
+    long lngCase2PF() const { return m_case2PF; }
+
+    // The descriptions chosen in the two description dialogs, written to the
+    // current diagnosis row.
+    void Set_FinalICDDescription(const QString& text);
+    void Set_FinalRVSDescription(const QString& text);
+
+    // The discharge-instruction checks of the send.
+    void Check_RequireDcrInstructions();
+    bool Check_HasDcrInstructions(const QString& idNum);
+    bool Check_DcrInstructionsComplete(const QString& idNum);
+
+protected:
+    QWidget* createWindow() override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildDiagnosisFrame(QWidget* parent);
+    void buildFeeFrame(QWidget* parent);
+    void buildOperationFrames(QWidget* parent);
+    void buildDischargeFrames(QWidget* parent);
+    void resetState();
+    void layGrid(FlexGrid* grid, const QList<int>& widths, const QStringList& headers);
+    void tmrServerDateTime_Timer();
+    void Timer1_Timer();
+    void dateBounds(QDateEdit* picker, bool upperToday);
+    QDate admissionDate() const;
+
+    // Diagnoses.
+    void Load_PostedProcedure();
+    void Load_ICDDiagnoses();
+    void Load_TaggedDiagnoses(const QString& icd, int row);
+    bool Check_RVSPosted(const QString& rvs) const;
+    void Arrange_RowMarkers();
+    void Show_ProcedureCaseRates();
+    void Apply_SavedRowTag(const QString& icd, const QString& rvs, int row);
+    void colourBySavedTag(const QString& caseType, const QString& savedRvs, int row);
+    bool Check_SecondCaseRateAllowed() const;
+    QString rowPackage(int row) const;
+    void setRowFees(int row, int caseType);
+    void setCaseRateText(int row, const QString& text);
+    QColor rowTag(int row) const;
+    void tagRow(int row, const QColor& colour);
+    void untagEffects(int row);
+    void mshflxICD_Click();
+    void mshflxICD_MouseDown(int row);
+    void editICDDescription(int row);
+    void editRVSDescription(int row);
+    bool Check_ICDListed(const QString& code, int row) const;
+    bool Check_RVSListed(const QString& code, int row) const;
+    bool Take_ICDCode(int row, QString& text);
+    bool Take_RVSCode(int row, QString& text);
+    void Clear_DiagnosisRow(int row);
+    bool diagnosisCommit(int row, int col, QString& text);
+
+    // Fees.
+    void Load_ProfessionalFees();
+    void loadSavedFees(FlexGrid* grid, const QString& caseType);
+    void Add_DoctorRow(const QString& code, const QString& name, FlexGrid* grid, int kind);
+    void Load_AdditionalDoctors();
+    bool Check_DoctorListed(const QString& code, int row, int kind) const;
+    bool Check_DoctorFeeMissing();
+    void Load_RoleList();
+    QString Get_RoleID(const QString& role);
+    long Get_RoleColor(const QString& role);
+    QString Get_RoleName(const QString& roleID);
+    QString Get_DoctorPHICRole(const QString& doctorID);
+    void setRowTextColour(FlexGrid* grid, int row, const QColor& colour);
+    bool feeCommit(int kind, int row, int col, QString& text);
+    void feeCommitted(int kind, int row, int col);
+    void openFeeEditor(int kind);
+    FlexGrid* feeGrid(int kind) const;
+    void layOthersGrid();
+
+    // Checklist.
+    void Load_BillingCheckList();
+    void drawMark(int row, const QString& state);
+
+    // Save and send.
+    void runSave();
+    void runSend();
+    bool revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion);
+    void writeFees(QString& feeText);
+    QString operationText(bool send) const;
+    void writeDiagnoses(QString& diagnosisText);
+    void writeOrder(const QString& status, const QString& diagnosisText, const QString& feeText, const QString& operation);
+    void writeCheckList();
+    QString orderedMoment() const;
+    QString operationMoment() const;
+
+    QString m_idNum;
+    QString m_pName;
+    QString strDcrStatus;
+    bool blnWithOrder = false;
+    bool blnDoctorAccess = false;
+    bool blnDoctorReopen = false;
+    bool blnRequireDcrInstructions = false;
+    bool blnAllowShortStay = false;
+    long m_case1PF = 0;
+    long m_case2PF = 0;
+    // Texts read at every click of the button array.
+    QString m_clickOrdered, m_clickOperation, m_clickDiagnosis, m_clickFees;
+
+    QPointer<CellEditor> m_diagEntry;
+    QPointer<CellEditor> m_pfEntry[3];
+    QPointer<QMenu> mnuPop;
+    QPointer<QMenu> mnuDocClass;
+};

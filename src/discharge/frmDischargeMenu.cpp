@@ -1,0 +1,379 @@
+#include "discharge/frmDischargeMenu.h"
+
+#include "chart/frmFinal.h"
+#include "components/clsCurrentuser.h"
+#include "components/clsPatientSearch.h"
+#include "discharge/modDischarge.h"
+#include "platform/db/connection.h"
+#include "platform/ui/guard.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/globals.h"
+#include "shared/modCommon.h"
+#include "shared/modUserRights.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+template <class T>
+T* at(const QList<QPointer<T>>& list, int i)
+{
+    return i >= 0 && i < list.size() ? list.at(i).data() : nullptr;
+}
+
+} // namespace
+
+QDateTimeEdit* frmDischargeMenu::dtpDCR(int Index) const { return at(m_dcr, Index); }
+QRadioButton* frmDischargeMenu::optResults(int Index) const { return at(m_results, Index); }
+QRadioButton* frmDischargeMenu::optDisposition(int Index) const { return at(m_dispositions, Index); }
+QPushButton* frmDischargeMenu::cmdOptions(int Index) const { return at(m_options, Index); }
+QPushButton* frmDischargeMenu::cmdTransfer(int Index) const { return at(m_transfer, Index); }
+
+QWidget* frmDischargeMenu::createWindow()
+{
+    return new QDialog;
+}
+
+void frmDischargeMenu::buildControls(QWidget* w)
+{
+    w->setWindowTitle(QStringLiteral("Discharges /Room Transfer"));
+    auto* layout = new QVBoxLayout(w);
+    SSTab1 = addControl<QTabWidget>(w, "SSTab1");
+    layout->addWidget(SSTab1);
+
+    // Tab 0: the discharge.
+    auto* discharge = new QWidget(SSTab1);
+    auto* dv = new QVBoxLayout(discharge);
+    auto* info = new QGroupBox(QStringLiteral("Discharge Information"), discharge);
+    auto* ig = new QGridLayout(info);
+    txtADMDate = addControl<QLineEdit>(info, "txtADMDate");
+    txtADMTime = addControl<QLineEdit>(info, "txtADMTime");
+    txtADMDate->setReadOnly(true);
+    txtADMTime->setReadOnly(true);
+    m_dcr.clear();
+    auto* dcrDate = addControl<QDateTimeEdit>(info, "dtpDCR_0");
+    dcrDate->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    dcrDate->setCalendarPopup(true);
+    auto* dcrTime = addControl<QTimeEdit>(info, "dtpDCR_1");
+    dcrTime->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    m_dcr << dcrDate << dcrTime;
+    ig->addWidget(new QLabel(QStringLiteral("Admission Date"), info), 0, 0);
+    ig->addWidget(txtADMDate, 0, 1);
+    ig->addWidget(new QLabel(QStringLiteral("Admission Time"), info), 0, 2);
+    ig->addWidget(txtADMTime, 0, 3);
+    ig->addWidget(new QLabel(QStringLiteral("Discharge Date"), info), 1, 0);
+    ig->addWidget(dcrDate, 1, 1);
+    ig->addWidget(new QLabel(QStringLiteral("Discharge Time"), info), 1, 2);
+    ig->addWidget(dcrTime, 1, 3);
+    dv->addWidget(info);
+    auto* groups = new QHBoxLayout;
+    auto* result = new QGroupBox(QStringLiteral("Result"), discharge);
+    auto* rv = new QVBoxLayout(result);
+    m_results.clear();
+    const char* results[] = {"Recovered", "Improved", "Unimproved", "Died", "Diagnosis Only"};
+    for (int i = 0; i < 5; ++i) {
+        auto* o = addControl<QRadioButton>(result, QStringLiteral("optResults_%1").arg(i).toLatin1().constData());
+        o->setText(QString::fromLatin1(results[i]));
+        o->setAutoExclusive(false);
+        rv->addWidget(o);
+        m_results << o;
+        connect(o, &QRadioButton::clicked, this, [this, i] { optResults_Click(i); });
+    }
+    auto* disposition = new QGroupBox(QStringLiteral("Disposition"), discharge);
+    auto* pv = new QVBoxLayout(disposition);
+    m_dispositions.clear();
+    const char* dispositions[] = {"Discharged", "Transferred", "Absconded", "Autopsied", "DAMA/HAMA", "HPR"};
+    for (int i = 0; i < 6; ++i) {
+        auto* o = addControl<QRadioButton>(disposition, QStringLiteral("optDisposition_%1").arg(i).toLatin1().constData());
+        o->setText(QString::fromLatin1(dispositions[i]));
+        o->setAutoExclusive(false);
+        pv->addWidget(o);
+        m_dispositions << o;
+        connect(o, &QRadioButton::clicked, this, [this, i] { optDisposition_Click(i); });
+    }
+    groups->addWidget(result);
+    groups->addWidget(disposition);
+    dv->addLayout(groups);
+    auto* dcrButtons = new QHBoxLayout;
+    dcrButtons->addStretch(1);
+    m_options.clear();
+    for (int i = 0; i < 2; ++i) {
+        auto* b = addControl<QPushButton>(discharge, QStringLiteral("cmdOptions_%1").arg(i).toLatin1().constData());
+        b->setText(i == 0 ? QStringLiteral("Save Discharge") : QStringLiteral("Cancel"));
+        b->setAutoDefault(false);
+        dcrButtons->addWidget(b);
+        m_options << b;
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
+    }
+    dv->addLayout(dcrButtons);
+    SSTab1->addTab(discharge, QStringLiteral("Discharge Patient"));
+
+    // Tab 1: the room transfer.
+    auto* transfer = new QWidget(SSTab1);
+    auto* tg = new QGridLayout(transfer);
+    txtOldRoom = addControl<QLineEdit>(transfer, "txtOldRoom");
+    txtOldStation = addControl<QLineEdit>(transfer, "txtOldStation");
+    txtNewRoom = addControl<QLineEdit>(transfer, "txtNewRoom");
+    txtNewStation = addControl<QLineEdit>(transfer, "txtNewStation");
+    txtTimeTransfer = addControl<QLineEdit>(transfer, "txtTimeTransfer");
+    for (QLineEdit* box : {txtOldRoom.data(), txtOldStation.data(), txtNewStation.data(), txtTimeTransfer.data()})
+        box->setReadOnly(true);
+    dtpTimeTransfer = addControl<QTimeEdit>(transfer, "dtpTimeTransfer");
+    dtpTimeTransfer->setDisplayFormat(QStringLiteral("hh:mm:ss AP"));
+    dtpTimeTransfer->setTime(QTime(0, 0));
+    tg->addWidget(new QLabel(QStringLiteral("Old Room Number  "), transfer), 0, 0);
+    tg->addWidget(txtOldRoom, 0, 1);
+    tg->addWidget(new QLabel(QStringLiteral("Old Station            "), transfer), 1, 0);
+    tg->addWidget(txtOldStation, 1, 1);
+    tg->addWidget(new QLabel(QStringLiteral("New Room Number "), transfer), 2, 0);
+    tg->addWidget(txtNewRoom, 2, 1);
+    tg->addWidget(new QLabel(QStringLiteral("New Station           "), transfer), 3, 0);
+    tg->addWidget(txtNewStation, 3, 1);
+    tg->addWidget(txtTimeTransfer, 4, 0);
+    tg->addWidget(new QLabel(QStringLiteral("Time Transferrred  "), transfer), 5, 0);
+    tg->addWidget(dtpTimeTransfer, 5, 1);
+    auto* trButtons = new QHBoxLayout;
+    trButtons->addStretch(1);
+    m_transfer.clear();
+    for (int i = 0; i < 2; ++i) {
+        auto* b = addControl<QPushButton>(transfer, QStringLiteral("cmdTransfer_%1").arg(i).toLatin1().constData());
+        b->setText(i == 0 ? QStringLiteral("Save New Room") : QStringLiteral("Cancel"));
+        b->setAutoDefault(false);
+        trButtons->addWidget(b);
+        m_transfer << b;
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdTransfer_Click(i); });
+    }
+    tg->addLayout(trButtons, 6, 0, 1, 2);
+    tg->setRowStretch(7, 1);
+    SSTab1->addTab(transfer, QStringLiteral("Room Transfer"));
+
+    Timer2 = new QTimer(w);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    txtNewRoom->installEventFilter(this);
+    Install_DischargeKeyFilter(w, {txtNewRoom});
+}
+
+void frmDischargeMenu::Form_Load()
+{
+    m_result.clear();
+    m_disposition.clear();
+    Timer2->start();
+    Timer2_Timer();
+    Guarded([this] {
+        Get_ServerDate();
+        const DischargePatient patient = Chart_DischargePatient();
+        m_admissionDate = patient.admissionDate;
+        txtADMDate->setText(m_admissionDate.toString(QStringLiteral("MM/dd/yyyy")));
+        txtADMTime->setText(m_admissionDate.toString(QStringLiteral("hh:mm:ss AP")));
+        if (m_admissionDate.isValid())
+            dtpDCR(0)->setDateTimeRange(m_admissionDate, gServerDate);
+        dtpDCR(0)->setDateTime(gServerDate);
+        txtOldRoom->setText(patient.room);
+        txtOldStation->setText(gStationName.toString());
+    });
+    // The window offers the room transfer only, whichever rights opened it.
+    const bool discharge = Check_UserRights(UserRight::Discharge);
+    const bool transfer = Check_UserRights(UserRight::RoomTransfer);
+    SSTab1->setTabEnabled(1, transfer || !discharge);
+    SSTab1->setTabEnabled(0, discharge || !transfer);
+    SSTab1->setCurrentIndex(1);
+    SSTab1->setTabEnabled(1, true);
+    SSTab1->setTabVisible(0, false);
+}
+
+void frmDischargeMenu::Timer2_Timer()
+{
+    txtTimeTransfer->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss AP")));
+}
+
+bool frmDischargeMenu::txtNewRoom_Validate()
+{
+    bool valid = false;
+    Guarded([&] {
+        if (!gPatientSearch || !gPatientSearch->ValidateRoom(txtNewRoom->text()))
+            return;
+        const RoomInfo& room = gPatientSearch->Room();
+        txtNewRoom->setText(room.RoomID);
+        txtNewStation->setText(room.Station.Description);
+        gNewRoomRate = room.RoomRate;
+        valid = true;
+    });
+    return valid;
+}
+
+bool frmDischargeMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtNewRoom.data() && isLoaded()) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (txtNewRoom_Validate())
+                    dtpTimeTransfer->setFocus();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            // A room that does not exist keeps the focus, except for the
+            // Cancel buttons, which close the window anyway.
+            QWidget* next = QApplication::focusWidget();
+            const bool cancelling = next == cmdTransfer(1) || next == cmdOptions(1);
+            if (!cancelling && !txtNewRoom->text().trimmed().isEmpty() && !txtNewRoom_Validate())
+                QTimer::singleShot(0, txtNewRoom, [box = txtNewRoom.data()] {
+                    if (box)
+                        box->setFocus();
+                });
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmDischargeMenu::optResults_Click(int Index)
+{
+    for (int i = 0; i < m_results.size(); ++i)
+        m_results.at(i)->setChecked(i == Index);
+    // "Died" goes with "Autopsied".
+    optResults(3)->setChecked(optDisposition(3)->isChecked());
+}
+
+void frmDischargeMenu::optDisposition_Click(int Index)
+{
+    for (int i = 0; i < m_dispositions.size(); ++i)
+        m_dispositions.at(i)->setChecked(i == Index);
+    if (Index == 3) {
+        for (int i = 0; i < m_results.size(); ++i)
+            m_results.at(i)->setChecked(i == 3);
+    } else {
+        optResults(3)->setChecked(false);
+    }
+}
+
+void frmDischargeMenu::cmdOptions_Click(int Index)
+{
+    if (Index == 1) {
+        Unload();
+        return;
+    }
+    Save_Discharge();
+}
+
+void frmDischargeMenu::cmdTransfer_Click(int Index)
+{
+    if (Index == 1) {
+        Unload();
+        return;
+    }
+    Save_Transfer();
+}
+
+void frmDischargeMenu::Save_Discharge()
+{
+    try {
+        const DischargePatient patient = Chart_DischargePatient();
+        const RecordSet order = db().call(QStringLiteral("STATION..Nurse_CheckDischargeNotice"), {patient.idNum});
+        if (order.Eof()) {
+            MsgBox(QStringLiteral("You are not allowed to discharge this patient. Please process/send first the Discharge Order to "
+                                  "Billing Dept."),
+                   vbExclamation, kNotification);
+            return;
+        }
+        if (order.Fields(QStringLiteral("RecordStatus")).toString().trimmed() != QLatin1String("P")) {
+            MsgBox(QStringLiteral("You are not allowed to discharge this patient. Wait for the Billing to print the Processing Sheet."),
+                   vbExclamation, kNotification);
+            return;
+        }
+        const QDateTime when = dtpDCR(0)->dateTime();
+        const QDateTime admitted(patient.admissionDate.date(),
+                                 QTime(patient.admissionDate.time().hour(), patient.admissionDate.time().minute(),
+                                       patient.admissionDate.time().second()));
+        if (!patient.admissionDate.isValid() || when < admitted || when > gServerDate) {
+            MsgBox(QStringLiteral("Please enter a valid discharge date."), vbExclamation, kNotification);
+            return;
+        }
+        if (!db().call(QStringLiteral("STATION..List_PendingRequest"), {patient.idNum}).Eof()) {
+            MsgBox(QStringLiteral("Patient Has Pending Request(s)! Can't Discharge this Patient."), vbExclamation, kNotification);
+            return;
+        }
+        for (int i = 0; i < m_results.size(); ++i)
+            if (m_results.at(i)->isChecked()) {
+                m_result = QString::number(i + 1);
+                break;
+            }
+        for (int i = 0; i < m_dispositions.size(); ++i)
+            if (m_dispositions.at(i)->isChecked()) {
+                m_disposition = QString::number(i + 1);
+                break;
+            }
+        for (;;) {
+            form<frmTransaction_UserValidation>().Show(vbModal);
+            if (!gValidatedUserID.isEmpty())
+                break;
+            if (MsgBox(QStringLiteral("Selected charge(s) will not be saved! ") + vbCrLf +
+                           QStringLiteral("Do you really want to discharge the patient?"),
+                       vbInformation + vbYesNo, QStringLiteral("Confirmation")) != vbYes)
+                return;
+        }
+        if (MsgBox(QStringLiteral("The Patient is about to be discharged. Do you want to proceed?"), vbCritical + vbYesNo,
+                   QStringLiteral("WARNING")) != vbYes)
+            return;
+        QString date = when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+        QVariant doctor = gAttendingDoctorCode;
+        const bool done = gPatientSearch->Admission().DischargePatient(
+            patient.idNum, date, m_result, m_disposition, gCurrentUser ? gCurrentUser->EmployeeCode() : QString(), patient.room, doctor);
+        if (done)
+            MsgBox(QStringLiteral("Patient Successfully Discharged ."), vbOKOnly, vbAppTitle);
+        Unload();
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("Error While Discharging Patient  ") + QString::fromUtf8(e.what()), vbOKOnly, vbAppTitle);
+    }
+}
+
+void frmDischargeMenu::Save_Transfer()
+{
+    const QString typed = txtNewRoom->text().trimmed();
+    if (typed.isEmpty()) {
+        MsgBox(QStringLiteral("Can't save a blank new room."), vbInformation, kNotification);
+        return;
+    }
+    if (!txtNewRoom_Validate()) {
+        MsgBox(QStringLiteral("Room ") + typed + QStringLiteral(" does not exist."), vbExclamation, kNotification);
+        txtNewRoom->setFocus();
+        return;
+    }
+    const QString room = txtNewRoom->text();
+    if (MsgBox(QStringLiteral("Are you sure you want to Transfer this patient ") + QStringLiteral(" to Room ") + room + QStringLiteral("?"),
+               vbQuestion + vbYesNo, QStringLiteral("Confirmation")) != vbYes)
+        return;
+    form<frmTransaction_UserValidation>().Show(vbModal);
+    if (gValidatedUserID.isEmpty())
+        return;
+    const bool moved = Guarded([&] {
+        Get_ServerDate();
+        const DischargePatient patient = Chart_DischargePatient();
+        db().call(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+                  {patient.idNum, room, QDateTime(gServerDate.date(), dtpTimeTransfer->time()), gValidatedUserID, gNewRoomRate,
+                   QStringLiteral("0")});
+    });
+    if (!moved)
+        return;
+    MsgBox(QStringLiteral("Patient Successfully Transfered to ") + room + QStringLiteral("."), vbInformation, kNotification);
+    Unload();
+    form<frmFinal>().ShowNewRoom(room);
+}

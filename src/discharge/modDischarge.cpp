@@ -1,0 +1,169 @@
+#include "discharge/modDischarge.h"
+
+#include "chart/frmFinal.h"
+#include "components/clsPatientSearch.h"
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb.h"
+#include "platform/ui/form.h"
+#include "shared/globals.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+DischargePatient Chart_DischargePatient()
+{
+    frmFinal& chart = form<frmFinal>();
+    DischargePatient p;
+    p.idNum = chart.isLoaded() ? chart.AdmissionNumber() : gIdNum;
+    p.hospNum = chart.isLoaded() ? chart.HospitalNumber() : gHospNum;
+    p.name = chart.isLoaded() ? chart.PatientName() : gPatientName;
+    p.room = chart.isLoaded() ? chart.Room() : gRoomID;
+    p.visit = p.idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+    if (!gPatientSearch)
+        throw DbError(QStringLiteral("The patient search is not available."));
+    QString id = p.idNum.trimmed();
+    if (p.visit) {
+        OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
+        QString hospNum;
+        if (v.IDNumber.trimmed().compare(id, Qt::CaseInsensitive) == 0)
+            v.Refresh();
+        else if (!v.OpenOutPatient(id, hospNum))
+            throw DbError(QStringLiteral("Visit %1 was not found.").arg(id));
+        p.admissionDate = v.AdmissionDate;
+        p.billingDate = v.BillingDate;
+    } else {
+        AdmissionRecord& a = gPatientSearch->Admission();
+        if (a.IDNumber.trimmed().compare(id, Qt::CaseInsensitive) == 0)
+            a.Refresh();
+        else if (!gPatientSearch->ValidateAdmission(id))
+            throw DbError(QStringLiteral("Admission %1 was not found.").arg(id));
+        p.admissionDate = a.AdmissionDate;
+        p.billingDate = a.BillingDate;
+        p.finalDiagnosis = a.History.FinalDiagnosis;
+        p.procedures = a.History.Procedures;
+    }
+    return p;
+}
+
+QString General_DateText(const Field& value)
+{
+    return value.isNull() ? QString() : vb::CStr(value.toDateTime());
+}
+
+namespace {
+
+class DischargeKeyFilter : public QObject {
+public:
+    DischargeKeyFilter(QWidget* window, const QList<QWidget*>& upper) : QObject(window)
+    {
+        for (QWidget* w : upper)
+            m_upper << w;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QLatin1String("'"))
+            return true;
+        const QString upper = key->text().toUpper();
+        if (upper != key->text() && isUpper(watched)) {
+            QKeyEvent replaced(QEvent::KeyPress, key->key(), key->modifiers(), upper, key->isAutoRepeat(), ushort(key->count()));
+            m_forwarding = true;
+            QCoreApplication::sendEvent(watched, &replaced);
+            m_forwarding = false;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool isUpper(QObject* watched) const
+    {
+        if (m_forwarding)
+            return false;
+        for (const QPointer<QWidget>& w : m_upper)
+            if (w && (w == watched || w->isAncestorOf(qobject_cast<QWidget*>(watched))))
+                return true;
+        return false;
+    }
+    QList<QPointer<QWidget>> m_upper;
+    bool m_forwarding = false;
+};
+
+} // namespace
+
+void Install_DischargeKeyFilter(QWidget* window, const QList<QWidget*>& upperCaseBoxes)
+{
+    auto* filter = new DischargeKeyFilter(window, upperCaseBoxes);
+    window->installEventFilter(filter);
+    for (QWidget* child : window->findChildren<QWidget*>())
+        child->installEventFilter(filter);
+}
+
+// --- openers --------------------------------------------------------------------------------
+
+#include "discharge/frmDCRInstructionMedicationSheet.h"
+#include "discharge/frmDischargeMenu.h"
+#include "discharge/frmHBPS.h"
+
+void Open_DischargeMenu()
+{
+    frmDischargeMenu& menu = form<frmDischargeMenu>();
+    menu.Show(vbModal);
+    menu.Unload();
+}
+
+void Open_DischargeInstructions()
+{
+    frmDCRInstructionMedicationSheet& sheet = form<frmDCRInstructionMedicationSheet>();
+    sheet.Show(vbModal);
+    sheet.Unload();
+}
+
+void Open_DischargeOrder()
+{
+    frmHBPS& order = form<frmHBPS>();
+    order.Show(vbModal);
+    order.Unload();
+}
+
+#include "discharge/frmClearPatient.h"
+#include "discharge/frmDischargeNotice.h"
+#include "mainwindow/mdiORMenu.h"
+
+bool Open_DischargeNoticeList(QString& idNum)
+{
+    frmDischargeNotice& list = form<frmDischargeNotice>();
+    list.Show(vbModal);
+    list.Unload();
+    idNum = list.IdNum;
+    return list.Valid;
+}
+
+void Open_ClearPatient(const QString& idNum)
+{
+    frmClearPatient& clear = form<frmClearPatient>();
+    clear.IdNum = idNum;
+    clear.Show(vbModal);
+    clear.Unload();
+}
+
+namespace {
+
+// The main window reaches the notice list and the clearing through its
+// neighbours, so that it does not depend on this folder.
+struct NoticeWindowsRegistrar {
+    NoticeWindowsRegistrar()
+    {
+        mdiORMenu::neighbours().dischargeNoticeList = Open_DischargeNoticeList;
+        mdiORMenu::neighbours().clearPatient = Open_ClearPatient;
+    }
+} registerNoticeWindows;
+
+} // namespace

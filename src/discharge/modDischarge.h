@@ -1,0 +1,48 @@
+#pragma once
+// The discharge windows' openers and what they share: the chart's patient
+// as the discharge windows take it.
+#include <QDateTime>
+#include <QString>
+
+class Field;
+class QWidget;
+
+// The chart's current patient. In-patient or out-patient follows from the
+// admission number itself (visit numbers end in "B"), never from the
+// patient list's options.
+struct DischargePatient {
+    QString idNum;   // as the chart shows it
+    QString hospNum;
+    QString name;
+    QString room;
+    bool visit = false;
+    QDateTime admissionDate;
+    QDateTime billingDate; // invalid when not billed
+    QString finalDiagnosis;
+    QString procedures;
+    QString patientType() const { return visit ? QStringLiteral("O") : QStringLiteral("I"); }
+};
+
+// Reads the chart's patient afresh through the patient search (admission
+// or visit); errors reach the caller.
+DischargePatient Chart_DischargePatient();
+
+// The chart's action bar: the discharge order (4), the discharge and
+// room-transfer window (6) and the instruction sheet (12).
+void Open_DischargeOrder();
+void Open_DischargeMenu();
+void Open_DischargeInstructions();
+
+// The main window's "&List Discharge Notices": true and the admission
+// number when the user picked a notice.
+bool Open_DischargeNoticeList(QString& idNum);
+// The clearing window for a picked notice.
+void Open_ClearPatient(const QString& idNum);
+
+// Every key of a window that previews keys passes here: the apostrophe is
+// dropped; with upperCase, letters are entered in upper case.
+void Install_DischargeKeyFilter(QWidget* window, const QList<QWidget*>& upperCaseBoxes = {});
+
+// A date and time as the workstation's general form shows it (the time
+// left out at midnight); "" for Null.
+QString General_DateText(const Field& value);
