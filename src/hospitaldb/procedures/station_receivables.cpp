@@ -69,7 +69,24 @@ REGISTER_PROCEDURES(station_receivables)
                                               {text(a, 0).trimmed()});
                         QList<QVariantList> rows;
                         if (!rs.Eof() && !rs.Fields(QStringLiteral("OkeyOR")).isNull() && !rs.Fields(QStringLiteral("OkeyOR")).toBool())
-                            rows.append({rs.Fields(QStringLiteral("IDNum")).Value()});
+                            rows.append(QVariantList{rs.Fields(QStringLiteral("IDNum")).Value()});
                         return RecordSet({QStringLiteral("IDNum")}, rows);
+                    });
+
+    // One returned line of a credit memo for the department that issued it.
+    procedures::add(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"),
+                    {QStringLiteral("@HospNum"), QStringLiteral("@IdNum"), QStringLiteral("@RevenueID"), QStringLiteral("@ItemID"),
+                     QStringLiteral("@QtyIssued"), QStringLiteral("@QtyReturned"), QStringLiteral("@Amount"),
+                     QStringLiteral("@ChargeSlip"), QStringLiteral("@CreditMemoNum"), QStringLiteral("@Remarks"),
+                     QStringLiteral("@UserID"), QStringLiteral("@StationID")},
+                    [](Connection& c, QVariantList& a) -> RecordSet {
+                        auto number = [&](int i) { return procedures::arg(a, i).isNull() ? 0.0 : procedures::arg(a, i).toDouble(); };
+                        c.execute(QStringLiteral("INSERT INTO STATION..tbNurseCreditMemoCommunication (HospNum, IdNum, RevenueID, "
+                                                 "ItemID, QtyIssued, QtyReturned, Amount, ChargeSlip, CreditMemoNum, Remarks, UserID, "
+                                                 "StationID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE())"),
+                                  {text(a, 0).trimmed(), text(a, 1).trimmed(), text(a, 2).trimmed(), text(a, 3).trimmed(), number(4),
+                                   number(5), number(6), text(a, 7).trimmed(), text(a, 8).trimmed(), text(a, 9), text(a, 10).trimmed(),
+                                   text(a, 11).trimmed()});
+                        return RecordSet();
                     });
 }
