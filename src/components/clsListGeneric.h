@@ -1,6 +1,10 @@
 #pragma once
 #include "components/clsListDrugs.h"
 
+// The pick list by generic name: the generics of INVENTORY..tbInvGeneric,
+// with their classification in place of a price.
 class clsListGeneric : public DrugPickList {
     Q_OBJECT
+public:
+    QVector<DrugPickEntry> Load_Entries(const QString& LocationID) override;
 };

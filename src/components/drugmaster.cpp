@@ -7,6 +7,34 @@ Connection& DrugItem::conn() const
     return connection ? *connection : db();
 }
 
+bool IsDrugKind(const QString& value)
+{
+    const QString v = value.trimmed();
+    return v == kDrugKindMedicine || v == kDrugKindSupply;
+}
+
+QString DrugKindLocation(const QString& kind, Connection& c)
+{
+    const QString revenue = kind.trimmed() == kDrugKindSupply ? QStringLiteral("CS") : QStringLiteral("PH");
+    return c.scalar(QStringLiteral("SELECT LocationID FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ?"), {revenue}).toString().trimmed();
+}
+
+bool DrugGeneric::Search(const QString& code)
+{
+    GenericName.clear();
+    ClassificationName.clear();
+    const QString key = code.trimmed();
+    if (key.isEmpty())
+        return false;
+    RecordSet rs = (connection ? *connection : db())
+                       .open(QStringLiteral("SELECT GenericName, ClassificationName FROM INVENTORY..tbInvGeneric WHERE GenericID = ?"), {key});
+    if (rs.Eof())
+        return false;
+    GenericName = rs.Fields(QStringLiteral("GenericName")).toString();
+    ClassificationName = rs.Fields(QStringLiteral("ClassificationName")).toString();
+    return true;
+}
+
 bool DrugItem::SearchDrug(const QString& ItemID, const QString& LocationID, const QString&, const QString&)
 {
     DrugCode.clear();
@@ -18,12 +46,16 @@ bool DrugItem::SearchDrug(const QString& ItemID, const QString& LocationID, cons
     const QString code = ItemID.trimmed();
     if (code.isEmpty())
         return false;
+    Generic.connection = connection;
+    const bool byKind = IsDrugKind(LocationID);
+    const QString kind = byKind ? LocationID.trimmed() : QString();
+    const QString location = byKind ? DrugKindLocation(kind, conn()) : LocationID.trimmed();
     RecordSet rs = conn().open(QStringLiteral("SELECT M.ItemID, M.ItemName, M.Description, M.SellingPriceIn, M.SellingPriceOut, "
                                               "M.AverageCost, M.Status, M.Unrestricted, H.OnHand "
                                               "FROM INVENTORY..tbInvMaster M "
                                               "LEFT JOIN INVENTORY..tbInvOnHand H ON H.ItemID = M.ItemID AND H.LocationID = ? "
-                                              "WHERE M.ItemID = ?"),
-                               {LocationID.trimmed(), code});
+                                              "WHERE M.ItemID = ? AND (? = '' OR ISNULL(M.ItemKind, '') IN ('', ?))"),
+                               {location, code, kind, kind});
     if (rs.Eof())
         return false;
     DrugCode = rs.Fields(QStringLiteral("ItemID")).toString();

@@ -162,6 +162,7 @@ void loadDemoData(Connection& c)
     loadDemoReports2(c);
     loadDemoOperationRecord(c);
     loadDemoCharges(c);
+    loadDemoPharmacy(c);
     loadDemoOrders(c);
     loadDemoExams(c);
     loadDemoNursingRecords(c);

@@ -45,6 +45,7 @@ void loadDemoPickers(Connection& c); // admission types, vessels, referring hosp
 void loadDemoReports2(Connection& c); // equipment and oxygen lines of this month for the department's reports
 void loadDemoOperationRecord(Connection& c); // insurer procedures and scale, posted procedures, an operation record
 void loadDemoCharges(Connection& c);   // charged departments, drug and supply master, oxygen
+void loadDemoPharmacy(Connection& c);  // item kinds and routes, generics, antibiotic class, transcription counter
 void loadDemoOrders(Connection& c);    // chart catalogues, other departments, station reports, department flags, requests
 void loadDemoExams(Connection& c);     // departmental examination catalogues, hemodialysis look-ups
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet

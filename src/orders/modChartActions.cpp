@@ -17,6 +17,10 @@
 #include "orders/modRequestGate.h"
 #include "orders/pgChartOrders.h"
 #include "orders/pgRequestStatus.h"
+#include "pharmacy/frmCSREntry.h"
+#include "pharmacy/frmPharmacyRequest.h"
+#include "pharmacy/modPharmacy.h"
+#include "pharmacy/pharmacyentry.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
@@ -53,11 +57,51 @@ void refreshLists(frmFinal& chart)
         chart.Orders->Get_CanPenProc();
 }
 
+// The chart's header as the pharmacy and supply windows read it.
+void Hand_PatientToPharmacy(frmFinal& chart)
+{
+    PharmacyPatient p;
+    if (chart.Header) {
+        const PatientHeader& h = *chart.Header;
+        auto text = [](const QLineEdit* box) { return box ? box->text() : QString(); };
+        p.txtId = text(h.txtId);
+        p.txtPno = text(h.txtPno);
+        p.txtPatient = text(h.txtPatient);
+        p.txtAge = text(h.txtAge);
+        p.txtSex = text(h.txtSex);
+        p.txtPxAccount = text(h.txtPxAccount);
+        p.txtRoom = text(h.txtRoom);
+        p.txtDoctor1 = text(h.txtDoctor1);
+        p.txtDoctor2 = text(h.txtDoctor2);
+        p.txtDateAdmitted = text(h.txtDateAdmitted);
+        p.txtADMDiagnosis = text(h.txtADMDiagnosis);
+        p.txtStatus = text(h.txtStatus);
+    } else {
+        p.txtId = text(chart.txtId);
+        p.txtPno = text(chart.txtPno);
+        p.txtPatient = text(chart.txtPatient);
+        p.txtRoom = text(chart.txtRoom);
+        p.txtADMDiagnosis = text(chart.txtADMDiagnosis);
+    }
+    Set_PharmacyPatient(p);
+}
+
 void Open_PharmacyEntry(frmFinal& chart)
 {
     if (!passed(Run_RequestGate(GatePath::PharmacyEntry, request(chart))))
         return;
-    Open_StandIn(QStringLiteral("Pharmacy Request Entry"));
+    Hand_PatientToPharmacy(chart);
+    form<frmPHEntry>().Show(vbModal);
+    refreshLists(chart);
+}
+
+void Open_PharmacyMenu(frmFinal& chart, const QString& revenue)
+{
+    Hand_PatientToPharmacy(chart);
+    frmPharmacyRequest& menu = form<frmPharmacyRequest>();
+    menu.SetRevenue(revenue);
+    menu.CSRGate = [&chart] { Chart_CSR(chart); };
+    menu.Show(vbModal);
     refreshLists(chart);
 }
 
@@ -86,7 +130,8 @@ void Chart_CSR(frmFinal& chart)
 {
     if (!passed(Run_RequestGate(GatePath::CentralSupplyEntry, request(chart))))
         return;
-    Open_StandIn(QStringLiteral("Central Supply Request Entry"));
+    Hand_PatientToPharmacy(chart);
+    form<frmCSREntry>().Show(vbModal);
     refreshLists(chart);
 }
 
@@ -100,14 +145,12 @@ void Run_ChartAction(frmFinal& chart, int Index)
         case 1:
             if (!passed(Run_RequestGate(GatePath::PharmacyButton, request(chart))))
                 return;
-            Open_StandIn(QStringLiteral("Pharmacy Menu"));
-            refreshLists(chart);
+            Open_PharmacyMenu(chart, QStringLiteral("PH"));
             break;
         case 2:
             if (!Require_UserRight(UserRight::Request, RightsRefusal::RequestCentralSupplies))
                 return;
-            Open_StandIn(QStringLiteral("Supplies Menu"));
-            refreshLists(chart);
+            Open_PharmacyMenu(chart, QStringLiteral("CS"));
             break;
         case 3:
             Change_Diet();

@@ -90,8 +90,8 @@ private slots:
         QTest::addColumn<QString>("window");  // objectName of the modal window, "" none
         QTest::addColumn<QString>("caption"); // the stand-in's caption, or the message
         QTest::newRow("0 height and weight") << 0 << "frmHtWt" << "";
-        QTest::newRow("1 pharmacy") << 1 << "frmChartStandIn" << "Pharmacy Menu";
-        QTest::newRow("2 central supply") << 2 << "frmChartStandIn" << "Supplies Menu";
+        QTest::newRow("1 pharmacy") << 1 << "frmPharmacyRequest" << "";
+        QTest::newRow("2 central supply") << 2 << "frmPharmacyRequest" << "";
         QTest::newRow("3 diet") << 3 << "frmPostDiet" << "";
         QTest::newRow("4 discharge, right 4 held") << 4 << "frmChartStandIn" << "Discharge Patient / Room Transfer";
         QTest::newRow("5 post charges") << 5 << "frmCharge" << "";
@@ -184,23 +184,27 @@ private slots:
     void keys_data()
     {
         QTest::addColumn<int>("key");
-        QTest::addColumn<QString>("caption"); // stand-in caption, or a message
-        QTest::addColumn<bool>("standIn");
-        QTest::newRow("F6 pharmacy entry") << int(Qt::Key_F6) << "Pharmacy Request Entry" << true;
-        QTest::newRow("F7 central supply entry") << int(Qt::Key_F7) << "Central Supply Request Entry" << true;
-        QTest::newRow("F10 diagnosis codes") << int(Qt::Key_F10) << "The diagnosis-code search is not available on this workstation." << false;
+        QTest::addColumn<QString>("caption"); // the window's caption, or a message
+        QTest::addColumn<QString>("window");  // the modal window, "" for a message
+        QTest::newRow("F6 pharmacy entry") << int(Qt::Key_F6) << "Pharmacy Request Entry" << "frmPHEntry";
+        QTest::newRow("F7 central supply entry") << int(Qt::Key_F7) << "Central Supply Request Entry" << "frmCSREntry";
+        QTest::newRow("F10 diagnosis codes") << int(Qt::Key_F10) << "The diagnosis-code search is not available on this workstation." << "";
     }
     void keys()
     {
         QFETCH(int, key);
         QFETCH(QString, caption);
-        QFETCH(bool, standIn);
+        QFETCH(QString, window);
         open();
         clsICDCodeSearch icd;
         gICDSearch = &icd;
         MessageScript ms;
-        if (standIn)
-            expectStandIn(ms, caption);
+        if (!window.isEmpty())
+            ms.expectModal(window, [caption](QDialog* d) {
+                if (d->windowTitle() != caption)
+                    QTest::qFail(qPrintable(QStringLiteral("window \"%1\", expected \"%2\"").arg(d->windowTitle(), caption)), __FILE__, __LINE__);
+                return int(QDialog::Rejected);
+            });
         else
             ms.expect(caption, vbOK);
         this->key(key);

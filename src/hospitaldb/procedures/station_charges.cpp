@@ -253,11 +253,18 @@ REGISTER_PROCEDURES(station_charges)
                                       {text(a, 0).trimmed()});
                     });
 
-    // An item's price for company accounts at a location.
+    // An item's price for company accounts. The second value is either the
+    // revenue location (the charge screen) or the item kind, "20" medicines or
+    // "21" supplies (the request windows), which takes the item's company
+    // price whatever its location (the lowest location code first).
     procedures::add(QStringLiteral("INVENTORY..sp_Get_CompanyPrice"), {QStringLiteral("@ItemID"), QStringLiteral("@LocationID")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
-                        return c.open(QStringLiteral("SELECT CompanyPrice FROM INVENTORY..tbInvCompanyPrice WHERE ItemID = ? AND LocationID = ?"),
-                                      {text(a, 0).trimmed(), text(a, 1).trimmed()});
+                        const QString item = text(a, 0).trimmed(), second = text(a, 1).trimmed();
+                        const bool kind = second == QLatin1String("20") || second == QLatin1String("21");
+                        return c.open(QStringLiteral("SELECT CompanyPrice FROM INVENTORY..tbInvCompanyPrice "
+                                                     "WHERE ItemID = ? AND (LocationID = ? OR ? = 1) "
+                                                     "ORDER BY CASE WHEN LocationID = ? THEN 0 ELSE 1 END, LocationID"),
+                                      {item, second, kind ? 1 : 0, second});
                     });
 
     // One mark-up of the operating room's table.

@@ -8,7 +8,12 @@ CREATE TABLE INVENTORY..tbInvMaster (
     SellingPriceOut MONEY,
     AverageCost MONEY,
     Status BIT,
-    Unrestricted BIT
+    Unrestricted BIT,
+    AntiBioticClassID VARCHAR(10),
+    Route VARCHAR(50),
+    HighAlert BIT,
+    Refrigerated BIT,
+    ItemKind VARCHAR(2)
 );
 CREATE INDEX ix_inventory_tbinvmaster_name ON INVENTORY..tbInvMaster (ItemName);
 

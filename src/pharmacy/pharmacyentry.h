@@ -1,0 +1,126 @@
+#pragma once
+// The pharmacy request entry in its three forms: the base form (frmPHEntry),
+// the form that adds a free-text dose (frmPHEntrywithDosage) and the form
+// that shows each medicine's route (frmPHEntrywithRouting). They share the
+// row validation and pricing and the save; the dosage and route forms put
+// the dosage-list code under "Freq." and shift the later columns right.
+#include "pharmacy/entrygrid.h"
+
+class DrugItem;
+
+class PharmacyEntryForm : public RequestEntryForm {
+    Q_OBJECT
+public:
+    // Where each request-row value stands in this form's grid (-1: none).
+    struct Columns {
+        int code = 1, desc = 2, dosage = 3, dose = -1, route = -1, qty = 4, amount = 5, remarks = 6, generic = 7, price = 8,
+            stat = 9;
+    };
+    const Columns& columns() const { return m_cols; }
+
+    // The supervisor who let this request through a billing condition; a
+    // billing-adjustment record is written per line while it is set. Empty
+    // whenever the window loads: an override given in another window does
+    // not reach these rows.
+    QString SupervisorID;
+
+    bool IsFirstPackagePatient = false;
+
+    void Print_PharmacyRequest();
+    // The item's route in the item master ("" when none).
+    static QString Get_Route(const QString& ItemID);
+
+protected:
+    PharmacyEntryForm(Layout layout, Columns columns);
+
+    Step Commit_Entry(int row, int col, const QString& text) override;
+    void Save() override;
+    void Load_Extra() override;
+
+private:
+    Step Commit_Code(int row, const QString& text);
+    Step Commit_Dosage(int row, const QString& text);
+    Step Commit_Quantity(int row, const QString& text);
+    Step Commit_Stat(int row, const QString& text);
+
+    bool Check_UnusedMedicines(const QString& code);
+    void Show_HighAlertNotice(const QString& code);
+    bool Check_CompanyAccount(const QString& IdNum);
+    bool Check_AntiBioticClass(const QString& code);
+    void Show_PDFirstNotice();
+    // The unit price of the item gDrug found last, for this patient.
+    QString Item_Price(const QString& code);
+    // The stock on hand of the row's own item (true when it could be read).
+    bool Row_Stock(int row, double& stock, QString& name);
+
+    bool saveChecks();
+    void writeRequest();
+
+    Columns m_cols;
+};
+
+class frmPHEntry : public PharmacyEntryForm {
+    Q_OBJECT
+public:
+    frmPHEntry();
+};
+
+class frmPHEntrywithDosage : public PharmacyEntryForm {
+    Q_OBJECT
+public:
+    frmPHEntrywithDosage();
+};
+
+class frmPHEntrywithRouting : public PharmacyEntryForm {
+    Q_OBJECT
+public:
+    frmPHEntrywithRouting();
+};
+
+class DrugPickList;
+class clsCodeSearch;
+class FlexGrid;
+// The program's drug component, drug pick list (by generic name when the
+// hospital lists drugs so), brand pick list and code search; a private one
+// where the program runs without them.
+DrugItem& Request_Drug();
+DrugPickList& Request_DrugList();
+DrugPickList& Request_BrandList();
+clsCodeSearch& Request_CodeSearch();
+// The dosage step: the dosage list's code into `dosageCol` and its frequency
+// into `qtyCol`; false (after the message) when the list has no such dosage.
+bool Take_Dosage(FlexGrid& grid, int row, int dosageCol, int qtyCol, const QString& text);
+// The quantity refusals every entry window shares (not above zero, not a
+// whole number where only whole numbers are allowed): true after the message.
+bool Refuse_Quantity(const QString& text);
+
+// The request gates of the pharmacy (closed account, pharmacy clearance,
+// final discharge notice): true when one refused, after its message.
+bool Refuse_PharmacyRequest(const QString& revenue);
+
+// The request date and time as the request file receives it.
+QString Request_DateText();
+// A number in its shortest decimal form (125, 12.5).
+QString Short_Number(double value);
+// True when the patient is billed to an account other than his own: the
+// in-patient record of an admission, the out-patient record of a visit.
+bool Check_RequestCompanyAccount(const QString& IdNum);
+// The unit price of the item just found, for the chart's patient: the
+// company price when one applies and the item has one, else the in-patient
+// price (or the out-patient price for a visit).
+QString Request_ItemPrice(const DrugItem& item, const QString& code, const QString& kind);
+// Asks for the requesting doctor, then has the user sign again until he
+// does or answers No to `refusal`; true when a user signed.
+bool Confirm_RequestUser(const QString& refusal);
+// One request line of the chart's patient (the 23 values of the request
+// file's procedure); answers the line's request number.
+struct RequestLine {
+    QString code, amount, qty, dosage, remarks, desc, stat, generic;
+};
+QString Append_RequestLine(const QString& revenue, const RequestLine& line, const QString& requestDate);
+// The record that a supervisor let the line through a billing condition.
+void Append_BillAdjustment(const QString& revenue, const QString& code, const QString& amount, const QString& qty,
+                           const QString& supervisorID, const QString& requestNum);
+// The thirteen values of the request form for a revenue.
+#include <QVariantList>
+QVariantList Request_FormParameters(const QString& revenue);

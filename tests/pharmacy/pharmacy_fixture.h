@@ -1,0 +1,131 @@
+#pragma once
+// The set-up of the pharmacy and supply request tests: NURSE01 signed in at
+// the operating room, an admitted patient (A1 of H1, billed to himself) and
+// an ER visit (V1B), a small master of medicines (kind 20) and supplies
+// (kind 21) with their stock, one dosage, and the chart's patient handed to
+// the request windows. Rows are typed into the grids as a user types them.
+#include "components/clsCodeSearch.h"
+#include "components/clsPatientSearch.h"
+#include "pharmacy/entrygrid.h"
+#include "pharmacy/modPharmacy.h"
+#include "platform/db/connection.h"
+#include "platform/reports/report.h"
+#include "platform/reports/reportview.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/globals.h"
+#include "shared/test_rights_fixture.h"
+#include "support/messagescript.h"
+#include "support/testdb.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace pharmacyfixture {
+
+inline void hospital()
+{
+    Connection& c = db();
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, clientname, IsShowAmount) VALUES ('Quillmere General', 'QGH', 1)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, Description, LocationID, StockCardRevenueID) VALUES "
+                             "('PH', 'PHARMACY', 'PH1', 'PH'), ('CS', 'CENTRAL SUPPLY', 'CS1', 'CS')"));
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, SellingPriceIn, SellingPriceOut, "
+                             "Status, ItemKind, Route) VALUES "
+                             "('1001', 'CEFAZOLIN', '1 G VIAL', 350, 385, 0, '20', 'IV'), "
+                             "('1002', 'OLD SYRUP', '', 90, 90, 1, '20', NULL), "
+                             "('1003', 'PARACETAMOL', '500 MG TAB', 12.5, 15, 0, '20', 'ORAL'), "
+                             "('1004', 'NO STOCK AMPULE', '', 80, 80, 0, '20', NULL), "
+                             "('2001', 'SURGICAL GLOVES', 'PAIR', 45, 50, 0, '21', NULL), "
+                             "('2002', 'GAUZE PAD', '', 8, 9, 0, '21', NULL)"));
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES "
+                             "('PH1', '1001', 10), ('PH1', '1002', 5), ('PH1', '1003', 100), ('PH1', '1004', 0), "
+                             "('CS1', '2001', 100), ('CS1', '2002', 2)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency) VALUES ('TID', 'THREE TIMES A DAY', '3'), ('PRN', 'AS NEEDED', '1')"));
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AccountNum) VALUES ('A1', 'H1', 'H1')"));
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum) VALUES ('V1B', 'H1', 'H1')"));
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H1', 'SANTOS', 'ANA')"));
+}
+
+inline void setting(const QString& key, const QString& value = QStringLiteral("1"))
+{
+    db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES (?, ?)"), {key, value});
+}
+
+inline void patient(const QString& idNum = QStringLiteral("A1"))
+{
+    PharmacyPatient p;
+    p.txtId = idNum;
+    p.txtPno = QStringLiteral("H1");
+    p.txtPatient = QStringLiteral("SANTOS, ANA");
+    p.txtAge = QStringLiteral("44");
+    p.txtSex = QStringLiteral("F");
+    p.txtPxAccount = QStringLiteral("H1");
+    p.txtRoom = QStringLiteral("301");
+    Set_PharmacyPatient(p);
+    gPatientType = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
+}
+
+inline void start()
+{
+    testdb::fresh();
+    Forms::destroyAll();
+    Reset_Globals();
+    rightsfixture::setStation();
+    rightsfixture::addEmployee(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
+    rightsfixture::signIn(QStringLiteral("NURSE01"));
+    static clsCodeSearch codeSearch;
+    gCodeSearch = &codeSearch;
+    // The chart's patient search, holding no patient: no account reads as closed.
+    static clsPatientSearch search;
+    gPatientSearch = &search;
+    hospital();
+    patient();
+}
+
+// Types into the editor of the current cell and presses Enter.
+inline void enter(RequestEntryForm& f, const QString& text)
+{
+    QLineEdit* editor = f.txtEntry;
+    QVERIFY2(editor && f.Editor()->isEditing(), "the editor is not open");
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+inline int count(const QString& sql, const QVariantList& params = {})
+{
+    return db().scalar(sql, params).toInt();
+}
+
+// Answers the requesting-doctor dialog (closed without a doctor) and signs
+// the re-validation as NURSE01.
+inline void confirmUser(MessageScript& ms)
+{
+    ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return int(QDialog::Rejected); });
+    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+        auto& v = form<frmTransaction_UserValidation>();
+        v.txtUserID->setText(QStringLiteral("NURSE01"));
+        v.txtAccessCode->setText(QStringLiteral("nurse01"));
+        v.cmdOK->click();
+        return 0;
+    });
+}
+
+// Expects the request form in the medication-sheet viewer; its text lands in `text`.
+inline void expectForm(MessageScript& ms, QString& text, QString& caption)
+{
+    ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&text, &caption](QDialog* d) {
+        caption = d->windowTitle();
+        if (auto* view = d->findChild<reports::ReportView*>(QStringLiteral("CRViewer1")))
+            text = view->report()->toText();
+        return int(QDialog::Rejected);
+    });
+}
+
+} // namespace pharmacyfixture

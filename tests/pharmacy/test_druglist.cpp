@@ -1,0 +1,92 @@
+// The drug pick lists: the in-memory filter behind them, and the list window
+// narrowed as the user types, limited to the item kind asked for.
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "components/clsListGeneric.h"
+#include "pharmacy_fixture.h"
+
+#include <QLabel>
+
+using namespace pharmacyfixture;
+
+class TestDrugList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { start(); }
+
+    void filter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<int>("total");
+        QTest::newRow("prefix, any case, name order") << "am" << 10 << QStringList{"3", "1", "4"} << 3;
+        QTest::newRow("a code comes first") << "2" << 10 << QStringList{"2"} << 1;
+        QTest::newRow("code and names") << "AMP" << 10 << QStringList{"AMP", "4"} << 2;
+        QTest::newRow("limited, all counted") << "a" << 2 << QStringList{"AMP", "3"} << 4;
+        QTest::newRow("nothing") << "zz" << 10 << QStringList() << 0;
+        QTest::newRow("empty text lists all") << "" << 10 << QStringList{"AMP", "3", "1", "4", "2"} << 5;
+    }
+    void filter()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(QStringList, codes);
+        QFETCH(int, total);
+        DrugPickIndex index;
+        index.setEntries({{"1", "AMOXICILLIN 500", "", "", ""},
+                          {"2", "PARACETAMOL", "", "", ""},
+                          {"3", "amlodipine", "", "", ""},
+                          {"4", "AMPICILLIN", "", "", ""},
+                          {"AMP", "ADRENALINE", "", "", ""}});
+        int matching = -1;
+        QStringList got;
+        for (int i : index.filter(text, limit, &matching))
+            got << index.entries().at(i).code;
+        QCOMPARE(got, codes);
+        QCOMPARE(matching, total);
+    }
+
+    // Typing narrows the list; the medicine list leaves out the supplies.
+    void typingNarrowsTheList()
+    {
+        clsListDrugs list;
+        QString picked;
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmListDrugs"), [](QDialog* d) {
+            auto* grid = d->findChild<FlexGrid*>(QStringLiteral("grdList"));
+            auto* search = d->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+            QStringList shown;
+            for (int r = 1; r < grid->Rows(); ++r)
+                shown << grid->TextMatrix(r, 0);
+            if (shown != QStringList{"1001", "1004", "1003"}) // active medicines only, by name
+                QTest::qFail(qPrintable(shown.join(',')), __FILE__, __LINE__);
+            QTest::keyClicks(search, QStringLiteral("par"));
+            if (grid->Rows() != 2 || grid->TextMatrix(1, 0) != QLatin1String("1003"))
+                QTest::qFail("the list did not narrow to PARACETAMOL", __FILE__, __LINE__);
+            QTest::keyClick(search, Qt::Key_Return);
+            return int(QDialog::Accepted);
+        });
+        picked = list.ShowList(QString(), false, kDrugKindMedicine);
+        ms.verifyDone();
+        QCOMPARE(picked, QStringLiteral("1003"));
+        // One match is taken without asking.
+        QCOMPARE(list.ShowList(QStringLiteral("surg"), false, kDrugKindSupply), QStringLiteral("2001"));
+    }
+
+    void genericList()
+    {
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvGeneric (GenericID, GenericName, ClassificationName) VALUES "
+                                    "('G01', 'CEFAZOLIN SODIUM', 'ANTIBIOTIC'), ('G02', 'PARACETAMOL', 'ANALGESIC')"));
+        clsListGeneric list;
+        QCOMPARE(list.ShowList(QStringLiteral("para"), false), QStringLiteral("G02"));
+        DrugItem item;
+        QVERIFY(item.Generic.Search(QStringLiteral("G01")));
+        QCOMPARE(item.Generic.ClassificationName, QStringLiteral("ANTIBIOTIC"));
+        QVERIFY(!item.Generic.Search(QStringLiteral("1001")));
+    }
+};
+
+QTEST_MAIN(TestDrugList)
+#include "test_druglist.moc"

@@ -1,0 +1,163 @@
+// The central supply request entry, driven through its grid: the supply
+// menu's gate, a request saved and printed, the row refusals, and a save that
+// fails part-way.
+#include "pharmacy/frmCSREntry.h"
+#include "pharmacy/frmPharmacyRequest.h"
+#include "pharmacy_fixture.h"
+#include "shared/modHospitalInfo.h"
+
+using namespace pharmacyfixture;
+
+class TestSupplyEntry : public QObject {
+    Q_OBJECT
+
+    static frmCSREntry& open()
+    {
+        frmCSREntry& f = form<frmCSREntry>();
+        f.Show(vbModeless);
+        return f;
+    }
+    static void typeRow(frmCSREntry& f, const QString& code, const QString& qty, const QString& remarks, const QString& stat)
+    {
+        enter(f, code);
+        enter(f, qty);
+        enter(f, remarks);
+        enter(f, stat);
+    }
+
+private slots:
+    void init() { start(); }
+    void cleanup() { Forms::destroyAll(); }
+
+    void supplyMenuRunsTheChartsGate()
+    {
+        frmPharmacyRequest& menu = form<frmPharmacyRequest>();
+        menu.SetRevenue(QStringLiteral("CS"));
+        int gates = 0;
+        menu.CSRGate = [&gates] { ++gates; };
+        menu.Show(vbModeless);
+        QCOMPARE(menu.lblPharmacy->text(), QStringLiteral("Supplies Menu"));
+        QCOMPARE(menu.cmdRequest3->text(), QStringLiteral("Post Returned Supplies"));
+        QTest::mouseClick(menu.cmdRequest1, Qt::LeftButton);
+        QCOMPARE(gates, 1);
+    }
+
+    void requestSavedAndPrinted()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (PrintPHCSRequest) VALUES (1)"));
+        Load_HospitalInfo();
+        frmCSREntry& f = open();
+        QCOMPARE(f.cmdMedOption(0)->text(), QStringLiteral("Save/&Print"));
+        enter(f, QStringLiteral("2001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 2), QStringLiteral("SURGICAL GLOVES"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 4), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 5), QStringLiteral("45"));
+        QCOMPARE(f.Editor()->col(), 4); // Code goes on to Quantity
+        QCOMPARE(f.mshflexEntry->Rows(), 3);
+        enter(f, QStringLiteral("3"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 5), QStringLiteral("135"));
+        enter(f, QStringLiteral("size 7"));
+        enter(f, QStringLiteral("Y"));
+        typeRow(f, QStringLiteral("2002"), QStringLiteral("2"), QString(), QStringLiteral("N"));
+
+        MessageScript ms;
+        confirmUser(ms);
+        QString text, caption;
+        expectForm(ms, text, caption);
+        QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(!f.isLoaded());
+
+        RecordSet lines = db().open(QStringLiteral("SELECT ItemID, Quantity, Amount, Stat, Remarks, RevenueID, RequestNum "
+                                                   "FROM STATION..tbNurseCommunicationFile ORDER BY LineID"));
+        QCOMPARE(lines.RecordCount(), 2);
+        QCOMPARE(lines.Fields("ItemID").toString(), QStringLiteral("2001"));
+        QCOMPARE(lines.Fields("Quantity").toDouble(), 3.0);
+        QCOMPARE(lines.Fields("Amount").toDouble(), 135.0);
+        QCOMPARE(lines.Fields("Stat").toString(), QStringLiteral("Y"));
+        QCOMPARE(lines.Fields("Remarks").toString(), QStringLiteral("SIZE 7"));
+        QCOMPARE(lines.Fields("RevenueID").toString(), QStringLiteral("CS"));
+        lines.MoveNext();
+        QCOMPARE(lines.Fields("ItemID").toString(), QStringLiteral("2002"));
+        QCOMPARE(lines.Fields("Stat").toString(), QStringLiteral("N"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE RevenueID = 'CS'")), 2);
+
+        QCOMPARE(caption, QStringLiteral("CSSR REQUEST FORM"));
+        QVERIFY2(text.contains(QLatin1String("CENTRAL SUPPLY REQUEST FORM")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("SURGICAL GLOVES")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("GAUZE PAD")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("151.00")), qPrintable(text)); // 135 + 2 x 8
+    }
+
+    void rowRefusals_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("unknown code") << QStringList{"9999"} << "Code does not exist." << 1 << "9999";
+        QTest::newRow("a medicine is no supply") << QStringList{"1001"} << "Code does not exist." << 2 << "";
+        QTest::newRow("same supply twice") << QStringList{"2001", "1", "", "N", "2001"} << "Can't request the same supply." << 2 << "";
+        QTest::newRow("quantity zero") << QStringList{"2001", "0"} << "Quantity should be greater than zero(0)." << 4 << "1";
+        QTest::newRow("quantity above stock") << QStringList{"2002", "5"}
+                                              << "Stock is not enough for the quantity entered. Remaining stock is: 2" << 4 << "";
+        QTest::newRow("STAT not Y or N") << QStringList{"2001", "1", "", "YES"} << "Invalid entry! Please Enter <Y> STAT and <N> Non STAT." << 8
+                                         << "N";
+    }
+    void rowRefusals()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(int, col);
+        QFETCH(QString, cell);
+        setting(QStringLiteral("ORAllowZeroOnHand"));
+        frmCSREntry& f = open();
+        MessageScript ms;
+        for (int i = 0; i < typed.size() - 1; ++i)
+            enter(f, typed.at(i));
+        ms.expect(message, vbOK);
+        enter(f, typed.last());
+        ms.verifyDone();
+        const int row = message.startsWith(QLatin1String("Can't")) ? 2 : 1;
+        QCOMPARE(f.mshflexEntry->TextMatrix(row, col), cell);
+    }
+
+    void failureAtTheLastLineKeepsNothing()
+    {
+        frmCSREntry& f = open();
+        typeRow(f, QStringLiteral("2001"), QStringLiteral("1"), QString(), QStringLiteral("N"));
+        typeRow(f, QStringLiteral("2002"), QStringLiteral("1"), QString(), QStringLiteral("N"));
+        f.mshflexEntry->setTextMatrix(2, 4, QStringLiteral("1x")); // a quantity the request file refuses
+        MessageScript ms;
+        confirmUser(ms);
+        ms.expectContaining(QStringLiteral("Error while saving requested supplies.  "));
+        QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
+        QVERIFY(f.isLoaded());
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 1), QStringLiteral("2001"));
+    }
+
+    void deletingRows()
+    {
+        frmCSREntry& f = open();
+        typeRow(f, QStringLiteral("2001"), QStringLiteral("1"), QString(), QStringLiteral("N"));
+        typeRow(f, QStringLiteral("2002"), QStringLiteral("1"), QString(), QStringLiteral("N"));
+        MessageScript ms;
+        // The empty entry row at the bottom has nothing to delete.
+        ms.expect(QStringLiteral("Row cannot be deleted because there are no entries yet."), vbOK);
+        QTest::mouseClick(f.cmdMedOption(2), Qt::LeftButton);
+        f.mshflexEntry->setCurrentCell(0, 1);
+        ms.expect(QStringLiteral("Are you sure to delete the request?"), vbYes);
+        QTest::mouseClick(f.cmdMedOption(2), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->Rows(), 3);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 1), QStringLiteral("2002"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 0), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, 0), QStringLiteral("2"));
+        QCOMPARE(f.RowCounter, 2);
+    }
+};
+
+QTEST_MAIN(TestSupplyEntry)
+#include "test_supplyentry.moc"
