@@ -114,11 +114,11 @@ public:
 
     // Window operations.
     void Init_EntryGrid();
-    void mshflexEntry_EnterCell();
+    virtual void mshflexEntry_EnterCell();
     void Show_EntryEditor(int col, int row);
     bool Check_ColumnLocked(int col) const;
     void optStat_Click(int index);
-    void Command1_Click(int index);
+    virtual void Command1_Click(int index);
     void cmdOption_Click(int index);
     void Load_PostedCharges();
     double Get_PostedGrossAmount() const;
@@ -193,8 +193,20 @@ protected:
     bool isMdiChild() const override { return true; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+protected:
+    // Windows that post late charges through this screen's entry grid and
+    // posting replace the gates and the slip of the save and revocation.
+    // True (after saying so) when the patient's account takes no postings.
+    virtual bool accountClosed() const;
+    // True (after saying so) when the department has cleared the patient.
+    virtual bool clearedForRevocation() const;
+    virtual void Print_ChargeSlip(const QString& slip, bool reprint, int listRow);
+    // Posts every complete line under the slip, in one transaction.
+    bool postLines(const QString& slip);
+    bool revalidate(const QString& question);
     void showPatient();
+
+private:
     void setEntryText(const QString& text);
     void openEditor(int row, int col);
     void Finish_EnterKey(int row, int col);
@@ -204,13 +216,8 @@ private:
     // Empties the line from a column on (none for -1) and puts an empty
     // editor on the given column.
     Step reenterEmptied(int row, int col, int clearFrom);
-    void Print_ChargeSlip(const QString& slip, bool reprint, int listRow);
-    bool postLines(const QString& slip);
-    bool revalidate(const QString& question);
     bool supervisorIfRequired(const QString& dept);
     void revokeLine(int row);
-    bool accountClosed() const;
-    bool clearedForRevocation() const;
     bool nothingLeftToRevoke(int row, const QString& message);
     bool alreadyPosted(const QString& slip, const QString& item, const QString& dept) const;
 

@@ -2,6 +2,7 @@
 
 #include "components/clsPatientSearch.h"
 #include "orders/frmChartStandIn.h"
+#include "receivables/frmReturn.h"
 #include "orders/modRequestGate.h"
 #include "pharmacy/frmTranscription.h"
 #include "pharmacy/modPharmacy.h"
@@ -120,7 +121,7 @@ void frmPharmacyRequest::cmdRequest_Click(int Index)
             Unload();
             break;
         case 3:
-            Open_StandIn(pharmacy() ? QStringLiteral("Post Returned Medicines") : QStringLiteral("Post Returned Supplies"));
+            Open_ReturnEntry(!pharmacy(), Pharmacy_Patient().txtId.trimmed());
             break;
         case 4:
             Open_StandIn(QStringLiteral("REQUEST FORM REPRINTING"));

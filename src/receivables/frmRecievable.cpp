@@ -1,3 +1,401 @@
 #include "receivables/frmRecievable.h"
 
-frmRecievable::frmRecievable() : StandInWindow(QStringLiteral("Receivable Update")) {}
+#include "charges/modPostCharges.h"
+#include "components/clsPatientSearch.h"
+#include "platform/db/connection.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "receivables/frmSearchRecievable.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
+#include "shared/modCommon.h"
+#include "shared/modHospitalInfo.h"
+#include "shared/modRates.h"
+#include "shared/modReports.h"
+#include "shared/modSlipNumbers.h"
+#include "shared/windowlinks.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+bool isVisit(const QString& idNum)
+{
+    return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+}
+
+QString stamp(const QDateTime& d)
+{
+    return d.isValid() ? QLocale::c().toString(d, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) : QString();
+}
+
+QString joinName(const QString& last, const QString& first, const QString& middle)
+{
+    auto chop = [](QString s) {
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        return s;
+    };
+    return chop(last) + QStringLiteral(", ") + chop(first) + QStringLiteral(" ") + chop(middle);
+}
+
+} // namespace
+
+void frmRecievable::buildControls(QWidget* w)
+{
+    frmCharge::buildControls(w);
+    w->setWindowTitle(QStringLiteral("Receivable Update"));
+    Command1(2)->setText(QStringLiteral("E&xit"));
+    Command1(3)->setText(QStringLiteral("Search Patient"));
+    Command1(5)->setText(QStringLiteral("&Refresh"));
+    Command1(6)->hide();
+    cmdCDF->hide();
+    fraStat->hide();
+    cmdOption(2)->hide();
+    lblNote->setText(QStringLiteral("Note  :  To revoke charges, click on the list of charges entered.Use the Arrow Keys to choose "
+                                    "and then press the Enter Key or Double Click the Charges.."));
+}
+
+void frmRecievable::Form_Load()
+{
+    frmCharge::Form_Load();
+    gIsSaving = false;
+    gRecvHospNum.clear();
+    gRecvIdNum.clear();
+    gRecvMembership.clear();
+    gRecvCompanyName.clear();
+    gRecvAdmType.clear();
+    cmdCDF->hide();
+    cmdOption(2)->hide();
+    Command1(0)->setEnabled(!Patient().txtId.trimmed().isEmpty());
+    // Without a patient no line can be typed.
+    if (Patient().txtId.trimmed().isEmpty())
+        Editor()->cancel();
+    cmdOption(0)->setEnabled(false);
+    cmdOption(1)->setEnabled(false);
+    try {
+        Load_DepartmentCodes();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmRecievable::Load_DepartmentCodes()
+{
+    QList<QPair<QString, QString>> departments;
+    RecordSet rs = db().call(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
+    for (; !rs.Eof(); rs.MoveNext())
+        departments.append({rs.Fields(QStringLiteral("RevenueID")).toString(), rs.Fields(QStringLiteral("ItemName")).toString()});
+    Set_Departments(departments);
+}
+
+void frmRecievable::Form_Unload(bool& cancel)
+{
+    Q_UNUSED(cancel);
+    try {
+        restoreChartPatient();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+    form<frmSearchRecievable>().Unload();
+}
+
+// The header is read through the shared patient search, which the chart
+// relies on for its own patient: it is pointed back at once.
+void frmRecievable::restoreChartPatient()
+{
+    if (!gPatientSearch)
+        return;
+    QString id = chartLink().isLoaded && chartLink().isLoaded() && chartLink().admissionNumber ? chartLink().admissionNumber()
+                                                                                                : QString();
+    if (id.trimmed().isEmpty())
+        id = gIdNum;
+    id = id.trimmed();
+    if (id.isEmpty())
+        return;
+    if (isVisit(id)) {
+        QString hosp = id == gIdNum.trimmed() ? gHospNum : QString();
+        OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
+        if (v.OpenOutPatient(id, hosp))
+            v.Refresh();
+    } else if (gPatientSearch->ValidateAdmission(id)) {
+        gPatientSearch->Admission().Refresh();
+    }
+}
+
+void frmRecievable::Load_PatientInfo()
+{
+    ChargePatient p;
+    const QString idNum = gRecvIdNum.trimmed();
+    QString hospNum = gRecvHospNum.trimmed();
+    if (gPatientSearch && isVisit(idNum)) {
+        p.PatientType = QStringLiteral("O");
+        QString id = idNum;
+        OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
+        if (v.OpenOutPatient(id, hospNum)) {
+            PatientRecord& pr = v.Patient;
+            if (pr.LoadPatient(hospNum)) {
+                p.txtPatient = joinName(pr.LastName, pr.FirstName, pr.MiddleName);
+                p.txtSex = pr.Sex;
+                p.txtStatus = pr.CivilStatus.Description;
+                p.txtDob = pr.BirthDate.isValid() ? pr.BirthDate.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+                p.txtAge = pr.Age;
+                p.txtPno = pr.HospitalNumber;
+                p.txtRoom = QStringLiteral("ER/OPD");
+                p.txtId = v.IDNumber;
+                p.txtDoctor3 = v.Doctor3.CompleteName;
+                p.txtDoctor1 = v.Doctor1.CompleteName;
+            }
+            p.txtDoctor2 = v.Doctor1.CompleteName;
+            p.txtDateAdmitted = stamp(v.AdmissionDate);
+            p.txtDateDischarged = stamp(v.DischargeDate);
+        }
+    } else if (gPatientSearch) {
+        p.PatientType = QStringLiteral("I");
+        QString id = idNum;
+        if (gPatientSearch->ValidateAdmission(id)) {
+            const AdmissionRecord& a = gPatientSearch->Admission();
+            p.txtPatient = joinName(a.Patient.LastName, a.Patient.FirstName, a.Patient.MiddleName);
+            p.txtSex = a.Patient.Sex;
+            p.txtStatus = a.Patient.CivilStatus.Description;
+            p.txtDob = a.Patient.BirthDate.isValid() ? a.Patient.BirthDate.toString(QStringLiteral("MM/dd/yyyy")) : QString();
+            p.txtDiagnosis = a.History.AdmittingDiagnosis;
+            p.txtAge = a.Age;
+            p.txtPno = a.HospitalNumber;
+            p.txtId = a.IDNumber;
+            p.txtRoom = a.Room.RoomID;
+            p.AdmissionRoom = a.Room.RoomID;
+            p.txtDateAdmitted = stamp(a.AdmissionDate);
+            p.txtDateDischarged = stamp(a.DischargeDate);
+            p.txtDoctor2 = a.AttendingDoctor1.CompleteName;
+            p.txtDoctor3 = a.AttendingDoctor2.CompleteName;
+            p.txtDoctor1 = a.AdmittingDoctor.CompleteName;
+            PatientRecord& master = gPatientSearch->PatientMaster();
+            if (master.LoadPatient(p.txtPno))
+                p.txtBloodType = master.BloodType;
+            RecordSet diet = db().open(QStringLiteral("SELECT D.Diet FROM PATIENT_DATA..tbPatient2 P "
+                                                      "LEFT OUTER JOIN BUILD_FILE..tbCoDiet D ON P.DietID = D.DietID WHERE P.IDNum = ?"),
+                                       {p.txtId});
+            if (!diet.Eof())
+                p.txtAdiet = diet.Fields(QStringLiteral("Diet")).toString();
+        }
+    }
+    RecordSet m = db().call(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {p.txtId.trimmed()});
+    if (!m.Eof()) {
+        gRecvMembership = m.Fields(QStringLiteral("Membership")).toString();
+        gRecvAdmType = m.Fields(QStringLiteral("ADMType")).toString();
+    }
+    p.Membership = gRecvMembership;
+    p.AdmType = gRecvAdmType;
+    p.CompanyName = gRecvCompanyName;
+    p.PatientPayClass = gPatientPayClass;
+    restoreChartPatient();
+    Set_Patient(p);
+}
+
+bool frmRecievable::Check_ClientRefuses() const
+{
+    if (gHospitalCode != QLatin1String("TAVO"))
+        return false;
+    const QString id = Patient().txtId;
+    if (!isVisit(id) || Check_ERPatient(id)) {
+        MsgBox(QStringLiteral("Sorry, receivable update for Inpatients and ER patients is disabled.") + vbCrLf + vbCrLf +
+                   QStringLiteral("Please contact your IT department."),
+               vbInformation, kNotification);
+        return true;
+    }
+    return false;
+}
+
+void frmRecievable::mshflexEntry_EnterCell()
+{
+    if (Patient().txtId.trimmed().isEmpty())
+        return;
+    try {
+        if (Check_ClientRefuses())
+            return;
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return;
+    }
+    frmCharge::mshflexEntry_EnterCell();
+}
+
+void frmRecievable::Command1_Click(int index)
+{
+    try {
+        switch (index) {
+        case 0:
+            Save_LateCharges();
+            return;
+        case 1:
+            if (Patient().txtId.trimmed().isEmpty()) {
+                MsgBox(QStringLiteral("Please select patient first."), vbInformation, kNotification);
+                return;
+            }
+            break;
+        case 2:
+            if (MsgBox(QStringLiteral("Are you sure to leave Receivable Entry?"), vbQuestion | vbYesNo,
+                       QStringLiteral("Confirmation")) == vbYes)
+                Unload();
+            return;
+        case 3: {
+            form<frmSearchRecievable>().Show(vbModal);
+            if (!gRecvHospNum.isEmpty() && !gRecvIdNum.isEmpty()) {
+                // Lines priced for another patient never go to this one.
+                if (gRecvIdNum.trimmed() != Patient().txtId.trimmed()) {
+                    Init_EntryGrid();
+                    mshflexPackageItems->clearRows();
+                    mshflexPackageItems->setCols(8);
+                }
+                Load_PatientInfo();
+                Command1(0)->setEnabled(true);
+                if (txtEntry && txtEntry->isVisible())
+                    txtEntry->setFocus();
+            }
+            Load_ChargesEntered();
+            return;
+        }
+        case 5:
+            Load_ChargesEntered();
+            return;
+        case 6:
+            return;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return;
+    }
+    frmCharge::Command1_Click(index);
+}
+
+bool frmRecievable::checkEntries()
+{
+    FlexGrid& g = *mshflexEntry;
+    if (Check_ClientRefuses())
+        return false;
+    if (g.Rows() == 2 && g.TextMatrix(1, chgDept).trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Can't save blank data. Please enter charges first."), vbExclamation, kNotification);
+        g.setFocus();
+        return false;
+    }
+    QString all;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (!g.TextMatrix(r, chgDesc).isEmpty() && g.TextMatrix(r, chgQty).isEmpty()) {
+            MsgBox(QStringLiteral("Please enter quantity to request for ") + g.TextMatrix(r, chgDesc) + QStringLiteral("."),
+                   vbInformation, kNotification);
+            Editor()->cancel();
+            return false;
+        }
+        all += g.TextMatrix(r, chgDesc).trimmed();
+    }
+    if (all.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Can't save a blank data. Please enter charges first."), vbExclamation, kNotification);
+        g.setFocus();
+        return false;
+    }
+    if (Check_DuplicateLines()) {
+        MsgBox(QStringLiteral("Please double-check list for duplicate items."), vbInformation, kNotification);
+        return false;
+    }
+    if (gSettings->NotifyZeroAmount() && Check_ZeroAmountLine()) {
+        MsgBox(QStringLiteral("Please check items with zero amount."), vbInformation, kNotification);
+        return false;
+    }
+    // Nothing complete means nothing to post: no number is drawn for it.
+    bool complete = false;
+    for (int r = 1; r < g.Rows() && !complete; ++r)
+        complete = Check_RowComplete(r);
+    if (!complete) {
+        MsgBox(QStringLiteral("Please complete the charges before saving."), vbInformation, kNotification);
+        return false;
+    }
+    if (gSettings->ShowDosagePostMedicines()) {
+        for (int r = 1; r < g.Rows(); ++r) {
+            if (Check_RowComplete(r) && Check_PharmacyRevenue(g.TextMatrix(r, chgDept)) && g.TextMatrix(r, chgDosage).isEmpty()) {
+                MsgBox(QStringLiteral("DOSAGE ID for ") + g.TextMatrix(r, chgDesc) +
+                           QStringLiteral(" is empty. The system can't process the specified item."),
+                       vbCritical, kNotification);
+                return false;
+            }
+        }
+    }
+    return MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code "
+                                 "and the Item Code of the Procedure/Item.") +
+                      QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving these charge(s)?"),
+                  vbInformation | vbYesNo, QStringLiteral("Important Message")) == vbYes;
+}
+
+bool frmRecievable::Save_LateCharges()
+{
+    if (Patient().txtId.trimmed().isEmpty())
+        return false;
+    if (!checkEntries())
+        return false;
+    if (!revalidate(QStringLiteral("Selected charge(s) will not be saved. ") + vbCrLf +
+                    QStringLiteral("Are you sure you want to save these Charge(s)?")))
+        return false;
+    const ChargePatient p = Patient();
+    Get_ServerDate();
+    // This window asks for no requesting doctor.
+    gRequestingDoctorName.clear();
+    gRequestingDoctorID.clear();
+    QString slip;
+    {
+        Transaction t;
+        slip = Draw_ChargeSlip(db(), p.txtId);
+        if (slip.isEmpty()) {
+            t.rollback();
+            MsgBox(QStringLiteral("No chargeslip sequence number set for Station ") + gStationID.toString().trimmed() +
+                       QStringLiteral("."),
+                   vbInformation, kNotification);
+            return false;
+        }
+        db().execute(QStringLiteral("DELETE FROM STATION..tbORChargePrint WHERE ChargeSlip = ?"), {slip});
+        postLines(slip);
+        const QString table = isVisit(p.txtId) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+        db().execute(QStringLiteral("UPDATE %1 SET LateCharges = 0 WHERE IdNum = ?").arg(table), {p.txtId.trimmed()});
+        t.commit();
+    }
+    gIsSaving = true;
+    Form_Load();
+    mshflexPackageItems->clearRows();
+    mshflexPackageItems->setCols(8);
+    try {
+        if (gIsPrintChargeSlip)
+            Print_ChargeSlip(slip, false, -1);
+        Load_ChargesEntered();
+        Show_NextChargeSlip();
+    } catch (const std::exception& e) {
+        // The charges are posted; only the slip or the list failed.
+        Show_Error(e);
+    }
+    return true;
+}
+
+void frmRecievable::Print_ChargeSlip(const QString& slip, bool reprint, int listRow)
+{
+    if (reprint) {
+        if (gIsPrintChargeSlip)
+            frmCharge::Print_ChargeSlip(slip, true, listRow);
+        return;
+    }
+    const ChargePatient& p = Patient();
+    const QString date = stamp(gServerDate);
+    Open_Report(Report_Path(QStringLiteral("Charge_Slip_New.RPT")),
+                {slip, p.txtPatient, p.txtPno, p.txtAge.trimmed() + QStringLiteral(" / ") + p.txtSex.trimmed(), p.Membership,
+                 p.CompanyName, p.txtRoom, p.txtId, date, date, gRequestingDoctorName, p.AdmType, gValidatedUserName,
+                 QStringLiteral("(") + gValidatedUserID.trimmed() + QStringLiteral(") ") + gValidatedUserName, gValidatedUserName,
+                 QStringLiteral("ORIGINAL COPY")});
+    Show_Report(false, QStringLiteral("Print ChargeSlip"), false, false, false);
+}

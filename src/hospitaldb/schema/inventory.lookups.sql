@@ -46,7 +46,9 @@ CREATE TABLE INVENTORY..tbInvStockCard (
     RoomID VARCHAR(20),
     RevenueID VARCHAR(10),
     PatientType VARCHAR(1),
-    TransType VARCHAR(1)
+    TransType VARCHAR(1),
+    QtyIssued FLOAT,
+    Remarks VARCHAR(250)
 );
 CREATE INDEX ix_inventory_tbinvstockcard_idnum ON INVENTORY..tbInvStockCard (IdNum, ItemID);
 CREATE INDEX ix_inventory_tbinvstockcard_refnum ON INVENTORY..tbInvStockCard (RefNum, ItemID);

@@ -1,0 +1,74 @@
+#include "components/drugreturns.h"
+
+#include "platform/db/connection.h"
+
+namespace drugreturns {
+
+double QuantityIssued(const QString& IdNum, const QString& ItemID)
+{
+    const QVariant v = db().scalar(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ?"),
+                                   {IdNum.trimmed(), ItemID.trimmed()});
+    return v.isNull() ? 0 : std::max(0.0, v.toDouble());
+}
+
+double QuantityIssued(const QString& IdNum, const QString& ItemID, const QString& ChargeSlip)
+{
+    const QVariant v = db().scalar(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ? "
+                                                  "AND RefNum = ?"),
+                                   {IdNum.trimmed(), ItemID.trimmed(), ChargeSlip.trimmed()});
+    return v.isNull() ? 0 : std::max(0.0, v.toDouble());
+}
+
+QString Format_CreditMemo(qlonglong counter)
+{
+    return QStringLiteral("CM%1").arg(counter, 6, 10, QLatin1Char('0'));
+}
+
+QString CurrentCreditMemo()
+{
+    const QVariant v = db().scalar(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter"));
+    return v.isNull() ? QString() : Format_CreditMemo(v.toLongLong());
+}
+
+QString CurrentAdjustmentSlip()
+{
+    const QVariant v = db().scalar(QStringLiteral("SELECT AdjustmentSlip FROM INVENTORY..tbInvCreditMemoCounter"));
+    return v.isNull() ? QString() : QStringLiteral("AS%1").arg(v.toLongLong(), 6, 10, QLatin1Char('0'));
+}
+
+QString Draw_CreditMemo(Connection& c)
+{
+    for (;;) {
+        RecordSet rs = c.open(QStringLiteral("UPDATE INVENTORY..tbInvCreditMemoCounter SET CreditMemo = ISNULL(CreditMemo, 0) + 1 "
+                                             "RETURNING CreditMemo - 1 AS Drawn"));
+        if (rs.Eof())
+            return QString();
+        const QString number = Format_CreditMemo(rs.Fields(QStringLiteral("Drawn")).toLongLong());
+        if (c.scalar(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum = ?"), {number}).isNull())
+            return number;
+    }
+}
+
+qlonglong Append_ReturnStockCard(const ReturnEntry& r)
+{
+    // The stock card takes a negative quantity as stock coming back.
+    StockCardEntry e;
+    e.HospNum = r.HospNum;
+    e.IdNum = r.IdNum;
+    e.ItemID = r.ItemID;
+    e.RefNum = r.ChargeSlip;
+    e.Quantity = -r.QtyReturned;
+    e.Amount = -r.Amount;
+    e.UserID = r.UserID;
+    e.LocationID = r.LocationID;
+    e.RoomID = r.RoomID;
+    e.RevenueID = r.RevenueID;
+    e.TransType = QStringLiteral("C");
+    DrugItem item;
+    const qlonglong seq = item.AppendStockCard(e);
+    db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET CreditMemoNum = ?, QtyIssued = ? WHERE LineID = ?"),
+                 {r.CreditMemoNum, r.QtyIssued, seq});
+    return seq;
+}
+
+} // namespace drugreturns

@@ -1,0 +1,3 @@
+#include "receivables/frmListPosted.h"
+
+frmListPosted::frmListPosted() : StandInWindow(QStringLiteral("List of Posted Medicines and Supplies")) {}

@@ -1,0 +1,604 @@
+#include "receivables/frmReturn.h"
+
+#include "components/clsDrug.h"
+#include "components/clsIssuedMedicines.h"
+#include "components/clsPatientHeader.h"
+#include "components/drugreturns.h"
+#include "platform/db/connection.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "receivables/frmListPosted.h"
+#include "shared/clsSettings.h"
+#include "shared/frmSupervisorAccessCode.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
+#include "shared/modCommon.h"
+#include "shared/modReports.h"
+#include "shared/modSlipNumbers.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+
+double lead(const QString& text)
+{
+    return vb::Val(text);
+}
+
+clsIssuedMedicines& issued()
+{
+    static clsIssuedMedicines fallback;
+    return gIssuedMeds ? *gIssuedMeds : fallback;
+}
+
+clsPatientHeader& patientComponent()
+{
+    static clsPatientHeader fallback;
+    return gPatientComponent ? *gPatientComponent : fallback;
+}
+
+} // namespace
+
+void Open_ReturnEntry(bool csr, const QString& patientId)
+{
+    frmReturn& f = form<frmReturn>();
+    f.Unload();
+    f.isCSRMode = csr;
+    f.PatientID = patientId;
+    f.ReturnOrAdjustment = 1;
+    f.Show(vbModal);
+}
+
+QWidget* frmReturn::createWindow()
+{
+    return new QDialog;
+}
+
+QLabel* frmReturn::lblPatInfo(int index) const
+{
+    return index >= 0 && index < 10 ? m_labels[index].data() : nullptr;
+}
+
+QString frmReturn::label(int index) const
+{
+    return lblPatInfo(index) ? lblPatInfo(index)->text().trimmed() : QString();
+}
+
+void frmReturn::buildControls(QWidget* w)
+{
+    w->setWindowTitle(QStringLiteral("Post Returned Medicines"));
+    auto* v = new QVBoxLayout(w);
+    auto* header = new QGroupBox(QStringLiteral("Patient Information"), w);
+    header->setObjectName(QStringLiteral("fraPatInfo"));
+    auto* hg = new QGridLayout(header);
+    // Caption label, value label, in the order the header shows them.
+    const struct {
+        int caption;
+        const char* text;
+        int value;
+    } fields[] = {{0, "&Admission No.", 9}, {1, "Hospital No.", 0}, {3, "Name", 2}, {5, "Doctor", 3}, {6, "Credit Memo", 5},
+                  {4, "Room No.", 4},      {2, "Station", 1},      {10, "Age", 7}, {7, "Total Charges", 6}, {12, "Sex", 8}};
+    int i = 0;
+    for (const auto& f : fields) {
+        auto* caption = new QLabel(QString::fromLatin1(f.text), header);
+        caption->setObjectName(QStringLiteral("Label1_%1").arg(f.caption));
+        m_captions[f.caption] = caption;
+        auto* value = new QLabel(header);
+        value->setObjectName(QStringLiteral("lblPatInfo_%1").arg(f.value));
+        value->setMinimumWidth(160);
+        value->setFrameShape(QFrame::Panel);
+        value->setFrameShadow(QFrame::Sunken);
+        m_labels[f.value] = value;
+        hg->addWidget(caption, i / 2, (i % 2) * 2);
+        hg->addWidget(value, i / 2, (i % 2) * 2 + 1);
+        ++i;
+    }
+    v->addWidget(header);
+
+    auto* frame = new QGroupBox(QStringLiteral("&List of Requests"), w);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* fv = new QVBoxLayout(frame);
+    flexMSEntry = addControl<FlexGrid>(frame, "flexMSEntry");
+    flexMSEntry->setMinimumSize(900, 280);
+    fv->addWidget(flexMSEntry);
+    m_editor = new CellEditor(flexMSEntry);
+    m_editor->setEditableColumns({retReturned, retRemarks});
+    m_editor->setKeyFilter(retReturned, CellEditor::Decimal);
+    m_editor->setKeyFilter(retRemarks, CellEditor::UpperCase);
+    m_editor->setMaxLength(retReturned, 5);
+    m_editor->setEnterMove(CellEditor::StayPut);
+    m_editor->setValidation([this](int row, int col, QString& text) { return validateCell(row, col, text); });
+    txtEntry = m_editor->lineEdit();
+    txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    cmdEntry = addControl<QPushButton>(frame, "cmdEntry");
+    cmdEntry->setText(QStringLiteral("..."));
+    cmdEntry->setToolTip(QStringLiteral("List of issued items for the current line"));
+    cmdEntry->setAutoDefault(false);
+    fv->addWidget(cmdEntry, 0, Qt::AlignLeft);
+    v->addWidget(frame, 1);
+
+    mshflexReturnDrugs = addControl<FlexGrid>(w, "mshflexReturnDrugs");
+    mshflexReturnDrugs->hide();
+
+    auto* buttons = new QHBoxLayout;
+    const struct {
+        Ctl<QPushButton>* ctl;
+        const char* name;
+        const char* text;
+        const char* tip;
+    } bs[] = {{&cmdClearRow, "cmdClearRow", "&Clear Row", "Cancel Request"},
+              {&cmdPosted, "cmdPosted", "&List of Posted Medicines", "Posted Mediciines"},
+              {&cmdSave, "cmdSave", "&Save", "Save Entry"},
+              {&cmdPrintSave, "cmdPrintSave", "&Post", "Print/Save Entry"},
+              {&cmdClose, "cmdClose", "&Close", "Close this Window"}};
+    for (const auto& b : bs) {
+        auto* button = addControl<QPushButton>(w, b.name);
+        button->setText(QString::fromLatin1(b.text));
+        button->setToolTip(QString::fromLatin1(b.tip));
+        button->setAutoDefault(false);
+        *b.ctl = button;
+        buttons->addWidget(button);
+    }
+    cmdSave->hide();
+    cmdSave->setEnabled(false);
+    v->addLayout(buttons);
+
+    connect(cmdEntry, &QPushButton::clicked, this, [this] { Guarded([this] { cmdEntry_Click(); }); });
+    connect(cmdClearRow, &QPushButton::clicked, this, [this] { Guarded([this] { cmdClearRow_Click(); }); });
+    connect(cmdPosted, &QPushButton::clicked, this, [this] { Guarded([this] { cmdPosted_Click(); }); });
+    connect(cmdPrintSave, &QPushButton::clicked, this, [this] { cmdPrintSave_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(flexMSEntry, &FlexGrid::EnterCell, this, [this] { refreshButtons(); });
+    connect(flexMSEntry, &FlexGrid::DblClick, this, [this] {
+        if (flexMSEntry->Col() == retCode)
+            Guarded([this] { cmdEntry_Click(); });
+    });
+    connect(m_editor, &CellEditor::committed, this, [this](int row, int col, const QString&, const QString&) {
+        if (col == retReturned) {
+            const double q = lead(flexMSEntry->TextMatrix(row, retReturned));
+            flexMSEntry->setTextMatrix(row, retAmount,
+                                       vb::Format(lead(flexMSEntry->TextMatrix(row, retUnitAmount)) * q, QStringLiteral("####.00")));
+            refreshTotal();
+        }
+        refreshButtons();
+    });
+    flexMSEntry->installEventFilter(this);
+    w->installEventFilter(this);
+}
+
+void frmReturn::setupGrids()
+{
+    FlexGrid& g = *flexMSEntry;
+    m_editor->cancel();
+    g.clearRows();
+    g.setFormatString(QStringLiteral("<Charge Slip |<Code |<Product Description |<Qty. Issued |<Qty. Returned|<Stock |<Amount "
+                                     "|<Remarks/Reason"));
+    g.setCols(retColumns);
+    g.setRows(kLines + 1);
+    const int W = std::max(g.width(), 900) * 15;
+    const int w16 = static_cast<int>(std::lround(W / 16.0));
+    g.setColWidth(retCode, w16);
+    g.setColWidth(retDesc, 5 * w16);
+    g.setColWidth(retIssued, 2 * w16 - 150);
+    g.setColWidth(retSlip, 2 * w16 - 150);
+    g.setColWidth(retReturned, 2 * w16 + 100);
+    g.setColWidth(retStock, 2 * w16 + 100 - 600);
+    g.setColWidth(retAmount, 2 * w16);
+    g.setColWidth(retCode, w16 + 400);
+    g.setColWidth(retRemarks, 2 * (2 * w16 - 150) + 2000);
+    for (int c = retSellPriceIn; c < retColumns; ++c)
+        g.setColWidth(c, 0);
+    g.setEnabled(false);
+
+    FlexGrid& p = *mshflexReturnDrugs;
+    p.clearRows();
+    p.setFormatString(QStringLiteral("<Charge Slip |<Code |<Product Description |<Qty. Issued |<Qty. Returned|<Stock#|<Amount "));
+    p.setCols(7);
+    p.setRows(2);
+    const int widths[] = {1000, 600, 2000, 1000, 1000, 1000, 1000};
+    for (int c = 0; c < 7; ++c)
+        p.setColWidth(c, widths[c]);
+}
+
+void frmReturn::Form_Load()
+{
+    const QString word = isCSRMode ? QStringLiteral("Supplies") : QStringLiteral("Medicines");
+    if (ReturnOrAdjustment == 1)
+        window()->setWindowTitle(QStringLiteral("Post Returned ") + word);
+    else if (ReturnOrAdjustment == 2)
+        window()->setWindowTitle(QStringLiteral("Adjust Posted ") + word);
+    if (InorOut == 1)
+        m_captions[0]->setText(QStringLiteral("Admission No."));
+    else if (InorOut == 2)
+        m_captions[0]->setText(QStringLiteral("OPD No."));
+    cmdPosted->setText(QStringLiteral("List of Posted ") + word);
+    setupGrids();
+    for (int i = 0; i < 10; ++i)
+        m_labels[i]->clear();
+    try {
+        clsPatientHeader& p = patientComponent();
+        if (!PatientID.trimmed().isEmpty() && p.LoadInfo(PatientID.trimmed())) {
+            auto put = [this](int i, const QString& value) { m_labels[i]->setText(QStringLiteral(" ") + value); };
+            put(9, p.AdmissionNumber);
+            put(0, p.HospitalNumber);
+            put(2, p.PatientName);
+            put(3, p.Doctor);
+            put(4, p.RoomNumber);
+            put(1, p.StationID + QStringLiteral(" - ") + p.Station);
+            put(7, p.Age);
+            put(8, p.Sex.left(1));
+            put(5, ReturnOrAdjustment == 1 ? drugreturns::CurrentCreditMemo() : drugreturns::CurrentAdjustmentSlip());
+            flexMSEntry->setEnabled(true);
+            flexMSEntry->setRow(1);
+            flexMSEntry->setCol(retCode);
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+    refreshTotal();
+    cmdPrintSave->setEnabled(false);
+    cmdSave->setEnabled(false);
+    cmdClearRow->setEnabled(false);
+}
+
+bool frmReturn::Is_EmptyLine(int line) const
+{
+    for (int c = 1; c < retColumns; ++c)
+        if (!flexMSEntry->TextMatrix(line, c).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+bool frmReturn::Is_CompleteLine(int line) const
+{
+    const FlexGrid& g = *flexMSEntry;
+    return lead(g.TextMatrix(line, retReturned)) > 0 && lead(g.TextMatrix(line, retAmount)) > 0 &&
+           !g.TextMatrix(line, retCode).trimmed().isEmpty() && !g.TextMatrix(line, retSlip).trimmed().isEmpty();
+}
+
+bool frmReturn::Has_CompleteLine() const
+{
+    for (int r = 1; r <= kLines; ++r)
+        if (Is_CompleteLine(r))
+            return true;
+    return false;
+}
+
+QString frmReturn::Get_TotalAmount() const
+{
+    double sum = 0;
+    for (int r = 1; r <= kLines; ++r)
+        sum += lead(flexMSEntry->TextMatrix(r, retAmount));
+    return vb::Format(sum, QStringLiteral("###0.00"));
+}
+
+void frmReturn::refreshTotal()
+{
+    m_labels[6]->setText(QStringLiteral(" ") + Get_TotalAmount());
+}
+
+void frmReturn::refreshButtons()
+{
+    const int r = flexMSEntry->Row();
+    const bool complete = Has_CompleteLine();
+    cmdPrintSave->setEnabled(complete);
+    cmdSave->setEnabled(false);
+    cmdClearRow->setEnabled(flexMSEntry->isDataRow(r) && !Is_EmptyLine(r));
+}
+
+void frmReturn::Fill_PostingList()
+{
+    FlexGrid& p = *mshflexReturnDrugs;
+    p.clearRows();
+    p.setCols(7);
+    p.setRows(2);
+    for (int r = 1; r <= kLines; ++r) {
+        if (!Is_CompleteLine(r))
+            continue;
+        if (!p.TextMatrix(1, 0).trimmed().isEmpty())
+            p.setRows(p.Rows() + 1);
+        for (int c = 0; c < 7; ++c)
+            p.setTextMatrix(p.Rows() - 1, c, flexMSEntry->TextMatrix(r, c));
+    }
+}
+
+int frmReturn::Find_ItemLine(const QString& code, const QString& chargeSlip) const
+{
+    for (int r = 1; r <= kLines; ++r)
+        if (flexMSEntry->TextMatrix(r, retSlip).trimmed() == chargeSlip.trimmed() &&
+            flexMSEntry->TextMatrix(r, retCode).trimmed() == code.trimmed())
+            return r;
+    return 0;
+}
+
+QString frmReturn::Get_ActualAmount(const QString& chargeSlip, const QString& itemCode)
+{
+    QString result = QStringLiteral("0");
+    try {
+        RecordSet rs = db().call(QStringLiteral("INVENTORY..Pharma_GetActualAmount"), {chargeSlip, itemCode});
+        if (!rs.Eof())
+            result = vb::Format(rs.Fields(QStringLiteral("Amount")).toDouble(), QStringLiteral("##########.##"));
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+    return result;
+}
+
+void frmReturn::cmdEntry_Click()
+{
+    FlexGrid& g = *flexMSEntry;
+    const int r = g.Row();
+    if (!g.isEnabled() || !g.isDataRow(r))
+        return;
+    m_editor->cancel();
+    clsIssuedMedicines& list = issued();
+    const QString lineSlip = g.TextMatrix(r, retSlip).trimmed();
+    QString code;
+    if (lineSlip.isEmpty()) {
+        list.DrugsORCSR = !isCSRMode;
+        code = list.ListIssuedbyDrugs(PatientID.trimmed(),
+                                      isCSRMode ? QStringLiteral("List of Issued Supplies") : QStringLiteral("List of Issued Medicines"));
+    } else {
+        code = list.ShowList(PatientID.trimmed(), lineSlip, m_labels[2]);
+    }
+    if (code.trimmed().isEmpty())
+        return;
+    const QString slip = lineSlip.isEmpty() ? list.Chargeslip : lineSlip;
+    const int holder = Find_ItemLine(code, slip);
+    if (holder == r)
+        return;
+    if (holder != 0) {
+        MsgBox(QStringLiteral("Drug code is already in line ") + QString::number(holder) + QStringLiteral("."), vbInformation,
+               kNotification);
+        return;
+    }
+    DrugItem d;
+    if (!d.SearchDrug(code, list.LocationID))
+        return;
+    // A line picked again starts afresh: its quantity belonged to the other item.
+    for (int c = retSlip; c < retColumns; ++c)
+        g.setTextMatrix(r, c, QString());
+    g.setTextMatrix(r, retSlip, slip);
+    g.setTextMatrix(r, retCode, code);
+    g.setTextMatrix(r, retDesc, d.DrugName + QStringLiteral(" ") + d.Description);
+    g.setTextMatrix(r, retStock, QString::number(d.Invent.StockOnHand));
+    g.setTextMatrix(r, retSellPriceIn, QString::number(d.Invent.SellingPriceIn));
+    g.setTextMatrix(r, retLocation, list.LocationID);
+    if (list.IssuedQuantity > 0)
+        g.setTextMatrix(r, retUnitAmount, Get_ActualAmount(slip, code));
+    g.setTextMatrix(r, retIssued, QString::number(list.IssuedQuantity));
+    g.setTextMatrix(r, retAmount, vb::Format(0.0, QStringLiteral("####.##")));
+    refreshButtons();
+    g.setCol(retReturned);
+    m_editor->edit(r, retReturned);
+}
+
+bool frmReturn::validateCell(int row, int col, QString& text)
+{
+    if (col != retReturned)
+        return true;
+    if (lead(flexMSEntry->TextMatrix(row, retIssued)) < lead(text)) {
+        MsgBox(QStringLiteral("Quantity returned is greater than quantity issued."), vbExclamation, kNotification);
+        return false;
+    }
+    return true;
+}
+
+void frmReturn::cmdClearRow_Click()
+{
+    FlexGrid& g = *flexMSEntry;
+    const int r = g.Row();
+    if (!g.isDataRow(r) || Is_EmptyLine(r))
+        return;
+    if (MsgBox(QStringLiteral("Are you sure to delete the item?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
+        return;
+    m_editor->cancel();
+    for (int c = 0; c < retColumns; ++c)
+        g.setTextMatrix(r, c, QString());
+    refreshTotal();
+    cmdClearRow->setEnabled(false);
+    if (g.isEnabled())
+        g.setFocus();
+    Fill_PostingList();
+    refreshButtons();
+}
+
+void frmReturn::cmdPosted_Click()
+{
+    frmListPosted& list = form<frmListPosted>();
+    list.isCSRMode = isCSRMode;
+    list.IdNum = PatientID.trimmed();
+    list.Show(vbModal);
+}
+
+void frmReturn::cmdClose_Click()
+{
+    if (MsgBox(QStringLiteral("Are you sure to leave this window?"), vbQuestion | vbYesNo, kConfirmation) == vbYes)
+        Unload();
+}
+
+void frmReturn::Form_QueryUnload(bool& cancel)
+{
+    if (Has_CompleteLine() &&
+        MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
+        cancel = true;
+}
+
+bool frmReturn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == window() && key->key() == Qt::Key_Escape) {
+            cmdClose_Click();
+            if (isLoaded() && cmdClose)
+                cmdClose->setFocus();
+            return true;
+        }
+        if (watched == flexMSEntry && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            flexMSEntry->Col() == retCode) {
+            Guarded([this] { cmdEntry_Click(); });
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+bool frmReturn::confirmUser()
+{
+    for (;;) {
+        gValidatedUserID.clear();
+        frmTransaction_UserValidation& v = form<frmTransaction_UserValidation>();
+        v.PostOrCancel = 1;
+        v.Show(vbModal);
+        if (!gValidatedUserID.trimmed().isEmpty())
+            break;
+        if (MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf +
+                       QStringLiteral("Are you sure you want to return this medicine(s)?"),
+                   vbQuestion | vbYesNo, kConfirmation) != vbYes)
+            return false;
+    }
+    if (!gIsAllowSupervisorCodeForCancellationOfCharges) {
+        gSupervisorID.clear();
+        return true;
+    }
+    for (;;) {
+        form<frmSupervisorAccessCode>().Show(vbModal);
+        if (!gSupervisorID.trimmed().isEmpty())
+            return true;
+        if (MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf +
+                       QStringLiteral("Are you sure you want to save/continue this transaction(s)?"),
+                   vbQuestion | vbYesNo, kConfirmation) != vbYes)
+            return false;
+    }
+}
+
+bool frmReturn::cmdPrintSave_Click()
+{
+    try {
+        if (Check_AccountClosed())
+            return false;
+        m_editor->commit();
+        if (!confirmUser())
+            return false;
+        cmdPrintSave->setEnabled(false);
+        const FlexGrid& g = *flexMSEntry;
+        for (int r = 1; r <= kLines; ++r) {
+            const bool picked = !g.TextMatrix(r, retSlip).isEmpty() && !g.TextMatrix(r, retCode).isEmpty() &&
+                                !g.TextMatrix(r, retDesc).isEmpty() && !g.TextMatrix(r, retIssued).isEmpty();
+            if (!picked || Is_CompleteLine(r))
+                continue;
+            if (MsgBox(QStringLiteral("Row ") + QString::number(r) +
+                           QStringLiteral(" can't be saved. Please enter the quantity to be returned. Do you want to enter the "
+                                          "quantity now?"),
+                       vbCritical | vbYesNo, kConfirmation) == vbYes) {
+                flexMSEntry->setFocus();
+                refreshButtons();
+                return false;
+            }
+        }
+        Fill_PostingList();
+        if (mshflexReturnDrugs->TextMatrix(1, 0).trimmed().isEmpty()) {
+            refreshButtons();
+            return false;
+        }
+        const QString memo = Post_ReturnedItems();
+        if (memo.isEmpty()) {
+            refreshButtons();
+            return false;
+        }
+        m_labels[5]->setText(QStringLiteral(" ") + memo);
+        if (!gSettings->NoDirectReturnSupplies()) {
+            Open_Report(Report_Path(QStringLiteral("CMSlip.rpt")),
+                        {label(2), PatientID.trimmed(), label(4), label(0), QStringLiteral("INITIAL"), gValidatedUserName.trimmed(),
+                         gValidatedUserID.trimmed(), memo, gHospitalName, gHospitalAddress, gValidationRemarks.trimmed()});
+            Show_Report(false, QStringLiteral("Reprint Credit Memo Slip"), false, true, false);
+        }
+        Form_Load();
+        return true;
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        if (isLoaded())
+            refreshButtons();
+        return false;
+    }
+}
+
+// Every line of the posting list under one credit memo, in one transaction:
+// a failure leaves nothing written, so posting again cannot write a line twice.
+QString frmReturn::Post_ReturnedItems()
+{
+    const FlexGrid& p = *mshflexReturnDrugs;
+    const QString hospNum = label(0);
+    const QString idNum = PatientID.trimmed();
+    const QString revenue = revenueCode();
+    const bool direct = !gSettings->NoDirectReturnSupplies();
+    Transaction t;
+    const QString memo = drugreturns::Draw_CreditMemo(db());
+    if (memo.isEmpty()) {
+        t.rollback();
+        MsgBox(QStringLiteral("No credit memo sequence number is set. Please notify the EDP department."), vbInformation,
+               kNotification);
+        return QString();
+    }
+    Erase_CreditMemo(gValidatedUserID, idNum, memo);
+    for (int r = 1; r < p.Rows(); ++r) {
+        auto cell = [&](int c) { return p.TextMatrix(r, c); };
+        // The quantity is checked again against what the issue still holds,
+        // whatever way the cell was filled.
+        const double returned = lead(cell(retReturned));
+        const double held = drugreturns::QuantityIssued(idNum, cell(retCode), cell(retSlip));
+        if (returned > held + 1e-9)
+            throw DbError(QStringLiteral("Quantity returned is greater than quantity issued (%1, line %2).")
+                              .arg(cell(retCode).trimmed())
+                              .arg(r));
+        if (direct) {
+            Get_ServerDate();
+            drugreturns::ReturnEntry e;
+            e.HospNum = hospNum;
+            e.IdNum = idNum;
+            e.ItemID = cell(retCode);
+            e.ChargeSlip = cell(retSlip);
+            e.QtyReturned = returned;
+            e.QtyIssued = lead(cell(retIssued));
+            e.Amount = lead(cell(retAmount));
+            e.UserID = gValidatedUserID;
+            e.LocationID = flexMSEntry->TextMatrix(Find_ItemLine(cell(retCode), cell(retSlip)), retLocation);
+            e.RoomID = label(4);
+            e.RevenueID = revenue;
+            e.CreditMemoNum = memo;
+            drugreturns::Append_ReturnStockCard(e);
+            db().execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET StationID = ? WHERE IDNum = ? AND RevenueID = ? "
+                                        "AND ItemID = ? AND ReferenceNum = ?"),
+                         {gStationID.toString().trimmed(), idNum, revenue, cell(retCode).trimmed(), cell(retSlip).trimmed()});
+        }
+        auto numberOrZero = [&](int c) { return cell(c).trimmed().isEmpty() ? 0.0 : lead(cell(c)); };
+        db().call(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"),
+                  {hospNum, idNum, revenue, cell(retCode), numberOrZero(retIssued), numberOrZero(retReturned),
+                   numberOrZero(retAmount), cell(retSlip), memo, QString(), gValidatedUserID, gStationID});
+        if (direct) {
+            db().call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                      {idNum, revenue, cell(retCode), lead(cell(retAmount)), gSupervisorID, returned, memo, gValidationRemarks});
+            if (!gValidationRemarks.trimmed().isEmpty())
+                db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET Remarks = ? WHERE CreditMemoNum = ?"),
+                             {gValidationRemarks.trimmed(), memo});
+        }
+    }
+    t.commit();
+    return memo;
+}

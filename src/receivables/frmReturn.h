@@ -1,0 +1,88 @@
+#pragma once
+// "Post Returned Medicines" / "Post Returned Supplies": issued items of the
+// chart's patient picked line by line with the quantity that comes back, and
+// posted together under one credit memo. The opener sets isCSRMode,
+// PatientID and ReturnOrAdjustment, then shows the window modally.
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+
+class CellEditor;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The entry grid's columns.
+enum ReturnCol {
+    retSlip = 0,
+    retCode = 1,
+    retDesc = 2,
+    retIssued = 3,
+    retReturned = 4,
+    retStock = 5,
+    retAmount = 6,
+    retRemarks = 7,
+    retSellPriceIn = 8,
+    retLocation = 9,
+    retUnitAmount = 10,
+    retColumns = 12
+};
+
+class frmReturn : public Form {
+    Q_OBJECT
+public:
+    bool isCSRMode = false;
+    QString PatientID;
+    int ReturnOrAdjustment = 1;
+    int InorOut = 0;
+
+    Ctl<FlexGrid> flexMSEntry{this};
+    Ctl<FlexGrid> mshflexReturnDrugs{this};
+    Ctl<QLineEdit> txtEntry{this};
+    Ctl<QPushButton> cmdEntry{this}, cmdClearRow{this}, cmdPosted{this}, cmdSave{this}, cmdPrintSave{this}, cmdClose{this};
+    // The header's value labels 0 to 9 (objectNames lblPatInfo_0 ..).
+    QLabel* lblPatInfo(int index) const;
+    CellEditor* Editor() const { return m_editor; }
+
+    static constexpr int kLines = 30;
+
+    bool Is_EmptyLine(int line) const;
+    bool Is_CompleteLine(int line) const;
+    bool Has_CompleteLine() const;
+    QString Get_TotalAmount() const;
+    void Fill_PostingList();
+    int Find_ItemLine(const QString& code, const QString& chargeSlip) const;
+    QString Get_ActualAmount(const QString& chargeSlip, const QString& itemCode);
+
+    // Picks an issued item for the current line.
+    void cmdEntry_Click();
+    void cmdClearRow_Click();
+    void cmdPosted_Click();
+    void cmdClose_Click();
+    // The Post command: true when the lines were posted.
+    bool cmdPrintSave_Click();
+
+protected:
+    QWidget* createWindow() override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setupGrids();
+    void refreshButtons();
+    void refreshTotal();
+    bool validateCell(int row, int col, QString& text);
+    bool confirmUser();
+    QString Post_ReturnedItems();
+    QString revenueCode() const { return isCSRMode ? QStringLiteral("CC") : QStringLiteral("PC"); }
+    QString label(int index) const;
+
+    CellEditor* m_editor = nullptr;
+    QPointer<QLabel> m_labels[10];
+    QPointer<QLabel> m_captions[13];
+};
+
+// Opens the return window for the patient, as the request windows' return
+// buttons do: central-supply items when csr is true, medicines otherwise.
+void Open_ReturnEntry(bool csr, const QString& patientId);

@@ -1,0 +1,63 @@
+#pragma once
+// The set-up of the receivable tests: the charge tests' catalogue and nurse,
+// with the admitted patient billed and reopened for late charges, and a
+// second admission that the chart holds.
+#include "charges/charges_fixture.h"
+#include "receivables/frmRecievable.h"
+#include "receivables/frmSearchRecievable.h"
+
+namespace receivablesfixture {
+
+using namespace chargesfixture;
+
+inline const QString kChartIdNum = QStringLiteral("240002");
+
+inline void billedPatient()
+{
+    Connection& c = db();
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex) VALUES "
+                             "(?, 'DELA CRUZ', 'JUAN', 'P', 'M'), ('H0002', 'SANTOS', 'ANA', 'R', 'F')"),
+              {kHospNum});
+    c.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ?, AdmDate = ?, LateCharges = 1, AccountNum = ? "
+                             "WHERE IdNum = ?"),
+              {QDateTime(QDate(2026, 12, 10), QTime(9, 0)), QDateTime(QDate(2026, 12, 1), QTime(8, 0)), kHospNum, kIdNum});
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID, AdmDate) VALUES (?, 'H0002', '301', ?)"),
+              {kChartIdNum, QDateTime(QDate(2026, 12, 11), QTime(8, 0))});
+}
+
+inline void start()
+{
+    chargesfixture::start();
+    billedPatient();
+}
+
+// Opens the window and picks the billed patient through its search, as a
+// user does: last name, Search, double-click on the row.
+inline frmRecievable& openOnPatient(MessageScript& ms)
+{
+    frmRecievable& f = form<frmRecievable>();
+    f.Show();
+    ms.expectModal(QStringLiteral("frmSearchRecievable"), [](QDialog*) {
+        frmSearchRecievable& s = form<frmSearchRecievable>();
+        QTest::keyClicks(s.txtSearch0, QStringLiteral("dela"));
+        QTest::mouseClick(s.Command1, Qt::LeftButton);
+        s.MSHFlexList->setRow(1);
+        s.MSHFlexList->setCol(3);
+        const QPoint at = s.MSHFlexList->cellRect(1, 3).center();
+        QTest::mouseClick(s.MSHFlexList->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(s.MSHFlexList->viewport(), Qt::LeftButton, {}, at);
+        return 0;
+    });
+    QTest::mouseClick(f.Command1(3), Qt::LeftButton);
+    return f;
+}
+
+inline void expectSave(MessageScript& ms)
+{
+    ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and the "
+                             "Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
+              vbYes);
+    signAs(ms, QStringLiteral("NURSE01"));
+}
+
+} // namespace receivablesfixture

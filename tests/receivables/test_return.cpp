@@ -1,0 +1,312 @@
+// Returns of issued items: picked from the patient's issues, checked against
+// what was issued, posted under one credit memo with stock-card credits,
+// billing adjustments and communication rows, and the credit memo printed.
+#include "components/drugreturns.h"
+#include "platform/db/procedures.h"
+#include "receivables/frmReturn.h"
+#include "receivables_fixture.h"
+#include "shared/modReports.h"
+
+#include <QDialog>
+#include <QSet>
+
+#include <thread>
+
+using namespace receivablesfixture;
+
+class TestReturn : public QObject {
+    Q_OBJECT
+
+private:
+    // Four vials of the pharmacy item and ten pairs of gloves issued under C0100O.
+    static void issue()
+    {
+        for (const auto& [item, qty, amount, location, revenue] :
+             {std::tuple{"1001", 4.0, 1400.0, "PH1", "PH"}, std::tuple{"2001", 10.0, 450.0, "CS1", "CS"}}) {
+            StockCardEntry e;
+            e.HospNum = kHospNum;
+            e.IdNum = kIdNum;
+            e.ItemID = QString::fromLatin1(item);
+            e.RefNum = QStringLiteral("C0100O");
+            e.Quantity = qty;
+            e.Amount = amount;
+            e.UserID = QStringLiteral("NURSE01");
+            e.LocationID = QString::fromLatin1(location);
+            e.RevenueID = QString::fromLatin1(revenue);
+            DrugItem().AppendStockCard(e);
+        }
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvCreditMemoCounter (CreditMemo, AdjustmentSlip) VALUES (100, 1)"));
+    }
+
+    static frmReturn& open(bool csr)
+    {
+        frmReturn& f = form<frmReturn>();
+        f.isCSRMode = csr;
+        f.PatientID = kIdNum;
+        f.ReturnOrAdjustment = 1;
+        f.Load();
+        f.window()->show();
+        return f;
+    }
+
+    // Picks the item from the issued-items list through the "..." button.
+    static void pick(MessageScript& ms, frmReturn& f, int line, const QString& item)
+    {
+        f.flexMSEntry->setRow(line);
+        f.flexMSEntry->setCol(retCode);
+        ms.expectModal(QStringLiteral("frmIssuedMedicines"), [item](QDialog* dlg) {
+            auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("grdIssued"));
+            for (int r = 1; r < grid->Rows(); ++r)
+                if (grid->TextMatrix(r, 1) == item)
+                    grid->setRow(r);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(f.cmdEntry, Qt::LeftButton);
+    }
+
+    // The credit memo opens in the modal medication-sheet viewer: its text
+    // is read while it shows.
+    static void expectSlip(MessageScript& ms, QString& text)
+    {
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&text](QDialog*) {
+            text = gReport ? gReport->toText() : QString();
+            return 0;
+        });
+    }
+
+    static void typeQuantity(frmReturn& f, const QString& qty)
+    {
+        QVERIFY(f.Editor()->isEditing());
+        QCOMPARE(f.Editor()->col(), int(retReturned));
+        f.txtEntry->selectAll();
+        QTest::keyClicks(f.txtEntry, qty);
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+    }
+
+private slots:
+    void init()
+    {
+        receivablesfixture::start();
+        issue();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gReport.reset();
+    }
+
+    void returnPostedUnderOneCreditMemo()
+    {
+        frmReturn& f = open(false);
+        QCOMPARE(f.window()->windowTitle(), QStringLiteral("Post Returned Medicines"));
+        QCOMPARE(f.lblPatInfo(5)->text(), QStringLiteral(" CM000100"));
+        QCOMPARE(f.lblPatInfo(2)->text(), QStringLiteral(" DELA CRUZ, JUAN P"));
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        ms.verifyDone();
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retSlip), QStringLiteral("C0100O"));
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retIssued), QStringLiteral("4"));
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retDesc), QStringLiteral("CEFAZOLIN 1 G VIAL"));
+        QVERIFY(!f.cmdPrintSave->isEnabled());
+        // More than was issued is refused; the cell keeps nothing of it.
+        ms.expect(QStringLiteral("Quantity returned is greater than quantity issued."), QStringLiteral("Notification"), vbExclamation,
+                  vbOK);
+        typeQuantity(f, QStringLiteral("5"));
+        ms.verifyDone();
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QString());
+        typeQuantity(f, QStringLiteral("3"));
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retAmount), QStringLiteral("1050.00"));
+        QCOMPARE(f.lblPatInfo(6)->text(), QStringLiteral(" 1050.00"));
+        QVERIFY(f.cmdPrintSave->isEnabled());
+
+        signAs(ms, QStringLiteral("NURSE01"));
+        QString slip;
+        expectSlip(ms, slip);
+        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
+        ms.verifyDone();
+
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum = 'CM000100' AND "
+                                      "ItemID = '1001' AND Quantity = -3 AND Amount = -1050 AND TransType = 'C' AND RefNum = 'C0100O' "
+                                      "AND RevenueID = 'PC' AND QtyIssued = 4 AND Remarks = 'CHARGED TO THE WRONG PATIENT'")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 9);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE RefNum = 'CM000100' AND Amount = 1050 "
+                                      "AND Quantity = 3 AND RevenueID = 'PC'")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCreditMemoCommunication WHERE CreditMemoNum = 'CM000100' "
+                                      "AND ItemID = '1001' AND QtyReturned = 3 AND QtyIssued = 4 AND StationID = 'OR'")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter")), 101);
+        QVERIFY2(slip.contains(QStringLiteral("CM000100")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("CEFAZOLIN")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("1,050.00")), qPrintable(slip));
+        // Reloaded for the next return; the issue now holds one vial.
+        QCOMPARE(f.lblPatInfo(5)->text(), QStringLiteral(" CM000101"));
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retCode), QString());
+        QCOMPARE(drugreturns::QuantityIssued(kIdNum, QStringLiteral("1001"), QStringLiteral("C0100O")), 1.0);
+    }
+
+    // Supplies mode offers only the central-supply issues and posts under "CC".
+    void suppliesReturn()
+    {
+        frmReturn& f = open(true);
+        QCOMPARE(f.window()->windowTitle(), QStringLiteral("Post Returned Supplies"));
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmIssuedMedicines"), [](QDialog* dlg) {
+            auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("grdIssued"));
+            [&] { QCOMPARE(grid->Rows(), 2); QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("2001")); }();
+            grid->setRow(1);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            return 0;
+        });
+        f.flexMSEntry->setRow(1);
+        QTest::mouseClick(f.cmdEntry, Qt::LeftButton);
+        typeQuantity(f, QStringLiteral("10"));
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retAmount), QStringLiteral("450.00"));
+        signAs(ms, QStringLiteral("NURSE01"));
+        QString slip;
+        expectSlip(ms, slip);
+        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum = 'CM000100' AND "
+                                      "RevenueID = 'CC' AND LocationID = 'CS1' AND Quantity = -10")),
+                 1);
+    }
+
+    // The same issue on two lines is refused, naming the line that holds it.
+    void duplicatePickRefused()
+    {
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        typeQuantity(f, QStringLiteral("1"));
+        f.flexMSEntry->setRow(2);
+        f.flexMSEntry->setCol(retCode);
+        ms.expectModal(QStringLiteral("frmIssuedMedicines"), [](QDialog* dlg) {
+            dlg->findChild<FlexGrid*>(QStringLiteral("grdIssued"))->setRow(1);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            return 0;
+        });
+        ms.expect(QStringLiteral("Drug code is already in line 1."), QStringLiteral("Notification"), vbInformation, vbOK);
+        QTest::mouseClick(f.cmdEntry, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(f.flexMSEntry->TextMatrix(2, retCode), QString());
+    }
+
+    // A failure at the last statement of a posting leaves nothing and keeps
+    // the lines; the credit memo number is not used up.
+    void failedPostingLeavesNothing()
+    {
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        typeQuantity(f, QStringLiteral("2"));
+        const ProcedureInfo saved = *procedures::find(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"));
+        procedures::add(saved.name, saved.parameters,
+                        [](Connection&, QVariantList&) -> RecordSet { throw DbError(QStringLiteral("Billing is offline.")); });
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expectContaining(QStringLiteral("Billing is offline."));
+        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
+        ms.verifyDone();
+        procedures::add(saved.name, saved.parameters, saved.body);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum IS NOT NULL")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCreditMemoCommunication")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 6);
+        QCOMPARE(count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter")), 100);
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QStringLiteral("2"));
+        QVERIFY(f.cmdPrintSave->isEnabled());
+    }
+
+    void postRefusals_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no counter") << "DELETE FROM INVENTORY..tbInvCreditMemoCounter"
+                                    << "No credit memo sequence number is set. Please notify the EDP department.";
+        QTest::newRow("returned meanwhile")
+            << "INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount, LocationID) "
+               "VALUES ('240001', 'C0100O', '1001', -3, -1050, 'PH1')"
+            << "Quantity returned is greater than quantity issued (1001, line 1).";
+    }
+    void postRefusals()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        typeQuantity(f, QStringLiteral("2"));
+        db().execute(setup);
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expectContaining(message);
+        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCreditMemoCommunication")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo")), 0);
+    }
+
+    // A line picked without a quantity is named before anything is written:
+    // Yes goes back to the grid, No posts the complete lines only.
+    void pickedLineWithoutQuantity_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("posted");
+        QTest::newRow("enter it now") << int(vbYes) << 0;
+        QTest::newRow("leave it out") << int(vbNo) << 1;
+    }
+    void pickedLineWithoutQuantity()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, posted);
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        typeQuantity(f, QStringLiteral("1"));
+        const QStringList picked{"C0100O", "2001", "SURGICAL GLOVES PAIR", "10"};
+        for (int c = 0; c < picked.size(); ++c)
+            f.flexMSEntry->setTextMatrix(2, c, picked.at(c));
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expect(QStringLiteral("Row 2 can't be saved. Please enter the quantity to be returned. Do you want to enter the quantity now?"),
+                  QStringLiteral("Confirmation"), vbCritical | vbYesNo, answer);
+        QString slip;
+        if (posted)
+            expectSlip(ms, slip);
+        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum IS NOT NULL")), posted);
+    }
+
+    void twoWorkstationsNeverShareACreditMemo()
+    {
+        constexpr int perStation = 30;
+        QStringList drawn[2];
+        QString failure[2];
+        auto station = [&](int k) {
+            try {
+                Connection c(QStringLiteral("station%1").arg(k));
+                c.connect(testdb::spec());
+                for (int i = 0; i < perStation; ++i)
+                    drawn[k] << drugreturns::Draw_CreditMemo(c);
+                c.close();
+            } catch (const std::exception& e) {
+                failure[k] = QString::fromUtf8(e.what());
+            }
+        };
+        std::thread a(station, 0), b(station, 1);
+        a.join();
+        b.join();
+        QCOMPARE(failure[0], QString());
+        QCOMPARE(failure[1], QString());
+        QSet<QString> all;
+        for (const QStringList& list : drawn)
+            for (const QString& s : list) {
+                QVERIFY(!s.isEmpty());
+                all.insert(s);
+            }
+        QCOMPARE(all.size(), 2 * perStation);
+    }
+};
+
+QTEST_MAIN(TestReturn)
+#include "test_return.moc"
