@@ -1,11 +1,14 @@
 // The chart's accessors, and their registration for the shared modules
 // that read the chart without knowing its class.
 #include "chart/frmFinal.h"
+#include "chart/modPrecautions.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/windowlinks.h"
 
 #include <QTimer>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -29,6 +32,22 @@ void frmFinal::ShowNewRoom(const QString& room)
 }
 QString frmFinal::Diet() const { return textOf(txtAdiet); }
 QString frmFinal::AdmittingDiagnosis() const { return textOf(txtADMDiagnosis); }
+QString frmFinal::Height() const { return textOf(txtHt); }
+QString frmFinal::Weight() const { return textOf(txtWt); }
+
+void frmFinal::SetDiet(const QString& diet)
+{
+    if (txtAdiet)
+        txtAdiet->setText(diet);
+}
+
+void frmFinal::SetHeightWeight(const QString& height, const QString& weight)
+{
+    if (txtHt)
+        txtHt->setText(height);
+    if (txtWt)
+        txtWt->setText(weight);
+}
 QTextEdit* frmFinal::ClinicalText() const { return rtbClinical; }
 
 QListWidget* frmFinal::LaboratoryList() const
@@ -80,3 +99,8 @@ const bool registered = [] {
 }();
 
 } // namespace
+
+void frmFinal::CheckPrecautions()
+{
+    Check_Precautions(AdmissionNumber(), cmdPrecautions, tmrBlinkPrecautions);
+}

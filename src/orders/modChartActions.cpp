@@ -11,6 +11,8 @@
 #include "components/clsSOA.h"
 #include "components/clsSorvenna.h"
 #include "examrequests/frmReprintLabForm.h"
+#include "assessments/frmAssessmentClinical.h"
+#include "assessments/frmCashAssessment.h"
 #include "charges/modPostCharges.h"
 #include "orders/frmChartStandIn.h"
 #include "orders/modRequestGate.h"
@@ -76,7 +78,7 @@ void Open_CashAssessment(frmFinal& chart)
                vbExclamation, kNotification);
         return;
     }
-    Open_StandIn(QStringLiteral("Cash Assessment Entry"));
+    Show_CashAssessment(chart.Charge_Patient());
 }
 
 } // namespace
@@ -150,7 +152,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
             break;
         }
         case 9:
-            Open_StandIn(QStringLiteral("Clinical Assessment"));
+            Show_ClinicalAssessment(chart.Charge_Patient());
             break;
         case 10:
             Open_StandIn(QStringLiteral("Notification for Hemodialysis"));

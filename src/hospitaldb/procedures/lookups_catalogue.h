@@ -19,6 +19,16 @@ inline Catalogue catalogueOf(const QString& dept)
         return {QStringLiteral("BUILD_FILE..tbCoXrayExam"), QStringLiteral("XrayExamID"), {}};
     if (d == QLatin1String("US"))
         return {QStringLiteral("BUILD_FILE..tbCoUltraExam"), QStringLiteral("UltraExamID"), {}};
+    if (d == QLatin1String("CT"))
+        return {QStringLiteral("BUILD_FILE..tbCoCTExam"), QStringLiteral("CTExamID"), {}};
+    if (d == QLatin1String("HS"))
+        return {QStringLiteral("BUILD_FILE..tbCoHSExam"), QStringLiteral("HSExamID"), {}};
+    if (d == QLatin1String("NU"))
+        return {QStringLiteral("BUILD_FILE..tbCoNucExam"), QStringLiteral("NucExamID"), {}};
+    if (d == QLatin1String("PT"))
+        return {QStringLiteral("BUILD_FILE..tbCoPTExam"), QStringLiteral("PTExamID"), {}};
+    if (d == QLatin1String("PA"))
+        return {QStringLiteral("BUILD_FILE..tbCoRtsExam"), QStringLiteral("RtsExamID"), {}};
     return {QStringLiteral("BUILD_FILE..tbCoOtherRevenue"), QStringLiteral("OtherRevenueID"), d};
 }
 
