@@ -3,6 +3,7 @@
 #include "chart/frmFinal.h"
 #include "chart/modPatientHeader.h"
 #include "components/clsPatientSearch.h"
+#include "examrequests/frmExamLists.h"
 #include "examrequests/frmRemarks.h"
 #include "orders/frmChartStandIn.h"
 #include "orders/modOrderCart.h"
@@ -243,7 +244,8 @@ void pgChartOrders::Form_Initialize()
     loadCatalogue(lstListOthers, QStringLiteral("STATION..OtherExams"),
                   [](const RecordSet& rs) { return Other_CatalogueItem(field(rs, "ItemName"), field(rs, "RevenueID")); },
                   [](const RecordSet&) { return true; });
-    // The seven examination dialogs load their own catalogues when they exist.
+    for (frmExamList* dialog : ExamLists())
+        dialog->Fill();
     m_loadingLists = false;
     status->mListZoomed = false;
 }
@@ -397,6 +399,8 @@ void pgChartOrders::cmdDelete_Click()
         for (QListWidgetItem* it : found)
             untick(it);
     }
+    if (frmExamList* dialog = ExamList_OfList(listName))
+        dialog->Untick(g.TextMatrix(row, cart::String));
     Remove_GridExam(g.TextMatrix(row, cart::Code).trimmed(), *mshflexProfileList);
     Remove_OrderRow(g, row);
 }
@@ -499,7 +503,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
                 open = Is_Client("ZUB");
             }
         }
-        if (open)
+        if (open && !Open_ExamListDialog(code, text))
             Open_StandIn(caption);
         untick(item);
     } catch (const std::exception& e) {
