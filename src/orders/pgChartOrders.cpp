@@ -5,6 +5,7 @@
 #include "components/clsPatientSearch.h"
 #include "examrequests/frmExamLists.h"
 #include "examrequests/frmRemarks.h"
+#include "examrequests/frmRequest.h"
 #include "orders/frmChartStandIn.h"
 #include "orders/modOrderCart.h"
 #include "orders/modRequestGate.h"
@@ -504,7 +505,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
             }
         }
         if (open && !Open_ExamListDialog(code, text))
-            Open_StandIn(caption);
+            Open_RequestEntry(caption, code);
         untick(item);
     } catch (const std::exception& e) {
         Show_Error(e);
@@ -522,9 +523,10 @@ void pgChartOrders::cmdMore_Click(const QString& dept)
             return;
         if (dept == QLatin1String("XR"))
             gRemarkDept = dept;
-        Open_StandIn(dept == QLatin1String("LB") ? QStringLiteral("Laboratory Request Entry")
-                     : dept == QLatin1String("US") ? QStringLiteral("Ultrasound Request Entry")
-                                                   : QStringLiteral("Xray Request Entry"));
+        Open_RequestEntry(dept == QLatin1String("LB") ? QStringLiteral("Laboratory Request Entry")
+                          : dept == QLatin1String("US") ? QStringLiteral("Ultrasound Request Entry")
+                                                        : QStringLiteral("Xray Request Entry"),
+                          dept);
     } catch (const std::exception& e) {
         Show_Error(e);
     }
