@@ -85,8 +85,7 @@ constexpr int kDosages = 16;
 
 bool isDoctorDept(const QString& dept)
 {
-    return dept == QLatin1String("OB") || dept == QLatin1String("SU") || dept == QLatin1String("AN") ||
-           dept == QLatin1String("MD");
+    return dept == QLatin1String("OB") || dept == QLatin1String("SU") || dept == QLatin1String("AN") || dept == QLatin1String("MD");
 }
 
 bool isOutPatient(const QString& idNum)
@@ -135,14 +134,7 @@ void frmCharge::buildControls(QWidget* w)
         const char* name;
         const char* caption;
     };
-    const Box boxes[] = {{&txtPatient, "txtPatient", "Patient Name"}, {&txtPno, "txtPno", "Hospital#"},
-                         {&txtId, "txtId", "Admission#"},            {&txtRoom, "txtRoom", "Room #"},
-                         {&txtAge, "txtAge", "Age"},                  {&txtSex, "txtSex", "Sex"},
-                         {&txtDob, "txtDob", "Birthdate"},            {&txtBloodType, "txtBloodType", "B.T."},
-                         {&txtStatus, "txtStatus", "Status"},         {&txtAdiet, "txtAdiet", "Diet"},
-                         {&txtDiagnosis, "txtDiagnosis", "Diag."},    {&txtDateAdmitted, "txtDateAdmitted", "ADM. Date"},
-                         {&txtDateDischarged, "txtDateDischarged", "DCR. Date"}, {&txtDoctor1, "txtDoctor1", "Admitting Dr.:"},
-                         {&txtDoctor2, "txtDoctor2", "Attending Dr.:"}, {&txtDoctor3, "txtDoctor3", ""}};
+    const Box boxes[] = {{&txtPatient, "txtPatient", "Patient Name"}, {&txtPno, "txtPno", "Hospital#"}, {&txtId, "txtId", "Admission#"}, {&txtRoom, "txtRoom", "Room #"}, {&txtAge, "txtAge", "Age"}, {&txtSex, "txtSex", "Sex"}, {&txtDob, "txtDob", "Birthdate"}, {&txtBloodType, "txtBloodType", "B.T."}, {&txtStatus, "txtStatus", "Status"}, {&txtAdiet, "txtAdiet", "Diet"}, {&txtDiagnosis, "txtDiagnosis", "Diag."}, {&txtDateAdmitted, "txtDateAdmitted", "ADM. Date"}, {&txtDateDischarged, "txtDateDischarged", "DCR. Date"}, {&txtDoctor1, "txtDoctor1", "Admitting Dr.:"}, {&txtDoctor2, "txtDoctor2", "Attending Dr.:"}, {&txtDoctor3, "txtDoctor3", ""}};
     int i = 0;
     for (const Box& b : boxes) {
         auto* box = addControl<QLineEdit>(body, b.name);
@@ -362,9 +354,7 @@ void frmCharge::Form_Activate()
 bool frmCharge::Set_Patient(const ChargePatient& patient)
 {
     if (isLoaded() && Has_UnsavedLines() && patient.txtId.trimmed() != m_patient.txtId.trimmed()) {
-        MsgBox(QStringLiteral("Post Charges is still open for ") + m_patient.txtPatient.trimmed() +
-                   QStringLiteral(" with charges that were not saved.") + vbCrLf +
-                   QStringLiteral("Please save or clear them first."),
+        MsgBox(QStringLiteral("Post Charges is still open for ") + m_patient.txtPatient.trimmed() + QStringLiteral(" with charges that were not saved.") + vbCrLf + QStringLiteral("Please save or clear them first."),
                vbInformation, kNotification);
         return false;
     }
@@ -527,9 +517,9 @@ bool frmCharge::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtEntry && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int col = m_editor->col();
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Up ||
-            key->key() == Qt::Key_Down) {
-            const int code = key->key() == Qt::Key_Up ? 38 : key->key() == Qt::Key_Down ? 40 : 13;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            const int code = key->key() == Qt::Key_Up ? 38 : key->key() == Qt::Key_Down ? 40
+                                                                                        : 13;
             try {
                 txtEntry_KeyDown(code);
             } catch (const std::exception& e) {
@@ -545,8 +535,7 @@ bool frmCharge::eventFilter(QObject* watched, QEvent* event)
         if (t == QLatin1String("'"))
             return true;
         // Quantities and prices take digits, the point and the slash only.
-        if ((col == chgQty || col == chgPrice) && t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() &&
-            t != QLatin1String(".") && t != QLatin1String("/"))
+        if ((col == chgQty || col == chgPrice) && t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() && t != QLatin1String(".") && t != QLatin1String("/"))
             return true;
     }
     if (watched == window() && event->type() == QEvent::KeyPress) {
@@ -636,8 +625,7 @@ void frmCharge::moveVertical(int step)
     if (r < 1 || r >= g.Rows())
         return;
     const QString dept = g.TextMatrix(r, chgDept);
-    if (col == chgPrice && dept != QLatin1String("MD") &&
-        (dept != QLatin1String("OR") || !gSettings->EditORAmount()) && !gIsAllowEditAmount)
+    if (col == chgPrice && dept != QLatin1String("MD") && (dept != QLatin1String("OR") || !gSettings->EditORAmount()) && !gIsAllowEditAmount)
         return;
     if (dept.isEmpty() && col > chgDept)
         return;
@@ -720,8 +708,7 @@ bool frmCharge::Check_DuplicateItem(const QString& code) const
     const FlexGrid& g = *mshflexEntry;
     const int p = g.Row();
     for (int i = 1; i <= g.Rows() - 2; ++i) {
-        if (i != p && g.TextMatrix(i, chgDept).trimmed() == g.TextMatrix(p, chgDept).trimmed() &&
-            code.trimmed() == g.TextMatrix(i, chgItem).trimmed())
+        if (i != p && g.TextMatrix(i, chgDept).trimmed() == g.TextMatrix(p, chgDept).trimmed() && code.trimmed() == g.TextMatrix(i, chgItem).trimmed())
             return true;
     }
     return false;
@@ -809,10 +796,8 @@ void frmCharge::Command1_Click(int index)
             Save_Charges();
             break;
         case 1:
-            if (gPatientType == QLatin1String("I") && gSettings->DisablePackageIfNotTagged() &&
-                !Check_HasPackage(m_patient.txtId.trimmed())) {
-                MsgBox(QStringLiteral("Sorry, no package was tagged for this patient.") + vbCrLf + vbCrLf +
-                           QStringLiteral("Please call the Admitting Department."),
+            if (gPatientType == QLatin1String("I") && gSettings->DisablePackageIfNotTagged() && !Check_HasPackage(m_patient.txtId.trimmed())) {
+                MsgBox(QStringLiteral("Sorry, no package was tagged for this patient.") + vbCrLf + vbCrLf + QStringLiteral("Please call the Admitting Department."),
                        vbInformation, kNotification);
             } else {
                 frmListPackage& picker = form<frmListPackage>();
@@ -836,8 +821,7 @@ void frmCharge::Command1_Click(int index)
             if (!g.isDataRow(row))
                 break;
             if (gSettings->NoPackageItemExclude() && Check_PackageLine(row)) {
-                MsgBox(QStringLiteral("Sorry, you are not allowed to exclude package items.") + vbCrLf + vbCrLf +
-                           QStringLiteral("If you want to clear the grid, please use Ignore All button."),
+                MsgBox(QStringLiteral("Sorry, you are not allowed to exclude package items.") + vbCrLf + vbCrLf + QStringLiteral("If you want to clear the grid, please use Ignore All button."),
                        vbInformation, kNotification);
                 break;
             }
@@ -867,7 +851,8 @@ void frmCharge::Command1_Click(int index)
             break;
         case 6:
             if (MsgBox(QStringLiteral("Entered data will be cleared. Do you want to continue?"), vbQuestion | vbYesNo,
-                       kConfirmation) == vbYes) {
+                       kConfirmation)
+                == vbYes) {
                 Init_EntryGrid();
                 mshflexPackageItems->clearRows();
             }
@@ -933,9 +918,9 @@ frmCharge::Step frmCharge::Enter_DepartmentCode(int row, QString& text)
         return Step::Stop;
     }
     if (!g.TextMatrix(row, chgDesc).trimmed().isEmpty() && !old.isEmpty() && old != text) {
-        if (MsgBox(QStringLiteral("This will remove ") + g.TextMatrix(row, chgDesc) + QStringLiteral(".") + vbCrLf + vbCrLf +
-                       QStringLiteral("Are you sure you want to continue?"),
-                   vbQuestion | vbYesNo, kConfirmation) == vbYes) {
+        if (MsgBox(QStringLiteral("This will remove ") + g.TextMatrix(row, chgDesc) + QStringLiteral(".") + vbCrLf + vbCrLf + QStringLiteral("Are you sure you want to continue?"),
+                   vbQuestion | vbYesNo, kConfirmation)
+            == vbYes) {
             clearLine(row, chgItem);
         } else {
             g.setTextMatrix(row, chgDept, old);
@@ -951,6 +936,7 @@ frmCharge::Step frmCharge::Enter_ItemCode(int row, QString& text)
     FlexGrid& g = *mshflexEntry;
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
     if (dept == QLatin1String("OR") && text.trimmed() == QLatin1String("000")) {
+        form<frmTagORProcedures>().blnCreateNew = true;
         form<frmTagORProcedures>().Show(vbModal);
         return Step::Leave;
     }
@@ -966,8 +952,7 @@ frmCharge::Step frmCharge::Enter_ItemCode(int row, QString& text)
     if (step != Step::Continue)
         return step;
     if (dept != QLatin1String("OR") && lead(g.TextMatrix(row, chgPrice)) <= 0 && !gIsShowAmount) {
-        MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + vbCrLf +
-                   QStringLiteral("Please contact EDP for further assistance."),
+        MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
                vbCritical, kNotification);
         return reenterEmptied(row, chgDept, chgDept);
     }
@@ -1013,14 +998,14 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
         g.setTextMatrix(row, chgDesc, QString());
         return Step::Leave;
     }
-    if (gSettings->CheckPNF() && Get_InventoryType(location) != QLatin1String("C") && !Check_PNF(d.DrugCode) &&
-        Check_RequireCF4(idNum)) {
+    if (gSettings->CheckPNF() && Get_InventoryType(location) != QLatin1String("C") && !Check_PNF(d.DrugCode) && Check_RequireCF4(idNum)) {
         if (gSettings->NoPNFByPass()) {
             MsgBox(QStringLiteral("Item is not under PNF list."), vbInformation, kNotification);
             return Step::Leave;
         }
         if (MsgBox(QStringLiteral("Item is not under PNF list. Would you like to continue?"), vbQuestion | vbYesNo,
-                   kConfirmation) != vbYes)
+                   kConfirmation)
+            != vbYes)
             return Step::Leave;
     }
     g.setTextMatrix(row, chgItem, d.DrugCode);
@@ -1051,8 +1036,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
             g.setTextMatrix(row, chgDosage, dosage->ResultCode());
             g.setTextMatrix(row, chgQty, dosage->Frequency());
             if (Get_RevenueLocation(dept) && gAllowZeroOnHand && d.Invent.StockOnHand < lead(g.TextMatrix(row, chgQty))) {
-                MsgBox(QStringLiteral("There is no stock left for ") + d.DrugName +
-                           QStringLiteral(". The system can't process the specified item."),
+                MsgBox(QStringLiteral("There is no stock left for ") + d.DrugName + QStringLiteral(". The system can't process the specified item."),
                        vbCritical, kNotification);
                 return reenterEmptied(row, chgItem, chgItem);
             }
@@ -1079,8 +1063,7 @@ frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text)
     g.setTextMatrix(row, chgItem, doctorCode);
     g.setTextMatrix(row, chgDesc, doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
     g.setTextMatrix(row, chgQty, QStringLiteral("1"));
-    if (gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(m_patient.txtId) &&
-        Check_CashBasisRestriction(doctorCode, g.TextMatrix(row, chgDept)))
+    if (gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(m_patient.txtId) && Check_CashBasisRestriction(doctorCode, g.TextMatrix(row, chgDept)))
         return Step::Leave;
     double fee = 0;
     if (!Check_DoctorBill(doctorCode.trimmed()) && gIsShowAmount) {
@@ -1092,8 +1075,7 @@ frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text)
         fees.DoctorCode = doctorCode;
         fees.DoctorName = g.TextMatrix(row, chgDesc);
         if (!fees.SearchRecord()) {
-            MsgBox(QStringLiteral("No record(s) found in the Doctor's Fee table! ") + vbCrLf +
-                       QStringLiteral("Please contact EDP for further assistance."),
+            MsgBox(QStringLiteral("No record(s) found in the Doctor's Fee table! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
                    vbCritical, kNotification);
             return reenterEmptied(row, chgDept, chgDept);
         }
@@ -1150,8 +1132,7 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     QString letter = Get_PatientType(idNum, gPatientType, m_patient.txtRoom);
     if (gHospitalCode == QLatin1String("BELD") && Check_HMO(idNum))
         letter = QStringLiteral("H");
-    if (gHospitalCode == QLatin1String("FYLK") && gPatientType == QLatin1String("O") && dept == QLatin1String("MR") &&
-        Check_OPDCompanyAccount(idNum, m_patient.txtPno))
+    if (gHospitalCode == QLatin1String("FYLK") && gPatientType == QLatin1String("O") && dept == QLatin1String("MR") && Check_OPDCompanyAccount(idNum, m_patient.txtPno))
         letter = QStringLiteral("H");
     if (gSettings->EnableORHMORate() && Check_HMO(idNum))
         letter = QStringLiteral("H");
@@ -1166,8 +1147,8 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
         price = gSettings->ORHMORateByRoomClass() ? Get_HMORateByClass(idNum, m_patient.txtRoom, deptCell, itemCell) : service.rate[7];
     else if (letter == QLatin1String("I"))
         price = (!Check_HMO(idNum) || !gSettings->ORHMORateByRoomClass())
-                    ? service.rate[8]
-                    : Get_HMORateByClass(idNum, m_patient.txtRoom, deptCell, itemCell);
+            ? service.rate[8]
+            : Get_HMORateByClass(idNum, m_patient.txtRoom, deptCell, itemCell);
     else
         price = Get_RateByClass(idNum, m_patient.txtRoom, deptCell, itemCell);
     Text1->setText(letter + QStringLiteral(", ") + numText(price));
@@ -1336,7 +1317,8 @@ bool frmCharge::Check_CompanyAccount(const QString& idNum) const
 {
     const QString table = isOutPatient(m_patient.txtId) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
     RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(HospNum, '') AS HospNum, ISNULL(AccountNum, '') AS AccountNum FROM %1 "
-                                            "WHERE IdNum = ?").arg(table),
+                                            "WHERE IdNum = ?")
+                                 .arg(table),
                              {idNum});
     return !rs.Eof() && rs.Fields(QStringLiteral("AccountNum")).toString() != rs.Fields(QStringLiteral("HospNum")).toString();
 }
@@ -1411,11 +1393,9 @@ void frmCharge::Ask_SecondOperation(int row)
              .isNull())
         return;
     FlexGrid& g = *mshflexEntry;
-    if (MsgBox(QStringLiteral("Would you like to tag this operation as patient's second operation? ") + vbCrLf + vbCrLf +
-                   QStringLiteral("Second operation will have a ") + QString::number(gSecProcPercentDiscount) +
-                   QStringLiteral("% discount. ") + vbCrLf + vbCrLf +
-                   QStringLiteral("Click Yes to proceed and No to charge with regular amount."),
-               vbQuestion | vbYesNo, kConfirmation) == vbYes) {
+    if (MsgBox(QStringLiteral("Would you like to tag this operation as patient's second operation? ") + vbCrLf + vbCrLf + QStringLiteral("Second operation will have a ") + QString::number(gSecProcPercentDiscount) + QStringLiteral("% discount. ") + vbCrLf + vbCrLf + QStringLiteral("Click Yes to proceed and No to charge with regular amount."),
+               vbQuestion | vbYesNo, kConfirmation)
+        == vbYes) {
         const double p = lead(g.TextMatrix(row, chgPrice));
         g.setTextMatrix(row, chgPrice, vb::Format(p - p * (gSecProcPercentDiscount / 100.0), QStringLiteral("###00.00")));
         g.setTextMatrix(row, chgAmount,
@@ -1493,8 +1473,7 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             DrugItem& d = drug();
             d.SearchDrug(g.TextMatrix(row, chgItem), g.TextMatrix(row, chgLocation), QString(), m_patient.txtId);
             if (q > d.Invent.StockOnHand) {
-                MsgBox(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") +
-                           numText(d.Invent.StockOnHand),
+                MsgBox(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + numText(d.Invent.StockOnHand),
                        vbInformation, kNotification);
                 g.setTextMatrix(row, chgQty, QString());
                 return reenterEmptied(row, chgQty, -1);
@@ -1591,8 +1570,7 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
             g.setTextMatrix(row, chgAmount, numText(q * typed));
         }
     }
-    if (gSettings->SupervisorEditAmountPostCharge() && gIsAllowEditAmount && !dept.isEmpty() && dept != QLatin1String("MD") &&
-        g.TextMatrix(row, chgPSIOrSupervisor).trimmed().isEmpty() && lead(text) != lead(g.TextMatrix(row, chgFirstPrice))) {
+    if (gSettings->SupervisorEditAmountPostCharge() && gIsAllowEditAmount && !dept.isEmpty() && dept != QLatin1String("MD") && g.TextMatrix(row, chgPSIOrSupervisor).trimmed().isEmpty() && lead(text) != lead(g.TextMatrix(row, chgFirstPrice))) {
         form<frmSupervisorAccessCode>().Show(vbModal);
         if (!gSupervisorID.trimmed().isEmpty()) {
             g.setTextMatrix(row, chgPSIOrSupervisor, gSupervisorID.trimmed());
@@ -1682,9 +1660,9 @@ bool frmCharge::Check_SaveEntries()
         MsgBox(QStringLiteral("Please check items with zero amount."), vbInformation, kNotification);
         return false;
     }
-    return MsgBox(QStringLiteral("Please verify that the items entered are true and correct. ") + QStringLiteral("\n\r") +
-                      QStringLiteral("Do you want to proceed in saving these charges?"),
-                  vbInformation | vbYesNo, kConfirmation) == vbYes;
+    return MsgBox(QStringLiteral("Please verify that the items entered are true and correct. ") + QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving these charges?"),
+                  vbInformation | vbYesNo, kConfirmation)
+        == vbYes;
 }
 
 bool frmCharge::revalidate(const QString& question)
@@ -1697,7 +1675,8 @@ bool frmCharge::revalidate(const QString& question)
         if (!gValidatedUserID.trimmed().isEmpty())
             return true;
         if (MsgBox(question, (question.startsWith(QLatin1String("Selected charges will not be revoked")) ? vbQuestion : vbInformation) | vbYesNo,
-                   kConfirmation) != vbYes)
+                   kConfirmation)
+            != vbYes)
             return false;
     }
 }
@@ -1717,15 +1696,13 @@ bool frmCharge::Save_Charges()
     }
     if (!Check_SaveEntries())
         return false;
-    if (!revalidate(QStringLiteral("Selected charges will not be saved. ") + vbCrLf +
-                    QStringLiteral("Are you sure you want to save these charges?")))
+    if (!revalidate(QStringLiteral("Selected charges will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to save these charges?")))
         return false;
     // Every line is checked before anything is written, so a refusal leaves nothing half posted.
     if (gSettings->ShowDosagePostMedicines()) {
         for (int r = 1; r < g.Rows(); ++r) {
             if (Check_RowComplete(r) && Check_PharmacyRevenue(g.TextMatrix(r, chgDept)) && g.TextMatrix(r, chgDosage).isEmpty()) {
-                MsgBox(QStringLiteral("DOSAGE ID for ") + g.TextMatrix(r, chgDesc) +
-                           QStringLiteral(" is empty. The system can't process the specified item."),
+                MsgBox(QStringLiteral("DOSAGE ID for ") + g.TextMatrix(r, chgDesc) + QStringLiteral(" is empty. The system can't process the specified item."),
                        vbCritical, kNotification);
                 return false;
             }
@@ -1744,8 +1721,7 @@ bool frmCharge::Save_Charges()
     if (!gIsSaving || m_drawnSlipNumber.trimmed().isEmpty()) {
         const QString drawn = Draw_ChargeSlip(db(), idNum);
         if (drawn.isEmpty()) {
-            MsgBox(QStringLiteral("No chargeslip sequence number set for Station ") + gStationID.toString().trimmed() +
-                       QStringLiteral("."),
+            MsgBox(QStringLiteral("No chargeslip sequence number set for Station ") + gStationID.toString().trimmed() + QStringLiteral("."),
                    vbInformation, kNotification);
             return false;
         }
@@ -1838,8 +1814,7 @@ bool frmCharge::postLines(const QString& slip)
             if (DoctorsMealOn && cell(chgDept) == QLatin1String("OR")) {
                 if (cell(chgMealAmount).isEmpty())
                     g.setTextMatrix(r, chgMealAmount, QStringLiteral("0"));
-                Save_StationLog(p.txtId, QStringLiteral("DOCTOR MEAL:") + slip + QStringLiteral(":") + item + QStringLiteral(":") +
-                                    numText(lead(cell(chgMealAmount))) + QStringLiteral(":") + cell(chgMealRemarks),
+                Save_StationLog(p.txtId, QStringLiteral("DOCTOR MEAL:") + slip + QStringLiteral(":") + item + QStringLiteral(":") + numText(lead(cell(chgMealAmount))) + QStringLiteral(":") + cell(chgMealRemarks),
                                 gValidatedUserID, QStringLiteral("OR"));
             }
         }
@@ -1852,8 +1827,7 @@ bool frmCharge::postLines(const QString& slip)
                        cell(chgAmount).trimmed(), cell(chgO2Tank).trimmed(), gValidatedUserID, QStringLiteral("OR")});
         // Only a price that was really changed, with its approving supervisor, is recorded.
         const QString supervisor = cell(chgPSIOrSupervisor).trimmed();
-        if (gIsAllowEditAmount && dept != QLatin1String("OX") && !supervisor.isEmpty() &&
-            lead(QString(cell(chgPrice)).remove(QLatin1Char(','))) != lead(cell(chgFirstPrice)))
+        if (gIsAllowEditAmount && dept != QLatin1String("OX") && !supervisor.isEmpty() && lead(QString(cell(chgPrice)).remove(QLatin1Char(','))) != lead(cell(chgFirstPrice)))
             db().call(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
                       {p.txtId, dept, item, supervisor, slip, QStringLiteral("Editing of Unit Price"), lead(cell(chgFirstPrice)),
                        lead(QString(cell(chgPrice)).remove(QLatin1Char(','))), gValidatedUserID});
@@ -1894,8 +1868,8 @@ void frmCharge::Print_ChargeSlip(const QString& slip, bool reprint, int listRow)
             const QString ask = reprint ? QStringLiteral("Reprint Charge Slip! [YES] Preprinted Form [NO] Blank Paper")
                                         : QStringLiteral("Print Charge Slip! [YES] Preprinted Form [NO] Blank Paper");
             file = MsgBox(ask, vbInformation | vbYesNo | vbDefaultButton2, kNotification) == vbYes
-                       ? QStringLiteral("Charge_Slip_New.RPT")
-                       : QStringLiteral("Charge_Slip_BlankForm.RPT");
+                ? QStringLiteral("Charge_Slip_New.RPT")
+                : QStringLiteral("Charge_Slip_BlankForm.RPT");
         }
         const QString userName = reprint && gCurrentUser ? gCurrentUser->EmployeeName() : gValidatedUserName;
         const QString userCode = reprint && gCurrentUser ? gCurrentUser->EmployeeCode() : gValidatedUserID;
@@ -1970,9 +1944,7 @@ bool frmCharge::clearedForRevocation() const
 {
     if (!Check_ClearedDepartment(m_patient.txtId, QStringLiteral("OR")))
         return false;
-    MsgBox(QStringLiteral("Patient is already cleared by (OR Department). ") +
-               QStringLiteral("If you have charges to make, notify the Billing staff") +
-               QStringLiteral(" immediately for further instructions."),
+    MsgBox(QStringLiteral("Patient is already cleared by (OR Department). ") + QStringLiteral("If you have charges to make, notify the Billing staff") + QStringLiteral(" immediately for further instructions."),
            vbInformation, kNotification);
     return true;
 }
@@ -1980,8 +1952,7 @@ bool frmCharge::clearedForRevocation() const
 bool frmCharge::supervisorIfRequired(const QString& dept)
 {
     for (;;) {
-        const bool required = (dept == QLatin1String("OR") && gSettings->ORRevenueSupervisorCancel()) ||
-                              gIsAllowSupervisorCodeForCancellationOfCharges;
+        const bool required = (dept == QLatin1String("OR") && gSettings->ORRevenueSupervisorCancel()) || gIsAllowSupervisorCodeForCancellationOfCharges;
         if (!required) {
             gSupervisorID.clear();
             return true;
@@ -1989,9 +1960,9 @@ bool frmCharge::supervisorIfRequired(const QString& dept)
         form<frmSupervisorAccessCode>().Show(vbModal);
         if (!gSupervisorID.trimmed().isEmpty())
             return true;
-        if (MsgBox(QStringLiteral("Selected charge was not revoked! ") + vbCrLf +
-                       QStringLiteral("Are you sure you want to revoke this charge?"),
-                   vbInformation | vbYesNo, kConfirmation) != vbYes)
+        if (MsgBox(QStringLiteral("Selected charge was not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
+                   vbInformation | vbYesNo, kConfirmation)
+            != vbYes)
             return false;
     }
 }
@@ -2032,8 +2003,8 @@ void frmCharge::revokeLine(int r)
     }
     // The room is the patient's own, taken when the screen was opened.
     const QString room = patientType == QLatin1String("I")
-                             ? (p.AdmissionRoom.isEmpty() ? p.txtRoom : p.AdmissionRoom)
-                             : QStringLiteral("OPD/ER");
+        ? (p.AdmissionRoom.isEmpty() ? p.txtRoom : p.AdmissionRoom)
+        : QStringLiteral("OPD/ER");
     db().call(QStringLiteral("STATION..Nurse_UpdateCharging"),
               {p.txtPno, p.txtId, cell(pstItem), cell(pstAmount), cell(pstQty), gServerDate, cell(pstDept), gValidatedUserID,
                patientType, QStringLiteral("C"), room, cell(pstSlip), Get_ARCode(cell(pstDept), QStringLiteral("OR"), QStringLiteral("2")),
@@ -2067,15 +2038,13 @@ bool frmCharge::Revoke_SelectedCharge()
         return false;
     if (MsgBox(QStringLiteral("Are you sure you want to revoke this charge?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
         return false;
-    if (!revalidate(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf +
-                    QStringLiteral("Are you sure you want to revoke this charge?")))
+    if (!revalidate(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?")))
         return false;
     if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
-    if (gHospitalCode == QLatin1String("JORVA") && !package.isEmpty() &&
-        !Check_UserRights(UserRight::RevokePackage, gValidatedUserID)) {
+    if (gHospitalCode == QLatin1String("JORVA") && !package.isEmpty() && !Check_UserRights(UserRight::RevokePackage, gValidatedUserID)) {
         Refuse_UserRight(RightsRefusal::RevokePackage);
         return false;
     }
@@ -2157,8 +2126,7 @@ bool frmCharge::Revoke_CheckedCharges()
         return false;
     }
     cmdOption(0)->setEnabled(false);
-    if (!revalidate(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf +
-                    QStringLiteral("Are you sure you want to revoke this charge?")))
+    if (!revalidate(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?")))
         return false;
     if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
         Refuse_UserRight(RightsRefusal::RevokeCharges);

@@ -20,7 +20,10 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +32,7 @@
 #include <QTextEdit>
 #include <QTextCharFormat>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <exception>
 
@@ -38,22 +42,35 @@ constexpr int leftColumn = 3135 / twips;
 
 const QColor menuColour = QColor(0xF0, 0xF0, 0xF0); // the system menu colour
 
-QFrame* panel(QWidget* parent, const char* name, const QString& title, int w, int h)
+// A panel that floats over the board: a framed box with a bold title; the
+// caller adds its rows to the returned layout.
+QFrame* panel(QWidget* parent, const char* name, const QString& title, QVBoxLayout** body)
 {
     auto* f = new QFrame(parent);
     f->setObjectName(QString::fromLatin1(name));
     f->setFrameShape(QFrame::Box);
     f->setAutoFillBackground(true);
-    f->setGeometry(0, 0, w, h);
+    auto* v = new QVBoxLayout(f);
     if (!title.isEmpty()) {
         auto* t = new QLabel(title, f);
-        t->setGeometry(8, 4, w - 16, 20);
         QFont bold = t->font();
         bold.setBold(true);
         t->setFont(bold);
+        v->addWidget(t);
     }
+    *body = v;
     f->hide();
     return f;
+}
+
+// Two buttons at the right of a panel's foot.
+QHBoxLayout* buttonRow(QWidget* first, QWidget* second)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(first);
+    row->addWidget(second);
+    return row;
 }
 
 template <class T>
@@ -139,27 +156,38 @@ void frmSchedule::buildControls(QWidget* w)
     w->setWindowTitle(QStringLiteral("Schedule of Operations"));
     w->resize(1200, 760);
 
-    // Left-hand column.
-    cmdSchedAdmitted = addControl<QPushButton>(w, "cmdSchedAdmitted");
-    cmdSchedAdmitted->setText(QStringLiteral("Schedule Admitted Patients"));
-    cmdSchedAdmitted->setGeometry(30 / twips, 150 / twips, 3075 / twips, 375 / twips);
-    connect(cmdSchedAdmitted, &QPushButton::clicked, this, &frmSchedule::cmdSchedAdmitted_Click);
-    cmdRequestPatient = addControl<QPushButton>(w, "cmdRequestPatient");
-    cmdRequestPatient->setText(QStringLiteral("OR Schedule Entry (To be admitted)"));
-    cmdRequestPatient->setGeometry(30 / twips, 570 / twips, 3075 / twips, 375 / twips);
-    cmdRequestPatient->hide();
+    auto* top = new QHBoxLayout(w);
+    top->setContentsMargins(0, 0, 0, 0);
 
-    fraMonth = addControl<QFrame>(w, "fraMonth");
-    fraMonth->setGeometry(0, 930 / twips, leftColumn, 2535 / twips);
+    // Left-hand column.
+    leftPanel = addControl<QWidget>(w, "leftPanel");
+    leftPanel->setFixedWidth(leftColumn);
+    auto* left = new QVBoxLayout(leftPanel);
+    left->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(leftPanel);
+    cmdSchedAdmitted = addControl<QPushButton>(leftPanel, "cmdSchedAdmitted");
+    cmdSchedAdmitted->setText(QStringLiteral("Schedule Admitted Patients"));
+    left->addWidget(cmdSchedAdmitted);
+    connect(cmdSchedAdmitted, &QPushButton::clicked, this, &frmSchedule::cmdSchedAdmitted_Click);
+    cmdRequestPatient = addControl<QPushButton>(leftPanel, "cmdRequestPatient");
+    cmdRequestPatient->setText(QStringLiteral("OR Schedule Entry (To be admitted)"));
+    cmdRequestPatient->hide();
+    left->addWidget(cmdRequestPatient);
+
+    fraMonth = addControl<QFrame>(leftPanel, "fraMonth");
+    auto* month = new QVBoxLayout(fraMonth);
+    month->setContentsMargins(2, 2, 2, 2);
     MonthView1 = addControl<QCalendarWidget>(fraMonth, "MonthView1");
-    MonthView1->setGeometry(2, 2, leftColumn - 4, 2535 / twips - 4);
     MonthView1->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    MonthView1->setFixedHeight(2535 / twips - 4);
+    month->addWidget(MonthView1);
+    left->addWidget(fraMonth);
+    MonthView1->resize(leftColumn - 4, MonthView1->height());
     fitDayNames(MonthView1);
 
-    pictDisplay = addControl<QFrame>(w, "pictDisplay");
-    pictDisplay->setGeometry(0, (930 + 2535 + 100) / twips, leftColumn, 300);
-    auto* options = new QLabel(QStringLiteral("Options"), pictDisplay);
-    options->setGeometry(8, 4, leftColumn - 16, 18);
+    pictDisplay = addControl<QFrame>(leftPanel, "pictDisplay");
+    auto* display = new QGridLayout(pictDisplay);
+    display->addWidget(new QLabel(QStringLiteral("Options"), pictDisplay), 0, 0, 1, 2);
     const char* optionNames[] = {"cmdSaveSchedule_0", "cmdSaveSchedule_1", "cmdSaveSchedule_2", "cmdSaveSchedule_3"};
     const char* labelNames[] = {"lblProcedures_0", "lblProcedures_1", "lblProcedures_2", "lblProcedures_3"};
     const QString captions[] = {QStringLiteral("View Confirmed Operations"), QStringLiteral("Print Selected Schedule"),
@@ -167,40 +195,47 @@ void frmSchedule::buildControls(QWidget* w)
     Ctl<QPushButton>* buttons[] = {&cmdSaveSchedule0, &cmdSaveSchedule1, &cmdSaveSchedule2, &cmdSaveSchedule3};
     Ctl<QLabel>* labels[] = {&lblProcedures0, &lblProcedures1, &lblProcedures2, &lblProcedures3};
     for (int i = 0; i < 4; ++i) {
-        const int top = 26 + i * 40;
         *buttons[i] = addControl<QPushButton>(pictDisplay, optionNames[i]);
-        (*buttons[i])->setGeometry(120 / twips, top, 555 / twips, 555 / twips);
+        (*buttons[i])->setFixedSize(555 / twips, 555 / twips);
+        display->addWidget(*buttons[i], i + 1, 0);
         connect(*buttons[i], &QPushButton::clicked, this, [this, i] { cmdSaveSchedule_Click(i); });
         *labels[i] = addControl<QLabel>(pictDisplay, labelNames[i]);
         (*labels[i])->setText(captions[i]);
-        (*labels[i])->setGeometry(780 / twips, top + 8, leftColumn - 780 / twips - 4, 20);
+        (*labels[i])->setWordWrap(true);
+        display->addWidget(*labels[i], i + 1, 1);
         (*labels[i])->setCursor(Qt::PointingHandCursor);
         (*labels[i])->setMouseTracking(true);
         setLabelColour(*labels[i], labelBlue);
     }
     cmdSaveSchedule1->setEnabled(false);
     lblProcedures1->setEnabled(false);
-    auto* instructions = new QLabel(QStringLiteral("Instructions"), pictDisplay);
-    instructions->setGeometry(8, 196, leftColumn - 16, 18);
+    display->addWidget(new QLabel(QStringLiteral("Instructions"), pictDisplay), 5, 0, 1, 2);
     lblInstructions = addControl<QLabel>(pictDisplay, "lblInstructions");
     lblInstructions->setText(QStringLiteral("Press F12 to view the schedules of the day in full screen."));
     lblInstructions->setWordWrap(true);
-    lblInstructions->setGeometry(8, 216, leftColumn - 16, 40);
+    display->addWidget(lblInstructions, 6, 0, 1, 2);
+    display->setColumnStretch(1, 1);
+    display->setRowStretch(7, 1);
+    left->addWidget(pictDisplay, 1);
 
-    // Right-hand part.
+    // Right-hand part: the request button above the board.
     fraSchedule = addControl<QFrame>(w, "fraSchedule");
+    auto* right = new QVBoxLayout(fraSchedule);
+    right->setContentsMargins(2, 2, 2, 2);
+    top->addWidget(fraSchedule, 1);
     cmdRequest = addControl<QPushButton>(fraSchedule, "cmdRequest");
-    cmdRequest->setGeometry(30 / twips, 90 / twips, 1215 / twips, 525 / twips);
+    cmdRequest->setFixedSize(1215 / twips, 525 / twips);
     cmdRequest->setToolTip(QStringLiteral("Requests for Operation Schedule"));
     setButtonColour(cmdRequest, menuColour);
     cmdRequest->hide();
+    right->addWidget(cmdRequest, 0, Qt::AlignLeft);
     Schedule1 = addControl<Schedule>(fraSchedule, "Schedule1");
-    Schedule1->lower();
+    right->addWidget(Schedule1, 1);
 
     // Entry details.
-    pictSchedule = panel(fraSchedule, "pictSchedule", QStringLiteral("Schedule Details"), 7000 / twips, 4200 / twips);
-    auto* sub = new QLabel(QStringLiteral("Scheduled Details"), pictSchedule);
-    sub->setGeometry(8, 24, 300, 18);
+    QVBoxLayout* body = nullptr;
+    pictSchedule = panel(fraSchedule, "pictSchedule", QStringLiteral("Schedule Details"), &body);
+    body->addWidget(new QLabel(QStringLiteral("Scheduled Details"), pictSchedule));
     const QString headings[] = {QStringLiteral("Room"), QStringLiteral("Schedule Date"), QStringLiteral("Starting Time"),
                                 QStringLiteral("Length/Duration")};
     txtScheduleRoom0 = addControl<QLineEdit>(pictSchedule, "txtScheduleRoom_0");
@@ -208,26 +243,30 @@ void frmSchedule::buildControls(QWidget* w)
     txtDuration1 = addControl<QLineEdit>(pictSchedule, "txtDuration_1");
     txtDuration2 = addControl<QLineEdit>(pictSchedule, "txtDuration_2");
     QLineEdit* boxes[] = {txtScheduleRoom0, txtDuration0, txtDuration1, txtDuration2};
-    const int lefts[] = {8, 108, 208, 368};
-    const int widths[] = {96, 96, 156, 96};
+    auto* fields = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
-        auto* h = new QLabel(headings[i], pictSchedule);
-        h->setGeometry(lefts[i], 48, widths[i], 18);
-        boxes[i]->setGeometry(lefts[i], 68, widths[i], 22);
+        fields->addWidget(new QLabel(headings[i], pictSchedule), 0, i);
+        fields->addWidget(boxes[i], 1, i);
     }
-    auto* details = new QLabel(QStringLiteral("Details"), pictSchedule);
-    details->setGeometry(8, 96, 100, 18);
+    fields->setColumnStretch(2, 1);
+    body->addLayout(fields);
+    body->addWidget(new QLabel(QStringLiteral("Details"), pictSchedule));
     txtDuration3 = addControl<QTextEdit>(pictSchedule, "txtDuration_3");
-    txtDuration3->setGeometry(8, 116, 5895 / twips, 1950 / twips);
+    txtDuration3->setMinimumSize(5895 / twips, 1950 / twips);
+    body->addWidget(txtDuration3, 1);
     optStatus0 = addControl<QRadioButton>(pictSchedule, "optStatus_0");
     optStatus0->setText(QStringLiteral("Confirm"));
-    optStatus0->setGeometry(8, 116 + 1950 / twips + 6, 90, 22);
     optStatus1 = addControl<QRadioButton>(pictSchedule, "optStatus_1");
     optStatus1->setText(QStringLiteral("Revoke"));
-    optStatus1->setGeometry(100, 116 + 1950 / twips + 6, 90, 22);
     cmdOption = addControl<QPushButton>(pictSchedule, "cmdOption");
     cmdOption->setText(QStringLiteral("OK"));
-    cmdOption->setGeometry(7000 / twips - 90, 116 + 1950 / twips + 4, 80, 26);
+    auto* status = new QHBoxLayout;
+    status->addWidget(optStatus0);
+    status->addWidget(optStatus1);
+    status->addStretch();
+    status->addWidget(cmdOption);
+    body->addLayout(status);
+    pictSchedule->adjustSize();
     connect(cmdOption, &QPushButton::clicked, this, &frmSchedule::cmdOption_Click);
 
     // The booking and to-be-admitted panels: their room lists are kept here.
@@ -244,39 +283,40 @@ void frmSchedule::buildControls(QWidget* w)
     cboPatientClass = entry->cboPatientClass;
     connect(cmdRequestPatient, &QPushButton::clicked, this, [this, entry] {
         entry->cmdRequestPatient_Click();
-        entry->move(qMax(0, window()->width() / 2 - entry->width() / 2), qMax(0, entry->y()));
+        placePanel(entry);
     });
     connect(entry, &ScheduleEntryPanel::saved, this, [this] { Load_DaySchedule(0); });
 
     // Parameters.
-    pictParameter = panel(w, "pictParameter", QStringLiteral("Set Schedule Parameters"), 300, 150);
-    auto* dl = new QLabel(QStringLiteral("DayLength"), pictParameter);
-    dl->setGeometry(8, 32, 120, 20);
+    pictParameter = panel(w, "pictParameter", QStringLiteral("Set Schedule Parameters"), &body);
+    auto* params = new QFormLayout;
     cboDaylength0 = addControl<QComboBox>(pictParameter, "cboDaylength_0");
-    cboDaylength0->setGeometry(130, 30, 160, 22);
     for (int h = 1; h <= 24; ++h)
         cboDaylength0->addItem(DayLengthItem(h));
     cboDaylength0->setEnabled(false);
-    auto* si = new QLabel(QStringLiteral("Schedule Increment"), pictParameter);
-    si->setGeometry(8, 62, 120, 20);
+    params->addRow(QStringLiteral("DayLength"), cboDaylength0);
     cboDaylength1 = addControl<QComboBox>(pictParameter, "cboDaylength_1");
-    cboDaylength1->setGeometry(130, 60, 160, 22);
     for (int m : {1, 2, 3, 4, 5, 6, 10, 15, 30, 60, 12})
         cboDaylength1->addItem(IncrementItem(m));
+    params->addRow(QStringLiteral("Schedule Increment"), cboDaylength1);
+    body->addLayout(params);
     cmdParameter0 = addControl<QPushButton>(pictParameter, "cmdParameter_0");
     cmdParameter0->setText(QStringLiteral("&Ok"));
-    cmdParameter0->setGeometry(130, 100, 75, 26);
     cmdParameter1 = addControl<QPushButton>(pictParameter, "cmdParameter_1");
     cmdParameter1->setText(QStringLiteral("&Cancel"));
-    cmdParameter1->setGeometry(215, 100, 75, 26);
+    body->addLayout(buttonRow(cmdParameter0, cmdParameter1));
+    pictParameter->adjustSize();
     connect(cmdParameter0, &QPushButton::clicked, this, [this] { cmdParameter_Click(0); });
     connect(cmdParameter1, &QPushButton::clicked, this, [this] { cmdParameter_Click(1); });
 
     // Rooms.
-    pictRoom = panel(w, "pictRoom", QStringLiteral("List of OR Rooms"), 360, 300);
+    pictRoom = panel(w, "pictRoom", QStringLiteral("List of OR Rooms"), &body);
+    auto* rooms = new QHBoxLayout;
     mshflexORRoom = addControl<FlexGrid>(pictRoom, "mshflexORRoom");
-    mshflexORRoom->setGeometry(8, 28, 250, 262);
+    mshflexORRoom->setMinimumSize(250, 262);
+    rooms->addWidget(mshflexORRoom, 1);
     connect(mshflexORRoom, &FlexGrid::Click, this, &frmSchedule::mshflexORRoom_Click);
+    auto* roomActions = new QVBoxLayout;
     const char* actionNames[] = {"cmdAction_0", "cmdAction_1", "cmdAction_2", "cmdAction_3"};
     const QString actionCaptions[] = {QStringLiteral("&Add"), QStringLiteral("&Rename"), QStringLiteral("Re&move"),
                                       QStringLiteral("&Cancel")};
@@ -284,35 +324,40 @@ void frmSchedule::buildControls(QWidget* w)
     for (int i = 0; i < 4; ++i) {
         *actions[i] = addControl<QPushButton>(pictRoom, actionNames[i]);
         (*actions[i])->setText(actionCaptions[i]);
-        (*actions[i])->setGeometry(266, 28 + i * 32, 86, 26);
+        roomActions->addWidget(*actions[i]);
         connect(*actions[i], &QPushButton::clicked, this, [this, i] { cmdAction_Click(i); });
     }
+    roomActions->addStretch();
+    rooms->addLayout(roomActions);
+    body->addLayout(rooms);
+    pictRoom->adjustSize();
     cmdAction0->setToolTip(QStringLiteral("Add a Room"));
     cmdAction1->setEnabled(false);
     cmdAction2->setEnabled(false);
 
-    pictAddRoom = panel(w, "pictAddRoom", QStringLiteral("Add Room"), 300, 120);
-    auto* addPrompt = new QLabel(QStringLiteral("Enter the Name of the Room"), pictAddRoom);
-    addPrompt->setGeometry(8, 28, 280, 18);
+    pictAddRoom = panel(w, "pictAddRoom", QStringLiteral("Add Room"), &body);
+    body->addWidget(new QLabel(QStringLiteral("Enter the Name of the Room"), pictAddRoom));
     txtAddRoom = addControl<QLineEdit>(pictAddRoom, "txtAddRoom");
-    txtAddRoom->setGeometry(8, 50, 284, 22);
-    pictEditRoom = panel(w, "pictEditRoom", QStringLiteral("Edit Room"), 300, 120);
-    auto* editPrompt = new QLabel(QStringLiteral("Enter the New Name of the Room"), pictEditRoom);
-    editPrompt->setGeometry(8, 28, 280, 18);
+    txtAddRoom->setMinimumWidth(284);
+    body->addWidget(txtAddRoom);
+    QVBoxLayout* editBody = nullptr;
+    pictEditRoom = panel(w, "pictEditRoom", QStringLiteral("Edit Room"), &editBody);
+    editBody->addWidget(new QLabel(QStringLiteral("Enter the New Name of the Room"), pictEditRoom));
     txtRoomName = addControl<QLineEdit>(pictEditRoom, "txtRoomName");
-    txtRoomName->setGeometry(8, 50, 284, 22);
+    txtRoomName->setMinimumWidth(284);
+    editBody->addWidget(txtRoomName);
     cmdAddRoom0 = addControl<QPushButton>(pictAddRoom, "cmdAddRoom_0");
     cmdAddRoom1 = addControl<QPushButton>(pictAddRoom, "cmdAddRoom_1");
     cmdRoom0 = addControl<QPushButton>(pictEditRoom, "cmdRoom_0");
     cmdRoom1 = addControl<QPushButton>(pictEditRoom, "cmdRoom_1");
-    for (QPushButton* b : {cmdAddRoom0.data(), cmdRoom0.data()}) {
+    for (QPushButton* b : {cmdAddRoom0.data(), cmdRoom0.data()})
         b->setText(QStringLiteral("&Ok"));
-        b->setGeometry(130, 84, 75, 26);
-    }
-    for (QPushButton* b : {cmdAddRoom1.data(), cmdRoom1.data()}) {
+    for (QPushButton* b : {cmdAddRoom1.data(), cmdRoom1.data()})
         b->setText(QStringLiteral("&Cancel"));
-        b->setGeometry(215, 84, 75, 26);
-    }
+    body->addLayout(buttonRow(cmdAddRoom0, cmdAddRoom1));
+    editBody->addLayout(buttonRow(cmdRoom0, cmdRoom1));
+    pictAddRoom->adjustSize();
+    pictEditRoom->adjustSize();
     connect(cmdAddRoom0, &QPushButton::clicked, this, [this] { cmdAddRoom_Click(0); });
     connect(cmdAddRoom1, &QPushButton::clicked, this, [this] { cmdAddRoom_Click(1); });
     connect(cmdRoom0, &QPushButton::clicked, this, [this] { cmdRoom_Click(0); });
@@ -358,16 +403,32 @@ void frmSchedule::Form_Load()
 
 void frmSchedule::Form_Resize()
 {
-    QWidget* w = window();
-    if (!w || !fraSchedule)
+    // The layouts size the board; the floating panels stay over it.
+    for (QWidget* p : {static_cast<QWidget*>(pictSched), static_cast<QWidget*>(pictSchedule)})
+        if (p && !p->isHidden())
+            placePanel(p);
+}
+
+void frmSchedule::placePanel(QWidget* p)
+{
+    QWidget* over = p->parentWidget();
+    if (!over)
         return;
-    const int W = w->width();
-    const int H = w->height();
-    fraSchedule->setGeometry(leftColumn, 0, qMax(0, W - leftColumn), H);
-    Schedule1->setGeometry(30 / twips, 150 / twips, qMax(0, W - 3200 / twips), qMax(0, H - 200 / twips));
-    pictDisplay->setGeometry(0, fraMonth->y() + fraMonth->height() + 100 / twips, pictDisplay->width(),
-                             qMax(270, Schedule1->height() - 2380 / twips));
-    pictSched->move(W / 2 - pictSched->width() / 2, pictSched->y());
+    p->resize(p->sizeHint().expandedTo(p->size()).boundedTo(over->size()));
+    if (QLayout* l = p->layout())
+        l->activate();
+    // The booking and detail panels sit centred across the board; the room
+    // and parameter panels side by side at the board's left, the room-name
+    // panels under the room list, so that none covers another's buttons.
+    const int boardLeft = fraSchedule && fraSchedule->parentWidget() == over ? fraSchedule->x() : 0;
+    QPoint at((over->width() - p->width()) / 2, 40);
+    if (p == pictParameter)
+        at = QPoint(boardLeft + 8, 40);
+    else if (p == pictRoom)
+        at = QPoint(boardLeft + 16 + pictParameter->width(), 40);
+    else if (p == pictAddRoom || p == pictEditRoom)
+        at = QPoint(boardLeft + 16 + pictParameter->width(), 48 + pictRoom->height());
+    p->move(qBound(0, at.x(), qMax(0, over->width() - p->width())), qBound(0, at.y(), qMax(0, over->height() - p->height())));
 }
 
 void frmSchedule::Form_Unload(bool&)
@@ -412,8 +473,16 @@ void frmSchedule::Load_ScheduleSwitches()
         const RecordSet rs = db().open(
             QStringLiteral("SELECT OREditSchedProcedure, OR_AllowEditScheduleDateTime FROM STATION..TBNURSING_SETTINGS"));
         if (!rs.Eof()) {
-            try { gOREditSchedProcedure = rs.Fields(QStringLiteral("OREditSchedProcedure")).toBool(); } catch (...) { LogDroppedFailure("reading OREditSchedProcedure"); }
-            try { gORAllowEditScheduleDateTime = rs.Fields(QStringLiteral("OR_AllowEditScheduleDateTime")).toBool(); } catch (...) { LogDroppedFailure("reading OR_AllowEditScheduleDateTime"); }
+            try {
+                gOREditSchedProcedure = rs.Fields(QStringLiteral("OREditSchedProcedure")).toBool();
+            } catch (...) {
+                LogDroppedFailure("reading OREditSchedProcedure");
+            }
+            try {
+                gORAllowEditScheduleDateTime = rs.Fields(QStringLiteral("OR_AllowEditScheduleDateTime")).toBool();
+            } catch (...) {
+                LogDroppedFailure("reading OR_AllowEditScheduleDateTime");
+            }
         }
     } catch (...) {
         // An unreadable switch stays off.
@@ -506,7 +575,6 @@ void frmSchedule::Schedule1_Click(int Number, int Code, int Extra)
         txtDuration1->setText(vb::CStr(e.start));
         txtDuration2->setText(QString::number(e.length));
         txtDuration3->setPlainText(e.text);
-        pictSchedule->move((window()->width() - pictSchedule->width()) / 2, qMax(40, pictSchedule->y()));
         showPanel(pictSchedule);
     } catch (const std::exception& e) {
         Show_Error(e);
@@ -559,6 +627,7 @@ void frmSchedule::cmdRequest_Click()
 void frmSchedule::showPanel(QWidget* p)
 {
     p->show();
+    placePanel(p);
     p->raise();
 }
 
@@ -569,18 +638,14 @@ void frmSchedule::Show_SidePanel(bool Visible)
         fraMonth->setVisible(Visible);
         pictDisplay->setVisible(Visible);
         cmdRequestPatient->setVisible(Visible && clientProfile().nursingDocuments);
-        const int W = window()->width();
-        const int H = window()->height();
+        leftPanel->setVisible(Visible);
+        if (QLayout* l = window()->layout())
+            l->activate();
         if (Visible) {
             for (QWidget* p : {static_cast<QWidget*>(pictParameter), static_cast<QWidget*>(pctAdmitted),
                                static_cast<QWidget*>(pictAddRoom), static_cast<QWidget*>(pictEditRoom),
                                static_cast<QWidget*>(pictRoom), static_cast<QWidget*>(pictSched)})
                 p->hide();
-            fraSchedule->setGeometry(leftColumn, 0, qMax(0, W - leftColumn), H);
-            Schedule1->setGeometry(30 / twips, 150 / twips, qMax(0, W - 3200 / twips), qMax(0, H - 200 / twips));
-        } else {
-            fraSchedule->setGeometry(0, 0, W, H);
-            Schedule1->setGeometry(30 / twips, 150 / twips, W, qMax(0, H - 200 / twips));
         }
     } catch (const std::exception& e) {
         Show_Error(e);
@@ -604,7 +669,7 @@ void frmSchedule::Show_BookingPanel()
         return;
     booking->Show_BookingPanel(m_idNum, m_hospNum, m_patientName);
     if (!booking->isHidden())
-        booking->move(qMax(0, window()->width() / 2 - booking->width() / 2), qMax(0, booking->y()));
+        placePanel(booking);
 }
 
 void frmSchedule::setLabelColour(QLabel* label, const QColor& colour)

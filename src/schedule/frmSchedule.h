@@ -43,6 +43,8 @@ public:
     Ctl<QLabel> lblProcedures0{this}, lblProcedures1{this}, lblProcedures2{this}, lblProcedures3{this};
     // Right-hand part.
     Ctl<QFrame> fraSchedule{this};
+    // The left-hand column (buttons, month, options); F12 hides it.
+    Ctl<QWidget> leftPanel{this};
     Ctl<QPushButton> cmdRequest{this};
     Ctl<Schedule> Schedule1{this};
     Ctl<QTimer> Timer1{this};
@@ -127,8 +129,8 @@ public:
     static QString DayLengthItem(int hours);
 
     static const QColor requestBlinkColor; // &HC0FFFF
-    static const QColor labelBlue;         // &HFF0000
-    static const QColor labelRed;          // 255
+    static const QColor labelBlue; // &HFF0000
+    static const QColor labelRed; // 255
 
 protected:
     QWidget* createWindow() override;
@@ -141,6 +143,8 @@ protected:
 private:
     void Show_EditRoom(bool Visible);
     void showPanel(QWidget* panel);
+    // Places a floating panel over the board, centred and inside the window.
+    void placePanel(QWidget* panel);
     void setLabelColour(QLabel* label, const QColor& colour);
 
     QString m_idNum;

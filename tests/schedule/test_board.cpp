@@ -59,6 +59,8 @@ frmSchedule& openBoard()
 {
     frmSchedule& f = form<frmSchedule>();
     f.Load();
+    // Shown, as the user sees it: its floating panels are laid out on showing.
+    f.window()->show();
     return f;
 }
 
@@ -236,8 +238,8 @@ private slots:
         {
             MessageScript ms;
             ms.expectModal([](QDialog* d) {
-                  return d->windowTitle() == QLatin1String("Requests for Operation Schedule") ? QDialog::Accepted : QDialog::Rejected;
-              });
+                return d->windowTitle() == QLatin1String("Requests for Operation Schedule") ? QDialog::Accepted : QDialog::Rejected;
+            });
             f.cmdRequest_Click();
             ms.verifyDone();
         }
@@ -298,10 +300,14 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("dayLength");
         QTest::addColumn<QString>("increment");
-        QTest::newRow("1") << 1 << "1 hour" << "1 - sch01Minute";
-        QTest::newRow("6") << 6 << "6 hours" << "6 - sch06Minute";
-        QTest::newRow("15") << 15 << "15 hours" << "15 - sch15Minute";
-        QTest::newRow("24/60") << 24 << "24 hours" << "24 - sch24Minute";
+        QTest::newRow("1") << 1 << "1 hour"
+                           << "1 - sch01Minute";
+        QTest::newRow("6") << 6 << "6 hours"
+                           << "6 - sch06Minute";
+        QTest::newRow("15") << 15 << "15 hours"
+                            << "15 - sch15Minute";
+        QTest::newRow("24/60") << 24 << "24 hours"
+                               << "24 - sch24Minute";
     }
     void listItems()
     {
@@ -345,12 +351,18 @@ private slots:
         QTest::addColumn<QString>("hours");
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("one-digit hours with a blank") << "8 " << "15" << true;
-        QTest::newRow("24 hours, 12 minutes") << "24" << "12" << true;
-        QTest::newRow("no hours") << "0 " << "15" << false;
-        QTest::newRow("25 hours") << "25" << "15" << false;
-        QTest::newRow("7 minutes") << "8 " << "7 " << false;
-        QTest::newRow("not a number") << "x" << "15" << false;
+        QTest::newRow("one-digit hours with a blank") << "8 "
+                                                      << "15" << true;
+        QTest::newRow("24 hours, 12 minutes") << "24"
+                                              << "12" << true;
+        QTest::newRow("no hours") << "0 "
+                                  << "15" << false;
+        QTest::newRow("25 hours") << "25"
+                                  << "15" << false;
+        QTest::newRow("7 minutes") << "8 "
+                                   << "7 " << false;
+        QTest::newRow("not a number") << "x"
+                                      << "15" << false;
     }
     void parametersAreChecked()
     {

@@ -36,8 +36,7 @@ void loadDemoCharges(Connection& c)
                   {QString::fromLatin1(i.id), QString::fromLatin1(i.name), QString::fromLatin1(i.description), i.in, i.out,
                    i.cost, i.status});
 
-    const char* const dosages[][3] = {{"OD", "ONCE A DAY", "1"}, {"BID", "TWICE A DAY", "2"}, {"TID", "THREE TIMES A DAY", "3"},
-                                      {"QID", "FOUR TIMES A DAY", "4"}, {"STAT", "AT ONCE", "1"}};
+    const char* const dosages[][3] = {{"OD", "ONCE A DAY", "1"}, {"BID", "TWICE A DAY", "2"}, {"TID", "THREE TIMES A DAY", "3"}, {"QID", "FOUR TIMES A DAY", "4"}, {"STAT", "AT ONCE", "1"}};
     for (const auto& d : dosages)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(d[0]), QString::fromLatin1(d[1]), QString::fromLatin1(d[2])});
@@ -53,6 +52,8 @@ void loadDemoCharges(Connection& c)
                                  "VALUES (?, ?, 'OX', '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
                   values);
     }
+    // The piped oxygen is charged by the hour from an open pipe.
+    c.execute(QStringLiteral("UPDATE BUILD_FILE..tbCoOtherRevenue SET IsOpenCLose = '1' WHERE OtherRevenueID = 'OX002'"));
 }
 
 } // namespace hospitaldb

@@ -113,7 +113,8 @@ CREATE TABLE BUILD_FILE..tbCoOtherRevenue (
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
     FixedRate VARCHAR(1),
-    Unrestricted BIT
+    Unrestricted BIT,
+    IsOpenCLose VARCHAR(1)
 );
 CREATE INDEX ix_build_file_tbcootherrevenue_section ON BUILD_FILE..tbCoOtherRevenue (OtherSectionID);
 

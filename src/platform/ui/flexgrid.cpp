@@ -16,15 +16,42 @@ Qt::Alignment toQtAlignment(int flexAlign, const QString& text)
     Qt::Alignment h;
     Qt::Alignment v;
     switch (flexAlign) {
-    case flexAlignLeftTop: h = Qt::AlignLeft; v = Qt::AlignTop; break;
-    case flexAlignLeftCenter: h = Qt::AlignLeft; v = Qt::AlignVCenter; break;
-    case flexAlignLeftBottom: h = Qt::AlignLeft; v = Qt::AlignBottom; break;
-    case flexAlignCenterTop: h = Qt::AlignHCenter; v = Qt::AlignTop; break;
-    case flexAlignCenterCenter: h = Qt::AlignHCenter; v = Qt::AlignVCenter; break;
-    case flexAlignCenterBottom: h = Qt::AlignHCenter; v = Qt::AlignBottom; break;
-    case flexAlignRightTop: h = Qt::AlignRight; v = Qt::AlignTop; break;
-    case flexAlignRightCenter: h = Qt::AlignRight; v = Qt::AlignVCenter; break;
-    case flexAlignRightBottom: h = Qt::AlignRight; v = Qt::AlignBottom; break;
+    case flexAlignLeftTop:
+        h = Qt::AlignLeft;
+        v = Qt::AlignTop;
+        break;
+    case flexAlignLeftCenter:
+        h = Qt::AlignLeft;
+        v = Qt::AlignVCenter;
+        break;
+    case flexAlignLeftBottom:
+        h = Qt::AlignLeft;
+        v = Qt::AlignBottom;
+        break;
+    case flexAlignCenterTop:
+        h = Qt::AlignHCenter;
+        v = Qt::AlignTop;
+        break;
+    case flexAlignCenterCenter:
+        h = Qt::AlignHCenter;
+        v = Qt::AlignVCenter;
+        break;
+    case flexAlignCenterBottom:
+        h = Qt::AlignHCenter;
+        v = Qt::AlignBottom;
+        break;
+    case flexAlignRightTop:
+        h = Qt::AlignRight;
+        v = Qt::AlignTop;
+        break;
+    case flexAlignRightCenter:
+        h = Qt::AlignRight;
+        v = Qt::AlignVCenter;
+        break;
+    case flexAlignRightBottom:
+        h = Qt::AlignRight;
+        v = Qt::AlignBottom;
+        break;
     default: {
         // General: numbers to the right, everything else to the left.
         bool number = false;
@@ -393,10 +420,17 @@ void FlexGrid::setFormatString(const QString& format)
         int align = flexAlignGeneral;
         if (!title.isEmpty()) {
             switch (title.at(0).unicode()) {
-            case '<': align = flexAlignLeftCenter; break;
-            case '>': align = flexAlignRightCenter; break;
-            case '^': align = flexAlignCenterCenter; break;
-            default: break;
+            case '<':
+                align = flexAlignLeftCenter;
+                break;
+            case '>':
+                align = flexAlignRightCenter;
+                break;
+            case '^':
+                align = flexAlignCenterCenter;
+                break;
+            default:
+                break;
             }
             if (align != flexAlignGeneral)
                 title.remove(0, 1);
@@ -535,6 +569,21 @@ void FlexGrid::setCellForeColor(int row, int col, const QColor& color)
     if (!checkCell(row, col, "setCellForeColor"))
         return;
     ensureItem(row, col)->setForeground(color);
+}
+
+bool FlexGrid::CellHasPicture(int row, int col) const
+{
+    if (!checkCell(row, col, "CellHasPicture"))
+        return false;
+    const QTableWidgetItem* it = cellItem(row, col);
+    return it && !it->icon().isNull();
+}
+
+void FlexGrid::setCellPicture(int row, int col, const QIcon& icon)
+{
+    if (!checkCell(row, col, "setCellPicture"))
+        return;
+    ensureItem(row, col)->setIcon(icon);
 }
 
 bool FlexGrid::CellFontBold(int row, int col) const

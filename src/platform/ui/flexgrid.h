@@ -37,6 +37,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QIcon>
 #include <QTableWidget>
 #include <QVector>
 
@@ -125,6 +126,9 @@ public:
     void setRowBackColor(int row, const QColor& color);
     QColor CellForeColor(int row, int col) const;
     void setCellForeColor(int row, int col, const QColor& color);
+    // A picture shown in the cell before its text (a null icon removes it).
+    bool CellHasPicture(int row, int col) const;
+    void setCellPicture(int row, int col, const QIcon& icon);
     bool CellFontBold(int row, int col) const;
     void setCellFontBold(int row, int col, bool bold);
 
@@ -160,7 +164,7 @@ private:
     bool checkCell(int row, int col, const char* what) const;
     QTableWidgetItem* headerItem(int col) const;
     QTableWidgetItem* cellItem(int row, int col) const; // existing item or nullptr
-    QTableWidgetItem* ensureItem(int row, int col);     // creates the item when missing
+    QTableWidgetItem* ensureItem(int row, int col); // creates the item when missing
     void setCellText(int tableRow, int col, const QString& text);
     void ensureHeaderItems();
     void onCurrentCellChanged(int row, int col, int previousRow, int previousCol);
