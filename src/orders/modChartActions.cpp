@@ -9,7 +9,6 @@
 #include "components/clsPatientSearch.h"
 #include "components/clsSOA.h"
 #include "components/clsSorvenna.h"
-#include "examrequests/frmReprintLabForm.h"
 #include "charges/modPostCharges.h"
 #include "orders/frmChartStandIn.h"
 #include "orders/modRequestGate.h"
@@ -143,11 +142,10 @@ void Run_ChartAction(frmFinal& chart, int Index)
                 return;
             Open_CashAssessment(chart);
             break;
-        case 8: {
-            frmReprintLabForm& reprint = form<frmReprintLabForm>();
-            reprint.Show(vbModal);
+        case 8:
+            // The reprint of posted laboratory examinations is not built yet.
+            Open_StandIn(QStringLiteral("Reprint Lab Request Form"));
             break;
-        }
         case 9:
             Open_StandIn(QStringLiteral("Clinical Assessment"));
             break;
