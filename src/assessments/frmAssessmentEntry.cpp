@@ -1,18 +1,214 @@
 #include "assessments/frmAssessmentEntry.h"
 
+#include "assessments/entryhelpers.h"
+
+#include "charges/frmMarkUp.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "platform/db/connection.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "shared/globals.h"
+#include "shared/modCommon.h"
+#include "shared/modExamChecks.h"
+#include "shared/modLookups.h"
+#include "shared/modRates.h"
+#include "shared/modUserRights.h"
+
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
-frmAssessmentEntry::frmAssessmentEntry() : StandInWindow(QStringLiteral("Assessment Entry")) {}
+using namespace assessments;
 
-void frmAssessmentEntry::buildContents(QWidget* window, QVBoxLayout* layout)
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+} // namespace
+
+frmAssessmentEntry::frmAssessmentEntry() : AssessmentWindow(AssessmentKind::WalkIn) { }
+
+void Show_WalkInAssessment()
 {
-    lblDeptCode = addControl<QLabel>(window, "lblDeptCode");
-    layout->addWidget(lblDeptCode);
-    lvwDepartments = addControl<QTreeWidget>(window, "lvwDepartments");
-    lvwDepartments->setColumnCount(2);
-    lvwDepartments->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Department")});
-    lvwDepartments->setRootIsDecorated(false);
-    layout->addWidget(lvwDepartments);
+    QList<QPair<QString, QString>> departments;
+    RecordSet rs = db().call(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
+    for (; !rs.Eof(); rs.MoveNext())
+        departments.append({rs.Fields(QStringLiteral("RevenueID")).toString(), rs.Fields(QStringLiteral("ItemName")).toString()});
+    frmAssessmentEntry& w = form<frmAssessmentEntry>();
+    w.Load();
+    w.Set_Departments(departments);
+    w.setCaption(QStringLiteral("CASH ASSESSMENT ENTRY (WALK-IN PATIENTS)"));
+    w.Show(vbModeless);
+}
+
+void frmAssessmentEntry::Form_Load()
+{
+    AssessmentWindow::Form_Load();
+}
+
+bool frmAssessmentEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter after a name moves on; the name is held in capitals.
+    if (watched == txtName && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!txtName->text().isEmpty())
+                txtName->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        const QString t = key->text();
+        if (t.size() == 1 && t.at(0).isLower() && t != QLatin1String("'")) {
+            txtName->insert(t.toUpper());
+            return true;
+        }
+    }
+    return AssessmentWindow::eventFilter(watched, event);
+}
+
+bool frmAssessmentEntry::Is_PriceOpen(int row) const
+{
+    Q_UNUSED(row);
+    return !Is_LockedColumn(asPrice);
+}
+
+bool frmAssessmentEntry::Is_LastColumn(int row, int col) const
+{
+    Q_UNUSED(row);
+    return (gIsShowAmount && gIsAllowEditAmount) ? col == asAmount : col == asQty;
+}
+
+AssessmentWindow::Step frmAssessmentEntry::Enter_DepartmentCode(int row, QString& text)
+{
+    if (!Is_ListedDepartment(text.trimmed())) {
+        MsgBox(QStringLiteral("Department code does not exist."), vbInformation, kNotification);
+        return Step::Stop;
+    }
+    setCell(row, asDept, text);
+    const bool doctor = text.trimmed() == QLatin1String("MD");
+    if (gIsAllowEditAmount)
+        setLocked({0, asDesc, asPrice});
+    else if (doctor)
+        setLocked({0, asDesc, asAmount});
+    else
+        setLocked({0, asDesc, asPrice, asAmount});
+    return Step::Continue;
+}
+
+AssessmentWindow::Step frmAssessmentEntry::Enter_ItemCode(int row, QString& text)
+{
+    const QString dept = cell(row, asDept).trimmed();
+    if (!Is_ListedDepartment(dept))
+        return Step::Continue;
+    if (Get_RevenueLocation(dept)) {
+        if (lead(text) <= 0)
+            text = drugList().ShowList(text, false, gRevenueLocation);
+        DrugItem& d = drug();
+        if (!d.SearchDrug(text, gRevenueLocation)) {
+            MsgBox(QStringLiteral("Code Not Exists."));
+            return Step::Stop;
+        }
+        if (d.Status) {
+            MsgBox(QStringLiteral("Record is inactive...please reenter..."), vbExclamation, kNotification);
+            return Step::Stop;
+        }
+        text = d.DrugCode;
+        if (Is_DuplicateItem(d.DrugCode)) {
+            MsgBox(QStringLiteral("Can't charge the same Medicine/Supply ."));
+            setCell(row, asDesc, QString());
+            return Step::Stop;
+        }
+        setCell(row, asItem, d.DrugCode);
+        setCell(row, asDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
+        // A walk-in has no room class of its own: a package takes class "A".
+        // A package without a price counts as 0.
+        const double price = d.DrugCode.trimmed().endsWith(QLatin1Char('P'))
+            ? lead(Get_PackageRate(d.DrugCode, QStringLiteral("A")))
+            : d.Invent.SellingPriceOut;
+        setCell(row, asPrice, numText(price));
+        setCell(row, asQty, QStringLiteral("1"));
+        setCell(row, asAmount, numText(lead(cell(row, asQty)) * price));
+        setCell(row, asLocation, gRevenueLocation);
+        setCell(row, asARCode, Get_ARCode(dept, QStringLiteral("ERM"), QStringLiteral("1")));
+        setCell(row, asFloorPrice, cell(row, asPrice));
+        return Step::Continue;
+    }
+    clsCodeSearch& search = codeSearch();
+    if (cell(row, asDept) == QLatin1String("MD")) {
+        const clsCodeSearchRecord* doctor = search.DoctorRecord();
+        if (!search.SearchListing(text, clsCodeSearch::kDoctors, true))
+            return Step::Stop;
+        setCell(row, asItem, doctor->ResultCode());
+        setCell(row, asDesc, doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
+        setCell(row, asQty, QStringLiteral("1"));
+        setCell(row, asPrice, QStringLiteral("0"));
+        setCell(row, asAmount, QStringLiteral("0"));
+        setCell(row, asFloorPrice, QStringLiteral("0"));
+        text = doctor->ResultCode();
+        return Step::Continue;
+    }
+    const Step picked = pickService(row, text, QStringLiteral("Can't charge the same Service."));
+    if (picked != Step::Continue)
+        return picked;
+    const clsCodeSearchRecord* record = search.OtherRevenueRecord();
+    double price = record->Rate(QLatin1Char('A')).toDouble();
+    price = markedUp(row, price);
+    setCell(row, asPrice, numText(price));
+    setCell(row, asAmount, numText(lead(cell(row, asQty)) * price));
+    setCell(row, asARCode, Get_ARCode(dept, QStringLiteral("ERM"), QStringLiteral("1")));
+    setCell(row, asFloorPrice, cell(row, asPrice));
+    return Step::Continue;
+}
+
+AssessmentWindow::Step frmAssessmentEntry::Enter_Quantity(int row, QString& text)
+{
+    if (lead(text) <= 0) {
+        MsgBox(QStringLiteral("Quantity should be greater than Zero."));
+        Editor()->cancel();
+        return Step::Leave;
+    }
+    if (!Check_QtyDigits(text)) {
+        MsgBox(QStringLiteral("You are only allowed to enter whole number for quantity."));
+        Editor()->cancel();
+        return Step::Leave;
+    }
+    // An empty unit price counts as 0.
+    setCell(row, asAmount, numText(lead(text) * lead(cell(row, asPrice))));
+    setCell(row, asQty, text);
+    return Step::Continue;
+}
+
+AssessmentWindow::Step frmAssessmentEntry::Enter_UnitPrice(int row, QString& text)
+{
+    const double floor = lead(cell(row, asFloorPrice));
+    if (floor > lead(text)) {
+        MsgBox(QStringLiteral("Unit Price should be greater >= ") + cell(row, asFloorPrice));
+        setCell(row, asPrice, cell(row, asFloorPrice));
+        setCell(row, asAmount, numText(lead(cell(row, asQty)) * lead(cell(row, asPrice))));
+        text = cell(row, asFloorPrice);
+        return Step::Stop;
+    }
+    setCell(row, asPrice, text);
+    setCell(row, asAmount, numText(lead(cell(row, asQty)) * lead(cell(row, asPrice))));
+    return Step::Continue;
+}
+
+AssessmentWindow::Step frmAssessmentEntry::Enter_Amount(int row, QString& text)
+{
+    if (lead(text) <= 0) {
+        MsgBox(QStringLiteral("Amount should be greater than Zero."));
+        return Step::Stop;
+    }
+    const double least = lead(cell(row, asPrice)) * lead(cell(row, asQty));
+    if (least > lead(text)) {
+        MsgBox(QStringLiteral("Total Amount should be greater than or equal to QTY * Unit Price."));
+        text = numText(least);
+        setCell(row, asAmount, text);
+        return Step::Stop;
+    }
+    setCell(row, asAmount, numText(lead(text)));
+    return Step::Continue;
 }

@@ -1,19 +1,28 @@
 #pragma once
-// Cash assessment entry for walk-in patients: the caller lists the
-// station's charging departments and names the station before showing it.
-#include "mainwindow/standinwindow.h"
+// "CASH ASSESSMENT ENTRY (WALK-IN PATIENTS)": the priced assessment slip of
+// a person without an admission, known only by the typed name. Services are
+// priced at class "A", medicines and supplies at the out-patient price,
+// doctors' fees are typed in. Lines are saved under the patient key "CASH".
+#include "assessments/assessmentwindow.h"
 
-class QLabel;
-class QTreeWidget;
-
-class frmAssessmentEntry : public StandInWindow {
+class frmAssessmentEntry : public AssessmentWindow {
     Q_OBJECT
 public:
     frmAssessmentEntry();
-    // One item per department: text the revenue code, first sub-item its name.
-    Ctl<QTreeWidget> lvwDepartments{this};
-    Ctl<QLabel> lblDeptCode{this};
+
+    Step Enter_DepartmentCode(int row, QString& text) override;
+    Step Enter_ItemCode(int row, QString& text) override;
+    Step Enter_Quantity(int row, QString& text) override;
+    Step Enter_UnitPrice(int row, QString& text) override;
+    Step Enter_Amount(int row, QString& text) override;
 
 protected:
-    void buildContents(QWidget* window, QVBoxLayout* layout) override;
+    void Form_Load() override;
+    bool Is_LastColumn(int row, int col) const override;
+    bool Is_PriceOpen(int row) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// The main window's walk-in command, once the user's right was checked:
+// the station's departments, then the window.
+void Show_WalkInAssessment();

@@ -1185,54 +1185,14 @@ void frmCharge::Apply_InstrumentHandlingFee(int row)
 
 // ---- Packages -----------------------------------------------------------------
 
-namespace {
-
-bool isPackageRevenue(const QString& revenue)
-{
-    return !db().scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ? AND IsPackage = 1"),
-                        {revenue.trimmed()})
-                .isNull();
-}
-
-} // namespace
-
 void frmCharge::Load_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid)
 {
-    if (!isPackageRevenue(revenue))
-        return;
-    // A package entered again replaces its items instead of adding them twice.
-    Remove_PackageItems(revenue, package, grid);
-    RecordSet rs = db().open(QStringLiteral("SELECT RevenueID, SummaryCode, ItemID, Quantity, ISNULL(Amount, 0) AS Amount, LocationID, "
-                                            "PackageID FROM BUILD_FILE..tbCoPackageItems "
-                                            "WHERE PackageID = ? AND NOT ISNULL(LocationID, '') = '' ORDER BY LineID"),
-                             {package.trimmed()});
-    if (grid.Cols() < 8)
-        grid.setCols(8);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        int r = 1;
-        if (!grid.TextMatrix(1, 1).isEmpty()) {
-            grid.setRows(grid.Rows() + 1);
-            r = grid.Rows() - 1;
-        }
-        for (int c = 0; c < 7; ++c)
-            grid.setTextMatrix(r, c + 1, rs.Fields(c).toString());
-    }
+    Load_PackageGridItems(revenue, package, grid);
 }
 
 void frmCharge::Remove_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid)
 {
-    if (!isPackageRevenue(revenue))
-        return;
-    for (int r = grid.Rows() - 1; r >= 1; --r) {
-        if (grid.TextMatrix(r, 7).trimmed() != package.trimmed())
-            continue;
-        if (grid.Rows() <= 2) {
-            for (int c = 1; c < 8; ++c)
-                grid.setTextMatrix(r, c, QString());
-        } else {
-            grid.RemoveItem(r);
-        }
-    }
+    Remove_PackageGridItems(revenue, package, grid);
 }
 
 void frmCharge::Reverse_PackageStockCard(const QString& slip)

@@ -2,6 +2,7 @@
 
 #include "charges/frmCharge.h"
 #include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "shared/clsSettings.h"
@@ -96,5 +97,50 @@ QString Draw_ChargeSlip(Connection& c, const QString& IdNum)
         const QString slip = Format_ChargeSlip(rs.Fields(QStringLiteral("Drawn")).toLongLong(), IdNum);
         if (!refNumExists(c, slip))
             return slip;
+    }
+}
+
+bool Is_PackageDepartment(const QString& revenue)
+{
+    return !db().scalar(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ? AND IsPackage = 1"),
+                        {revenue.trimmed()})
+                .isNull();
+}
+
+void Load_PackageGridItems(const QString& revenue, const QString& package, FlexGrid& grid)
+{
+    if (!Is_PackageDepartment(revenue))
+        return;
+    Remove_PackageGridItems(revenue, package, grid);
+    RecordSet rs = db().open(QStringLiteral("SELECT RevenueID, SummaryCode, ItemID, Quantity, ISNULL(Amount, 0) AS Amount, LocationID, "
+                                            "PackageID FROM BUILD_FILE..tbCoPackageItems "
+                                            "WHERE PackageID = ? AND NOT ISNULL(LocationID, '') = '' ORDER BY LineID"),
+                             {package.trimmed()});
+    if (grid.Cols() < 8)
+        grid.setCols(8);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        int r = 1;
+        if (!grid.TextMatrix(1, 1).isEmpty()) {
+            grid.setRows(grid.Rows() + 1);
+            r = grid.Rows() - 1;
+        }
+        for (int c = 0; c < 7; ++c)
+            grid.setTextMatrix(r, c + 1, rs.Fields(c).toString());
+    }
+}
+
+void Remove_PackageGridItems(const QString& revenue, const QString& package, FlexGrid& grid)
+{
+    if (package.trimmed().isEmpty() || !Is_PackageDepartment(revenue))
+        return;
+    for (int r = grid.Rows() - 1; r >= 1; --r) {
+        if (grid.TextMatrix(r, 7).trimmed() != package.trimmed())
+            continue;
+        if (grid.Rows() <= 2) {
+            for (int c = 1; c < 8; ++c)
+                grid.setTextMatrix(r, c, QString());
+        } else {
+            grid.RemoveItem(r);
+        }
     }
 }

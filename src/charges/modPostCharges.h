@@ -4,6 +4,7 @@
 #include <QString>
 
 class Connection;
+class FlexGrid;
 
 // The patient the charge screen posts for: the chart's header as it stood
 // when the screen was opened, and the current-patient values of that moment.
@@ -32,3 +33,13 @@ QString ClearedByORMessage();
 QString Draw_ChargeSlip(Connection& c, const QString& IdNum);
 // The number a counter value gives, without drawing.
 QString Format_ChargeSlip(qlonglong counter, const QString& IdNum);
+
+// Package lines keep their package's component items (those with a stock
+// location) in a package grid, one row each: columns 1 to 7 hold RevenueID,
+// SummaryCode, ItemID, Quantity, Amount, LocationID and PackageID. Nothing
+// happens for a department that is not a package department. A package
+// loaded again replaces its rows instead of adding them twice; removing takes
+// every row of the package out (an emptied grid keeps one blank row).
+bool Is_PackageDepartment(const QString& revenue);
+void Load_PackageGridItems(const QString& revenue, const QString& package, FlexGrid& grid);
+void Remove_PackageGridItems(const QString& revenue, const QString& package, FlexGrid& grid);

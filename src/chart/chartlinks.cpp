@@ -1,10 +1,13 @@
 // The chart's accessors, and their registration for the shared modules
 // that read the chart without knowing its class.
 #include "chart/frmFinal.h"
+#include "chart/modPrecautions.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/windowlinks.h"
 
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -21,6 +24,22 @@ QString frmFinal::PatientName() const { return textOf(txtPatient); }
 QString frmFinal::Room() const { return textOf(txtRoom); }
 QString frmFinal::Diet() const { return textOf(txtAdiet); }
 QString frmFinal::AdmittingDiagnosis() const { return textOf(txtADMDiagnosis); }
+QString frmFinal::Height() const { return textOf(txtHt); }
+QString frmFinal::Weight() const { return textOf(txtWt); }
+
+void frmFinal::SetDiet(const QString& diet)
+{
+    if (txtAdiet)
+        txtAdiet->setText(diet);
+}
+
+void frmFinal::SetHeightWeight(const QString& height, const QString& weight)
+{
+    if (txtHt)
+        txtHt->setText(height);
+    if (txtWt)
+        txtWt->setText(weight);
+}
 QTextEdit* frmFinal::ClinicalText() const { return rtbClinical; }
 
 QListWidget* frmFinal::LaboratoryList() const
@@ -72,3 +91,8 @@ const bool registered = [] {
 }();
 
 } // namespace
+
+void frmFinal::CheckPrecautions()
+{
+    Check_Precautions(AdmissionNumber(), cmdPrecautions, tmrBlinkPrecautions);
+}

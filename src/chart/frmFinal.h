@@ -39,7 +39,7 @@ public:
     // The header (txtPno .. txtAdmType live in it; the members below point at them).
     Ctl<PatientHeader> Header{this};
     Ctl<QLineEdit> txtPno{this}; // hospital number of the chart's patient
-    Ctl<QLineEdit> txtId{this};  // admission or visit number (visits end in "B")
+    Ctl<QLineEdit> txtId{this}; // admission or visit number (visits end in "B")
     Ctl<QLineEdit> txtPatient{this};
     Ctl<QLineEdit> txtRoom{this};
     Ctl<QLineEdit> txtADMDiagnosis{this};
@@ -49,18 +49,18 @@ public:
     Ctl<QLineEdit> txtHt{this};
     Ctl<QLineEdit> txtWt{this};
     Ctl<QTabWidget> tabSSTab1{this};
-    Ctl<pgChartOrders> Orders{this};   // tab 0 and the request-status page of tab 1
+    Ctl<pgChartOrders> Orders{this}; // tab 0 and the request-status page of tab 1
     Ctl<pgChartResults> Results{this}; // tab 2
-    Ctl<pgVitalSigns> VitalSigns{this};   // tab 3
+    Ctl<pgVitalSigns> VitalSigns{this}; // tab 3
     Ctl<pgNursesNotes> NursesNotes{this}; // tab 4
-    Ctl<pgPatientProfile> PatientProfile{this};   // tab 5
+    Ctl<pgPatientProfile> PatientProfile{this}; // tab 5
     Ctl<pgClinicalSummary> ClinicalSummary{this}; // tab 6
-    Ctl<QTextEdit> rtbClinical{this};  // clinical summary
+    Ctl<QTextEdit> rtbClinical{this}; // clinical summary
     Ctl<QCalendarWidget> MonthView1{this};
-    Ctl<QPushButton> cmdExit{this};    // "&Back to Patient List"
+    Ctl<QPushButton> cmdExit{this}; // "&Back to Patient List"
     Ctl<QPushButton> cmdPrecautions{this};
     Ctl<QLabel> lblPendingRequest1{this}; // lblPendingRequest_1
-    Ctl<QTimer> Timer1{this};             // deferred patient load, 1 ms, one shot
+    Ctl<QTimer> Timer1{this}; // deferred patient load, 1 ms, one shot
     Ctl<QTimer> tmrPrecautions{this};
     Ctl<QTimer> tmrBlinkPrecautions{this};
     // The action bar cmdNextPatient(0..12) (objectNames cmdNextPatient_0 ..).
@@ -104,6 +104,13 @@ public:
     QString Room() const;
     QString Diet() const;
     QString AdmittingDiagnosis() const;
+    QString Height() const;
+    QString Weight() const;
+    // The header's diet, and height and weight, after a dialog saved them.
+    void SetDiet(const QString& diet);
+    void SetHeightWeight(const QString& height, const QString& weight);
+    // Checks the patient's precautions and blinks their button when any.
+    void CheckPrecautions();
     QTextEdit* ClinicalText() const;
     QListWidget* LaboratoryList() const;
     FlexGrid* OrderGrid() const;

@@ -19,7 +19,7 @@ namespace {
 QString chartIdNum()
 {
     frmFinal& chart = form<frmFinal>();
-    return chart.isLoaded() ? chart.txtId->text() : gIdNum;
+    return chart.isLoaded() ? chart.AdmissionNumber() : gIdNum;
 }
 
 // Heights and weights are typed as numbers, with "." and "/" allowed.
@@ -35,12 +35,14 @@ bool measureKey(const QString& text)
 
 QLineEdit* frmHtWt::txtHeight(int Index) const
 {
-    return Index == 0 ? m_txtHeight0.data() : Index == 1 ? m_txtHeight1.data() : nullptr;
+    return Index == 0 ? m_txtHeight0.data() : Index == 1 ? m_txtHeight1.data()
+                                                         : nullptr;
 }
 
 QLabel* frmHtWt::Label1(int Index) const
 {
-    return Index == 0 ? m_label0.data() : Index == 1 ? m_label1.data() : nullptr;
+    return Index == 0 ? m_label0.data() : Index == 1 ? m_label1.data()
+                                                     : nullptr;
 }
 
 QWidget* frmHtWt::createWindow()
@@ -83,8 +85,8 @@ void frmHtWt::buildControls(QWidget* w)
 void frmHtWt::Form_Load()
 {
     frmFinal& chart = form<frmFinal>();
-    OldHeight = chart.isLoaded() ? chart.txtHt->text() : QString();
-    OldWeight = chart.isLoaded() ? chart.txtWt->text() : QString();
+    OldHeight = chart.isLoaded() ? chart.Height() : QString();
+    OldWeight = chart.isLoaded() ? chart.Weight() : QString();
     txtHeight(1)->setText(OldHeight);
     txtHeight(0)->setText(OldWeight);
 }
@@ -111,8 +113,7 @@ void frmHtWt::Save_HeightWeight()
         db().call(QStringLiteral("STATION..sp_Nurse_Save_Patient_HTWT"), {idNum, height, weight});
         db().call(QStringLiteral("STATION..sp_Save_Station_Logs"),
                   {idNum.trimmed(),
-                   QStringLiteral("OLDH:") + OldHeight + QStringLiteral(" OLDW:") + OldWeight + QStringLiteral(" NEWH:") +
-                       height + QStringLiteral(" NEWW:") + weight,
+                   QStringLiteral("OLDH:") + OldHeight + QStringLiteral(" OLDW:") + OldWeight + QStringLiteral(" NEWH:") + height + QStringLiteral(" NEWW:") + weight,
                    gValidatedUserID, gStationID.toString()});
         t.commit();
     } catch (const std::exception& e) {
@@ -122,8 +123,7 @@ void frmHtWt::Save_HeightWeight()
     MsgBox(QStringLiteral("Height and Weight was succesfully updated."), vbInformation, QStringLiteral("Notification"));
     frmFinal& chart = form<frmFinal>();
     if (chart.isLoaded()) {
-        chart.txtHt->setText(height);
-        chart.txtWt->setText(weight);
+        chart.SetHeightWeight(height, weight);
     }
     Unload();
 }

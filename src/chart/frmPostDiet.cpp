@@ -23,13 +23,13 @@ namespace {
 QString chartIdNum()
 {
     frmFinal& chart = form<frmFinal>();
-    return chart.isLoaded() ? chart.txtId->text() : gIdNum;
+    return chart.isLoaded() ? chart.AdmissionNumber() : gIdNum;
 }
 
 QString chartHospNum()
 {
     frmFinal& chart = form<frmFinal>();
-    return chart.isLoaded() ? chart.txtPno->text() : gHospNum;
+    return chart.isLoaded() ? chart.HospitalNumber() : gHospNum;
 }
 
 // Remarks travel to the kitchen's systems with the backquote in place of the
@@ -101,7 +101,7 @@ void frmPostDiet::buildControls(QWidget* w)
 void frmPostDiet::Form_Load()
 {
     frmFinal& chart = form<frmFinal>();
-    txtOldDiet->setText(chart.isLoaded() ? chart.txtAdiet->text() : QString());
+    txtOldDiet->setText(chart.isLoaded() ? chart.Diet() : QString());
     if (!Get_CurrentDiet(chartIdNum().trimmed())) {
         txtDietCode->clear();
         txtRemarks->clear();
@@ -162,8 +162,7 @@ void frmPostDiet::Save_Diet()
                   {idNum, chartHospNum(), txtDietCode->text(), gServerDate, remarks, gValidatedUserName, ExtraMeal});
         db().call(QStringLiteral("STATION..sp_Save_Station_Logs"),
                   {idNum.trimmed(),
-                   QStringLiteral("OLDDIET:") + txtOldDiet->text() + QStringLiteral(" OLDREMARKS:") + OldRemarks +
-                       QStringLiteral(" NEWDIET:") + txtNewDiet->text() + QStringLiteral(" NEWREMARKS:") + remarks,
+                   QStringLiteral("OLDDIET:") + txtOldDiet->text() + QStringLiteral(" OLDREMARKS:") + OldRemarks + QStringLiteral(" NEWDIET:") + txtNewDiet->text() + QStringLiteral(" NEWREMARKS:") + remarks,
                    gValidatedUserID, gStationID.toString()});
         t.commit();
     } catch (const std::exception& e) {
@@ -172,7 +171,7 @@ void frmPostDiet::Save_Diet()
     }
     frmFinal& chart = form<frmFinal>();
     if (chart.isLoaded())
-        chart.txtAdiet->setText(txtNewDiet->text());
+        chart.SetDiet(txtNewDiet->text());
     MsgBox(QStringLiteral("Successfully updated patient's diet."), vbInformation, QStringLiteral("Notification"));
     Unload();
 }
@@ -213,6 +212,6 @@ void Change_Diet()
     RecordSet rs = db().open(QStringLiteral("SELECT tbCoDiet.Diet, tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
                                             "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
                                             "WHERE tbpatient2.IDNum = ?"),
-                             {chart.txtId->text()});
-    chart.txtAdiet->setText(rs.Eof() ? QString() : rs.Fields(QStringLiteral("Diet")).toString());
+                             {chart.AdmissionNumber()});
+    chart.SetDiet(rs.Eof() ? QString() : rs.Fields(QStringLiteral("Diet")).toString());
 }

@@ -21,7 +21,7 @@ namespace {
 QString chartIdNum()
 {
     frmFinal& chart = form<frmFinal>();
-    return chart.isLoaded() ? chart.txtId->text() : gIdNum;
+    return chart.isLoaded() ? chart.AdmissionNumber() : gIdNum;
 }
 
 } // namespace
@@ -87,7 +87,8 @@ void frmPrecautions::cmdBtn_Click(int Index)
 void frmPrecautions::Save_Precautions()
 {
     if (MsgBox(QStringLiteral("You are about to save the changes made. Do you want to continue?"), vbYesNo | vbInformation,
-               QStringLiteral("Confirmation")) != vbYes)
+               QStringLiteral("Confirmation"))
+        != vbYes)
         return;
     form<frmTransaction_UserValidation>().Show(vbModal);
     if (gValidatedUserID.isEmpty())

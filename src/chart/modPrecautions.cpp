@@ -20,9 +20,18 @@ bool g_checkFailing = false;
 QColor Precautions_BlinkColor(int Step)
 {
     static const QColor colours[12] = {
-        QColor(255, 255, 192), QColor(255, 255, 128), QColor(255, 255, 0), QColor(192, 192, 0),
-        QColor(128, 128, 0),   QColor(64, 64, 0),     QColor(64, 64, 0),   QColor(128, 128, 0),
-        QColor(192, 192, 0),   QColor(255, 255, 0),   QColor(255, 255, 128), QColor(255, 255, 192),
+        QColor(255, 255, 192),
+        QColor(255, 255, 128),
+        QColor(255, 255, 0),
+        QColor(192, 192, 0),
+        QColor(128, 128, 0),
+        QColor(64, 64, 0),
+        QColor(64, 64, 0),
+        QColor(128, 128, 0),
+        QColor(192, 192, 0),
+        QColor(255, 255, 0),
+        QColor(255, 255, 128),
+        QColor(255, 255, 192),
     };
     return Step >= 0 && Step < 12 ? colours[Step] : QColor();
 }
@@ -83,9 +92,8 @@ void Blink_Precautions(QPushButton* Button, int& BlinkStep)
 void tmrPrecautions_Timer()
 {
     frmFinal& chart = form<frmFinal>();
-    if (!chart.isLoaded())
-        return;
-    Check_Precautions(chart.txtId->text(), chart.cmdPrecautions, chart.tmrBlinkPrecautions);
+    if (chart.isLoaded())
+        chart.CheckPrecautions();
 }
 
 void tmrBlinkPrecautions_Timer()

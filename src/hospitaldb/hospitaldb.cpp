@@ -11,11 +11,11 @@ namespace hospitaldb {
 
 QStringList databases()
 {
-    return {QStringLiteral("STATION"),  QStringLiteral("PATIENT_DATA"), QStringLiteral("BUILD_FILE"),
-            QStringLiteral("SCHEDULE"), QStringLiteral("INVENTORY"),    QStringLiteral("BILLING"),
-            QStringLiteral("MEDICARE"), QStringLiteral("RADIOLOGY"),    QStringLiteral("LABORATORY"),
+    return {QStringLiteral("STATION"), QStringLiteral("PATIENT_DATA"), QStringLiteral("BUILD_FILE"),
+            QStringLiteral("SCHEDULE"), QStringLiteral("INVENTORY"), QStringLiteral("BILLING"),
+            QStringLiteral("MEDICARE"), QStringLiteral("RADIOLOGY"), QStringLiteral("LABORATORY"),
             QStringLiteral("HEMODIALYSIS"), QStringLiteral("PASSWORD"), QStringLiteral("DOCTORS"),
-            QStringLiteral("CARDIO"),   QStringLiteral("CAPD")};
+            QStringLiteral("CARDIO"), QStringLiteral("CAPD")};
 }
 
 namespace {
@@ -159,12 +159,14 @@ void loadDemoData(Connection& c)
     loadDemoPatientList(c);
     loadDemoProfile(c);
     loadDemoPickers(c);
+    loadDemoReports2(c);
     loadDemoOperationRecord(c);
     loadDemoCharges(c);
     loadDemoOrders(c);
     loadDemoExams(c);
     loadDemoNursingRecords(c);
     loadDemoReports(c);
+    loadDemoAssessments(c);
     t.commit();
 }
 

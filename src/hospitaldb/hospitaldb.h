@@ -32,21 +32,23 @@ void clearAllTables(Connection& c);
 void loadDemoData(Connection& c);
 
 // The parts of the demo hospital, in the order loadDemoData runs them.
-void loadDemoHospital(Connection& c);  // employees, rooms, doctors, patients, admissions, visits
-void loadDemoSettings(Connection& c);  // hospital identity and switches, department switches
-void loadDemoLookups(Connection& c);   // catalogues, prices, packages, stock, slip counter
-void loadDemoRights(Connection& c);    // rights held and offered, remarks, access code
-void loadDemoChart(Connection& c);     // vital signs and nurses' notes
-void loadDemoBoard(Connection& c);     // operating rooms, board parameters, today's confirmed operations
-void loadDemoPolls(Connection& c);     // rows that make every alert of the main window appear
+void loadDemoHospital(Connection& c); // employees, rooms, doctors, patients, admissions, visits
+void loadDemoSettings(Connection& c); // hospital identity and switches, department switches
+void loadDemoLookups(Connection& c); // catalogues, prices, packages, stock, slip counter
+void loadDemoRights(Connection& c); // rights held and offered, remarks, access code
+void loadDemoChart(Connection& c); // vital signs and nurses' notes
+void loadDemoBoard(Connection& c); // operating rooms, board parameters, today's confirmed operations
+void loadDemoPolls(Connection& c); // rows that make every alert of the main window appear
 void loadDemoPatientList(Connection& c); // cash-basis notes, precaution and diet catalogues, memberships
-void loadDemoProfile(Connection& c);   // allergies and nursing profiles of the first admitted patients
-void loadDemoPickers(Connection& c);   // admission types, vessels, referring hospitals, insurer memberships
+void loadDemoProfile(Connection& c); // allergies and nursing profiles of the first admitted patients
+void loadDemoPickers(Connection& c); // admission types, vessels, referring hospitals, insurer memberships
+void loadDemoReports2(Connection& c); // equipment and oxygen lines of this month for the department's reports
 void loadDemoOperationRecord(Connection& c); // insurer procedures and scale, posted procedures, an operation record
 void loadDemoCharges(Connection& c);   // charged departments, drug and supply master, oxygen
 void loadDemoOrders(Connection& c);    // chart catalogues, other departments, station reports, department flags, requests
 void loadDemoExams(Connection& c);     // departmental examination catalogues, hemodialysis look-ups
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
 void loadDemoReports(Connection& c);   // laboratory results of the first admitted patient
+void loadDemoAssessments(Connection& c); // the assessment counter and a cash-basis admission's assessments
 
 } // namespace hospitaldb

@@ -13,6 +13,7 @@
 #include "mainwindow/frmInfo.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/mdiORMenu.h"
+#include "mainwindow/reportmenu.h"
 #include "nursingdocs/nursingdocuments.h"
 #include "platform/db/connection.h"
 #include "platform/media/agent.h"
@@ -80,16 +81,22 @@ Command guardedBy(Command c, const char* right, const char* refusal)
     return c;
 }
 
-// A report command of the report menu or the toolbar's drop-down, handed
-// to the report window once one is registered.
+// A report command of the report menus or the toolbar's drop-down, run by
+// the report commands (reportmenu.h) unless a neighbour took them over.
 std::function<void(mdiORMenu&)> report(const char* key, const char* caption)
 {
     return [key, caption](M) {
-        if (const auto& run = mdiORMenu::neighbours().reportCommand)
-            run(QString::fromLatin1(key));
-        else
+        const auto& run = mdiORMenu::neighbours().reportCommand;
+        if (!run || !run(QString::fromLatin1(key)))
             Show_NotAvailable(QString::fromUtf8(caption));
     };
+}
+
+// A report item of the menus: the command of the same name.
+Command reportItem(const char* parent, const char* name, const char* caption, unsigned flags = 0,
+                   std::function<bool(const ClientProfile&)> shown = {})
+{
+    return item(parent, name, caption, flags, report(name, caption), std::move(shown));
 }
 
 std::vector<Command> buildTable()
@@ -122,57 +129,57 @@ std::vector<Command> buildTable()
 
         menu(bar, "mnuReports", "R&eports"),
         item("mnuReports", "mnuCVORCensus", "CVOR Census Report", Hidden, &mdiORMenu::mnuCVORCensus_Click, cvorTag),
-        item("mnuReports", "mnuEquipment", "Equipment Charges (EQ)", 0, {},
-             [](P) { return gSettings->ShowEquipmentChargesReport(); }),
-        item("mnuReports", "mnuDetailed", "Income Report (Detailed)", 0, {}, oldIncomeFormat),
-        item("mnuReports", "mnuSummary", "Income Report (Summary)", 0, {}, oldIncomeFormat),
+        reportItem("mnuReports", "mnuEquipment", "Equipment Charges (EQ)", 0,
+                   [](P) { return gSettings->ShowEquipmentChargesReport(); }),
+        reportItem("mnuReports", "mnuDetailed", "Income Report (Detailed)", 0, oldIncomeFormat),
+        reportItem("mnuReports", "mnuSummary", "Income Report (Summary)", 0, oldIncomeFormat),
         menu("mnuReports", "mnuDetailedBRIX", "Income Report (Detailed)", 0, newIncomeFormat),
-        item("mnuDetailedBRIX", "mnuProcedureCount", "New Format"),
-        item("mnuDetailedBRIX", "mnuOldFormatIncomeDetailed", "Old Format"),
+        reportItem("mnuDetailedBRIX", "mnuProcedureCount", "New Format"),
+        reportItem("mnuDetailedBRIX", "mnuOldFormatIncomeDetailed", "Old Format"),
         menu("mnuReports", "mnuSummaryBRIX", "Income Report (Summary)", 0, newIncomeFormat),
-        item("mnuSummaryBRIX", "mnuBRIXIncomeReport", "New Format"),
-        item("mnuSummaryBRIX", "mnuOldFormatIncomeSummary", "Old Format"),
-        item("mnuReports", "mnuPriceList", "Price List", Hidden, {}, jorva),
-        item("mnuReports", "mnuMedsSummary", "Post Charged Meds Summary"),
+        reportItem("mnuSummaryBRIX", "mnuBRIXIncomeReport", "New Format"),
+        reportItem("mnuSummaryBRIX", "mnuOldFormatIncomeSummary", "Old Format"),
+        reportItem("mnuReports", "mnuPriceList", "Price List", Hidden, jorva),
+        reportItem("mnuReports", "mnuMedsSummary", "Post Charged Meds Summary"),
         menu("mnuReports", "mnuPxOperation", "Patients with Operation (Post Charges)"),
-        item("mnuPxOperation", "mnuPerDate", "Group by Date"),
-        item("mnuPxOperation", "mnuPerDoctor", "Group by Doctor"),
-        item("mnuPxOperation", "mnuPerPatient", "Group by Patient Type (PHIC/Non-PHIC)"),
-        item("mnuPxOperation", "mnuPerProcedure", "Group by Procedure"),
-        item("mnuReports", "mnuLedger", "Patient's Ledger", Disabled | NeedsPatient),
-        item("mnuReports", "mnuPxCSSR", "Patient's CSSR Ledger"),
+        reportItem("mnuPxOperation", "mnuPerDate", "Group by Date"),
+        reportItem("mnuPxOperation", "mnuPerDoctor", "Group by Doctor"),
+        reportItem("mnuPxOperation", "mnuPerPatient", "Group by Patient Type (PHIC/Non-PHIC)"),
+        reportItem("mnuPxOperation", "mnuPerProcedure", "Group by Procedure"),
+        reportItem("mnuReports", "mnuLedger", "Patient's Ledger", Disabled | NeedsPatient),
+        reportItem("mnuReports", "mnuPxCSSR", "Patient's CSSR Ledger"),
         item("mnuReports", "mnuAudit", "Audit Report", 0, &mdiORMenu::mnuAudit_Click),
-        item("mnuReports", "mnuCensusOrig", "Monthly Census Report", 0, {}, [](P c) { return !c.hmoCensus; }),
+        reportItem("mnuReports", "mnuCensusOrig", "Monthly Census Report", 0, [](P c) { return !c.hmoCensus; }),
         menu("mnuReports", "mnuORCensus", "Census Report", 0, pimta),
         menu("mnuORCensus", "mnuCensusHMO", "HMO Patients"),
-        item("mnuCensusHMO", "mnuCensusDetailed", "Detailed"),
-        item("mnuCensusHMO", "mnuCensusSummary", "Summary"),
+        reportItem("mnuCensusHMO", "mnuCensusDetailed", "Detailed"),
+        reportItem("mnuCensusHMO", "mnuCensusSummary", "Summary"),
         menu("mnuORCensus", "mnuCensusAll", "All Patients"),
-        item("mnuCensusAll", "mnuCensusAllDetailed", "Detailed"),
-        item("mnuCensusAll", "mnuCensusAllSummary", "Summary"),
+        reportItem("mnuCensusAll", "mnuCensusAllDetailed", "Detailed"),
+        reportItem("mnuCensusAll", "mnuCensusAllSummary", "Summary"),
         item("mnuReports", "mnuMonthly", "Monthly Report", 0, &mdiORMenu::mnuMonthly_Click),
         item("mnuReports", "mnuCSFTemplate", "PhilHealth CSF Template", Hidden, &mdiORMenu::mnuCSFTemplate_Click,
              [](P) { return gSettings->ShowCSFTemplate(); }),
-        item("mnuReports", "mnuPhilhealth", "PhilHealth LogBook", Hidden | Disabled),
+        reportItem("mnuReports", "mnuPhilhealth", "PhilHealth LogBook", Hidden | Disabled),
         item("mnuReports", "mnuScheduleofoperations", "Schedule of Operations", 0, &mdiORMenu::mnuScheduleofoperations_Click),
-        item("mnuReports", "mnuORMandatory", "OR Mandatory Report", Hidden, {}, tavo),
+        reportItem("mnuReports", "mnuORMandatory", "OR Mandatory Report", Hidden, tavo),
         item("mnuReports", "mnuORReport", "OR Report", 0, &mdiORMenu::mnuORReport_Click),
-        item("mnuReports", "mnuORLogbook", "OR Logbook"),
+        reportItem("mnuReports", "mnuORLogbook", "OR Logbook"),
         menu("mnuReports", "mnuORCases", "OR Room Cases", Hidden, toq),
-        item("mnuORCases", "mnuMonthlyORRoomCases", "Monthly"),
-        item("mnuORCases", "mnuYearlyORRoomCases", "Yearly"),
-        item("mnuReports", "mnuTopCases", "OR Top Cases", Hidden, {}, toq),
+        reportItem("mnuORCases", "mnuMonthlyORRoomCases", "Monthly"),
+        reportItem("mnuORCases", "mnuYearlyORRoomCases", "Yearly"),
+        reportItem("mnuReports", "mnuTopCases", "OR Top Cases", Hidden, toq),
         item("mnuReports", "mnuNSD", "NSD LogBook", Hidden | NoAction, {}, toq),
-        item("mnuReports", "mnuDOH", "DOH LogbBook ", Hidden),
-        item("mnuReports", "mnuStat", "Statistical Report", 0, report("Statistics", "Statistical Report")),
-        item("mnuReports", "mnuAdmCensus", "Admission Census", Hidden),
-        item("mnuReports", "mnuCash", "Cash Basis", Hidden),
-        item("mnuReports", "mnuTimeNMotion", "Time and Motion (OR-DR)", Hidden, {}, toq),
-        item("mnuReports", "mnuYearlyIncome", "Yearly Income Report (OR-DR)", Hidden, {}, toq),
-        item("mnuReports", "mnuAMPickUp", "List of Lab AM Pick-UP", Hidden, {}, tavo),
+        reportItem("mnuReports", "mnuDOH", "DOH LogbBook ", Hidden),
+        item("mnuReports", "mnuStat", "Statistical Report", 0, report("mnuStat", "Statistical Report")),
+        reportItem("mnuReports", "mnuAdmCensus", "Admission Census", Hidden),
+        reportItem("mnuReports", "mnuCash", "Cash Basis", Hidden),
+        reportItem("mnuReports", "mnuTimeNMotion", "Time and Motion (OR-DR)", Hidden, toq),
+        reportItem("mnuReports", "mnuYearlyIncome", "Yearly Income Report (OR-DR)", Hidden, toq),
+        reportItem("mnuReports", "mnuAMPickUp", "List of Lab AM Pick-UP", Hidden, tavo),
         item("mnuReports", "mnuStocksMonitoring", "Stocks Monitoring", 0, &mdiORMenu::mnuStocksMonitoring_Click,
              [](P) { return gSettings->ShowStocksMonitoring(); }),
-        item("mnuReports", "mnuProcCatRep", "Procedure By Category Report"),
+        reportItem("mnuReports", "mnuProcCatRep", "Procedure By Category Report"),
 
         guardedBy(item(bar, "mnuAssessment", "&Assessment Entry", Hidden | Disabled, &mdiORMenu::mnuAssessment_Click), "9",
                   "Sorry, you don't have access right for Assessment Entry."),
@@ -200,8 +207,8 @@ std::vector<Command> buildTable()
         item("mnuInquiry", "mnuMSSReferral", "MSS Referral", Hidden | NoAction),
         item("mnuInquiry", "mnuORSchedEntry", "New OR Schedule", 0, &mdiORMenu::mnuORSchedEntry_Click),
         item("mnuInquiry", "mnuPreOp", "Nurse Pre-operative Checklist", Hidden, &mdiORMenu::mnuPreOp_Click, xq),
-        item("mnuInquiry", "mnuOperativeTechnique", "Operative Technique", Hidden, {}, weglo),
-        item("mnuInquiry", "mnuDischargeNoticeStatus", "Patient Discharge Notice Status"),
+        reportItem("mnuInquiry", "mnuOperativeTechnique", "Operative Technique", Hidden, weglo),
+        reportItem("mnuInquiry", "mnuDischargeNoticeStatus", "Patient Discharge Notice Status"),
         item("mnuInquiry", "mnuPDS", "Patient Data Sheet", 0, &mdiORMenu::mnuPDS_Click),
         item("mnuInquiry", "mnuInfo", "Personal Info", Disabled | NeedsPatient, &mdiORMenu::mnuInfo_Click),
         item("mnuInquiry", "mnuCF4", "PhilHealth CF4 Entry", Hidden, &mdiORMenu::mnuCF4_Click,
@@ -212,13 +219,13 @@ std::vector<Command> buildTable()
              &mdiORMenu::mnuPreAnesFirst_Click, xq),
         item("mnuInquiry", "mnuReprintLab", "Reprint Laboratory Request Form", Hidden, &mdiORMenu::mnuReprintLab_Click,
              [](P) { return gSettings->ShowReprintLab(); }),
-        item("mnuInquiry", "mnuRS", "Request Status", Disabled | NeedsPatient),
+        reportItem("mnuInquiry", "mnuRS", "Request Status", Disabled | NeedsPatient),
         item("mnuInquiry", "mnuResultDischarge", "Result Entry (Discharge Entry)", NoAction),
-        item("mnuInquiry", "mnuCountingSheet", "Sponge, Intrument and Needle Counting Sheet", Hidden, {}, weglo),
+        reportItem("mnuInquiry", "mnuCountingSheet", "Sponge, Intrument and Needle Counting Sheet", Hidden, weglo),
         item("mnuInquiry", "mnuSSC", "Surgical Safety Checklist", Hidden, &mdiORMenu::mnuSSC_Click, xq),
         item("mnuInquiry", "mnuCVOR", "Tag as CVOR/RR Patient", Hidden, &mdiORMenu::mnuCVOR_Click, cvorTag),
         item("mnuInquiry", "mnuSOA", "View Statement of Account", Hidden, &mdiORMenu::mnuSOA_Click),
-        item("mnuInquiry", "mnuWHOSurgicalSafety", "WHO Surgical Safety Checklist", Hidden, {}, weglo),
+        reportItem("mnuInquiry", "mnuWHOSurgicalSafety", "WHO Surgical Safety Checklist", Hidden, weglo),
 
         item(bar, "mnuSchedule", "Operation &Schedule ", 0, &mdiORMenu::mnuSchedule_Click),
         guardedBy(item(bar, "mnuRecvbles", "&Receivable Update", 0, &mdiORMenu::mnuRecvbles_Click), "13",
@@ -425,22 +432,10 @@ void mdiORMenu::Toolbar1_Operation()
         Show_NotAvailable(QStringLiteral("Clinical Operation"));
 }
 
-QString mdiORMenu::admissionOfListedPatient() const
-{
-    frmSearch& list = form<frmSearch>();
-    list.Load();
-    // The blank row of an empty list is no patient either: it would print
-    // a sheet of nobody.
-    const QString idNum = list.IsPatientRow(list.CurrentRow()) ? list.AdmissionNumberAt(list.CurrentRow()).trimmed() : QString();
-    if (idNum.isEmpty())
-        throw std::runtime_error("Invalid row value");
-    return idNum;
-}
-
 void mdiORMenu::runLabReport(const QString& templateFile, const QString& title, bool withAddress)
 {
     Guarded([&] {
-        QVariantList params{admissionOfListedPatient()};
+        QVariantList params{mainwindow::listedAdmission()};
         if (withAddress)
             params << gHospitalAddress;
         neighbours().showReport(Report_Path(templateFile), params, title);
@@ -479,29 +474,12 @@ void mdiORMenu::mnuPDS_Click()
 
 // --- report commands with a period prompt -------------------------------------------------
 
-namespace {
-
-// The period prompt under `caption`; false when the user closed it. With
-// `upToToday` neither date may pass today, whatever an earlier command
-// allowed the shared prompt.
-bool askReportPeriod(const QString& caption, bool upToToday)
-{
-    frmReport& prompt = form<frmReport>();
-    prompt.setCaption(caption);
-    if (upToToday) {
-        prompt.dtpFrom->setMaximumDate(reportToday());
-        prompt.dtpTo->setMaximumDate(reportToday());
-    }
-    prompt.Show(vbModal);
-    return !gReportDateFrom.isEmpty() && !gReportDateTo.isEmpty();
-}
-
-} // namespace
+using mainwindow::askReportPeriod;
 
 void mdiORMenu::mnuAudit_Click()
 {
     Guarded([] {
-        if (!askReportPeriod(QStringLiteral("Enter Report Date for Audit Report"), true))
+        if (!askReportPeriod(QStringLiteral("Enter Report Date for Audit Report")))
             return;
         neighbours().showReport(Report_Path(QStringLiteral("Audit_report.RPT")),
                                 {gReportDateFrom, gReportDateTo, gHospitalName, gHospitalAddress,
@@ -513,7 +491,7 @@ void mdiORMenu::mnuAudit_Click()
 void mdiORMenu::mnuMonthly_Click()
 {
     Guarded([] {
-        if (!askReportPeriod(QStringLiteral("Enter Report Date for Monthly Report"), true))
+        if (!askReportPeriod(QStringLiteral("Enter Report Date for Monthly Report")))
             return;
         if (gHospitalCode == QLatin1String("TAVO")) {
             Open_Report(Report_Path(QStringLiteral("Monthly_Report.RPT")),
@@ -530,8 +508,7 @@ void mdiORMenu::mnuScheduleofoperations_Click()
 {
     Guarded([] {
         // Operations are booked ahead: the period may lie in the future.
-        form<frmReport>().AllowFutureDate = 1;
-        if (!askReportPeriod(QStringLiteral("Enter Report Date "), false))
+        if (!askReportPeriod(QStringLiteral("Enter Report Date "), true))
             return;
         neighbours().showReport(Report_Path(QStringLiteral("ScheduleofOperation.rpt")), {gReportDateFrom, gReportDateTo},
                                 QStringLiteral("Schedule of Operations Report"));
@@ -541,7 +518,7 @@ void mdiORMenu::mnuScheduleofoperations_Click()
 void mdiORMenu::mnuORReport_Click()
 {
     Guarded([] {
-        if (!askReportPeriod(QStringLiteral("Enter Report Date for OR Report"), true))
+        if (!askReportPeriod(QStringLiteral("Enter Report Date for OR Report")))
             return;
         neighbours().showReport(Report_Path(QStringLiteral("ORReport.rpt")), {gReportDateFrom, gReportDateTo},
                                 QStringLiteral("OR Report"));
@@ -578,10 +555,19 @@ void mdiORMenu::mnuListOfPatientLabResultReceived_Click() { form<frmPatientLabRe
 void mdiORMenu::mnuMarkUp_Click() { form<frmMarkupSettings>().Show(vbModal); }
 void mdiORMenu::mnuTagProcedures_Click() { form<frmTagORProcedures>().Show(vbModal); }
 void mdiORMenu::mnuUserLogs_Click() { form<frmUserLogs>().Show(vbModal); }
-void mdiORMenu::mnuCVORCensus_Click() { Guarded([] { form<frmCVORPatients>().Show(vbModal); }); }
-void mdiORMenu::mnuStocksMonitoring_Click() { Guarded([] { form<frmStockMonitoring>().Show(vbModal); }); }
+void mdiORMenu::mnuCVORCensus_Click()
+{
+    Guarded([] { form<frmCVORPatients>().Show(vbModal); });
+}
+void mdiORMenu::mnuStocksMonitoring_Click()
+{
+    Guarded([] { form<frmStockMonitoring>().Show(vbModal); });
+}
 void mdiORMenu::mnuCSFTemplate_Click() { neighbours().csfDoctors(1); }
-void mdiORMenu::mnuCSF_Click() { Guarded([] { neighbours().csfDoctors(2); }); }
+void mdiORMenu::mnuCSF_Click()
+{
+    Guarded([] { neighbours().csfDoctors(2); });
+}
 void mdiORMenu::mnuInfo_Click() { form<frmInfo>().Show(vbModal); }
 void mdiORMenu::mnuSchedule_Click() { neighbours().schedule(false, QString(), QString(), QString()); }
 
@@ -643,19 +629,7 @@ void mdiORMenu::mnuRecvbles_Click()
 
 void mdiORMenu::mnuAssessment_Click()
 {
-    Guarded([] {
-        RecordSet rs = db().call(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
-        frmAssessmentEntry& w = form<frmAssessmentEntry>();
-        w.Load();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            auto* item = new QTreeWidgetItem(w.lvwDepartments);
-            item->setText(0, rs.Fields(QStringLiteral("RevenueID")).toString());
-            item->setText(1, rs.Fields(QStringLiteral("ItemName")).toString());
-        }
-        w.lblDeptCode->setText(gStationID.toString());
-        w.setCaption(QStringLiteral("CASH ASSESSMENT ENTRY (WALK-IN PATIENTS)"));
-        w.Show(vbModeless);
-    });
+    Guarded([] { Show_WalkInAssessment(); });
 }
 
 // --- nursing documents ---------------------------------------------------------------------
@@ -815,8 +789,7 @@ void mdiORMenu::mnuCVOR_Click()
         db().call(QStringLiteral("STATION..sp_Save_Station_Logs"),
                   {gIdNum, word.toUpper() + QStringLiteral(" AS CVOR"), gValidatedUserID, QStringLiteral("OR")});
         t.commit();
-        MsgBox(QStringLiteral("You have succesfully ") + word + QStringLiteral(" patient ") + gPatientName +
-                   QStringLiteral(" as CVOR/RR patient."),
+        MsgBox(QStringLiteral("You have succesfully ") + word + QStringLiteral(" patient ") + gPatientName + QStringLiteral(" as CVOR/RR patient."),
                vbInformation, kNotification);
     });
 }
@@ -833,8 +806,7 @@ void mdiORMenu::mnuSOA_Click()
         std::unique_ptr<clsSOA> soa(Create_As<clsSOA>(QStringLiteral("prjFaldane.clsSOA")));
         if (!soa)
             return;
-        if (!gCurrentUser || !connection->EstablishedConnection(gCurrentUser->servername(), gCurrentUser->Database(),
-                                                                gCurrentUser->ServerPassword())) {
+        if (!gCurrentUser || !connection->EstablishedConnection(gCurrentUser->servername(), gCurrentUser->Database(), gCurrentUser->ServerPassword())) {
             MsgBox(QStringLiteral("Unable to initialize SOA.Dll"), vbCritical, kNotification);
             return;
         }
@@ -854,8 +826,7 @@ void mdiORMenu::mnuCF4_Click()
         HalvoraCF4& cf4 = gCurrentUser->HALVORACLASSES().clsCF4();
         cf4.IdNum = gIdNum;
         cf4.StationID = gStationID.toString();
-        cf4.Title = QStringLiteral("PhilHealth CF4 Entries ") + QStringLiteral(" - ") + gPatientName + QStringLiteral(" ( ") +
-                    gIdNum + QStringLiteral(" )");
+        cf4.Title = QStringLiteral("PhilHealth CF4 Entries ") + QStringLiteral(" - ") + gPatientName + QStringLiteral(" ( ") + gIdNum + QStringLiteral(" )");
         cf4.ShowPrint = gSettings->NursePrintCF4();
         cf4.HospitalName = gHospitalName;
         cf4.HospitalAddress = gHospitalAddress;

@@ -29,7 +29,10 @@ void frmSplash::buildControls(QWidget* window)
     lblTitle->setText(QStringLiteral("Quillmere\nOperating Room"));
     lblTitle->setAlignment(Qt::AlignCenter);
     lblTitle->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 20pt; font-weight: bold; background: transparent; }"));
-    lblTitle->setGeometry(0, 0, 420, 220);
+    // The title lies over the picture, centred by the picture's own layout.
+    auto* over = new QVBoxLayout(picture);
+    over->addWidget(lblTitle);
+    picture->setMinimumSize(420, 220);
     layout->addWidget(picture);
 
     Timer1 = addControl<QTimer>(window, "Timer1");

@@ -1,4 +1,5 @@
 #include "mainwindow/mdiORMenu.h"
+#include "mainwindow/reportmenu.h"
 
 #include "mainwindow/commands.h"
 #include "mainwindow/polls.h"
@@ -62,7 +63,7 @@ using mainwindow::menuColour;
 
 // ---------------------------------------------------------------------------
 
-mdiORMenu::mdiORMenu() : m_start(std::make_unique<ProgramStart>(*this)), m_polls(std::make_unique<AlertPolls>(*this)) {}
+mdiORMenu::mdiORMenu() : m_start(std::make_unique<ProgramStart>(*this)), m_polls(std::make_unique<AlertPolls>(*this)) { }
 mdiORMenu::~mdiORMenu() = default;
 
 mdiORMenu::Neighbours& mdiORMenu::neighbours()
@@ -73,6 +74,7 @@ mdiORMenu::Neighbours& mdiORMenu::neighbours()
             Open_Report(path, params);
             Show_Report(false, title, false, false, false);
         };
+        d.reportCommand = [](const QString& key) { return mainwindow::runReportCommand(key); };
         d.schedule = [](bool forPatient, const QString& hospNum, const QString& idNum, const QString& patientName) {
             frmSchedule& s = form<frmSchedule>();
             if (forPatient) {
@@ -491,4 +493,3 @@ void mdiORMenu::SysInfo1_DisplayChange(const QRect& workArea)
         LogDroppedFailure("fitting the window to the screen", &e);
     }
 }
-

@@ -193,8 +193,9 @@ public:
         std::function<void(const QString& hospNum, const QString& idNum)> operationsIndex;
         // Opens a report template with positional values and shows it titled.
         std::function<void(const QString& templatePath, const QVariantList& params, const QString& title)> showReport;
-        // The report commands of the toolbar's drop-down ("Audit", "Month", "Statistics").
-        std::function<void(const QString& key)> reportCommand;
+        // Runs the report command of a menu item or toolbar key; false when
+        // it knows none of that name.
+        std::function<bool(const QString& key)> reportCommand;
         // The operating-room schedule: with a patient (the new-schedule
         // command) the hospital number, admission number and name are handed
         // over first; without one it opens as it is.
@@ -234,7 +235,6 @@ private:
     void fillWindowMenu();
     void fitBackground();
     void runLabReport(const QString& templateFile, const QString& title, bool withAddress);
-    QString admissionOfListedPatient() const;
 
     std::unique_ptr<ProgramStart> m_start;
     std::unique_ptr<AlertPolls> m_polls;

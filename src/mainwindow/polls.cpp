@@ -85,8 +85,36 @@ void mdiORMenu::setBackColor(QWidget* control, const QColor& colour)
 
 // --- the polls ---------------------------------------------------------------------
 
-void AlertPolls::failed(Poll poll, const std::exception& e)
+bool AlertPolls::isUnknown(const QWidget* button)
 {
+    return button && button->property("PollUnknown").toBool();
+}
+
+void AlertPolls::setUnknown(QWidget* button, bool unknown)
+{
+    if (!button || isUnknown(button) == unknown)
+        return;
+    button->setProperty("PollUnknown", unknown);
+    if (unknown) {
+        button->setProperty("KnownToolTip", button->toolTip());
+        button->setToolTip(QStringLiteral("Not known: the server did not answer. Trying again."));
+        mdiORMenu::setBackColor(button, QColor(0xC0, 0xC0, 0xC0));
+        button->setVisible(true);
+    } else {
+        button->setToolTip(button->property("KnownToolTip").toString());
+        mdiORMenu::setBackColor(button, mainwindow::menuColour());
+    }
+}
+
+void AlertPolls::succeeded(Poll poll, QWidget* button)
+{
+    m_failedPolls.remove(int(poll));
+    setUnknown(button, false);
+}
+
+void AlertPolls::failed(Poll poll, const std::exception& e, QWidget* button)
+{
+    setUnknown(button, true);
     // A lasting failure is reported once, not at every tick; the poll goes on
     // and its first success makes the next failure report again.
     if (m_failedPolls.contains(int(poll)))
@@ -97,17 +125,17 @@ void AlertPolls::failed(Poll poll, const std::exception& e)
 
 void AlertPolls::checkScheduleRequests()
 {
-    check(w.Timer2, QStringLiteral("SCHEDULE..sp_GetORSchedule_Request"), {}, w.cmdRequestSched,
+    check(Poll::ScheduleRequests, w.Timer2, QStringLiteral("SCHEDULE..sp_GetORSchedule_Request"), {}, w.cmdRequestSched,
           QStringLiteral("Scheds.wav"));
 }
 
 void AlertPolls::checkAdmissions()
 {
-    check(w.tmrAdmissions, QStringLiteral("SCHEDULE..sp_List_ConfirmedORSchedule"), {QStringLiteral("9"), QString()},
+    check(Poll::Admissions, w.tmrAdmissions, QStringLiteral("SCHEDULE..sp_List_ConfirmedORSchedule"), {QStringLiteral("9"), QString()},
           w.cmdAdmissions, QStringLiteral("Admits.wav"));
 }
 
-void AlertPolls::check(QTimer* poll, const QString& procedure, const QVariantList& args, QWidget* button,
+void AlertPolls::check(Poll which, QTimer* poll, const QString& procedure, const QVariantList& args, QWidget* button,
                        const QString& sound)
 {
     m_blinkPhase = false;
@@ -117,10 +145,10 @@ void AlertPolls::check(QTimer* poll, const QString& procedure, const QVariantLis
             mdiORMenu::switchOn(poll);
         }))
         return;
-    // From here on a failure leaves the indicator as it is; the next tick
-    // tries again.
+    // A failure shows the indicator as unknown; the next tick tries again.
     try {
         const RecordSet rs = db().call(procedure, args);
+        succeeded(which, button);
         if (!button)
             return;
         if (rs.RecordCount() > 0) {
@@ -132,19 +160,23 @@ void AlertPolls::check(QTimer* poll, const QString& procedure, const QVariantLis
             button->setVisible(false);
         }
     } catch (const std::exception& e) {
-        LogDroppedFailure(qPrintable(procedure), &e);
+        failed(which, e, button);
     }
 }
 
 void AlertPolls::blink()
 {
+    auto setBack = [](QWidget* button, const QColor& colour) {
+        if (!isUnknown(button))
+            mdiORMenu::setBackColor(button, colour);
+    };
     if (!m_blinkPhase) {
-        mdiORMenu::setBackColor(w.cmdRequestSched, bgr(0xC0FFFF));
-        mdiORMenu::setBackColor(w.cmdAdmissions, bgr(0x008000));
+        setBack(w.cmdRequestSched, bgr(0xC0FFFF));
+        setBack(w.cmdAdmissions, bgr(0x008000));
         m_blinkPhase = true;
     } else {
-        mdiORMenu::setBackColor(w.cmdRequestSched, mainwindow::menuColour());
-        mdiORMenu::setBackColor(w.cmdAdmissions, mainwindow::menuColour());
+        setBack(w.cmdRequestSched, mainwindow::menuColour());
+        setBack(w.cmdAdmissions, mainwindow::menuColour());
         m_blinkPhase = false;
     }
 }
@@ -156,7 +188,7 @@ void AlertPolls::pulse()
                                                             {w.cmdPanicLab, kPulsePanic},
                                                             {w.cmdLabHasResults, kPulseLab}};
     for (const auto& [button, colours] : buttons)
-        if (button && !button->isHidden())
+        if (button && !button->isHidden() && !isUnknown(button))
             mdiORMenu::setBackColor(button, bgr(colours[m_pulseStep]));
     m_pulseStep = m_pulseStep == 11 ? 0 : m_pulseStep + 1;
 }
@@ -165,7 +197,7 @@ void AlertPolls::comm()
 {
     try {
         const RecordSet rs = db().call(QStringLiteral("Station..sp_Nurse_Get_ResultsAutoPrint"), {gStationID.toString()});
-        succeeded(Poll::Comm);
+        succeeded(Poll::Comm, w.cmdCommunication);
         if (rs.RecordCount() > 0) {
             w.cmdCommunication->setVisible(true);
             mdiORMenu::switchOn(w.tmrButton);
@@ -174,7 +206,7 @@ void AlertPolls::comm()
             w.tmrButton->stop();
         }
     } catch (const std::exception& e) {
-        failed(Poll::Comm, e);
+        failed(Poll::Comm, e, w.cmdCommunication);
     }
 }
 
@@ -183,7 +215,7 @@ void AlertPolls::labResults()
     try {
         const RecordSet rs =
             db().call(QStringLiteral("STATION..Nurse_Get_LabResult"), {gStationID.toString(), QStringLiteral("1")});
-        succeeded(Poll::LabResults);
+        succeeded(Poll::LabResults, w.cmdLabHasResults);
         if (rs.RecordCount() == 0) {
             w.cmdLabHasResults->setVisible(false);
         } else {
@@ -193,7 +225,7 @@ void AlertPolls::labResults()
             media::PlaySound(QStringLiteral("alarm-sound-37886.mp3"));
         }
     } catch (const std::exception& e) {
-        failed(Poll::LabResults, e);
+        failed(Poll::LabResults, e, w.cmdLabHasResults);
     }
 }
 
@@ -201,7 +233,7 @@ void AlertPolls::lbAbnormal()
 {
     try {
         const RecordSet rs = db().call(QStringLiteral("Station..GetLBAbnormalResult"), {gStationID.toString()});
-        succeeded(Poll::LBAbnormal);
+        succeeded(Poll::LBAbnormal, w.cmdPanicLab);
         if (rs.RecordCount() == 0) {
             w.cmdPanicLab->setVisible(false);
             w.txtPanic->setVisible(false);
@@ -213,7 +245,7 @@ void AlertPolls::lbAbnormal()
             mdiORMenu::switchOn(w.tmrPlayPanicValue);
         }
     } catch (const std::exception& e) {
-        failed(Poll::LBAbnormal, e);
+        failed(Poll::LBAbnormal, e, w.cmdPanicLab);
     }
 }
 
@@ -221,7 +253,7 @@ void AlertPolls::revokedRequests()
 {
     try {
         const RecordSet rs = db().call(QStringLiteral("STATION..LoadRevokedRequests"), {gStationID.toString(), 1});
-        succeeded(Poll::RevokedRequests);
+        succeeded(Poll::RevokedRequests, w.cmdRevokedRequests);
         if (rs.RecordCount() > 0) {
             w.cmdRevokedRequests->setVisible(true);
             mdiORMenu::switchOn(w.tmrButton);
@@ -229,7 +261,7 @@ void AlertPolls::revokedRequests()
             w.cmdRevokedRequests->setVisible(false);
         }
     } catch (const std::exception& e) {
-        failed(Poll::RevokedRequests, e);
+        failed(Poll::RevokedRequests, e, w.cmdRevokedRequests);
     }
 }
 
@@ -241,7 +273,7 @@ void AlertPolls::notice()
     try {
         const RecordSet rs = db().call(QStringLiteral("STATION..spOR_LoadDischargeNoticeCount"));
         const int count = rs.Fields(QStringLiteral("recCount")).toInt();
-        succeeded(Poll::Notice);
+        succeeded(Poll::Notice, nullptr);
         w.tmrMerlin->stop();
         if (count > 0) {
             speakDischargeNotice();
@@ -251,7 +283,7 @@ void AlertPolls::notice()
             merlin->Hide();
         }
     } catch (const std::exception& e) {
-        failed(Poll::Notice, e);
+        failed(Poll::Notice, e, nullptr);
     }
     // Switched on again whatever happened, so that one failure does not end
     // the notices for the rest of the day.

@@ -22,7 +22,7 @@ QColor menuColour();
 
 class AlertPolls {
 public:
-    explicit AlertPolls(mdiORMenu& window) : w(window) {}
+    explicit AlertPolls(mdiORMenu& window) : w(window) { }
 
     void checkScheduleRequests();
     void checkAdmissions();
@@ -36,14 +36,25 @@ public:
     void speakDischargeNotice();
     int pulseStep() const { return m_pulseStep; }
 
+    // An alert button whose poll could not reach the server stays shown in
+    // grey with a tooltip saying so, until its poll answers again.
+    static bool isUnknown(const QWidget* button);
+
 private:
-    enum class Poll { Comm, LabResults, LBAbnormal, RevokedRequests, Notice };
+    enum class Poll { Comm,
+                      LabResults,
+                      LBAbnormal,
+                      RevokedRequests,
+                      Notice,
+                      ScheduleRequests,
+                      Admissions };
     // The schedule-request and admissions checks: switches the start-up
     // timer off and the poll's timer on, then shows the button, blinking,
     // with its sound, while the procedure returns rows.
-    void check(QTimer* poll, const QString& procedure, const QVariantList& args, QWidget* button, const QString& sound);
-    void failed(Poll poll, const std::exception& e);
-    void succeeded(Poll poll) { m_failedPolls.remove(int(poll)); }
+    void check(Poll which, QTimer* poll, const QString& procedure, const QVariantList& args, QWidget* button, const QString& sound);
+    void failed(Poll poll, const std::exception& e, QWidget* button);
+    void succeeded(Poll poll, QWidget* button);
+    static void setUnknown(QWidget* button, bool unknown);
 
     mdiORMenu& w;
     QSet<int> m_failedPolls;

@@ -9,6 +9,8 @@
 #include "components/clsPatientSearch.h"
 #include "components/clsSOA.h"
 #include "components/clsSorvenna.h"
+#include "assessments/frmAssessmentClinical.h"
+#include "assessments/frmCashAssessment.h"
 #include "charges/modPostCharges.h"
 #include "orders/frmChartStandIn.h"
 #include "orders/modRequestGate.h"
@@ -74,7 +76,7 @@ void Open_CashAssessment(frmFinal& chart)
                vbExclamation, kNotification);
         return;
     }
-    Open_StandIn(QStringLiteral("Cash Assessment Entry"));
+    Show_CashAssessment(chart.Charge_Patient());
 }
 
 } // namespace
@@ -147,7 +149,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
             Open_StandIn(QStringLiteral("Reprint Lab Request Form"));
             break;
         case 9:
-            Open_StandIn(QStringLiteral("Clinical Assessment"));
+            Show_ClinicalAssessment(chart.Charge_Patient());
             break;
         case 10:
             Open_StandIn(QStringLiteral("Notification for Hemodialysis"));

@@ -1,5 +1,6 @@
 #include "shared/modReports.h"
 
+#include "components/clsCurrentuser.h"
 #include "platform/db/clock.h"
 #include "platform/ui/msgbox.h"
 #include "shared/frmReportMedicationsheet.h"
@@ -28,6 +29,7 @@ void Open_Report(const QString& ReportFile, const QVariantList& Params)
     // through its preparation, so a stale report is never shown instead.
     gReport = reports::Report::open(ReportFile);
     gReport->setHospital(gHospitalName, gHospitalAddress);
+    gReport->setPrintedBy(gCurrentUser ? gCurrentUser->EmployeeName() : QString());
     gReport->setParameters(Params);
 }
 

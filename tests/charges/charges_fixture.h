@@ -128,8 +128,9 @@ inline frmCharge& open()
     return f;
 }
 
-// Types into the cell editor and presses Enter.
-inline void enter(frmCharge& f, const QString& text)
+// Types into the cell editor of an entry window and presses Enter.
+template <class Window>
+void enter(Window& f, const QString& text)
 {
     QLineEdit* box = f.txtEntry;
     QVERIFY(box);

@@ -120,6 +120,11 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004' AND Quantity = -1 "
                                       "AND Amount = -8000 AND RoomID = '301' AND ChargeFlag = 'C'")),
                  1);
+        // The reason typed when signing reaches both records of the revocation.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Remarks FROM BILLING..tbBillAdjustInfo WHERE RefNum = 'C1234O' AND RevenueID = 'PH'")).toString(),
+                 QStringLiteral("CHARGED TO THE WRONG PATIENT"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Remarks FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004' AND Quantity = -1")).toString(),
+                 QStringLiteral("CHARGED TO THE WRONG PATIENT"));
         QCOMPARE(f.MSHFlexList->Rows(), 5);
         for (int r = 1; r < f.MSHFlexList->Rows(); ++r)
             if (f.MSHFlexList->TextMatrix(r, pstQty).startsWith(QLatin1Char('-')))
@@ -162,12 +167,16 @@ private slots:
         QTest::addColumn<QString>("validator");
         QTest::addColumn<QString>("message");
         QTest::newRow("cleared") << "INSERT INTO STATION..tbNurseClearedDepartment (IdNum, DeptCode, ClearDate) VALUES ('240001', 'OR', GETDATE())"
-                                 << "" << "Patient is already cleared by (OR Department). If you have charges to make, notify the Billing "
-                                         "staff immediately for further instructions.";
-        QTest::newRow("account closed") << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = GETDATE()" << ""
+                                 << ""
+                                 << "Patient is already cleared by (OR Department). If you have charges to make, notify the Billing "
+                                    "staff immediately for further instructions.";
+        QTest::newRow("account closed") << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = GETDATE()"
+                                        << ""
                                         << "The patient's account has already been closed. \r\n\r\nIf you have transactions to make, please "
                                            "notify the Billing staff immediately for further instructions.";
-        QTest::newRow("no right") << "" << "NURSE02" << "Sorry, you don't have access right to revoke charges.";
+        QTest::newRow("no right") << ""
+                                  << "NURSE02"
+                                  << "Sorry, you don't have access right to revoke charges.";
     }
     void refusals()
     {

@@ -4,6 +4,7 @@
 
 #include "hospitaldb/hospitaldb.h"
 #include "mainwindow/frmSearch.h"
+#include "mainwindow/polls.h"
 #include "platform/db/procedures.h"
 #include "results/frmForLabRelease.h"
 #include "support/messagescript.h"
@@ -148,23 +149,28 @@ private slots:
         QTest::newRow("released lab results")
             << "tmrLabResults"
             << "INSERT INTO STATION..tbNurseLabResultRelease (StationID, IdNum, PatientName, ExamName, ReleaseDate) VALUES ('OR', '240301', 'REYES, JOSE', 'CBC', GETDATE())"
-            << "cmdLabHasResults" << "alarm-sound-37886.mp3";
+            << "cmdLabHasResults"
+            << "alarm-sound-37886.mp3";
         QTest::newRow("panic values")
             << "tmrLBAbnormal"
             << "INSERT INTO STATION..tbNursePanicValues (StationID, IdNum, PatientName, ExamName, Result, ResultDate) VALUES ('OR', '240301', 'REYES, JOSE', 'POTASSIUM', '6.9', GETDATE())"
-            << "cmdPanicLab" << "";
+            << "cmdPanicLab"
+            << "";
         QTest::newRow("revoked requests")
             << "tmrRevokedRequests"
             << "INSERT INTO STATION..tbNurseRevokedRequests (StationID, RequestNum, IdNum, ItemDesc, RevokedDate) VALUES ('OR', 'XR-1', '240301', 'CHEST PA', GETDATE())"
-            << "cmdRevokedRequests" << "";
+            << "cmdRevokedRequests"
+            << "";
         QTest::newRow("verified results to print")
             << "tmrComm"
             << "INSERT INTO STATION..tbNurseResultsAutoPrint (StationID, IdNum, ExamName, VerifiedDate) VALUES ('OR', '240301', 'PT', GETDATE())"
-            << "cmdCommunication" << "";
+            << "cmdCommunication"
+            << "";
         QTest::newRow("another station's rows do not count")
             << "tmrLabResults"
             << "INSERT INTO STATION..tbNurseLabResultRelease (StationID, IdNum, ExamName, ReleaseDate) VALUES ('ICU', '240301', 'CBC', GETDATE())"
-            << "" << "";
+            << ""
+            << "";
     }
     void resultPolls()
     {
@@ -175,10 +181,14 @@ private slots:
         mdiORMenu& m = started();
         db().execute(row);
         auto run = [&] {
-            if (poll == QLatin1String("tmrLabResults")) m.tmrLabResults_Timer();
-            else if (poll == QLatin1String("tmrLBAbnormal")) m.tmrLBAbnormal_Timer();
-            else if (poll == QLatin1String("tmrRevokedRequests")) m.tmrRevokedRequests_Timer();
-            else m.tmrComm_Timer();
+            if (poll == QLatin1String("tmrLabResults"))
+                m.tmrLabResults_Timer();
+            else if (poll == QLatin1String("tmrLBAbnormal"))
+                m.tmrLBAbnormal_Timer();
+            else if (poll == QLatin1String("tmrRevokedRequests"))
+                m.tmrRevokedRequests_Timer();
+            else
+                m.tmrComm_Timer();
         };
         MessageScript ms;
         run();
@@ -248,9 +258,17 @@ private slots:
             m.tmrLabResults_Timer();
             ms.verifyDone();
             QVERIFY(m.tmrLabResults->isActive()); // it keeps polling
+            // Its button says the state is not known, in grey, and does not pulse.
+            QVERIFY(shown(m.cmdLabHasResults));
+            QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults));
+            QCOMPARE(mdiORMenu::BackColor(m.cmdLabHasResults), QColor(0xC0, 0xC0, 0xC0));
+            m.tmrButton_Timer();
+            QCOMPARE(mdiORMenu::BackColor(m.cmdLabHasResults), QColor(0xC0, 0xC0, 0xC0));
         }
         MessageScript ms;
         m.tmrLabResults_Timer(); // works again: the failure state is cleared
+        QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
+        QVERIFY(!shown(m.cmdLabHasResults)); // nothing to receive
         {
             ProcedureOverride broken(QStringLiteral("STATION..Nurse_Get_LabResult"),
                                      [](Connection&, QVariantList&) -> RecordSet { throw DbError(QStringLiteral("Connection lost.")); });
@@ -361,12 +379,24 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("schedule requests") << "cmdRequestSched" << "frmCommunicationSchedule" << "Requests for Operation Schedule";
-        QTest::newRow("admissions") << "cmdAdmissions" << "frmAdmittedPatients" << "Admitted Patients w/ Scheduled Operation";
-        QTest::newRow("verified results") << "cmdCommunication" << "frmAutoPrint" << "Verified Results";
-        QTest::newRow("panic values") << "cmdPanicLab" << "frmPanicValues" << "Laboratory Results with Panic Values";
-        QTest::newRow("panic text") << "txtPanic" << "frmPanicValues" << "Laboratory Results with Panic Values";
-        QTest::newRow("revoked requests") << "cmdRevokedRequests" << "frmRevokedRequests" << "Revoked Requests Monitoring";
+        QTest::newRow("schedule requests") << "cmdRequestSched"
+                                           << "frmCommunicationSchedule"
+                                           << "Requests for Operation Schedule";
+        QTest::newRow("admissions") << "cmdAdmissions"
+                                    << "frmAdmittedPatients"
+                                    << "Admitted Patients w/ Scheduled Operation";
+        QTest::newRow("verified results") << "cmdCommunication"
+                                          << "frmAutoPrint"
+                                          << "Verified Results";
+        QTest::newRow("panic values") << "cmdPanicLab"
+                                      << "frmPanicValues"
+                                      << "Laboratory Results with Panic Values";
+        QTest::newRow("panic text") << "txtPanic"
+                                    << "frmPanicValues"
+                                    << "Laboratory Results with Panic Values";
+        QTest::newRow("revoked requests") << "cmdRevokedRequests"
+                                          << "frmRevokedRequests"
+                                          << "Revoked Requests Monitoring";
     }
     void alertButtonsOpenTheirLists()
     {
@@ -380,8 +410,7 @@ private slots:
         ms.expectModal(window, [&rows](QDialog* dlg) {
               rows = dlg->findChild<QTableWidget*>() ? 1 : 0;
               return int(QDialog::Rejected);
-          })
-            .withTitle(caption);
+          }).withTitle(caption);
         if (button == QLatin1String("txtPanic"))
             m.txtPanic_Click();
         else

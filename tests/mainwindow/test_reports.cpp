@@ -9,6 +9,7 @@
 #include "shared/modReports.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "reports_helpers.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -38,42 +39,15 @@ void addResult(const QString& idNum, const QString& section, const QString& requ
                  {idNum, request, section, exam, result, flag, QDateTime(QDate(2024, 5, 3), QTime(7, 30))});
 }
 
-// The patient list with one row, current, for the admission number.
-void choosePatientInList(const QString& idNum, const QString& hospNum)
-{
-    frmSearch& list = form<frmSearch>();
-    {
-        // The list's own loading of the ward is not under test here.
-        MessageScript loading;
-        loading.allowAny();
-        list.Load();
-    }
-    FlexGrid* g = list.MSHFlexList;
-    g->setRows(2);
-    g->setTextMatrix(1, 1, hospNum);
-    g->setTextMatrix(1, 2, idNum);
-    g->setRow(1);
-}
-
-QString viewerCaption()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QLatin1String("frmReportViewer"))
-            return w->windowTitle();
-    return QString();
-}
+using reporttest::choosePatientInList;
+using reporttest::verifyPrinted;
+using reporttest::viewerCaption;
 
 // Answers the period prompt with February 2024 (or closes it); `caption`
 // gets the prompt's title.
 void answerPeriod(MessageScript& ms, QString& caption, bool view)
 {
-    ms.expectModal(QStringLiteral("frmReport"), [&caption, view](QDialog* d) {
-        caption = d->windowTitle();
-        d->findChild<QDateEdit*>(QStringLiteral("dtpFrom"))->setDate(QDate(2024, 2, 1));
-        d->findChild<QDateEdit*>(QStringLiteral("dtpTo"))->setDate(QDate(2024, 2, 29));
-        d->findChild<QPushButton*>(view ? QStringLiteral("cmdOption_0") : QStringLiteral("cmdOption_1"))->click();
-        return int(QDialog::Rejected);
-    });
+    reporttest::answer(ms, reporttest::Period, caption, view);
 }
 
 void addLog(const QString& station, const QString& remarks, const QDateTime& when)
@@ -91,15 +65,6 @@ void addOperation(const QString& transNum, const QString& status, const QString&
                  {transNum, patient, start, start, minutes, status});
 }
 
-// Every text of `present` is in the printed report, none of `absent`.
-void verifyPrinted(const QString& text, const QStringList& present, const QStringList& absent)
-{
-    for (const QString& s : present)
-        QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing from:\n") + text));
-    for (const QString& s : absent)
-        QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" printed in:\n") + text));
-}
-
 } // namespace
 
 class TestReports : public QObject {
@@ -108,12 +73,7 @@ class TestReports : public QObject {
 private slots:
     void init()
     {
-        testdb::fresh();
-        Reset_Globals();
-        Forms::destroyAll();
-        gReport.reset();
-        gHospitalName = QStringLiteral("ST. BRIGID GENERAL HOSPITAL");
-        gHospitalAddress = QStringLiteral("12 MABINI ST., ILOILO CITY");
+        reporttest::freshStart();
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D7', 'TAN', 'LUZ')"));
         addPatient(QStringLiteral("A1001"), QStringLiteral("H0042"), QStringLiteral("CRUZ"), QStringLiteral("ANA"));
         addPatient(QStringLiteral("A1002"), QStringLiteral("H0043"), QStringLiteral("SY"), QStringLiteral("BEN"));
@@ -131,15 +91,7 @@ private slots:
         }
     }
 
-    void cleanup()
-    {
-        // The viewers are modeless and outlive the command that opened them.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmReportViewer"))
-                w->close();
-        Forms::destroyAll();
-        gReport.reset();
-    }
+    void cleanup() { reporttest::closeReports(); }
 
     void printsThePatientChosenInTheList_data()
     {
@@ -151,8 +103,7 @@ private slots:
         auto lab = [&](const char* command, const QString& title, const QString& section, const QString& result,
                        const QString& other) {
             QTest::newRow(command) << QString::fromLatin1(command) << title
-                                   << (header + QStringList{title, section + " EXAM ONE | " + result + " | H",
-                                                            section + " EXAM TWO", "Request LB-", "Results: 2"})
+                                   << (header + QStringList{title, section + " EXAM ONE | " + result + " | H", section + " EXAM TWO", "Request LB-", "Results: 2"})
                                    << QStringList{section + " OTHER PATIENT", other + " EXAM ONE"};
         };
         lab("mnuLabChemistry", "LABORATORY RESULT CHEMISTRY", "CHEMISTRY", "1.5", "HEMATOLOGY");
@@ -160,10 +111,9 @@ private slots:
         lab("mnuLabImmunoSerology", "LABORATORY RESULT IMMUNOSEROLOGY", "IMMUNOSEROLOGY", "3.5", "MICROSCOPIC");
         lab("mnuLabMicrobiology", "LABORATORY RESULT MICROBIOLOGY", "MICROBIOLOGY", "SERUM | 4.5", "CHEMISTRY");
         lab("mnuLabMicroscopic", "LABORATORY RESULT MICROSCOPIC", "MICROSCOPIC", "SERUM | 5.5", "MICROBIOLOGY");
-        QTest::newRow("mnuPDS") << "mnuPDS" << "PATIENT DATA SHEET"
-                                << (header + QStringList{"PATIENT DATA SHEET", "Room: 305-B", "05/02/2024 02:20 PM",
-                                                         "Birth date: 03/14/1980", "Address: JARO ILOILO",
-                                                         "Mother: ROSA SANTOS", "Attending physician: DR. LUZ TAN"})
+        QTest::newRow("mnuPDS") << "mnuPDS"
+                                << "PATIENT DATA SHEET"
+                                << (header + QStringList{"PATIENT DATA SHEET", "Room: 305-B", "05/02/2024 02:20 PM", "Birth date: 03/14/1980", "Address: JARO ILOILO", "Mother: ROSA SANTOS", "Attending physician: DR. LUZ TAN"})
                                 << QStringList{"SY, BEN", "H0043"};
     }
 
@@ -224,21 +174,33 @@ private slots:
         const QStringList audit{"OPERATING ROOM AUDIT REPORT", "02/01/2024 to 02/29/2024", "CHARGED OR FEE",
                                 "CANCELLED CHARGE", "CRUZ, ANA", "Entries of the day: 1", "Total entries: 2"};
         const QStringList notAudit{"BEFORE THE PERIOD", "OTHER WARD"};
-        QTest::newRow("audit menu") << "mnuAudit" << "Enter Report Date for Audit Report" << "Audit Report" << audit << notAudit;
-        QTest::newRow("audit toolbar") << "Audit" << "Enter Report Date for Audit Report" << "Audit Report" << audit << notAudit;
+        QTest::newRow("audit menu") << "mnuAudit"
+                                    << "Enter Report Date for Audit Report"
+                                    << "Audit Report" << audit << notAudit;
+        QTest::newRow("audit toolbar") << "Audit"
+                                       << "Enter Report Date for Audit Report"
+                                       << "Audit Report" << audit << notAudit;
         const QStringList monthly{"OPERATING ROOM MONTHLY REPORT", "02/01/2024 to 02/29/2024", "APPENDECTOMY", "PATIENT ONE",
                                   "PATIENT TWO", "DR. TAN", "Total operations: 2", "210"};
         const QStringList notMonthly{"STILL REQUESTED", "MARCH PATIENT"};
-        QTest::newRow("monthly menu") << "mnuMonthly" << "Enter Report Date for Monthly Report" << "Monthly Report" << monthly
+        QTest::newRow("monthly menu") << "mnuMonthly"
+                                      << "Enter Report Date for Monthly Report"
+                                      << "Monthly Report" << monthly
                                       << notMonthly;
-        QTest::newRow("OR report") << "mnuORReport" << "Enter Report Date for OR Report" << "OR Report"
+        QTest::newRow("OR report") << "mnuORReport"
+                                   << "Enter Report Date for OR Report"
+                                   << "OR Report"
                                    << QStringList{"OPERATING ROOM REPORT", "02/01/2024 to 02/29/2024", "DR. LUZ TAN",
                                                   "PATIENT ONE", "PATIENT TWO", "Operations: 2", "Total operations: 2", "210"}
                                    << notMonthly;
-        QTest::newRow("monthly toolbar") << "Month" << "Enter Report Date for Monthly Report" << "Monthly Report" << monthly
+        QTest::newRow("monthly toolbar") << "Month"
+                                         << "Enter Report Date for Monthly Report"
+                                         << "Monthly Report" << monthly
                                          << notMonthly;
         QTest::newRow("schedule of operations")
-            << "mnuScheduleofoperations" << "Enter Report Date " << "Schedule of Operations Report"
+            << "mnuScheduleofoperations"
+            << "Enter Report Date "
+            << "Schedule of Operations Report"
             << QStringList{"SCHEDULE OF OPERATIONS", "02/01/2024 to 02/29/2024", "PATIENT ONE", "PATIENT TWO", "APPENDECTOMY"}
             << notMonthly;
     }

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QToolButton>
 
@@ -162,15 +163,22 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("function");
-        QTest::newRow("discharge notices") << "mnuListDischargeNotice" << "List Discharge Notices";
-        QTest::newRow("report of the Inquiry menu") << "mnuDischargeNoticeStatus" << "Patient Discharge Notice Status";
-        QTest::newRow("report that needs a patient") << "mnuRS" << "Request Status";
+        QTest::newRow("discharge notices") << "mnuListDischargeNotice"
+                                           << "List Discharge Notices";
+        QTest::newRow("report of the Inquiry menu, without its command") << "mnuDischargeNoticeStatus"
+                                                                         << "Patient Discharge Notice Status";
+        QTest::newRow("report that needs a patient, without its command") << "mnuRS"
+                                                                          << "Request Status";
     }
     void standInNamesTheFunction()
     {
         QFETCH(QString, item);
         QFETCH(QString, function);
         mdiORMenu& m = startWithPatient();
+        // Report items fall back to the stand-in when no report command
+        // takes them.
+        const auto reports = std::exchange(mdiORMenu::neighbours().reportCommand, nullptr);
+        const auto restore = qScopeGuard([&] { mdiORMenu::neighbours().reportCommand = reports; });
         MessageScript ms;
         QString notice;
         ms.expectModal(QStringLiteral("frmNotAvailable"), [&](QDialog* d) {

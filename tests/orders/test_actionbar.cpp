@@ -2,6 +2,7 @@
 // design's captions, each producing its window or its message (refusals
 // by right, the cash-basis tests of the assessment entry, the pending-request
 // test of the discharge order), and the keys F5 to F11.
+#include "assessments/frmCashAssessment.h"
 #include "charges/frmCharge.h"
 #include "orders/orders_fixture.h"
 
@@ -98,7 +99,7 @@ private slots:
         QTest::newRow("7 cash assessment refused: not on cash basis")
             << 7 << "" << "The patient's account has not been placed under cash basis \r\n for ( OR Charges ). Please use Post Charges to enter charges.";
         QTest::newRow("8 reprint lab form") << 8 << "frmChartStandIn" << "Reprint Lab Request Form";
-        QTest::newRow("9 clinical assessment") << 9 << "frmChartStandIn" << "Clinical Assessment";
+        QTest::newRow("9 clinical assessment") << 9 << "frmAssessmentClinical" << "";
         QTest::newRow("10 hemodialysis") << 10 << "frmChartStandIn" << "Notification for Hemodialysis";
         QTest::newRow("11 histopathology") << 11 << "" << "The histopathology request entry is not available on this workstation.";
         QTest::newRow("12 discharge instructions") << 12 << "frmChartStandIn" << "Discharge Instructions and Medications Sheet/Home Care Plan";
@@ -172,9 +173,12 @@ private slots:
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyOR = 0 WHERE IDNum = 'A1'"));
         open();
         MessageScript ms;
-        expectStandIn(ms, QStringLiteral("Cash Assessment Entry"));
         press(7);
         ms.verifyDone();
+        // The cash assessment window opens beside the chart, not modally.
+        QVERIFY(form<frmCashAssessment>().isLoaded());
+        QCOMPARE(form<frmCashAssessment>().txtId->text(), QStringLiteral("A1"));
+        form<frmCashAssessment>().Unload();
     }
 
     void keys_data()

@@ -1,5 +1,5 @@
 #pragma once
-// Reading a date-and-time argument of a procedure body.
+// Reading date-and-time and number arguments of a procedure body.
 #include "platform/db/procedures.h"
 #include "platform/vb/vb.h"
 
@@ -18,6 +18,16 @@ inline QVariant dateTimeArg(const QVariantList& a, int i)
     if (v.typeId() == QMetaType::QDateTime)
         return v;
     return vb::CDate(v);
+}
+
+// A number passed as a value or as text ("1,500.50"); its leading number,
+// 0 for a missing one.
+inline double numberArg(const QVariantList& a, int i)
+{
+    const QVariant v = arg(a, i);
+    if (v.isNull())
+        return 0;
+    return vb::Val(v.toString().remove(QLatin1Char(',')));
 }
 
 } // namespace procedures

@@ -297,15 +297,6 @@ REGISTER_PROCEDURES(station_orders)
                     [](Connection& c, QVariantList&) -> RecordSet {
                         return c.open(QStringLiteral("SELECT RevenueID, ItemName FROM STATION..tbNurseOtherDepartments ORDER BY ItemName"));
                     });
-    // The clinical assessments of an admission, newest first.
-    procedures::add(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {QStringLiteral("@IdNum")},
-                    [](Connection& c, QVariantList& a) -> RecordSet {
-                        return c.open(QStringLiteral("SELECT RefNum AS \"Assessment No.\", IDNum, RevenueID, ItemID AS Code, '' AS Blank, "
-                                                     "Amount, '' AS Blank2, '' AS Blank3, TransDate AS \"Date\", UserID AS \"By\", "
-                                                     "'' AS Blank4, Quantity AS Qty FROM BILLING..tbCashAssessment WHERE IDNum = ? "
-                                                     "ORDER BY TransDate DESC"),
-                                      {arg(a, 0)});
-                    });
 
     // The census and discharge lists read the live tables; nothing to prepare.
     procedures::add(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"), {QStringLiteral("@Date"), QStringLiteral("@StationID")},

@@ -30,7 +30,10 @@ CREATE TABLE BILLING..tbBillOPDailyOut (
 CREATE INDEX ix_billing_tbbillopdailyout_idnum ON BILLING..tbBillOPDailyOut (IDNum);
 CREATE INDEX ix_billing_tbbillopdailyout_refnum ON BILLING..tbBillOPDailyOut (RefNum, ItemID);
 
--- Cash assessment lines.
+-- Cash assessment lines, paid at the cashier before the service is given.
+-- RecordStatus: empty while pending, 'G' once the cashier has processed the
+-- line, 'R' revoked. AssessType: 'O' the operating room's cash and walk-in
+-- assessments, 'L' the clinical departments' assessments.
 CREATE TABLE BILLING..tbCashAssessment (
     LineID IDENTITY,
     IDNum VARCHAR(20),
@@ -42,6 +45,17 @@ CREATE TABLE BILLING..tbCashAssessment (
     Amount MONEY,
     TransDate DATETIME,
     RecordStatus VARCHAR(1),
-    UserID VARCHAR(20)
+    UserID VARCHAR(20),
+    PatientName VARCHAR(100),
+    Description VARCHAR(200),
+    DoctorID VARCHAR(20),
+    DoctorName VARCHAR(100),
+    Remarks VARCHAR(250),
+    SpecimenID VARCHAR(20),
+    AssessType VARCHAR(1),
+    StationID VARCHAR(10),
+    RevokedBy VARCHAR(20),
+    RevokeDate DATETIME,
+    RevokeReason VARCHAR(250)
 );
 CREATE INDEX ix_billing_tbcashassessment_refnum ON BILLING..tbCashAssessment (RefNum, ItemID);

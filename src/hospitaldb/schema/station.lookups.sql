@@ -93,7 +93,8 @@ CREATE INDEX ix_station_tbnurselogbook_reference ON STATION..tbNurseLogBook (Ref
 CREATE TABLE STATION..tbORChargeSlip (
     Chargeslip BIGINT,
     OChargeSlip BIGINT,
-    IChargeSlip BIGINT
+    IChargeSlip BIGINT,
+    AssessNum BIGINT
 );
 
 -- Medicines issued to a patient and not administered, by kind (Flag).

@@ -71,16 +71,19 @@ QFont lineFont(const Line& l)
 }
 
 namespace {
-constexpr double kPad = 3;   // inside a cell, left and right
-constexpr double kGap = 2;   // below a line
-constexpr double kRule = 7;  // height of a rule line
+constexpr double kPad = 3; // inside a cell, left and right
+constexpr double kGap = 2; // below a line
+constexpr double kRule = 7; // height of a rule line
 
 int qtAlign(Align a)
 {
     switch (a) {
-    case Align::Center: return Qt::AlignHCenter;
-    case Align::Right: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Right:
+        return Qt::AlignRight;
+    default:
+        return Qt::AlignLeft;
     }
 }
 } // namespace
@@ -151,8 +154,8 @@ struct Renderer {
         Report* root = nullptr;
         const Section* sec = nullptr;
         RecordSet rows;
-        QHash<QString, int> columns;          // lower-case name -> ordinal
-        QHash<QString, RecordSet> lookups;    // lower-case query name -> rows
+        QHash<QString, int> columns; // lower-case name -> ordinal
+        QHash<QString, RecordSet> lookups; // lower-case query name -> rows
         const Scope* parent = nullptr;
         int parentRow = -1;
     };
@@ -196,8 +199,10 @@ struct Renderer {
             return true;
         }
         out = QVariant();
-        if (s.parent)
-            resolve(Ctx{s.parent, s.parentRow, s.parentRow, s.parentRow + 1, false}, name, out, false);
+        // An inherited value is taken as the subreport's own parameter
+        // would take it: a date parameter gets a date, not the text of one.
+        if (s.parent && resolve(Ctx{s.parent, s.parentRow, s.parentRow, s.parentRow + 1, false}, name, out, false))
+            out = Report::convertParameter(s.report->m_name, s.sec->params[i], out);
         return true;
     }
 
@@ -213,11 +218,30 @@ struct Renderer {
         }
         if (param(s, name, out))
             return true;
-        if (key == QLatin1String("hospitalname")) { out = s.root->m_hospitalName; return true; }
-        if (key == QLatin1String("hospitaladdress")) { out = s.root->m_hospitalAddress; return true; }
-        if (key == QLatin1String("title")) { out = s.sec->title; return true; }
-        if (key == QLatin1String("today")) { out = Clock::today(); return true; }
-        if (key == QLatin1String("now")) { out = Clock::now(); return true; }
+        if (key == QLatin1String("hospitalname")) {
+            out = s.root->m_hospitalName;
+            return true;
+        }
+        if (key == QLatin1String("hospitaladdress")) {
+            out = s.root->m_hospitalAddress;
+            return true;
+        }
+        if (key == QLatin1String("printedby")) {
+            out = s.root->m_printedBy;
+            return true;
+        }
+        if (key == QLatin1String("title")) {
+            out = s.sec->title;
+            return true;
+        }
+        if (key == QLatin1String("today")) {
+            out = Clock::today();
+            return true;
+        }
+        if (key == QLatin1String("now")) {
+            out = Clock::now();
+            return true;
+        }
         if (key == QLatin1String("page") || key == QLatin1String("pages")) {
             if (!c.page)
                 fail(QStringLiteral("{%1} belongs in a page header or footer").arg(name));
@@ -276,9 +300,12 @@ struct Renderer {
                 sum += v.toDouble();
             }
         }
-        if (e.agg == QLatin1String("count")) return n;
-        if (e.agg == QLatin1String("sum")) return sum;
-        if (e.agg == QLatin1String("avg")) return n ? QVariant(sum / n) : QVariant();
+        if (e.agg == QLatin1String("count"))
+            return n;
+        if (e.agg == QLatin1String("sum"))
+            return sum;
+        if (e.agg == QLatin1String("avg"))
+            return n ? QVariant(sum / n) : QVariant();
         return best;
     }
 
@@ -377,7 +404,8 @@ struct Renderer {
                 cell.text = evaluate(c, d.cells[i], &cell.raw);
                 cell.x = double(i) / n;
                 cell.w = 1.0 / n;
-                cell.align = d.cells[i].align >= 0 ? Align(d.cells[i].align) : d.alignSet ? d.align : Align::Left;
+                cell.align = d.cells[i].align >= 0 ? Align(d.cells[i].align) : d.alignSet ? d.align
+                                                                                          : Align::Left;
                 l.cells << cell;
             }
         } else if (d.kind == LineDef::Cols) {
@@ -394,7 +422,8 @@ struct Renderer {
                 cell.x = x;
                 cell.w = f[i];
                 cell.align = i < d.cells.size() && d.cells[i].align >= 0 ? Align(d.cells[i].align)
-                    : d.alignSet ? d.align : sec.columns[i].align;
+                    : d.alignSet                                         ? d.align
+                                                                         : sec.columns[i].align;
                 x += f[i];
                 l.cells << cell;
             }
@@ -664,6 +693,12 @@ void Report::setHospital(const QString& name, const QString& address)
     invalidate();
 }
 
+void Report::setPrintedBy(const QString& userName)
+{
+    m_printedBy = userName;
+    invalidate();
+}
+
 QStringList Report::parameterNames() const
 {
     QStringList out;
@@ -678,42 +713,50 @@ QVariant Report::parameter(const QString& name) const
     return i >= 0 && i < m_values.size() ? m_values[i] : QVariant();
 }
 
+QVariant Report::convertParameter(const QString& reportName, const ParamDef& d, const QVariant& v)
+{
+    const bool empty = !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+    auto refuse = [&](const char* kind) -> QVariant {
+        throw ReportError(QStringLiteral("The report %1 cannot take \"%2\" as %3: %4 is expected.")
+                              .arg(reportName, v.toString(), d.name, QLatin1String(kind)));
+    };
+    switch (d.type) {
+    case ParamDef::Text:
+        return !v.isValid() || v.isNull() ? QVariant() : QVariant(Renderer::display(v, QString()));
+    case ParamDef::Date:
+        if (empty)
+            return QVariant();
+        if (!vb::IsDate(v))
+            return refuse("a date");
+        return QVariant(vb::CDate(v));
+    case ParamDef::Number:
+        if (empty)
+            return QVariant();
+        if (!vb::IsNumeric(v))
+            return refuse("a number");
+        return QVariant(vb::CDbl(v));
+    case ParamDef::Bool:
+        if (empty)
+            return QVariant();
+        if (v.typeId() == QMetaType::Bool)
+            return v;
+        if (vb::IsNumeric(v))
+            return QVariant(vb::CDbl(v) != 0);
+        if (v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return QVariant(true);
+        if (v.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return QVariant(false);
+        return refuse("True or False");
+    }
+    return v;
+}
+
 void Report::setParameters(const QVariantList& values)
 {
     const QVector<ParamDef>& defs = m_template->sections[m_section].params;
     QVariantList out;
-    for (int i = 0; i < defs.size() && i < values.size(); ++i) {
-        const ParamDef& d = defs[i];
-        const QVariant& v = values[i];
-        const bool empty = !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
-        auto refuse = [&](const char* kind) {
-            throw ReportError(QStringLiteral("The report %1 cannot take \"%2\" as %3: %4 is expected.")
-                                  .arg(m_name, v.toString(), d.name, QLatin1String(kind)));
-        };
-        switch (d.type) {
-        case ParamDef::Text:
-            out << (!v.isValid() || v.isNull() ? QVariant() : QVariant(Renderer::display(v, QString())));
-            break;
-        case ParamDef::Date:
-            if (empty) out << QVariant();
-            else if (!vb::IsDate(v)) refuse("a date");
-            else out << QVariant(vb::CDate(v));
-            break;
-        case ParamDef::Number:
-            if (empty) out << QVariant();
-            else if (!vb::IsNumeric(v)) refuse("a number");
-            else out << QVariant(vb::CDbl(v));
-            break;
-        case ParamDef::Bool:
-            if (empty) out << QVariant();
-            else if (v.typeId() == QMetaType::Bool) out << v;
-            else if (vb::IsNumeric(v)) out << QVariant(vb::CDbl(v) != 0);
-            else if (v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) out << QVariant(true);
-            else if (v.toString().compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) out << QVariant(false);
-            else refuse("True or False");
-            break;
-        }
-    }
+    for (int i = 0; i < defs.size() && i < values.size(); ++i)
+        out << convertParameter(m_name, defs[i], values[i]);
     m_values = out;
     invalidate();
 }
@@ -798,10 +841,14 @@ QString Report::toText()
             if (!l.rule)
                 lines << lineText(l, p, d.pages());
         };
-        for (const Line& l : d.header) add(l);
-        if (d.hasHeadings) add(d.headings);
-        for (int i = d.pageStart[p]; i < d.pageEnd(p); ++i) add(d.body[i]);
-        for (const Line& l : d.footer) add(l);
+        for (const Line& l : d.header)
+            add(l);
+        if (d.hasHeadings)
+            add(d.headings);
+        for (int i = d.pageStart[p]; i < d.pageEnd(p); ++i)
+            add(d.body[i]);
+        for (const Line& l : d.footer)
+            add(l);
         pages << lines.join(QLatin1Char('\n'));
     }
     return pages.join(QStringLiteral("\n\f\n"));

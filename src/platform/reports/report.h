@@ -36,7 +36,7 @@ namespace reports {
 class ReportError : public std::runtime_error {
 public:
     explicit ReportError(const QString& description)
-        : std::runtime_error(description.toStdString()) {}
+        : std::runtime_error(description.toStdString()) { }
 };
 
 // The folder of the templates: "Reports" beside the program, else the one
@@ -53,6 +53,7 @@ QString pdfFallbackFolder();
 
 struct Template; // parsed template (internal)
 struct Document; // laid-out result (internal)
+struct ParamDef; // a template parameter (internal)
 
 class Report {
 public:
@@ -68,6 +69,8 @@ public:
     // The two report-level fields every heading can show:
     // {HospitalName} and {HospitalAddress}.
     void setHospital(const QString& name, const QString& address);
+    // Who prints: {PrintedBy} in every template.
+    void setPrintedBy(const QString& userName);
     // Fills the parameters in the template's order: extra values are
     // ignored, parameters without a value stay Null. A value the parameter's
     // type refuses (a date that is no date) throws ReportError.
@@ -113,11 +116,13 @@ public:
 
 private:
     Report();
+    // A value as the parameter's type takes it; throws ReportError.
+    static QVariant convertParameter(const QString& reportName, const ParamDef& def, const QVariant& value);
     friend struct Renderer;
     QString m_name;
     std::shared_ptr<const Template> m_template;
     int m_section = 0; // which section of the template this report is
-    QString m_hospitalName, m_hospitalAddress;
+    QString m_hospitalName, m_hospitalAddress, m_printedBy;
     QVariantList m_values;
     QVector<std::shared_ptr<Report>> m_subreports;
     std::unique_ptr<Document> m_doc;

@@ -156,22 +156,22 @@ private slots:
         r->setHospital(QStringLiteral("St. Quillmere's Hospital"), QStringLiteral("12 Harbor Road, Port Alden"));
         r->setParameters({QStringLiteral("OR")});
         QCOMPARE(textLines(*r), (QStringList{
-                                     "St. Quillmere's Hospital",
-                                     "12 Harbor Road, Port Alden",
-                                     "Item | Amount",
-                                     "WARD A",
-                                     "gauze | 10.50",
-                                     "syringe | 4.50",
-                                     "Total WARD A (2) | 15.00",
-                                     "WARD B",
-                                     "suture | 100.00",
-                                     "Total WARD B (1) | 100.00",
-                                     "WARD C",
-                                     "implant | 1,000.25",
-                                     "Total WARD C (1) | 1,000.25",
-                                     "Grand total | 1,115.25",
-                                     "Page 1 of 1",
-                                 }));
+                                    "St. Quillmere's Hospital",
+                                    "12 Harbor Road, Port Alden",
+                                    "Item | Amount",
+                                    "WARD A",
+                                    "gauze | 10.50",
+                                    "syringe | 4.50",
+                                    "Total WARD A (2) | 15.00",
+                                    "WARD B",
+                                    "suture | 100.00",
+                                    "Total WARD B (1) | 100.00",
+                                    "WARD C",
+                                    "implant | 1,000.25",
+                                    "Total WARD C (1) | 1,000.25",
+                                    "Grand total | 1,115.25",
+                                    "Page 1 of 1",
+                                }));
         const auto tree = r->groupTree();
         QCOMPARE(tree.size(), 3);
         QCOMPARE(tree[1].text, QStringLiteral("WARD B"));
@@ -242,15 +242,47 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ReportError, r->subreport(QStringLiteral("Missing.rpt")));
     }
 
+    // A subreport's typed parameter takes the value of the report around it
+    // as its own type would: a date given as text filters as a date. Every
+    // report knows who prints it.
+    void inheritedParametersTakeTheirOwnTypeAndThePrinterIsKnown()
+    {
+        addLog(QStringLiteral("ADM1"), QStringLiteral("before"), QStringLiteral("N1"), QStringLiteral("H1"),
+               QDateTime(QDate(2024, 1, 31), QTime(23, 0)));
+        addLog(QStringLiteral("ADM1"), QStringLiteral("inside"), QStringLiteral("N1"), QStringLiteral("H1"),
+               QDateTime(QDate(2024, 2, 29), QTime(22, 0)));
+        addLog(QStringLiteral("ADM1"), QStringLiteral("after"), QStringLiteral("N1"), QStringLiteral("H1"),
+               QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        auto r = Report::fromText(QStringLiteral(
+            "params Kind, Start, End\n"
+            "report header if Kind = L\n  subreport | Logs\n"
+            "report footer\n  Printed by {PrintedBy}\n"
+            "subreport Logs\n"
+            "params Start:date, End:date\n"
+            "query\n  select Remarks from STATION..tbStationLogs where Transdate >= {Start} and Transdate < {End+1} order by LogID\n"
+            "detail\n  {Remarks} from {Start:mm/dd/yyyy}\n"));
+        r->setPrintedBy(QStringLiteral("MARIA SANTOS"));
+        r->setParameters({QStringLiteral("L"), QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024")});
+        QCOMPARE(textLines(*r), (QStringList{"inside from 02/01/2024", "Printed by MARIA SANTOS"}));
+        // A value its type refuses is refused when the subreport takes it.
+        r->setParameters({QStringLiteral("L"), QStringLiteral("soon"), QStringLiteral("2/29/2024")});
+        QVERIFY_THROWS_EXCEPTION(ReportError, r->toText());
+    }
+
     void templateMistakesNameTheLine_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown keyword") << "title X\nfooter\n  x\n" << "line 2: unknown keyword \"footer\"";
-        QTest::newRow("query parameter") << "params A\nquery\n  select {B} as x\n" << "line 2: the query uses {B}";
-        QTest::newRow("missing subreport") << "report header\n  subreport | Nope\n" << "line 2: no subreport named Nope";
-        QTest::newRow("column width") << "query\n  select 1 as x\ncolumns\n  X | wide | {x}\n" << "line 4: the width of column \"X\"";
-        QTest::newRow("unclosed field") << "report header\n  {Name\n" << "line 2: \"{\" without \"}\"";
+        QTest::newRow("unknown keyword") << "title X\nfooter\n  x\n"
+                                         << "line 2: unknown keyword \"footer\"";
+        QTest::newRow("query parameter") << "params A\nquery\n  select {B} as x\n"
+                                         << "line 2: the query uses {B}";
+        QTest::newRow("missing subreport") << "report header\n  subreport | Nope\n"
+                                           << "line 2: no subreport named Nope";
+        QTest::newRow("column width") << "query\n  select 1 as x\ncolumns\n  X | wide | {x}\n"
+                                      << "line 4: the width of column \"X\"";
+        QTest::newRow("unclosed field") << "report header\n  {Name\n"
+                                        << "line 2: \"{\" without \"}\"";
     }
     void templateMistakesNameTheLine()
     {

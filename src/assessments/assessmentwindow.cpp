@@ -1,0 +1,1408 @@
+#include "assessments/assessmentwindow.h"
+
+#include "assessments/entryhelpers.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+
+#include "components/clsCurrentuser.h"
+#include "orders/pgRequestStatus.h"
+#include "charges/chargedialogs.h"
+#include "charges/frmMarkUp.h"
+#include "platform/db/connection.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
+#include "shared/frmCdfViewing.h"
+#include "shared/frmRequestingDoctor.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/globals.h"
+#include "shared/modCDFBalance.h"
+#include "shared/modCommon.h"
+#include "shared/modHospitalInfo.h"
+#include "shared/modLookups.h"
+#include "shared/modRates.h"
+#include "shared/modReports.h"
+#include "shared/modUserRights.h"
+#include "shared/standinwindow.h"
+
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+const QString kWalkInKey = QStringLiteral("CASH");
+
+// The date and time of an assessment as its list row shows it.
+QDateTime listDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* format : {"MM/dd/yyyy hh:mm AP", "MM/dd/yyyy hh:mm:ss AP"}) {
+        const QDateTime d = QLocale::c().toDateTime(t, QString::fromLatin1(format));
+        if (d.isValid())
+            return d;
+    }
+    return vb::CDate(t);
+}
+
+QString slipDate(const QDateTime& d)
+{
+    return QLocale::c().toString(d, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+} // namespace
+
+using assessments::codeSearch;
+using assessments::drug;
+using assessments::drugList;
+using assessments::lead;
+using assessments::numText;
+
+// ---- Entry helpers -------------------------------------------------------------
+
+namespace assessments {
+
+QString numText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+double lead(const QString& text)
+{
+    return vb::Val(text);
+}
+
+bool isVisit(const QString& idNum)
+{
+    return idNum.trimmed().endsWith(QLatin1Char('B'));
+}
+
+DrugItem& drug()
+{
+    static clsDrug fallback;
+    return gDrug ? gDrug->Drug : fallback.Drug;
+}
+
+clsListDrugs& drugList()
+{
+    static clsListDrugs fallback;
+    return gDrugListBrand ? *gDrugListBrand : fallback;
+}
+
+clsCodeSearch& codeSearch()
+{
+    static clsCodeSearch fallback;
+    return gCodeSearch ? *gCodeSearch : fallback;
+}
+
+} // namespace assessments
+
+// ---- Assessment numbers ------------------------------------------------------
+
+QString Format_AssessmentNumber(qlonglong counter, AssessmentKind kind)
+{
+    const QString n = QString::number(counter);
+    if (kind == AssessmentKind::WalkIn)
+        return QStringLiteral("C") + n + QStringLiteral("O");
+    const QString picture = gSettings->NewCSlipFormat();
+    if (picture.isEmpty())
+        return QStringLiteral("OR") + n;
+    if (kind == AssessmentKind::Cash && gSettings->FifteenCSlipFormat())
+        return QStringLiteral("OC2") + vb::Format(counter, gSettings->BirCSlipFormat());
+    return QStringLiteral("OR") + vb::Format(counter, picture);
+}
+
+QString Draw_AssessmentNumber(Connection& c, AssessmentKind kind)
+{
+    QString column = QStringLiteral("AssessNum");
+    if (kind == AssessmentKind::WalkIn)
+        column = QStringLiteral("Chargeslip");
+    else if (kind == AssessmentKind::Cash && !gSettings->NewCSlipFormat().isEmpty() && gSettings->FifteenCSlipFormat())
+        column = QStringLiteral("IChargeSlip");
+    // A counter never set starts at 1.
+    RecordSet rs = c.open(
+        QStringLiteral("UPDATE STATION..tbORChargeSlip SET %1 = ISNULL(%1, 1) + 1 RETURNING %1 - 1 AS Drawn").arg(column));
+    if (rs.Eof())
+        return QString();
+    return Format_AssessmentNumber(rs.Fields(QStringLiteral("Drawn")).toLongLong(), kind);
+}
+
+// ---- Layout ----------------------------------------------------------------------
+
+AssessmentWindow::AssessmentWindow(AssessmentKind kind)
+    : m_kind(kind), m_columns(kind == AssessmentKind::Cash ? 15 : kind == AssessmentKind::WalkIn ? 11
+                                                                                                 : 17)
+{
+}
+
+QPushButton* AssessmentWindow::Command1(int index) const
+{
+    return index >= 0 && index < 5 ? m_command1[index].data() : nullptr;
+}
+
+QPushButton* AssessmentWindow::cmdOption(int index) const
+{
+    return index >= 0 && index < 2 ? m_cmdOption[index].data() : nullptr;
+}
+
+QWidget* AssessmentWindow::createWindow()
+{
+    // The clinical window is shown modally over the chart.
+    if (m_kind == AssessmentKind::Clinical)
+        return new QDialog;
+    return Form::createWindow();
+}
+
+void AssessmentWindow::buildControls(QWidget* w)
+{
+    w->setWindowTitle(m_kind == AssessmentKind::Clinical ? QStringLiteral("Assessment Entry For Clinical Department")
+                                                         : QStringLiteral("Assessment Entry"));
+    auto* outer = new QVBoxLayout(w);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(w);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto* body = new QWidget(scroll);
+    scroll->setWidget(body);
+    auto* v = new QVBoxLayout(body);
+
+    if (m_kind == AssessmentKind::WalkIn) {
+        auto* row = new QHBoxLayout;
+        auto* label = new QLabel(QStringLiteral("PATIENT NAME :"), body);
+        label->setObjectName(QStringLiteral("lblInfo"));
+        row->addWidget(label);
+        txtName = addControl<QLineEdit>(body, "txtName");
+        txtName->setMaxLength(100);
+        row->addWidget(txtName, 1);
+        lblDeptCode = addControl<QLabel>(body, "lblDeptCode");
+        row->addWidget(lblDeptCode);
+        v->addLayout(row);
+    } else {
+        auto* header = new QGridLayout;
+        struct Box {
+            Ctl<QLineEdit>* ctl;
+            const char* name;
+            const char* caption;
+        };
+        const Box boxes[] = {{&txtPatient, "txtPatient", "Patient Name"},
+                             {&txtDoctor1, "txtDoctor1", "Admitting Dr.:"},
+                             {&txtDoctor2, "txtDoctor2", "Attending Dr.:"},
+                             {&txtDoctor3, "txtDoctor3", "Attending Dr.:"},
+                             {&txtId, "txtId", "Admission#"},
+                             {&txtPno, "txtPno", "Hospital#"},
+                             {&txtDateAdmitted, "txtDateAdmitted", "ADM. Date"},
+                             {&txtDob, "txtDob", "Birthdate"},
+                             {&txtRoom, "txtRoom", "Room #"},
+                             {&txtDateDischarged, "txtDateDischarged", "DCR. Date"},
+                             {&txtAge, "txtAge", "Age"},
+                             {&txtSex, "txtSex", "Sex"},
+                             {&txtBloodType, "txtBloodType", "B.T."},
+                             {&txtStatus, "txtStatus", "Status"},
+                             {&txtAdiet, "txtAdiet", "Diet"},
+                             {&txtDiagnosis, "txtDiagnosis", "Diag."}};
+        int i = 0;
+        for (const Box& b : boxes) {
+            auto* box = addControl<QLineEdit>(body, b.name);
+            box->setReadOnly(true);
+            *b.ctl = box;
+            header->addWidget(new QLabel(QString::fromLatin1(b.caption), body), i / 4, (i % 4) * 2);
+            header->addWidget(box, i / 4, (i % 4) * 2 + 1);
+            ++i;
+        }
+        lblDeptCode = addControl<QLabel>(body, "lblDeptCode");
+        header->addWidget(lblDeptCode, i / 4, 0);
+        v->addLayout(header);
+    }
+
+    auto* middle = new QHBoxLayout;
+    auto* frame1 = new QGroupBox(QStringLiteral("Department Codes"), body);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* f1 = new QVBoxLayout(frame1);
+    lvwDepartments = addControl<QTreeWidget>(frame1, "lvwDepartments");
+    lvwDepartments->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Department")});
+    lvwDepartments->setRootIsDecorated(false);
+    lvwDepartments->setMinimumWidth(220);
+    f1->addWidget(lvwDepartments);
+    middle->addWidget(frame1);
+
+    auto* entry = new QGroupBox(body);
+    entry->setObjectName(QStringLiteral("fraCharges"));
+    auto* fe = new QVBoxLayout(entry);
+    mshflexEntry = addControl<FlexGrid>(entry, "mshflexEntry");
+    mshflexEntry->setMinimumHeight(170);
+    fe->addWidget(mshflexEntry);
+    m_editor = new CellEditor(mshflexEntry);
+    m_editor->setEnterMove(CellEditor::StayPut);
+    // Cells are written by the Enter steps only: whatever else closes the
+    // editor leaves the cell as it was.
+    m_editor->setValidation([this](int row, int col, QString& text) {
+        text = mshflexEntry->TextMatrix(row, col);
+        return true;
+    });
+    for (int c : {asDept, asItem, asDesc, asAmount})
+        m_editor->setKeyFilter(c, CellEditor::UpperCase);
+    if (m_kind == AssessmentKind::WalkIn)
+        m_editor->setKeyFilter(asPrice, CellEditor::UpperCase);
+    txtEntry = m_editor->lineEdit();
+    txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    txtEntry->installEventFilter(this);
+    auto* message = new QGroupBox(QStringLiteral("Message"), entry);
+    message->setObjectName(QStringLiteral("fraMessage"));
+    auto* fm = new QHBoxLayout(message);
+    lblMessage = addControl<QLabel>(message, "lblMessage");
+    fm->addWidget(lblMessage, 1);
+    fe->addWidget(message);
+    middle->addWidget(entry, 1);
+
+    auto* side = new QVBoxLayout;
+    const bool walkIn = m_kind == AssessmentKind::WalkIn;
+    const char* captions[] = {"&Save", "&Ignore", "E&xit", walkIn ? "Refresh" : "&Refresh", "&Delete"};
+    for (int k = 0; k < 5; ++k) {
+        auto* b = new QPushButton(QString::fromLatin1(captions[k]), body);
+        b->setObjectName(QStringLiteral("Command1_%1").arg(k));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, k] { Command1_Click(k); });
+        m_command1[k] = b;
+        side->addWidget(b);
+    }
+    cmdCDF = addControl<QPushButton>(body, "cmdCDF");
+    cmdCDF->setText(QStringLiteral("CDF"));
+    cmdCDF->setEnabled(false);
+    cmdCDF->setVisible(walkIn);
+    connect(cmdCDF, &QPushButton::clicked, this, [] { Guarded([] { form<frmCdfViewing>().Show(vbModal); }); });
+    side->addWidget(cmdCDF);
+    side->addStretch();
+    middle->addLayout(side);
+    v->addLayout(middle, 1);
+
+    // Package grids: they only carry the component items of package lines.
+    mshflexPackageItems = addControl<FlexGrid>(body, "mshflexPackageItems");
+    mshflexPackageItems->setCols(8);
+    mshflexPackageItems->hide();
+    mshflexCancelPackageItems = addControl<FlexGrid>(body, "mshflexCancelPackageItems");
+    mshflexCancelPackageItems->setCols(8);
+    mshflexCancelPackageItems->hide();
+
+    fraList = addControl<QGroupBox>(body, "fraList");
+    fraList->setTitle(m_kind == AssessmentKind::Cash         ? QStringLiteral("List of Assessment Entered")
+                          : m_kind == AssessmentKind::WalkIn ? QStringLiteral("List of Cash Assessment Entered")
+                                                             : QStringLiteral("List of Assessments Entered"));
+    auto* fl = new QVBoxLayout(fraList);
+    MSHFlexList = addControl<FlexGrid>(fraList, "MSHFlexList");
+    MSHFlexList->setMinimumHeight(130);
+    MSHFlexList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSHFlexList->setEnabled(false);
+    fl->addWidget(MSHFlexList);
+    txtMessage = addControl<QLineEdit>(fraList, "txtMessage");
+    txtMessage->setText(QStringLiteral("No Assessment Entered"));
+    txtMessage->setReadOnly(true);
+    fl->addWidget(txtMessage);
+    auto* bottom = new QHBoxLayout;
+    lblNote = addControl<QLabel>(fraList, "lblNote");
+    lblNote->setText(m_kind == AssessmentKind::Cash
+                         ? QStringLiteral("NOTE:  To revoke assessment, click on the list of cash assessment entered.Use the Arrow "
+                                          "Keys to choose and then press the Enter Key or Double Click the Assessment..")
+                         : QStringLiteral("Note  :  To revoke assessment, click on the list of cash assessment entered.Use the "
+                                          "Arrow Keys to choose and then press the Enter Key or Double Click the Assessment.."));
+    lblNote->setWordWrap(true);
+    bottom->addWidget(lblNote, 1);
+    const char* options[] = {"Reprint", "Revoke"};
+    for (int k = 0; k < 2; ++k) {
+        auto* b = new QPushButton(QString::fromLatin1(options[k]), fraList);
+        b->setObjectName(QStringLiteral("cmdOption_%1").arg(k));
+        b->setAutoDefault(false);
+        b->setEnabled(false);
+        connect(b, &QPushButton::clicked, this, [this, k] { cmdOption_Click(k); });
+        m_cmdOption[k] = b;
+        bottom->addWidget(b);
+    }
+    cmdCashCM = addControl<QPushButton>(fraList, "cmdCashCM");
+    cmdCashCM->setText(QStringLiteral("Cash Credit Memo"));
+    cmdCashCM->setEnabled(false);
+    cmdCashCM->hide();
+    // The cash credit memo window is not built yet.
+    connect(cmdCashCM, &QPushButton::clicked, this, [] { Guarded([] { Show_NotAvailable(QStringLiteral("Cash Credit Memo")); }); });
+    bottom->addWidget(cmdCashCM);
+    fl->addLayout(bottom);
+    v->addWidget(fraList);
+
+    connect(mshflexEntry, &FlexGrid::Click, this, [this] { mshflexEntry_EnterCell(); });
+    connect(mshflexEntry, &FlexGrid::LeaveCell, this, [this] { mshflexEntry_LeaveCell(); });
+    connect(lvwDepartments, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (!item || mshflexEntry->Col() != asDept)
+            return;
+        Show_CellEditor(asDept, mshflexEntry->Row());
+        txtEntry->setText(item->text(0));
+        txtEntry->setFocus();
+    });
+    connect(MSHFlexList, &FlexGrid::Click, this, [this] { MSHFlexList_Click(); });
+    connect(MSHFlexList, &FlexGrid::DblClick, this, [this] { Guarded([this] { MSHFlexList_DblClick(); }); });
+
+    // The window sees every key first: an apostrophe never reaches a box,
+    // F3 removes the grid's current line.
+    w->installEventFilter(this);
+    for (QWidget* child : w->findChildren<QWidget*>())
+        child->installEventFilter(this);
+    w->resize(1200, 720);
+}
+
+void AssessmentWindow::Form_Load()
+{
+    resetWindow();
+    if (m_kind != AssessmentKind::WalkIn) {
+        bool balance = false;
+        if (gHospitalCode == QLatin1String("TAVO")) {
+            try {
+                balance = Get_CDFBalance(gIdNum, gHospNum);
+            } catch (const std::exception&) {
+                // Without a balance the button stays hidden.
+            }
+        }
+        cmdCDF->setEnabled(balance);
+        cmdCDF->setVisible(balance);
+    }
+}
+
+// The load steps, run again after every save.
+void AssessmentWindow::resetWindow()
+{
+    gIsSaving = false;
+    if (txtName)
+        txtName->clear();
+    if (m_kind != AssessmentKind::WalkIn) {
+        gRequestingDoctorID.clear();
+        gRequestingDoctorName.clear();
+    }
+    Init_EntryGrid();
+    MSHFlexList->setEnabled(false);
+}
+
+void AssessmentWindow::Form_Activate()
+{
+    if (m_kind == AssessmentKind::WalkIn)
+        return;
+    Guarded([this] { Load_AssessmentList(); });
+}
+
+void AssessmentWindow::Set_Patient(const ChargePatient& patient)
+{
+    Load();
+    const bool another = patient.txtId.trimmed() != m_patient.txtId.trimmed();
+    m_patient = patient;
+    if (another) {
+        // Lines typed for one patient never go out under another.
+        mshflexPackageItems->clearRows();
+        mshflexPackageItems->setCols(8);
+        Init_EntryGrid();
+    }
+    if (m_kind == AssessmentKind::WalkIn)
+        return;
+    const ChargePatient& p = m_patient;
+    txtPatient->setText(p.txtPatient);
+    txtDoctor1->setText(p.txtDoctor1);
+    txtDoctor2->setText(p.txtDoctor2);
+    txtDoctor3->setText(p.txtDoctor3);
+    txtId->setText(p.txtId);
+    txtPno->setText(p.txtPno);
+    txtDateAdmitted->setText(p.txtDateAdmitted);
+    txtDateDischarged->setText(p.txtDateDischarged);
+    txtDob->setText(p.txtDob);
+    txtRoom->setText(p.txtRoom);
+    txtAge->setText(p.txtAge);
+    txtSex->setText(p.txtSex);
+    txtBloodType->setText(p.txtBloodType);
+    txtStatus->setText(p.txtStatus);
+    txtAdiet->setText(p.txtAdiet);
+    txtDiagnosis->setText(p.txtDiagnosis);
+}
+
+void AssessmentWindow::Set_Departments(const QList<QPair<QString, QString>>& departments)
+{
+    Load();
+    // Read afresh at each opening: a second opening does not list every department twice.
+    lvwDepartments->clear();
+    for (const auto& d : departments)
+        lvwDepartments->addTopLevelItem(new QTreeWidgetItem(QStringList{d.first, d.second}));
+    lvwDepartments->resizeColumnToContents(0);
+    lblDeptCode->setText(gStationID.toString());
+}
+
+// ---- The entry grid -------------------------------------------------------------
+
+QString AssessmentWindow::cell(int row, int col) const
+{
+    return mshflexEntry->TextMatrix(row, col);
+}
+
+void AssessmentWindow::setCell(int row, int col, const QString& text)
+{
+    if (col < m_columns)
+        mshflexEntry->setTextMatrix(row, col, text);
+}
+
+void AssessmentWindow::clearLine(int row, int fromCol, int toCol)
+{
+    for (int c = fromCol; c <= toCol && c < m_columns; ++c)
+        mshflexEntry->setTextMatrix(row, c, QString());
+}
+
+void AssessmentWindow::setLocked(std::initializer_list<int> columns)
+{
+    int i = 0;
+    for (int& entry : m_locked)
+        entry = 0;
+    for (int c : columns)
+        if (i < 6)
+            m_locked[i++] = c;
+}
+
+void AssessmentWindow::Init_EntryGrid()
+{
+    FlexGrid& g = *mshflexEntry;
+    m_editor->cancel();
+    if (txtEntry)
+        txtEntry->clear();
+    m_lineCounter = 1;
+    g.clearRows();
+    g.setFormatString(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "));
+    g.setCols(m_columns);
+    g.setRows(2);
+    g.setTextMatrix(1, asLine, QStringLiteral(" 1"));
+    g.setColWidth(asQty, 1000);
+    g.setColWidth(asLine, g.ColWidth(asDesc) / 3 + 50);
+    g.setColWidth(asDept, 2 * g.ColWidth(asLine) - 300);
+    g.setColWidth(asItem, 2 * g.ColWidth(asLine) - 300);
+    g.setColWidth(asDesc, 4 * g.ColWidth(asQty));
+    Load_HospitalInfo();
+    g.setColWidth(asPrice, gIsShowAmount ? 1000 : 0);
+    g.setColWidth(asAmount, gIsShowAmount ? 1000 : 0);
+    for (int c = asLocation; c < m_columns; ++c)
+        g.setColWidth(c, 0);
+    g.setRow(1);
+    g.setCol(asDept);
+    Show_CellEditor(asDept, 1);
+}
+
+bool AssessmentWindow::Is_LockedColumn(int col) const
+{
+    for (int entry : m_locked)
+        if (entry == col)
+            return true;
+    return false;
+}
+
+QString AssessmentWindow::prompt(int col) const
+{
+    if (m_kind == AssessmentKind::Cash) {
+        switch (col) {
+        case asDept:
+            return QStringLiteral("Enter Department Code.");
+        case asItem:
+            return QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key");
+        case asQty:
+            return QStringLiteral("Enter quantity to charge.");
+        case asPrice:
+            return QStringLiteral("Enter unit price.");
+        case asAmount:
+            return QStringLiteral("Enter total amount to charge.");
+        default:
+            return QString();
+        }
+    }
+    switch (col) {
+    case asDept:
+        return QStringLiteral("Type the Department Code.(See Department Codes for the list)");
+    case asItem:
+        return QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key.");
+    case asQty:
+        return QStringLiteral("Type quantity to charge.");
+    case asAmount:
+        return QStringLiteral("Type the total amount to charge.");
+    default:
+        return QString();
+    }
+}
+
+void AssessmentWindow::Show_CellEditor(int col, int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    if (!g.isDataRow(row) || col < 0 || col >= m_columns)
+        return;
+    const bool editable = col >= asDept && col <= asAmount && !Is_LockedColumn(col);
+    if (!editable) {
+        m_editor->cancel();
+        txtEntry->setText(g.TextMatrix(row, col));
+        return;
+    }
+    // A line is filled from the left: department, then item. The editor
+    // leaves the cell it was on.
+    if ((g.TextMatrix(row, asDept).isEmpty() && col > asDept) || (g.TextMatrix(row, asDesc).isEmpty() && col > asDesc)) {
+        m_editor->cancel();
+        return;
+    }
+    const QString p = prompt(col);
+    if (!p.isEmpty())
+        lblMessage->setText(p);
+    m_editor->cancel();
+    m_editor->setEditableColumns({col});
+    m_editor->setMaxLength(asDept, 3);
+    m_editor->setMaxLength(asItem, 8);
+    m_editor->setMaxLength(asDesc, 35);
+    if (m_editor->edit(row, col)) {
+        txtEntry->setText(g.TextMatrix(row, col));
+        txtEntry->selectAll();
+    }
+}
+
+void AssessmentWindow::mshflexEntry_EnterCell()
+{
+    FlexGrid& g = *mshflexEntry;
+    const int row = g.Row();
+    if (!g.isDataRow(row))
+        return;
+    try {
+        Set_LockedColumns(row);
+        Show_CellEditor(g.Col(), row);
+        if (m_editor->isEditing())
+            txtEntry->setFocus();
+    } catch (const std::exception&) {
+        // A cell that cannot be entered simply gets no editor.
+    }
+}
+
+void AssessmentWindow::mshflexEntry_LeaveCell()
+{
+    FlexGrid& g = *mshflexEntry;
+    const int row = g.Row();
+    if (!g.isDataRow(row) || g.Col() >= 8)
+        return;
+    try {
+        if ((gAssessmentMaxItems == 0 || g.Rows() <= gAssessmentMaxItems) && Is_RowComplete(row))
+            Add_EntryRow(row);
+    } catch (const std::exception&) {
+        // Completeness that cannot be read appends nothing.
+    }
+}
+
+bool AssessmentWindow::Is_RowComplete(int row) const
+{
+    const FlexGrid& g = *mshflexEntry;
+    if (!g.isDataRow(row))
+        return false;
+    auto filled = [&](int c) { return !g.TextMatrix(row, c).isEmpty(); };
+    if (m_kind == AssessmentKind::Clinical)
+        return filled(asDept) && filled(asItem) && filled(asQty) && filled(asPrice) && filled(asAmount);
+    if (!(filled(asDept) && filled(asItem) && filled(asQty) && filled(asPrice)))
+        return false;
+    if (m_kind == AssessmentKind::Cash && gIsAllowZeroAmountForORProcedures && Is_ORProcedure(g.TextMatrix(row, asItem).trimmed()))
+        return true;
+    if (!gIsShowAmount)
+        return true;
+    return filled(asAmount) && vb::Val(g.TextMatrix(row, asAmount)) > 0;
+}
+
+void AssessmentWindow::Add_EntryRow(int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    const bool add = g.Rows() < 3 ? Is_RowComplete(row) : (Is_RowComplete(g.Rows() - 1) && Is_RowComplete(row));
+    if (!add)
+        return;
+    ++m_lineCounter;
+    g.setRows(g.Rows() + 1);
+    g.setTextMatrix(g.Rows() - 1, asLine, QStringLiteral(" %1").arg(m_lineCounter));
+}
+
+bool AssessmentWindow::Is_ListedDepartment(const QString& code) const
+{
+    const QString d = code.trimmed();
+    if (d.isEmpty())
+        return false;
+    for (int i = 0; i < lvwDepartments->topLevelItemCount(); ++i)
+        if (lvwDepartments->topLevelItem(i)->text(0).trimmed() == d)
+            return true;
+    return false;
+}
+
+bool AssessmentWindow::Is_DuplicateItem(const QString& code) const
+{
+    const FlexGrid& g = *mshflexEntry;
+    const int p = g.Row();
+    // Every other line counts, the last one too.
+    for (int i = 1; i < g.Rows(); ++i) {
+        if (i != p && g.TextMatrix(i, asDept).trimmed() == g.TextMatrix(p, asDept).trimmed() && g.TextMatrix(i, asItem).trimmed() == code.trimmed() && !code.trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool AssessmentWindow::Has_RowEntry(int row) const
+{
+    for (int c = 1; c < m_columns; ++c)
+        if (!mshflexEntry->TextMatrix(row, c).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+void AssessmentWindow::Remove_EntryRow(int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    if (!g.isDataRow(row))
+        return;
+    // A package line takes its component items with it.
+    if (m_kind != AssessmentKind::Clinical)
+        Remove_PackageItems(g.TextMatrix(row, asDept), g.TextMatrix(row, asItem), *mshflexPackageItems);
+    m_editor->cancel();
+    if (row == 1) {
+        if (m_kind == AssessmentKind::WalkIn)
+            clearLine(1, asDept, 10);
+        else
+            clearLine(1, 0, m_columns - 1);
+    } else {
+        g.RemoveItem(row);
+        --m_lineCounter;
+    }
+    if (m_kind != AssessmentKind::WalkIn)
+        g.setCol(asDept);
+    const int last = g.Rows() - 1;
+    txtEntry->setText(g.TextMatrix(last, asDept));
+    Show_CellEditor(asDept, last);
+    if (m_editor->isEditing())
+        txtEntry->setFocus();
+}
+
+AssessmentWindow::Step AssessmentWindow::findStockItem(int row, QString& text, bool refuseInactive)
+{
+    if (lead(text) <= 0)
+        text = drugList().ShowList(text, false, gRevenueLocation);
+    DrugItem& d = drug();
+    const bool found = gSettings->InventoryRoomClassRate() ? d.SearchDrug(text, gRevenueLocation, QString(), txtId->text())
+                                                           : d.SearchDrug(text, gRevenueLocation);
+    if (!found) {
+        MsgBox(QStringLiteral("Code does not exist."), vbInformation, kNotification);
+        return Step::Stop;
+    }
+    if (refuseInactive && d.Status) {
+        MsgBox(QStringLiteral("Record is inactive. Please enter an active item."), vbExclamation, kNotification);
+        return Step::Stop;
+    }
+    text = d.DrugCode;
+    if (Is_DuplicateItem(d.DrugCode)) {
+        MsgBox(QStringLiteral("Can't charge the same Medicine/Supply."), vbInformation, kNotification);
+        setCell(row, asDesc, QString());
+        return Step::Stop;
+    }
+    if (gAllowZeroOnHand && d.Invent.StockOnHand <= 0) {
+        MsgBox(d.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."), vbCritical,
+               kNotification);
+        return Step::Stop;
+    }
+    return Step::Continue;
+}
+
+AssessmentWindow::Step AssessmentWindow::pickService(int row, QString& text, const QString& duplicateMessage)
+{
+    clsCodeSearch& search = codeSearch();
+    search.OtherSectionID = cell(row, asDept).trimmed();
+    const clsCodeSearchRecord* record = search.OtherRevenueRecord();
+    if (!search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true))
+        return Step::Stop;
+    text = record->ResultCode();
+    if (Is_DuplicateItem(text)) {
+        MsgBox(duplicateMessage, vbInformation, kNotification);
+        return Step::Stop;
+    }
+    Load_PackageItems(cell(row, asDept), text, *mshflexPackageItems);
+    setCell(row, asItem, record->ResultCode());
+    setCell(row, asDesc, record->OtherRevenue());
+    if (cell(row, asQty).isEmpty())
+        setCell(row, asQty, QStringLiteral("1"));
+    return Step::Continue;
+}
+
+double AssessmentWindow::markedUp(int row, double price)
+{
+    if (cell(row, asDept).trimmed() != QLatin1String("OR") || !Is_ORProcedure(cell(row, asItem).trimmed()))
+        return price;
+    Get_ServerDate();
+    // The mark-up is this line's: nothing is left over from an earlier one.
+    gMarkUpValue = 0;
+    form<frmMarkUp>().Show(vbModal);
+    return gMarkUpValue > 0 ? price * gMarkUpValue : price;
+}
+
+void AssessmentWindow::readPSI(int row)
+{
+    gPSIReading = 0;
+    setCell(row, asPSI, QStringLiteral("1"));
+    clearLine(row, asO2Initial, asO2Tank);
+    frmPSIReading& reading = form<frmPSIReading>();
+    reading.Code = cell(row, asItem);
+    reading.Description = cell(row, asDesc);
+    reading.Grid = mshflexEntry;
+    reading.SelectedRow = row;
+    reading.Show(vbModal);
+    // A dialog closed some other way counts as closed without a reading.
+    if (gPSIReading <= 0 && cell(row, asO2Initial).isEmpty())
+        setCell(row, asPSI, QStringLiteral("0"));
+}
+
+AssessmentWindow::Step AssessmentWindow::restartLine(int row, int clearFrom)
+{
+    clearLine(row, clearFrom, m_columns - 1);
+    mshflexEntry->setRow(row);
+    mshflexEntry->setCol(asDept);
+    mshflexEntry_EnterCell();
+    txtEntry->clear();
+    return Step::Leave;
+}
+
+bool AssessmentWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isLoaded()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QLatin1String("'"))
+            return true;
+        if (key->key() == Qt::Key_F3) {
+            Guarded([this] { Remove_EntryRow(mshflexEntry->Row()); });
+            return true;
+        }
+        if (watched == txtEntry) {
+            int code = 0;
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                code = 13;
+                break;
+            case Qt::Key_Up:
+                code = 38;
+                break;
+            case Qt::Key_Down:
+                code = 40;
+                break;
+            case Qt::Key_Left:
+                code = m_kind == AssessmentKind::WalkIn ? 37 : 0;
+                break;
+            case Qt::Key_Right:
+                code = m_kind == AssessmentKind::WalkIn ? 39 : 0;
+                break;
+            default:
+                break;
+            }
+            if (code != 0) {
+                Guarded([this, code] { txtEntry_KeyDown(code); });
+                // Left and Right still move the caret.
+                return code != 37 && code != 39;
+            }
+            // Quantities (and prices outside the walk-in window) take digits,
+            // the point and the slash.
+            const int col = m_editor->col();
+            const bool digitsOnly = col == asQty || (col == asPrice && m_kind != AssessmentKind::WalkIn);
+            const QString t = key->text();
+            if (digitsOnly && t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() && t != QLatin1String(".") && t != QLatin1String("/"))
+                return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void AssessmentWindow::txtEntry_KeyDown(int keyCode)
+{
+    FlexGrid& g = *mshflexEntry;
+    if (keyCode == 38 || keyCode == 40) {
+        moveVertical(keyCode == 38 ? -1 : 1);
+        return;
+    }
+    if (keyCode == 37 || keyCode == 39) {
+        mshflexEntry_EnterCell();
+        return;
+    }
+    if (keyCode != 13)
+        return;
+    const int row = m_editor->isEditing() ? m_editor->row() : g.Row();
+    const int col = m_editor->isEditing() ? m_editor->col() : g.Col();
+    if (!g.isDataRow(row))
+        return;
+    QString text = txtEntry->text();
+    const Step step = enterColumn(row, col, text);
+    if (step == Step::Stop) {
+        if (m_editor->isEditing())
+            txtEntry->setText(text);
+        return;
+    }
+    if (step == Step::Leave)
+        return;
+    finishEnter(row, col);
+}
+
+AssessmentWindow::Step AssessmentWindow::enterColumn(int row, int col, QString& text)
+{
+    switch (col) {
+    case asDept:
+        return Enter_DepartmentCode(row, text);
+    case asItem:
+        return Enter_ItemCode(row, text);
+    case asQty:
+        return Enter_Quantity(row, text);
+    case asPrice:
+        return Enter_UnitPrice(row, text);
+    case asAmount:
+        return Enter_Amount(row, text);
+    default:
+        return Step::Continue;
+    }
+}
+
+void AssessmentWindow::finishEnter(int row, int col)
+{
+    FlexGrid& g = *mshflexEntry;
+    if (col < 8 && (gAssessmentMaxItems == 0 || g.Rows() <= gAssessmentMaxItems) && Is_RowComplete(row))
+        Add_EntryRow(row);
+    if (Is_LastColumn(row, col)) {
+        goToNextLine(row);
+        return;
+    }
+    Set_LockedColumns(row);
+    int target = -1;
+    for (int c = col + 1; c <= asAmount; ++c) {
+        if (!Is_LockedColumn(c)) {
+            target = c;
+            break;
+        }
+    }
+    if (target < 0) {
+        // Nothing further to type on the line: the walk-in window goes on
+        // to the next line, the others keep the cell.
+        if (m_kind == AssessmentKind::WalkIn) {
+            goToNextLine(row);
+            return;
+        }
+        target = col;
+    }
+    g.setRow(row);
+    g.setCol(target);
+    mshflexEntry_EnterCell();
+}
+
+void AssessmentWindow::goToNextLine(int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    g.setRow(row < g.Rows() - 1 ? row + 1 : row);
+    g.setCol(asDept);
+    mshflexEntry_EnterCell();
+}
+
+void AssessmentWindow::moveVertical(int step)
+{
+    FlexGrid& g = *mshflexEntry;
+    const int row = m_editor->isEditing() ? m_editor->row() : g.Row();
+    const int col = m_editor->isEditing() ? m_editor->col() : g.Col();
+    const int target = row + step;
+    if (m_kind == AssessmentKind::WalkIn) {
+        if (target >= 1 && target < g.Rows())
+            g.setRow(target);
+        mshflexEntry_EnterCell();
+        return;
+    }
+    if (target < 1 || target >= g.Rows())
+        return;
+    if (col == asPrice && !Is_PriceOpen(target))
+        return;
+    if (g.TextMatrix(target, asDept).isEmpty() && col > asDept)
+        return;
+    if (g.TextMatrix(target, asDesc).isEmpty() && col > asDesc)
+        return;
+    g.setRow(target);
+    g.setCol(col);
+    mshflexEntry_EnterCell();
+}
+
+// ---- Entry commands ----------------------------------------------------------------
+
+void AssessmentWindow::Command1_Click(int index)
+{
+    Guarded([this, index] {
+        switch (index) {
+        case 0:
+            Save_Assessment();
+            break;
+        case 1:
+            ignoreAll();
+            txtEntry->setFocus();
+            break;
+        case 2:
+            if (m_kind == AssessmentKind::WalkIn) {
+                Unload();
+            } else if (MsgBox(m_kind == AssessmentKind::Cash ? QStringLiteral("Are you sure to leave Cash Assessment?")
+                                                             : QStringLiteral("Are you sure to leave Clinical Assessment?"),
+                              vbQuestion | vbYesNo, kConfirmation)
+                       == vbYes) {
+                Unload();
+            }
+            break;
+        case 3:
+            Load_AssessmentList();
+            break;
+        case 4:
+            deleteLine();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void AssessmentWindow::ignoreAll()
+{
+    FlexGrid& g = *mshflexEntry;
+    m_editor->cancel();
+    while (g.Rows() > 2) {
+        g.RemoveItem(g.Rows() - 1);
+        --m_lineCounter;
+    }
+    clearLine(1, 0, m_columns - 1);
+    // The package items go with the lines they came with.
+    mshflexPackageItems->clearRows();
+    mshflexPackageItems->setCols(8);
+    g.setRow(1);
+    g.setCol(asDept);
+    Show_CellEditor(asDept, 1);
+}
+
+void AssessmentWindow::deleteLine()
+{
+    FlexGrid& g = *mshflexEntry;
+    const int row = g.Row();
+    if (!g.isDataRow(row))
+        return;
+    if (!Has_RowEntry(row)) {
+        MsgBox(m_kind == AssessmentKind::Clinical ? QStringLiteral("Row can not be deleted because there are no entries yet.")
+                                                  : QStringLiteral("Row cannot be deleted because there are no entries yet."),
+               vbInformation, kNotification);
+        return;
+    }
+    const QString question = m_kind == AssessmentKind::Cash ? QStringLiteral("Are you sure to delete this entry?")
+        : m_kind == AssessmentKind::WalkIn                  ? QStringLiteral("Are you sure to delete the request?")
+                                                            : QStringLiteral("Are you sure to delete this item?");
+    if (MsgBox(question, vbQuestion | vbYesNo, m_kind == AssessmentKind::WalkIn ? kNotification : kConfirmation) != vbYes)
+        return;
+    m_editor->cancel();
+    if (m_kind != AssessmentKind::Clinical)
+        Remove_PackageItems(g.TextMatrix(row, asDept), g.TextMatrix(row, asItem), *mshflexPackageItems);
+    if (g.Rows() > 2) {
+        g.RemoveItem(row);
+        --m_lineCounter;
+        txtEntry->setText(g.TextMatrix(g.Row(), g.Col()));
+    } else {
+        txtEntry->clear();
+        clearLine(row, 1, m_columns - 1);
+    }
+    for (int r = 1; r < g.Rows(); ++r)
+        g.setTextMatrix(r, asLine, QString::number(r));
+}
+
+bool AssessmentWindow::Revalidate(const QString& question, int icon, const QString& title, bool withReason)
+{
+    for (;;) {
+        gValidatedUserID.clear();
+        frmTransaction_UserValidation& v = form<frmTransaction_UserValidation>();
+        if (withReason)
+            v.PostOrCancel = 1;
+        v.Show(vbModal);
+        if (!gValidatedUserID.trimmed().isEmpty())
+            return true;
+        if (MsgBox(question, icon | vbYesNo, title) != vbYes)
+            return false;
+    }
+}
+
+QString AssessmentWindow::patientKey() const
+{
+    return m_kind == AssessmentKind::WalkIn ? kWalkInKey : txtId->text();
+}
+
+bool AssessmentWindow::Save_Assessment()
+{
+    FlexGrid& g = *mshflexEntry;
+    const bool cash = m_kind == AssessmentKind::Cash;
+    const bool walkIn = m_kind == AssessmentKind::WalkIn;
+    const bool clinical = m_kind == AssessmentKind::Clinical;
+    if (walkIn && txtName->text().isEmpty()) {
+        MsgBox(QStringLiteral("Please enter the patient`s name."), vbExclamation, kNotification);
+        txtName->setFocus();
+        return false;
+    }
+    if (walkIn ? g.Rows() == 2 && !Has_RowEntry(1) : (g.TextMatrix(1, asDept).trimmed().isEmpty() && g.Rows() == 2)) {
+        MsgBox(cash           ? QStringLiteral("Can't save a blank charge! Please enter a charge first.")
+                   : clinical ? QStringLiteral("Can't save a blank charge! Please enter charges.")
+                              : QStringLiteral("Can't save a blank charge! Please enter charges first."),
+               vbExclamation, kNotification);
+        if (walkIn)
+            txtEntry->setFocus();
+        else
+            g.setFocus();
+        return false;
+    }
+    QString descriptions;
+    for (int r = 1; r < g.Rows(); ++r) {
+        descriptions += g.TextMatrix(r, asDesc).trimmed();
+        if (!g.TextMatrix(r, asDesc).isEmpty() && g.TextMatrix(r, asQty).isEmpty()) {
+            MsgBox(QStringLiteral("Please enter quantity to request for ") + g.TextMatrix(r, asDesc) + QStringLiteral("."),
+                   vbInformation, kNotification);
+            m_editor->cancel();
+            txtEntry->clear();
+            return false;
+        }
+    }
+    if (descriptions.isEmpty()) {
+        MsgBox(cash ? QStringLiteral("Can't save a blank data! Please enter assessment first.")
+                    : QStringLiteral("Can't save a blank data! Please enter charges first."),
+               vbExclamation, kNotification);
+        g.setFocus();
+        return false;
+    }
+    // A line begun and not finished is not left out without a word.
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (Has_RowEntry(r) && !Is_RowComplete(r)) {
+            const QString what = g.TextMatrix(r, asDesc).trimmed().isEmpty() ? g.TextMatrix(r, asDept).trimmed()
+                                                                             : g.TextMatrix(r, asDesc).trimmed();
+            MsgBox(QStringLiteral("Line %1 (").arg(r) + what + QStringLiteral(") is not complete. Please complete it or delete it before saving."),
+                   vbExclamation, kNotification);
+            return false;
+        }
+    }
+    if (cash && MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code "
+                                      "and the Item Code of the Procedure/Item.")
+                           + QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving these charge(s)?"),
+                       vbInformation | vbYesNo, QStringLiteral("Important Message"))
+            != vbYes)
+        return false;
+    if (clinical && gSettings->ClinAssessRequireDx())
+        form<frmRequestingDoctor>().Show(vbModal);
+    const bool validated =
+        cash     ? Revalidate(QStringLiteral("Selected charge(s) will not be saved! ") + vbCrLf + QStringLiteral("Are you sure you want to save these Charge(s)?"),
+                              vbInformation, kNotification, false)
+        : walkIn ? Revalidate(QStringLiteral("You have entered invalid user information. Entered assessment was not saved! ") + vbCrLf + QStringLiteral("Are you sure you want to save this assessment?"),
+                              vbInformation, kConfirmation, false)
+                 : Revalidate(QStringLiteral("You have entered invalid user information. Entered charges were not saved! ") + vbCrLf + QStringLiteral("Are you sure you want to save these charges?"),
+                              vbInformation, kConfirmation, false);
+    if (!validated)
+        return false;
+    Get_ServerDate();
+    if (walkIn) {
+        gRequestingDoctorID.clear();
+        gRequestingDoctorName.clear();
+    }
+    m_slipDoctor.clear();
+    if (!clinical && Has_ORRevenueRow(g)) {
+        form<frmRequestingDoctor>().Show(vbModal);
+        m_slipDoctor = gRequestingDoctorName;
+    }
+    const QString typedName = walkIn ? txtName->text() : QString();
+
+    QString number;
+    QString remarks;
+    try {
+        Transaction t;
+        number = Draw_AssessmentNumber(db(), m_kind);
+        if (number.isEmpty()) {
+            MsgBox(QStringLiteral("No assessment number sequence is set for Station ") + gStationID.toString().trimmed() + QStringLiteral("."),
+                   vbInformation, kNotification);
+            return false;
+        }
+        gIsSaving = true;
+        saveLines(number, remarks);
+        if (!clinical && !mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
+            savePackageItems(*mshflexPackageItems, number, false, walkIn ? typedName : txtPatient->text());
+        t.commit();
+    } catch (const std::exception& e) {
+        gIsSaving = false;
+        Show_Error(e);
+        return false;
+    }
+    m_lastNumber = number;
+
+    // Saved: the window starts afresh for the next assessment.
+    mshflexPackageItems->clearRows();
+    mshflexPackageItems->setCols(8);
+    resetWindow();
+    if (m_editor->isEditing())
+        txtEntry->setFocus();
+    try {
+        if (walkIn || gIsPrintChargeSlip)
+            printSlip(number, false, gServerDate, walkIn ? typedName : QString(), clinical ? remarks : QString());
+        if (!walkIn)
+            Load_AssessmentList();
+    } catch (const std::exception& e) {
+        // The assessment is saved; only the slip or the list failed.
+        Show_Error(e);
+    }
+    return true;
+}
+
+void AssessmentWindow::saveLines(const QString& number, QString& remarks)
+{
+    FlexGrid& g = *mshflexEntry;
+    const bool walkIn = m_kind == AssessmentKind::WalkIn;
+    const int rows = g.Rows();
+    for (int r = 1; r < rows; ++r) {
+        if (!Is_RowComplete(r))
+            continue;
+        auto c = [&](int col) { return g.TextMatrix(r, col); };
+        QVariantList values;
+        if (walkIn)
+            values << kWalkInKey << kWalkInKey << txtName->text();
+        else
+            values << txtPno->text() << txtId->text() << txtPatient->text();
+        values << gServerDate << c(asItem) << c(asQty) << number << c(asAmount)
+               << (walkIn ? (gCurrentUser ? gCurrentUser->EmployeeCode() : QString()) : gValidatedUserID) << c(asDept)
+               << gRequestingDoctorID << gRequestingDoctorName;
+        if (m_kind == AssessmentKind::Clinical) {
+            values << c(asRemarks) << c(asSpecimen);
+            remarks += (remarks.trimmed().isEmpty() ? QStringLiteral("FOR ") : QStringLiteral(", FOR ")) + c(asDept) + QStringLiteral(": ") + c(asRemarks);
+        }
+        db().call(QStringLiteral("STATION..sp_OR_AssessmentEntry"), values);
+        if (!walkIn && c(asDept).trimmed() == QLatin1String("OX") && vb::Val(c(asPSI).trimmed()) > 0)
+            db().call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+                      {txtId->text().trimmed(), number, c(asItem).trimmed(), vb::Val(c(asO2Initial).trimmed()),
+                       vb::Val(c(asO2Last).trimmed()), c(asQty).trimmed(), c(asAmount).trimmed(), c(asO2Tank).trimmed(),
+                       gValidatedUserID, QStringLiteral("OR")});
+    }
+}
+
+void AssessmentWindow::printSlip(const QString& number, bool reprint, const QDateTime& when, const QString& name, const QString& remarks)
+{
+    db().call(QStringLiteral("STATION..sp_OR_PrintAssessment"), {number});
+    const QString caption = reprint ? QStringLiteral("Reprint Assessment Slip") : QStringLiteral("Print Assessment Slip");
+    if (m_kind == AssessmentKind::WalkIn) {
+        Open_Report(Report_Path(QStringLiteral("Assessment_Slip.RPT")),
+                    {number, QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy")), name, kWalkInKey, kWalkInKey,
+                     QStringLiteral("ER/OPD"), QLocale::c().toString(when, QStringLiteral("hh:mm:ss AP")), QString(),
+                     gPatientStation});
+        Show_Report(false, caption, false, false, false);
+        return;
+    }
+    const ChargePatient& p = m_patient;
+    const QString date = slipDate(when);
+    const QString doctor = (reprint || m_kind == AssessmentKind::Clinical) ? txtDoctor2->text() : m_slipDoctor;
+    Open_Report(Report_Path(QStringLiteral("Assessment_Slip_BlankForm.RPT")),
+                {number, txtPatient->text(), txtPno->text(), txtAge->text().trimmed() + QStringLiteral(" / ") + txtSex->text().trimmed(),
+                 p.Membership, p.CompanyName, txtRoom->text(), txtId->text(), date, date, doctor, p.AdmType, gValidatedUserName,
+                 QStringLiteral("(") + gValidatedUserID.trimmed() + QStringLiteral(") ") + gValidatedUserName, gValidatedUserName,
+                 reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY"), remarks});
+    Show_Report(false, caption, false, m_kind == AssessmentKind::Clinical, false);
+}
+
+// ---- The list of assessments ------------------------------------------------------------
+
+void AssessmentWindow::Load_AssessmentList()
+{
+    FlexGrid& L = *MSHFlexList;
+    const bool clinical = m_kind == AssessmentKind::Clinical;
+    L.clearRows();
+    L.setCols(clinical ? 13 : 12);
+    RecordSet rs = clinical ? db().call(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {txtId->text(), QStringLiteral("OR")})
+                            : db().call(QStringLiteral("STATION..sp_OR_AssessmentStatus"), {patientKey()});
+    if (rs.RecordCount() > 0)
+        Bind_Grid(L, rs);
+    const int amountWidth = (m_kind == AssessmentKind::WalkIn || gIsShowAmount) ? 3000 : 0;
+    const int widths[] = {1, 1000, 2500, 1000, 1000, amountWidth, 1000, 1000, 2500, 1000, 1000, 1000, 4000};
+    for (int c = 0; c < L.Cols() && c < 13; ++c)
+        L.setColWidth(c, widths[c]);
+    const bool any = rs.RecordCount() > 0;
+    txtMessage->setVisible(!any);
+    L.setEnabled(any);
+    if (any) {
+        cmdOption(1)->show();
+        L.setRow(1);
+    }
+}
+
+void AssessmentWindow::MSHFlexList_Click()
+{
+    FlexGrid& L = *MSHFlexList;
+    const int r = L.Row();
+    if (!L.isDataRow(r))
+        return;
+    const QString status = L.TextMatrix(r, alStatus).trimmed();
+    switch (m_kind) {
+    case AssessmentKind::Cash: {
+        const bool revocable = status.toUpper() == QLatin1String("PENDING") || status == QLatin1String("REVOKED");
+        cmdOption(1)->setVisible(revocable);
+        cmdOption(1)->setEnabled(revocable);
+        cmdCashCM->setVisible(!revocable);
+        cmdCashCM->setEnabled(!revocable);
+        cmdOption(0)->setEnabled(gIsPrintChargeSlip);
+        break;
+    }
+    case AssessmentKind::WalkIn:
+        cmdOption(0)->setEnabled(true);
+        cmdOption(1)->setEnabled(true);
+        break;
+    case AssessmentKind::Clinical:
+        cmdOption(0)->setEnabled(gIsPrintChargeSlip);
+        cmdOption(1)->setEnabled(true);
+        break;
+    }
+}
+
+void AssessmentWindow::MSHFlexList_DblClick()
+{
+    Revoke_Assessment();
+}
+
+void AssessmentWindow::cmdOption_Click(int index)
+{
+    Guarded([this, index] {
+        if (index == 0)
+            Reprint_Assessment();
+        else
+            MSHFlexList_DblClick();
+    });
+}
+
+bool AssessmentWindow::Revoke_Assessment()
+{
+    FlexGrid& L = *MSHFlexList;
+    const int r = L.Row();
+    if (!L.isDataRow(r) || L.TextMatrix(r, alKey).trimmed().isEmpty())
+        return false;
+    // Every value comes from the row the revocation started on.
+    const QString key = L.TextMatrix(r, alKey);
+    const QString dept = L.TextMatrix(r, alDept);
+    const QString item = L.TextMatrix(r, alItem);
+    const QString number = L.TextMatrix(r, alNumber);
+    const QString patientName = L.TextMatrix(r, alPatient).trimmed();
+    const QString status = L.TextMatrix(r, alStatus).trimmed();
+    const bool walkIn = m_kind == AssessmentKind::WalkIn;
+    const bool cash = m_kind == AssessmentKind::Cash;
+    const bool given = walkIn ? status.toUpper() == QLatin1String("GIVEN") : status == QLatin1String("Given");
+    if (status == QLatin1String("REVOKED")) {
+        MsgBox(cash         ? QStringLiteral("Can't revoke this assessment! It is already been REVOKED.")
+                   : walkIn ? QStringLiteral("Can't revoke this Assessment! It is already been REVOKED.")
+                            : QStringLiteral("Can't revoke this asssessment! It is already been REVOKED."),
+               vbExclamation, kNotification);
+        return false;
+    }
+    if (given) {
+        MsgBox(cash ? QStringLiteral("Can't revoke this assessment! It is already been PROCESSED by the CASHIER.")
+                    : QStringLiteral("Can't revoke this Assessment! It is already been PROCESSED BY the CASHIER."),
+               vbExclamation, kNotification);
+        return false;
+    }
+    if (!walkIn && MsgBox(QStringLiteral("Are you sure you want to revoke ") + L.TextMatrix(r, alAmount) + QStringLiteral("?"), (cash ? vbQuestion : vbInformation) | vbYesNo, kConfirmation) != vbYes) {
+        if (!cash)
+            Load_AssessmentList();
+        return false;
+    }
+    const QString question =
+        cash     ? QStringLiteral("Selected Assessment(s) will not be cancelled! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this assessment?")
+        : walkIn ? QStringLiteral("Selected Assessment(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this assessment?")
+                 : QStringLiteral("Selected Assessment(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this Assessment(s)?");
+    if (!Revalidate(question, vbInformation, kConfirmation, true))
+        return false;
+    if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
+        MsgBox(cash         ? QStringLiteral("Sorry, you don't have access right to revoke assessments.")
+                   : walkIn ? QStringLiteral("Sorry, you don't have access right to revoke this assessment.")
+                            : QStringLiteral("Sorry, you don't have access right to revoke Assessment(s)."),
+               vbInformation, kNotification);
+        return false;
+    }
+    Get_ServerDate();
+    {
+        Transaction t;
+        // A revoked package line records its component items back, whichever
+        // window it was assessed in.
+        if (m_kind != AssessmentKind::Clinical) {
+            mshflexCancelPackageItems->clearRows();
+            mshflexCancelPackageItems->setCols(8);
+            Load_PackageItems(dept, item, *mshflexCancelPackageItems);
+        }
+        db().call(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"), {patientKey(), key, gValidatedUserID, gValidationRemarks});
+        if (m_kind != AssessmentKind::Clinical && !mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
+            savePackageItems(*mshflexCancelPackageItems, number, true, walkIn ? patientName : txtPatient->text());
+        t.commit();
+    }
+    mshflexCancelPackageItems->clearRows();
+    cmdOption(1)->setEnabled(false);
+    Load_AssessmentList();
+    return true;
+}
+
+bool AssessmentWindow::Reprint_Assessment()
+{
+    FlexGrid& L = *MSHFlexList;
+    const int r = L.Row();
+    if (!L.isDataRow(r) || L.TextMatrix(r, alNumber).trimmed().isEmpty())
+        return false;
+    const QString number = L.TextMatrix(r, alNumber).trimmed();
+    if (m_kind == AssessmentKind::WalkIn) {
+        // A reprint carries the assessment's own date and time.
+        printSlip(number, true, listDate(L.TextMatrix(r, alDate)), L.TextMatrix(r, alPatient).trimmed(), QString());
+        return true;
+    }
+    if (L.TextMatrix(r, alStatus).trimmed() == QLatin1String("REVOKED")) {
+        MsgBox(m_kind == AssessmentKind::Cash ? QStringLiteral("You can't print this assessment. This assessment is already REVOKED.")
+                                              : QStringLiteral("Can't reprint this asssessment! It is already been REVOKED."),
+               vbExclamation, kNotification);
+        return false;
+    }
+    // The row and its remarks are taken before the dialog, whatever reloads the list meanwhile.
+    QString remarks;
+    if (m_kind == AssessmentKind::Clinical) {
+        for (int i = 1; i < L.Rows(); ++i) {
+            if (L.TextMatrix(i, alNumber).trimmed() != number)
+                continue;
+            if (!remarks.trimmed().isEmpty())
+                remarks += QStringLiteral(", ");
+            remarks += QStringLiteral("FOR ") + L.TextMatrix(i, alDept) + QStringLiteral(": ") + L.TextMatrix(i, alRemarks);
+        }
+    }
+    const QDateTime date = listDate(L.TextMatrix(r, alDate));
+    if (!Revalidate(QStringLiteral("Can't reprint this assessment! ") + vbCrLf + QStringLiteral("Are you sure you want to reprint this assessment?"),
+                    vbInformation, kConfirmation, false))
+        return false;
+    if (!gIsPrintChargeSlip)
+        return false;
+    printSlip(number, true, date, QString(), remarks);
+    return true;
+}
+
+// ---- Packages -----------------------------------------------------------------------------
+
+void AssessmentWindow::Load_PackageItems(const QString& dept, const QString& item, FlexGrid& grid)
+{
+    Load_PackageGridItems(dept, item, grid);
+}
+
+void AssessmentWindow::Remove_PackageItems(const QString& dept, const QString& item, FlexGrid& grid)
+{
+    Remove_PackageGridItems(dept, item, grid);
+}
+
+void AssessmentWindow::savePackageItems(FlexGrid& grid, const QString& number, bool negate, const QString& patientName)
+{
+    const bool walkIn = m_kind == AssessmentKind::WalkIn;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        if (grid.TextMatrix(r, 3).trimmed().isEmpty())
+            continue;
+        const QVariant quantity = negate ? QVariant(numText(-vb::Val(grid.TextMatrix(r, 4)))) : QVariant(grid.TextMatrix(r, 4));
+        db().call(QStringLiteral("STATION..sp_OR_AssessmentEntry_PackageItems"),
+                  {walkIn ? kWalkInKey : txtPno->text(), walkIn ? kWalkInKey : txtId->text(), patientName, gServerDate,
+                   grid.TextMatrix(r, 3), quantity, number, QStringLiteral("0.00"),
+                   gCurrentUser ? gCurrentUser->EmployeeCode() : QString(), grid.TextMatrix(r, 1), grid.TextMatrix(r, 7)});
+    }
+}

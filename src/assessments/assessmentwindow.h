@@ -1,0 +1,229 @@
+#pragma once
+// What the three assessment windows share: the entry grid with its cell
+// editor, the entry commands (Save, Ignore, Exit, Refresh, Delete), the list
+// of saved assessments with revocation and reprint, and the package items of
+// package lines. Each window adds its header and its item entry (what Enter
+// does in a column) and says which kind of assessment it makes.
+//
+// A save is one transaction: the number is drawn from the counter, every
+// complete line, oxygen reading and package item is written, and only then
+// is the slip printed; a failure leaves the database as it was and the
+// lines on screen.
+#include "charges/modPostCharges.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+
+class CellEditor;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// The entry grid's columns. The hidden ones travel with their line.
+enum AssessCol {
+    asLine = 0,
+    asDept = 1,
+    asItem = 2,
+    asDesc = 3,
+    asQty = 4,
+    asPrice = 5,
+    asAmount = 6,
+    asLocation = 7, // the stock location of a medicine or supply
+    asARCode = 8, // the department's AR code (walk-in)
+    asStat = 9, // "Y" when the line's quantity was answered STAT/holiday
+    asFloorPrice = 10, // the price as looked up: the floor of a typed price
+    asPSI = 11, // "1" a PSI oxygen line, "0" not
+    asO2Initial = 12,
+    asO2Last = 13,
+    asO2Tank = 14,
+    asSpecimen = 15, // clinical
+    asRemarks = 16 // clinical
+};
+
+// The assessment list's columns (column 0 is the fixed column).
+enum AssessListCol {
+    alKey = 1,
+    alPatient = 2,
+    alDept = 3,
+    alItem = 4,
+    alAmount = 5,
+    alNumber = 6,
+    alDate = 9,
+    alStatus = 11,
+    alRemarks = 12
+};
+
+// Which counter and format an assessment number comes from.
+enum class AssessmentKind { Cash,
+                            WalkIn,
+                            Clinical };
+
+// Draws the next assessment number of a kind on the given connection: one
+// update advances the counter and hands back the value it had, so two
+// workstations never draw the same number. "" when the counter row is missing.
+QString Draw_AssessmentNumber(Connection& c, AssessmentKind kind);
+// The number a counter value gives, without drawing.
+QString Format_AssessmentNumber(qlonglong counter, AssessmentKind kind);
+
+class AssessmentWindow : public Form {
+    Q_OBJECT
+public:
+    // How an Enter step ends: go on to the next cell, stop with the editor
+    // where it is (showing the text the step left), or leave without
+    // entering any cell again.
+    enum class Step { Continue,
+                      Stop,
+                      Leave };
+
+    AssessmentKind kind() const { return m_kind; }
+
+    // Patient header (cash and clinical windows; filled by the opener).
+    Ctl<QLineEdit> txtPatient{this}, txtDoctor1{this}, txtDoctor2{this}, txtDoctor3{this}, txtId{this}, txtPno{this},
+        txtDateAdmitted{this}, txtDateDischarged{this}, txtDob{this}, txtRoom{this}, txtAge{this}, txtSex{this},
+        txtBloodType{this}, txtStatus{this}, txtAdiet{this}, txtDiagnosis{this};
+    // The walk-in patient's typed name (walk-in window).
+    Ctl<QLineEdit> txtName{this};
+    Ctl<QLabel> lblDeptCode{this};
+    Ctl<QTreeWidget> lvwDepartments{this};
+    Ctl<FlexGrid> mshflexEntry{this};
+    Ctl<QLineEdit> txtEntry{this};
+    Ctl<QLabel> lblMessage{this};
+    Ctl<QGroupBox> fraList{this};
+    Ctl<FlexGrid> MSHFlexList{this};
+    Ctl<QLineEdit> txtMessage{this};
+    Ctl<QLabel> lblNote{this};
+    Ctl<QPushButton> cmdCDF{this};
+    Ctl<QPushButton> cmdCashCM{this};
+    Ctl<FlexGrid> mshflexPackageItems{this};
+    Ctl<FlexGrid> mshflexCancelPackageItems{this};
+    QPushButton* Command1(int index) const; // Command1_0 .. Command1_4
+    QPushButton* cmdOption(int index) const; // cmdOption_0 (Reprint), cmdOption_1 (Revoke)
+    CellEditor* Editor() const { return m_editor; }
+
+    // The patient the window assesses, as the chart's header stood when it
+    // was opened. Another patient starts an empty assessment.
+    const ChargePatient& Patient() const { return m_patient; }
+    void Set_Patient(const ChargePatient& patient);
+    // The departments that may be assessed: code and name.
+    void Set_Departments(const QList<QPair<QString, QString>>& departments);
+    // The number of the last assessment saved in this window.
+    QString Last_AssessmentNumber() const { return m_lastNumber; }
+
+    // The entry grid.
+    void Init_EntryGrid();
+    void Show_CellEditor(int col, int row);
+    bool Is_LockedColumn(int col) const;
+    virtual bool Is_RowComplete(int row) const;
+    void Add_EntryRow(int row);
+    bool Is_ListedDepartment(const QString& code) const;
+    bool Is_DuplicateItem(const QString& code) const;
+    bool Has_RowEntry(int row) const;
+    void Remove_EntryRow(int row);
+    void mshflexEntry_EnterCell();
+    void mshflexEntry_LeaveCell();
+    // Enter (13), the arrow keys (37 - 40) of the cell editor.
+    void txtEntry_KeyDown(int keyCode);
+
+    // The entry commands and the list.
+    void Command1_Click(int index);
+    bool Save_Assessment();
+    void Load_AssessmentList();
+    void MSHFlexList_Click();
+    void MSHFlexList_DblClick();
+    void cmdOption_Click(int index);
+    bool Revoke_Assessment();
+    bool Reprint_Assessment();
+
+    // Package lines: a package's component items in a package grid.
+    void Load_PackageItems(const QString& dept, const QString& item, FlexGrid& grid);
+    void Remove_PackageItems(const QString& dept, const QString& item, FlexGrid& grid);
+
+protected:
+    explicit AssessmentWindow(AssessmentKind kind);
+    QWidget* createWindow() override;
+    void buildControls(QWidget* w) override;
+    void Form_Load() override;
+    void Form_Activate() override;
+    bool isMdiChild() const override { return m_kind != AssessmentKind::Clinical; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The window's item entry: Enter in a column of a line; the text is the
+    // editor's and the step may change it. A column without a step of its
+    // own goes on at once.
+    virtual Step Enter_DepartmentCode(int row, QString& text) = 0;
+    virtual Step Enter_ItemCode(int row, QString& text) = 0;
+    virtual Step Enter_Quantity(int row, QString& text) = 0;
+    virtual Step Enter_UnitPrice(int row, QString& text) = 0;
+    virtual Step Enter_Amount(int row, QString& text)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(text);
+        return Step::Continue;
+    }
+    // Cash and clinical set the locked columns on every cell entry.
+    virtual void Set_LockedColumns(int row) { Q_UNUSED(row); }
+    // Whether Enter in this column ends the line.
+    virtual bool Is_LastColumn(int row, int col) const = 0;
+    // Whether the unit price may be typed on a line (the window's own rule).
+    virtual bool Is_PriceOpen(int row) const = 0;
+
+    // Helpers of the item entries.
+    // The medicine or supply of a stocked department: the pick list for a
+    // text that is not a code, the search at the department's location and
+    // the refusals the cash and clinical windows share. Continue leaves the
+    // item found in the drug component.
+    Step findStockItem(int row, QString& text, bool refuseInactive);
+    // A service of the line's department picked among the other revenue
+    // items, refused when another line has it; its package items come along
+    // and the line takes code, description and quantity 1 when it has none.
+    // Continue leaves the item in the code search's record.
+    Step pickService(int row, QString& text, const QString& duplicateMessage);
+    // The price of an operating-room procedure times the mark-up chosen for
+    // it; any other price as it is.
+    double markedUp(int row, double price);
+    // The tank reading of a PSI oxygen line: marks the line, shows the
+    // reading dialog and leaves the consumption in gPSIReading (0 and the
+    // line unmarked when the dialog was closed without a reading).
+    void readPSI(int row);
+    void setLocked(std::initializer_list<int> columns);
+    void clearLine(int row, int fromCol, int toCol);
+    // Empties the line's columns from `clearFrom` on and puts an empty editor on its column 1.
+    Step restartLine(int row, int clearFrom);
+    void setCell(int row, int col, const QString& text);
+    QString cell(int row, int col) const;
+    int lastColumn() const { return m_columns - 1; }
+    // Whether re-validation was given: loops on the question until Yes/No.
+    static bool Revalidate(const QString& question, int icon, const QString& title, bool withReason);
+
+private:
+    Step enterColumn(int row, int col, QString& text);
+    void finishEnter(int row, int col);
+    void goToNextLine(int row);
+    void moveVertical(int step);
+    void ignoreAll();
+    void deleteLine();
+    QString prompt(int col) const;
+    void printSlip(const QString& number, bool reprint, const QDateTime& when, const QString& name, const QString& remarks);
+    void saveLines(const QString& number, QString& remarks);
+    void savePackageItems(FlexGrid& grid, const QString& number, bool negate, const QString& patientName);
+    QString patientKey() const;
+    void resetWindow();
+
+    AssessmentKind m_kind;
+    int m_columns;
+    ChargePatient m_patient;
+    CellEditor* m_editor = nullptr;
+    QPointer<QPushButton> m_command1[5];
+    QPointer<QPushButton> m_cmdOption[2];
+    int m_locked[6] = {0, 0, 0, 0, 0, 0};
+    int m_lineCounter = 1;
+    QString m_lastNumber;
+    // The requesting doctor chosen during the save, for its slip.
+    QString m_slipDoctor;
+};

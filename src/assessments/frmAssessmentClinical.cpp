@@ -1,0 +1,332 @@
+#include "assessments/frmAssessmentClinical.h"
+
+#include "assessments/entryhelpers.h"
+
+#include "assessments/frmClinicalAssessmentRemarks.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "components/clsPatientSearch.h"
+#include "platform/db/connection.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
+#include "shared/modCommon.h"
+#include "shared/modExamChecks.h"
+#include "shared/modLookups.h"
+#include "shared/modRates.h"
+
+#include <QLineEdit>
+
+using namespace assessments;
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+
+// The examination catalogues of the clinical departments.
+struct ExamKind {
+    const char* dept;
+    int kind;
+    const char* record;
+    const char* field;
+};
+const ExamKind kExamKinds[] = {{"LB", 18, "LabExamRecord", "LabExam"}, {"XR", 29, "XrayExamRecord", "XrayExam"}, {"US", 27, "UltrasoundRecord", "UltraExam"}, {"CT", 14, "CTExamRecord", "CTExam"}, {"HS", 17, "HSExamRecord", "HSExam"}, {"NU", 20, "NuclearExamRecord", "NuclearExam"}, {"PT", 23, "PTExamRecord", "PTExam"}, {"PA", 25, "RTSExamRecord", "RTSExam"}};
+
+} // namespace
+
+frmAssessmentClinical::frmAssessmentClinical() : AssessmentWindow(AssessmentKind::Clinical) { }
+
+void Show_ClinicalAssessment(const ChargePatient& patient)
+{
+    QList<QPair<QString, QString>> departments;
+    RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Get_Assess_ClinicalDeparment"),
+                             {patient.txtId.trimmed(), gIsAllowClinicalAssessmentWithoutValidation ? 1 : 0});
+    for (; !rs.Eof(); rs.MoveNext())
+        departments.append({rs.Fields(QStringLiteral("RevenueID")).toString(), rs.Fields(QStringLiteral("ItemName")).toString()});
+    frmAssessmentClinical& f = form<frmAssessmentClinical>();
+    f.Load();
+    f.Set_Departments(departments);
+    f.Set_Patient(patient);
+    f.Show(vbModal);
+}
+
+bool frmAssessmentClinical::Is_PriceOpen(int row) const
+{
+    return cell(row, asDept) == QLatin1String("MD") || gIsAllowEditAmount;
+}
+
+void frmAssessmentClinical::Set_LockedColumns(int row)
+{
+    setLocked({0, asDesc, asAmount, Is_PriceOpen(row) ? 0 : int(asPrice)});
+}
+
+bool frmAssessmentClinical::Is_LastColumn(int row, int col) const
+{
+    if (cell(row, asDept) == QLatin1String("MD"))
+        return col == asPrice;
+    return col == (gIsAllowEditAmount ? asPrice : asQty);
+}
+
+AssessmentWindow::Step frmAssessmentClinical::Enter_DepartmentCode(int row, QString& text)
+{
+    const QString old = cell(row, asDept);
+    setCell(row, asDept, text);
+    if (!Is_ListedDepartment(text.trimmed())) {
+        MsgBox(QStringLiteral("Department code does not exist! Please refer to the list of department codes."), vbInformation,
+               kNotification);
+        setCell(row, asDept, old);
+        return Step::Stop;
+    }
+    if (!old.isEmpty() && old != text && !cell(row, asDesc).trimmed().isEmpty()) {
+        if (MsgBox(QStringLiteral("This will remove ") + cell(row, asDesc) + QStringLiteral(".") + vbCrLf + vbCrLf + QStringLiteral("Are you sure you want to continue?"),
+                   vbQuestion | vbYesNo, kConfirmation)
+            != vbYes) {
+            setCell(row, asDept, old);
+            Editor()->cancel();
+            return Step::Leave;
+        }
+        clearLine(row, asItem, lastColumn());
+    }
+    return Step::Continue;
+}
+
+QString frmAssessmentClinical::Rate_Class(const QString& dept) const
+{
+    const QString idNum = txtId->text().trimmed();
+    if (isVisit(idNum))
+        return gHospitalCode == QLatin1String("JORVA") ? QStringLiteral("G") : QStringLiteral("A");
+    if (gSettings->ClinicalAssessmentRateByAccomodation() || (gHospitalCode == QLatin1String("QUELB") && (dept == QLatin1String("CT") || dept == QLatin1String("HS"))))
+        return Get_RoomClassification(txtRoom->text());
+    return gSettings->ClinicalAssessmentRate();
+}
+
+QString frmAssessmentClinical::priceFor(const clsCodeSearchRecord& record, const QString& letter, int row) const
+{
+    if (letter.size() == 1 && letter.at(0) >= QLatin1Char('A') && letter.at(0) <= QLatin1Char('H'))
+        return numText(record.Rate(letter.at(0)).toDouble());
+    return numText(Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem)));
+}
+
+AssessmentWindow::Step frmAssessmentClinical::Enter_ItemCode(int row, QString& text)
+{
+    const QString dept = cell(row, asDept).trimmed();
+    if (!Is_ListedDepartment(cell(row, asDept)))
+        return Step::Continue;
+    if (Get_RevenueLocation(dept))
+        return enterStockItem(row, text);
+    clsCodeSearch& search = codeSearch();
+    if (dept == QLatin1String("MD") && cell(row, asDept) == QLatin1String("MD")) {
+        const clsCodeSearchRecord* doctor = search.DoctorRecord();
+        if (!search.SearchListing(text, clsCodeSearch::kDoctors, true))
+            return Step::Stop;
+        text = doctor->ResultCode();
+        setCell(row, asItem, text);
+        setCell(row, asDesc, doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
+        setCell(row, asPrice, QStringLiteral("0"));
+        return Step::Continue;
+    }
+    search.OtherSectionID = dept;
+    const QString letter = Rate_Class(dept);
+    const clsCodeSearchRecord* record = search.OtherRevenueRecord();
+    if (search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true)) {
+        text = record->ResultCode();
+        if (Is_DuplicateItem(text)) {
+            MsgBox(QStringLiteral("Can't charge the same service."), vbInformation, kNotification);
+            return Step::Stop;
+        }
+        setCell(row, asItem, record->ResultCode());
+        setCell(row, asDesc, record->OtherRevenue());
+        if (gPatientSearch)
+            gPatientSearch->Admission().Refresh();
+        setCell(row, asPrice, priceFor(*record, letter, row));
+        return completeLine(row);
+    }
+    for (const ExamKind& k : kExamKinds)
+        if (dept == QLatin1String(k.dept))
+            return enterExamination(row, text, dept);
+    if (dept == QLatin1String("PH") || dept == QLatin1String("CS"))
+        return enterDrugMaster(row, text, dept);
+    return completeLine(row);
+}
+
+AssessmentWindow::Step frmAssessmentClinical::enterExamination(int row, QString& text, const QString& dept)
+{
+    const ExamKind* kind = nullptr;
+    for (const ExamKind& k : kExamKinds)
+        if (dept == QLatin1String(k.dept))
+            kind = &k;
+    clsCodeSearch& search = codeSearch();
+    const QString letter = Rate_Class(dept);
+    const clsCodeSearchRecord* record = search.Record(QString::fromLatin1(kind->record));
+    if (!search.SearchListing(text.trimmed(), kind->kind, true))
+        return Step::Stop;
+    text = record->ResultCode();
+    if (Is_DuplicateItem(text)) {
+        MsgBox(QStringLiteral("Can't charge the same exam."), vbInformation, kNotification);
+        return Step::Stop;
+    }
+    setCell(row, asDesc, record->Text(QString::fromLatin1(kind->field)));
+    setCell(row, asItem, record->ResultCode());
+    setCell(row, asPrice, priceFor(*record, letter, row));
+    const bool quelbRateB = gHospitalCode == QLatin1String("QUELB") && !isVisit(txtId->text());
+    if (quelbRateB && (dept == QLatin1String("LB") || dept == QLatin1String("XR") || dept == QLatin1String("US")))
+        setCell(row, asPrice, numText(record->Rate(QLatin1Char('B')).toDouble()));
+    if (dept == QLatin1String("XR") && MsgBox(QStringLiteral("Use Portable Machine?"), vbInformation | vbYesNo, kConfirmation) == vbYes)
+        setCell(row, asPrice, numText(lead(cell(row, asPrice)) + 100));
+    return completeLine(row);
+}
+
+AssessmentWindow::Step frmAssessmentClinical::completeLine(int row)
+{
+    setCell(row, asARCode, QString());
+    setCell(row, asQty, QStringLiteral("1"));
+    setCell(row, asAmount, numText(lead(cell(row, asQty)) * lead(cell(row, asPrice))));
+    frmClinicalAssessmentRemarks& remarks = form<frmClinicalAssessmentRemarks>();
+    remarks.ExamID = cell(row, asItem).trimmed();
+    remarks.DeptID = cell(row, asDept).trimmed();
+    remarks.Show(vbModal);
+    setCell(row, asSpecimen, gClinicalSpecimenCode);
+    setCell(row, asRemarks, gClinicalRemarkText);
+    return checkZeroPrice(row);
+}
+
+AssessmentWindow::Step frmAssessmentClinical::checkZeroPrice(int row)
+{
+    if (lead(cell(row, asPrice)) > 0)
+        return Step::Continue;
+    MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero(0)! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
+           vbCritical, kNotification);
+    return restartLine(row, asLine);
+}
+
+AssessmentWindow::Step frmAssessmentClinical::enterStockItem(int row, QString& text)
+{
+    const Step found = findStockItem(row, text, false);
+    if (found != Step::Continue)
+        return found;
+    const DrugItem& d = drug();
+    setCell(row, asItem, d.DrugCode);
+    setCell(row, asDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
+    const QString idNum = txtId->text().trimmed();
+    double price;
+    if (d.DrugCode.trimmed().endsWith(QLatin1Char('P')))
+        price = lead(Get_PackageRate(d.DrugCode, gRoomClass));
+    else if (isVisit(idNum) && (Get_OPDRateType(idNum) == QLatin1String("A") || gSettings->SupplyRateBasePType()))
+        price = d.Invent.SellingPriceOut;
+    else
+        price = d.Invent.SellingPriceIn;
+    if (cell(row, asDept).trimmed() == QLatin1String("PH") && gHospitalCode == QLatin1String("JORVA"))
+        price = d.Invent.SellingPriceOut;
+    setCell(row, asPrice, numText(price));
+    setCell(row, asQty, QStringLiteral("1"));
+    setCell(row, asAmount, numText(price));
+    setCell(row, asLocation, gRevenueLocation);
+    setCell(row, asARCode, QString());
+    return checkZeroPrice(row);
+}
+
+AssessmentWindow::Step frmAssessmentClinical::enterDrugMaster(int row, QString& text, const QString& dept)
+{
+    DrugItem& d = drug();
+    const bool supply = dept == QLatin1String("CS");
+    if (supply)
+        text = drugList().ShowList(text, false, QStringLiteral("21"));
+    if (!(supply ? d.SearchDrug(text, QStringLiteral("21")) : d.SearchDrug(text, QString()))) {
+        MsgBox(QStringLiteral("Code does not exist."), vbInformation, kNotification);
+        return Step::Stop;
+    }
+    if (d.Status) {
+        MsgBox(supply ? QStringLiteral("Record is inactive. Please check build file of items.")
+                      : QStringLiteral("Record is inactive. Please enter an active item."),
+               vbExclamation, kNotification);
+        return Step::Stop;
+    }
+    text = d.DrugCode;
+    if (Is_DuplicateItem(d.DrugCode)) {
+        MsgBox(QStringLiteral("Can't charge the same item."), vbInformation, kNotification);
+        return Step::Stop;
+    }
+    setCell(row, asDesc, d.DrugName);
+    setCell(row, asItem, d.DrugCode);
+    setCell(row, asPrice, numText(d.Invent.SellingPriceIn));
+    return completeLine(row);
+}
+
+AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& text)
+{
+    const QString dept = cell(row, asDept).trimmed();
+    const double price = lead(cell(row, asPrice));
+    const double q = lead(text);
+    auto refuse = [&](const QString& message) {
+        MsgBox(message, vbInformation, kNotification);
+        Editor()->cancel();
+        return Step::Leave;
+    };
+    if (dept == QLatin1String("OX")) {
+        if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
+            readPSI(row);
+            setCell(row, asQty, gPSIReading > 0 ? QString::number(gPSIReading) : QString());
+            setCell(row, asAmount, gPSIReading < 100 ? cell(row, asPrice) : numText(price * gPSIReading / 100.0));
+        } else {
+            setCell(row, asPSI, QStringLiteral("0"));
+            clearLine(row, asO2Initial, asO2Tank);
+            setCell(row, asAmount, numText(price * q));
+            setCell(row, asQty, text);
+        }
+    } else if (dept == QLatin1String("LB")) {
+        const double most = Get_LabMaxQty(cell(row, asItem).trimmed());
+        if (q > most || q <= 0)
+            return refuse(QStringLiteral("Quantity should be > 0 and <= ") + numText(most) + QStringLiteral("."));
+        if (!Check_QtyDigits(text))
+            return refuse(QStringLiteral("You are only allowed to enter whole number for quantity."));
+        setCell(row, asAmount, numText(price * q));
+        setCell(row, asQty, text);
+    } else {
+        if (q <= 0)
+            return refuse(QStringLiteral("Quantity should be greater than Zero(0)."));
+        if (!Check_QtyDigits(text))
+            return refuse(QStringLiteral("You are only allowed to enter whole number for quantity."));
+        setCell(row, asAmount, numText(price * q));
+        setCell(row, asQty, text);
+    }
+    if (gIsStat) {
+        const double qty = lead(cell(row, asQty));
+        if (MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
+            gStatAnswer = QStringLiteral("Y");
+            const double surcharge = lead(numText(price * gCashStatRate / 100.0));
+            setCell(row, asAmount, numText(lead(numText(price * qty)) + lead(numText(qty * surcharge))));
+        } else {
+            gStatAnswer = QStringLiteral("N");
+            setCell(row, asAmount, numText(qty * price));
+        }
+        setCell(row, asStat, gStatAnswer);
+    }
+    return Step::Continue;
+}
+
+AssessmentWindow::Step frmAssessmentClinical::Enter_UnitPrice(int row, QString& text)
+{
+    // The oxygen price is the catalogue's; the line's own PSI answer decides.
+    if (cell(row, asDept).trimmed() == QLatin1String("OX") || cell(row, asPSI).trimmed() == QLatin1String("1"))
+        return Step::Continue;
+    const double price = lead(text);
+    if (price <= 0) {
+        MsgBox(QStringLiteral("Unit price should be greater than Zero(0)."), vbInformation, kNotification);
+        return Step::Stop;
+    }
+    const double qty = lead(cell(row, asQty));
+    setCell(row, asPrice, text);
+    // The line's own STAT answer keeps its surcharge on a typed price.
+    if (cell(row, asStat) == QLatin1String("Y")) {
+        const double surcharge = lead(numText(price * gCashStatRate / 100.0));
+        setCell(row, asAmount, numText(lead(numText(price * qty)) + lead(numText(qty * surcharge))));
+    } else {
+        setCell(row, asAmount, numText(qty * price));
+    }
+    return Step::Continue;
+}

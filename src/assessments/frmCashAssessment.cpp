@@ -1,0 +1,289 @@
+#include "assessments/frmCashAssessment.h"
+
+#include "assessments/entryhelpers.h"
+
+#include "charges/chargedialogs.h"
+#include "charges/frmMarkUp.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "components/clsPatientSearch.h"
+#include "platform/db/connection.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
+#include "shared/modCommon.h"
+#include "shared/modExamChecks.h"
+#include "shared/modLookups.h"
+#include "shared/modRates.h"
+
+#include <QLineEdit>
+
+using namespace assessments;
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+
+} // namespace
+
+frmCashAssessment::frmCashAssessment() : AssessmentWindow(AssessmentKind::Cash) { }
+
+void Show_CashAssessment(const ChargePatient& patient)
+{
+    QList<QPair<QString, QString>> departments;
+    RecordSet rs = db().call(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
+    for (; !rs.Eof(); rs.MoveNext())
+        departments.append({rs.Fields(QStringLiteral("RevenueID")).toString(), rs.Fields(QStringLiteral("ItemName")).toString()});
+    frmCashAssessment& f = form<frmCashAssessment>();
+    f.Load();
+    f.Set_Departments(departments);
+    f.setCaption(QStringLiteral("Cash Assessment Entry"));
+    f.Set_Patient(patient);
+    f.Show(vbModeless);
+}
+
+bool frmCashAssessment::Is_PriceOpen(int row) const
+{
+    const QString dept = cell(row, asDept);
+    return dept == QLatin1String("MD") || (dept == QLatin1String("OR") && gSettings->EditORAmount()) || gIsAllowEditAmount;
+}
+
+void frmCashAssessment::Set_LockedColumns(int row)
+{
+    setLocked({0, asDesc, asAmount, Is_PriceOpen(row) ? 0 : int(asPrice)});
+}
+
+bool frmCashAssessment::Is_LastColumn(int row, int col) const
+{
+    if (!gIsShowAmount)
+        return col == asQty;
+    if (gIsAllowEditAmount || col == asPrice)
+        return col == asPrice;
+    const QString dept = cell(row, asDept);
+    return col == asQty && dept != QLatin1String("MD") && !(dept == QLatin1String("OR") && gSettings->EditORAmount());
+}
+
+AssessmentWindow::Step frmCashAssessment::Enter_DepartmentCode(int row, QString& text)
+{
+    setCell(row, asDept, text);
+    if (!Is_ListedDepartment(text.trimmed())) {
+        MsgBox(QStringLiteral("Department code does not exist."), vbInformation, kNotification);
+        clearLine(row, 0, lastColumn());
+        return Step::Stop;
+    }
+    return Step::Continue;
+}
+
+// The rate class of doctors and services: an out-patient's registration
+// class, else the room's.
+QString frmCashAssessment::rateClass() const
+{
+    if (isVisit(txtId->text()))
+        return Get_OPDRateType(txtId->text().trimmed());
+    return Get_RoomClassification(txtRoom->text());
+}
+
+AssessmentWindow::Step frmCashAssessment::Enter_ItemCode(int row, QString& text)
+{
+    const QString dept = cell(row, asDept).trimmed();
+    if (!Is_ListedDepartment(dept))
+        return Step::Continue;
+    Step step;
+    if (Get_RevenueLocation(dept))
+        step = enterStockItem(row, text);
+    else if (cell(row, asDept) == QLatin1String("MD"))
+        step = enterDoctor(row, text);
+    else
+        step = enterService(row, text);
+    if (step != Step::Continue)
+        return step;
+    setCell(row, asFloorPrice, cell(row, asPrice));
+    if (dept != QLatin1String("OR") && !gIsShowAmount && lead(cell(row, asPrice)) <= 0) {
+        MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
+               vbCritical, kNotification);
+        return restartLine(row, asDept);
+    }
+    return Step::Continue;
+}
+
+AssessmentWindow::Step frmCashAssessment::enterStockItem(int row, QString& text)
+{
+    const Step found = findStockItem(row, text, true);
+    if (found != Step::Continue)
+        return found;
+    const DrugItem& d = drug();
+    const QString idNum = txtId->text().trimmed();
+    const bool outPrice = isVisit(idNum) && (gSettings->SupplyRateBasePType() || Get_OPDRateType(idNum) == QLatin1String("A"));
+    const double price = outPrice ? d.Invent.SellingPriceOut : d.Invent.SellingPriceIn;
+    setCell(row, asItem, d.DrugCode);
+    setCell(row, asDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
+    setCell(row, asPrice, numText(price));
+    setCell(row, asQty, QStringLiteral("1"));
+    setCell(row, asAmount, numText(price));
+    // The stock test of the quantity looks the line's own item up again.
+    setCell(row, asLocation, gRevenueLocation);
+    return Step::Continue;
+}
+
+AssessmentWindow::Step frmCashAssessment::enterDoctor(int row, QString& text)
+{
+    clsCodeSearch& search = codeSearch();
+    const clsCodeSearchRecord* doctor = search.DoctorRecord();
+    if (!search.SearchListing(text, clsCodeSearch::kDoctors, true))
+        return Step::Stop;
+    text = doctor->ResultCode();
+    setCell(row, asItem, text);
+    setCell(row, asDesc, doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
+    setCell(row, asQty, QStringLiteral("1"));
+    if (gIsShowAmount && !Check_DoctorBill(text.trimmed())) {
+        const double fee = Get_DoctorsRate(cell(row, asItem), rateClass());
+        setCell(row, asPrice, numText(fee));
+        setCell(row, asAmount, numText(fee));
+        return Step::Continue;
+    }
+    frmDoctorsFee& fees = form<frmDoctorsFee>();
+    fees.DoctorCode = text;
+    fees.DoctorName = cell(row, asDesc);
+    if (!fees.SearchRecord()) {
+        MsgBox(QStringLiteral("No Record(s) found in the Doctor's Fee table! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
+               vbCritical, kNotification);
+        return restartLine(row, asDept);
+    }
+    fees.Show(vbModal);
+    // The fee is this line's pick: a list closed without one leaves the line unpriced.
+    if (!fees.Picked) {
+        clearLine(row, asItem, lastColumn());
+        return Step::Stop;
+    }
+    setCell(row, asPrice, numText(fees.SelectedDoctorFee));
+    setCell(row, asAmount, numText(fees.SelectedDoctorFee));
+    return Step::Continue;
+}
+
+AssessmentWindow::Step frmCashAssessment::enterService(int row, QString& text)
+{
+    const Step picked = pickService(row, text, QStringLiteral("Can't charge the same service."));
+    if (picked != Step::Continue)
+        return picked;
+    const clsCodeSearchRecord* record = codeSearch().OtherRevenueRecord();
+    if (gPatientSearch) {
+        if (isVisit(txtId->text()))
+            gPatientSearch->PatientClass().clsOutPatient().Refresh();
+        else
+            gPatientSearch->Admission().Refresh();
+    }
+    const QString letter = rateClass();
+    double price;
+    if (letter.size() == 1 && letter.at(0) >= QLatin1Char('A') && letter.at(0) <= QLatin1Char('H'))
+        price = record->Rate(letter.at(0)).toDouble();
+    else
+        price = Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem));
+    price = markedUp(row, price);
+    setCell(row, asPrice, numText(price));
+    setCell(row, asAmount, numText(price * lead(cell(row, asQty))));
+    return Step::Continue;
+}
+
+AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
+{
+    const QString dept = cell(row, asDept).trimmed();
+    // An empty unit price counts as 0.
+    const double price = lead(cell(row, asPrice));
+    double amount = 0;
+    if (dept == QLatin1String("OX")) {
+        if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
+            readPSI(row);
+            setCell(row, asQty, gPSIReading > 0 ? QString::number(gPSIReading) : QStringLiteral("1"));
+            if (gPSIOxygenComputationType == 1) {
+                amount = lead(cell(row, asQty)) * price;
+            } else if (gPSIReading < 1) {
+                setCell(row, asPSI, QStringLiteral("0"));
+                clearLine(row, asO2Initial, asO2Tank);
+                amount = price * lead(cell(row, asQty));
+            } else if (gPSIReading < 100) {
+                amount = price;
+            } else {
+                amount = price * gPSIReading / 100.0;
+            }
+        } else {
+            setCell(row, asPSI, QStringLiteral("0"));
+            clearLine(row, asO2Initial, asO2Tank);
+            amount = price * lead(text);
+            setCell(row, asQty, text);
+        }
+    } else {
+        auto refuse = [&](const QString& message, bool emptyCell) {
+            MsgBox(message, vbInformation, kNotification);
+            if (emptyCell)
+                setCell(row, asQty, QString());
+            mshflexEntry->setRow(row);
+            mshflexEntry->setCol(asQty);
+            mshflexEntry_EnterCell();
+            if (emptyCell)
+                txtEntry->clear();
+            return Step::Leave;
+        };
+        const double q = lead(text);
+        if (q <= 0)
+            return refuse(QStringLiteral("Quantity should be greater than Zero(0)."), false);
+        if (!Check_QtyDigits(text))
+            return refuse(QStringLiteral("You are only allowed to enter whole number for quantity."), false);
+        if (Get_RevenueLocation(dept) && gAllowZeroOnHand) {
+            // The stock of the line's own item, not of whichever item was looked up last.
+            DrugItem& d = drug();
+            const QString location = cell(row, asLocation).trimmed().isEmpty() ? gRevenueLocation : cell(row, asLocation).trimmed();
+            d.SearchDrug(cell(row, asItem).trimmed(), location, QString(), txtId->text());
+            if (q > d.Invent.StockOnHand)
+                return refuse(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + numText(d.Invent.StockOnHand),
+                              true);
+        }
+        amount = price * q;
+        setCell(row, asQty, text);
+    }
+    if (gIsStat) {
+        const double qty = lead(cell(row, asQty));
+        if (MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
+            gStatAnswer = QStringLiteral("Y");
+            amount = price * qty + price * gCashStatRate / 100.0;
+        } else {
+            gStatAnswer = QStringLiteral("N");
+            amount = qty * price;
+        }
+        setCell(row, asStat, gStatAnswer);
+    }
+    setCell(row, asAmount, numText(amount));
+    return Step::Continue;
+}
+
+AssessmentWindow::Step frmCashAssessment::Enter_UnitPrice(int row, QString& text)
+{
+    // The oxygen price is the catalogue's; the line's own PSI answer decides.
+    if (cell(row, asDept).trimmed() == QLatin1String("OX") || cell(row, asPSI).trimmed() == QLatin1String("1"))
+        return Step::Continue;
+    const double q = lead(cell(row, asQty));
+    // The line's own STAT answer keeps its surcharge on a typed price.
+    auto amountOf = [&](double price) {
+        return cell(row, asStat) == QLatin1String("Y") ? price * q + price * gCashStatRate / 100.0 : price * q;
+    };
+    if (Is_ORProcedure(cell(row, asItem).trimmed()) && gIsAllowZeroAmountForORProcedures) {
+        const double typed = lead(text);
+        setCell(row, asPrice, numText(typed));
+        setCell(row, asAmount, numText(amountOf(typed)));
+        return Step::Continue;
+    }
+    const double floor = lead(cell(row, asFloorPrice));
+    if (floor > lead(text)) {
+        MsgBox(QStringLiteral("Unit Price should be greater >= ") + cell(row, asFloorPrice), vbInformation, kNotification);
+        setCell(row, asPrice, cell(row, asFloorPrice));
+        setCell(row, asAmount, numText(amountOf(floor)));
+        text = cell(row, asFloorPrice);
+        return Step::Stop;
+    }
+    setCell(row, asPrice, text);
+    setCell(row, asAmount, numText(amountOf(lead(text))));
+    return Step::Continue;
+}

@@ -1,0 +1,562 @@
+// The cash assessment window: lines typed through the real grid and cell
+// editor, saved by the Save button in one transaction under one number, the
+// slip printed, and the list with its revocation and reprint.
+#include "assessments/frmCashAssessment.h"
+#include "assessments_fixture.h"
+#include "charges/chargedialogs.h"
+#include "charges/frmMarkUp.h"
+#include "platform/db/procedures.h"
+#include "shared/modReports.h"
+#include "support/testowner.h"
+
+#include <QCheckBox>
+#include <QDialog>
+
+using namespace assessfixture;
+
+class TestCashAssessment : public QObject {
+    Q_OBJECT
+
+private:
+    static frmCashAssessment& open()
+    {
+        Show_CashAssessment(patient());
+        return form<frmCashAssessment>();
+    }
+
+    static void expectSaveQuestions(MessageScript& ms, bool doctor)
+    {
+        ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and "
+                                 "the Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
+                  QStringLiteral("Important Message"), vbInformation | vbYesNo, vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        if (doctor)
+            requestingDoctor(ms);
+    }
+
+    static void save(frmCashAssessment& f, MessageScript& ms, bool doctor = false)
+    {
+        expectSaveQuestions(ms, doctor);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+    }
+
+    static int lines(const QString& where = QStringLiteral("1 = 1"), const QVariantList& values = {})
+    {
+        return rows(QStringLiteral("BILLING..tbCashAssessment"), where, values);
+    }
+
+    static int counter()
+    {
+        return count(QStringLiteral("SELECT AssessNum FROM STATION..tbORChargeSlip"));
+    }
+
+private slots:
+    void init()
+    {
+        start();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gReport.reset();
+        testdb::restoreSchema();
+    }
+
+    // The main road: a stock item, a service, an OR procedure with a mark-up
+    // and a PSI oxygen line typed in, saved under one number and printed.
+    void typedLinesAreSavedAndPrinted()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbMarkUp (MarkupName, MarkUp) VALUES ('HOLIDAY', 1.2)"));
+        frmCashAssessment& f = open();
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.TextMatrix(1, asLine), QStringLiteral(" 1"));
+        QCOMPARE(f.lblMessage->text(), QStringLiteral("Enter Department Code."));
+        QCOMPARE(f.Caption(), QStringLiteral("Cash Assessment Entry"));
+        QCOMPARE(f.txtPatient->text(), QStringLiteral("DELA CRUZ, JUAN"));
+        QVERIFY(!f.cmdCDF->isVisible());
+
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        QCOMPARE(g.TextMatrix(1, asAmount), QStringLiteral("700"));
+        QCOMPARE(g.TextMatrix(2, asLine), QStringLiteral(" 2"));
+        QCOMPARE(f.Editor()->row(), 2);
+        QCOMPARE(f.Editor()->col(), int(asDept));
+
+        // Room class C prices the service at its RateC.
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR010"), QStringLiteral("1"));
+        QCOMPARE(g.TextMatrix(2, asPrice), QStringLiteral("1200"));
+
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmMarkUp"), [](QDialog*) {
+            frmMarkUp& m = form<frmMarkUp>();
+            m.chkMarkup->setChecked(true);
+            m.mshFlexMarkUp->setRow(1);
+            QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
+            return 0;
+        });
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(g.TextMatrix(3, asPrice), QStringLiteral("9600"));
+        QCOMPARE(g.TextMatrix(3, asFloorPrice), QStringLiteral("9600"));
+
+        psiReading(ms, QStringLiteral("2000"), QStringLiteral("1750"));
+        typeLine(f, QStringLiteral("OX"), QStringLiteral("OX001"), QStringLiteral("7"));
+        ms.verifyDone();
+        QCOMPARE(g.TextMatrix(4, asQty), QStringLiteral("250"));
+        QCOMPARE(g.TextMatrix(4, asAmount), QStringLiteral("1250"));
+
+        save(f, ms, true);
+        QCOMPARE(f.Last_AssessmentNumber(), QStringLiteral("OR501"));
+        QCOMPARE(counter(), 502);
+        QCOMPARE(lines(QStringLiteral("RefNum = 'OR501' AND IDNum = '240001' AND HospNum = 'H0001' AND AssessType = 'O' "
+                                      "AND UserID = 'NURSE01' AND PatientName = 'DELA CRUZ, JUAN' AND ISNULL(RecordStatus, '') = ''")),
+                 4);
+        QCOMPARE(lines(QStringLiteral("ItemID = '1001' AND Quantity = 2 AND Amount = 700 AND Description = 'CEFAZOLIN'")), 1);
+        QCOMPARE(lines(QStringLiteral("ItemID = 'OR004' AND Amount = 9600")), 1);
+        QCOMPARE(rows(QStringLiteral("STATION..tbNurseOxygenMonitoring"),
+                      QStringLiteral("ChargeSlip = 'OR501' AND InitialReading = 2000 AND LastReading = 1750 AND Quantity = 250 "
+                                     "AND TankID = 'T-07'")),
+                 1);
+
+        QVERIFY(gReport);
+        const QString slip = gReport->toText();
+        for (const char* part : {"OR501", "CEFAZOLIN", "RECOVERY ROOM", "APPENDECTOMY", "OXYGEN TANK", "12,750.00", "ORIGINAL COPY",
+                                 "DELA CRUZ, JUAN", "MEMBER", "ACME", "45 / M"})
+            QVERIFY2(slip.contains(QString::fromLatin1(part)), qPrintable(QString::fromLatin1(part) + QStringLiteral("\n") + slip));
+
+        // The window starts afresh and lists the assessment.
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.TextMatrix(1, asDept), QString());
+        QCOMPARE(f.MSHFlexList->Rows(), 5);
+        QCOMPARE(f.MSHFlexList->TextMatrix(1, alStatus), QStringLiteral("PENDING"));
+        QVERIFY(f.txtMessage->isHidden());
+    }
+
+    void entryRefusals_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("deptAfter");
+        QTest::addColumn<QString>("lineAfter");
+        QTest::newRow("department not listed") << QStringList{"ZZ"} << "Department code does not exist."
+                                               << ""
+                                               << "";
+        QTest::newRow("unknown item") << QStringList{"PH", "9999"} << "Code does not exist."
+                                      << "PH"
+                                      << " 1";
+        QTest::newRow("inactive item") << QStringList{"PH", "1002"} << "Record is inactive. Please enter an active item."
+                                       << "PH"
+                                       << " 1";
+        QTest::newRow("quantity zero") << QStringList{"PH", "1001", "0"} << "Quantity should be greater than Zero(0)."
+                                       << "PH"
+                                       << " 1";
+        QTest::newRow("fraction") << QStringList{"PH", "1001", "1.5"} << "You are only allowed to enter whole number for quantity."
+                                  << "PH"
+                                  << " 1";
+        QTest::newRow("above stock") << QStringList{"PH", "1001", "11"}
+                                     << "Stock is not enough for the quantity entered. Remaining stock is: 10"
+                                     << "PH"
+                                     << " 1";
+    }
+    void entryRefusals()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, deptAfter);
+        QFETCH(QString, lineAfter);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 1"));
+        frmCashAssessment& f = open();
+        for (int i = 0; i < typed.size() - 1; ++i)
+            enter(f, typed.at(i));
+        MessageScript ms;
+        ms.expect(message).withTitle(QStringLiteral("Notification"));
+        enter(f, typed.last());
+        ms.verifyDone();
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.TextMatrix(1, asDept), deptAfter);
+        QCOMPARE(g.TextMatrix(1, asLine), lineAfter);
+        // The quantity is not taken; the editor is back on the cell it refused.
+        if (typed.size() < 3)
+            QCOMPARE(g.Rows(), 2);
+        if (typed.size() == 3) {
+            QCOMPARE(g.TextMatrix(1, asAmount), QStringLiteral("350"));
+            QCOMPARE(f.Editor()->col(), int(asQty));
+        }
+    }
+
+    // The same item twice under one department is refused, the last line
+    // counts like any other.
+    void duplicateItemIsRefused()
+    {
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("1"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Can't charge the same Medicine/Supply."));
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QString());
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, asDesc), QString());
+        // Going back to the first line and choosing it again there is refused too.
+        f.mshflexEntry->setRow(1);
+        f.mshflexEntry->setCol(asItem);
+        f.mshflexEntry_EnterCell();
+        f.mshflexEntry->setTextMatrix(2, asItem, QStringLiteral("1001"));
+        ms.expect(QStringLiteral("Can't charge the same Medicine/Supply."));
+        enter(f, QStringLiteral("1001"));
+        ms.verifyDone();
+    }
+
+    // The stock test reads the line's own item, not the one looked up last.
+    void stockTestUsesTheLinesOwnItem()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET AllowZeroOnHand = 1"));
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("1"));
+        typeLine(f, QStringLiteral("CS"), QStringLiteral("2001"), QStringLiteral("1"));
+        f.mshflexEntry->setRow(1);
+        f.mshflexEntry->setCol(asQty);
+        f.mshflexEntry_EnterCell();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: 10"));
+        enter(f, QStringLiteral("50"));
+        ms.verifyDone();
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<int>("setup"); // 0 nothing typed, 1 a line begun, 2 validation given up, 3 question answered No
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank") << 0 << "Can't save a blank charge! Please enter a charge first.";
+        QTest::newRow("line begun") << 1 << "Line 2 (CS) is not complete. Please complete it or delete it before saving.";
+        QTest::newRow("validation given up") << 2 << "Selected charge(s) will not be saved! \r\nAre you sure you want to save these Charge(s)?";
+        QTest::newRow("not confirmed") << 3 << "";
+    }
+    void saveRefusals()
+    {
+        QFETCH(int, setup);
+        QFETCH(QString, message);
+        frmCashAssessment& f = open();
+        if (setup > 0)
+            typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("1"));
+        if (setup == 1)
+            enter(f, QStringLiteral("CS"));
+        MessageScript ms;
+        if (setup >= 2)
+            ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code "
+                                     "and the Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
+                      setup == 2 ? vbYes : vbNo);
+        if (setup == 2) {
+            ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+                form<frmTransaction_UserValidation>().Unload();
+                return 0;
+            });
+            ms.expect(message, vbNo);
+        } else if (!message.isEmpty()) {
+            ms.expect(message);
+        }
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(lines(), 0);
+        QCOMPARE(counter(), 501);
+        if (setup > 0)
+            QCOMPARE(f.mshflexEntry->TextMatrix(1, asItem), QStringLiteral("1001"));
+    }
+
+    // A failure at the last line leaves nothing behind and the lines on screen.
+    void failureAtTheLastLineLeavesNothing()
+    {
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        MessageScript ms;
+        psiReading(ms, QStringLiteral("2000"), QStringLiteral("1900"));
+        typeLine(f, QStringLiteral("OX"), QStringLiteral("OX001"), QStringLiteral("1"));
+        ms.verifyDone();
+        testdb::dropTable(QStringLiteral("STATION..tbNurseOxygenMonitoring"));
+        expectSaveQuestions(ms, false);
+        ms.expectContaining(QStringLiteral("Please notify your IT department."));
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(lines(), 0);
+        QCOMPARE(counter(), 501);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asItem), QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, asItem), QStringLiteral("OX001"));
+    }
+
+    // Opening the window for another patient starts an empty assessment.
+    void anotherPatientClearsTheLines()
+    {
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        Show_CashAssessment(patient());
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asItem), QStringLiteral("1001"));
+        QCOMPARE(f.lvwDepartments->topLevelItemCount(), 5);
+        ChargePatient other = patient();
+        other.txtId = QStringLiteral("240002");
+        other.txtPatient = QStringLiteral("SANTOS, ANA");
+        Show_CashAssessment(other);
+        QCOMPARE(f.mshflexEntry->Rows(), 2);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asItem), QString());
+        QCOMPARE(f.txtPatient->text(), QStringLiteral("SANTOS, ANA"));
+    }
+
+    // A package's component items are saved with the assessment, and
+    // revoking the package line records them back.
+    void packageItemsAreSavedAndRevoked()
+    {
+        chargesfixture::package();
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PK"), QStringLiteral("PK001"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexPackageItems->Rows(), 3);
+        MessageScript ms;
+        save(f, ms);
+        QCOMPARE(rows(QStringLiteral("STATION..tbORAssessPackageItems"),
+                      QStringLiteral("AssessNum = 'OR501' AND PackageID = 'PK001' AND Amount = 0 AND IDNum = '240001'")),
+                 2);
+        QCOMPARE(count(QStringLiteral("SELECT Quantity FROM STATION..tbORAssessPackageItems WHERE ItemID = '2001'")), 5);
+        QCOMPARE(f.mshflexPackageItems->TextMatrix(1, 1), QString());
+
+        f.MSHFlexList->setRow(1);
+        ms.expect(QStringLiteral("Are you sure you want to revoke 20000?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        emit f.MSHFlexList->DblClick();
+        ms.verifyDone();
+        QCOMPARE(lines(QStringLiteral("RecordStatus = 'R' AND RevokedBy = 'NURSE01' AND RevokeReason = 'CHARGED TO THE WRONG PATIENT'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT SUM(Quantity) FROM STATION..tbORAssessPackageItems WHERE ItemID = '2001'")), 0);
+        QCOMPARE(rows(QStringLiteral("STATION..tbORAssessPackageItems"), QStringLiteral("Quantity < 0 AND AssessNum = 'OR501'")), 2);
+        QCOMPARE(f.MSHFlexList->TextMatrix(1, alStatus), QStringLiteral("REVOKED"));
+    }
+
+    // Deleting a package line takes its items out, so a later save sends none.
+    void deletedPackageLineSendsNoItems()
+    {
+        chargesfixture::package();
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PK"), QStringLiteral("PK001"), QStringLiteral("1"));
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("1"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure to delete this entry?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbYes);
+        f.mshflexEntry->setRow(1);
+        QTest::mouseClick(f.Command1(4), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asItem), QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asLine), QStringLiteral("1"));
+        save(f, ms);
+        QCOMPARE(rows(QStringLiteral("STATION..tbORAssessPackageItems")), 0);
+        QCOMPARE(lines(), 1);
+        // Ignore takes the package items with the lines.
+        typeLine(f, QStringLiteral("PK"), QStringLiteral("PK001"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexPackageItems->Rows(), 3);
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        QCOMPARE(f.mshflexEntry->Rows(), 2);
+        QCOMPARE(f.mshflexPackageItems->TextMatrix(1, 1), QString());
+    }
+
+    // A line the cashier processed after the list was read is not revoked.
+    void lineProcessedMeanwhileIsNotRevoked()
+    {
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        MessageScript ms;
+        save(f, ms);
+        db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'G'"));
+        f.MSHFlexList->setRow(1);
+        ms.expect(QStringLiteral("Are you sure you want to revoke 700?"), vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expectContaining(QStringLiteral("no longer pending"));
+        emit f.MSHFlexList->DblClick();
+        ms.verifyDone();
+        QCOMPARE(lines(QStringLiteral("RecordStatus = 'G'")), 1);
+    }
+
+    void revocationRefusals_data()
+    {
+        QTest::addColumn<QString>("status"); // stored RecordStatus
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("given") << "G"
+                               << ""
+                               << "Can't revoke this assessment! It is already been PROCESSED by the CASHIER.";
+        QTest::newRow("revoked") << "R"
+                                 << ""
+                                 << "Can't revoke this assessment! It is already been REVOKED.";
+        QTest::newRow("no right") << ""
+                                  << "NURSE02"
+                                  << "Sorry, you don't have access right to revoke assessments.";
+    }
+    void revocationRefusals()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, user);
+        QFETCH(QString, message);
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        MessageScript ms;
+        save(f, ms);
+        db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = ?"), {status});
+        f.Load_AssessmentList();
+        f.MSHFlexList->setRow(1);
+        emit f.MSHFlexList->Click();
+        if (!user.isEmpty()) {
+            ms.expect(QStringLiteral("Are you sure you want to revoke 700?"), vbYes);
+            signAs(ms, user);
+        }
+        ms.expect(message).withTitle(QStringLiteral("Notification"));
+        // A processed row shows the credit memo in place of Revoke; the
+        // double-click still asks for the revocation.
+        emit f.MSHFlexList->DblClick();
+        ms.verifyDone();
+        QCOMPARE(lines(QStringLiteral("ISNULL(RecordStatus, '') = ?"), {status}), 1);
+    }
+
+    // A processed row offers the credit memo instead of the revocation.
+    void processedRowOffersCreditMemo()
+    {
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        MessageScript ms;
+        save(f, ms);
+        db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = 'G'"));
+        f.Load_AssessmentList();
+        f.MSHFlexList->setRow(1);
+        emit f.MSHFlexList->Click();
+        QVERIFY(!f.cmdCashCM->isHidden());
+        QVERIFY(f.cmdOption(1)->isHidden());
+        QVERIFY(f.cmdOption(0)->isEnabled());
+        ms.expectModal(QStringLiteral("frmNotAvailable"), [](QDialog*) { return 0; });
+        QTest::mouseClick(f.cmdCashCM.data(), Qt::LeftButton);
+        ms.verifyDone();
+    }
+
+    void reprint_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("pending") << "" << true;
+        QTest::newRow("given") << "G" << true;
+        QTest::newRow("revoked") << "R" << false;
+    }
+    void reprint()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, printed);
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        MessageScript ms;
+        save(f, ms);
+        gReport.reset();
+        db().execute(QStringLiteral("UPDATE BILLING..tbCashAssessment SET RecordStatus = ?"), {status});
+        f.Load_AssessmentList();
+        f.MSHFlexList->setRow(1);
+        emit f.MSHFlexList->Click();
+        if (printed)
+            signAs(ms, QStringLiteral("NURSE02"));
+        else
+            ms.expect(QStringLiteral("You can't print this assessment. This assessment is already REVOKED."));
+        QTest::mouseClick(f.cmdOption(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(bool(gReport), printed);
+        if (printed) {
+            const QString slip = gReport->toText();
+            QVERIFY2(slip.contains(QStringLiteral("REPRINTED COPY")), qPrintable(slip));
+            QVERIFY2(slip.contains(QStringLiteral("CEFAZOLIN")), qPrintable(slip));
+            QVERIFY2(slip.contains(QStringLiteral("DR. REYES")), qPrintable(slip));
+        }
+    }
+
+    // The STAT surcharge is added once per line, and stays with the line
+    // when its unit price is typed afterwards.
+    void statSurcharge_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("afterPrice");
+        QTest::newRow("stat") << int(vbYes) << "320"
+                              << "384";
+        QTest::newRow("routine") << int(vbNo) << "300"
+                                 << "360";
+    }
+    void statSurcharge()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, amount);
+        QFETCH(QString, afterPrice);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = 20"));
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('EditORAmount', '1')"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
+                                    "RateA, RateB, RateC, RateD, RateE) VALUES ('OR020', 'SUTURE TRAY', 'OR', '', 100, 100, 100, 100, 100)"));
+        frmCashAssessment& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Is it Stat/Holiday?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, answer);
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR020"), QStringLiteral("3"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), amount);
+        // An OR line with its amount open goes on to the unit price.
+        QCOMPARE(f.Editor()->col(), int(asPrice));
+        enter(f, QStringLiteral("120"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), afterPrice);
+        // A price below the one looked up is refused and the floor restored.
+        f.mshflexEntry->setRow(1);
+        f.mshflexEntry->setCol(asPrice);
+        f.mshflexEntry_EnterCell();
+        ms.expect(QStringLiteral("Unit Price should be greater >= 100"));
+        enter(f, QStringLiteral("90"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("100"));
+        QCOMPARE(f.txtEntry->text(), QStringLiteral("100"));
+    }
+
+    // With a line limit, finishing the last allowed line appends nothing
+    // and the editor returns to that line's department code.
+    void lineLimit()
+    {
+        db().execute(QStringLiteral("DELETE FROM STATION..tbNursing_Settings"));
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (AssessmentMaxItems) VALUES (2)"));
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("1"));
+        typeLine(f, QStringLiteral("CS"), QStringLiteral("2001"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->Rows(), 3);
+        QCOMPARE(f.Editor()->row(), 2);
+        QCOMPARE(f.Editor()->col(), int(asDept));
+    }
+
+    // Up and Down move the editor only to a line where its column is open.
+    void upAndDown()
+    {
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("1"));
+        enter(f, QStringLiteral("CS"));
+        QCOMPARE(f.Editor()->col(), int(asItem));
+        QTest::keyClick(f.txtEntry, Qt::Key_Up);
+        QCOMPARE(f.Editor()->row(), 1);
+        QCOMPARE(f.txtEntry->text(), QStringLiteral("1001"));
+        QTest::keyClick(f.txtEntry, Qt::Key_Down);
+        QCOMPARE(f.Editor()->row(), 2);
+        // The empty third line has no department: the item code stays closed there.
+        f.mshflexEntry->setTextMatrix(2, asDesc, QStringLiteral("X"));
+        f.mshflexEntry->setRows(4);
+        QTest::keyClick(f.txtEntry, Qt::Key_Down);
+        QCOMPARE(f.Editor()->row(), 2);
+    }
+
+    // F3 removes the current line and keeps the numbers of the others.
+    void f3RemovesTheCurrentLine()
+    {
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("1"));
+        typeLine(f, QStringLiteral("CS"), QStringLiteral("2001"), QStringLiteral("1"));
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR010"), QStringLiteral("1"));
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.Rows(), 5);
+        g.setRow(2);
+        QTest::keyClick(f.txtEntry, Qt::Key_F3);
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(g.TextMatrix(2, asItem), QStringLiteral("OR010"));
+        QCOMPARE(g.TextMatrix(2, asLine), QStringLiteral(" 3"));
+        // An apostrophe never reaches the editor.
+        QTest::keyClicks(f.txtEntry, QStringLiteral("o'r"));
+        QCOMPARE(f.txtEntry->text(), QStringLiteral("OR"));
+    }
+};
+
+QTEST_MAIN(TestCashAssessment)
+#include "test_cashassessment.moc"

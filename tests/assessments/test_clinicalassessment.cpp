@@ -1,0 +1,376 @@
+// The clinical assessment window: lines of the clinical departments typed
+// through the real grid, each item followed by the remarks and specimen
+// dialog, saved under one number with the remarks on the slip; the list
+// with its revocation and reprint.
+#include "assessments/frmAssessmentClinical.h"
+#include "assessments/frmClinicalAssessmentRemarks.h"
+#include "assessments_fixture.h"
+#include "charges/chargedialogs.h"
+#include "platform/reports/reportview.h"
+#include "shared/modReports.h"
+
+#include <QDialog>
+#include <QPlainTextEdit>
+
+using namespace assessfixture;
+
+class TestClinicalAssessment : public QObject {
+    Q_OBJECT
+
+private:
+    // The window as its opener fills it, without showing it modally.
+    static frmAssessmentClinical& open()
+    {
+        frmAssessmentClinical& f = form<frmAssessmentClinical>();
+        f.Load();
+        QList<QPair<QString, QString>> departments;
+        for (const char* d : {"LB", "XR", "MD", "OX", "PH"})
+            departments.append({QString::fromLatin1(d), QString::fromLatin1(d)});
+        f.Set_Departments(departments);
+        f.Set_Patient(patient());
+        return f;
+    }
+
+    static void remarks(MessageScript& ms, const QString& text)
+    {
+        ms.expectModal(QStringLiteral("frmClinicalAssessmentRemarks"), [text](QDialog*) {
+            frmClinicalAssessmentRemarks& r = form<frmClinicalAssessmentRemarks>();
+            QTest::keyClicks(r.txtRemarks.data(), text);
+            QTest::mouseClick(r.cmdOption.data(), Qt::LeftButton);
+            return 0;
+        });
+    }
+
+    static void specimens()
+    {
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoSpecimen (SpecimenID, Description) VALUES ('S1', 'SERUM'), ('S2', 'PLASMA')"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExamSpecimen (LabExamID, SpecimenID) VALUES ('LB900', 'S1'), ('LB900', 'S2')"));
+    }
+
+private slots:
+    void init()
+    {
+        start();
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseOtherDepartments (RevenueID, ItemName) VALUES "
+                                    "('LB', 'LABORATORY'), ('XR', 'X-RAY'), ('MD', 'DOCTORS'), ('OX', 'OXYGEN')"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
+                                    "RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI) VALUES "
+                                    "('LB900', 'BLOOD TYPING', 'LB', '', 150, 200, 250, 300, 350, 400, 450, 500, 550), "
+                                    "('XR900', 'FILM READING', 'XR', '', 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gReport.reset();
+    }
+
+    // The opener lists the admission's clinical departments and shows the window modally.
+    void openerFillsTheWindow()
+    {
+        MessageScript ms;
+        int listed = 0;
+        QString patientName;
+        ms.expectModal(QStringLiteral("frmAssessmentClinical"), [&](QDialog*) {
+            frmAssessmentClinical& f = form<frmAssessmentClinical>();
+            listed = f.lvwDepartments->topLevelItemCount();
+            patientName = f.txtPatient->text();
+            return 0;
+        });
+        Show_ClinicalAssessment(patient());
+        ms.verifyDone();
+        QCOMPARE(listed, 4);
+        QCOMPARE(patientName, QStringLiteral("DELA CRUZ, JUAN"));
+    }
+
+    // The main road: a laboratory service with its remark, a doctor's fee
+    // typed in and a PSI oxygen line, saved and printed with the remarks.
+    void typedLinesAreSavedAndPrinted()
+    {
+        frmAssessmentClinical& f = open();
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(f.lblMessage->text(), QStringLiteral("Type the Department Code.(See Department Codes for the list)"));
+        MessageScript ms;
+        remarks(ms, QStringLiteral("fasting 8 hrs, pt's own"));
+        typeLine(f, QStringLiteral("LB"), QStringLiteral("LB900"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(g.TextMatrix(1, asPrice), QStringLiteral("250"));
+        QCOMPARE(g.TextMatrix(1, asRemarks), QStringLiteral("fasting 8 hrs, pt`s own"));
+        QCOMPARE(g.TextMatrix(1, asSpecimen), QStringLiteral("0"));
+        QCOMPARE(f.Editor()->row(), 2);
+
+        // A doctor's fee is typed into the unit price.
+        typeLine(f, QStringLiteral("MD"), QStringLiteral("D001"), QStringLiteral("1"));
+        QCOMPARE(f.Editor()->col(), int(asPrice));
+        enter(f, QStringLiteral("1500"));
+        QCOMPARE(g.TextMatrix(2, asAmount), QStringLiteral("1500"));
+
+        remarks(ms, QString());
+        psiReading(ms, QStringLiteral("2000"), QStringLiteral("1750"));
+        typeLine(f, QStringLiteral("OX"), QStringLiteral("OX001"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(g.TextMatrix(3, asQty), QStringLiteral("250"));
+        QCOMPARE(g.TextMatrix(3, asAmount), QStringLiteral("1250"));
+
+        signAs(ms, QStringLiteral("NURSE01"));
+        QString slip;
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&slip](QDialog* d) {
+            auto* view = d->findChild<reports::ReportView*>(QStringLiteral("CRViewer1"));
+            slip = view ? view->report()->toText() : QString();
+            return 0;
+        });
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(rows(QStringLiteral("BILLING..tbCashAssessment"),
+                      QStringLiteral("RefNum = 'OR501' AND AssessType = 'L' AND IDNum = '240001' AND UserID = 'NURSE01'")),
+                 3);
+        QCOMPARE(rows(QStringLiteral("BILLING..tbCashAssessment"),
+                      QStringLiteral("ItemID = 'LB900' AND Remarks = 'fasting 8 hrs, pt`s own' AND SpecimenID = '0'")),
+                 1);
+        QCOMPARE(rows(QStringLiteral("STATION..tbNurseOxygenMonitoring"), QStringLiteral("ChargeSlip = 'OR501' AND Quantity = 250")), 1);
+        for (const char* part : {"OR501", "BLOOD TYPING", "REYES, JOSE", "3,000.00", "FOR LB: fasting 8 hrs, pt`s own, FOR MD: , FOR OX:",
+                                 "DR. REYES"})
+            QVERIFY2(slip.contains(QString::fromLatin1(part)), qPrintable(QString::fromLatin1(part) + QStringLiteral("\n") + slip));
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(f.MSHFlexList->Rows(), 4);
+        QCOMPARE(f.MSHFlexList->Cols(), 13);
+        // Only clinical lines are listed here, and the cash list does not show them.
+        QCOMPARE(db().call(QStringLiteral("STATION..sp_OR_AssessmentStatus"), {kIdNum}).RecordCount(), 0);
+    }
+
+    void entryRefusals_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("department")
+            << QStringList{"ZZ"} << "Department code does not exist! Please refer to the list of department codes.";
+        QTest::newRow("zero price") << QStringList{"XR", "XR900"}
+                                    << "Record(s) indicate that the amount of the item is zero(0)! \r\nPlease contact EDP for further assistance.";
+        QTest::newRow("lab quantity") << QStringList{"LB", "LB900", "2"} << "Quantity should be > 0 and <= 1.";
+    }
+    void entryRefusals()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        frmAssessmentClinical& f = open();
+        MessageScript ms;
+        for (int i = 0; i < typed.size() - 1; ++i) {
+            if (i == 1)
+                remarks(ms, QString());
+            enter(f, typed.at(i));
+        }
+        if (typed.size() == 2)
+            remarks(ms, QString());
+        ms.expect(message).withTitle(QStringLiteral("Notification"));
+        enter(f, typed.last());
+        ms.verifyDone();
+        FlexGrid& g = *f.mshflexEntry;
+        if (typed.size() == 2) {
+            QCOMPARE(g.Rows(), 2);
+            QCOMPARE(g.TextMatrix(1, asDept), QString());
+        }
+        if (typed.size() == 3)
+            QCOMPARE(g.TextMatrix(1, asQty), QStringLiteral("1"));
+    }
+
+    // An examination comes from its department's catalogue when no
+    // service of the department is picked; an X-ray may add the portable
+    // machine's fee.
+    void examinationOfTheDepartment_data()
+    {
+        QTest::addColumn<int>("portable");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("portable") << int(vbYes) << "550";
+        QTest::newRow("in the department") << int(vbNo) << "450";
+    }
+    void examinationOfTheDepartment()
+    {
+        QFETCH(int, portable);
+        QFETCH(QString, price);
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoXrayExam (XrayExamID, Description, RateA, RateB, RateC, RateD, RateE) "
+                                    "VALUES ('X100', 'CHEST PA', 300, 400, 450, 500, 550)"));
+        frmAssessmentClinical& f = open();
+        MessageScript ms;
+        // The department's services list nothing for the text: nothing is picked there.
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [](QDialog* dlg) {
+            dlg->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+            return 0;
+        });
+        ms.expect(QStringLiteral("Use Portable Machine?"), QStringLiteral("Confirmation"), vbInformation | vbYesNo, portable);
+        remarks(ms, QString());
+        typeLine(f, QStringLiteral("XR"), QStringLiteral("X100"), QStringLiteral("1"));
+        ms.verifyDone();
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.TextMatrix(1, asDesc), QStringLiteral("CHEST PA"));
+        QCOMPARE(g.TextMatrix(1, asPrice), price);
+        QCOMPARE(g.TextMatrix(1, asAmount), price);
+
+        // Changing the department of a line with an item asks first.
+        g.setRow(1);
+        g.setCol(asDept);
+        f.mshflexEntry_EnterCell();
+        ms.expect(QStringLiteral("This will remove CHEST PA.\r\n\r\nAre you sure you want to continue?"), vbNo);
+        enter(f, QStringLiteral("LB"));
+        ms.verifyDone();
+        QCOMPARE(g.TextMatrix(1, asDept), QStringLiteral("XR"));
+        QCOMPARE(g.TextMatrix(1, asItem), QStringLiteral("X100"));
+    }
+
+    // Medicines: from the department's stock, or, for a pharmacy without a
+    // stock location, from the drug master after the department's services.
+    void medicines_data()
+    {
+        QTest::addColumn<bool>("stocked");
+        QTest::addColumn<QString>("idNum");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("stock, admitted") << true << "240001"
+                                         << "350"
+                                         << "PH1"
+                                         << "700";
+        QTest::newRow("stock, visit of rate type A") << true << "240001B"
+                                                     << "385"
+                                                     << "PH1"
+                                                     << "770";
+        QTest::newRow("drug master, visit") << false << "240001B"
+                                            << "350"
+                                            << ""
+                                            << "700";
+    }
+    void medicines()
+    {
+        QFETCH(bool, stocked);
+        QFETCH(QString, idNum);
+        QFETCH(QString, price);
+        QFETCH(QString, location);
+        QFETCH(QString, amount);
+        if (!stocked)
+            db().execute(QStringLiteral("UPDATE BUILD_FILE..tbCoRevenueCode SET LocationID = '' WHERE RevenueID = 'PH'"));
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOPDClassification (IdNum, RateType) VALUES ('240001B', 'A')"));
+        frmAssessmentClinical& f = open();
+        ChargePatient p = patient();
+        p.txtId = idNum;
+        f.Set_Patient(p);
+        MessageScript ms;
+        if (!stocked) {
+            ms.expectModal(QStringLiteral("frmCodeSearch"), [](QDialog* dlg) {
+                dlg->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+                return 0;
+            });
+            remarks(ms, QString());
+        }
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        ms.verifyDone();
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.TextMatrix(1, asDesc), QStringLiteral("CEFAZOLIN"));
+        QCOMPARE(g.TextMatrix(1, asPrice), price);
+        QCOMPARE(g.TextMatrix(1, asLocation), location);
+        QCOMPARE(g.TextMatrix(1, asAmount), amount);
+    }
+
+    // The STAT surcharge of a line is a percentage of every unit; a fee
+    // typed after the answer keeps it.
+    void statSurcharge_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("stat") << int(vbYes) << "260";
+        QTest::newRow("routine") << int(vbNo) << "200";
+    }
+    void statSurcharge()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = 30"));
+        frmAssessmentClinical& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Is it Stat/Holiday?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, answer);
+        typeLine(f, QStringLiteral("MD"), QStringLiteral("D001"), QStringLiteral("2"));
+        ms.verifyDone();
+        QCOMPARE(f.Editor()->col(), int(asPrice));
+        enter(f, QStringLiteral("100"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("100"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), amount);
+    }
+
+    // A laboratory examination with several specimens waits for a pick.
+    void remarksDialogAsksForTheSpecimen()
+    {
+        specimens();
+        frmClinicalAssessmentRemarks& r = form<frmClinicalAssessmentRemarks>();
+        r.ExamID = QStringLiteral("LB900");
+        r.DeptID = QStringLiteral("LB");
+        r.Load();
+        QVERIFY(!r.Picture1->isHidden());
+        QCOMPARE(r.mshflexSpecimen->Rows(), 3);
+        MessageScript ms;
+        ms.expect(QStringLiteral("Please select specimen."), QStringLiteral("Notification"), vbExclamation, vbOK);
+        QTest::mouseClick(r.cmdOption.data(), Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(r.isLoaded());
+        r.mshflexSpecimen->setRow(2);
+        emit r.mshflexSpecimen->Click();
+        QCOMPARE(r.lblSpecimen1->text(), QStringLiteral("PLASMA"));
+        r.txtRemarks->setPlainText(QStringLiteral("  two\nlines  "));
+        QTest::mouseClick(r.cmdOption.data(), Qt::LeftButton);
+        QVERIFY(!r.isLoaded());
+        QCOMPARE(gClinicalSpecimenCode, QStringLiteral("S2"));
+        QCOMPARE(gClinicalRemarkText, QStringLiteral("two lines"));
+    }
+
+    // The revocation asks, and answered No reloads the list; a reprint
+    // rebuilds the remarks of every line of the assessment.
+    void revokeAndReprint()
+    {
+        frmAssessmentClinical& f = open();
+        MessageScript ms;
+        remarks(ms, QStringLiteral("first"));
+        typeLine(f, QStringLiteral("LB"), QStringLiteral("LB900"), QStringLiteral("1"));
+        typeLine(f, QStringLiteral("MD"), QStringLiteral("D001"), QStringLiteral("1"));
+        enter(f, QStringLiteral("1500"));
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) { return 0; });
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+
+        f.MSHFlexList->setRow(2);
+        emit f.MSHFlexList->Click();
+        signAs(ms, QStringLiteral("NURSE02"));
+        QString slip;
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&slip](QDialog* d) {
+            slip = d->findChild<reports::ReportView*>(QStringLiteral("CRViewer1"))->report()->toText();
+            return 0;
+        });
+        QTest::mouseClick(f.cmdOption(0), Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY2(slip.contains(QStringLiteral("REPRINTED COPY")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("FOR LB: first, FOR MD:")), qPrintable(slip));
+
+        f.MSHFlexList->setRow(2);
+        ms.expect(QStringLiteral("Are you sure you want to revoke ") + f.MSHFlexList->TextMatrix(2, alAmount) + QStringLiteral("?"),
+                  QStringLiteral("Confirmation"), vbInformation | vbYesNo, vbNo);
+        emit f.MSHFlexList->DblClick();
+        ms.verifyDone();
+        QCOMPARE(f.MSHFlexList->Row(), 1);
+        QCOMPARE(rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RecordStatus = 'R'")), 0);
+
+        ms.expect(QStringLiteral("Are you sure you want to revoke ") + f.MSHFlexList->TextMatrix(1, alAmount) + QStringLiteral("?"), vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        emit f.MSHFlexList->DblClick();
+        ms.verifyDone();
+        QCOMPARE(rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RecordStatus = 'R'")), 1);
+    }
+
+    void exitAsksFirst()
+    {
+        frmAssessmentClinical& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure to leave Clinical Assessment?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbNo);
+        QTest::mouseClick(f.Command1(2), Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(f.isLoaded());
+    }
+};
+
+QTEST_MAIN(TestClinicalAssessment)
+#include "test_clinicalassessment.moc"
