@@ -1,43 +1,76 @@
 #pragma once
-// The remarks dialog of one examination: remarks, reason, STAT or routine,
-// the specimen of a laboratory examination, transplant and dialysis, and the
-// pick-up, portable-machine and previous-sample marks. Loaded afresh for each
-// showing; Enter leaves the answers in the gRemark... values, Escape only
-// sets gRemarkCancel.
+// The remarks dialog of one examination, opened when the examination goes
+// into the chart's order cart: Routine or Stat, remarks, the reason of the
+// procedure, the specimen of a laboratory examination, the AM pick-up,
+// previous-sample and portable-machine marks, transplant and dialysis, the
+// reader and on-call remarks of the heart station, and the date and time to
+// be tested where the hospital schedules examinations.
+//
+// The caller sets DeptID (and ExamID for a laboratory examination), shows it
+// modally and reads the answers from the gRemark... values afterwards. Enter
+// (the only way out besides Escape) writes them and records the patient's
+// transplant and dialysis codes; Escape only sets gRemarkCancel.
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/modExamChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimeEdit>
 
 class frmRemarks : public Form {
     Q_OBJECT
 public:
-    // Elements 0 "Routine", 1 "Stat", 2 "Schedule"; objectNames optStat_0 .. optStat_2.
+    // 0 "Routine", 1 "Stat"; objectNames optStat_0, optStat_1. Element 2 is
+    // a hidden spare that nothing selects.
     Ctl<QRadioButton> optStat[3]{Ctl<QRadioButton>(this), Ctl<QRadioButton>(this), Ctl<QRadioButton>(this)};
-    Ctl<QLabel> lblLBExamID{this};
-    Ctl<QLineEdit> txtRemarks{this};
-    Ctl<QLineEdit> txtReason{this};
-    Ctl<QLabel> lblSpecimen1{this};     // lblSpecimen_1
-    Ctl<QComboBox> cmdSpecimen{this};   // the examination's specimens
-    Ctl<QCheckBox> chkTransplant{this};
-    Ctl<QComboBox> cboDialysis{this};   // None, Pre-Dialysis, Post-Dialysis
     Ctl<QCheckBox> chkAMPickUp{this};
+    Ctl<QFrame> fraSpecimen{this};
+    Ctl<QLabel> lblSpecimen1{this};     // lblSpecimen_1: the chosen specimen
+    Ctl<QPushButton> cmdSpecimen{this}; // "...": the specimen list
     Ctl<QCheckBox> chkPortable{this};
-    Ctl<QCheckBox> chkToInclude{this};  // "To Include (Previous Sample)"
-    Ctl<QPushButton> cmdOK{this};
-    Ctl<QPushButton> cmdCancel{this};
+    Ctl<QComboBox> cboTransplant{this};
+    Ctl<QComboBox> cboDialysis{this};
+    Ctl<QLabel> lblTransplant{this};
+    Ctl<QLabel> lblDialysis{this};
+    Ctl<QPlainTextEdit> txtRemarks{this};
+    Ctl<QPlainTextEdit> txtReason{this};
+    Ctl<QCheckBox> chkToInclude{this};
+    Ctl<QPushButton> cmdEnter{this};
+    Ctl<QFrame> Frame2{this};                 // the reader
+    Ctl<QLineEdit> txtRequestingDoctor2{this}; // txtRequestingDoctor_2: code
+    Ctl<QLineEdit> txtRequestingDoctor3{this}; // txtRequestingDoctor_3: name
+    Ctl<QPushButton> cmdReqDoc{this};
+    Ctl<QLabel> lblOnCall{this};              // lblRemarks_2
+    Ctl<QPlainTextEdit> txtOnCall{this};
+    Ctl<QFrame> fmaTestDateandTime{this};
+    Ctl<QDateEdit> dtpDateSched{this};
+    Ctl<QTimeEdit> dtpTimeSched{this};
+    Ctl<QFrame> picSpecimen{this};
+    Ctl<FlexGrid> mshflexSpecimen{this};
+    Ctl<QLabel> lblDept{this};
+    Ctl<QLabel> lblLBExamID{this};
 
-    // Set before the dialog is shown.
+    // Set before the dialog is shown; they outlive its window. Enter clears both.
     QString ExamID; // laboratory examination code
-    QString DeptID; // "LB", "US" or "XR"
+    QString DeptID; // department code
 
-    // Enter: the answers into the shared values, then closes.
-    void cmdOK_Click();
+    void cmdEnter_Click();
+    void cmdSpecimen_Click();
+    void mshflexSpecimen_Click();
+    void chkAMPickUp_Click();
+    void chkToInclude_Click();
+    void optStat_Click(int index);
+    void cmdReqDoc_Click();
+    // Escape: gRemarkCancel, and the dialog closes.
+    void Cancel();
 
     // The Routine and Stat options, for the shared choice between them
     // (loads the dialog).
@@ -51,6 +84,15 @@ protected:
     QWidget* createWindow() override;
     void buildControls(QWidget* window) override;
     void Form_Load() override;
+    void Form_Activate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void resetSpecimenGrid();
+    void selectRoutine();
+    bool lookUpDoctor();
+    void close();
+    bool m_settingStat = false;
 };
 
 // The shared choice of Routine or Stat, made on this dialog.

@@ -11,7 +11,6 @@
 #include "components/clsPatientSearch.h"
 #include "components/clsSOA.h"
 #include "components/clsSorvenna.h"
-#include "examrequests/frmReprintLabForm.h"
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmCashAssessment.h"
 #include "charges/modPostCharges.h"
@@ -201,11 +200,10 @@ void Run_ChartAction(frmFinal& chart, int Index)
                 return;
             Open_CashAssessment(chart);
             break;
-        case 8: {
-            frmReprintLabForm& reprint = form<frmReprintLabForm>();
-            reprint.Show(vbModal);
+        case 8:
+            // The reprint of posted laboratory examinations is not built yet.
+            Open_StandIn(QStringLiteral("Reprint Lab Request Form"));
             break;
-        }
         case 9:
             Show_ClinicalAssessment(chart.Charge_Patient());
             break;

@@ -3,7 +3,9 @@
 #include "chart/frmFinal.h"
 #include "chart/modPatientHeader.h"
 #include "components/clsPatientSearch.h"
+#include "examrequests/frmExamLists.h"
 #include "examrequests/frmRemarks.h"
+#include "examrequests/frmRequest.h"
 #include "orders/frmChartStandIn.h"
 #include "orders/modOrderCart.h"
 #include "orders/modRequestGate.h"
@@ -243,7 +245,8 @@ void pgChartOrders::Form_Initialize()
     loadCatalogue(lstListOthers, QStringLiteral("STATION..OtherExams"),
                   [](const RecordSet& rs) { return Other_CatalogueItem(field(rs, "ItemName"), field(rs, "RevenueID")); },
                   [](const RecordSet&) { return true; });
-    // The seven examination dialogs load their own catalogues when they exist.
+    for (frmExamList* dialog : ExamLists())
+        dialog->Fill();
     m_loadingLists = false;
     status->mListZoomed = false;
 }
@@ -397,6 +400,8 @@ void pgChartOrders::cmdDelete_Click()
         for (QListWidgetItem* it : found)
             untick(it);
     }
+    if (frmExamList* dialog = ExamList_OfList(listName))
+        dialog->Untick(g.TextMatrix(row, cart::String));
     Remove_GridExam(g.TextMatrix(row, cart::Code).trimmed(), *mshflexProfileList);
     Remove_OrderRow(g, row);
 }
@@ -499,8 +504,8 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
                 open = Is_Client("ZUB");
             }
         }
-        if (open)
-            Open_StandIn(caption);
+        if (open && !Open_ExamListDialog(code, text))
+            Open_RequestEntry(caption, code);
         untick(item);
     } catch (const std::exception& e) {
         Show_Error(e);
@@ -518,9 +523,10 @@ void pgChartOrders::cmdMore_Click(const QString& dept)
             return;
         if (dept == QLatin1String("XR"))
             gRemarkDept = dept;
-        Open_StandIn(dept == QLatin1String("LB") ? QStringLiteral("Laboratory Request Entry")
-                     : dept == QLatin1String("US") ? QStringLiteral("Ultrasound Request Entry")
-                                                   : QStringLiteral("Xray Request Entry"));
+        Open_RequestEntry(dept == QLatin1String("LB") ? QStringLiteral("Laboratory Request Entry")
+                          : dept == QLatin1String("US") ? QStringLiteral("Ultrasound Request Entry")
+                                                        : QStringLiteral("Xray Request Entry"),
+                          dept);
     } catch (const std::exception& e) {
         Show_Error(e);
     }

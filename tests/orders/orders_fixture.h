@@ -83,9 +83,9 @@ inline void expectRemarks(MessageScript& ms, const QString& remarks, bool transp
 {
     ms.expectModal(QStringLiteral("frmRemarks"), [remarks, transplant](QDialog*) {
         frmRemarks& r = form<frmRemarks>();
-        r.txtRemarks->setText(remarks);
-        r.chkTransplant->setChecked(transplant);
-        r.cmdOK->click();
+        r.txtRemarks->setPlainText(remarks);
+        r.cboTransplant->setCurrentText(transplant ? QStringLiteral("Transplant") : QStringLiteral("Non-Transplant"));
+        r.cmdEnter->click();
         return int(QDialog::Accepted);
     });
 }
