@@ -15,7 +15,18 @@
 namespace {
 
 // Columns of the list; 8 to 10 are hidden keys.
-enum { Code = 1, Description, RequestDate, RequestedBy, Section, Type, Specimen, RequestNum, PrintGroup, Chargeslip, Remarks, Columns };
+enum { Code = 1,
+       Description,
+       RequestDate,
+       RequestedBy,
+       Section,
+       Type,
+       Specimen,
+       RequestNum,
+       PrintGroup,
+       Chargeslip,
+       Remarks,
+       Columns };
 
 QString cell(const RecordSet& rs, const char* field)
 {
@@ -25,21 +36,6 @@ QString cell(const RecordSet& rs, const char* field)
 QString formDate(const Field& f)
 {
     return f.isNull() ? QString() : f.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-}
-
-void setStatuses(const QString& transplant, const QString& dialysis)
-{
-    const QString t = transplant.trimmed(), d = dialysis.trimmed();
-    if (t == QLatin1String("0"))
-        gTransplantStatus = QStringLiteral("Non_Transplant");
-    else if (t == QLatin1String("1"))
-        gTransplantStatus = QStringLiteral("Transplant");
-    if (d == QLatin1String("0"))
-        gDialysisStatus = QStringLiteral("None");
-    else if (d == QLatin1String("1"))
-        gDialysisStatus = QStringLiteral("Pre-Dialysis");
-    else if (d == QLatin1String("2"))
-        gDialysisStatus = QStringLiteral("Post-Dialysis");
 }
 
 } // namespace
@@ -146,7 +142,7 @@ void frmReprintLabForm::Print_LabRequestForm()
         return;
     const QString user = gValidatedUserID;
     const QString type = cell(rs, "Type");
-    setStatuses(cell(rs, "TRANSPLANT"), cell(rs, "DIALYSIS"));
+    Set_TransplantDialysisStatus(cell(rs, "TRANSPLANT"), cell(rs, "DIALYSIS"));
     QString account, doctor, accommodation;
     if (gPatientSearch) {
         account = gPatientSearch->PatientMaster().Account.AccountNumber.trimmed();

@@ -94,11 +94,7 @@ const ExamList& examListOf(const QString& name)
 QString otherDeptName(const QString& code, const QString& item)
 {
     static const QHash<QString, QString> names{
-        {QStringLiteral("PT"), QStringLiteral("Physical Therapy")}, {QStringLiteral("CT"), QStringLiteral("CT-Scan ")},
-        {QStringLiteral("NU"), QStringLiteral("Nuclear Medicine")}, {QStringLiteral("NE"), QStringLiteral("Neurology")},
-        {QStringLiteral("HS"), QStringLiteral("Heart Station")},    {QStringLiteral("AU"), QStringLiteral("Audiometry")},
-        {QStringLiteral("PA"), QStringLiteral("Pulmonary")},        {QStringLiteral("MI"), QStringLiteral("MAGNETIC RESONANCE IMAGING")},
-        {QStringLiteral("MR"), QStringLiteral("MAGNETIC RESONANCE IMAGING")}, {QStringLiteral("WC"), QStringLiteral("CENTRE FOR WOMEN")}};
+        {QStringLiteral("PT"), QStringLiteral("Physical Therapy")}, {QStringLiteral("CT"), QStringLiteral("CT-Scan ")}, {QStringLiteral("NU"), QStringLiteral("Nuclear Medicine")}, {QStringLiteral("NE"), QStringLiteral("Neurology")}, {QStringLiteral("HS"), QStringLiteral("Heart Station")}, {QStringLiteral("AU"), QStringLiteral("Audiometry")}, {QStringLiteral("PA"), QStringLiteral("Pulmonary")}, {QStringLiteral("MI"), QStringLiteral("MAGNETIC RESONANCE IMAGING")}, {QStringLiteral("MR"), QStringLiteral("MAGNETIC RESONANCE IMAGING")}, {QStringLiteral("WC"), QStringLiteral("CENTRE FOR WOMEN")}};
     return names.value(code, item.left(item.size() - 2).trimmed());
 }
 
@@ -117,8 +113,7 @@ void loadCatalogue(QListWidget* list, const QString& procedure, const std::funct
             // is longer than its column; the values themselves travel with it.
             if (rs.hasField(QStringLiteral("Code"))) {
                 it->setData(kCodeRole, rs.Fields(QStringLiteral("Code")).toString().trimmed());
-                it->setData(kSectionRole, rs.hasField(QStringLiteral("sectioncode"))
-                                              ? rs.Fields(QStringLiteral("sectioncode")).toString().trimmed() : QString());
+                it->setData(kSectionRole, rs.hasField(QStringLiteral("sectioncode")) ? rs.Fields(QStringLiteral("sectioncode")).toString().trimmed() : QString());
             }
             it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
             it->setCheckState(Qt::Unchecked);
@@ -172,8 +167,7 @@ pgChartOrders::pgChartOrders(QWidget* parent)
     cmdXrayMore->setText(QStringLiteral("Search Xray Exams"));
     cmdUltraMore = named<QPushButton>(this, "cmdUltraMore");
     cmdUltraMore->setText(QStringLiteral("Search Ultrasound Exams"));
-    const std::pair<QPushButton*, QString> more[] = {{cmdLabMore, QStringLiteral("LB")}, {cmdXrayMore, QStringLiteral("XR")},
-                                                     {cmdUltraMore, QStringLiteral("US")}};
+    const std::pair<QPushButton*, QString> more[] = {{cmdLabMore, QStringLiteral("LB")}, {cmdXrayMore, QStringLiteral("XR")}, {cmdUltraMore, QStringLiteral("US")}};
     int col = 0;
     for (const auto& [b, dept] : more) {
         b->setEnabled(false);
@@ -226,25 +220,28 @@ void pgChartOrders::Form_Initialize()
     gExamPendingMsgHead = QStringLiteral("The same exam had been requested at ");
     gExamPendingMsgTail = QStringLiteral(" and it is pending.");
     auto common = [](const RecordSet& rs) { return field(rs, "Status") == QLatin1String("A") && field(rs, "Common") == QLatin1String("Y"); };
-    loadCatalogue(lstListLaboratory, QStringLiteral("STATION..LaboratoryExams"),
-                  [](const RecordSet& rs) {
-                      QVariant d = rs.Fields(QStringLiteral("Description")).Value();
-                      return Lab_CatalogueItem(Null_ToSpace(d), field(rs, "sectioncode"), field(rs, "Code"));
-                  },
-                  common);
+    loadCatalogue(
+        lstListLaboratory, QStringLiteral("STATION..LaboratoryExams"),
+        [](const RecordSet& rs) {
+            QVariant d = rs.Fields(QStringLiteral("Description")).Value();
+            return Lab_CatalogueItem(Null_ToSpace(d), field(rs, "sectioncode"), field(rs, "Code"));
+        },
+        common);
     const std::pair<QListWidget*, const char*> others[] = {{lstListXray, "XR"}, {lstListUltra, "US"}};
     for (const auto& [list, dept] : others) {
         const QString literal = QString::fromLatin1(dept) + QLatin1Char(' ');
-        loadCatalogue(list, dept[0] == 'X' ? QStringLiteral("STATION..XrayExams") : QStringLiteral("STATION..UltraExams"),
-                      [literal](const RecordSet& rs) {
-                          QVariant d = rs.Fields(QStringLiteral("Description")).Value();
-                          return Catalogue_Item(Null_ToSpace(d), literal, field(rs, "Code"));
-                      },
-                      common);
+        loadCatalogue(
+            list, dept[0] == 'X' ? QStringLiteral("STATION..XrayExams") : QStringLiteral("STATION..UltraExams"),
+            [literal](const RecordSet& rs) {
+                QVariant d = rs.Fields(QStringLiteral("Description")).Value();
+                return Catalogue_Item(Null_ToSpace(d), literal, field(rs, "Code"));
+            },
+            common);
     }
-    loadCatalogue(lstListOthers, QStringLiteral("STATION..OtherExams"),
-                  [](const RecordSet& rs) { return Other_CatalogueItem(field(rs, "ItemName"), field(rs, "RevenueID")); },
-                  [](const RecordSet&) { return true; });
+    loadCatalogue(
+        lstListOthers, QStringLiteral("STATION..OtherExams"),
+        [](const RecordSet& rs) { return Other_CatalogueItem(field(rs, "ItemName"), field(rs, "RevenueID")); },
+        [](const RecordSet&) { return true; });
     for (frmExamList* dialog : ExamLists())
         dialog->Fill();
     m_loadingLists = false;
@@ -432,7 +429,14 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
         QString caption;
         bool open = true;
         const DepartmentFlags& flags = gPatientSearch ? gPatientSearch->Admission().Okey : DepartmentFlags();
-        struct Flagged { const char* code; bool DepartmentFlags::*flag; const char* charges; bool zub; bool creditOfficer; const char* window; };
+        struct Flagged {
+            const char* code;
+            bool DepartmentFlags::*flag;
+            const char* charges;
+            bool zub;
+            bool creditOfficer;
+            const char* window;
+        };
         static const Flagged flagged[] = {
             {"PT", &DepartmentFlags::OkeyPT, "Physical Therapy", true, false, "PTExaminations"},
             {"CT", &DepartmentFlags::OkeyCT, "CT-SCAN", true, false, "CT Scan Examinations"},
@@ -448,10 +452,8 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
             caption = QString::fromLatin1(f.window);
             if (!(flags.*f.flag)) {
                 const QString piece = QStringLiteral("for ( %1 Charges ) by the %2 Officer. ")
-                                          .arg(QString::fromLatin1(f.charges), f.creditOfficer ? QStringLiteral("Credit & Collection")
-                                                                                                : QStringLiteral("Billing"));
-                MsgBox(CashBasisMessage(piece, f.creditOfficer ? QStringLiteral("Please refer to Credit & Collection Department for further instructions.")
-                                                               : QStringLiteral("Please advice the patient/watcher to see the Billing staff immediately for further instructions.")),
+                                          .arg(QString::fromLatin1(f.charges), f.creditOfficer ? QStringLiteral("Credit & Collection") : QStringLiteral("Billing"));
+                MsgBox(CashBasisMessage(piece, f.creditOfficer ? QStringLiteral("Please refer to Credit & Collection Department for further instructions.") : QStringLiteral("Please advice the patient/watcher to see the Billing staff immediately for further instructions.")),
                        vbExclamation, kNotification);
                 open = f.zub && Is_Client("ZUB");
             }
@@ -516,16 +518,16 @@ void pgChartOrders::cmdMore_Click(const QString& dept)
 {
     try {
         const GatePath path = dept == QLatin1String("LB") ? GatePath::LabButton
-                            : dept == QLatin1String("US") ? GatePath::UltraButton
+            : dept == QLatin1String("US")                 ? GatePath::UltraButton
                                                           : GatePath::XrayButton;
         const GateResult gate = Run_RequestGate(path, {chartId(), chartText(chart().txtPatient), true, {}, {}});
         if (gate != GateResult::Passed && gate != GateResult::CashBasisGoOn)
             return;
         if (dept == QLatin1String("XR"))
             gRemarkDept = dept;
-        Open_RequestEntry(dept == QLatin1String("LB") ? QStringLiteral("Laboratory Request Entry")
-                          : dept == QLatin1String("US") ? QStringLiteral("Ultrasound Request Entry")
-                                                        : QStringLiteral("Xray Request Entry"),
+        Open_RequestEntry(dept == QLatin1String("LB")       ? QStringLiteral("Laboratory Request Entry")
+                              : dept == QLatin1String("US") ? QStringLiteral("Ultrasound Request Entry")
+                                                            : QStringLiteral("Xray Request Entry"),
                           dept);
     } catch (const std::exception& e) {
         Show_Error(e);
@@ -688,17 +690,7 @@ bool pgChartOrders::Save_OrderCart()
 void pgChartOrders::Save_LabRequestForm()
 {
     try {
-        const QString t = gTransplantID.trimmed(), d = gDialysisID.trimmed();
-        if (t == QLatin1String("0"))
-            gTransplantStatus = QStringLiteral("Non_Transplant");
-        else if (t == QLatin1String("1"))
-            gTransplantStatus = QStringLiteral("Transplant");
-        if (d == QLatin1String("0"))
-            gDialysisStatus = QStringLiteral("None");
-        else if (d == QLatin1String("1"))
-            gDialysisStatus = QStringLiteral("Pre-Dialysis");
-        else if (d == QLatin1String("2"))
-            gDialysisStatus = QStringLiteral("Post-Dialysis");
+        Set_TransplantDialysisStatus(gTransplantID, gDialysisID);
         const QString idNum = chartId().trimmed();
         RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse__GetLabStatRequest_RequestNumber"),
                                  {idNum, gValidatedUserID.trimmed(), gPrintRequestNum.trimmed()});

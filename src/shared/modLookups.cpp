@@ -24,3 +24,18 @@ void Reset_LookupGlobals()
     gExamPendingMsgTail.clear();
     gRevenueLocation.clear();
 }
+
+void Set_TransplantDialysisStatus(const QString& transplantID, const QString& dialysisID)
+{
+    const QString t = transplantID.trimmed(), d = dialysisID.trimmed();
+    if (t == QLatin1String("0"))
+        gTransplantStatus = QStringLiteral("Non_Transplant");
+    else if (t == QLatin1String("1"))
+        gTransplantStatus = QStringLiteral("Transplant");
+    if (d == QLatin1String("0"))
+        gDialysisStatus = QStringLiteral("None");
+    else if (d == QLatin1String("1"))
+        gDialysisStatus = QStringLiteral("Pre-Dialysis");
+    else if (d == QLatin1String("2"))
+        gDialysisStatus = QStringLiteral("Post-Dialysis");
+}

@@ -7,6 +7,9 @@ extern QString gTransplantID;
 extern QString gDialysisID;
 extern QString gTransplantStatus;
 extern QString gDialysisStatus;
+// The laboratory form's transplant and dialysis wording for their stored
+// codes ("0"/"1", and "0"/"1"/"2"); another code leaves the wording as it was.
+void Set_TransplantDialysisStatus(const QString& transplantID, const QString& dialysisID);
 // Written by Check_FirstPackagePatient; read by the pharmacy entry.
 extern QString gLastPDTransaction;
 // Written by Get_LabExamSpecimen.

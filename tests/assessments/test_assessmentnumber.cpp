@@ -7,9 +7,9 @@
 #include "support/testdb.h"
 
 #include <QSet>
-#include <QtTest>
+#include "support/concurrentdraw.h"
 
-#include <thread>
+#include <QtTest>
 
 class TestAssessmentNumber : public QObject {
     Q_OBJECT
@@ -85,34 +85,13 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO STATION..tbORChargeSlip (Chargeslip, AssessNum) VALUES (1, 1)"));
         gSettings->LoadParameters();
         constexpr int perStation = 40;
-        QStringList drawn[2];
-        QString failure[2];
-        auto station = [&](int k) {
-            try {
-                Connection c(QStringLiteral("assess%1").arg(k));
-                c.connect(testdb::spec());
-                for (int i = 0; i < perStation; ++i) {
-                    Transaction t(c);
-                    drawn[k] << Draw_AssessmentNumber(c, AssessmentKind::Cash);
-                    t.commit();
-                }
-                c.close();
-            } catch (const std::exception& e) {
-                failure[k] = QString::fromUtf8(e.what());
-            }
-        };
-        std::thread a(station, 0), b(station, 1);
-        a.join();
-        b.join();
-        QCOMPARE(failure[0], QString());
-        QCOMPARE(failure[1], QString());
-        QSet<QString> all;
-        for (const QStringList& list : drawn)
-            for (const QString& s : list) {
-                QVERIFY(!s.isEmpty());
-                all.insert(s);
-            }
-        QCOMPARE(all.size(), 2 * perStation);
+        const QStringList all = testdb::drawFromTwoStations(perStation, [](Connection& c) {
+            Transaction t(c);
+            const QString number = Draw_AssessmentNumber(c, AssessmentKind::Cash);
+            t.commit();
+            return number;
+        });
+        QCOMPARE(testdb::distinct(all), 2 * perStation);
         QCOMPARE(db().scalar(QStringLiteral("SELECT AssessNum FROM STATION..tbORChargeSlip")).toInt(), 2 * perStation + 1);
     }
 };

@@ -7,9 +7,9 @@
 #include "support/testdb.h"
 
 #include <QSet>
-#include <QtTest>
+#include "support/concurrentdraw.h"
 
-#include <thread>
+#include <QtTest>
 
 class TestChargeSlip : public QObject {
     Q_OBJECT
@@ -34,10 +34,18 @@ private slots:
         QTest::addColumn<QString>("idNum");
         QTest::addColumn<QString>("slip");
         QTest::addColumn<QString>("advanced");
-        QTest::newRow("plain") << "" << true << "240001" << "C1234O" << "Chargeslip";
-        QTest::newRow("picture") << "0000000" << false << "240001" << "C0001234O" << "Chargeslip";
-        QTest::newRow("fifteen, visit") << "0000000" << true << "240001B" << "OC1000000000007" << "OChargeSlip";
-        QTest::newRow("fifteen, admission") << "0000000" << true << "240001" << "OC2000000000042" << "IChargeSlip";
+        QTest::newRow("plain") << "" << true << "240001"
+                               << "C1234O"
+                               << "Chargeslip";
+        QTest::newRow("picture") << "0000000" << false << "240001"
+                                 << "C0001234O"
+                                 << "Chargeslip";
+        QTest::newRow("fifteen, visit") << "0000000" << true << "240001B"
+                                        << "OC1000000000007"
+                                        << "OChargeSlip";
+        QTest::newRow("fifteen, admission") << "0000000" << true << "240001"
+                                            << "OC2000000000042"
+                                            << "IChargeSlip";
     }
     void formats()
     {
@@ -79,31 +87,8 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO STATION..tbORChargeSlip (Chargeslip) VALUES (1)"));
         gSettings->LoadParameters();
         constexpr int perStation = 40;
-        QStringList drawn[2];
-        QString failure[2];
-        auto station = [&](int k) {
-            try {
-                Connection c(QStringLiteral("station%1").arg(k));
-                c.connect(testdb::spec());
-                for (int i = 0; i < perStation; ++i)
-                    drawn[k] << Draw_ChargeSlip(c, QStringLiteral("240001"));
-                c.close();
-            } catch (const std::exception& e) {
-                failure[k] = QString::fromUtf8(e.what());
-            }
-        };
-        std::thread a(station, 0), b(station, 1);
-        a.join();
-        b.join();
-        QCOMPARE(failure[0], QString());
-        QCOMPARE(failure[1], QString());
-        QSet<QString> all;
-        for (const QStringList& list : drawn)
-            for (const QString& s : list) {
-                QVERIFY(!s.isEmpty());
-                all.insert(s);
-            }
-        QCOMPARE(all.size(), 2 * perStation);
+        const QStringList all = testdb::drawFromTwoStations(perStation, [](Connection& c) { return Draw_ChargeSlip(c, QStringLiteral("240001")); });
+        QCOMPARE(testdb::distinct(all), 2 * perStation);
         QCOMPARE(db().scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")).toInt(), 2 * perStation + 1);
     }
 };

@@ -6,11 +6,10 @@
 #include "receivables/frmReturn.h"
 #include "receivables_fixture.h"
 #include "shared/modReports.h"
+#include "support/concurrentdraw.h"
 
 #include <QDialog>
 #include <QSet>
-
-#include <thread>
 
 using namespace receivablesfixture;
 
@@ -280,31 +279,8 @@ private slots:
     void twoWorkstationsNeverShareACreditMemo()
     {
         constexpr int perStation = 30;
-        QStringList drawn[2];
-        QString failure[2];
-        auto station = [&](int k) {
-            try {
-                Connection c(QStringLiteral("station%1").arg(k));
-                c.connect(testdb::spec());
-                for (int i = 0; i < perStation; ++i)
-                    drawn[k] << drugreturns::Draw_CreditMemo(c);
-                c.close();
-            } catch (const std::exception& e) {
-                failure[k] = QString::fromUtf8(e.what());
-            }
-        };
-        std::thread a(station, 0), b(station, 1);
-        a.join();
-        b.join();
-        QCOMPARE(failure[0], QString());
-        QCOMPARE(failure[1], QString());
-        QSet<QString> all;
-        for (const QStringList& list : drawn)
-            for (const QString& s : list) {
-                QVERIFY(!s.isEmpty());
-                all.insert(s);
-            }
-        QCOMPARE(all.size(), 2 * perStation);
+        const QStringList all = testdb::drawFromTwoStations(perStation, [](Connection& c) { return drugreturns::Draw_CreditMemo(c); });
+        QCOMPARE(testdb::distinct(all), 2 * perStation);
     }
 };
 
