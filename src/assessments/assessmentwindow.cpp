@@ -781,27 +781,10 @@ bool AssessmentWindow::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == txtEntry) {
-            int code = 0;
-            switch (key->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                code = 13;
-                break;
-            case Qt::Key_Up:
-                code = 38;
-                break;
-            case Qt::Key_Down:
-                code = 40;
-                break;
-            case Qt::Key_Left:
-                code = m_kind == AssessmentKind::WalkIn ? 37 : 0;
-                break;
-            case Qt::Key_Right:
-                code = m_kind == AssessmentKind::WalkIn ? 39 : 0;
-                break;
-            default:
-                break;
-            }
+            int code = CellEditor::KeyCode(key->key());
+            // Home and End stay with the box; Left and Right only move cells in the walk-in window.
+            if (code == 35 || code == 36 || ((code == 37 || code == 39) && m_kind != AssessmentKind::WalkIn))
+                code = 0;
             if (code != 0) {
                 Guarded([this, code] { txtEntry_KeyDown(code); });
                 // Left and Right still move the caret.

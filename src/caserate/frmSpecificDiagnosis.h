@@ -1,6 +1,6 @@
 #pragma once
 // "Entry for ICD Description": the final description of a diagnosis, chosen
-// from the code's specific descriptions or typed. OK writes it into the
+// from the descriptions kept for the code, or typed. OK writes it into the
 // current row of the case-rate order's diagnosis grid; Cancel tells the
 // order through its blnCanceled.
 #include "caserate/descriptiondialog.h"
@@ -15,7 +15,7 @@ public:
     Ctl<FlexGrid> flxDiagnoses{this};
     Ctl<QLineEdit> txtFinal{this};
 
-    // Lists the code's specific descriptions, or the parts of Text.
+    // Lists the code's own descriptions, or the pieces of Text.
     void SplitDiagnosis(const QString& Text, const QString& Code);
     // Lists the one description Text.
     void SetDiagnosis(const QString& Text);

@@ -517,9 +517,8 @@ bool frmCharge::eventFilter(QObject* watched, QEvent* event)
     if (watched == txtEntry && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int col = m_editor->col();
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
-            const int code = key->key() == Qt::Key_Up ? 38 : key->key() == Qt::Key_Down ? 40
-                                                                                        : 13;
+        const int code = CellEditor::KeyCode(key->key());
+        if (code == 13 || code == 38 || code == 40) {
             try {
                 txtEntry_KeyDown(code);
             } catch (const std::exception& e) {

@@ -32,9 +32,14 @@ struct Kind {
     const char* description;
 };
 const Kind kKinds[] = {
-    {"XR", 29, "XrayExamRecord", "XrayExam"},     {"LB", 18, "LabExamRecord", "LabExam"}, {"US", 27, "UltrasoundRecord", "UltraExam"},
-    {"HS", 17, "HSExamRecord", "HSExam"},         {"PT", 23, "PTExamRecord", "PTExam"},   {"PA", 25, "RTSExamRecord", "RTSExam"},
-    {"NU", 20, "NuclearExamRecord", "NuclearExam"}, {"CT", 14, "CTExamRecord", "CTExam"},
+    {"XR", 29, "XrayExamRecord", "XrayExam"},
+    {"LB", 18, "LabExamRecord", "LabExam"},
+    {"US", 27, "UltrasoundRecord", "UltraExam"},
+    {"HS", 17, "HSExamRecord", "HSExam"},
+    {"PT", 23, "PTExamRecord", "PTExam"},
+    {"PA", 25, "RTSExamRecord", "RTSExam"},
+    {"NU", 20, "NuclearExamRecord", "NuclearExam"},
+    {"CT", 14, "CTExamRecord", "CTExam"},
 };
 const Kind kOther{"", clsCodeSearch::kOtherRevenue, "OtherRevenueRecord", "OtherRevenue"};
 
@@ -653,11 +658,7 @@ bool frmRequest::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (watched == txtEntry) {
-            static const QHash<int, int> codes{{Qt::Key_Return, 13}, {Qt::Key_Enter, 13}, {Qt::Key_End, 35}, {Qt::Key_Home, 36},
-                                               {Qt::Key_Left, 37},   {Qt::Key_Up, 38},    {Qt::Key_Right, 39}, {Qt::Key_Down, 40}};
-            const auto it = codes.constFind(key->key());
-            if (it != codes.constEnd()) {
-                const int code = *it;
+            if (const int code = CellEditor::KeyCode(key->key())) {
                 Guarded([&] { txtEntry_KeyDown(code); });
                 return true;
             }

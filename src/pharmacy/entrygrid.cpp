@@ -27,7 +27,7 @@ const QString kNotification = QStringLiteral("Notification");
 
 } // namespace
 
-RequestEntryForm::RequestEntryForm(Layout layout) : m_layout(std::move(layout)) {}
+RequestEntryForm::RequestEntryForm(Layout layout) : m_layout(std::move(layout)) { }
 
 QPushButton* RequestEntryForm::cmdMedOption(int Index) const
 {
@@ -99,7 +99,8 @@ void RequestEntryForm::buildControls(QWidget* w)
         button->setAutoDefault(false);
         const int index = b.index;
         connect(button, &QPushButton::clicked, this, [this, index] { cmdMedOption_Click(index); });
-        (index == 0 ? cmdMedOption0 : index == 1 ? cmdMedOption1 : cmdMedOption2) = button;
+        (index == 0 ? cmdMedOption0 : index == 1 ? cmdMedOption1
+                                                 : cmdMedOption2) = button;
         bottom->addWidget(button);
     }
     v->addLayout(bottom);
@@ -433,30 +434,8 @@ bool RequestEntryForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtEntry && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        int code = 0;
+        const int code = CellEditor::KeyCode(key->key());
         switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            code = 13;
-            break;
-        case Qt::Key_End:
-            code = 35;
-            break;
-        case Qt::Key_Home:
-            code = 36;
-            break;
-        case Qt::Key_Left:
-            code = 37;
-            break;
-        case Qt::Key_Up:
-            code = 38;
-            break;
-        case Qt::Key_Right:
-            code = 39;
-            break;
-        case Qt::Key_Down:
-            code = 40;
-            break;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
         case Qt::Key_Escape:

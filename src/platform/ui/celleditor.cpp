@@ -10,6 +10,29 @@
 
 #include <algorithm>
 
+int CellEditor::KeyCode(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    default:
+        return 0;
+    }
+}
+
 CellEditor::CellEditor(FlexGrid* grid)
     : QObject(grid), m_grid(grid), m_edit(new QLineEdit(grid->viewport()))
 {

@@ -46,11 +46,18 @@ public:
     // Per-column key filters (may be combined: Digits | UpperCase is just Digits).
     enum KeyFilter {
         AnyText = 0,
-        Digits = 1,    // 0-9 only
-        Decimal = 2,   // 0-9 and one decimal point
+        Digits = 1, // 0-9 only
+        Decimal = 2, // 0-9 and one decimal point
         UpperCase = 4, // letters are typed in upper case
     };
-    enum EnterMove { MoveDown, MoveRight, StayPut };
+    enum EnterMove { MoveDown,
+                     MoveRight,
+                     StayPut };
+
+    // The editor's moving keys as the entry windows' key handlers number
+    // them: Enter 13, End 35, Home 36, Left 37, Up 38, Right 39, Down 40;
+    // 0 for any other key.
+    static int KeyCode(int qtKey);
 
     using Validation = std::function<bool(int row, int col, QString& text)>;
 
