@@ -205,7 +205,7 @@ public:
         readStayPatient(rs, a);
         // The age the nurse sees is the patient's age now (on a birthday the
         // new one), or at discharge for a closed admission.
-        a.Age = yearsBetween(a.Patient.BirthDate, a.DischargeDate.isValid() ? a.DischargeDate.date() : QDate::currentDate());
+        a.Age = yearsBetween(a.Patient.BirthDate, a.DischargeDate.isValid() ? a.DischargeDate.date() : Clock::today());
         return true;
     }
 

@@ -10,6 +10,7 @@
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 #include "shared/modUserRights.h"
+#include "platform/db/clock.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -202,7 +203,7 @@ void frmDischargeMenu::Form_Load()
 
 void frmDischargeMenu::Timer2_Timer()
 {
-    txtTimeTransfer->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss AP")));
+    txtTimeTransfer->setText(Clock::now().time().toString(QStringLiteral("hh:mm:ss AP")));
 }
 
 bool frmDischargeMenu::txtNewRoom_Validate()

@@ -13,6 +13,7 @@
 #include "schedule/frmSchedule.h"
 #include "shared/frmCSFDoctors.h"
 #include "shared/modReports.h"
+#include "platform/db/clock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -325,7 +326,7 @@ void mdiORMenu::buildStatusBar(QMainWindow* w)
     clock->setObjectName(QStringLiteral("StbErClock"));
     auto tick = [this] {
         if (m_panels.size() >= 6)
-            m_panels.at(5)->setText(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+            m_panels.at(5)->setText(QLocale::system().toString(Clock::now().time(), QLocale::ShortFormat));
     };
     connect(clock, &QTimer::timeout, this, tick);
     tick();

@@ -12,6 +12,7 @@
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
 #include "shared/modReports.h"
+#include "platform/db/clock.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -193,7 +194,7 @@ void frmPatientIndex::txtHospNum_Validate(bool& Cancel)
     m_address2->setText(p.Address.Town + QStringLiteral(", ") + p.Address.Province);
     if (p.BirthDate.isValid()) {
         txtBirthDate->setText(p.BirthDate.toString(QStringLiteral("MM/dd/yyyy")));
-        const QDate today = gServerDate.isValid() ? gServerDate.date() : QDate::currentDate();
+        const QDate today = gServerDate.isValid() ? gServerDate.date() : Clock::today();
         txtAge->setText(QString::number(today.year() - p.BirthDate.date().year()));
     } else {
         txtBirthDate->clear();

@@ -10,6 +10,7 @@
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
+#include "platform/db/clock.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -195,7 +196,7 @@ void pgScheduleRequest::Load_ORRooms()
 
 void pgScheduleRequest::Clear_ScheduleEntry()
 {
-    const QDateTime now = gServerDate.isValid() ? gServerDate : QDateTime::currentDateTime();
+    const QDateTime now = gServerDate.isValid() ? gServerDate : Clock::now();
     dtpSchedule0->setMinimumDate(now.date());
     dtpSchedule0->setDate(now.date());
     cboStartTime->setEditText(vb::Format(now, QStringLiteral("h:00:00 AM/PM")));

@@ -1,5 +1,7 @@
 #include "shared/modCommon.h"
 
+#include "components/clsRVS.h"
+
 #include "platform/ui/guard.h"
 #include "shared/standinwindow.h"
 
@@ -22,10 +24,6 @@
 
 // The sibling components are written apart; their calls are made here only
 // once their classes exist.
-#if __has_include("components/clsRVS.h")
-#include "components/clsRVS.h"
-#define QUILLMERE_HAVE_RVS 1
-#endif
 #if __has_include("components/clsCodeSearch.h")
 #include "components/clsCodeSearch.h"
 #define QUILLMERE_HAVE_CODESEARCH 1
@@ -204,16 +202,6 @@ void Unload_AllForms()
 
 namespace {
 
-// True when the component showed its list.
-template <class T>
-bool listRvs(T* rvs)
-{
-    if constexpr (requires { { rvs->List() } -> std::convertible_to<bool>; })
-        return rvs->List();
-    else
-        return false;
-}
-
 template <class T>
 void setAffiliatedOnly(T* search, bool value)
 {
@@ -232,12 +220,9 @@ void Show_RVSList()
     try {
         if (!gRVS)
             throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
-        bool shown = false;
-#ifdef QUILLMERE_HAVE_RVS
-        shown = listRvs(gRVS);
-#endif
-        if (!shown)
-            Show_NotAvailable(QStringLiteral("RUV List"));
+        // Browsing the list is all the toolbar asks: a code picked stays in
+        // the component's members, a list closed without one changes nothing.
+        gRVS->List();
     } catch (const std::exception& e) {
         Show_Error(e);
     }

@@ -20,6 +20,7 @@
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
+#include "platform/db/clock.h"
 
 #include <QLayout>
 #include <QDialog>
@@ -187,7 +188,7 @@ private slots:
         QCOMPARE(box("txtStatus"), QStringLiteral("MARRIED"));
         QCOMPARE(box("txtDob"), QStringLiteral("5/1/1980"));
         // The age now (born 5/1/1980), not at admission.
-        const QDate today = QDate::currentDate();
+        const QDate today = Clock::today();
         const int age = today.year() - 1980 - (today < QDate(today.year(), 5, 1) ? 1 : 0);
         QCOMPARE(box("txtAge"), QString::number(age));
         QCOMPARE(box("txtDiagnosis"), QStringLiteral("ACUTE APPENDICITIS"));

@@ -5,6 +5,7 @@
 #include "platform/ui/flexgrid.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "platform/db/clock.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -173,7 +174,7 @@ void TestPatientSearch::admissionAge_data()
     QTest::addColumn<QDate>("birth");
     QTest::addColumn<int>("dischargedDaysAgo"); // -1: still admitted
     QTest::addColumn<QString>("age");
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::today();
     // Admitted ten days ago, before the birthday.
     QTest::newRow("birthday today") << today.addYears(-22) << -1 << "22";
     QTest::newRow("birthday tomorrow") << today.addYears(-22).addDays(1) << -1 << "21";
@@ -186,7 +187,7 @@ void TestPatientSearch::admissionAge()
     QFETCH(QDate, birth);
     QFETCH(int, dischargedDaysAgo);
     QFETCH(QString, age);
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     db().execute("UPDATE PATIENT_DATA..tbMaster SET BirthDate = ? WHERE HospNum = '000777'", {QDateTime(birth, QTime(0, 0))});
     db().execute("UPDATE PATIENT_DATA..tbPatient SET AdmDate = ?, DcrDate = ? WHERE IdNum = '777001'",
                  {now.addDays(-10), dischargedDaysAgo < 0 ? QVariant() : QVariant(now.addDays(-dischargedDaysAgo))});

@@ -5,6 +5,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "support/testdb.h"
+#include "platform/db/clock.h"
 
 #include <QtTest>
 
@@ -76,7 +77,7 @@ void TestDemo::everyRecordReadsWhole()
     clsPatientSearch ps;
     QString server;
     QVERIFY(ps.InitConnection(db(), server));
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     RecordSet ids = db().open("SELECT IdNum FROM PATIENT_DATA..tbPatient ORDER BY IdNum");
     for (; !ids.Eof(); ids.MoveNext()) {
         QString id = ids.Fields("IdNum").toString();

@@ -10,6 +10,7 @@
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
+#include "platform/db/clock.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -172,7 +173,7 @@ private slots:
         RecordSet rs = tag(QStringLiteral("T22"));
         QCOMPARE(rs.Fields(QStringLiteral("ORNotified")).toString(), QStringLiteral("Y"));
         QCOMPARE(rs.Fields(QStringLiteral("ORNotifiedUser")).toString(), QStringLiteral("SUPER01"));
-        QVERIFY(qAbs(rs.Fields(QStringLiteral("ORNotifiedDate")).toDateTime().secsTo(QDateTime::currentDateTime())) < 300);
+        QVERIFY(qAbs(rs.Fields(QStringLiteral("ORNotifiedDate")).toDateTime().secsTo(Clock::now())) < 300);
         QVERIFY(tag(QStringLiteral("T1")).Fields(QStringLiteral("ORNotified")).isNull());
         // The next opening lists the others.
         window();

@@ -8,6 +8,7 @@
 #include "platform/db/procedures.h"
 #include "results/frmForLabRelease.h"
 #include "support/messagescript.h"
+#include "platform/db/clock.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,13 +29,13 @@ void addScheduleRequest(const QString& transNum, const QString& status = QString
     db().execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, ProcedureDesc,"
                                 " RecordStatus, RequestDate, ScheduleDate, StartTime) VALUES (?, '240301', '00012', ?, ?, ?, ?, ?, ?)"),
                  {transNum, QStringLiteral("O'NEIL, MARIA"), QStringLiteral("APPENDECTOMY"), status,
-                  QDateTime::currentDateTime(), QDateTime::currentDateTime().addDays(1), QDateTime::currentDateTime().addDays(1)});
+                  Clock::now(), Clock::now().addDays(1), Clock::now().addDays(1)});
 }
 
 void addNotice(const QString& idNum)
 {
     db().execute(QStringLiteral("INSERT INTO STATION..tbORDischargeNotice (IdNum, PatientName, NoticeDate) VALUES (?, ?, ?)"),
-                 {idNum, QStringLiteral("REYES, JOSE"), QDateTime::currentDateTime()});
+                 {idNum, QStringLiteral("REYES, JOSE"), Clock::now()});
 }
 
 bool shown(const QWidget* w)
@@ -302,7 +303,7 @@ private slots:
 
         // All cleared: the next poll stops and hides the character at once.
         m.tmrMerlin_Timer();
-        db().execute(QStringLiteral("UPDATE STATION..tbORDischargeNotice SET ClearedDate = ?"), {QDateTime::currentDateTime()});
+        db().execute(QStringLiteral("UPDATE STATION..tbORDischargeNotice SET ClearedDate = ?"), {Clock::now()});
         m.tmrNotice_Timer();
         QVERIFY(!merlin->shown());
         QVERIFY(merlin->running().isEmpty());
@@ -324,7 +325,7 @@ private slots:
         mdiORMenu::neighbours().clearPatient = [&cleared](const QString& idNum) {
             cleared = idNum;
             db().execute(QStringLiteral("UPDATE STATION..tbORDischargeNotice SET ClearedDate = ? WHERE IdNum = ?"),
-                         {QDateTime::currentDateTime(), idNum});
+                         {Clock::now(), idNum});
         };
         m.tmrNotice_Timer();
         media::AgentCharacter* merlin = m.Agent1->Characters(QStringLiteral("merlin"));
@@ -361,7 +362,7 @@ private slots:
         if (notifyRevoked)
             fx.setSwitch(QStringLiteral("ORNotifyRevokedRequests"));
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (StationID, RequestNum, RecordStatus, RevokeDate) VALUES ('OR', 'LB-9', 'R', ?)"),
-                     {QDateTime::currentDateTime()});
+                     {Clock::now()});
         mdiORMenu& m = started();
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmSplash"), [](QDialog*) { return int(QDialog::Accepted); });
@@ -423,7 +424,7 @@ private slots:
     {
         fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLabResultRelease (StationID, IdNum, ExamName, ReleaseDate) VALUES ('OR', '240301', 'CBC', ?)"),
-                     {QDateTime::currentDateTime()});
+                     {Clock::now()});
         mdiORMenu& m = started();
         MessageScript ms;
         m.cmdLabHasResults->click();

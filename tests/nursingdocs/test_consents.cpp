@@ -10,6 +10,7 @@
 #include "nursingdocs/frmSterilization.h"
 #include "nursingdocs/frmSurgicalTreatment.h"
 #include "nursingdocs/frmTreatment.h"
+#include "platform/db/clock.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -231,7 +232,7 @@ private slots:
         QTest::addColumn<QDate>("born");
         QTest::addColumn<QString>("age");
         QTest::addColumn<QString>("minor");
-        const QDate today = QDate::currentDate();
+        const QDate today = Clock::today();
         QTest::newRow("days") << "surgical" << today.addDays(-10) << "10D" << "10 days";
         QTest::newRow("months") << "treatment" << today.addMonths(-5).addDays(-3) << "5M" << "5 months";
         QTest::newRow("years") << "special" << today.addYears(-12) << "12" << "12 years";

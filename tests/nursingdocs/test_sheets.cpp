@@ -9,6 +9,7 @@
 #include "nursingdocs/frmHourlyMonitor.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/db/clock.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -229,7 +230,7 @@ private slots:
     // were; nothing is computed.
     void fluidColumns()
     {
-        const QDateTime day(QDate::currentDate(), QTime(0, 0));
+        const QDateTime day(Clock::today(), QTime(0, 0));
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseFluid (IDNum, DateEntered, Shift, Oral) VALUES ('A1', ?, '0', '250')"),
                      {day});
         frmFluid& w = openFluid();
@@ -266,9 +267,9 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseFluid WHERE Shift = '3' AND Oral = ''")), 1);
 
         // Another day shows its own (empty) boxes; back again shows the saved ones.
-        w.dtpDate->setDate(QDate::currentDate().addDays(-1));
+        w.dtpDate->setDate(Clock::today().addDays(-1));
         QCOMPARE(boxText(w, QStringLiteral("txtOral_1")), QString());
-        w.dtpDate->setDate(QDate::currentDate());
+        w.dtpDate->setDate(Clock::today());
         QCOMPARE(boxText(w, QStringLiteral("txtOral_1")), QStringLiteral("100"));
         QCOMPARE(boxText(w, QStringLiteral("txtOral_0")), QStringLiteral("250"));
     }
@@ -298,7 +299,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(bool, allDays);
-        const QDate today = QDate::currentDate();
+        const QDate today = Clock::today();
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseFluid (IDNum, DateEntered, Shift, Oral, Urine) VALUES "
                                     "('A1', ?, '1', '100', '60'), ('A1', ?, '2', '300', '90')"),
                      {QDateTime(today, QTime(0, 0)), QDateTime(today.addDays(-1), QTime(0, 0))});

@@ -60,7 +60,6 @@ class TestActionBar : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init() { m_session.setUp(QStringLiteral("|1|2|3|4|6|9|19|")); }
     void cleanup() { m_session.tearDown(); }

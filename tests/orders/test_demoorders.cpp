@@ -22,7 +22,6 @@ class TestDemoOrders : public QObject {
     QString m_idNum;
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init()
     {

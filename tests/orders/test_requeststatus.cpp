@@ -9,6 +9,7 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "support/testdb.h"
+#include "platform/db/clock.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -28,8 +29,8 @@ void request(const QString& number, const QString& dept, const QString& item, co
                                 "VALUES (?, 'H1', 'A1', ?, ?, ?, 1, 'OR', 'NURSE01', GETDATE(), ?, ?, ?, ?)"),
                  {number, dept, item, item + QStringLiteral(" EXAM"), status,
                   status == QLatin1String("X") ? QVariant(QStringLiteral("LAB01")) : QVariant(),
-                  status == QLatin1String("X") ? QVariant(QDateTime::currentDateTime()) : QVariant(),
-                  result ? QVariant(QDateTime::currentDateTime()) : QVariant()});
+                  status == QLatin1String("X") ? QVariant(Clock::now()) : QVariant(),
+                  result ? QVariant(Clock::now()) : QVariant()});
 }
 
 } // namespace
@@ -50,7 +51,6 @@ class TestRequestStatus : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
 
     void init() { m_session.setUp(); }
     void cleanup() { m_session.tearDown(); }

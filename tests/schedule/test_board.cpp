@@ -11,6 +11,7 @@
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
+#include "platform/db/clock.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -468,8 +469,8 @@ private slots:
     {
         hospitaldb::loadDemoBoard(db());
         // A booking that names its room instead of the room's number.
-        addOperation(QStringLiteral("OLD1"), QStringLiteral("OR-3"), QDateTime(QDate::currentDate(), QTime(15, 0)), 30);
-        gServerDate = QDateTime::currentDateTime();
+        addOperation(QStringLiteral("OLD1"), QStringLiteral("OR-3"), QDateTime(Clock::today(), QTime(15, 0)), 30);
+        gServerDate = Clock::now();
         MessageScript ms;
         frmSchedule& f = openBoard();
         QCOMPARE(f.Schedule1->roomCount(), 5);

@@ -2,8 +2,10 @@
 // the parameter count and the small helpers every window uses.
 #include "chart/frmFinal.h"
 #include "components/clsCodeSearch.h"
+#include "components/clsRVS.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "platform/vb/vb.h"
 #include "shared/clsSettings.h"
@@ -13,8 +15,11 @@
 #include "shared/modCommon.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "platform/db/clock.h"
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -108,6 +113,7 @@ private slots:
     // ---- server date and audit row -------------------------------------------
     void getServerDate()
     {
+        Clock::reset(); // the workstation's own clock
         Get_ServerDate();
         QVERIFY(gServerDate.isValid());
         QVERIFY(qAbs(gServerDate.secsTo(QDateTime::currentDateTime())) < 120);
@@ -421,6 +427,39 @@ private slots:
                   QStringLiteral("Notification"), vbOKOnly + vbInformation, vbOK);
         Show_RVSList();
         ms.verifyDone();
+    }
+
+    // The toolbar's list: browsing it and closing it without a choice shows
+    // nothing more and keeps the last code; a pick replaces it.
+    void showRVSList_data()
+    {
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("closed without a choice") << false << "OLD";
+        QTest::newRow("code picked") << true << "44950";
+    }
+    void showRVSList()
+    {
+        QFETCH(bool, pick);
+        QFETCH(QString, code);
+        db().execute(QStringLiteral("INSERT INTO MEDICARE..TBMEDRVS (NODE_KEY, DESCRIPTION, UNIT) VALUES ('44950', 'APPENDECTOMY', '80')"));
+        clsRVS rvs;
+        rvs.RVSCode = QStringLiteral("OLD");
+        gRVS = &rvs;
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmRVSList"), [pick](QDialog* dlg) {
+            auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("grdRVS"));
+            if (grid->TextMatrix(1, 0) != QLatin1String("44950"))
+                return int(QDialog::Rejected);
+            grid->setRow(1);
+            const QString button = pick ? QStringLiteral("cmdSelect") : QStringLiteral("cmdClose");
+            QTest::mouseClick(dlg->findChild<QPushButton*>(button), Qt::LeftButton);
+            return dlg->result();
+        });
+        Show_RVSList();
+        ms.verifyDone();
+        gRVS = nullptr;
+        QCOMPARE(rvs.RVSCode, code);
     }
 
     void setAffiliatedOnly_data()

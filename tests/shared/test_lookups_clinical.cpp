@@ -7,6 +7,7 @@
 #include "shared/modLookups.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "platform/db/clock.h"
 
 #include <QTest>
 
@@ -39,7 +40,7 @@ private slots:
         Reset_LookupGlobals();
         Forms::destroyAll();
         exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, BirthDate) VALUES ('000101', 'YOUNG', ?), ('000130', 'OLD', ?)"),
-             {QDateTime(QDate::currentDate().addYears(-30), QTime()), QDateTime(QDate::currentDate().addYears(-70), QTime())});
+             {QDateTime(Clock::today().addYears(-30), QTime()), QDateTime(Clock::today().addYears(-70), QTime())});
         exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate) VALUES (?, '000101', ?), ('240330', '000130', ?)"),
              {kId, QDateTime(QDate(2026, 3, 1), QTime(23, 30)), QDateTime(QDate(2026, 3, 1), QTime(8, 0))});
         exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate, PackageID) VALUES (?, '000130', ?, 'PK002')"),

@@ -8,6 +8,7 @@
 #include "shared/modReports.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "platform/db/clock.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -28,7 +29,7 @@ void addDoctor(const QString& id, const QString& last, const QString& first, con
 
 QString day(int offset)
 {
-    return QDate::currentDate().addDays(offset).toString(QStringLiteral("MM/dd/yyyy"));
+    return Clock::today().addDays(offset).toString(QStringLiteral("MM/dd/yyyy"));
 }
 
 } // namespace
@@ -63,7 +64,7 @@ private slots:
         Forms::destroyAll();
         Reset_Globals();
         gCodeSearch = &m_search;
-        const QDate today = QDate::currentDate();
+        const QDate today = Clock::today();
         addDoctor(QStringLiteral("D1"), QStringLiteral("Santos"), QStringLiteral("Ana"), QStringLiteral("12-3456-7890"),
                   QDateTime(today.addDays(30), QTime(0, 0)));
         addDoctor(QStringLiteral("D2"), QStringLiteral("Reyes"), QStringLiteral("Jose"), QStringLiteral("9876543210"),

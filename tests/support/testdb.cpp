@@ -112,8 +112,12 @@ void prepare()
 
 void fresh()
 {
-    // Every test starts on the workstation's clock; one that sets it sets it for itself.
-    Clock::reset();
+    // Every test starts on today's date at ten in the morning and the clock
+    // stands still, so no test depends on the time of day it runs (a test
+    // that starts a minute before midnight sees the same "today" throughout).
+    // A test that needs another moment sets it; one that checks the
+    // workstation's own clock resets it.
+    Clock::set(QDateTime(QDate::currentDate(), QTime(10, 0)));
     prepare();
     if (!db().isOpen())
         db().connect(state().spec);

@@ -3,6 +3,7 @@
 // treatment of the first admitted patient, and a fluid sheet of today.
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
+#include "platform/db/clock.h"
 
 #include <QDateTime>
 
@@ -26,7 +27,7 @@ void loadDemoNursingRecords(Connection& c)
     if (rs.Eof())
         return;
     const QString idNum = rs.Fields(QStringLiteral("IdNum")).toString();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     const QDateTime today(now.date(), QTime(0, 0));
     Transaction t(c);
     // Every item answered yes but the dentures and the nail polish.

@@ -4,6 +4,7 @@
 // patients in every state (pending, processed, with results, revoked).
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
+#include "platform/db/clock.h"
 
 #include <QDateTime>
 
@@ -56,7 +57,7 @@ void loadDemoOrders(Connection& c)
     // Requests of the first admitted patients still in the hospital.
     const RecordSet rs = c.open(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
                                                "ORDER BY IdNum LIMIT 4"));
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     struct Line { const char* dept; const char* item; const char* name; double amount; int hoursAgo; const char* status; bool result; };
     const Line lines[] = {
         {"LB", "LB001", "COMPLETE BLOOD COUNT", 250, 30, "X", true},   {"LB", "LB008", "FASTING BLOOD SUGAR", 160, 28, "X", true},

@@ -1,6 +1,7 @@
 #include "hospitaldb/hospitaldb.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/clock.h"
 
 #include <QDateTime>
 
@@ -14,7 +15,7 @@ void loadDemoReports(Connection& c)
     if (rs.rows().isEmpty())
         return;
     const QString idNum = rs.rows().first().at(0).toString();
-    const QDateTime released = QDateTime(QDate::currentDate().addDays(-1), QTime(7, 30));
+    const QDateTime released = QDateTime(Clock::today().addDays(-1), QTime(7, 30));
     struct Line {
         const char *section, *request, *exam, *result, *unit, *normal, *flag, *specimen;
     };

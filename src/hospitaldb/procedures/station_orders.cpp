@@ -10,6 +10,7 @@
 
 #include "hospitaldb/procedures/datetimearg.h"
 #include "hospitaldb/procedures/lookups_catalogue.h"
+#include "platform/db/clock.h"
 
 #include <QDateTime>
 
@@ -332,7 +333,7 @@ REGISTER_PROCEDURES(station_orders)
             QVariant age;
             const QDateTime born = field("BirthDate").toDateTime();
             if (born.isValid()) {
-                const QDate today = QDate::currentDate();
+                const QDate today = Clock::today();
                 age = QString::number(today.year() - born.date().year()
                                       - (today < QDate(today.year(), born.date().month(), born.date().day()) ? 1 : 0));
             }

@@ -233,6 +233,7 @@ void TestConnection::lostConnectionInTransactionIsReported()
 void TestConnection::timeZoneOfTheWorkstation()
 {
     SKIP_UNLESS_POSTGRES();
+    Clock::reset(); // the server's own clock is read below
     // The server keeps another zone than the workstation.
     const int localOffset = QDateTime::currentDateTime().offsetFromUtc();
     const QString serverZone = localOffset == 8 * 3600 ? QStringLiteral("America/Los_Angeles") : QStringLiteral("Asia/Manila");

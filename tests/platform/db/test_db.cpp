@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "support/testdb.h"
+#include "platform/db/clock.h"
 
 #include <QtTest>
 
@@ -234,6 +235,7 @@ void TestDb::procedureFailureLeavesNothing()
 
 void TestDb::serverFunctions()
 {
+    Clock::reset(); // the workstation's own clock
     RecordSet rs = db().open("select GETDATE() as Tdate, HOST_NAME() as Host, ISNULL(NULL, 'dflt') as X");
     const QDateTime t = rs.Fields("Tdate").toDateTime();
     QVERIFY(t.isValid());
