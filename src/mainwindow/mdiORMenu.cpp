@@ -12,6 +12,7 @@
 #include "schedule/frmBuildORRooms.h"
 #include "schedule/frmSchedule.h"
 #include "shared/frmCSFDoctors.h"
+#include "shared/frmHelp.h"
 #include "shared/modReports.h"
 #include "platform/db/clock.h"
 
@@ -32,6 +33,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -132,6 +134,12 @@ void mdiORMenu::buildControls(QWidget* window)
     buildToolbar(w);
     buildAlertRow(w);
     buildStatusBar(w);
+
+    // F1 opens the help file from any window of the program.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), w);
+    help->setObjectName(QStringLiteral("shortcutHelp"));
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, this, [] { Guarded([] { Show_Help(); }); });
 
     Agent1 = new media::AgentControl(w);
     Agent1->setObjectName(QStringLiteral("Agent1"));

@@ -20,9 +20,11 @@
 #include "mainwindow/mdiORMenu.h"
 #include "platform/db/connection.h"
 #include "platform/media/agent.h"
+#include "platform/reports/report.h"
 #include "platform/ui/guard.h"
 #include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
+#include "shared/frmHelp.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 #include "shared/modHospitalInfo.h"
@@ -192,7 +194,9 @@ bool ProgramStart::run()
     // 15. The connection's command timeout (cursors are always client-side).
     Guarded([] { db().setCommandTimeout(120); });
 
-    // 16. The sibling components; one that cannot be created ends the program.
+    // 16. The help file beside the report templates; then the sibling
+    // components, one that cannot be created ending the program.
+    Set_HelpFile(reports::reportsFolder() + QStringLiteral("/OR.Hlp"));
     if (!createSiblingComponents()) {
         w.Unload();
         return false;
