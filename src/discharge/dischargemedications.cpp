@@ -71,6 +71,19 @@ DischargeMedicationGrid::DischargeMedicationGrid(FlexGrid* grid, QPushButton* fi
     m_editor->lineEdit()->setObjectName(QStringLiteral("txtEntry"));
     m_editor->setEditableColumns({colDrug, colDose, colFrequency, colDuration, colTimeA, colTimeP, colTimeN, colRemarks});
     m_editor->setEnterMove(CellEditor::StayPut);
+    // Enter looks the frequency up itself (with the pick list); a frequency
+    // written any other way (Tab) must still be a dosage code.
+    m_editor->setValidation([](int, int col, QString& typed) {
+        if (col != colFrequency || typed.trimmed().isEmpty())
+            return true;
+        clsCodeSearchRecord* dosage = codeSearch().DosageRecord();
+        if (!codeSearch().SearchListing(typed, kDosages, false)) {
+            MsgBox(QStringLiteral("Dosage code does not exist."), vbInformation, QStringLiteral("Notification"));
+            return false;
+        }
+        typed = dosage->ResultCode();
+        return true;
+    });
     // Installed after the editor's own filter, so it sees the keys first.
     m_editor->lineEdit()->installEventFilter(this);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

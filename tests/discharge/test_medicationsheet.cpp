@@ -340,6 +340,36 @@ private slots:
         QVERIFY(f.medications()->editor()->isEditing());
     }
 
+    // Tab writes the cell too, but a frequency must still be a dosage code.
+    void tabInFrequency_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("col"); // where the editor is afterwards
+        QTest::newRow("a dosage code") << "prn"
+                                       << "PRN" << 4;
+        QTest::newRow("not a dosage code") << "THRICE"
+                                           << "" << 3;
+    }
+    void tabInFrequency()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, cell);
+        QFETCH(int, col);
+        auto& f = openSheet();
+        openMedications(f);
+        f.medications()->Place_CellEditor(3, 1);
+        QLineEdit* editor = f.medications()->editor()->lineEdit();
+        MessageScript ms;
+        if (cell.isEmpty())
+            ms.expect(QStringLiteral("Dosage code does not exist."), vbOK);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        ms.verifyDone();
+        QCOMPARE(f.grdDrugs->TextMatrix(1, 3), cell);
+        QCOMPARE(f.grdDrugs->Col(), col);
+    }
+
     // Up and Down move only to a row that has what the column needs, and
     // drop what was typed.
     void upAndDown_data()
