@@ -77,7 +77,10 @@ DischargeMedicationGrid::DischargeMedicationGrid(FlexGrid* grid, QPushButton* fi
         if (col != colFrequency || typed.trimmed().isEmpty())
             return true;
         clsCodeSearchRecord* dosage = codeSearch().DosageRecord();
-        if (!codeSearch().SearchListing(typed, kDosages, false)) {
+        bool found = false;
+        if (!Guarded([&] { found = codeSearch().SearchListing(typed, kDosages, false); }))
+            return false;
+        if (!found) {
             MsgBox(QStringLiteral("Dosage code does not exist."), vbInformation, QStringLiteral("Notification"));
             return false;
         }

@@ -11,6 +11,7 @@
 #include "platform/db/clock.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/vb/vb.h"
 #include "shared/clsSettings.h"
 #include "shared/frmReportViewer.h"
 #include "shared/modReports.h"
@@ -237,6 +238,26 @@ private slots:
         second.verifyDone();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDischargeInstructions")), 1);
         QCOMPARE(storedRows().size(), 2);
+    }
+
+    // A follow-up that is no date (written on the other sheet) leaves the
+    // picker on the server's date and time, which the next save stores.
+    void followUpThatIsNoDate()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeInstructions (IdNum, Instructions, CheckUpTo, CheckUpInOn)"
+                                    " VALUES ('A1', 'REST', 'DR. VILLA', '1 WEEK')"));
+        auto& f = openSheet();
+        QCOMPARE(f.dtpFollowUp->dateTime(), kNow);
+        QVERIFY(f.txtDiet->text().isEmpty());
+        QCOMPARE(f.txtCheckUp->text(), QStringLiteral("DR. VILLA"));
+        MessageScript ms;
+        chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+        ms.expectContaining(QStringLiteral("successfully saved"), vbOK);
+        ui::press(f.window(), QStringLiteral("lblExit_2"));
+        ms.verifyDone();
+        QCOMPARE(vb::CDate(sheetField(QStringLiteral("CheckUpInOn"))), kNow);
+        QCOMPARE(sheetField(QStringLiteral("UpdatedBy")), QStringLiteral("NURSE01"));
+        QCOMPARE(sheetField(QStringLiteral("Diet")), QString());
     }
 
     // Refusals: nothing is stored, the window stays with its rows.
