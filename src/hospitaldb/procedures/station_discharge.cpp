@@ -26,10 +26,10 @@ bool withoutOperation(const QString& procedures)
 }
 
 // The patient data a discharge sheet keeps with it, read from the admission
-// when the sheet is first saved.
+// (or, for a visit number, from the visit) when the sheet is first saved.
 QVariantList sheetPatient(Connection& c, const QString& idNum)
 {
-    const RecordSet rs = c.open(
+    RecordSet rs = c.open(
         QStringLiteral("SELECT M.CivilStatus, M.Sex, M.BirthDate, P.AdmDate, H.ADMDiagnosis,"
                        " CASE WHEN D.DoctorID IS NULL THEN NULL ELSE TRIM(ISNULL(D.LastName, '') || ', ' || ISNULL(D.FirstName, '')"
                        " || ' ' || ISNULL(D.MiddleName, '')) END AS Physician"
@@ -39,6 +39,16 @@ QVariantList sheetPatient(Connection& c, const QString& idNum)
                        " LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = P.AttendingDr1"
                        " WHERE P.IdNum = ?"),
         {idNum});
+    if (rs.Eof())
+        rs = c.open(QStringLiteral("SELECT M.CivilStatus, M.Sex, M.BirthDate, O.AdmDate, H.Diagnosis1 AS ADMDiagnosis,"
+                                   " CASE WHEN D.DoctorID IS NULL THEN NULL ELSE TRIM(ISNULL(D.LastName, '') || ', ' ||"
+                                   " ISNULL(D.FirstName, '') || ' ' || ISNULL(D.MiddleName, '')) END AS Physician"
+                                   " FROM PATIENT_DATA..tbOutPatient O"
+                                   " LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = O.HospNum"
+                                   " LEFT JOIN PATIENT_DATA..tbOutpatientHistory H ON H.IDNum = O.IdNum"
+                                   " LEFT JOIN BUILD_FILE..tbCoDoctor D ON D.DoctorID = O.DoctorID2"
+                                   " WHERE O.IdNum = ?"),
+                    {idNum});
     if (rs.Eof())
         return {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
     QVariant age;
@@ -212,18 +222,20 @@ REGISTER_PROCEDURES(station_discharge)
     procedures::add(QStringLiteral("STATION..sp_ER_Get_DischargeInstructions_MedicationsSheet"), {QStringLiteral("@IdNum")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         return c.open(QStringLiteral("SELECT CivilStatus, Sex, Age, Physician, FinalDiagnosis, Instructions, Medications,"
-                                                     " CheckUpTo, CheckUpInOn, TransNum FROM STATION..tbNurseDischargeInstructions"
+                                                     " CheckUpTo, CheckUpInOn, TransNum, Diet FROM STATION..tbNurseDischargeInstructions"
                                                      " WHERE IdNum = ? ORDER BY TransNum DESC LIMIT 1"),
                                       {procedures::text(a, 0).trimmed()});
                     });
 
     // Saves the sheet: the first save (TransNum 0) creates it with the
-    // admission's patient data, a later one replaces its texts.
+    // admission's patient data, a later one replaces its texts. The sheet
+    // with the medication grid passes the diet as a tenth value; without it
+    // the stored diet stays as it is.
     procedures::add(
         QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
         {QStringLiteral("@IdNum"), QStringLiteral("@Instructions"), QStringLiteral("@Medications"), QStringLiteral("@EncodedBy"),
          QStringLiteral("@UpdatedBy"), QStringLiteral("@CheckUpTo"), QStringLiteral("@CheckUpInOn"), QStringLiteral("@Changed"),
-         QStringLiteral("@TransNum")},
+         QStringLiteral("@TransNum"), QStringLiteral("@Diet")},
         [](Connection& c, QVariantList& a) -> RecordSet {
             const QString idNum = procedures::text(a, 0).trimmed();
             if (idNum.isEmpty())
@@ -233,17 +245,26 @@ REGISTER_PROCEDURES(station_discharge)
                                      procedures::text(a, 5).trimmed(), procedures::text(a, 6).trimmed()};
             const QVariant user = procedures::text(a, 4).trimmed();
             const QVariant now = c.scalar(QStringLiteral("SELECT GETDATE()"));
+            const bool withDiet = a.size() > 9;
+            const QVariant diet = procedures::text(a, 9);
             if (transNum == 0) {
                 c.execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeInstructions (CivilStatus, Sex, Age, Physician,"
                                          " FinalDiagnosis, Instructions, Medications, CheckUpTo, CheckUpInOn, IdNum, EncodedBy,"
-                                         " EncodedDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          sheetPatient(c, idNum) + texts + QVariantList{idNum, procedures::text(a, 3).trimmed(), now});
+                                         " EncodedDate, Diet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          sheetPatient(c, idNum) + texts
+                              + QVariantList{idNum, procedures::text(a, 3).trimmed(), now,
+                                             withDiet ? diet : QVariant(QMetaType(QMetaType::QString))});
                 return RecordSet();
             }
-            const int changed = c.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET Instructions = ?,"
-                                                         " Medications = ?, CheckUpTo = ?, CheckUpInOn = ?, UpdatedBy = ?,"
-                                                         " UpdatedDate = ? WHERE TransNum = ? AND IdNum = ?"),
-                                          texts + QVariantList{user, now, transNum, idNum});
+            const int changed =
+                withDiet ? c.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET Instructions = ?,"
+                                                    " Medications = ?, CheckUpTo = ?, CheckUpInOn = ?, UpdatedBy = ?,"
+                                                    " UpdatedDate = ?, Diet = ? WHERE TransNum = ? AND IdNum = ?"),
+                                     texts + QVariantList{user, now, diet, transNum, idNum})
+                         : c.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET Instructions = ?,"
+                                                    " Medications = ?, CheckUpTo = ?, CheckUpInOn = ?, UpdatedBy = ?,"
+                                                    " UpdatedDate = ? WHERE TransNum = ? AND IdNum = ?"),
+                                     texts + QVariantList{user, now, transNum, idNum});
             if (changed == 0)
                 throw DbError(QStringLiteral("The discharge sheet %1 of %2 was not found.").arg(transNum).arg(idNum));
             return RecordSet();

@@ -19,7 +19,8 @@ CREATE TABLE STATION..tbNurseDischargeInstructions (
     EncodedBy VARCHAR(20),
     EncodedDate DATETIME,
     UpdatedBy VARCHAR(20),
-    UpdatedDate DATETIME
+    UpdatedDate DATETIME,
+    Diet TEXT
 );
 CREATE INDEX ix_station_tbnursedischargeinstructions_idnum ON STATION..tbNurseDischargeInstructions (IdNum);
 
