@@ -27,6 +27,7 @@
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"
 #include "shared/standinwindow.h"
+#include "receivables/frmCashCM.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -334,8 +335,7 @@ void AssessmentWindow::buildControls(QWidget* w)
     cmdCashCM->setText(QStringLiteral("Cash Credit Memo"));
     cmdCashCM->setEnabled(false);
     cmdCashCM->hide();
-    // The cash credit memo window is not built yet.
-    connect(cmdCashCM, &QPushButton::clicked, this, [] { Guarded([] { Show_NotAvailable(QStringLiteral("Cash Credit Memo")); }); });
+    connect(cmdCashCM, &QPushButton::clicked, this, [this] { Guarded([this] { Open_CashCM(txtId->text(), txtPatient->text(), MSHFlexList->TextMatrix(MSHFlexList->Row(), alNumber)); }); });
     bottom->addWidget(cmdCashCM);
     fl->addLayout(bottom);
     v->addWidget(fraList);

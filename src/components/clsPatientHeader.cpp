@@ -10,6 +10,7 @@ bool clsPatientHeader::LoadInfo(const QString& IdNum)
     PatientName.clear();
     Doctor.clear();
     RoomNumber.clear();
+    Room.clear();
     Station.clear();
     StationID.clear();
     Age.clear();
@@ -20,10 +21,10 @@ bool clsPatientHeader::LoadInfo(const QString& IdNum)
     const bool visit = id.endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
     const QString sql = visit
         ? QStringLiteral("SELECT P.IdNum, P.HospNum, M.LastName, M.FirstName, M.MiddleName, M.Sex, M.BirthDate, "
-                         "'OPD/ER' AS RoomID, P.DoctorID1 AS DoctorID, 'ER/OPD' AS StationID, 'ER/OP Department' AS Station "
+                         "'OPD/ER' AS RoomID, '' AS Room, P.DoctorID1 AS DoctorID, 'ER/OPD' AS StationID, 'ER/OP Department' AS Station "
                          "FROM PATIENT_DATA..tbOutPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum WHERE P.IdNum = ?")
         : QStringLiteral("SELECT P.IdNum, P.HospNum, M.LastName, M.FirstName, M.MiddleName, M.Sex, M.BirthDate, P.RoomID, "
-                         "P.AttendingDr1 AS DoctorID, R.StationID, ISNULL(S.Station, '') AS Station "
+                         "ISNULL(R.Description, '') AS Room, P.AttendingDr1 AS DoctorID, R.StationID, ISNULL(S.Station, '') AS Station "
                          "FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
                          "LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "
                          "LEFT JOIN BUILD_FILE..tbCoStation S ON S.StationID = R.StationID WHERE P.IdNum = ?");
@@ -36,6 +37,7 @@ bool clsPatientHeader::LoadInfo(const QString& IdNum)
     PatientName = f("LastName") + QStringLiteral(", ") + f("FirstName") + QStringLiteral(" ") + f("MiddleName");
     Sex = f("Sex");
     RoomNumber = f("RoomID");
+    Room = f("Room");
     StationID = f("StationID");
     Station = f("Station");
     const QDate birth = rs.Fields(QStringLiteral("BirthDate")).Value().toDate();

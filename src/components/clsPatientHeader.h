@@ -11,4 +11,6 @@ public:
     bool LoadInfo(const QString& IdNum);
 
     QString AdmissionNumber, HospitalNumber, PatientName, Doctor, RoomNumber, Station, StationID, Age, Sex;
+    // The room's description ("" for a visit).
+    QString Room;
 };

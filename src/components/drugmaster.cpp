@@ -43,6 +43,8 @@ bool DrugItem::SearchDrug(const QString& ItemID, const QString& LocationID, cons
     Status = false;
     Unrestricted = false;
     Invent = DrugInvent();
+    GenericName.clear();
+    Classification = DrugClassification();
     const QString code = ItemID.trimmed();
     if (code.isEmpty())
         return false;
@@ -51,9 +53,12 @@ bool DrugItem::SearchDrug(const QString& ItemID, const QString& LocationID, cons
     const QString kind = byKind ? LocationID.trimmed() : QString();
     const QString location = byKind ? DrugKindLocation(kind, conn()) : LocationID.trimmed();
     RecordSet rs = conn().open(QStringLiteral("SELECT M.ItemID, M.ItemName, M.Description, M.SellingPriceIn, M.SellingPriceOut, "
-                                              "M.AverageCost, M.Status, M.Unrestricted, H.OnHand "
+                                              "M.AverageCost, M.Status, M.Unrestricted, H.OnHand, G.GenericName, "
+                                              "M.ClassificationCode, K.Classification "
                                               "FROM INVENTORY..tbInvMaster M "
                                               "LEFT JOIN INVENTORY..tbInvOnHand H ON H.ItemID = M.ItemID AND H.LocationID = ? "
+                                              "LEFT JOIN INVENTORY..tbInvGeneric G ON G.GenericID = M.GenericID "
+                                              "LEFT JOIN INVENTORY..tbInvClassification K ON K.ClassificationCode = M.ClassificationCode "
                                               "WHERE M.ItemID = ? AND (? = '' OR ISNULL(M.ItemKind, '') IN ('', ?))"),
                                {location, code, kind, kind});
     if (rs.Eof())
@@ -67,6 +72,9 @@ bool DrugItem::SearchDrug(const QString& ItemID, const QString& LocationID, cons
     Invent.SellingPriceIn = rs.Fields(QStringLiteral("SellingPriceIn")).toDouble();
     Invent.SellingPriceOut = rs.Fields(QStringLiteral("SellingPriceOut")).toDouble();
     Invent.averagecost = rs.Fields(QStringLiteral("AverageCost")).toDouble();
+    GenericName = rs.Fields(QStringLiteral("GenericName")).toString();
+    Classification.ClassificationCode = rs.Fields(QStringLiteral("ClassificationCode")).toString();
+    Classification.Classification = rs.Fields(QStringLiteral("Classification")).toString();
     return true;
 }
 

@@ -3,6 +3,8 @@
 // with its prices and the stock at a location, and post stock-card lines.
 // Every statement runs on the program's one connection, so a stock posting
 // made inside a save's transaction commits or rolls back with it.
+#include "platform/db/recordset.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -11,7 +13,7 @@ class Connection;
 // Stock and prices of the item found last.
 struct DrugInvent {
     double StockOnHand = 0;
-    double SellingPriceIn = 0;  // in-patient price
+    double SellingPriceIn = 0; // in-patient price
     double SellingPriceOut = 0; // out-patient price
     double averagecost = 0;
 };
@@ -29,9 +31,16 @@ struct StockCardEntry {
     QString DosageID;
     QString LocationID;
     QString RoomID;
-    QString RevenueID;  // "PH" pharmacy or "CS" central supply
-    QString TransType;  // "D" for a return of a revoked charge
+    QString RevenueID; // "PH" pharmacy or "CS" central supply
+    QString TransType; // "D" for a return of a revoked charge
     QString PatientType;
+};
+
+// The class an item belongs to ("I" marks the classes printed beside the
+// item's name on credit memos).
+struct DrugClassification {
+    QString ClassificationCode;
+    QString Classification;
 };
 
 // The generic list: a medicine may be requested by its generic name.
@@ -72,6 +81,20 @@ public:
     bool Unrestricted = false;
     DrugInvent Invent;
     DrugGeneric Generic;
+    // The generic name of the item found and its class ("" when it has none).
+    QString GenericName;
+    DrugClassification Classification;
+
+    // What was posted to an admission, medicines (ListPostedDrugs) or
+    // central-supply items (ListPostedCSR): issues, returns and adjustments
+    // in the order they were made. Fields: 0 date, 1 reference (the credit
+    // memo of a return), 2 who issued it, 3 name, 4 code, 5 kind ("ISSUED",
+    // "Returned", "ADJUSTED"), 6 quantity, 7 amount (with thousands commas),
+    // 8 encoder's ID, 9 generic name, 10 description, 11 charge slip,
+    // 12 location, 13 a line describing it. The kind of list is always 2,
+    // every line; it is taken for callers that pass it.
+    RecordSet ListPostedDrugs(const QString& IdNum, int kind = 2);
+    RecordSet ListPostedCSR(const QString& IdNum, int kind = 2);
 
     // Posts one line and moves the stock at the location; answers the new
     // line's sequence number. Refuses (DbError) an unknown item, an empty

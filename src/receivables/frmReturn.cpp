@@ -19,6 +19,8 @@
 #include "shared/modReports.h"
 #include "shared/modSlipNumbers.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -126,6 +129,16 @@ void frmReturn::buildControls(QWidget* w)
     m_editor->setValidation([this](int row, int col, QString& text) { return validateCell(row, col, text); });
     txtEntry = m_editor->lineEdit();
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    m_up = txtEntry->addAction(w->style()->standardIcon(QStyle::SP_ArrowUp), QLineEdit::TrailingPosition);
+    m_up->setObjectName(QStringLiteral("UpDown_Up"));
+    m_up->setToolTip(QStringLiteral("One more"));
+    m_down = txtEntry->addAction(w->style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    m_down->setObjectName(QStringLiteral("UpDown_Down"));
+    m_down->setToolTip(QStringLiteral("One less"));
+    connect(m_up, &QAction::triggered, this, [this] { UpDown_UpClick(); });
+    connect(m_down, &QAction::triggered, this, [this] { UpDown_DownClick(); });
+    // After the editor's own filter is installed, so this one sees the keys first.
+    txtEntry->installEventFilter(this);
     cmdEntry = addControl<QPushButton>(frame, "cmdEntry");
     cmdEntry->setText(QStringLiteral("..."));
     cmdEntry->setToolTip(QStringLiteral("List of issued items for the current line"));
@@ -422,6 +435,8 @@ void frmReturn::cmdClearRow_Click()
 void frmReturn::cmdPosted_Click()
 {
     frmListPosted& list = form<frmListPosted>();
+    // Each showing reads the list afresh, however the last one was closed.
+    list.Unload();
     list.isCSRMode = isCSRMode;
     list.IdNum = PatientID.trimmed();
     list.Show(vbModal);
@@ -440,8 +455,70 @@ void frmReturn::Form_QueryUnload(bool& cancel)
         cancel = true;
 }
 
+void frmReturn::UpDown_UpClick()
+{
+    // Whole steps from the quantity rounded half to even; a step past what
+    // the box holds is not taken.
+    const double rounded = std::nearbyint(lead(txtEntry->text()));
+    const QString next = QString::number(static_cast<qlonglong>(rounded) + 1);
+    if (next.size() <= txtEntry->maxLength())
+        txtEntry->setText(next);
+}
+
+void frmReturn::UpDown_DownClick()
+{
+    const double value = lead(txtEntry->text());
+    if (std::nearbyint(value) > 0)
+        txtEntry->setText(QString::number(value - 1, 'g', 15));
+}
+
+bool frmReturn::entryMoveKey(int key)
+{
+    FlexGrid& g = *flexMSEntry;
+    if (g.Rows() <= 1)
+        return false;
+    int row = m_editor->row();
+    int col = m_editor->col();
+    m_editor->cancel();
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        // The grid moves a page as it does for its own page keys.
+        QKeyEvent page(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&g, &page);
+        row = g.Row();
+        col = g.Col();
+    } else if (key == Qt::Key_End) {
+        if (col >= retReturned) {
+            row = std::min(row + 1, kLines);
+            col = retCode;
+        } else {
+            col = retReturned;
+        }
+    } else {
+        // Home: the editable field before this one on the line.
+        col = col > retReturned ? retReturned : retCode;
+    }
+    if (g.Row() != row || g.Col() != col) {
+        g.setRow(row);
+        g.setCol(col);
+    }
+    if (!m_editor->edit(row, col))
+        g.setFocus();
+    refreshButtons();
+    return true;
+}
+
 bool frmReturn::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == txtEntry && event->type() == QEvent::Show) {
+        const bool quantity = m_editor->col() == retReturned;
+        m_up->setVisible(quantity);
+        m_down->setVisible(quantity);
+    }
+    if (watched == txtEntry && event->type() == QEvent::KeyPress && m_editor->isEditing()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+            return entryMoveKey(key);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == window() && key->key() == Qt::Key_Escape) {

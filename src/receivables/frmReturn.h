@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 
 class CellEditor;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -53,6 +54,12 @@ public:
     int Find_ItemLine(const QString& code, const QString& chargeSlip) const;
     QString Get_ActualAmount(const QString& chargeSlip, const QString& itemCode);
 
+    // The quantity's spin buttons beside the edit box (shown while
+    // "Qty. Returned" is edited); they change the box's text only.
+    QAction* UpDown(bool up) const { return up ? m_up : m_down; }
+    void UpDown_UpClick();
+    void UpDown_DownClick();
+
     // Picks an issued item for the current line.
     void cmdEntry_Click();
     void cmdClearRow_Click();
@@ -77,8 +84,13 @@ private:
     QString Post_ReturnedItems();
     QString revenueCode() const { return isCSRMode ? QStringLiteral("CC") : QStringLiteral("PC"); }
     QString label(int index) const;
+    // Home, End, Page Up and Page Down in the edit box: the text typed is
+    // dropped and the move made; the editor follows to an editable cell.
+    bool entryMoveKey(int key);
 
     CellEditor* m_editor = nullptr;
+    QAction* m_up = nullptr;
+    QAction* m_down = nullptr;
     QPointer<QLabel> m_labels[10];
     QPointer<QLabel> m_captions[13];
 };

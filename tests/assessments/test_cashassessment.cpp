@@ -422,7 +422,9 @@ private slots:
         QVERIFY(!f.cmdCashCM->isHidden());
         QVERIFY(f.cmdOption(1)->isHidden());
         QVERIFY(f.cmdOption(0)->isEnabled());
-        ms.expectModal(QStringLiteral("frmNotAvailable"), [](QDialog*) { return 0; });
+        // No receipt is recorded here: the credit memo window says so (its
+        // own tests follow the receipt's items).
+        ms.expectContaining(QStringLiteral("No official receipt is recorded for assessment "), vbOK);
         QTest::mouseClick(f.cmdCashCM.data(), Qt::LeftButton);
         ms.verifyDone();
     }

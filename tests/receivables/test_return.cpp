@@ -8,8 +8,10 @@
 #include "shared/modReports.h"
 #include "support/concurrentdraw.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QSet>
+#include <QToolButton>
 
 using namespace receivablesfixture;
 
@@ -274,6 +276,81 @@ private slots:
         QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum IS NOT NULL")), posted);
+    }
+
+    // The spin buttons sit in the edit box while "Qty. Returned" is edited
+    // and change its text only: Up steps from the quantity rounded half to
+    // even, Down takes one off while the rounded quantity is above zero.
+    void spinButtons_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("up from a half") << "2.5" << true << "3";
+        QTest::newRow("up from an odd half") << "3.5" << true << "5";
+        QTest::newRow("down from a half") << "2.5" << false << "1.5";
+        QTest::newRow("down from zero") << "0" << false << "0";
+        QTest::newRow("up from nothing") << "" << true << "1";
+        QTest::newRow("up past the box") << "99999" << true << "99999";
+    }
+    void spinButtons()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, up);
+        QFETCH(QString, shown);
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        QVERIFY(f.UpDown(true)->isVisible());
+        QVERIFY(f.UpDown(false)->isVisible());
+        f.txtEntry->selectAll();
+        f.txtEntry->del();
+        QTest::keyClicks(f.txtEntry, typed);
+        QToolButton* button = nullptr;
+        for (QToolButton* b : f.txtEntry->findChildren<QToolButton*>())
+            if (b->defaultAction() == f.UpDown(up))
+                button = b;
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(f.txtEntry->text(), shown);
+        // Nothing reaches the cell before the quantity is committed.
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QString());
+        ms.verifyDone();
+    }
+
+    // The spin buttons are the quantity's only; page and field keys drop the
+    // text typed and move the editor.
+    void pageAndFieldKeys()
+    {
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        QTest::keyClicks(f.txtEntry, QStringLiteral("2"));
+        QTest::keyClick(f.txtEntry, Qt::Key_End);
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QString());
+        QCOMPARE(f.flexMSEntry->Row(), 2);
+        QCOMPARE(f.flexMSEntry->Col(), int(retCode));
+        QVERIFY(!f.Editor()->isEditing());
+
+        QVERIFY(f.Editor()->edit(1, retRemarks));
+        QVERIFY(!f.UpDown(true)->isVisible());
+        QTest::keyClick(f.txtEntry, Qt::Key_Home);
+        QVERIFY(f.Editor()->isEditing());
+        QCOMPARE(f.Editor()->row(), 1);
+        QCOMPARE(f.Editor()->col(), int(retReturned));
+        QVERIFY(f.UpDown(true)->isVisible());
+
+        QTest::keyClicks(f.txtEntry, QStringLiteral("3"));
+        QTest::keyClick(f.txtEntry, Qt::Key_PageDown);
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QString());
+        const int paged = f.flexMSEntry->Row();
+        QVERIFY2(paged > 2, qPrintable(QString::number(paged)));
+        QVERIFY(f.Editor()->isEditing());
+        QCOMPARE(f.Editor()->row(), paged);
+        QTest::keyClick(f.txtEntry, Qt::Key_PageUp);
+        QVERIFY(f.flexMSEntry->Row() < paged);
+        QCOMPARE(f.Editor()->col(), int(retReturned));
+        ms.verifyDone();
     }
 
     void twoWorkstationsNeverShareACreditMemo()

@@ -13,7 +13,9 @@ CREATE TABLE INVENTORY..tbInvMaster (
     Route VARCHAR(50),
     HighAlert BIT,
     Refrigerated BIT,
-    ItemKind VARCHAR(2)
+    ItemKind VARCHAR(2),
+    GenericID VARCHAR(20),
+    ClassificationCode VARCHAR(10)
 );
 CREATE INDEX ix_inventory_tbinvmaster_name ON INVENTORY..tbInvMaster (ItemName);
 

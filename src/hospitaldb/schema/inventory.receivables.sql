@@ -4,3 +4,9 @@ CREATE TABLE INVENTORY..tbInvCreditMemoCounter (
     CreditMemo BIGINT,
     AdjustmentSlip BIGINT
 );
+
+-- Classes of items; the master's ClassificationCode points here.
+CREATE TABLE INVENTORY..tbInvClassification (
+    ClassificationCode VARCHAR(10) NOT NULL PRIMARY KEY,
+    Classification VARCHAR(100)
+);
