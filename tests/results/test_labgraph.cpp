@@ -159,6 +159,27 @@ private slots:
         QVERIFY2(drawn ? pixels > 10 : pixels == 0, qPrintable(QString::number(pixels)));
     }
 
+    // A chart line in a group header draws that group's rows only; a chart
+    // line without its label and value is refused when the template is read.
+    void chartLinePerGroup()
+    {
+        potassium(QStringLiteral("A1"), "4.0", at(2025, 3, 30, 8));
+        potassium(QStringLiteral("A1"), "5.3", at(2025, 3, 31, 8));
+        hemoglobin("120", at(2025, 3, 30, 8));
+        const QString head = QStringLiteral("params IdNum\nquery\n  select ExamName, ResultDate, Result from LABORATORY..tbLabResults"
+                                            " where IdNum = {IdNum} order by ExamName, ResultDate\ngroup by ExamName\ngroup header\n"
+                                            "  bold | {ExamName}\n");
+        auto r = reports::Report::fromText(head + QStringLiteral("  chart | {ResultDate:mm/dd} | {Result}\n"));
+        r->setParameters({QStringLiteral("A1")});
+        QCOMPARE(r->toText(), QStringLiteral("HEMOGLOBIN\nChart: 03/30 = 120\nPOTASSIUM\nChart: 03/30 = 4.0; 03/31 = 5.3"));
+        try {
+            reports::Report::fromText(head + QStringLiteral("  chart | {Result}\n"));
+            QFAIL("a chart line without a label was read");
+        } catch (const reports::ReportError& e) {
+            QVERIFY2(QString::fromStdString(e.what()).contains(QStringLiteral("a chart is")), e.what());
+        }
+    }
+
     // A click on an exam's row of the table asks, then opens its graph in a
     // viewer; headings and a "No" open nothing.
     void graphFromTheTable_data()
