@@ -74,6 +74,7 @@ public:
     void cmdTabular_Click();
     QPushButton* cmdPrintTab = nullptr;     // "Print Tabular Format"
     void cmdPrintTab_Click();
+    void mshflexLabTabular_Click(); // an exam's row: its graph
 
     // Heart-station page.
     FlexGrid* mshflexHeart = nullptr;

@@ -9,13 +9,13 @@
 #include "platform/ui/guard.h"
 #include "results/boundlist.h"
 #include "results/clsLaboratoryTabularFormat.h"
+#include "results/frmSelectLabExam.h"
 #include "platform/ui/msgbox.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/frmReport.h"
 #include "shared/modCommon.h"
 #include "shared/modReports.h"
-#include "shared/standinwindow.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -77,6 +77,7 @@ void pgChartResults::buildLabPage()
     layout->addLayout(row);
     connect(cmdExitResultL1, &QPushButton::clicked, this, [this] { Get_LabResults(); });
     connect(mshflexLab, &FlexGrid::Click, this, &pgChartResults::mshflexLab_Click);
+    connect(mshflexLabTabular, &FlexGrid::Click, this, &pgChartResults::mshflexLabTabular_Click);
 }
 
 void pgChartResults::Get_LabResults()
@@ -230,13 +231,37 @@ void pgChartResults::cmdPrintTab_Click()
         if (gReportDateFrom.isEmpty() || gReportDateTo.isEmpty())
             return;
         if (gSettings->LabTabularSelection()) {
-            // Choosing one exam for the historical print is not built yet.
-            Show_NotAvailable(QStringLiteral("Laboratory exam selection"));
+            frmSelectLabExam& select = form<frmSelectLabExam>();
+            select.HospNo = p.txtPno.trimmed();
+            select.PName = p.txtPatient.trimmed();
+            select.Sex = p.txtSex.trimmed();
+            select.Age = p.txtAge.trimmed();
+            select.Doctor = p.txtDoctor2.trimmed();
+            select.BloodType = p.txtBloodType.trimmed();
+            select.StartDate = gReportDateFrom;
+            select.EndDate = gReportDateTo;
+            select.Show(vbModal);
             return;
         }
         Open_Report(Report_Path(QStringLiteral("LabResultPrinting-Tabular.RPT")), values);
         for (const char* sub : {"Historical1.rpt", "Historical2.rpt"})
             Open_SubReport(QString::fromLatin1(sub), {p.txtPno.trimmed(), gReportDateFrom, gReportDateTo});
         Show_Report(false, QStringLiteral("LABORATORY Tabular Result"), false, false, false);
+    });
+}
+
+void pgChartResults::mshflexLabTabular_Click()
+{
+    Guarded([&] {
+        FlexGrid* g = mshflexLabTabular;
+        const int r = g->Row();
+        // Section headings and exams without normal values have no graph.
+        if (r < g->FixedRows() || r >= g->Rows() || g->TextMatrix(r, 1).trimmed().isEmpty())
+            return;
+        if (MsgBox(QStringLiteral("View Graph?"), vbYesNo + vbQuestion, QStringLiteral("Confirmation")) != vbYes)
+            return;
+        Open_Report(Report_Path(QStringLiteral("LaboratoryResult_InTabularFormat_Graph.rpt")),
+                    {admission().trimmed(), g->TextMatrix(r, g->Cols() - 1).trimmed()});
+        Show_Report(false, QString(), false, false, false);
     });
 }

@@ -405,6 +405,10 @@ private slots:
         QFETCH(QString, window);
         QFETCH(QString, caption);
         addScheduleRequest(QStringLiteral("OR-2"));
+        // The verified-results window shows only while a result waits.
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseResultsAutoPrint (StationID, IdNum, DepartmentID, RequestNum, ExamName,"
+                                    " VerifiedDate) VALUES ('OR', '240301', 'LB', 'LB-1', 'CBC', ?)"),
+                     {QDateTime::currentDateTime()});
         mdiORMenu& m = started();
         MessageScript ms;
         int rows = -1;

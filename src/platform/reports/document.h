@@ -20,6 +20,12 @@ struct Cell {
     QString format;
 };
 
+// One point of a chart line: its label on the horizontal axis and its value.
+struct ChartPoint {
+    QString label;
+    double value = 0;
+};
+
 struct Line {
     QVector<Cell> cells;
     bool bold = false, italic = false, underline = false;
@@ -29,6 +35,8 @@ struct Line {
     bool heading = false;   // the column headings
     bool tabular = false;   // cells are the template's columns, in order
     bool pageTokens = false;
+    bool chart = false; // a line chart of the band's rows; its one cell lists the points
+    QVector<ChartPoint> points;
 };
 
 // Page numbers inside page headers and footers, filled in per page.
@@ -60,6 +68,8 @@ QFont lineFont(const Line& l);
 double measureLine(const Line& l, double width);
 void drawLine(QPainter& p, const Line& l, double y, double width, double height, int page, int pages);
 QString lineText(const Line& l, int page, int pages);
+// Paints a chart line into its rectangle (chart.cpp).
+void drawChart(QPainter& p, const Line& l, const QRectF& r);
 QString withPage(QString text, int page, int pages);
 
 } // namespace reports

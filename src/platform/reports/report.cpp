@@ -74,6 +74,7 @@ namespace {
 constexpr double kPad = 3; // inside a cell, left and right
 constexpr double kGap = 2; // below a line
 constexpr double kRule = 7; // height of a rule line
+constexpr double kChart = 300; // height of a chart line
 
 int qtAlign(Align a)
 {
@@ -99,6 +100,8 @@ double measureLine(const Line& l, double width)
 {
     if (l.rule)
         return kRule;
+    if (l.chart)
+        return kChart + kGap;
     const QFontMetricsF fm(lineFont(l));
     double h = fm.height();
     for (const Cell& c : l.cells) {
@@ -118,6 +121,10 @@ void drawLine(QPainter& p, const Line& l, double y, double width, double height,
     if (l.rule) {
         p.setPen(QPen(Qt::black, 1));
         p.drawLine(QPointF(0, y + kRule / 2), QPointF(width, y + kRule / 2));
+        return;
+    }
+    if (l.chart) {
+        drawChart(p, l, QRectF(0, y, width, height - kGap));
         return;
     }
     p.setFont(lineFont(l));
@@ -390,7 +397,29 @@ struct Renderer {
         l.rule = d.kind == LineDef::Rule;
         l.pageBreak = pendingBreak || d.pageBreakBefore;
         pendingBreak = false;
-        if (d.kind == LineDef::Text) {
+        if (d.kind == LineDef::Chart) {
+            // One point per row of the band (the group's rows in a group
+            // header, every row in a report header); a value that is no
+            // number is left out of the chart.
+            l.chart = true;
+            QStringList listed;
+            for (int r = c.from; r < c.to; ++r) {
+                const Ctx rc{c.s, r, r, r + 1, false};
+                ChartPoint pt;
+                pt.label = evaluate(rc, d.cells[0], nullptr).trimmed();
+                QString value = evaluate(rc, d.cells[1], nullptr).trimmed();
+                value.remove(QLatin1Char(','));
+                bool ok = false;
+                pt.value = value.toDouble(&ok);
+                if (!ok)
+                    continue;
+                l.points << pt;
+                listed << pt.label + QStringLiteral(" = ") + value;
+            }
+            Cell cell;
+            cell.text = QStringLiteral("Chart: ") + (listed.isEmpty() ? QStringLiteral("no values") : listed.join(QStringLiteral("; ")));
+            l.cells << cell;
+        } else if (d.kind == LineDef::Text) {
             Cell cell;
             cell.text = evaluate(c, d.cells[0], &cell.raw);
             cell.align = d.align;

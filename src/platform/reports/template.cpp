@@ -307,7 +307,7 @@ LineDef Parser::layoutLine(const QString& raw, int n) const
         QStringLiteral("left"), QStringLiteral("center"), QStringLiteral("right"), QStringLiteral("bold"),
         QStringLiteral("italic"), QStringLiteral("underline"), QStringLiteral("small"), QStringLiteral("large"),
         QStringLiteral("huge"), QStringLiteral("row"), QStringLiteral("cols"), QStringLiteral("rule"),
-        QStringLiteral("newpage"), QStringLiteral("subreport")};
+        QStringLiteral("newpage"), QStringLiteral("subreport"), QStringLiteral("chart")};
     LineDef d;
     d.lineNo = n;
     const int bar = raw.indexOf(QLatin1Char('|'));
@@ -336,6 +336,7 @@ LineDef Parser::layoutLine(const QString& raw, int n) const
             else if (w == QLatin1String("rule")) d.kind = LineDef::Rule;
             else if (w == QLatin1String("newpage")) d.pageBreakBefore = true;
             else if (w == QLatin1String("subreport")) d.kind = LineDef::Subreport;
+            else if (w == QLatin1String("chart")) d.kind = LineDef::Chart;
         }
         if (d.pageBreakBefore && d.kind == LineDef::Text && bar < 0)
             d.kind = LineDef::PageBreak;
@@ -343,6 +344,10 @@ LineDef Parser::layoutLine(const QString& raw, int n) const
         text = raw;
     }
     switch (d.kind) {
+    case LineDef::Chart:
+        if (text.split(QLatin1Char('|')).size() != 2)
+            fail(n, QStringLiteral("a chart is \"chart | {Label} | {Value}\""));
+        [[fallthrough]];
     case LineDef::Row:
     case LineDef::Cols:
         for (QString cell : text.split(QLatin1Char('|'))) {

@@ -39,7 +39,7 @@ struct Condition {
 enum class Align { Left, Center, Right };
 
 struct LineDef {
-    enum Kind { Text, Row, Cols, Rule, PageBreak, Subreport };
+    enum Kind { Text, Row, Cols, Rule, PageBreak, Subreport, Chart };
     Kind kind = Text;
     bool bold = false, italic = false, underline = false;
     int size = 0; // -1 small, 0 normal, 1 large, 2 huge

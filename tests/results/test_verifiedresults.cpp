@@ -1,0 +1,354 @@
+// The verified-results window behind the main window's alert: one tab per
+// section that has results waiting, laboratory results printed through the
+// viewer in the client's mode, radiology results printed straight to the
+// printer as the radiology result report, each printed request marked so
+// that it leaves the lists and, once nothing waits, the alert.
+#include "chart/chart_fixture.h"
+#include "mainwindow/mainwindow_fixture.h"
+#include "platform/reports/report.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+#include "results/frmAutoPrint.h"
+#include "results_fixture.h"
+#include "shared/globals.h"
+#include "shared/modReports.h"
+#include "support/messagescript.h"
+#include "support/press.h"
+#include "support/testdb.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace resultsfixture;
+using ui::press;
+
+namespace {
+
+void verified(const QString& department, const QString& request, const QString& idNum, const QString& name, const QString& exam,
+              const QDateTime& when)
+{
+    db().execute(QStringLiteral("INSERT INTO STATION..tbNurseResultsAutoPrint (StationID, IdNum, PatientName, DepartmentID, RequestNum,"
+                                " ExamName, VerifiedDate) VALUES ('OR', ?, ?, ?, ?, ?, ?)"),
+                 {idNum, name, department, request, exam, when});
+}
+
+QStringList waiting()
+{
+    QStringList out;
+    const RecordSet rs = db().open(QStringLiteral("SELECT DepartmentID, RequestNum FROM STATION..tbNurseResultsAutoPrint"
+                                                  " WHERE PrintedDate IS NULL ORDER BY AutoPrintID"));
+    for (const auto& row : rs.rows())
+        out << row.at(0).toString() + QLatin1Char(' ') + row.at(1).toString();
+    return out;
+}
+
+// What the viewer was handed while it showed.
+struct Handed {
+    QString request, admission, slip, user;
+    bool autoPrint = false;
+    int viewMode = -1;
+    QString status;
+};
+
+void expectViewer(MessageScript& ms, QList<Handed>& handed)
+{
+    ms.expectModal(QStringLiteral("frmLabResultViewer"), [&handed](QDialog*) {
+        frmAutoPrint& f = form<frmAutoPrint>();
+        auto* v = f.findChild<LabResultViewer*>(QStringLiteral("clslabViewer"));
+        Handed h;
+        if (v)
+            h = {v->RequestNum, v->IDNumber, v->CSNumber, v->UserID, v->AutoPrint, v->ViewMode, f.lblStatus->text()};
+        handed << h;
+        return int(QDialog::Rejected);
+    });
+}
+
+// Direct prints on a workstation without a printer become PDF files; the
+// tests leave none behind.
+void removePrintedFiles()
+{
+    QDir dir(reports::pdfFallbackFolder());
+    for (const QString& f : dir.entryList({QStringLiteral("RadioResult*.pdf")}, QDir::Files))
+        dir.remove(f);
+}
+
+} // namespace
+
+class TestVerifiedResults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        chartfixture::freshStart();
+        chartfixture::signInNurse();
+        hospital();
+        gStationID = QStringLiteral("OR");
+    }
+    void cleanup()
+    {
+        gReport.reset();
+        Forms::destroyAll();
+        removePrintedFiles();
+    }
+
+    // The alert opens the window; "Print All" prints every laboratory
+    // result without stopping, marks each, and with nothing left the window
+    // says so and closes; the poll that follows hides the alert.
+    void alertClearsWhenEverythingIsPrinted()
+    {
+        MainWindowFixture fx;
+        fx.setUp();
+        fx.setClient(QStringLiteral("HOJ"));
+        hospital();
+        lab(QStringLiteral("A1"), QStringLiteral("L-1"), QStringLiteral("CS-1"), QStringLiteral("CBC"), QStringLiteral("CBC"),
+            QStringLiteral("HEMATOLOGY"), QStringLiteral("120"), QString(), at(2024, 3, 2, 8));
+        lab(QStringLiteral("A2"), QStringLiteral("L-2"), QStringLiteral("CS-2"), QStringLiteral("K"), QStringLiteral("POTASSIUM"),
+            QStringLiteral("BLOOD CHEMISTRY"), QStringLiteral("4.1"), QString(), at(2024, 3, 2, 9));
+        verified(QStringLiteral("LB"), QStringLiteral("L-1"), QStringLiteral("A1"), QStringLiteral("SANTOS, ANA"), QStringLiteral("CBC"),
+                 at(2024, 3, 2, 10));
+        verified(QStringLiteral("LB"), QStringLiteral("L-2"), QStringLiteral("A2"), QStringLiteral("REYES, LINA"),
+                 QStringLiteral("POTASSIUM"), at(2024, 3, 2, 11));
+        mdiORMenu* m = nullptr;
+        {
+            MessageScript start;
+            m = &fx.start();
+            start.verifyDone();
+        }
+        QVERIFY(m->tmrComm->isActive());
+        m->tmrComm_Timer();
+        QVERIFY(!m->cmdCommunication->isHidden());
+
+        MessageScript ms;
+        QList<Handed> handed;
+        ms.expectModal(QStringLiteral("frmAutoPrint"), [](QDialog* dlg) {
+              press(dlg, QStringLiteral("cmdAll"));
+              return int(QDialog::Rejected);
+          }).withTitle(QStringLiteral("Verified Results"));
+        expectViewer(ms, handed);
+        expectViewer(ms, handed);
+        ms.expect(QStringLiteral("No results are available for printing."), QStringLiteral("Notification"), vbInformation, vbOK);
+        m->cmdCommunication->click();
+        ms.verifyDone();
+
+        QCOMPARE(handed.size(), 2);
+        QCOMPARE(handed[0].request, QStringLiteral("L-1"));
+        QCOMPARE(handed[0].admission, QStringLiteral("A1"));
+        QCOMPARE(handed[0].slip, QStringLiteral("CS-1"));
+        QCOMPARE(handed[0].user, QStringLiteral("NURSE01"));
+        QCOMPARE(handed[0].status, QStringLiteral("  Printing :  SANTOS, ANA's CBC result."));
+        QCOMPARE(handed[1].request, QStringLiteral("L-2"));
+        for (const Handed& h : handed) {
+            QVERIFY(h.autoPrint);
+            QCOMPARE(h.viewMode, 1);
+        }
+        QVERIFY(waiting().isEmpty());
+        QVERIFY(!form<frmAutoPrint>().isLoaded());
+        QVERIFY(m->cmdCommunication->isHidden());
+        QVERIFY(m->tmrComm->isActive());
+        fx.tearDown();
+    }
+
+    // One client looks at a tagged laboratory result before printing it;
+    // everywhere else, and in a run of all results, the viewer prints at
+    // once. Either way the request is marked printed.
+    void labViewerMode_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("autoPrint");
+        QTest::addColumn<int>("viewMode");
+        QTest::newRow("HOJ tagged") << "HOJ"
+                                    << "cmdPrint" << false << 0;
+        QTest::newRow("HOJ all") << "HOJ"
+                                 << "cmdAll" << true << 1;
+        QTest::newRow("other tagged") << "XQ"
+                                      << "cmdPrint" << true << 1;
+        QTest::newRow("other all") << "XQ"
+                                   << "cmdAll" << true << 1;
+    }
+    void labViewerMode()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, button);
+        QFETCH(bool, autoPrint);
+        QFETCH(int, viewMode);
+        gHospitalCode = client;
+        lab(QStringLiteral("A1"), QStringLiteral("L-1"), QStringLiteral("CS-1"), QStringLiteral("CBC"), QStringLiteral("CBC"),
+            QStringLiteral("HEMATOLOGY"), QStringLiteral("120"), QString(), at(2024, 3, 2, 8));
+        verified(QStringLiteral("LB"), QStringLiteral("L-1"), QStringLiteral("A1"), QStringLiteral("SANTOS, ANA"), QStringLiteral("CBC"),
+                 at(2024, 3, 2, 10));
+        verified(QStringLiteral("XR"), QStringLiteral("X-1"), QStringLiteral("A1"), QStringLiteral("SANTOS, ANA"),
+                 QStringLiteral("CHEST PA"), at(2024, 3, 2, 10));
+        MessageScript ms;
+        auto& f = form<frmAutoPrint>();
+        f.Load();
+        f.window()->show();
+        QVERIFY(!f.cmdPrint->isEnabled());
+        clickCell(f.grdResults, 1, 2);
+        QVERIFY(f.cmdPrint->isEnabled());
+        QList<Handed> handed;
+        expectViewer(ms, handed);
+        press(f.window(), button);
+        ms.verifyDone();
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed[0].autoPrint, autoPrint);
+        QCOMPARE(handed[0].viewMode, viewMode);
+        QCOMPARE(waiting(), QStringList{QStringLiteral("XR X-1")});
+        // The laboratory tab has nothing left; the X-ray tab is chosen.
+        QVERIFY(f.isLoaded());
+        QVERIFY(!f.tabViewResults->isTabEnabled(0));
+        QCOMPARE(f.tabViewResults->currentIndex(), 1);
+        // A run leaves "Print Tagged" as it was; its own print disarms it.
+        QCOMPARE(f.cmdPrint->isEnabledTo(f.tabViewResults->widget(0)), button == QLatin1String("cmdAll"));
+    }
+
+    // Only the tabs with rows can be chosen, the first of them chosen; the
+    // lists show their dates with seconds; with nothing at all the window
+    // says so and never shows.
+    void tabsFollowTheirLists()
+    {
+        QDateTime when(QDate(2026, 3, 5), QTime(16, 7, 9, 123));
+        verified(QStringLiteral("CT"), QStringLiteral("C-1"), QStringLiteral("A1"), QStringLiteral("SANTOS, ANA"),
+                 QStringLiteral("CT BRAIN"), when);
+        verified(QStringLiteral("CT"), QStringLiteral("C-2"), QStringLiteral("A2"), QStringLiteral("REYES, LINA"),
+                 QStringLiteral("CT CHEST"), when.addSecs(60));
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseResultsAutoPrint (StationID, IdNum, PatientName, DepartmentID, RequestNum,"
+                                    " ExamName, VerifiedDate) VALUES ('ICU', 'A2', 'REYES, LINA', 'XR', 'X-9', 'SKULL', ?)"),
+                     {when});
+        MessageScript ms;
+        auto& f = form<frmAutoPrint>();
+        f.Load();
+        QVERIFY(f.isLoaded());
+        for (int i : {0, 1, 3})
+            QVERIFY(!f.tabViewResults->isTabEnabled(i));
+        QVERIFY(f.tabViewResults->isTabEnabled(2));
+        QCOMPARE(f.tabViewResults->currentIndex(), 2);
+        QCOMPARE(rowsOf(f.mshflexRadiology(1), 1, 2), (QStringList{"SANTOS, ANA|CT BRAIN", "REYES, LINA|CT CHEST"}));
+        QCOMPARE(f.mshflexRadiology(1)->TextMatrix(1, 3), QStringLiteral("03/05/2026 04:07:09 PM"));
+        QCOMPARE(f.mshflexRadiology(1)->TextMatrix(1, 7), QStringLiteral("H1"));
+        QCOMPARE(f.mshflexRadiology(1)->TextMatrix(1, 10), QStringLiteral("45"));
+        f.Unload();
+
+        db().execute(QStringLiteral("DELETE FROM STATION..tbNurseResultsAutoPrint"));
+        ms.expect(QStringLiteral("No results are available for printing."), QStringLiteral("Notification"), vbInformation, vbOK);
+        f.Show(vbModal);
+        ms.verifyDone();
+        QVERIFY(!f.isLoaded());
+    }
+
+    // A tagged radiology result goes to the printer as the section's result
+    // report built from the list row and the reading, and is marked with
+    // its department; only its own tab is read again, and an emptied tab
+    // cannot be chosen any more, without a word.
+    void radiologyPrintTagged_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("section");
+        QTest::newRow("X-ray") << 1 << "XR"
+                               << "RADIOLOGY..tbXRResult"
+                               << "cmdPrintTag"
+                               << "X-RAY SECTION";
+        QTest::newRow("CT") << 2 << "CT"
+                            << "RADIOLOGY..tbCTResult"
+                            << "cmdPrintCT"
+                            << "CT-SCAN SECTION";
+        QTest::newRow("ultrasound") << 3 << "US"
+                                    << "RADIOLOGY..tbUlResult"
+                                    << "cmdPrintUltra"
+                                    << "ULTRASOUND SECTION";
+    }
+    void radiologyPrintTagged()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, department);
+        QFETCH(QString, table);
+        QFETCH(QString, button);
+        QFETCH(QString, section);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AttendingDr1 = 'R2' WHERE IdNum = 'A1'"));
+        radiology(table, QStringLiteral("A1"), QStringLiteral("R-1"), QStringLiteral("THE EXAM"), at(2024, 3, 2, 9), QStringLiteral("R1"),
+                  QStringLiteral("<p><b>IMPRESSION:</b> No active disease.</p>"));
+        db().execute(QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES ('NURSE01', 'A1', 'OLD PRINT')"));
+        verified(department, QStringLiteral("R-1"), QStringLiteral("A1"), QStringLiteral("SANTOS, ANA"), QStringLiteral("THE EXAM"),
+                 at(2024, 3, 2, 10));
+        verified(QStringLiteral("LB"), QStringLiteral("L-1"), QStringLiteral("A2"), QStringLiteral("REYES, LINA"), QStringLiteral("CBC"),
+                 at(2024, 3, 2, 10));
+        gHospNum = QStringLiteral("H2"); // the patient last chosen in the list, whoever the row is
+        MessageScript ms;
+        ms.allowContaining(QStringLiteral("No printer is installed. The report was saved as "));
+        auto& f = form<frmAutoPrint>();
+        f.Load();
+        f.window()->show();
+        f.tabViewResults->setCurrentIndex(tab);
+        FlexGrid* g = f.mshflexRadiology(tab - 1);
+        QVERIFY(!f.window()->findChild<QPushButton*>(button)->isEnabled());
+        clickCell(g, 1, 2);
+        press(f.window(), button);
+        ms.verifyDone();
+
+        QCOMPARE(waiting(), QStringList{QStringLiteral("LB L-1")});
+        const RecordSet rows = db().open(QStringLiteral("SELECT ExamName, Age, Sex, CivilStatus, Address, AttendingDr, Radiologist,"
+                                                        " TransDate, HospNum FROM RADIOLOGY..tbRadioResult"
+                                                        " WHERE UserID = 'NURSE01' AND AdmNum = 'A1'"));
+        QCOMPARE(rows.RecordCount(), 1);
+        QCOMPARE(rows.Fields(QStringLiteral("ExamName")).toString(), QStringLiteral("THE EXAM"));
+        QCOMPARE(rows.Fields(QStringLiteral("Age")).toString(), QStringLiteral("43"));
+        QCOMPARE(rows.Fields(QStringLiteral("Address")).toString(), QStringLiteral("PASIG"));
+        QCOMPARE(rows.Fields(QStringLiteral("AttendingDr")).toString(), QStringLiteral("VILLA, RAMON DIAZ"));
+        QCOMPARE(rows.Fields(QStringLiteral("Radiologist")).toString(), QStringLiteral("LUNA, ROSA MAGNO"));
+        QCOMPARE(rows.Fields(QStringLiteral("TransDate")).toString(), QStringLiteral("03/02/2024 10:00:00 AM"));
+
+        // The report the printer got, from those rows and the same values.
+        Open_Report(Report_Path(QStringLiteral("RadioResult.Rpt")),
+                    {section, QStringLiteral("H2"), gHospitalAddress, QStringLiteral("NURSE01"), QStringLiteral("A1")});
+        const QString text = gReport->toText();
+        for (const QString& part : {section, QStringLiteral("Name: SANTOS, ANA"), QStringLiteral("Examination: THE EXAM"),
+                                    QStringLiteral("IMPRESSION: No active disease."), QStringLiteral("LUNA, ROSA MAGNO")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral("\n") + text));
+        QVERIFY(!text.contains(QStringLiteral("OLD PRINT")));
+
+        QVERIFY(f.isLoaded());
+        QVERIFY(!f.tabViewResults->isTabEnabled(tab));
+        QVERIFY(f.tabViewResults->isTabEnabled(0));
+        QVERIFY(!f.window()->findChild<QPushButton*>(button)->isEnabled());
+    }
+
+    // In a run of the X-ray tab a request whose result is not on file is
+    // said once and stays listed; the rows around it print and leave.
+    void radiologyRunGoesOnPastAMissingResult()
+    {
+        for (const char* r : {"X-1", "X-3"})
+            radiology(QStringLiteral("RADIOLOGY..tbXRResult"), QStringLiteral("A1"), QString::fromLatin1(r), QStringLiteral("CHEST PA"),
+                      at(2024, 3, 2, 9), QStringLiteral("R1"), QStringLiteral("Clear lungs."));
+        for (const char* r : {"X-1", "X-2", "X-3"})
+            verified(QStringLiteral("XR"), QString::fromLatin1(r), QStringLiteral("A1"), QStringLiteral("SANTOS, ANA"),
+                     QStringLiteral("CHEST PA"), at(2024, 3, 2, 10));
+        MessageScript ms;
+        ms.allowContaining(QStringLiteral("No printer is installed. The report was saved as "));
+        ms.expect(QStringLiteral("The result of request X-2 is not on file; it stays in the list."), QStringLiteral("Notification"),
+                  vbInformation, vbOK);
+        auto& f = form<frmAutoPrint>();
+        f.Load();
+        f.window()->show();
+        QCOMPARE(f.tabViewResults->currentIndex(), 1);
+        press(f.window(), QStringLiteral("cmdXrayPrintAll"));
+        ms.verifyDone();
+        QCOMPARE(waiting(), QStringList{QStringLiteral("XR X-2")});
+        QVERIFY(f.isLoaded());
+        QCOMPARE(rowsOf(f.mshflexRadiology(0), 5, 5), QStringList{QStringLiteral("X-2")});
+        QVERIFY(f.lblXray->isHidden());
+        QCOMPARE(f.pbarXray->value(), 3);
+    }
+};
+
+QTEST_MAIN(TestVerifiedResults)
+#include "test_verifiedresults.moc"
