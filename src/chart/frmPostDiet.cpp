@@ -3,6 +3,7 @@
 #include "chart/frmFinal.h"
 #include "components/clsCodeSearch.h"
 #include "platform/db/connection.h"
+#include "platform/ui/columnlimit.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
@@ -75,6 +76,7 @@ void frmPostDiet::buildControls(QWidget* w)
     grid->addWidget(cmdSearchDiet, 1, 2);
     label("Remarks", 2);
     txtRemarks = addControl<QLineEdit>(w, "txtRemarks");
+    limitToColumn(txtRemarks, QStringLiteral("PATIENT_DATA..tbPatient2"), QStringLiteral("DietRemarks"));
     grid->addWidget(txtRemarks, 2, 1, 1, 2);
     chkExtraMeal = addControl<QCheckBox>(w, "chkExtraMeal");
     chkExtraMeal->setText(QStringLiteral("Extra Meal"));

@@ -1,5 +1,6 @@
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
+#include "platform/db/columnwidths.h"
 #include "platform/db/connection.h"
 #include "platform/db/serverfunctions.h"
 
@@ -77,6 +78,12 @@ const QList<Rule>& rules()
     return r;
 }
 
+// The column widths the connection enforces come from this schema.
+[[maybe_unused]] const bool columnWidthsKnown = [] {
+    columnwidths::setSource(&columnWidths);
+    return true;
+}();
+
 } // namespace
 
 QString toDialect(const QString& statement, int engine)
@@ -113,6 +120,48 @@ QStringList schemaStatements(int engine)
 }
 
 void createSchema(Connection& c) { createOrUpgrade(c); }
+
+columnwidths::Widths columnWidths()
+{
+    static const QRegularExpression create(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\S+?)\s*\((.*)\)\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression column(
+        QStringLiteral(R"re(^\s*"?([A-Za-z_][A-Za-z0-9_#$]*)"?\s+N?(?:(?:VAR)?CHAR\s*\(\s*(\d+|MAX)\s*\)|(TEXT)\b))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    columnwidths::Widths out;
+    for (const QString& s : neutralStatements()) {
+        const QRegularExpressionMatch m = create.match(s);
+        if (!m.hasMatch())
+            continue;
+        // A table another file already made keeps that definition, as on the engine.
+        const QString name = columnwidths::normaliseTableName(m.captured(1));
+        if (out.contains(name))
+            continue;
+        auto& table = out[name];
+        // Column definitions are split at the commas outside parentheses.
+        const QString body = m.captured(2);
+        int depth = 0;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= body.size(); ++i) {
+            const QChar ch = i < body.size() ? body.at(i) : QLatin1Char(',');
+            if (ch == QLatin1Char('('))
+                ++depth;
+            else if (ch == QLatin1Char(')'))
+                --depth;
+            if (ch != QLatin1Char(',') || depth != 0)
+                continue;
+            const QRegularExpressionMatch c = column.match(body.mid(start, i - start));
+            start = i + 1;
+            if (!c.hasMatch())
+                continue;
+            bool sized = false;
+            const int width = c.captured(2).toInt(&sized);
+            table.insert(c.captured(1).toLower(), {c.captured(1), sized ? width : kLongTextWidth});
+        }
+    }
+    return out;
+}
 
 QStringList tables()
 {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/columnwidths.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,15 @@ QString toDialect(const QString& statement, int engine);
 // connection's engine; creating again is harmless (tables that exist stay).
 QStringList schemaStatements(int engine);
 void createSchema(Connection& c);
+
+// The characters a long-text column (TEXT) holds. The engines would take
+// any length; a bound keeps a pasted book out of a note.
+inline constexpr int kLongTextWidth = 65535;
+
+// Every text column the schema declares, with its width: VARCHAR(n) and
+// CHAR(n) hold n characters, TEXT and VARCHAR(MAX) kLongTextWidth. The
+// connection refuses longer text with this (the layer registers it).
+columnwidths::Widths columnWidths();
 
 // Every table the schema defines, as "DB..table".
 QStringList tables();

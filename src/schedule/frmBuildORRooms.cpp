@@ -1,6 +1,7 @@
 #include "schedule/frmBuildORRooms.h"
 
 #include "platform/db/connection.h"
+#include "platform/ui/columnlimit.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
 #include "schedule/modScheduleCommon.h"
@@ -95,6 +96,7 @@ void frmBuildORRooms::buildControls(QWidget* w)
     txtRoomID->setReadOnly(true);
     newForm->addRow(QStringLiteral("Room ID:"), txtRoomID);
     txtRoomName = addControl<QLineEdit>(Frame10, "txtRoomName");
+    limitToColumn(txtRoomName, QStringLiteral("SCHEDULE..tbORRoom"), QStringLiteral("RoomName"));
     newForm->addRow(QStringLiteral("Room Name:"), txtRoomName);
     chkActive = addControl<QCheckBox>(Frame10, "chkActive");
     chkActive->setText(QStringLiteral("Active"));
@@ -110,6 +112,7 @@ void frmBuildORRooms::buildControls(QWidget* w)
     txtIDedit->setReadOnly(true);
     editForm->addRow(QStringLiteral("Room ID:"), txtIDedit);
     txtNameEdit = addControl<QLineEdit>(Frame11, "txtNameEdit");
+    limitToColumn(txtNameEdit, QStringLiteral("SCHEDULE..tbORRoom"), QStringLiteral("RoomName"));
     editForm->addRow(QStringLiteral("Room Name:"), txtNameEdit);
     chkActiveEdit = addControl<QCheckBox>(Frame11, "chkActiveEdit");
     chkActiveEdit->setText(QStringLiteral("Active"));

@@ -16,7 +16,7 @@ void requests()
 {
     const char* const rows[][6] = {
         // ItemID, RevenueID, StationID, PrintGroup, Stat, SpecimenID
-        {"101", "LB", "OR", "G1", " Y ", "S1"}, {"102", "LB", "OR", "G1", "Y", ""},
+        {"101", "LB", "OR", "G1", "Y", "S1"}, {"102", "LB", "OR", "G1", "Y", ""},
         {"LB0105", "LB", "OR", "G2", "N", ""}, {"102", "LB", "ER", "G9", "N", ""}, {"201", "XR", "OR", "G1", "N", ""},
     };
     int n = 0;

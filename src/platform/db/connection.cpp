@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/clock.h"
+#include "platform/db/columnwidths.h"
 #include "platform/db/procedures.h"
 #include "platform/db/serverfunctions.h"
 #include "platform/db/session.h"
@@ -532,6 +533,10 @@ void Connection::raw(const QString& sql)
 
 int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows)
 {
+    // Text longer than its column is refused here, for every save of the
+    // program and every stored procedure alike, before the server sees it.
+    columnwidths::check(sql, params);
+
     // One attempt at the statement.
     auto once = [&]() -> int {
         QVariantList values;
