@@ -44,14 +44,15 @@ void loadDemoProfile(Connection& c); // allergies and nursing profiles of the fi
 void loadDemoPickers(Connection& c); // admission types, vessels, referring hospitals, insurer memberships
 void loadDemoReports2(Connection& c); // equipment and oxygen lines of this month for the department's reports
 void loadDemoOperationRecord(Connection& c); // insurer procedures and scale, posted procedures, an operation record
-void loadDemoCharges(Connection& c);   // charged departments, drug and supply master, oxygen
-void loadDemoPharmacy(Connection& c);  // item kinds and routes, generics, antibiotic class, transcription counter
-void loadDemoOrders(Connection& c);    // chart catalogues, other departments, station reports, department flags, requests
-void loadDemoExams(Connection& c);     // departmental examination catalogues, hemodialysis look-ups
+void loadDemoCharges(Connection& c); // charged departments, drug and supply master, oxygen
+void loadDemoPharmacy(Connection& c); // item kinds and routes, generics, antibiotic class, transcription counter
+void loadDemoOrders(Connection& c); // chart catalogues, other departments, station reports, department flags, requests
+void loadDemoExams(Connection& c); // departmental examination catalogues, hemodialysis look-ups
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
-void loadDemoReports(Connection& c);   // laboratory results of the first admitted patient
-void loadDemoResults(Connection& c);   // radiology and laboratory results, panic values, released results
-void loadDemoCaseRate(Connection& c);  // case-rate packages, roles, billing checklist items, the case-rate switches
+void loadDemoReports(Connection& c); // laboratory results of the first admitted patient
+void loadDemoResults(Connection& c); // radiology and laboratory results, panic values, released results
+void loadDemoDepartmentResults(Connection& c); // heart-station forms' data, blood gases, rehabilitation, nuclear, neurology
+void loadDemoCaseRate(Connection& c); // case-rate packages, roles, billing checklist items, the case-rate switches
 void loadDemoDischarge(Connection& c); // ICD-10 codes; discharge orders, notices and home-care templates
 void loadDemoAssessments(Connection& c); // the assessment counter and a cash-basis admission's assessments
 
