@@ -17,6 +17,7 @@
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 #include "support/testuser.h"
 
 #include <QApplication>
@@ -341,6 +342,36 @@ private slots:
             QVERIFY(s.report->toText().contains(QStringLiteral("LOGGED EXAM")));
         }
         QVERIFY(!chart.Results->cmdExitResultE[2]->isEnabled());
+        m_messages->verifyDone();
+    }
+
+    // A form that cannot be read is reported with the common message. A
+    // row's own View then stays armed for another try; a package reports
+    // inside and ends as a View that ran through.
+    void viewFailure_data()
+    {
+        QTest::addColumn<bool>("package");
+        QTest::addColumn<bool>("armedAfter");
+        QTest::newRow("row's own form") << false << true;
+        QTest::newRow("package") << true << false;
+    }
+    void viewFailure()
+    {
+        QFETCH(bool, package);
+        QFETCH(bool, armedAfter);
+        heart(QStringLiteral("H-1"), QStringLiteral("AORTA"), package ? QString() : QStringLiteral("B"), QStringLiteral("E"), 2);
+        if (package) {
+            db().execute(QStringLiteral("INSERT INTO CARDIO..tbHeartResult (RequestNum, IdNum, ExamName, FormCode) VALUES ('X-1', 'A2', 'AORTA', 'B')"));
+            db().execute(QStringLiteral("INSERT INTO CARDIO..tbHrtPackageExam (IdNum, PackageRequestNum, RequestNum) VALUES ('A1', 'H-1', 'X-1')"));
+        }
+        frmFinal& chart = openHeartPage();
+        clickCell(chart.Results->mshflexHeart, 1, 1);
+        testdb::dropTable(QStringLiteral("CARDIO..tbHrtMeasurement"));
+        m_messages->expectContaining(QStringLiteral("Please notify your IT department.")).withTitle(QStringLiteral("Notification"));
+        press(chart.window(), QStringLiteral("cmdExitResultE_2"));
+        testdb::restoreSchema();
+        QCOMPARE(shownForms(), QStringList{});
+        QCOMPARE(chart.Results->cmdExitResultE[2]->isEnabled(), armedAfter);
         m_messages->verifyDone();
     }
 
