@@ -217,6 +217,7 @@ void loadDemoData(Connection& c)
     loadDemoNursingRecords(c);
     loadDemoReports(c);
     loadDemoResults(c);
+    loadDemoDepartmentResults(c);
     loadDemoCaseRate(c);
     loadDemoDischarge(c);
     loadDemoAssessments(c);

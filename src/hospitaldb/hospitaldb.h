@@ -62,6 +62,7 @@ void loadDemoExams(Connection& c); // departmental examination catalogues, hemod
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
 void loadDemoReports(Connection& c); // laboratory results of the first admitted patient
 void loadDemoResults(Connection& c); // radiology and laboratory results, panic values, released results
+void loadDemoDepartmentResults(Connection& c); // heart-station forms' data, blood gases, rehabilitation, nuclear, neurology
 void loadDemoCaseRate(Connection& c); // case-rate packages, roles, billing checklist items, the case-rate switches
 void loadDemoDischarge(Connection& c); // ICD-10 codes; discharge orders, notices and home-care templates
 void loadDemoAssessments(Connection& c); // the assessment counter and a cash-basis admission's assessments

@@ -6,14 +6,15 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
 #include "results/boundlist.h"
+#include "results/clsHeartViewer.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 #include "shared/modReports.h"
-#include "shared/standinwindow.h"
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -59,6 +60,36 @@ int nextRow(FlexGrid* g)
         return 1;
     g->setRows(g->Rows() + 1);
     return g->Rows() - 1;
+}
+
+// Fills a rebuilt grid from a list procedure: one row per record, columns
+// 1 on from the named fields, a null as empty text. The grid is enabled
+// only while it holds a result. Returns whether there was any.
+bool loadList(FlexGrid* g, const QString& procedure, const QString& idNum, std::initializer_list<const char*> fields)
+{
+    RecordSet rs = db().call(procedure, {idNum});
+    g->setEnabled(!rs.Eof());
+    const bool any = !rs.Eof();
+    // One repaint for the whole list, also when a record fails half-way.
+    struct Fill {
+        FlexGrid* g;
+        explicit Fill(FlexGrid* grid) : g(grid) { g->beginFill(); }
+        ~Fill() { g->endFill(); }
+    } fill(g);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const int r = nextRow(g);
+        int c = 1;
+        for (const char* f : fields)
+            g->setTextMatrix(r, c++, results::CellText(rs.Fields(QString::fromLatin1(f))));
+    }
+    return any;
+}
+
+// The doctor of a nuclear or pulmonary row: last name, " , ", first and
+// middle name.
+QString doctorOf(const FlexGrid* g, int r)
+{
+    return g->TextMatrix(r, 5) + QStringLiteral(" , ") + g->TextMatrix(r, 6) + QStringLiteral(" ") + g->TextMatrix(r, 7);
 }
 
 } // namespace
@@ -113,6 +144,9 @@ pgChartResults::pgChartResults(QWidget* parent)
     buildLabPage();
 
     buildHeartPage();
+    buildPTPage();
+    buildNuclearPage();
+    buildNeuroPage();
 
     QWidget* pulmo = tabSSTab2->widget(7);
     auto* pulmoLayout = static_cast<QVBoxLayout*>(pulmo->layout());
@@ -157,8 +191,8 @@ pgChartResults::pgChartResults(QWidget* parent)
     pulmoButtons->addWidget(cmdPulmo0);
     pulmoButtons->addWidget(cmdPulmo1);
     pulmoLayout->addLayout(pulmoButtons);
-    connect(cmdPulmo0, &QPushButton::clicked, this, [this] { Get_PulmoResults(); });
-    connect(cmdPulmo1, &QPushButton::clicked, this, [] { Show_NotAvailable(QStringLiteral("Pulmonary result reports")); });
+    connect(cmdPulmo0, &QPushButton::clicked, this, [this] { cmdPulmo_Click(0); });
+    connect(cmdPulmo1, &QPushButton::clicked, this, [this] { cmdPulmo_Click(1); });
     connect(mshflexPulmo, &FlexGrid::Click, this, &pgChartResults::mshflexPulmo_Click);
 
     connect(tabSSTab2, &QTabWidget::currentChanged, this, &pgChartResults::tabSSTab2_Click);
@@ -267,19 +301,22 @@ void pgChartResults::Get_XrayResults()
         for (QLabel* l : p->values)
             l->clear();
     xray.interp->clear();
-    loadRadiology(xray, [this] { return NurseResults().GetResults(QString(), admission(), QStringLiteral("1")); }, false);
+    loadRadiology(
+        xray, [this] { return NurseResults().GetResults(QString(), admission(), QStringLiteral("1")); }, false);
 }
 
 void pgChartResults::Get_UltraResults()
 {
     m_loads << 1;
-    loadRadiology(ultra, [this] { return NurseResults().GetResults(QString(), admission(), QStringLiteral("2")); }, true);
+    loadRadiology(
+        ultra, [this] { return NurseResults().GetResults(QString(), admission(), QStringLiteral("2")); }, true);
 }
 
 void pgChartResults::Get_CTResults()
 {
     m_loads << 2;
-    loadRadiology(ct, [this] { return NurseResults().GetResults(QString(), admission(), QStringLiteral("3")); }, true);
+    loadRadiology(
+        ct, [this] { return NurseResults().GetResults(QString(), admission(), QStringLiteral("3")); }, true);
 }
 
 void pgChartResults::Get_WCResults()
@@ -287,7 +324,8 @@ void pgChartResults::Get_WCResults()
     m_loads << 9;
     for (QLabel* l : wc.values)
         l->clear();
-    loadRadiology(wc, [this] { return db().call(QStringLiteral("STATION..Nurse_GetWC"), {admission().trimmed()}); }, false);
+    loadRadiology(
+        wc, [this] { return db().call(QStringLiteral("STATION..Nurse_GetWC"), {admission().trimmed()}); }, false);
     // Without results there is no row to choose.
     wc.grid->setEnabled(!(wc.grid->TextMatrix(1, 1).isEmpty() && wc.grid->Rows() == 2));
 }
@@ -297,14 +335,11 @@ void pgChartResults::Get_MRIResults()
     m_loads << 10;
     for (QLabel* l : mri.values)
         l->clear();
-    loadRadiology(mri, [this] { return db().call(QStringLiteral("STATION..Nurse_GetMRI"), {admission().trimmed()}); }, false);
+    loadRadiology(
+        mri, [this] { return db().call(QStringLiteral("STATION..Nurse_GetMRI"), {admission().trimmed()}); }, false);
     // Without results there is no row to choose.
     mri.grid->setEnabled(!(mri.grid->TextMatrix(1, 1).isEmpty() && mri.grid->Rows() == 2));
 }
-
-void pgChartResults::Get_PTResults() { m_loads << 5; }
-void pgChartResults::Get_NuclearResults() { m_loads << 6; }
-void pgChartResults::Get_NeuroResults() { m_loads << 8; }
 
 void pgChartResults::viewRadiology(RadiologyPage& page, const QString& statement)
 {
@@ -478,10 +513,10 @@ void pgChartResults::buildHeartPage()
     }
     cmdExitResultE[2]->setEnabled(false);
     layout->addLayout(row);
-    connect(cmdExitResultE[1], &QPushButton::clicked, this, [this] { Get_HeartResults(); });
-    // The heart station's report forms are not built yet.
-    connect(cmdExitResultE[2], &QPushButton::clicked, this, [] { Show_NotAvailable(QStringLiteral("Heart-station reports")); });
+    connect(cmdExitResultE[1], &QPushButton::clicked, this, [this] { cmdExitResultE_Click(1); });
+    connect(cmdExitResultE[2], &QPushButton::clicked, this, [this] { cmdExitResultE_Click(2); });
     connect(mshflexHeart, &FlexGrid::Click, this, &pgChartResults::mshflexHeart_Click);
+    connect(mshflexHeart, &FlexGrid::DblClick, this, &pgChartResults::mshflexHeart_DblClick);
 }
 
 void pgChartResults::Get_HeartResults()
@@ -610,4 +645,366 @@ void pgChartResults::mshflexPulmo_Click()
     lblPulmoInfo[8]->setText(g->TextMatrix(r, 2));
     lblPulmoInfo[9]->setText(g->TextMatrix(r, 5) + QStringLiteral(" , ") + g->TextMatrix(r, 6) + QStringLiteral(" ") + g->TextMatrix(r, 7));
     txtPulmoInterpretation->setPlainText(g->TextMatrix(r, 8));
+}
+
+// --- heart-station staging and reports ----------------------------------------
+
+void pgChartResults::mshflexHeart_DblClick()
+{
+    FlexGrid* g = mshflexHeart;
+    const int r = g->Row();
+    if (r < 1)
+        return;
+    const QString reader = g->TextMatrix(r, 8).trimmed();
+    const bool ecg = reader == QLatin1String("E");
+    if (!ecg && reader != QLatin1String("R"))
+        return;
+    Guarded([&] {
+        const RecordSet rs = db().call(QStringLiteral("sp_hrtsearchresult"), {reader, g->TextMatrix(r, 1).trimmed()});
+        if (rs.Eof())
+            return;
+        const ResultsPatient p = patient ? patient() : ResultsPatient();
+        // The reader's entries keep the blank the report record has always
+        // carried after each of them.
+        auto entry = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)).toString() + QLatin1Char(' '); };
+        if (ecg)
+            db().call(QStringLiteral("Nurse_addecg_rep"),
+                      {entry("rhythm"), entry("atrial"), entry("ventric"), entry("pwave"), entry("pr_inter"), entry("qrs"), entry("st_seg"),
+                       entry("twave"), entry("qt_inter"), entry("interpret"), p.txtPatient, p.txtId, p.txtAge, g->TextMatrix(r, 4),
+                       entry("ExamTime"), p.txtRoom, lblHEart[10]->text(), lblHEart[11]->text(), entry("ResidentID"), entry("bp"),
+                       entry("WT")});
+        else
+            // The third value names the request the reading belongs to.
+            db().call(QStringLiteral("Nurse_addpulmo_rep"),
+                      {p.txtPatient, p.txtAge, g->TextMatrix(r, 1).trimmed(), p.txtRoom, p.txtSex, lblHEart[10]->text(),
+                       entry("Transtime"), entry("Height"), g->TextMatrix(r, 4), entry("result"), lblHEart[11]->text(), p.txtId});
+    });
+}
+
+void pgChartResults::cmdExitResultE_Click(int Index)
+{
+    if (Index == 1) {
+        Get_HeartResults();
+        cmdExitResultE[2]->setEnabled(false);
+        return;
+    }
+    Guarded([&] {
+        FlexGrid* g = mshflexHeart;
+        const int r = qMax(1, g->Row()); // row 1 until a row is chosen
+        const QString q = g->TextMatrix(r, 1).trimmed();
+        if (gHospitalCode == QLatin1String("TAVO")) {
+            HeartViewer().ViewHeartResult(q);
+        } else {
+            // Compared as it stands: a lower-case or padded code names no form.
+            const QString code = g->TextMatrix(r, 5);
+            if (code.isEmpty())
+                Show_HeartPackageResults(admission(), q);
+            else
+                openHeartForm(code, q, false, r);
+        }
+        // Each View needs a fresh choice of row.
+        cmdExitResultE[2]->setEnabled(false);
+    });
+}
+
+void pgChartResults::openHeartForm(const QString& code, const QString& q, bool fromPackage, int row)
+{
+    struct Form {
+        QString file, title;
+    };
+    QList<Form> forms;
+    auto form = [](const char* file, const char* title) { return Form{QString::fromLatin1(file), QString::fromLatin1(title)}; };
+    if (code == QLatin1String("A"))
+        forms = {form("Exam_2DEcho_Adult.rpt", "Echocardiographic Report")};
+    else if (code == QLatin1String("B"))
+        forms = {form("AbdominalAorta2.rpt", "Abdominal Aorta Examination")};
+    else if (code == QLatin1String("C") || code == QLatin1String("F"))
+        forms = {form("Carotid.rpt", "Carotid Examination"), form("Carotid2.rpt", "Carotid Examination")};
+    else if (code == QLatin1String("D"))
+        forms = {form("ArterialLower.rpt", "Arterial Lower Evaluation"), form("ArterialLower2.rpt", "Arterial Duplex Scan")};
+    else if (code == QLatin1String("E"))
+        forms = {form("ArterialUpper.rpt", "Arterial Evaluation"), form("ArterialUpper2.rpt", "Arterial Duplex Scan")};
+    else if (code == QLatin1String("G")) {
+        // One client's renal form is for every reader but D11.
+        const bool second = !fromPackage && gHospitalCode == QLatin1String("CADO")
+            && mshflexHeart->TextMatrix(row, 8) != QLatin1String("D11");
+        forms = {form(second ? "RenalArtery1.rpt" : "RenalArtery.rpt", "Renal Artery Duplex Scan")};
+    } else if (code == QLatin1String("H") || code == QLatin1String("M"))
+        forms = {form("Transcranial.rpt", "Transcranial Ultrasonography")};
+    else if (code == QLatin1String("I"))
+        forms = {form("ResultECG.rpt", "ECG Examination")};
+    else if (code == QLatin1String("J"))
+        forms = {form("Exam_Hemodynamic.rpt", "Hemodynamic Cardiovascular Laboratory")};
+    else if (code == QLatin1String("K"))
+        forms = {form("VenousUpper.rpt", "Venous Upper Examination")};
+    else if (code == QLatin1String("L"))
+        forms = {form("VenousLower.rpt", "VenousLower")};
+
+    const ResultsPatient p = patient ? patient() : ResultsPatient();
+    const QString attending = lblHEart[10]->text(), cardiologist = lblHEart[11]->text();
+    QVariantList params;
+    if (code == QLatin1String("A") && fromPackage)
+        params = {q, p.txtPatient, gChartAddress, p.txtAge, p.txtSex, p.txtRoom, attending, QString(), QString(), cardiologist, q};
+    else if (code == QLatin1String("A"))
+        params = {gHospitalAddress, q, p.txtPatient, gChartAddress, p.txtAge, p.txtSex, attending, QString(), QString(), QString(),
+                  QString(), p.txtRoom, QString(), QString(), q};
+    else if (code == QLatin1String("J"))
+        params = {q, p.txtPatient, attending, cardiologist};
+    else
+        params = {q};
+    // The venous-lower form may always be printed and exported; so may the
+    // forms of a package.
+    const bool locked = !fromPackage && code != QLatin1String("L") && gSettings->DisablePrintAllResults();
+    for (const Form& f : forms) {
+        Open_Report(Report_Path(f.file), params);
+        Show_Report(false, f.title, false, false, locked);
+    }
+}
+
+void pgChartResults::Show_HeartPackageResults(const QString& IdNum, const QString& RequestNum)
+{
+    Guarded([&] {
+        RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_HS_Result_PackageExams"), {IdNum.trimmed(), RequestNum.trimmed()});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString code = rs.Fields(QStringLiteral("FormType")).toString().trimmed();
+            const QString q = rs.Fields(QStringLiteral("RequestNum")).toString().trimmed();
+            // An examination without a form (N, T, not resulted yet) opens nothing.
+            if (!code.isEmpty())
+                openHeartForm(code, q, true, mshflexHeart->Row());
+        }
+    });
+}
+
+// --- rehabilitation, nuclear, neurology ---------------------------------------
+
+void pgChartResults::buildPTPage()
+{
+    QWidget* page = tabSSTab2->widget(5);
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    auto* head = new QLabel(QStringLiteral("List of Examinations"), page);
+    head->setObjectName(QStringLiteral("lblPT"));
+    layout->addWidget(head);
+    mshflexPT = new FlexGrid(page);
+    mshflexPT->setObjectName(QStringLiteral("mshflexPT"));
+    layout->addWidget(mshflexPT, 2);
+    auto* boxes = new QHBoxLayout;
+    const char* captions[] = {"Result", "Initial Evaluation", "Endorsement"};
+    for (int i = 0; i < 3; ++i) {
+        auto* frame = new QGroupBox(QString::fromLatin1(captions[i]), page);
+        frame->setObjectName(QStringLiteral("fraPT_%1").arg(i));
+        auto* inner = new QVBoxLayout(frame);
+        txtPT[i] = new QTextEdit(frame);
+        txtPT[i]->setObjectName(QStringLiteral("txtPT_%1").arg(i));
+        txtPT[i]->setReadOnly(true);
+        inner->addWidget(txtPT[i]);
+        boxes->addWidget(frame);
+    }
+    layout->addLayout(boxes, 1);
+    connect(mshflexPT, &FlexGrid::Click, this, &pgChartResults::mshflexPT_Click);
+}
+
+void pgChartResults::Get_PTResults()
+{
+    m_loads << 5;
+    static const int widths[] = {1000, 1000, 2500, 1200, 2000, 2000, 2000};
+    rebuildGrid(mshflexPT, QStringLiteral(" |<REF. NO |<REQ. NO |<EXAM. NAME |<RESULT DATE |<RESULT |<INITIALEVALUATION |<ENDORSEMENT "),
+                widths, 7);
+    for (QTextEdit* box : txtPT)
+        box->clear();
+    // A result without an evaluation or endorsement yet shows those empty.
+    Guarded([&] {
+        loadList(mshflexPT, QStringLiteral("STATION..Nurse_GetPT"), admission(),
+                 {"REF. NO", "REQ. NO", "EXAM. NAME", "RESULT DATE", "result", "INITIALEVALUATION", "Endorsement"});
+    });
+}
+
+void pgChartResults::mshflexPT_Click()
+{
+    for (QTextEdit* box : txtPT)
+        box->clear();
+    const int r = mshflexPT->Row();
+    if (r < 1)
+        return;
+    for (int i = 0; i < 3; ++i)
+        txtPT[i]->setPlainText(mshflexPT->TextMatrix(r, 5 + i));
+}
+
+void pgChartResults::buildNuclearPage()
+{
+    QWidget* page = tabSSTab2->widget(6);
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* head = new QLabel(QStringLiteral("List of Examinations"), page);
+    head->setObjectName(QStringLiteral("lblHead_7"));
+    left->addWidget(head);
+    mshflexNuclear = new FlexGrid(page);
+    mshflexNuclear->setObjectName(QStringLiteral("mshflexNuclear"));
+    left->addWidget(mshflexNuclear, 1);
+    top->addLayout(left, 3);
+    auto* info = new QGridLayout;
+    const char* captions[] = {"Trans. No.", "Exam Name", "Trans. Date", "Attending Dr.", "Result Date"};
+    const int valueBeside[] = {5, 8, 6, 9, 7};
+    for (int i = 0; i < 10; ++i) {
+        lblNuclearInfo[i] = new QLabel(i < 5 ? QString::fromLatin1(captions[i]) : QString(), page);
+        lblNuclearInfo[i]->setObjectName(QStringLiteral("lblNuclearInfo_%1").arg(i));
+    }
+    for (int i = 0; i < 5; ++i) {
+        info->addWidget(lblNuclearInfo[i], i, 0);
+        info->addWidget(lblNuclearInfo[valueBeside[i]], i, 1);
+    }
+    info->setColumnStretch(1, 1);
+    info->setRowStretch(5, 1);
+    top->addLayout(info, 2);
+    layout->addLayout(top, 1);
+    auto* interpHead = new QLabel(QStringLiteral("Interpretation"), page);
+    interpHead->setObjectName(QStringLiteral("lblHead_6"));
+    layout->addWidget(interpHead);
+    auto* frame = new QFrame(page);
+    frame->setObjectName(QStringLiteral("fraInterpretation"));
+    auto* inner = new QVBoxLayout(frame);
+    txtNucInterp = new QTextEdit(frame);
+    txtNucInterp->setObjectName(QStringLiteral("txtNucInterp"));
+    txtNucInterp->setReadOnly(true);
+    inner->addWidget(txtNucInterp);
+    layout->addWidget(frame, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    cmdNuclear0 = new QPushButton(QStringLiteral("Refresh"), page);
+    cmdNuclear0->setObjectName(QStringLiteral("cmdNuclear_0"));
+    buttons->addWidget(cmdNuclear0);
+    layout->addLayout(buttons);
+    connect(cmdNuclear0, &QPushButton::clicked, this, [this] { cmdNuclear_Click(0); });
+    connect(mshflexNuclear, &FlexGrid::Click, this, &pgChartResults::mshflexNuclear_Click);
+}
+
+void pgChartResults::Get_NuclearResults()
+{
+    m_loads << 6;
+    rebuildGrid(mshflexNuclear, kRadiologyFormat, kRadiologyWidths, 8);
+    for (int i = 5; i < 10; ++i)
+        lblNuclearInfo[i]->clear();
+    txtNucInterp->clear();
+    Guarded([&] {
+        loadList(mshflexNuclear, QStringLiteral("STATION..Nurse_GetNuclear"), admission(),
+                 {"TRANS. NO.", "EXAM. NAME", "TRANS. DATE", "RESULT DATE", "DR. LASTNAME", "DR. FIRSTNAME", "Dr. MiddleName",
+                  "Interpretation"});
+    });
+}
+
+void pgChartResults::mshflexNuclear_Click()
+{
+    for (int i = 5; i < 10; ++i)
+        lblNuclearInfo[i]->clear();
+    txtNucInterp->clear();
+    FlexGrid* g = mshflexNuclear;
+    const int r = g->Row();
+    if (g->Rows() <= 1 || r < 1)
+        return;
+    lblNuclearInfo[5]->setText(g->TextMatrix(r, 1));
+    lblNuclearInfo[6]->setText(g->TextMatrix(r, 3));
+    lblNuclearInfo[7]->setText(g->TextMatrix(r, 4));
+    lblNuclearInfo[8]->setText(g->TextMatrix(r, 2));
+    lblNuclearInfo[9]->setText(doctorOf(g, r));
+    txtNucInterp->setPlainText(g->TextMatrix(r, 8));
+}
+
+void pgChartResults::cmdNuclear_Click(int Index)
+{
+    if (Index == 0)
+        Get_NuclearResults();
+}
+
+void pgChartResults::buildNeuroPage()
+{
+    QWidget* page = tabSSTab2->widget(8);
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    mshflexNeuro = new FlexGrid(page);
+    mshflexNeuro->setObjectName(QStringLiteral("mshflexNeuro"));
+    layout->addWidget(mshflexNeuro, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    const char* captions[] = {"Refresh", "View"};
+    for (int i = 0; i < 2; ++i) {
+        cmdNeuro[i] = new QPushButton(QString::fromLatin1(captions[i]), page);
+        cmdNeuro[i]->setObjectName(QStringLiteral("cmdNeuro_%1").arg(i));
+        buttons->addWidget(cmdNeuro[i]);
+        connect(cmdNeuro[i], &QPushButton::clicked, this, [this, i] { cmdNeuro_Click(i); });
+    }
+    cmdNeuro[1]->setEnabled(false);
+    layout->addLayout(buttons);
+    connect(mshflexNeuro, &FlexGrid::Click, this, &pgChartResults::mshflexNeuro_Click);
+}
+
+void pgChartResults::Get_NeuroResults()
+{
+    m_loads << 8;
+    static const int widths[] = {1000, 3000, 2000, 1000, 1000, 1000, 1000};
+    rebuildGrid(mshflexNeuro,
+                QStringLiteral(" |<Exam. No  |<Exam. Name               |<Trans. Date        |<Charge Slip|<Request No.|<Section|<File Number"),
+                widths, 7);
+    Guarded([&] {
+        if (!loadList(mshflexNeuro, QStringLiteral("STATION..Nurse_GetNeuro"), admission(),
+                      {"Code", "Description", "Request Date/Time", "Charge Slip", "Request No.", "Section", "File Number"}))
+            cmdNeuro[1]->setEnabled(false);
+    });
+}
+
+void pgChartResults::mshflexNeuro_Click()
+{
+    cmdNeuro[1]->setEnabled(true);
+}
+
+void pgChartResults::cmdNeuro_Click(int Index)
+{
+    if (Index == 0) {
+        Get_NeuroResults();
+        return;
+    }
+    if (Index != 1)
+        return;
+    Guarded([&] {
+        FlexGrid* g = mshflexNeuro;
+        const int r = qMax(1, g->Row()); // row 1 until a row is chosen
+        const QString file = g->TextMatrix(r, 7).trimmed();
+        const QString caption = QStringLiteral("Neurology Results Viewing");
+        if (g->TextMatrix(r, 6).trimmed() == QLatin1String("A")) {
+            Open_Report(Report_Path(QStringLiteral("EEGReport.Rpt")), {file});
+            // The EEG tracing's report is always printable.
+            Show_Report(false, caption, false, false, false);
+            return;
+        }
+        const QString hospNum = (patient ? patient() : ResultsPatient()).txtPno.trimmed();
+        Open_Report(Report_Path(QStringLiteral("EMG-NCVReport.Rpt")), {file});
+        Open_SubReport(QStringLiteral("NCVDataReport"), {file, hospNum});
+        Open_SubReport(QStringLiteral("EMGDataReport"), {file, hospNum});
+        Show_Report(false, caption, false, false, gSettings->DisablePrintAllResults());
+    });
+}
+
+// --- pulmonary reports ----------------------------------------------------------
+
+void pgChartResults::cmdPulmo_Click(int Index)
+{
+    if (Index == 0) {
+        Get_PulmoResults();
+        return;
+    }
+    Guarded([&] {
+        FlexGrid* g = mshflexPulmo;
+        const int r = qMax(1, g->Row()); // row 1 until a row is chosen
+        if (gHospitalCode != QLatin1String("TAVO")) {
+            // Only an arterial blood gas has a printed form here.
+            if (g->TextMatrix(r, 9) != QLatin1String("A"))
+                return;
+            Open_Report(Report_Path(QStringLiteral("ABGResult.Rpt")), {g->TextMatrix(r, 1), gHospNum.trimmed(), gHospitalAddress.trimmed()});
+            Show_Report(false, QStringLiteral("ABG RESULT"), false, false, gSettings->DisablePrintAllResults());
+            return;
+        }
+        const ResultsPatient p = patient ? patient() : ResultsPatient();
+        Open_Report(Report_Path(QStringLiteral("PulmoResult_ABG_WithNValues.rpt")),
+                    {QString(), gHospitalAddress, QString(), p.txtPatient, p.txtAge, p.txtSex, p.txtPno, p.txtRoom, p.txtDoctor2,
+                     g->TextMatrix(r, 1).trimmed(), gCurrentUser ? gCurrentUser->EmployeeName() : QString()});
+        Show_Report(false, QStringLiteral("Pulmo Result"), false, false, gSettings->DisablePrintAllResults());
+    });
 }

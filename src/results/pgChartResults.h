@@ -8,7 +8,9 @@
 // The radiology pages (X-ray, ultrasound, CT, women's center, MRI) list the
 // admission's results; a click on a row shows its particulars and the
 // reader's interpretation. The laboratory page lists the results coloured by
-// section and opens them in the laboratory result viewer.
+// section and opens them in the laboratory result viewer. The heart-station,
+// pulmonary and neurology pages open their results' printed forms; the
+// rehabilitation and nuclear pages only show them.
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -62,17 +64,17 @@ public:
 
     QPushButton* cmdResultX2 = nullptr; // "View" of the X-ray page (cmdResultX_2)
     QPushButton* cmdResultU2 = nullptr; // ultrasound (cmdResultU_2)
-    QPushButton* cmdCTExit2 = nullptr;  // CT (cmdCTExit_2)
+    QPushButton* cmdCTExit2 = nullptr; // CT (cmdCTExit_2)
 
     // Laboratory page.
     FlexGrid* mshflexLab = nullptr;
     QPushButton* cmdExitResultL1 = nullptr; // "Refresh"
-    QPushButton* cmdLabView[2] = {};        // "View Result Per Exam", "View Result Per ChargeSlip"
-    QString mLabCSNumber;                   // reference of the row last clicked
-    FlexGrid* mshflexLabTabular = nullptr;  // exams by day, hidden until cmdTabular shows it
-    QPushButton* cmdTabular = nullptr;      // "View Tabular Format" / "View Complete List"
+    QPushButton* cmdLabView[2] = {}; // "View Result Per Exam", "View Result Per ChargeSlip"
+    QString mLabCSNumber; // reference of the row last clicked
+    FlexGrid* mshflexLabTabular = nullptr; // exams by day, hidden until cmdTabular shows it
+    QPushButton* cmdTabular = nullptr; // "View Tabular Format" / "View Complete List"
     void cmdTabular_Click();
-    QPushButton* cmdPrintTab = nullptr;     // "Print Tabular Format"
+    QPushButton* cmdPrintTab = nullptr; // "Print Tabular Format"
     void cmdPrintTab_Click();
     void mshflexLabTabular_Click(); // an exam's row: its graph
 
@@ -81,17 +83,46 @@ public:
     QLabel* lblHEart[12] = {}; // 0 to 5 captions, 6 to 11 the chosen examination's values
     QPushButton* cmdExitResultE[3] = {}; // 1 "Refresh", 2 "View"
     void mshflexHeart_Click();
+    // Hands the row's ECG or pulmonary reading to the server as a report
+    // record.
+    void mshflexHeart_DblClick();
+    // 1 reloads the list; 2 opens the chosen result's printed forms.
+    void cmdExitResultE_Click(int Index);
+    // Opens the printed forms of every examination of a package request.
+    void Show_HeartPackageResults(const QString& IdNum, const QString& RequestNum);
+
+    // Rehabilitation page.
+    FlexGrid* mshflexPT = nullptr;
+    QTextEdit* txtPT[3] = {}; // "Result", "Initial Evaluation", "Endorsement"
+    void mshflexPT_Click();
+
+    // Nuclear page.
+    FlexGrid* mshflexNuclear = nullptr;
+    QLabel* lblNuclearInfo[10] = {}; // 0 to 4 captions, 5 to 9 the chosen result's values
+    QTextEdit* txtNucInterp = nullptr;
+    QPushButton* cmdNuclear0 = nullptr; // "Refresh"
+    void mshflexNuclear_Click();
+    void cmdNuclear_Click(int Index);
+
+    // Neurology page.
+    FlexGrid* mshflexNeuro = nullptr;
+    QPushButton* cmdNeuro[2] = {}; // 0 "Refresh", 1 "View"
+    void mshflexNeuro_Click();
+    // 0 reloads the list; 1 opens the EEG or EMG-NCV report of the row.
+    void cmdNeuro_Click(int Index);
 
     // Pulmonary page.
     QPushButton* cmdPulmo1 = nullptr; // pulmonary "View" (cmdPulmo_1)
-    QLabel* lblHead10 = nullptr;      // "List of Examinations"
-    QLabel* lblHead11 = nullptr;      // pulmonary interpretation heading
+    QLabel* lblHead10 = nullptr; // "List of Examinations"
+    QLabel* lblHead11 = nullptr; // pulmonary interpretation heading
     QFrame* fraPulmo = nullptr;
     FlexGrid* mshflexPulmo = nullptr;
     QLabel* lblPulmoInfo[10] = {}; // 0 to 4 captions, 5 to 9 the chosen result's values
     QTextEdit* txtPulmoInterpretation = nullptr;
     QPushButton* cmdPulmo0 = nullptr; // "Refresh"
     void mshflexPulmo_Click();
+    // 0 reloads the list; any other opens the row's ABG result report.
+    void cmdPulmo_Click(int Index);
 
     // Loaders: rebuild their page for the chart's admission.
     void Get_XrayResults();
@@ -148,6 +179,11 @@ private:
                                      int refreshIndex, int viewIndex);
     void buildLabPage();
     void buildHeartPage();
+    void buildPTPage();
+    void buildNuclearPage();
+    void buildNeuroPage();
+    // Opens one entry of the heart station's form-code table for request q.
+    void openHeartForm(const QString& code, const QString& q, bool fromPackage, int row);
     void loadRadiology(RadiologyPage& page, const std::function<class RecordSet()>& fetch, bool fillMiddleName);
     void viewRadiology(RadiologyPage& page, const QString& statement);
     void printRadiology(RadiologyPage& page, const QString& kind, const QString& section, const QString& caption);

@@ -81,18 +81,13 @@ void loadDemoResults(Connection& c)
     const QString insertHeart = QStringLiteral(
         "INSERT INTO CARDIO..tbHeartResult (RequestNum, IdNum, HospNum, ItemCode, ExamName, TransDate, ResultDate, FormCode, AttendingDr,"
         " CardiologistID, ReaderID, Interpretation) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    c.execute(insertHeart, {QStringLiteral("HS-24601"), admissions.at(0).idNum, admissions.at(0).hospNum, QStringLiteral("HS01"),
-                            QStringLiteral("12-LEAD ECG"), now.addDays(-2), now.addDays(-2).addSecs(2 * 3600), QStringLiteral("ECG"),
-                            QStringLiteral("D001"), QStringLiteral("D005"), QStringLiteral("E"),
-                            QStringLiteral("Normal sinus rhythm. No ST-T wave changes.")});
-    c.execute(insertHeart, {QStringLiteral("HS-24602"), admissions.at(1).idNum, admissions.at(1).hospNum, QStringLiteral("HS05"),
-                            QStringLiteral("2D ECHO WITH DOPPLER, ADULT"), now.addDays(-1), QVariant(), QStringLiteral("2DECHO"),
-                            QStringLiteral("D002"), QStringLiteral("D005"), QStringLiteral("D11"), QVariant()});
+    c.execute(insertHeart, {QStringLiteral("HS-24601"), admissions.at(0).idNum, admissions.at(0).hospNum, QStringLiteral("HS01"), QStringLiteral("12-LEAD ECG"), now.addDays(-2), now.addDays(-2).addSecs(2 * 3600), QStringLiteral("I"), QStringLiteral("D001"), QStringLiteral("D005"), QStringLiteral("E"), QStringLiteral("Normal sinus rhythm. No ST-T wave changes.")});
+    c.execute(insertHeart, {QStringLiteral("HS-24602"), admissions.at(1).idNum, admissions.at(1).hospNum, QStringLiteral("HS05"), QStringLiteral("2D ECHO WITH DOPPLER, ADULT"), now.addDays(-1), QVariant(), QStringLiteral("A"), QStringLiteral("D002"), QStringLiteral("D005"), QStringLiteral("D11"), QVariant()});
 
     c.execute(QStringLiteral("INSERT INTO CARDIO..tbPulmoResult (RequestNum, IdNum, ExamName, TransDate, ResultDate, DoctorID, FormType,"
                              " Interpretation) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
               {QStringLiteral("PU-24701"), admissions.at(0).idNum, QStringLiteral("ARTERIAL BLOOD GAS"), now.addDays(-1),
-               now.addDays(-1).addSecs(1800), QStringLiteral("D005"), QStringLiteral("ABG"),
+               now.addDays(-1).addSecs(1800), QStringLiteral("D005"), QStringLiteral("A"),
                QStringLiteral("Partially compensated metabolic acidosis.")});
 
     // Laboratory: results by section, one abnormal and one panic value.
@@ -127,22 +122,15 @@ void loadDemoResults(Connection& c)
     const QString insertPanic = QStringLiteral(
         "INSERT INTO STATION..tbNursePanicValues (StationID, IdNum, HospNum, PatientName, ExamName, Result, NormalValues, ResultDate,"
         " RequestNum, ReferenceNum, PanicValue, Unit) VALUES ('OR', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    c.execute(insertPanic, {admissions.at(1).idNum, admissions.at(1).hospNum, admissions.at(1).name, QStringLiteral("POTASSIUM"),
-                            QStringLiteral("6.9"), QStringLiteral("3.5 - 5.1"), now.addSecs(-4 * 3600), QStringLiteral("LB-241005"),
-                            QStringLiteral("CS-880103"), QStringLiteral("> 6.0"), QStringLiteral("mmol/L")});
-    c.execute(insertPanic, {admissions.at(2).idNum, admissions.at(2).hospNum, admissions.at(2).name, QStringLiteral("PLATELET COUNT"),
-                            QStringLiteral("42"), QStringLiteral("150 - 400"), now.addSecs(-3 * 3600), QStringLiteral("LB-241007"),
-                            QStringLiteral("CS-880105"), QStringLiteral("< 50"), QStringLiteral("x10^9/L")});
+    c.execute(insertPanic, {admissions.at(1).idNum, admissions.at(1).hospNum, admissions.at(1).name, QStringLiteral("POTASSIUM"), QStringLiteral("6.9"), QStringLiteral("3.5 - 5.1"), now.addSecs(-4 * 3600), QStringLiteral("LB-241005"), QStringLiteral("CS-880103"), QStringLiteral("> 6.0"), QStringLiteral("mmol/L")});
+    c.execute(insertPanic, {admissions.at(2).idNum, admissions.at(2).hospNum, admissions.at(2).name, QStringLiteral("PLATELET COUNT"), QStringLiteral("42"), QStringLiteral("150 - 400"), now.addSecs(-3 * 3600), QStringLiteral("LB-241007"), QStringLiteral("CS-880105"), QStringLiteral("< 50"), QStringLiteral("x10^9/L")});
 
     // Released to the operating room: one waiting, one already received.
     const QString insertRelease = QStringLiteral(
         "INSERT INTO STATION..tbNurseLabResultRelease (StationID, IdNum, HospNum, PatientName, RequestNum, ExamName, ReleaseDate,"
         " ReleasedBy, ReceivedDate, ReceivedBy) VALUES ('OR', ?, ?, ?, ?, ?, ?, 'MEDTECH1', ?, ?)");
-    c.execute(insertRelease, {admissions.at(0).idNum, admissions.at(0).hospNum, admissions.at(0).name, QStringLiteral("LB-241002"),
-                              QStringLiteral("FASTING BLOOD SUGAR"), now.addSecs(-27 * 3600), now.addSecs(-26 * 3600),
-                              QStringLiteral("NURSE01")});
-    c.execute(insertRelease, {admissions.at(2).idNum, admissions.at(2).hospNum, admissions.at(2).name, QStringLiteral("LB-241007"),
-                              QStringLiteral("PLATELET COUNT"), now.addSecs(-2 * 3600), QVariant(), QVariant()});
+    c.execute(insertRelease, {admissions.at(0).idNum, admissions.at(0).hospNum, admissions.at(0).name, QStringLiteral("LB-241002"), QStringLiteral("FASTING BLOOD SUGAR"), now.addSecs(-27 * 3600), now.addSecs(-26 * 3600), QStringLiteral("NURSE01")});
+    c.execute(insertRelease, {admissions.at(2).idNum, admissions.at(2).hospNum, admissions.at(2).name, QStringLiteral("LB-241007"), QStringLiteral("PLATELET COUNT"), now.addSecs(-2 * 3600), QVariant(), QVariant()});
     t.commit();
 }
 
