@@ -8,10 +8,12 @@
 #include "examrequests/frmReprintLabFormTAVO.h"
 #include "shared/frmReportViewer.h"
 #include "shared/modReports.h"
+#include "support/testdb.h"
 #include "support/testowner.h"
 
 #include <QFile>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace ordersfixture;
@@ -230,6 +232,27 @@ private slots:
         ms.verifyDone();
         testdb::restoreSchema();
         QCOMPARE(formRows(QStringLiteral("NURSE01")).size(), 1);
+    }
+
+    // A form row the laboratory refuses part way through the slip: the
+    // failure is reported and the user's earlier form stays whole.
+    void refusedRowKeepsTheEarlierForm()
+    {
+        SKIP_UNLESS_SQLITE();
+        db().execute(QStringLiteral("INSERT INTO LABORATORY..tbLabRequestForm (ExamID, UserID) VALUES ('OLD', 'NURSE01')"));
+        m_session.open();
+        testdb::owner().execute(QStringLiteral("CREATE TRIGGER refuse_sodium BEFORE INSERT ON LABORATORY..tbLabRequestForm "
+                                               "WHEN NEW.ExamID = '102' BEGIN SELECT RAISE(ABORT, 'form row refused'); END"));
+        const auto dropTrigger = qScopeGuard([] { testdb::owner().execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse_sodium")); });
+        gPrintRequestNum = QStringLiteral("LB1");
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("form row refused"), vbOK);
+        frmPrintRequestForm& w = form<frmPrintRequestForm>();
+        w.Show();
+        QTest::mouseClick(w.cmdOption[1], Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(formRows(QStringLiteral("NURSE01")), QStringList{kOld});
+        QVERIFY(frmReportViewer::openViewers().isEmpty());
     }
 
     // The printing window's REPRINT: the form of the chart's last charge
