@@ -106,7 +106,11 @@ void frmReprintLabForm::Form_Load()
             g.AddItem(QString());
             ++row;
         }
+        if (row > 1)
+            for (int c = Code; c < Columns; ++c)
+                g.setColAlignment(c, flexAlignLeftCenter);
         g.endFill();
+        g.fitColumns({0, RequestNum, PrintGroup, Chargeslip});
         g.setRow(g.Rows() - 1);
         window()->setWindowTitle(QStringLiteral("List of Requested Laboratory Exams - ") + PxName);
     } catch (const std::exception& e) {

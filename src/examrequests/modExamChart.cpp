@@ -1,5 +1,6 @@
 #include "examrequests/modExamChart.h"
 
+#include "charges/modPostCharges.h"
 #include "chart/frmFinal.h"
 #include "orders/pgChartOrders.h"
 
@@ -16,6 +17,11 @@ pgChartOrders* orders()
 }
 } // namespace
 
+Header header()
+{
+    const ChargePatient p = form<frmFinal>().Charge_Patient();
+    return {p.txtId, p.txtPno, p.txtPatient, p.txtAge, p.txtSex, p.txtRoom, p.txtDoctor2};
+}
 QString admissionNumber() { return text(form<frmFinal>().txtId); }
 QString hospitalNumber() { return text(form<frmFinal>().txtPno); }
 QString room() { return text(form<frmFinal>().txtRoom); }

@@ -7,6 +7,11 @@ class FlexGrid;
 class QListWidget;
 
 namespace examchart {
+// The chart's header as the request forms print it.
+struct Header {
+    QString txtId, txtPno, txtPatient, txtAge, txtSex, txtRoom, txtDoctor2;
+};
+Header header();
 QString admissionNumber(); // the chart's txtId
 QString hospitalNumber();  // the chart's txtPno
 QString room();            // the chart's txtRoom

@@ -214,6 +214,7 @@ void loadDemoData(Connection& c)
     loadDemoPharmacy(c);
     loadDemoOrders(c);
     loadDemoExams(c);
+    loadDemoExamReprints(c);
     loadDemoNursingRecords(c);
     loadDemoReports(c);
     loadDemoResults(c);

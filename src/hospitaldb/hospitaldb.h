@@ -59,6 +59,7 @@ void loadDemoCharges(Connection& c); // charged departments, drug and supply mas
 void loadDemoPharmacy(Connection& c); // item kinds and routes, generics, antibiotic class, transcription counter
 void loadDemoOrders(Connection& c); // chart catalogues, other departments, station reports, department flags, requests
 void loadDemoExams(Connection& c); // departmental examination catalogues, hemodialysis look-ups
+void loadDemoExamReprints(Connection& c); // posted laboratory charge slips, pharmacy and supply requests to reprint
 void loadDemoNursingRecords(Connection& c); // a pre-op checklist, safety checklist, consent and fluid sheet
 void loadDemoReports(Connection& c); // laboratory results of the first admitted patient
 void loadDemoResults(Connection& c); // radiology and laboratory results, panic values, released results

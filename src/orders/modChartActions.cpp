@@ -8,6 +8,7 @@
 #include "components/clsCurrentuser.h"
 #include "components/clsICDCodeSearch.h"
 #include "discharge/modDischarge.h"
+#include "examrequests/frmReprintLabFormTAVO.h"
 #include "components/clsPatientSearch.h"
 #include "components/clsSOA.h"
 #include "components/clsSorvenna.h"
@@ -201,8 +202,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
             Open_CashAssessment(chart);
             break;
         case 8:
-            // The reprint of posted laboratory examinations is not built yet.
-            Open_StandIn(QStringLiteral("Reprint Lab Request Form"));
+            form<frmReprintLabFormTAVO>().Show(vbModal);
             break;
         case 9:
             Show_ClinicalAssessment(chart.Charge_Patient());

@@ -1,6 +1,7 @@
 #include "pharmacy/frmPharmacyRequest.h"
 
 #include "components/clsPatientSearch.h"
+#include "examrequests/frmRequestReprint.h"
 #include "orders/frmChartStandIn.h"
 #include "receivables/frmReturn.h"
 #include "orders/modRequestGate.h"
@@ -123,9 +124,12 @@ void frmPharmacyRequest::cmdRequest_Click(int Index)
         case 3:
             Open_ReturnEntry(!pharmacy(), Pharmacy_Patient().txtId.trimmed());
             break;
-        case 4:
-            Open_StandIn(QStringLiteral("REQUEST FORM REPRINTING"));
+        case 4: {
+            frmRequestReprint& reprint = form<frmRequestReprint>();
+            reprint.setRevenueID(m_revenue);
+            reprint.Show(vbModal);
             break;
+        }
         default:
             break;
         }

@@ -250,10 +250,16 @@ REGISTER_PROCEDURES(station_orders)
                      QStringLiteral("@SectionID"), QStringLiteral("@EncodedBy"), QStringLiteral("@Stat"), QStringLiteral("@AccountNum"),
                      QStringLiteral("@RequestNum"), QStringLiteral("@DoctorID"), QStringLiteral("@RequestDate"), QStringLiteral("@PrintedBy")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
+                        // The reprints pass the priority spelled out; the row keeps the flag.
+                        QString stat = arg(a, 6);
+                        if (stat.compare(QLatin1String("STAT"), Qt::CaseInsensitive) == 0)
+                            stat = QStringLiteral("Y");
+                        else if (stat.compare(QLatin1String("ROUTINE"), Qt::CaseInsensitive) == 0)
+                            stat = QStringLiteral("N");
                         c.execute(QStringLiteral("INSERT INTO LABORATORY..tbLabRequestForm (Source, ExamID, SpecimenID, UserID, SectionID, "
                                                  "EncodedBy, Stat, AccountNum, RequestNum, DoctorID, RequestDate, PrintedBy) "
                                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                  {arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4), arg(a, 5), arg(a, 6), arg(a, 7), arg(a, 8),
+                                  {arg(a, 0), arg(a, 1), arg(a, 2), arg(a, 3), arg(a, 4), arg(a, 5), stat, arg(a, 7), arg(a, 8),
                                    arg(a, 9), procedures::dateTimeArg(a, 10), arg(a, 11)});
                         return RecordSet();
                     });

@@ -1,0 +1,61 @@
+#include "examrequests/modPostedLabForm.h"
+
+#include "components/clsPatientSearch.h"
+#include "examrequests/modExamChart.h"
+#include "platform/db/connection.h"
+#include "shared/globals.h"
+#include "shared/modLookups.h"
+
+#include <QDateTime>
+
+namespace {
+
+QString field(const RecordSet& rs, const char* name)
+{
+    return rs.Fields(QString::fromLatin1(name)).toString();
+}
+
+QString formDate(const Field& f)
+{
+    return f.isNull() ? QString() : f.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+} // namespace
+
+bool Rebuild_PostedLabForm(const QString& IdNum, const QString& ChargeSlip, const QString& UserKey, PostedLabForm& form)
+{
+    RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Get_LaboratoryExamPosted"),
+                             {IdNum, gStationID.toString(), ChargeSlip.trimmed(), QStringLiteral("1")});
+    if (rs.Eof())
+        return false;
+    // One priority for the whole form, read once from the first examination
+    // and spelled alike in the rows and on the form.
+    form.priority = field(rs, "Type").trimmed() == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE");
+    Set_TransplantDialysisStatus(field(rs, "TRANSPLANT"), field(rs, "DIALYSIS"));
+    QString account, doctor;
+    if (gPatientSearch) {
+        account = gPatientSearch->PatientMaster().Account.AccountNumber.trimmed();
+        doctor = gPatientSearch->Admission().AttendingDoctor1.Code;
+    }
+    // The rows are replaced as a whole: a failure part way leaves the user's
+    // previous form as it was.
+    Transaction t(db());
+    db().call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {UserKey});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        form.section = field(rs, "Section");
+        db().call(QStringLiteral("LABORATORY..Lab_SaveRequestForm"),
+                  {QStringLiteral("NS"), field(rs, "Code"), field(rs, "Specimen"), UserKey, form.section, field(rs, "NURSE"), form.priority,
+                   account, field(rs, "RequestNum"), doctor, formDate(rs.Fields(QStringLiteral("CHARGE DATE"))), UserKey});
+    }
+    t.commit();
+    return true;
+}
+
+QVariantList PostedLabForm_Values(const QString& ChargeSlip, const PostedLabForm& form, const QString& UserKey)
+{
+    const examchart::Header h = examchart::header();
+    const QString accommodation = gPatientSearch ? gPatientSearch->Admission().Room.Accomodation.Description : QString();
+    return {gHospitalAddress, gHospitalPhone, h.txtPno, h.txtId, h.txtPatient, h.txtAge, h.txtSex, h.txtRoom, accommodation,
+            ChargeSlip.trimmed(), QString(), form.priority, gTransplantStatus, gDialysisStatus, h.txtDoctor2,
+            QStringLiteral("In-Patient"), UserKey, form.section};
+}

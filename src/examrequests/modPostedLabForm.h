@@ -1,0 +1,22 @@
+#pragma once
+// The laboratory request form of one charge slip of the chart's patient,
+// rebuilt from the examinations posted under it: the printing user's form
+// rows are replaced, then the form's report values are built from the
+// chart's header. Shared by the posted-examinations reprint and the
+// request-form printing window.
+#include <QString>
+#include <QVariantList>
+
+struct PostedLabForm {
+    QString priority; // "STAT" or "ROUTINE", from the slip's first examination
+    QString section; // the slip's last examination's section
+};
+
+// Replaces UserKey's form rows with the examinations posted under
+// ChargeSlip for the admission at this station, in one transaction, and
+// sets the transplant and dialysis status from the first examination.
+// False, with nothing cleared or written, when the slip has none.
+bool Rebuild_PostedLabForm(const QString& IdNum, const QString& ChargeSlip, const QString& UserKey, PostedLabForm& form);
+
+// The eighteen report values of the rebuilt form, in the template's order.
+QVariantList PostedLabForm_Values(const QString& ChargeSlip, const PostedLabForm& form, const QString& UserKey);
