@@ -9,6 +9,7 @@
 #include "components/clsICDCodeSearch.h"
 #include "discharge/modDischarge.h"
 #include "examrequests/frmReprintLabFormTAVO.h"
+#include "examrequests/frmNotificationforHemodialysis.h"
 #include "components/clsPatientSearch.h"
 #include "components/clsSOA.h"
 #include "components/clsSorvenna.h"
@@ -207,9 +208,13 @@ void Run_ChartAction(frmFinal& chart, int Index)
         case 9:
             Show_ClinicalAssessment(chart.Charge_Patient());
             break;
-        case 10:
-            Open_StandIn(QStringLiteral("Notification for Hemodialysis"));
+        case 10: {
+            frmNotificationforHemodialysis& hemo = form<frmNotificationforHemodialysis>();
+            hemo.setIdNum(text(chart.txtId));
+            hemo.setHospNum(text(chart.txtPno));
+            hemo.Show(vbModal);
             break;
+        }
         case 11: {
             if (!gPatientSearch)
                 return;

@@ -99,7 +99,7 @@ private slots:
             << 7 << "" << "The patient's account has not been placed under cash basis \r\n for ( OR Charges ). Please use Post Charges to enter charges.";
         QTest::newRow("8 reprint lab form") << 8 << "frmReprintLabFormTAVO" << "";
         QTest::newRow("9 clinical assessment") << 9 << "frmAssessmentClinical" << "";
-        QTest::newRow("10 hemodialysis") << 10 << "frmChartStandIn" << "Notification for Hemodialysis";
+        QTest::newRow("10 hemodialysis") << 10 << "frmNotificationforHemodialysis" << "";
         QTest::newRow("11 histopathology") << 11 << "" << "The histopathology request entry is not available on this workstation.";
         QTest::newRow("12 discharge instructions") << 12 << "frmDCRInstructionMedicationSheet" << "";
     }

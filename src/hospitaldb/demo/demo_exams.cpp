@@ -6,6 +6,9 @@
 
 namespace hospitaldb {
 
+// The hemodialysis unit's look-ups and notifications (demo_hemodialysis.cpp).
+void loadDemoHemodialysis(Connection& c);
+
 void loadDemoExams(Connection& c)
 {
     Transaction t(c);
@@ -40,6 +43,7 @@ void loadDemoExams(Connection& c)
                   {QString::fromLatin1(e.code), QString::fromLatin1(e.description), r, r, r * 1.1, r * 1.2, r * 1.3, r * 0.8, r, r, r,
                    QString::fromLatin1(e.unrestricted)});
     }
+    loadDemoHemodialysis(c);
     t.commit();
 }
 
