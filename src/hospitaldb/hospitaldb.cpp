@@ -171,6 +171,7 @@ void loadDemoData(Connection& c)
     loadDemoCaseRate(c);
     loadDemoDischarge(c);
     loadDemoAssessments(c);
+    loadDemoOutpatientRecord(c);
     t.commit();
 }
 

@@ -54,5 +54,6 @@ void loadDemoResults(Connection& c);   // radiology and laboratory results, pani
 void loadDemoCaseRate(Connection& c);  // case-rate packages, roles, billing checklist items, the case-rate switches
 void loadDemoDischarge(Connection& c); // ICD-10 codes; discharge orders, notices and home-care templates
 void loadDemoAssessments(Connection& c); // the assessment counter and a cash-basis admission's assessments
+void loadDemoOutpatientRecord(Connection& c); // visit services, coded ER complaints, visit results, an admitting request
 
 } // namespace hospitaldb
