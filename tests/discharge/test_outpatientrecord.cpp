@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -172,6 +173,61 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT UserID FROM STATION..tbStationLogs WHERE Idnum = 'V1B' AND Remarks = 'Revoke for admission'"))
                      .toString(),
                  QStringLiteral("NURSE01"));
+    }
+
+    // A referred patient keeps the reason, where to and when; the condition
+    // on discharge is kept where the hospital asks for it.
+    void saveReferralAndCondition()
+    {
+        m_session.setting("ERShowConditionDischarge");
+        frmUpdateORRecord& f = m_session.open();
+        QVERIFY(f.fraCondition->isVisible());
+        QVERIFY(!f.fraReason->isEnabled());
+        f.optERClass(7)->show();
+        ui::press(f.window(), QStringLiteral("optERClass_7"));
+        QVERIFY(f.fraReason->isEnabled());
+        ui::typeInto(f.window(), QStringLiteral("txtReasonofReferral"), QStringLiteral("NO ICU BED"));
+        f.txtReferredTo->setPlainText(QStringLiteral("CITY GENERAL HOSPITAL"));
+        f.dtpDateTransferred->setDate(QDate(2024, 3, 5));
+        f.dtpTimeTransferred->setTime(QTime(11, 15));
+        ui::press(f.window(), QStringLiteral("optCondition_1"));
+        MessageScript ms;
+        chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+        ms.expect(QStringLiteral("OR record successfully updated."), vbOK);
+        ui::press(f.window(), QStringLiteral("cmdSave"));
+        ms.verifyDone();
+        const RecordSet rs = db().open(QStringLiteral("SELECT ReasonofReferral, ReferredTo, DateTimeTransferred, DischargeCondition "
+                                                      "FROM PATIENT_DATA..tbERMaster WHERE IdNum = 'V1B'"));
+        QCOMPARE(rs.Fields(QStringLiteral("ReasonofReferral")).toString(), QStringLiteral("NO ICU BED"));
+        QCOMPARE(rs.Fields(QStringLiteral("ReferredTo")).toString(), QStringLiteral("CITY GENERAL HOSPITAL"));
+        QCOMPARE(rs.Fields(QStringLiteral("DateTimeTransferred")).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(11, 15)));
+        QCOMPARE(rs.Fields(QStringLiteral("DischargeCondition")).toString(), QStringLiteral("1"));
+    }
+
+    // Where a death needs no discharge date, choosing "Expired" hides and
+    // empties it; the save then stores no discharge and does not wait for
+    // pending requests. Another classification brings the date back.
+    void expiredWithoutDischargeDate()
+    {
+        m_session.setting("ERNoDcrDateForAdm");
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, Description, Quantity, "
+                                    "RequestDate, UserID, RequestNum) VALUES ('V1B', 'LB', '101', 'CBC', 1, ?, 'NURSE01', '1')"),
+                     {kNow.addSecs(-600)});
+        frmUpdateORRecord& f = m_session.open();
+        f.optERClass(2)->show();
+        ui::press(f.window(), QStringLiteral("optERClass_2"));
+        QVERIFY(!f.mskDcrDate->isVisible());
+        QCOMPARE(f.DischargeDateText(), QStringLiteral("  /  /    "));
+        ui::press(f.window(), QStringLiteral("optERClass_8"));
+        QVERIFY(f.mskDcrDate->isVisible());
+        QCOMPARE(f.DischargeDateText(), QStringLiteral("03/05/2024"));
+        ui::press(f.window(), QStringLiteral("optERClass_2"));
+        MessageScript ms;
+        chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+        ms.expect(QStringLiteral("OR record successfully updated."), vbOK);
+        ui::press(f.window(), QStringLiteral("cmdSave"));
+        ms.verifyDone();
+        QVERIFY(value(QStringLiteral("SELECT DcrDate FROM PATIENT_DATA..tbOutPatient WHERE IdNum = 'V1B'")).isNull());
     }
 
     // Choosing "For Admission" by hand asks first; No leaves no disposition.
