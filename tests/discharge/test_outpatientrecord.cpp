@@ -230,6 +230,82 @@ private slots:
         QVERIFY(value(QStringLiteral("SELECT DcrDate FROM PATIENT_DATA..tbOutPatient WHERE IdNum = 'V1B'")).isNull());
     }
 
+    // What each hospital sees of the dispositions and classifications.
+    void clientVariants_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("caption"); // of the window
+        QTest::addColumn<QString>("disposition"); // title of the disposition frame; "" when hidden
+        QTest::addColumn<QString>("shown"); // the shown option's caption: optPatient 3, or optERClass 12 for OSKAL
+        QTest::newRow("any other") << ""
+                                   << "Update Operation Room Record ( Result Entry )"
+                                   << "Patient Category"
+                                   << "DAMA/HAMA";
+        QTest::newRow("XQ") << "XQ"
+                            << "Update Operation Room Record ( Result Entry )"
+                            << "Disposition"
+                            << "DAMA/HAMA";
+        QTest::newRow("DRESK") << "DRESK"
+                               << "Update Discharge Status"
+                               << "Patient Category"
+                               << "DAMA/HAMA";
+        QTest::newRow("MURG") << "MURG"
+                              << "Update Operation Room Record ( Result Entry )"
+                              << "Patient Category"
+                              << "Minor OR";
+        QTest::newRow("OSKAL") << "OSKAL"
+                               << "Update Operation Room Record ( Result Entry )"
+                               << "Patient Category"
+                               << "Refused Adm.";
+        QTest::newRow("TAVO") << "TAVO"
+                              << "Update Operation Room Record ( Result Entry )"
+                              << ""
+                              << "DAMA/HAMA";
+    }
+    void clientVariants()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, caption);
+        QFETCH(QString, disposition);
+        QFETCH(QString, shown);
+        gHospitalCode = client;
+        frmUpdateORRecord& f = m_session.open();
+        QCOMPARE(f.window()->windowTitle(), caption + QStringLiteral(" - SANTOS, ANA CRUZ"));
+        QCOMPARE(f.fraPatientType->isVisible(), !disposition.isEmpty());
+        QCOMPARE(f.fraERClass->isVisible(), client == QLatin1String("TAVO"));
+        if (!disposition.isEmpty())
+            QCOMPARE(f.fraPatientType->title(), disposition);
+        QRadioButton* option = client == QLatin1String("OSKAL") ? f.optERClass(12)
+            : client == QLatin1String("TAVO")                   ? f.optERClass(6)
+                                                                : f.optPatient(3);
+        QCOMPARE(option->text(), shown);
+        QCOMPARE(option->isVisibleTo(f.window()), client != QLatin1String("TAVO"));
+        QCOMPARE(f.optPatient(5)->isVisibleTo(f.window()), client == QLatin1String("XQ"));
+    }
+
+    // At the client that codes ER procedures, the stored ones are ticked on
+    // load and the ticked ones saved back by their numbers; the visit's
+    // status chooses a classification instead of a disposition.
+    void erProceduresSaved()
+    {
+        gHospitalCode = QStringLiteral("TAVO");
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbERMaster SET ERClassID1 = '5' WHERE IdNum = 'V1B'"));
+        frmUpdateORRecord& f = m_session.open();
+        QVERIFY(f.chkERClass(5)->isChecked());
+        QVERIFY(f.optERClass(6)->isChecked()); // status "M"
+        ui::press(f.window(), QStringLiteral("chkERClass_3"));
+        MessageScript ms;
+        chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+        ms.expect(QStringLiteral("OR record successfully updated."), vbOK);
+        ui::press(f.window(), QStringLiteral("cmdSave"));
+        ms.verifyDone();
+        const RecordSet rs =
+            db().open(QStringLiteral("SELECT ERClassID1, ERClassID2, ERClassID3 FROM PATIENT_DATA..tbERMaster WHERE IdNum = 'V1B'"));
+        QCOMPARE(rs.Fields(QStringLiteral("ERClassID1")).toString(), QStringLiteral("3"));
+        QCOMPARE(rs.Fields(QStringLiteral("ERClassID2")).toString(), QStringLiteral("5"));
+        QVERIFY(rs.Fields(QStringLiteral("ERClassID3")).isNull());
+    }
+
     // Choosing "For Admission" by hand asks first; No leaves no disposition.
     void forAdmissionAsks()
     {
