@@ -9,6 +9,7 @@
 #include "support/press.h"
 #include "support/testowner.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -464,6 +465,38 @@ private slots:
         typeKeys(f.mskDcrDate, typed);
         ms.verifyDone();
         QCOMPARE(f.DischargeDateText(), accepted ? typed.left(2) + '/' + typed.mid(2, 2) + '/' + typed.mid(4) : QStringLiteral("  /  /    "));
+    }
+
+    // With a wrong date in the box, a click on Save only brings the date's
+    // refusal; Exit leaves whatever the box holds, asking nothing.
+    void wrongDateThenButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("Save") << "cmdSave" << true;
+        QTest::newRow("Exit") << "cmdExit" << false;
+    }
+    void wrongDateThenButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, refused);
+        frmUpdateORRecord& f = m_session.open();
+        QApplication::setActiveWindow(f.window());
+        f.mskDcrDate->setText(QStringLiteral("03/09/2024"));
+        f.mskDcrDate->setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(f.mskDcrDate->hasFocus());
+        const QStringList before = stored();
+        MessageScript ms;
+        if (refused)
+            ms.expect(QStringLiteral("Invalid discharge date."), vbOK);
+        ui::press(f.window(), button);
+        QCoreApplication::processEvents();
+        ms.verifyDone();
+        QCOMPARE(f.isLoaded(), refused);
+        if (refused)
+            QCOMPARE(f.DischargeDateText(), QStringLiteral("  /  /    "));
+        QCOMPARE(stored(), before);
     }
 
     // Look-ups that find nothing say so and change nothing; Backspace in a
