@@ -223,6 +223,7 @@ void loadDemoData(Connection& c)
     loadDemoDischarge(c);
     loadDemoAssessments(c);
     loadDemoReceivables(c);
+    loadDemoOutpatientRecord(c);
     t.commit();
 }
 

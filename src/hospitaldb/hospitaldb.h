@@ -68,5 +68,6 @@ void loadDemoCaseRate(Connection& c); // case-rate packages, roles, billing chec
 void loadDemoDischarge(Connection& c); // ICD-10 codes; discharge orders, notices and home-care templates
 void loadDemoAssessments(Connection& c); // the assessment counter and a cash-basis admission's assessments
 void loadDemoReceivables(Connection& c); // item generics and classes, the receipt of the processed cash assessment
+void loadDemoOutpatientRecord(Connection& c); // visit services, coded ER complaints, visit results, an admitting request
 
 } // namespace hospitaldb

@@ -43,7 +43,7 @@ void posted()
         const char* status;
     };
     const Row rows[] = {
-        {"R1", "A1", "101", "LB", "OR", "LB1", "Y ", "HE", "S1", "X"},
+        {"R1", "A1", "101", "LB", "OR", "LB1", "Y", "HE", "S1", "X"},
         {"R2", "A1", "102", "LB", "OR", "LB1", "N", "CH", "", "X"},
         {"R3", "A1", "LB0105", "LB", "OR", "LB2", "N", "CHEM", "", "X"},
         {"R4", "A1", "104", "LB", "OR", "LB1", "N", "CH", "", "R"},

@@ -34,7 +34,8 @@ CREATE TABLE PATIENT_DATA..tbER_Admitting_Communication (
     OPDIDnum VARCHAR(20) NOT NULL,
     IDNum VARCHAR(20),
     RecordStatus VARCHAR(1),
-    TransDate DATETIME
+    TransDate DATETIME,
+    RequestDate DATETIME
 );
 CREATE INDEX ix_patient_data_tber_admitting_communication_opd ON PATIENT_DATA..tbER_Admitting_Communication (HospNum, OPDIDnum);
 CREATE INDEX ix_patient_data_tbpatient_admdate ON PATIENT_DATA..tbPatient (AdmDate);
