@@ -1,4 +1,4 @@
-// The code search's doctor and other-revenue lists.
+// The code search's doctor, other-revenue, diet and service lists.
 #include "components/clsCodeSearch.h"
 #include "components/codesearchkinds.h"
 
@@ -43,5 +43,34 @@ REGISTER_CODE_SEARCH_KIND(other_revenue)
             return CodeSearchScope();
         return CodeSearchScope{QStringLiteral("OtherSectionID = ?"), {section}};
     };
+    return k;
+}
+
+// The diets (the chart's diet change, the outpatient record) and the visit services.
+REGISTER_CODE_SEARCH_KIND(diets)
+{
+    CodeSearchKind k;
+    k.number = 6;
+    k.title = QStringLiteral("Diets");
+    k.record = QStringLiteral("DietRecord");
+    k.select = QStringLiteral("SELECT DietID AS ResultCode, Diet, Remarks FROM BUILD_FILE..tbCoDiet");
+    k.codeColumn = QStringLiteral("DietID");
+    k.nameColumns = {QStringLiteral("Diet")};
+    k.orderBy = QStringLiteral("Diet, DietID");
+    k.columns = {{QStringLiteral("ResultCode"), QStringLiteral("Code")}, {QStringLiteral("Diet"), QStringLiteral("Diet")}};
+    return k;
+}
+
+REGISTER_CODE_SEARCH_KIND(services)
+{
+    CodeSearchKind k;
+    k.number = 9;
+    k.title = QStringLiteral("Services");
+    k.record = QStringLiteral("ServiceRecord");
+    k.select = QStringLiteral("SELECT ServiceID AS ResultCode, Service FROM BUILD_FILE..tbCoService");
+    k.codeColumn = QStringLiteral("ServiceID");
+    k.nameColumns = {QStringLiteral("Service")};
+    k.orderBy = QStringLiteral("Service, ServiceID");
+    k.columns = {{QStringLiteral("ResultCode"), QStringLiteral("Code")}, {QStringLiteral("Service"), QStringLiteral("Service")}};
     return k;
 }

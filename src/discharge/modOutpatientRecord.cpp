@@ -1,7 +1,6 @@
 #include "discharge/modOutpatientRecord.h"
 
 #include "components/clsCodeSearch.h"
-#include "components/codesearchkinds.h"
 #include "discharge/frmUpdateORRecord.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
@@ -69,33 +68,4 @@ void Open_OutpatientRecord()
     frmUpdateORRecord& record = form<frmUpdateORRecord>();
     record.Show(vbModal);
     record.Unload();
-}
-
-// The diets and the visit services the result entry looks up.
-REGISTER_CODE_SEARCH_KIND(diets)
-{
-    CodeSearchKind k;
-    k.number = 6;
-    k.title = QStringLiteral("Diets");
-    k.record = QStringLiteral("DietRecord");
-    k.select = QStringLiteral("SELECT DietID AS ResultCode, Diet, Remarks FROM BUILD_FILE..tbCoDiet");
-    k.codeColumn = QStringLiteral("DietID");
-    k.nameColumns = {QStringLiteral("Diet")};
-    k.orderBy = QStringLiteral("Diet, DietID");
-    k.columns = {{QStringLiteral("ResultCode"), QStringLiteral("Code")}, {QStringLiteral("Diet"), QStringLiteral("Diet")}};
-    return k;
-}
-
-REGISTER_CODE_SEARCH_KIND(services)
-{
-    CodeSearchKind k;
-    k.number = 9;
-    k.title = QStringLiteral("Services");
-    k.record = QStringLiteral("ServiceRecord");
-    k.select = QStringLiteral("SELECT ServiceID AS ResultCode, Service FROM BUILD_FILE..tbCoService");
-    k.codeColumn = QStringLiteral("ServiceID");
-    k.nameColumns = {QStringLiteral("Service")};
-    k.orderBy = QStringLiteral("Service, ServiceID");
-    k.columns = {{QStringLiteral("ResultCode"), QStringLiteral("Code")}, {QStringLiteral("Service"), QStringLiteral("Service")}};
-    return k;
 }

@@ -279,8 +279,14 @@ const Command* command(const QString& name)
 void mdiORMenu::runCommand(const QString& name)
 {
     const mainwindow::Command* c = mainwindow::command(name);
-    if (!c || (c->flags & (mainwindow::NoAction | mainwindow::Submenu | mainwindow::Separator)))
+    if (!c || (c->flags & (mainwindow::Submenu | mainwindow::Separator)))
         return;
+    // A command the department's design gives no action still answers, so
+    // that no item of the menus is silent: it says the function is not there.
+    if (c->flags & mainwindow::NoAction) {
+        Guarded([&] { Show_NotAvailable(c->caption); });
+        return;
+    }
     Guarded([&] {
         if (!c->right.isEmpty() && !Require_UserRight(c->right, c->refusal))
             return;

@@ -25,7 +25,7 @@ enum CommandFlag : unsigned {
     Submenu = 4,     // a drop-down: other rows name it as their parent
     Separator = 8,   // a line between the items of a menu
     NeedsPatient = 16, // enabled while the patient list has a chosen patient
-    NoAction = 32,   // the design gives it no action: choosing it does nothing
+    NoAction = 32,   // the design gives it no action: choosing it says the function is not available
 };
 
 struct Command {
@@ -40,9 +40,8 @@ struct Command {
     // The right the logged-in user needs, and the refusal shown without it.
     QString right;
     QString refusal;
-    // What the command does; none: the function is not built yet, and
-    // choosing it opens the stand-in window that says so (unless the row is
-    // marked NoAction).
+    // What the command does; none (or a row marked NoAction): choosing it
+    // opens the stand-in window that says the function is not available.
     std::function<void(mdiORMenu&)> run;
 };
 

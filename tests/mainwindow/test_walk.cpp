@@ -1,8 +1,8 @@
 // Every command of the main window answers: each menu item and toolbar
 // button, chosen by a user who holds the rights and has a patient chosen,
-// opens a window or shows a message. Only the items the design gives no
-// action stay silent. Also the Window menu's separator and the window's
-// remembered maximised state.
+// opens a window or shows a message; the items the design gives no action
+// say that the function is not available. Also the Window menu's separator
+// and the window's remembered maximised state.
 #include "mainwindow_fixture.h"
 
 #include "mainwindow/commands.h"
@@ -121,9 +121,7 @@ private slots:
             action->setEnabled(true);
             const Answer a = run(m, [action] { action->trigger(); });
             checked << c.name;
-            if (c.flags & mainwindow::NoAction)
-                QVERIFY2(!a.any(), qPrintable(c.name + QStringLiteral(" has no action in the design")));
-            else if (!a.any())
+            if (!a.any())
                 silent << c.name;
         }
         QVERIFY(checked.contains(QStringLiteral("mnuListDischargeNotice")));
@@ -135,7 +133,7 @@ private slots:
         mdiORMenu& m = startWithPatient();
         QStringList silent;
         for (const mainwindow::Command& c : mainwindow::commands()) {
-            if (c.parent != mainwindow::kToolbar || (c.flags & mainwindow::NoAction))
+            if (c.parent != mainwindow::kToolbar || (c.flags & mainwindow::Submenu))
                 continue;
             QToolButton* button = m.toolbarButton(c.name);
             QVERIFY2(button, qPrintable(c.name));
@@ -150,8 +148,6 @@ private slots:
         for (QAction* entry : reports->menu()->actions()) {
             const mainwindow::Command* c = mainwindow::command(entry->objectName().section(QLatin1Char('_'), -1));
             QVERIFY2(c, qPrintable(entry->objectName()));
-            if (c->flags & mainwindow::NoAction)
-                continue;
             if (!run(m, [entry] { entry->trigger(); }).any())
                 silent << entry->objectName();
         }
