@@ -1,148 +1,25 @@
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 
-#include "chart/frmFinal.h"
-#include "components/clsCodeSearch.h"
-#include "components/clsPatientSearch.h"
-#include "discharge/frmSearchHCP.h"
 #include "discharge/modDischarge.h"
 #include "platform/db/connection.h"
-#include "platform/ui/flexgrid.h"
-#include "platform/ui/guard.h"
 #include "shared/clsSettings.h"
-#include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
-#include "shared/modCommon.h"
-#include "shared/modReports.h"
 
-#include <QDateEdit>
-#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QTabWidget>
 #include <QTextEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString kNotification = QStringLiteral("Notification");
-
-QString text(const RecordSet& rs, const char* field)
-{
-    const Field f = rs.Fields(QString::fromLatin1(field));
-    return f.isNull() ? QString() : f.toString();
-}
-
-QLineEdit* readOnly(QLineEdit* box)
-{
-    box->setReadOnly(true);
-    return box;
-}
-
-} // namespace
-
-QPushButton* frmDCRInstructionMedicationSheet::lblExit(int Index) const
-{
-    return Index >= 0 && Index < m_exit.size() ? m_exit.at(Index).data() : nullptr;
-}
-
-QPushButton* frmDCRInstructionMedicationSheet::lblHomeCare(int Index) const
-{
-    return Index >= 0 && Index < m_homeCare.size() ? m_homeCare.at(Index).data() : nullptr;
-}
-
-QWidget* frmDCRInstructionMedicationSheet::createWindow()
-{
-    return new QDialog;
-}
 
 void frmDCRInstructionMedicationSheet::buildControls(QWidget* w)
 {
-    w->setWindowTitle(QStringLiteral("Discharge Instructions & Medications Sheet / Home Care Plan"));
-    w->resize(1000, 700);
-    auto* outer = new QVBoxLayout(w);
-    auto* banner = new QHBoxLayout;
-    lblInfo = addControl<QLabel>(w, "lblInfo");
-    lblInfo->setTextFormat(Qt::PlainText);
-    lblInfo->setText(QStringLiteral("Discharge Instructions & Medications Sheet / Home Care Plan"));
-    QFont bannerFont = lblInfo->font();
-    bannerFont.setBold(true);
-    bannerFont.setPointSize(bannerFont.pointSize() + 2);
-    lblInfo->setFont(bannerFont);
-    imgLegend1 = addControl<QToolButton>(w, "imgLegend_1");
-    imgLegend1->setText(QStringLiteral("X"));
-    imgLegend1->setToolTip(QStringLiteral("Exit"));
-    banner->addWidget(lblInfo, 1);
-    banner->addWidget(imgLegend1);
-    outer->addLayout(banner);
+    DischargeSheet::buildControls(w);
+    Install_DischargeKeyFilter(w, {txtSearch});
+}
 
-    auto* scroll = new QScrollArea(w);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    tabDcr = addControl<QTabWidget>(scroll, "tabDcr");
-    scroll->setWidget(tabDcr);
-    outer->addWidget(scroll, 1);
-
-    // Tab 0: the station's discharge list.
-    auto* list = new QWidget(tabDcr);
-    auto* lv = new QVBoxLayout(list);
-    mshFlexDcrList = addControl<FlexGrid>(list, "mshFlexDcrList");
-    lv->addWidget(mshFlexDcrList, 1);
-    auto* legend = new QHBoxLayout;
-    legend->addWidget(new QLabel(QStringLiteral("LEGEND:"), list));
-    auto* forDischarge = new QLabel(QStringLiteral("For Discharge"), list);
-    forDischarge->setStyleSheet(QStringLiteral("color: rgb(0, 128, 0);"));
-    auto* discharged = new QLabel(QStringLiteral("Discharged Patient(s)"), list);
-    discharged->setStyleSheet(QStringLiteral("color: rgb(192, 64, 0);"));
-    legend->addWidget(forDischarge);
-    legend->addWidget(discharged);
-    legend->addStretch(1);
-    cmdRefreshList = addControl<QPushButton>(list, "cmdRefreshList");
-    cmdRefreshList->setText(QStringLiteral("Refresh List"));
-    legend->addWidget(cmdRefreshList);
-    lv->addLayout(legend);
-    tabDcr->addTab(list, QStringLiteral("List of Patients for Discharge or Discharged Today"));
-
-    // Tab 1: the sheet.
-    auto* sheet = new QWidget(tabDcr);
-    auto* sv = new QVBoxLayout(sheet);
-    auto* info = new QGroupBox(QStringLiteral("Patient Information"), sheet);
-    auto* ig = new QGridLayout(info);
-    auto field = [&](QGridLayout* g, int row, int col, const QString& caption, QWidget* box) {
-        g->addWidget(new QLabel(caption, g->parentWidget()), row, col * 2);
-        g->addWidget(box, row, col * 2 + 1);
-    };
-    txtIDnum = readOnly(addControl<QLineEdit>(info, "txtIDnum"));
-    txtSex = readOnly(addControl<QLineEdit>(info, "txtSex"));
-    txtAge = readOnly(addControl<QLineEdit>(info, "txtAge"));
-    txtCS = readOnly(addControl<QLineEdit>(info, "txtCS"));
-    txtDoctors = readOnly(addControl<QLineEdit>(info, "txtDoctors"));
-    txtADMDate = readOnly(addControl<QLineEdit>(info, "txtADMDate"));
-    txtADMTime = readOnly(addControl<QLineEdit>(info, "txtADMTime"));
-    txtDcrDate = readOnly(addControl<QLineEdit>(info, "txtDcrDate"));
-    txtDcrTime = readOnly(addControl<QLineEdit>(info, "txtDcrTime"));
-    txtFinalDiagnosis = addControl<QPlainTextEdit>(info, "txtFinalDiagnosis");
-    txtFinalDiagnosis->setReadOnly(true);
-    txtFinalDiagnosis->setMaximumHeight(60);
-    field(ig, 0, 0, QStringLiteral("Admission No."), txtIDnum);
-    field(ig, 0, 1, QStringLiteral("Sex"), txtSex);
-    field(ig, 0, 2, QStringLiteral("Age"), txtAge);
-    field(ig, 1, 0, QStringLiteral("Civil Status"), txtCS);
-    field(ig, 1, 1, QStringLiteral("Attending Physician(s)"), txtDoctors);
-    field(ig, 2, 0, QStringLiteral("Admission Date"), txtADMDate);
-    field(ig, 2, 1, QStringLiteral("Admission Time"), txtADMTime);
-    field(ig, 3, 0, QStringLiteral("Discharge Date"), txtDcrDate);
-    field(ig, 3, 1, QStringLiteral("Discharge Time"), txtDcrTime);
-    ig->addWidget(new QLabel(QStringLiteral("Final Diagnosis"), info), 4, 0);
-    ig->addWidget(txtFinalDiagnosis, 4, 1, 1, 5);
-    sv->addWidget(info);
+void frmDCRInstructionMedicationSheet::buildSheetEntries(QWidget* sheet, QVBoxLayout* layout)
+{
     auto richBox = [&](const QString& title, const char* name) {
         auto* frame = new QGroupBox(title, sheet);
         auto* v = new QVBoxLayout(frame);
@@ -150,7 +27,7 @@ void frmDCRInstructionMedicationSheet::buildControls(QWidget* w)
         edit->setAcceptRichText(false);
         edit->setTabChangesFocus(true);
         v->addWidget(edit);
-        sv->addWidget(frame, 1);
+        layout->addWidget(frame, 1);
         return edit;
     };
     txtDCRInstructions = richBox(QStringLiteral("Discharge Instructions"), "txtDCRInstructions");
@@ -162,418 +39,55 @@ void frmDCRInstructionMedicationSheet::buildControls(QWidget* w)
     follow->addWidget(txtCheckUp, 0, 1);
     follow->addWidget(new QLabel(QStringLiteral("On/In"), sheet), 0, 2);
     follow->addWidget(txtCheckInOn, 0, 3);
-    sv->addLayout(follow);
-    auto* sheetButtons = new QHBoxLayout;
-    sheetButtons->addStretch(1);
-    m_exit.clear();
-    const QStringList exitCaptions{QStringLiteral("Close"), QStringLiteral("Save && Print"), QStringLiteral("Save as Draft")};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = addControl<QPushButton>(sheet, QStringLiteral("lblExit_%1").arg(i).toLatin1().constData());
-        b->setText(exitCaptions.at(i));
-        b->setAutoDefault(false);
-        m_exit << b;
-        connect(b, &QPushButton::clicked, this, [this, i] { lblExit_Click(i); });
-    }
-    sheetButtons->addWidget(m_exit.at(1));
-    sheetButtons->addWidget(m_exit.at(2));
-    sheetButtons->addWidget(m_exit.at(0));
-    sv->addLayout(sheetButtons);
-    tabDcr->addTab(sheet, QStringLiteral("Discharge Instructions && Medications Sheet Entry"));
-
-    // Tab 2: the home care plan.
-    auto* plan = new QWidget(tabDcr);
-    auto* pv = new QVBoxLayout(plan);
-    auto* pinfo = new QGroupBox(QStringLiteral("Patient Information"), plan);
-    auto* pg = new QGridLayout(pinfo);
-    txtAdmNum = readOnly(addControl<QLineEdit>(pinfo, "txtAdmNum"));
-    txtName = readOnly(addControl<QLineEdit>(pinfo, "txtName"));
-    txtAge2 = readOnly(addControl<QLineEdit>(pinfo, "txtAge2"));
-    txtPhysician = readOnly(addControl<QLineEdit>(pinfo, "txtPhysician"));
-    dtpOrder = addControl<QDateEdit>(pinfo, "dtpOrder");
-    field(pg, 0, 0, QStringLiteral("Admission No."), txtAdmNum);
-    field(pg, 0, 1, QStringLiteral("Patient Name"), txtName);
-    field(pg, 1, 0, QStringLiteral("Age"), txtAge2);
-    field(pg, 1, 1, QStringLiteral("Attending Physician(s)"), txtPhysician);
-    field(pg, 2, 0, QStringLiteral("Date"), dtpOrder);
-    pv->addWidget(pinfo);
-    auto* hcp = new QGroupBox(QStringLiteral("Home Care Plan"), plan);
-    auto* hv = new QVBoxLayout(hcp);
-    auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(QStringLiteral("Search Home Care Plan"), hcp));
-    txtSearch = addControl<QLineEdit>(hcp, "txtSearch");
-    txtSearch->setToolTip(QStringLiteral("Type the beginning of a template's description and press Enter"));
-    searchRow->addWidget(txtSearch, 1);
-    txtDescID = addControl<QLineEdit>(hcp, "txtDescID");
-    txtDescID->setVisible(false);
-    hv->addLayout(searchRow);
-    SSTab1 = addControl<QTabWidget>(hcp, "SSTab1");
-    auto* instructions = new QWidget(SSTab1);
-    auto* insg = new QGridLayout(instructions);
-    auto memo = [&](QGridLayout* g, int row, int col, const QString& caption, const char* name) {
-        QWidget* parent = g->parentWidget();
-        auto* box = addControl<QPlainTextEdit>(parent, name);
-        box->setTabChangesFocus(true);
-        g->addWidget(new QLabel(caption, parent), row * 2, col);
-        g->addWidget(box, row * 2 + 1, col);
-        return box;
-    };
-    txtActivityLevel = memo(insg, 0, 0, QStringLiteral("Activity Level"), "txtActivityLevel");
-    txtDietInstructions = memo(insg, 0, 1, QStringLiteral("Diet Instructions"), "txtDietInstructions");
-    txtObserve = memo(insg, 1, 0, QStringLiteral("What To Observe"), "txtObserve");
-    txtConsideration = memo(insg, 1, 1, QStringLiteral("Other Considerations"), "txtConsideration");
-    SSTab1->addTab(instructions, QStringLiteral("Instructions"));
-    auto* others = new QWidget(SSTab1);
-    auto* ov = new QVBoxLayout(others);
-    auto* followUp = new QGroupBox(QStringLiteral("Follow-Up Information"), others);
-    auto* fg = new QGridLayout(followUp);
-    txtDoc = readOnly(addControl<QLineEdit>(followUp, "txtDoc"));
-    cmdShowdoctor = addControl<QPushButton>(followUp, "cmdShowdoctor");
-    cmdShowdoctor->setText(QStringLiteral("Show All Doctors"));
-    cmdShowdoctor->setAutoDefault(false);
-    dtDocDate = addControl<QDateEdit>(followUp, "dtDocDate");
-    txtReceivedBy = addControl<QLineEdit>(followUp, "txtReceivedBy");
-    dtReceivedDate = addControl<QDateEdit>(followUp, "dtReceivedDate");
-    txtGuardian = addControl<QLineEdit>(followUp, "txtGuardian");
-    txtDiscNurse = addControl<QLineEdit>(followUp, "txtDiscNurse");
-    field(fg, 0, 0, QStringLiteral("Follow-up/Check-up With"), txtDoc);
-    fg->addWidget(cmdShowdoctor, 0, 2);
-    field(fg, 1, 0, QStringLiteral("On/In"), dtDocDate);
-    field(fg, 2, 0, QStringLiteral("Received By:"), txtReceivedBy);
-    field(fg, 2, 1, QStringLiteral("Date"), dtReceivedDate);
-    field(fg, 3, 0, QStringLiteral("Parent/Guardian:"), txtGuardian);
-    field(fg, 3, 1, QStringLiteral("Discharge Nurse"), txtDiscNurse);
-    ov->addWidget(followUp);
-    auto* treatments = new QGroupBox(QStringLiteral("Treatments"), others);
-    auto* tv = new QVBoxLayout(treatments);
-    txtTreatments = addControl<QPlainTextEdit>(treatments, "txtTreatments");
-    txtTreatments->setTabChangesFocus(true);
-    tv->addWidget(txtTreatments);
-    ov->addWidget(treatments, 1);
-    SSTab1->addTab(others, QStringLiteral("Others"));
-    hv->addWidget(SSTab1, 1);
-    pv->addWidget(hcp, 1);
-    for (QDateEdit* d : {dtpOrder.data(), dtDocDate.data(), dtReceivedDate.data()}) {
-        d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-        d->setCalendarPopup(true);
-    }
-    auto* planButtons = new QHBoxLayout;
-    planButtons->addStretch(1);
-    m_homeCare.clear();
-    const QStringList planCaptions{QStringLiteral("Close"), QStringLiteral("Save && Print"), QStringLiteral("Save As Draft")};
-    for (int i = 0; i < 3; ++i) {
-        auto* b = addControl<QPushButton>(plan, QStringLiteral("lblHomeCare_%1").arg(i).toLatin1().constData());
-        b->setText(planCaptions.at(i));
-        b->setAutoDefault(false);
-        m_homeCare << b;
-        connect(b, &QPushButton::clicked, this, [this, i] { lblHomeCare_Click(i); });
-    }
-    planButtons->addWidget(m_homeCare.at(1));
-    planButtons->addWidget(m_homeCare.at(2));
-    planButtons->addWidget(m_homeCare.at(0));
-    pv->addLayout(planButtons);
-    tabDcr->addTab(plan, QStringLiteral("Home Care Plan"));
-
-    connect(imgLegend1, &QToolButton::clicked, this, [this] { Unload(); });
-    connect(cmdShowdoctor, &QPushButton::clicked, this, [this] { cmdShowdoctor_Click(); });
-    connect(cmdRefreshList, &QPushButton::clicked, this, [this] { Form_Load(); });
-    connect(tabDcr, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == 0)
-            Clear_Sheet();
-    });
-    txtSearch->installEventFilter(this);
-    Install_DischargeKeyFilter(w, {txtSearch});
+    layout->addLayout(follow);
 }
 
-void frmDCRInstructionMedicationSheet::Clear_Sheet()
+void frmDCRInstructionMedicationSheet::Clear_SheetEntries()
 {
-    m_loadedInstructions.clear();
     m_loadedMedications.clear();
-    m_loadedCheckUpTo.clear();
-    m_loadedCheckUpInOn.clear();
-    m_loadedTransNum = 0;
-    for (QLineEdit* box : {txtADMDate.data(), txtADMTime.data(), txtDcrDate.data(), txtDcrTime.data(), txtAge.data(), txtSex.data(),
-                           txtCS.data(), txtDoctors.data()})
-        box->clear();
-    txtDCRInstructions->clear();
     txtDCRMedications->clear();
-    for (QPlainTextEdit* box : {txtActivityLevel.data(), txtDietInstructions.data(), txtObserve.data(), txtTreatments.data(),
-                                txtConsideration.data()})
-        box->clear();
-    QSignalBlocker quiet(tabDcr);
-    tabDcr->setCurrentIndex(0);
 }
 
-void frmDCRInstructionMedicationSheet::Set_DraftButtons()
+bool frmDCRInstructionMedicationSheet::AllowPrintDraft() const
 {
-    lblExit(1)->setVisible(false);
-    lblHomeCare(1)->setVisible(false);
-    lblExit(2)->setVisible(true);
-    lblHomeCare(2)->setVisible(true);
+    return gSettings && gSettings->AllowPrintHCPDraft();
 }
 
-void frmDCRInstructionMedicationSheet::Show_PrintButtons()
+void frmDCRInstructionMedicationSheet::Take_SheetRecord(const RecordSet& rs)
 {
-    lblExit(1)->setVisible(true);
-    lblHomeCare(1)->setVisible(true);
-    lblExit(2)->setVisible(false);
-    lblHomeCare(2)->setVisible(false);
+    txtDCRMedications->setPlainText(Field_Text(rs, "Medications"));
+    txtCheckInOn->setText(Field_Text(rs, "CheckUpInOn"));
+    m_loadedMedications = Field_Text(rs, "Medications");
+    m_loadedCheckUpInOn = Field_Text(rs, "CheckUpInOn");
 }
 
-// The sheet always belongs to the chart's patient: the list of the
-// station's discharges is not offered, so its tab stays off.
-void frmDCRInstructionMedicationSheet::Form_Load()
+void frmDCRInstructionMedicationSheet::Take_PlanRecord(const RecordSet& rs)
 {
-    Clear_Sheet();
-    {
-        QSignalBlocker quiet(tabDcr);
-        tabDcr->setCurrentIndex(1);
+    txtDoc->setText(Field_Text(rs, "DocName"));
+}
+
+bool frmDCRInstructionMedicationSheet::Sheet_Complete()
+{
+    if (txtDCRInstructions->toPlainText().trimmed().isEmpty() || txtDCRMedications->toPlainText().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Please enter discharge instructions and discharge medications."), vbInformation, Notification());
+        return false;
     }
-    tabDcr->setTabEnabled(0, false);
-    tabDcr->setTabEnabled(1, true);
-    tabDcr->setTabEnabled(2, true);
-    Set_DraftButtons();
-    Guarded([this] {
-        if (!gPatientSearch)
-            return;
-        const QString idNum = form<frmFinal>().isLoaded() ? form<frmFinal>().AdmissionNumber().trimmed() : gIdNum.trimmed();
-        AdmissionRecord& a = gPatientSearch->Admission();
-        if (a.isLoaded())
-            a.Refresh();
-        QString id = idNum;
-        if (!gPatientSearch->ValidateAdmission(id))
-            return;
-        const PatientRecord& p = a.Patient;
-        m_hospNum = a.HospitalNumber;
-        txtName->setText(p.LastName.trimmed() + QStringLiteral(", ") + p.FirstName.trimmed() + QLatin1Char(' ') + p.MiddleName.trimmed());
-        txtSex->setText(p.Sex);
-        txtCS->setText(p.CivilStatus.Description);
-        txtFinalDiagnosis->setPlainText(a.History.AdmittingDiagnosis);
-        txtAge->setText(a.Age);
-        txtAge2->setText(a.Age);
-        txtIDnum->setText(a.IDNumber);
-        txtAdmNum->setText(a.IDNumber);
-        txtADMDate->setText(a.AdmissionDate.toString(QStringLiteral("MM/dd/yyyy")));
-        txtADMTime->setText(a.AdmissionDate.toString(QStringLiteral("hh:mm:ss AP")));
-        txtDcrDate->setText(a.DischargeDate.isValid() ? a.DischargeDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
-        txtDcrTime->setText(a.DischargeDate.isValid() ? a.DischargeDate.toString(QStringLiteral("hh:mm:ss AP")) : QString());
-        const QString doctor = a.AttendingDoctor1.Code.isEmpty() ? QString() : a.AttendingDoctor1.CompleteName;
-        txtDoctors->setText(doctor);
-        txtPhysician->setText(doctor);
-        Get_ServerDate();
-        dtpOrder->setDate(gServerDate.date());
-        dtDocDate->setDate(gServerDate.date());
-        dtReceivedDate->setDate(gServerDate.date());
-        Load_DischargeSheet();
-    });
-    if (gSettings && gSettings->AllowPrintHCPDraft())
-        Show_PrintButtons();
+    return true;
 }
 
-void frmDCRInstructionMedicationSheet::Load_DischargeSheet()
+bool frmDCRInstructionMedicationSheet::Sheet_Changed() const
 {
-    Guarded([this] {
-        const RecordSet rs =
-            db().call(QStringLiteral("STATION..sp_ER_Get_DischargeInstructions_MedicationsSheet"), {txtIDnum->text().trimmed()});
-        if (!rs.Eof()) {
-            txtCS->setText(text(rs, "CivilStatus"));
-            txtSex->setText(text(rs, "Sex"));
-            txtDoctors->setText(text(rs, "Physician"));
-            txtFinalDiagnosis->setPlainText(text(rs, "FinalDiagnosis"));
-            txtDCRInstructions->setPlainText(text(rs, "Instructions"));
-            txtDCRMedications->setPlainText(text(rs, "Medications"));
-            txtCheckUp->setText(text(rs, "CheckUpTo"));
-            txtCheckInOn->setText(text(rs, "CheckUpInOn"));
-            txtAge->setText(text(rs, "Age"));
-            txtAge2->setText(text(rs, "Age"));
-            txtPhysician->setText(text(rs, "Physician"));
-            m_loadedInstructions = text(rs, "Instructions");
-            m_loadedMedications = text(rs, "Medications");
-            m_loadedCheckUpTo = text(rs, "CheckUpTo");
-            m_loadedCheckUpInOn = text(rs, "CheckUpInOn");
-            m_loadedTransNum = rs.Fields(QStringLiteral("TransNum")).toInt();
-        }
-        Load_HomeCarePlan(txtAdmNum->text().trimmed());
-    });
+    return txtDCRInstructions->toPlainText().trimmed() != m_loadedInstructions.trimmed() || txtDCRMedications->toPlainText().trimmed() != m_loadedMedications.trimmed() || txtCheckUp->text().trimmed() != m_loadedCheckUpTo.trimmed() || txtCheckInOn->text().trimmed() != m_loadedCheckUpInOn.trimmed();
 }
 
-void frmDCRInstructionMedicationSheet::Load_HomeCarePlan(const QString& idNum)
+void frmDCRInstructionMedicationSheet::Write_Sheet(const QString& idNum, const QString& user, bool changed)
 {
-    const RecordSet rs = db().call(QStringLiteral("STATION..NurseHomeCarePlan_Retrieve"), {idNum});
-    if (rs.Eof())
-        return;
-    txtActivityLevel->setPlainText(text(rs, "Activitylevel"));
-    txtDietInstructions->setPlainText(text(rs, "dietinstruction"));
-    txtConsideration->setPlainText(text(rs, "consideration"));
-    txtObserve->setPlainText(text(rs, "whattoobserve"));
-    txtTreatments->setPlainText(text(rs, "treatment"));
-    txtReceivedBy->setText(text(rs, "receivedby"));
-    txtGuardian->setText(text(rs, "guardianname"));
-    txtDiscNurse->setText(text(rs, "DischargeNurse"));
-    txtDescID->setText(text(rs, "descriptionid"));
-    txtSearch->setText(text(rs, "Description"));
-    txtDoc->setText(text(rs, "DocName"));
-    const QDateTime docDate = rs.Fields(QStringLiteral("docdate")).toDateTime();
-    if (docDate.isValid())
-        dtDocDate->setDate(docDate.date());
-    const QDateTime received = rs.Fields(QStringLiteral("receiveddate")).toDateTime();
-    if (received.isValid())
-        dtReceivedDate->setDate(received.date());
+    db().call(QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
+              {idNum, txtDCRInstructions->toPlainText().trimmed(), txtDCRMedications->toPlainText().trimmed(), user, user,
+               txtCheckUp->text().trimmed(), txtCheckInOn->text().trimmed(), changed, m_loadedTransNum});
 }
 
-// The re-validation, asked again after each refusal the user wants to
-// retry. True when accepted.
-bool frmDCRInstructionMedicationSheet::Revalidate(const QString& question)
+QVariantList frmDCRInstructionMedicationSheet::Sheet_ReportParameters(const QString& idNum, const QString& hospNum) const
 {
-    for (;;) {
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (!gValidatedUserID.trimmed().isEmpty())
-            return true;
-        if (MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + question, vbQuestion + vbYesNo,
-                   QStringLiteral("Confirmation")) != vbYes)
-            return false;
-    }
-}
-
-void frmDCRInstructionMedicationSheet::lblExit_Click(int Index)
-{
-    if (Index == 0) {
-        Unload();
-        return;
-    }
-    Save_Sheet(Index == 1);
-}
-
-void frmDCRInstructionMedicationSheet::Save_Sheet(bool print)
-{
-    const QString instructions = txtDCRInstructions->toPlainText();
-    const QString medications = txtDCRMedications->toPlainText();
-    const bool changed = instructions.trimmed() != m_loadedInstructions.trimmed() ||
-                         medications.trimmed() != m_loadedMedications.trimmed() ||
-                         txtCheckUp->text().trimmed() != m_loadedCheckUpTo.trimmed() ||
-                         txtCheckInOn->text().trimmed() != m_loadedCheckUpInOn.trimmed();
-    if (instructions.trimmed().isEmpty() || medications.trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("Please enter discharge instructions and discharge medications."), vbInformation, kNotification);
-        return;
-    }
-    // Without a patient the sheet would be saved under no admission.
-    if (txtIDnum->text().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("There is no admitted patient to save the discharge instructions for."), vbInformation, kNotification);
-        return;
-    }
-    // A draft whose first sign-in was refused and retried is printed too.
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.trimmed().isEmpty()) {
-        const QString question = QStringLiteral("Are you sure you want to save Discharge Instructions and Medications?");
-        if (MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + question, vbQuestion + vbYesNo,
-                   QStringLiteral("Confirmation")) != vbYes)
-            return;
-        print = true;
-        if (!Revalidate(question))
-            return;
-    }
-    const QString idNum = txtIDnum->text().trimmed();
-    const QString user = gValidatedUserID.trimmed();
-    const bool saved = Guarded([&] {
-        db().call(QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
-                  {idNum, instructions.trimmed(), medications.trimmed(), user, user, txtCheckUp->text().trimmed(),
-                   txtCheckInOn->text().trimmed(), changed, m_loadedTransNum});
-    });
-    if (!saved)
-        return;
-    MsgBox(QStringLiteral("Discharge Instructions and Medications successfully saved."), vbInformation, kNotification);
-    const QString name = txtName->text();
-    const QString hospNum = m_hospNum;
-    Unload();
-    if (!print)
-        return;
-    Guarded([&] {
-        Open_Report(Report_Path(QStringLiteral("DischargeInstructions_MedicationSheet.rpt")), {idNum, hospNum, gHospitalAddress, name});
-        Show_Report(false, QString(), false, false, false);
-    });
-}
-
-void frmDCRInstructionMedicationSheet::lblHomeCare_Click(int Index)
-{
-    if (Index == 0) {
-        Unload();
-        return;
-    }
-    if (txtAdmNum->text().trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("There is no admitted patient to save the home care plan for."), vbInformation, kNotification);
-        return;
-    }
-    if (!Revalidate(QStringLiteral("Are you sure you want to save Home Care Plan record?")))
-        return;
-    if (!Save_HomeCarePlan())
-        return;
-    MsgBox(QStringLiteral("Home care plan successfully saved."), vbInformation, kNotification);
-    const QString hospNum = m_hospNum.trimmed();
-    const QString idNum = txtIDnum->text();
-    Unload();
-    if (Index != 1)
-        return;
-    Guarded([&] {
-        Open_Report(Report_Path(QStringLiteral("NurseHomeCarePlan.RPT")), {hospNum, gHospitalAddress.trimmed(), idNum});
-        Show_Report(false, QStringLiteral("Home Care Plan"), false, false, false);
-    });
-}
-
-bool frmDCRInstructionMedicationSheet::Save_HomeCarePlan()
-{
-    return Guarded([this] {
-        db().call(QStringLiteral("STATION..Save_Nurse_HomeCarePlan"),
-                  {txtAdmNum->text(), txtName->text(), txtAge2->text(), QDateTime(dtpOrder->date(), QTime(0, 0)),
-                   txtActivityLevel->toPlainText(), txtDietInstructions->toPlainText(), txtTreatments->toPlainText(),
-                   txtObserve->toPlainText().trimmed(), txtConsideration->toPlainText(), txtDescID->text(), txtDoc->text(),
-                   QDateTime(dtDocDate->date(), QTime(0, 0)), txtReceivedBy->text(), QDateTime(dtReceivedDate->date(), QTime(0, 0)),
-                   txtGuardian->text(), txtDiscNurse->text(), gValidatedUserID.trimmed()});
-    });
-}
-
-void frmDCRInstructionMedicationSheet::cmdShowdoctor_Click()
-{
-    Guarded([this] {
-        if (!gCodeSearch)
-            return;
-        clsCodeSearchRecord* doctor = gCodeSearch->DoctorRecord();
-        if (!gCodeSearch->SearchListing(QString(), clsCodeSearch::kDoctors, true))
-            return;
-        txtDoc->setText(doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
-        dtDocDate->setFocus();
-    });
-}
-
-void frmDCRInstructionMedicationSheet::txtSearch_Enter()
-{
-    frmSearchHCP& picker = form<frmSearchHCP>();
-    picker.SearchText = txtSearch->text();
-    picker.Show(vbModal);
-    const bool picked = picker.Picked;
-    const HCPTemplate t = picker.Template;
-    picker.Unload();
-    if (picked)
-        Take_Template(t);
-}
-
-void frmDCRInstructionMedicationSheet::Take_Template(const HCPTemplate& t)
-{
-    txtDescID->setText(t.Code);
-    txtSearch->setText(t.Description);
-    txtActivityLevel->setPlainText(t.ActivityLevel);
-    txtDietInstructions->setPlainText(t.DietInstruction);
-    txtTreatments->setPlainText(t.Treatment);
-    txtObserve->setPlainText(t.WhatToObserve);
-    txtConsideration->setPlainText(t.Consideration);
-}
-
-bool frmDCRInstructionMedicationSheet::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == txtSearch.data() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            txtSearch_Enter();
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
+    return {idNum, hospNum, gHospitalAddress, txtName->text()};
 }

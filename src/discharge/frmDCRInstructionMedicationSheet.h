@@ -2,101 +2,28 @@
 // "Discharge Instructions && Medications Sheet / Home Care Plan": the
 // chart patient's discharge instructions, medications and follow-up (tab
 // 1) and home care plan (tab 2), each saved, and printed, on its own.
-#include "platform/ui/form.h"
+#include "discharge/dischargesheet.h"
 
-class FlexGrid;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTextEdit;
-class QToolButton;
-struct HCPTemplate;
-
-class frmDCRInstructionMedicationSheet : public Form {
+class frmDCRInstructionMedicationSheet : public DischargeSheet {
     Q_OBJECT
 public:
-    Ctl<QLabel> lblInfo{this};
-    Ctl<QToolButton> imgLegend1{this}; // the exit picture (objectName imgLegend_1)
-    Ctl<QTabWidget> tabDcr{this};
-    // Tab 0: the station's discharge list.
-    Ctl<FlexGrid> mshFlexDcrList{this};
-    Ctl<QPushButton> cmdRefreshList{this};
-    // Tab 1: the sheet.
-    Ctl<QLineEdit> txtIDnum{this};
-    Ctl<QLineEdit> txtSex{this};
-    Ctl<QLineEdit> txtAge{this};
-    Ctl<QLineEdit> txtCS{this};
-    Ctl<QLineEdit> txtDoctors{this};
-    Ctl<QPlainTextEdit> txtFinalDiagnosis{this};
-    Ctl<QLineEdit> txtADMDate{this};
-    Ctl<QLineEdit> txtADMTime{this};
-    Ctl<QLineEdit> txtDcrDate{this};
-    Ctl<QLineEdit> txtDcrTime{this};
-    Ctl<QTextEdit> txtDCRInstructions{this};
+    // Tab 1: the medications as text and the follow-up as typed.
     Ctl<QTextEdit> txtDCRMedications{this};
-    Ctl<QLineEdit> txtCheckUp{this};
     Ctl<QLineEdit> txtCheckInOn{this};
-    // Tab 2: the home care plan.
-    Ctl<QLineEdit> txtAdmNum{this};
-    Ctl<QLineEdit> txtName{this};
-    Ctl<QLineEdit> txtAge2{this};
-    Ctl<QLineEdit> txtPhysician{this};
-    Ctl<QDateEdit> dtpOrder{this};
-    Ctl<QLineEdit> txtSearch{this};
-    Ctl<QLineEdit> txtDescID{this};
-    Ctl<QTabWidget> SSTab1{this};
-    Ctl<QPlainTextEdit> txtActivityLevel{this};
-    Ctl<QPlainTextEdit> txtDietInstructions{this};
-    Ctl<QPlainTextEdit> txtObserve{this};
-    Ctl<QPlainTextEdit> txtConsideration{this};
-    Ctl<QPlainTextEdit> txtTreatments{this};
-    Ctl<QLineEdit> txtDoc{this};
-    Ctl<QPushButton> cmdShowdoctor{this};
-    Ctl<QDateEdit> dtDocDate{this};
-    Ctl<QLineEdit> txtReceivedBy{this};
-    Ctl<QDateEdit> dtReceivedDate{this};
-    Ctl<QLineEdit> txtGuardian{this};
-    Ctl<QLineEdit> txtDiscNurse{this};
-
-    // lblExit(0..2) "Close", "Save && Print", "Save as Draft";
-    // lblHomeCare(0..2) "Close", "Save && Print", "Save As Draft".
-    QPushButton* lblExit(int Index) const;
-    QPushButton* lblHomeCare(int Index) const;
-
-    // The sheet record as loaded (0 / "" when the patient has none).
-    int LoadedTransNum() const { return m_loadedTransNum; }
-
-    void lblExit_Click(int Index);
-    void lblHomeCare_Click(int Index);
-    void cmdShowdoctor_Click();
-    void txtSearch_Enter();
 
 protected:
-    QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
-    void Form_Load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void buildSheetEntries(QWidget* sheet, QVBoxLayout* layout) override;
+    void Clear_SheetEntries() override;
+    bool AllowPrintDraft() const override;
+    void Take_SheetRecord(const RecordSet& rs) override;
+    void Take_PlanRecord(const RecordSet& rs) override;
+    bool Sheet_Complete() override;
+    bool Sheet_Changed() const override;
+    void Write_Sheet(const QString& idNum, const QString& user, bool changed) override;
+    QVariantList Sheet_ReportParameters(const QString& idNum, const QString& hospNum) const override;
+    bool Closes_OnPlanDraft() const override { return true; }
 
 private:
-    void Clear_Sheet();
-    void Load_DischargeSheet();
-    void Load_HomeCarePlan(const QString& idNum);
-    void Show_PrintButtons();
-    void Set_DraftButtons();
-    bool Revalidate(const QString& question);
-    void Save_Sheet(bool print);
-    bool Save_HomeCarePlan();
-    void Take_Template(const HCPTemplate& t);
-
-    QString m_hospNum;
-    QString m_loadedInstructions;
     QString m_loadedMedications;
-    QString m_loadedCheckUpTo;
-    QString m_loadedCheckUpInOn;
-    int m_loadedTransNum = 0;
-    QList<QPointer<QPushButton>> m_exit;
-    QList<QPointer<QPushButton>> m_homeCare;
 };
