@@ -7,6 +7,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "platform/ui/flexgrid.h"
 #include "results/pgChartResults.h"
+#include "results_chart.h"
 #include "results_fixture.h"
 #include "results_viewers.h"
 #include "shared/clsSettings.h"
@@ -31,19 +32,9 @@ class TestDemoDepartmentResults : public QObject {
     frmFinal& openPage(int admission, int tab)
     {
         const RecordSet ids = db().open(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum"));
-        frmFinal& chart = chartfixture::chartOn(ids.value(admission, 0).toString());
         gHospNum = ids.value(admission, 1).toString();
-        chart.txtPno->setText(gHospNum);
-        chart.window()->resize(1300, 740);
-        chart.window()->show();
-        chart.Timer1_Timer();
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(chart.window(), &activate);
-        chart.tabSSTab1->setCurrentIndex(2);
-        // The chart keeps the rehabilitation, nuclear and neurology pages out
-        // of the user's reach; the page itself is tested as if offered.
-        chart.Results->tabSSTab2->setTabEnabled(tab, true);
-        chart.Results->tabSSTab2->setCurrentIndex(tab);
+        frmFinal& chart = resultsfixture::openResults(ids.value(admission, 0).toString(), gHospNum, true);
+        resultsfixture::offerPage(chart, tab);
         return chart;
     }
 
