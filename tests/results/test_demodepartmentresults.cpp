@@ -13,6 +13,7 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "support/demohospital.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 
@@ -26,7 +27,7 @@ using ui::press;
 class TestDemoDepartmentResults : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
+    demohospital::Session m_demo;
 
     // The chart on the demo's n-th admitted patient, on the given results page.
     frmFinal& openPage(int admission, int tab)
@@ -42,11 +43,7 @@ private slots:
     void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
-        chartfixture::freshStart();
-        hospitaldb::loadDemoData(db());
-        rightsfixture::setStation();
-        rightsfixture::signIn(QStringLiteral("NURSE01"));
-        m_search = chartfixture::installPatientSearch();
+        m_demo.start();
         db().execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'EnablePulmoResultPrint'"));
         resultsfixture::setSwitch(QStringLiteral("EnablePulmoResultPrint"));
         gSettings->LoadParameters();
@@ -55,9 +52,7 @@ private slots:
     {
         frmReportViewer::closeAll();
         gReport.reset();
-        Forms::destroyAll();
-        gPatientSearch = nullptr;
-        delete m_search;
+        m_demo.stop();
     }
 
     void pagesListDemoResults_data()
