@@ -10,8 +10,6 @@
 
 #include <QDateTime>
 #include <QDialog>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -56,23 +54,11 @@ QWidget* frmReprintLabFormTAVO::createWindow()
 
 void frmReprintLabFormTAVO::buildControls(QWidget* window)
 {
-    window->setWindowTitle(QStringLiteral("List of Posted Laboratory Exams"));
-    auto* layout = new QVBoxLayout(window);
-    mshflexLabList = addControl<FlexGrid>(window, "mshflexLabList");
-    mshflexLabList->setMinimumSize(900, 300);
-    layout->addWidget(mshflexLabList, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    static const char* const names[2] = {"cmdOption_0", "cmdOption_1"};
-    static const char* const captions[2] = {"&Reprint", "&Close"};
-    for (int i = 0; i < 2; ++i) {
-        cmdOption[i] = addControl<QPushButton>(window, names[i]);
-        cmdOption[i]->setText(QString::fromLatin1(captions[i]));
-        cmdOption[i]->setAutoDefault(false);
-        buttons->addWidget(cmdOption[i]);
-        connect(cmdOption[i], &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
-    }
-    layout->addLayout(buttons);
+    const LabListControls controls = Build_LabListWindow(window, QStringLiteral("List of Posted Laboratory Exams"), this,
+                                                         [this](int index) { cmdOption_Click(index); });
+    mshflexLabList = controls.list;
+    cmdOption[0] = controls.option[0];
+    cmdOption[1] = controls.option[1];
 }
 
 void frmReprintLabFormTAVO::Form_Load()

@@ -3,10 +3,14 @@
 #include "components/clsPatientSearch.h"
 #include "examrequests/modExamChart.h"
 #include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
 #include "shared/globals.h"
 #include "shared/modLookups.h"
 
 #include <QDateTime>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -58,4 +62,30 @@ QVariantList PostedLabForm_Values(const QString& ChargeSlip, const PostedLabForm
     return {gHospitalAddress, gHospitalPhone, h.txtPno, h.txtId, h.txtPatient, h.txtAge, h.txtSex, h.txtRoom, accommodation,
             ChargeSlip.trimmed(), QString(), form.priority, gTransplantStatus, gDialysisStatus, h.txtDoctor2,
             QStringLiteral("In-Patient"), UserKey, form.section};
+}
+
+LabListControls Build_LabListWindow(QWidget* window, const QString& title, QObject* context, std::function<void(int)> onOption)
+{
+    LabListControls controls;
+    window->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(window);
+    controls.list = new FlexGrid(window);
+    controls.list->setObjectName(QStringLiteral("mshflexLabList"));
+    controls.list->setMinimumSize(900, 300);
+    layout->addWidget(controls.list, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    static const char* const names[2] = {"cmdOption_0", "cmdOption_1"};
+    static const char* const captions[2] = {"&Reprint", "&Close"};
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* button = new QPushButton(window);
+        button->setObjectName(QString::fromLatin1(names[i]));
+        button->setText(QString::fromLatin1(captions[i]));
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, context, [onOption, i] { onOption(i); });
+        controls.option[i] = button;
+    }
+    layout->addLayout(buttons);
+    return controls;
 }

@@ -3,9 +3,16 @@
 // rebuilt from the examinations posted under it: the printing user's form
 // rows are replaced, then the form's report values are built from the
 // chart's header. Shared by the posted-examinations reprint and the
-// request-form printing window.
+// request-form printing window; the two reprint lists share their window.
 #include <QString>
 #include <QVariantList>
+
+#include <functional>
+
+class FlexGrid;
+class QObject;
+class QPushButton;
+class QWidget;
 
 struct PostedLabForm {
     QString priority; // "STAT" or "ROUTINE", from the slip's first examination
@@ -20,3 +27,14 @@ bool Rebuild_PostedLabForm(const QString& IdNum, const QString& ChargeSlip, cons
 
 // The eighteen report values of the rebuilt form, in the template's order.
 QVariantList PostedLabForm_Values(const QString& ChargeSlip, const PostedLabForm& form, const QString& UserKey);
+
+// The controls of a reprint list window (requested or posted examinations).
+struct LabListControls {
+    FlexGrid* list = nullptr; // objectName mshflexLabList
+    QPushButton* option[2] = {}; // "&Reprint", "&Close"; cmdOption_0, cmdOption_1
+};
+
+// Lays out the examination list over its two buttons in `window` under
+// `title`. A click on a button calls onOption with its index for as long as
+// `context` lives.
+LabListControls Build_LabListWindow(QWidget* window, const QString& title, QObject* context, std::function<void(int)> onOption);

@@ -7,6 +7,7 @@
 #include "examrequests/frmRequestReprint.h"
 #include "hospitaldb/hospitaldb.h"
 #include "pharmacy/modPharmacy.h"
+#include "support/demohospital.h"
 
 #include <QtTest>
 
@@ -15,26 +16,20 @@ using namespace ordersfixture;
 class TestDemoReprints : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
+    demohospital::Session m_demo;
     QString m_idNum;
 
 private slots:
     void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
-        chartfixture::freshStart();
-        hospitaldb::loadDemoData(db());
-        rightsfixture::setStation();
-        rightsfixture::signIn(QStringLiteral("NURSE01"));
-        m_search = chartfixture::installPatientSearch();
+        m_demo.start();
         m_idNum = db().scalar(QStringLiteral("SELECT MIN(IdNum) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL")).toString();
         QVERIFY(!m_idNum.isEmpty());
     }
     void cleanup()
     {
-        Forms::destroyAll();
-        gPatientSearch = nullptr;
-        delete m_search;
+        m_demo.stop();
     }
 
     void postedExaminationsListed()

@@ -3,8 +3,11 @@
 // with the admitted patient billed and reopened for late charges, and a
 // second admission that the chart holds.
 #include "charges/charges_fixture.h"
+#include "components/drugmaster.h"
 #include "receivables/frmRecievable.h"
 #include "receivables/frmSearchRecievable.h"
+
+#include <tuple>
 
 namespace receivablesfixture {
 
@@ -29,6 +32,27 @@ inline void start()
 {
     chargesfixture::start();
     billedPatient();
+}
+
+// Four vials of the pharmacy item and ten pairs of gloves issued to the
+// billed patient under charge slip C0100O, on the stock card as a posting
+// writes them.
+inline void issueUnderC0100O()
+{
+    for (const auto& [item, qty, amount, location, revenue] :
+         {std::tuple{"1001", 4.0, 1400.0, "PH1", "PH"}, std::tuple{"2001", 10.0, 450.0, "CS1", "CS"}}) {
+        StockCardEntry e;
+        e.HospNum = kHospNum;
+        e.IdNum = kIdNum;
+        e.ItemID = QString::fromLatin1(item);
+        e.RefNum = QStringLiteral("C0100O");
+        e.Quantity = qty;
+        e.Amount = amount;
+        e.UserID = QStringLiteral("NURSE01");
+        e.LocationID = QString::fromLatin1(location);
+        e.RevenueID = QString::fromLatin1(revenue);
+        DrugItem().AppendStockCard(e);
+    }
 }
 
 // Opens the window and picks the billed patient through its search, as a

@@ -24,20 +24,7 @@ void posted()
                              "VALUES ('G01', 'CEFAZOLIN SODIUM', 'ANTIBIOTIC')"));
     c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvClassification (ClassificationCode, Classification) VALUES ('I', 'INJECTABLE')"));
     c.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET GenericID = 'G01', ClassificationCode = 'I' WHERE ItemID = '1001'"));
-    for (const auto& [item, qty, amount, location, revenue] :
-         {std::tuple{"1001", 4.0, 1400.0, "PH1", "PH"}, std::tuple{"2001", 10.0, 450.0, "CS1", "CS"}}) {
-        StockCardEntry e;
-        e.HospNum = kHospNum;
-        e.IdNum = kIdNum;
-        e.ItemID = QString::fromLatin1(item);
-        e.RefNum = QStringLiteral("C0100O");
-        e.Quantity = qty;
-        e.Amount = amount;
-        e.UserID = QStringLiteral("NURSE01");
-        e.LocationID = QString::fromLatin1(location);
-        e.RevenueID = QString::fromLatin1(revenue);
-        DrugItem().AppendStockCard(e);
-    }
+    issueUnderC0100O();
     drugreturns::ReturnEntry r;
     r.HospNum = kHospNum;
     r.IdNum = kIdNum;

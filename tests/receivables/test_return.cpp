@@ -19,23 +19,10 @@ class TestReturn : public QObject {
     Q_OBJECT
 
 private:
-    // Four vials of the pharmacy item and ten pairs of gloves issued under C0100O.
+    // The issues under C0100O, and the counter the credit memo takes its number from.
     static void issue()
     {
-        for (const auto& [item, qty, amount, location, revenue] :
-             {std::tuple{"1001", 4.0, 1400.0, "PH1", "PH"}, std::tuple{"2001", 10.0, 450.0, "CS1", "CS"}}) {
-            StockCardEntry e;
-            e.HospNum = kHospNum;
-            e.IdNum = kIdNum;
-            e.ItemID = QString::fromLatin1(item);
-            e.RefNum = QStringLiteral("C0100O");
-            e.Quantity = qty;
-            e.Amount = amount;
-            e.UserID = QStringLiteral("NURSE01");
-            e.LocationID = QString::fromLatin1(location);
-            e.RevenueID = QString::fromLatin1(revenue);
-            DrugItem().AppendStockCard(e);
-        }
+        issueUnderC0100O();
         db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvCreditMemoCounter (CreditMemo, AdjustmentSlip) VALUES (100, 1)"));
     }
 

@@ -9,6 +9,7 @@
 #include "components/clsPatientSearch.h"
 #include "platform/ui/flexgrid.h"
 #include "results/pgChartResults.h"
+#include "results_chart.h"
 #include "results_fixture.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
@@ -59,18 +60,11 @@ PageNames pageNames(const QString& family)
 class TestChartResults : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
-    std::unique_ptr<MessageScript> m_messages;
+    ChartSession m_session;
 
     frmFinal& openChart(const QString& idNum)
     {
-        frmFinal& chart = chartfixture::chartOn(idNum);
-        chart.txtPno->setText(idNum == QLatin1String("A1") ? QStringLiteral("H1") : QStringLiteral("H2"));
-        chart.window()->resize(1300, 740);
-        chart.window()->show();
-        chart.Timer1_Timer(); // the patient's header, after which the tabs work
-        chart.tabSSTab1->setCurrentIndex(2);
-        return chart;
+        return openResults(idNum, idNum == QLatin1String("A1") ? QStringLiteral("H1") : QStringLiteral("H2"));
     }
     template <class T>
     T* find(frmFinal& chart, const QString& name)
@@ -84,25 +78,12 @@ class TestChartResults : public QObject {
 private slots:
     void init()
     {
-        chartfixture::freshStart();
-        m_messages = std::make_unique<MessageScript>();
-        m_search = chartfixture::installPatientSearch();
-        testuser::signIn();
-        gStationID = QStringLiteral("OR");
-        hospital();
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|10')"));
+        m_session.start();
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoUltraExam (UltraExamID, Description, FormType) VALUES ('US1', 'WHOLE ABDOMEN', 'A')"));
     }
     void cleanup()
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmReportViewer"))
-                w->close();
-        gReport.reset();
-        Forms::destroyAll();
-        m_messages.reset();
-        gPatientSearch = nullptr;
-        delete m_search;
+        m_session.finish();
     }
 
     // Each radiology family lists the admission's results in the order of
@@ -154,7 +135,7 @@ private slots:
                   QString(), QStringLiteral("US1"));
         press(chart.window(), n.refresh);
         QCOMPARE(rowsOf(g, 1, 1), (QStringList{"R-1", "R-2", "R-3"}));
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // View prints the chosen result in its section's report: the print rows
@@ -213,7 +194,7 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("IMPRESSION: Normal study.")));
         QVERIFY(!text.contains(QStringLiteral("<b>")));
         QVERIFY(!text.contains(QStringLiteral("SECOND EXAM")));
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // The heart station lists the admission's examinations with their
@@ -284,7 +265,7 @@ private slots:
         QCOMPARE(find<QLabel>(chart, QStringLiteral("lblXrayInfo_14"))->text(), QStringLiteral("NEW EXAM"));
         QCOMPARE(find<QTextEdit>(chart, QStringLiteral("txtUltraInterp"))->toPlainText(), QString());
         QVERIFY(find<QPushButton>(chart, QStringLiteral("cmdResultU_2"))->isEnabled());
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // Each opening of a patient fetches every page once more, the women's
@@ -403,14 +384,14 @@ private slots:
         frmFinal& chart = openChart(QStringLiteral("A1"));
         chart.Results->tabSSTab2->setCurrentIndex(3);
         if (historical)
-            m_messages->expectModal(QStringLiteral("frmReport"), [cancel](QDialog* d) {
+            m_session.messages->expectModal(QStringLiteral("frmReport"), [cancel](QDialog* d) {
                 d->findChild<QDateEdit*>(QStringLiteral("dtpFrom"))->setDate(QDate(2025, 3, 30));
                 d->findChild<QDateEdit*>(QStringLiteral("dtpTo"))->setDate(QDate(2025, 3, 31));
                 d->findChild<QPushButton*>(cancel ? QStringLiteral("cmdOption_1") : QStringLiteral("cmdOption_0"))->click();
                 return int(QDialog::Rejected);
             });
         press(chart.window(), QStringLiteral("cmdPrintTab"));
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
         QString shown;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->objectName() == QLatin1String("frmReportViewer"))
@@ -485,7 +466,7 @@ private slots:
         QStringList exams;
         bool printable = false;
         QString flag;
-        m_messages->expectModal(QStringLiteral("frmLabResultViewer"), [&](QDialog* dlg) {
+        m_session.messages->expectModal(QStringLiteral("frmLabResultViewer"), [&](QDialog* dlg) {
             auto* g = dlg->findChild<FlexGrid*>(QStringLiteral("grdResults"));
             for (int r = 1; r < g->Rows(); ++r)
                 exams << g->TextMatrix(r, 0);
@@ -495,7 +476,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         press(chart.window(), button);
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
         QCOMPARE(exams, shown);
         QCOMPARE(printable, canPrint);
     }

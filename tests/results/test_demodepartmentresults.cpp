@@ -7,11 +7,13 @@
 #include "hospitaldb/hospitaldb.h"
 #include "platform/ui/flexgrid.h"
 #include "results/pgChartResults.h"
+#include "results_chart.h"
 #include "results_fixture.h"
 #include "results_viewers.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "support/demohospital.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 
@@ -25,25 +27,15 @@ using ui::press;
 class TestDemoDepartmentResults : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
+    demohospital::Session m_demo;
 
     // The chart on the demo's n-th admitted patient, on the given results page.
     frmFinal& openPage(int admission, int tab)
     {
         const RecordSet ids = db().open(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum"));
-        frmFinal& chart = chartfixture::chartOn(ids.value(admission, 0).toString());
         gHospNum = ids.value(admission, 1).toString();
-        chart.txtPno->setText(gHospNum);
-        chart.window()->resize(1300, 740);
-        chart.window()->show();
-        chart.Timer1_Timer();
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(chart.window(), &activate);
-        chart.tabSSTab1->setCurrentIndex(2);
-        // The chart keeps the rehabilitation, nuclear and neurology pages out
-        // of the user's reach; the page itself is tested as if offered.
-        chart.Results->tabSSTab2->setTabEnabled(tab, true);
-        chart.Results->tabSSTab2->setCurrentIndex(tab);
+        frmFinal& chart = resultsfixture::openResults(ids.value(admission, 0).toString(), gHospNum, true);
+        resultsfixture::offerPage(chart, tab);
         return chart;
     }
 
@@ -51,11 +43,7 @@ private slots:
     void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
-        chartfixture::freshStart();
-        hospitaldb::loadDemoData(db());
-        rightsfixture::setStation();
-        rightsfixture::signIn(QStringLiteral("NURSE01"));
-        m_search = chartfixture::installPatientSearch();
+        m_demo.start();
         db().execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = 'EnablePulmoResultPrint'"));
         resultsfixture::setSwitch(QStringLiteral("EnablePulmoResultPrint"));
         gSettings->LoadParameters();
@@ -64,9 +52,7 @@ private slots:
     {
         frmReportViewer::closeAll();
         gReport.reset();
-        Forms::destroyAll();
-        gPatientSearch = nullptr;
-        delete m_search;
+        m_demo.stop();
     }
 
     void pagesListDemoResults_data()

@@ -8,6 +8,7 @@
 #include "platform/ui/flexgrid.h"
 #include "results/pgChartResults.h"
 #include "shared/globals.h"
+#include "support/demohospital.h"
 #include "support/messagescript.h"
 
 #include <QTabWidget>
@@ -16,23 +17,17 @@
 class TestDemoResults : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
+    demohospital::Session m_demo;
 
 private slots:
     void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
-        chartfixture::freshStart();
-        hospitaldb::loadDemoData(db());
-        rightsfixture::setStation();
-        rightsfixture::signIn(QStringLiteral("NURSE01"));
-        m_search = chartfixture::installPatientSearch();
+        m_demo.start();
     }
     void cleanup()
     {
-        Forms::destroyAll();
-        gPatientSearch = nullptr;
-        delete m_search;
+        m_demo.stop();
     }
 
     void pagesShowDemoResults_data()

@@ -9,6 +9,7 @@
 #include "platform/ui/flexgrid.h"
 #include "results/clsHeartViewer.h"
 #include "results/pgChartResults.h"
+#include "results_chart.h"
 #include "results_fixture.h"
 #include "results_viewers.h"
 #include "shared/clsSettings.h"
@@ -47,18 +48,12 @@ void heart(const QString& request, const QString& exam, const QString& form, con
 class TestHeartReports : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
-    std::unique_ptr<MessageScript> m_messages;
+    ChartSession m_session;
 
     // The chart on A1's heart-station page; the header as the chart loads it.
     frmFinal& openHeartPage()
     {
-        frmFinal& chart = chartfixture::chartOn(QStringLiteral("A1"));
-        chart.txtPno->setText(QStringLiteral("H1"));
-        chart.window()->resize(1300, 740);
-        chart.window()->show();
-        chart.Timer1_Timer();
-        chart.tabSSTab1->setCurrentIndex(2);
+        frmFinal& chart = openResults(QStringLiteral("A1"), QStringLiteral("H1"));
         chart.Results->tabSSTab2->setCurrentIndex(4);
         return chart;
     }
@@ -71,23 +66,12 @@ class TestHeartReports : public QObject {
 private slots:
     void init()
     {
-        chartfixture::freshStart();
-        m_messages = std::make_unique<MessageScript>();
-        m_search = chartfixture::installPatientSearch();
-        testuser::signIn();
-        gStationID = QStringLiteral("OR");
+        m_session.start();
         gHospitalAddress = QStringLiteral("12 MABINI ST., PASIG");
-        hospital();
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|10')"));
     }
     void cleanup()
     {
-        frmReportViewer::closeAll();
-        gReport.reset();
-        Forms::destroyAll();
-        m_messages.reset();
-        gPatientSearch = nullptr;
-        delete m_search;
+        m_session.finish();
         gHospitalCode.clear();
     }
 
@@ -151,7 +135,7 @@ private slots:
             QCOMPARE(pulmo.Fields(QStringLiteral("Cardiologist")).toString(), QStringLiteral("LUNA, ROSA"));
             QCOMPARE(pulmo.Fields(QStringLiteral("IdNum")).toString(), QStringLiteral("A1"));
         }
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // View opens the forms of the row's code, each in its own viewer, in
@@ -229,7 +213,7 @@ private slots:
             QVERIFY2(s.report->toText().contains(QStringLiteral("CHOSEN")), qPrintable(s.file));
         }
         QVERIFY(!chart.Results->cmdExitResultE[2]->isEnabled());
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // The values each form is given: the echo form fifteen (the hospital's
@@ -263,7 +247,7 @@ private slots:
         QCOMPARE(hemo.parameter(QStringLiteral("RequestNum")).toString(), QStringLiteral("H-2"));
         QCOMPARE(hemo.parameter(QStringLiteral("PatientName")).toString(), chart.Results->patient().txtPatient);
         QCOMPARE(hemo.parameter(QStringLiteral("CardiologistName")).toString(), QStringLiteral("LUNA, ROSA"));
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // A row without a form code is a package: each of its examinations
@@ -297,7 +281,7 @@ private slots:
         QVERIFY(echo.parameter(QStringLiteral("RequestNum")).isNull());
         QVERIFY2(echo.toText().contains(QStringLiteral("ECHO")), qPrintable(echo.toText()));
         QVERIFY(!chart.Results->cmdExitResultE[2]->isEnabled());
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // At the log-book sites the log book's form type and treadmill protocol
@@ -342,7 +326,7 @@ private slots:
             QVERIFY(s.report->toText().contains(QStringLiteral("LOGGED EXAM")));
         }
         QVERIFY(!chart.Results->cmdExitResultE[2]->isEnabled());
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // A form that cannot be read is reported with the common message. A
@@ -367,12 +351,12 @@ private slots:
         frmFinal& chart = openHeartPage();
         clickCell(chart.Results->mshflexHeart, 1, 1);
         testdb::dropTable(QStringLiteral("CARDIO..tbHrtMeasurement"));
-        m_messages->expectContaining(QStringLiteral("Please notify your IT department.")).withTitle(QStringLiteral("Notification"));
+        m_session.messages->expectContaining(QStringLiteral("Please notify your IT department.")).withTitle(QStringLiteral("Notification"));
         press(chart.window(), QStringLiteral("cmdExitResultE_2"));
         testdb::restoreSchema();
         QCOMPARE(shownForms(), QStringList{});
         QCOMPARE(chart.Results->cmdExitResultE[2]->isEnabled(), armedAfter);
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // Refresh shows what was added meanwhile and disarms View.

@@ -10,6 +10,7 @@
 #include "platform/ui/flexgrid.h"
 #include "results/frmSelectLabExam.h"
 #include "results/pgChartResults.h"
+#include "results_chart.h"
 #include "results_fixture.h"
 #include "shared/clsSettings.h"
 #include "shared/frmReportViewer.h"
@@ -83,18 +84,12 @@ QString shownViewerText()
 class TestLabGraph : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
+    ChartSession m_session;
     clsCodeSearch m_codeSearch;
-    std::unique_ptr<MessageScript> m_messages;
 
     frmFinal& openLabPage()
     {
-        frmFinal& chart = chartfixture::chartOn(QStringLiteral("A1"));
-        chart.txtPno->setText(QStringLiteral("H1"));
-        chart.window()->resize(1300, 740);
-        chart.window()->show();
-        chart.Timer1_Timer();
-        chart.tabSSTab1->setCurrentIndex(2);
+        frmFinal& chart = openResults(QStringLiteral("A1"), QStringLiteral("H1"));
         chart.Results->tabSSTab2->setCurrentIndex(3);
         press(chart.window(), QStringLiteral("cmdTabular"));
         return chart;
@@ -103,24 +98,13 @@ class TestLabGraph : public QObject {
 private slots:
     void init()
     {
-        chartfixture::freshStart();
-        m_messages = std::make_unique<MessageScript>();
-        m_search = chartfixture::installPatientSearch();
-        testuser::signIn();
-        gStationID = QStringLiteral("OR");
+        m_session.start();
         gCodeSearch = &m_codeSearch;
-        hospital();
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|10')"));
     }
     void cleanup()
     {
-        frmReportViewer::closeAll();
-        gReport.reset();
-        Forms::destroyAll();
-        m_messages.reset();
-        gPatientSearch = nullptr;
+        m_session.finish();
         gCodeSearch = nullptr;
-        delete m_search;
     }
 
     // The graph of one exam of one admission: its numeric results drawn in
@@ -206,9 +190,9 @@ private slots:
         FlexGrid* t = chart.Results->mshflexLabTabular;
         QCOMPARE(rowsOf(t, 0, 0), (QStringList{"BLOOD CHEMISTRY", " POTASSIUM", "HEMATOLOGY", " HEMOGLOBIN"}));
         if (asked)
-            m_messages->expect(QStringLiteral("View Graph?"), QStringLiteral("Confirmation"), vbYesNo + vbQuestion, answer);
+            m_session.messages->expect(QStringLiteral("View Graph?"), QStringLiteral("Confirmation"), vbYesNo + vbQuestion, answer);
         clickCell(t, row, 2); // a day's cell: the name and normal values are fixed columns
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
         const QString text = shownViewerText();
         if (exam.isEmpty()) {
             QVERIFY(text.isEmpty());
@@ -239,37 +223,37 @@ private slots:
         };
         QStringList prints;
         auto expectPrint = [&] {
-            m_messages->expectModal(QStringLiteral("frmReportMedicationsheet"), [&prints](QDialog* dlg) {
+            m_session.messages->expectModal(QStringLiteral("frmReportMedicationsheet"), [&prints](QDialog* dlg) {
                 prints << (gReport ? gReport->toText() : QString()) + QStringLiteral("\n[caption] ") + dlg->windowTitle();
                 return int(QDialog::Rejected);
             });
         };
         QString examShown;
         bool codeLocked = false;
-        m_messages->expectModal(QStringLiteral("frmReport"), [](QDialog* d) {
+        m_session.messages->expectModal(QStringLiteral("frmReport"), [](QDialog* d) {
             d->findChild<QDateEdit*>(QStringLiteral("dtpFrom"))->setDate(QDate(2025, 3, 30));
             d->findChild<QDateEdit*>(QStringLiteral("dtpTo"))->setDate(QDate(2025, 3, 31));
             d->findChild<QPushButton*>(QStringLiteral("cmdOption_0"))->click();
             return int(QDialog::Rejected);
         });
-        m_messages->expectModal(QStringLiteral("frmSelectLabExam"), [&](QDialog* d) {
-                      QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtCode")), QStringLiteral("K"));
-                      press(d, QStringLiteral("cmdSearchExam"));
-                      examShown = d->findChild<QLineEdit*>(QStringLiteral("txtExam"))->text();
-                      expectPrint();
-                      press(d, QStringLiteral("cmdView"));
-                      auto* all = d->findChild<QCheckBox*>(QStringLiteral("chkAllExams"));
-                      QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(8, all->height() / 2));
-                      codeLocked = !d->findChild<QLineEdit*>(QStringLiteral("txtCode"))->isEnabled()
-                          && d->findChild<QLineEdit*>(QStringLiteral("txtCode"))->text().isEmpty();
-                      expectPrint();
-                      press(d, QStringLiteral("cmdView"));
-                      press(d, QStringLiteral("cmdCancel"));
-                      return int(QDialog::Rejected);
-                  })
+        m_session.messages->expectModal(QStringLiteral("frmSelectLabExam"), [&](QDialog* d) {
+                              QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("txtCode")), QStringLiteral("K"));
+                              press(d, QStringLiteral("cmdSearchExam"));
+                              examShown = d->findChild<QLineEdit*>(QStringLiteral("txtExam"))->text();
+                              expectPrint();
+                              press(d, QStringLiteral("cmdView"));
+                              auto* all = d->findChild<QCheckBox*>(QStringLiteral("chkAllExams"));
+                              QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(8, all->height() / 2));
+                              codeLocked = !d->findChild<QLineEdit*>(QStringLiteral("txtCode"))->isEnabled()
+                                  && d->findChild<QLineEdit*>(QStringLiteral("txtCode"))->text().isEmpty();
+                              expectPrint();
+                              press(d, QStringLiteral("cmdView"));
+                              press(d, QStringLiteral("cmdCancel"));
+                              return int(QDialog::Rejected);
+                          })
             .withTitle(QStringLiteral("Select Laboratory Exam"));
         press(chart.window(), QStringLiteral("cmdPrintTab"));
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
 
         QCOMPARE(examShown, QStringLiteral("POTASSIUM"));
         QVERIFY(codeLocked);

@@ -6,6 +6,7 @@
 #include "chart/frmFinal.h"
 #include "platform/ui/flexgrid.h"
 #include "results/pgChartResults.h"
+#include "results_chart.h"
 #include "results_fixture.h"
 #include "results_viewers.h"
 #include "shared/clsSettings.h"
@@ -32,23 +33,12 @@ using ui::press;
 class TestResultPages : public QObject {
     Q_OBJECT
 
-    clsPatientSearch* m_search = nullptr;
-    std::unique_ptr<MessageScript> m_messages;
+    ChartSession m_session;
 
     frmFinal& openPage(int tab)
     {
-        frmFinal& chart = chartfixture::chartOn(QStringLiteral("A1"));
-        chart.txtPno->setText(QStringLiteral("H1"));
-        chart.window()->resize(1300, 740);
-        chart.window()->show();
-        chart.Timer1_Timer();
-        QEvent activate(QEvent::WindowActivate);
-        QCoreApplication::sendEvent(chart.window(), &activate);
-        chart.tabSSTab1->setCurrentIndex(2);
-        // The chart keeps the rehabilitation, nuclear and neurology pages out
-        // of the user's reach; the page itself is tested as if offered.
-        chart.Results->tabSSTab2->setTabEnabled(tab, true);
-        chart.Results->tabSSTab2->setCurrentIndex(tab);
+        frmFinal& chart = openResults(QStringLiteral("A1"), QStringLiteral("H1"), true);
+        offerPage(chart, tab);
         return chart;
     }
     void pulmo(const QString& request, const QString& idNum, const QString& formType, int day)
@@ -72,23 +62,12 @@ class TestResultPages : public QObject {
 private slots:
     void init()
     {
-        chartfixture::freshStart();
-        m_messages = std::make_unique<MessageScript>();
-        m_search = chartfixture::installPatientSearch();
-        testuser::signIn();
-        gStationID = QStringLiteral("OR");
+        m_session.start();
         gHospitalAddress = QStringLiteral("12 MABINI ST., PASIG");
-        hospital();
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|10')"));
     }
     void cleanup()
     {
-        frmReportViewer::closeAll();
-        gReport.reset();
-        Forms::destroyAll();
-        m_messages.reset();
-        gPatientSearch = nullptr;
-        delete m_search;
+        m_session.finish();
         gHospitalCode.clear();
     }
 
@@ -112,7 +91,7 @@ private slots:
         clickCell(g, 2, 1);
         QCOMPARE(chart.Results->txtPT[0]->toPlainText(), QStringLiteral("Walked 30 m"));
         QCOMPARE(chart.Results->txtPT[2]->toPlainText(), QString());
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // Nuclear lists and shows its results like the radiology pages; its
@@ -138,7 +117,7 @@ private slots:
         press(chart.window(), QStringLiteral("cmdNuclear_0"));
         QCOMPARE(rowsOf(g, 1, 2), (QStringList{"N-1|THYROID SCAN", "N-2|RENAL SCAN"}));
         QVERIFY(chart.Results->lblNuclearInfo[5]->text().isEmpty());
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // Neurology: View waits for a row; a list without results disarms it.
@@ -158,7 +137,7 @@ private slots:
         QCOMPARE(g->Rows(), 2);
         QVERIFY(!g->isEnabled());
         QVERIFY(!chart.Results->cmdNeuro[1]->isEnabled());
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // Pulmonary View: the ABG report for a blood gas ("A") elsewhere; the
@@ -208,7 +187,7 @@ private slots:
         }
         // View stays armed: the same row may be viewed again.
         QVERIFY(chart.Results->cmdPulmo1->isEnabled());
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // Neurology View: section "A" (trimmed) is an EEG, always printable;
@@ -254,7 +233,7 @@ private slots:
             QVERIFY(!text.contains(QStringLiteral("Median motor")));
         }
         QVERIFY(chart.Results->cmdNeuro[1]->isEnabled());
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 
     // A report that cannot be read is reported with the common message;
@@ -265,12 +244,12 @@ private slots:
         frmFinal& chart = openPage(8);
         clickCell(chart.Results->mshflexNeuro, 1, 1);
         testdb::dropTable(QStringLiteral("PATIENT_DATA..tbNeuroEMGData"));
-        m_messages->expectContaining(QStringLiteral("Please notify your IT department."));
+        m_session.messages->expectContaining(QStringLiteral("Please notify your IT department."));
         press(chart.window(), QStringLiteral("cmdNeuro_1"));
         testdb::restoreSchema();
         QCOMPARE(shownForms(), QStringList{});
         QVERIFY(chart.Results->cmdNeuro[1]->isEnabled());
-        m_messages->verifyDone();
+        m_session.messages->verifyDone();
     }
 };
 
