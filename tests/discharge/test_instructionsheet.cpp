@@ -66,7 +66,6 @@ class TestInstructionSheet : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
         m_session.setUp();

@@ -42,7 +42,6 @@ class TestNotices : public QObject {
     ChartSession m_session;
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
         m_session.setUp();

@@ -54,7 +54,6 @@ class TestOutpatientRecord : public QObject {
     Session m_session;
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init() { m_session.setUp(); }
     void cleanup() { m_session.tearDown(); }
 

@@ -43,7 +43,6 @@ class TestRoomTransfer : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
         m_session.setUp();

@@ -20,7 +20,6 @@ class TestDemoReprints : public QObject {
     QString m_idNum;
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
         m_demo.start();

@@ -64,7 +64,6 @@ class TestExamLists : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
         m_session.setUp();

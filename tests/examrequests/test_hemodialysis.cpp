@@ -130,7 +130,6 @@ class TestHemodialysis : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
         m_session.setUp();

@@ -123,7 +123,6 @@ class TestPostedLabForm : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
         m_session.setUp();

@@ -53,7 +53,6 @@ class TestRemarks : public QObject {
     ChartSession m_session;
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
         m_session.setUp();

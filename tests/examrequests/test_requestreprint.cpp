@@ -101,7 +101,6 @@ class TestRequestReprint : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
         start();

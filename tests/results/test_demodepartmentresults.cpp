@@ -40,7 +40,6 @@ class TestDemoDepartmentResults : public QObject {
     }
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
         m_demo.start();

@@ -20,7 +20,6 @@ class TestDemoResults : public QObject {
     demohospital::Session m_demo;
 
 private slots:
-    void initTestCase() { qputenv("QUILLMERE_FAST_HASH", "1"); }
     void init()
     {
         m_demo.start();
