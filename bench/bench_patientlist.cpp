@@ -84,21 +84,36 @@ int main(int argc, char** argv)
     search.InitConnection(db(), server);
     gPatientSearch = &search;
 
-    const double query = medianMs(7, [] { db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"), {QStringLiteral("A"), QString(), QString(), QString()}); });
+    const auto query = [] { db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"), {QStringLiteral("A"), QString(), QString(), QString()}); };
     frmSearch& list = form<frmSearch>();
     list.Show();
     if (list.MSHFlexList->Rows() != patients + 1)
         std::fprintf(stderr, "expected %d rows, listed %d\n", patients, list.MSHFlexList->Rows() - 1);
-    const double fill = medianMs(7, [&] { list.Command1_Click(); });
+    // The query and the fill take turns, so that a busy moment of the
+    // machine weighs on both alike.
+    const auto timeBoth = [&](double& queryMs, double& fillMs) {
+        QList<double> q, f;
+        for (int i = 0; i < 11; ++i) {
+            q << medianMs(1, query);
+            f << medianMs(1, [&] { list.Command1_Click(); });
+        }
+        std::sort(q.begin(), q.end());
+        std::sort(f.begin(), f.end());
+        queryMs = q.at(q.size() / 2);
+        fillMs = f.at(f.size() / 2);
+    };
     const char* engine = db().engine() == Engine::PostgreSQL ? "PostgreSQL" : "SQLite";
-    std::printf("%s: patient list, %d admitted patients: query %.1f ms, filled grid %.1f ms, ratio %.2f\n", engine, patients, query,
-                fill, fill / query);
+    double queryMs = 0, fill = 0;
+    timeBoth(queryMs, fill);
+    std::printf("%s: patient list, %d admitted patients: query %.1f ms, filled grid %.1f ms, ratio %.2f\n", engine, patients, queryMs,
+                fill, fill / queryMs);
 
     db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('OREnableNewPrecaution', '1')"));
     gSettings->LoadParameters();
-    const double withPrecautions = medianMs(7, [&] { list.Command1_Click(); });
-    std::printf("%s:   with precaution colours: filled grid %.1f ms, ratio %.2f (must be at most 1.3)\n", engine, withPrecautions,
-                withPrecautions / query);
+    double withPrecautions = 0;
+    timeBoth(queryMs, withPrecautions);
+    std::printf("%s:   with precaution colours: query %.1f ms, filled grid %.1f ms, ratio %.2f (must be at most 1.3)\n", engine, queryMs,
+                withPrecautions, withPrecautions / queryMs);
 
     // The chart on the first patient: from the link to the loaded header.
     list.MSHFlexList->setRow(1);
@@ -111,5 +126,5 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     });
     std::printf("%s: chart opened on a patient with two years of records: %.1f ms (must be under 100 ms)\n", engine, chart);
-    return withPrecautions / query <= 1.3 && chart < 100 ? 0 : 1;
+    return withPrecautions / queryMs <= 1.3 && chart < 100 ? 0 : 1;
 }

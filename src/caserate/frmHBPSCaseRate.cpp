@@ -1457,7 +1457,7 @@ bool frmHBPSCaseRate::Take_ICDCode(int row, QString& text)
         mshflxICD->setRows(mshflxICD->Rows() + 1);
         Arrange_RowMarkers();
         if (mshflxICD->Rows() > 10)
-            mshflxICD->scrollToItem(mshflxICD->item(mshflxICD->Rows() - 8 - mshflxICD->FixedRows(), 0), QAbstractItemView::PositionAtTop);
+            mshflxICD->scrollTo(mshflxICD->cellIndex(mshflxICD->Rows() - 8, 0), QAbstractItemView::PositionAtTop);
     }
     mshflxICD->setCol(icdDescription);
     if (!isTavo())

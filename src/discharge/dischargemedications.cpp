@@ -239,7 +239,7 @@ void DischargeMedicationGrid::Move_To(int row, int col)
         Place_CellEditor(col, row);
         return;
     }
-    m_grid->setCurrentCell(row - m_grid->FixedRows(), col);
+    m_grid->setRowCol(row, col);
     if (!m_editor->isEditing())
         Place_CellEditor(col, row);
 }

@@ -350,6 +350,15 @@ void frmSearch::Load_PatientList()
             rs = db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"), params);
         }
         const int n = rs.RecordCount();
+        m_listPrecautions.clear();
+        int at = int(rs.FieldNames().size()) - 1;
+        while (at >= 0 && rs.FieldNames().at(at).compare(QLatin1String("PrecautionID"), Qt::CaseInsensitive) != 0)
+            --at;
+        if (at >= 0) {
+            m_listPrecautions.reserve(n);
+            for (const auto& row : rs.rows())
+                m_listPrecautions.append(row.at(at));
+        }
         if (n >= 1) {
             g.setRows(n + 1);
             fillRows(g, rs);
@@ -416,12 +425,15 @@ QColor frmSearch::Get_PrecautionColor(const QString& PrecautionID)
 void frmSearch::Color_Precautions()
 {
     FlexGrid& g = *MSHFlexList;
+    const bool redraw = g.Redraw();
+    g.setRedraw(false);
     try {
-        // The precautions of the listed admissions, read a few hundred at a
-        // time rather than one query per row.
+        // The list procedure gives each admission's precaution with the row;
+        // one that does not is asked for them, a few hundred at a time.
+        const bool fromList = m_listPrecautions.size() == g.Rows() - 1;
         QHash<QString, QString> precaution;
         constexpr int chunk = 400;
-        for (int first = 1; first < g.Rows(); first += chunk) {
+        for (int first = 1; !fromList && first < g.Rows(); first += chunk) {
             QVariantList ids;
             for (int i = first; i < qMin(g.Rows(), first + chunk); ++i)
                 ids << g.TextMatrix(i, kColId);
@@ -443,21 +455,50 @@ void frmSearch::Color_Precautions()
                     catalogue.insert(id, fromOleColor(quint32(vb::Val(row.at(1).toString()))));
             }
         }
+        // Each precaution's colour is worked out once; an invalid colour
+        // (an unknown precaution without the catalogue) leaves the cell as it is.
+        QHash<QString, QColor> colours;
+        QHash<qlonglong, QColor> coloursByNumber;
+        auto colourOf = [&](const QString& id) {
+            auto known = colours.constFind(id);
+            if (known == colours.constEnd()) {
+                QColor colour;
+                if (useCatalogue)
+                    colour = catalogue.value(id.toUpper(), QColor(0, 128, 128));
+                else if (!fixedPrecautionColor(id, colour))
+                    colour = QColor();
+                known = colours.insert(id, colour);
+            }
+            return *known;
+        };
         for (int i = 1; i < g.Rows(); ++i) {
-            const auto it = precaution.constFind(g.TextMatrix(i, kColId).toUpper());
-            if (it == precaution.constEnd())
-                continue;
             QColor colour;
-            if (useCatalogue)
-                colour = catalogue.value(it->toUpper(), QColor(0, 128, 128));
-            else if (!fixedPrecautionColor(*it, colour))
-                continue;
-            g.setCellBackColor(i, 0, colour);
+            if (fromList) {
+                const QVariant& v = m_listPrecautions.at(i - 1);
+                const int type = v.typeId();
+                if (type == QMetaType::Int || type == QMetaType::LongLong) {
+                    const qlonglong n = v.toLongLong();
+                    auto known = coloursByNumber.constFind(n);
+                    if (known == coloursByNumber.constEnd())
+                        known = coloursByNumber.insert(n, colourOf(QString::number(n)));
+                    colour = *known;
+                } else {
+                    colour = colourOf(v.isNull() || !v.isValid() ? QStringLiteral("1") : v.toString().trimmed());
+                }
+            } else {
+                const auto it = precaution.constFind(g.TextMatrix(i, kColId).toUpper());
+                if (it == precaution.constEnd())
+                    continue;
+                colour = colourOf(*it);
+            }
+            if (colour.isValid())
+                g.setCellBackColor(i, 0, colour);
         }
         g.setCol(1);
     } catch (const std::exception& e) {
         Show_Error(e);
     }
+    g.setRedraw(redraw);
 }
 
 // --- the current patient ------------------------------------------------------------

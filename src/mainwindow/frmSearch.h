@@ -106,4 +106,6 @@ private:
 
     bool m_inEnterCell = false;
     bool m_selectFailed = false; // the last selection failed with an error already reported
+    // Each listed row's precaution, when the list procedure gives them.
+    QVariantList m_listPrecautions;
 };

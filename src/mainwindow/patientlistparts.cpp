@@ -20,11 +20,18 @@ namespace patientlist {
 
 QString cellText(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
+    // Text first, without the general conversion: it is most of a list.
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
         return QString();
-    if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
-        return vb::CStr(v);
-    return v.toString();
+    case QMetaType::QString:
+        return *static_cast<const QString*>(v.constData());
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return v.isNull() ? QString() : vb::CStr(v);
+    default:
+        return v.isNull() ? QString() : v.toString();
+    }
 }
 
 mdiORMenu* mainWindow()
@@ -93,48 +100,54 @@ bool filterSearchBox(const std::array<QLineEdit*, 3>& boxes, int index, QEvent* 
 
 void fillRows(FlexGrid& g, const RecordSet& rs)
 {
-    // The items are made whole before they go into the grid, which keeps a
-    // long list fast.
+    // A whole row at a time, column 0 (the precaution's colour) left empty.
     const int n = rs.RecordCount();
     const int cols = qMin(rs.FieldCount(), 8);
     for (int r = 0; r < n; ++r) {
         const auto& row = rs.rows().at(r);
+        QStringList texts;
+        texts.reserve(cols + 1);
+        texts.append(QString());
         for (int c = 0; c < cols; ++c)
-            g.setItem(r, c + 1, new QTableWidgetItem(cellText(row.at(c))));
+            texts.append(cellText(row.at(c)));
+        g.setRowTexts(r + 1, std::move(texts));
     }
     // Whole names, dates and rooms; the key columns stay hidden.
     g.fitColumns();
 }
+
+namespace {
+
+// The cash-basis flag: its numeric value is 1. The list gives "0" or "1",
+// read without the general number parser.
+bool isCashBasis(const QString& flag)
+{
+    if (flag == QLatin1String("1"))
+        return true;
+    if (flag.isEmpty() || flag == QLatin1String("0"))
+        return false;
+    return vb::Val(flag.trimmed()) == 1;
+}
+
+} // namespace
 
 void colorRows(FlexGrid& g)
 {
     const bool redraw = g.Redraw();
     g.setRedraw(false);
     const QColor text = frmSearch::windowText();
-    const int cols = g.Cols();
     for (int i = 1; i < g.Rows(); ++i) {
         QColor fore = text;
         if (!g.TextMatrix(i, kColBilling).trimmed().isEmpty()) {
             // Billed: the bill settles the cash-basis note.
             fore = frmSearch::billedBlue;
             g.setTextMatrix(i, kColCash, QStringLiteral("0"));
-        } else if (vb::Val(g.TextMatrix(i, kColCash).trimmed()) == 1) {
+        } else if (isCashBasis(g.TextMatrix(i, kColCash))) {
             fore = frmSearch::cashBasisRed;
         }
-        const QBrush back(i % 2 == 1 ? frmSearch::rowWhite : frmSearch::rowLightBlue);
-        const QBrush front(fore);
-        for (int c = 1; c < cols; ++c) {
-            QTableWidgetItem* it = g.item(i - 1, c);
-            if (!it) {
-                it = new QTableWidgetItem;
-                it->setBackground(back);
-                it->setForeground(front);
-                g.setItem(i - 1, c, it);
-            } else {
-                it->setBackground(back);
-                it->setForeground(front);
-            }
-        }
+        // Column 0 is not the row's: it shows the precaution's colour.
+        g.setRowBackColor(i, i % 2 == 1 ? frmSearch::rowWhite : frmSearch::rowLightBlue, 1);
+        g.setRowForeColor(i, fore, 1);
     }
     g.setRedraw(redraw);
 }
@@ -154,7 +167,7 @@ void showRow(FlexGrid& g, int row, QLabel* note, QLabel* recNum)
             operation->setEnabled(true);
 
     note->clear();
-    if (vb::Val(g.TextMatrix(row, kColCash).trimmed()) == 1) {
+    if (isCashBasis(g.TextMatrix(row, kColCash))) {
         const QString text = vb::Trim(g.TextMatrix(row, kColNote));
         note->setText(text.left(qMax(0, text.size() - 1)));
         note->show();

@@ -102,7 +102,7 @@ void frmHourlyMonitor::buildControls(QWidget* w)
     QStringList captions;
     for (const ColumnInfo& c : kColumnInfo)
         captions << QString::fromLatin1(c.caption);
-    grdEntry->setHorizontalHeaderLabels(captions);
+    grdEntry->setColumnCaptions(captions);
     grdEntry->horizontalHeader()->show();
     grdEntry->setMinimumHeight(420);
     page->addWidget(grdEntry, 1);

@@ -145,7 +145,7 @@ void RequestEntryForm::Form_Load()
     applyAmountWidth();
     if (L.statCol >= 0)
         g.setTextMatrix(0, L.statCol, L.statHeader);
-    g.setCurrentCell(0, 1);
+    g.setRowCol(g.FixedRows(), 1);
     lblMessage->setText(L.loadPrompt);
     Load_Extra();
     Show_EntryEditor(1, 1);
@@ -221,7 +221,7 @@ void RequestEntryForm::goTo(int row, int col)
     if (!g.isDataRow(row))
         row = g.Rows() - 1;
     if (g.Row() != row || g.Col() != col)
-        g.setCurrentCell(row - g.FixedRows(), col);
+        g.setRowCol(row, col);
     mshflexEntry_EnterCell();
 }
 

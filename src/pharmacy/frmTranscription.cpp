@@ -315,7 +315,7 @@ void frmTranscriptionStatus::Load_List()
     g.setEnabled(n > 0);
     cmdOption0->setEnabled(n > 0);
     if (n > 0)
-        g.setCurrentCell(0, 1);
+        g.setRowCol(g.FixedRows(), 1);
 }
 
 void frmTranscriptionStatus::Revoke()

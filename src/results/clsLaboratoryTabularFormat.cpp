@@ -84,7 +84,7 @@ void clsLaboratoryTabularFormat::Load_Results(FlexGrid* g)
             if (g->Rows() == 2)
                 g->setRows(3);
             if (!coloured) {
-                g->setStyleSheet(QStringLiteral("QTableWidget { background-color: rgb(%1,%2,%3); }").arg(kBackRed).arg(kBackGreen).arg(kBackBlue));
+                g->setStyleSheet(QStringLiteral("QTableView { background-color: rgb(%1,%2,%3); }").arg(kBackRed).arg(kBackGreen).arg(kBackBlue));
                 coloured = true;
             }
             const QString exam = rs.Fields(QStringLiteral("Exam")).toString();

@@ -36,7 +36,7 @@ void LabResultListForm::buildControls(QWidget* window)
     Frame1->setTitle(QStringLiteral("List of Patients"));
     auto* inner = new QVBoxLayout(Frame1);
     grdNewPx = addControl<FlexGrid>(Frame1, "grdNewPx");
-    grdNewPx->setStyleSheet(QStringLiteral("QTableWidget { background-color: %1; }").arg(m_mode.colour.name()));
+    grdNewPx->setStyleSheet(QStringLiteral("QTableView { background-color: %1; }").arg(m_mode.colour.name()));
     inner->addWidget(grdNewPx);
     layout->addWidget(Frame1, 1);
 

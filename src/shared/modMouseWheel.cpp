@@ -36,7 +36,7 @@ int Grid_TopRow(const FlexGrid* Grid)
 void Set_GridTopRow(FlexGrid* Grid, int Row)
 {
     const int tableRow = Row - Grid->FixedRows();
-    if (tableRow < 0 || tableRow >= Grid->rowCount())
+    if (tableRow < 0 || tableRow >= Grid->Rows() - Grid->FixedRows())
         return;
     Grid->verticalScrollBar()->setValue(Grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem
                                             ? tableRow
@@ -48,7 +48,7 @@ namespace {
 bool rowVisible(const FlexGrid* grid, int row)
 {
     const int tableRow = row - grid->FixedRows();
-    if (tableRow < 0 || tableRow >= grid->rowCount() || grid->isRowHidden(tableRow))
+    if (tableRow < 0 || tableRow >= grid->Rows() - grid->FixedRows() || grid->isRowHidden(tableRow))
         return false;
     // Partly shown counts as visible.
     const int top = grid->rowViewportPosition(tableRow);

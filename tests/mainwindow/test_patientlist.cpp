@@ -11,6 +11,7 @@
 #include "shared/globals.h"
 #include "support/messagescript.h"
 #include "support/press.h"
+#include "support/procedureoverride.h"
 #include "support/testdb.h"
 
 #include <QDateEdit>
@@ -223,19 +224,41 @@ private slots:
     void precautionColours_data()
     {
         QTest::addColumn<bool>("catalogue");
+        QTest::addColumn<bool>("listGivesPrecaution");
         QTest::addColumn<QString>("idNum");
         QTest::addColumn<QColor>("expected");
-        QTest::newRow("fixed: 2 blue") << false << "A1" << QColor(0, 0, 255);
-        QTest::newRow("fixed: 4 red") << false << "A2" << QColor(255, 0, 0);
-        QTest::newRow("fixed: 9 unchanged") << false << "A3" << QColor();
-        QTest::newRow("catalogue colour") << true << "A1" << QColor(0x11, 0x22, 0x33);
-        QTest::newRow("catalogue without the row: dark cyan") << true << "A3" << QColor(0, 128, 128);
+        // The hospital's own list procedure may not give the precaution with
+        // the rows: the list then asks the admissions for them.
+        for (const bool withList : {true, false}) {
+            const char* how = withList ? "" : ", asked apart";
+            QTest::addRow("fixed: 2 blue%s", how) << false << withList << "A1" << QColor(0, 0, 255);
+            QTest::addRow("fixed: 4 red%s", how) << false << withList << "A2" << QColor(255, 0, 0);
+            QTest::addRow("fixed: 9 unchanged%s", how) << false << withList << "A3" << QColor();
+            QTest::addRow("catalogue colour%s", how) << true << withList << "A1" << QColor(0x11, 0x22, 0x33);
+            QTest::addRow("catalogue without the row: dark cyan%s", how) << true << withList << "A3" << QColor(0, 128, 128);
+        }
     }
     void precautionColours()
     {
         QFETCH(bool, catalogue);
+        QFETCH(bool, listGivesPrecaution);
         QFETCH(QString, idNum);
         QFETCH(QColor, expected);
+        std::unique_ptr<ProcedureOverride> withoutPrecautions;
+        if (!listGivesPrecaution) {
+            const QString name = QStringLiteral("STATION..sp_Get_OR_PatientList");
+            withoutPrecautions = std::make_unique<ProcedureOverride>(
+                name, [real = procedures::find(name)->body](Connection& c, QVariantList& a) -> RecordSet {
+                    // The same rows without their last column, the precaution.
+                    const RecordSet full = real(c, a);
+                    QStringList names = full.FieldNames();
+                    names.removeLast();
+                    QVector<QVector<QVariant>> rows = full.rows();
+                    for (auto& row : rows)
+                        row.removeLast();
+                    return RecordSet(names, rows);
+                });
+        }
         setup(QStringLiteral("OREnableNewPrecaution"), QStringLiteral("1"));
         if (catalogue)
             setup(QStringLiteral("UseBuildPrecaution"), QStringLiteral("1"));

@@ -8,12 +8,13 @@
 #include "platform/db/procedures.h"
 #include "results/frmForLabRelease.h"
 #include "support/messagescript.h"
+#include "support/procedureoverride.h"
 #include "platform/db/clock.h"
+#include "platform/ui/flexgrid.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -42,23 +43,6 @@ bool shown(const QWidget* w)
 {
     return w && !w->isHidden();
 }
-
-// Replaces a stored procedure for the length of a test.
-class ProcedureOverride {
-public:
-    ProcedureOverride(const QString& name, ProcedureBody body) : m_name(name)
-    {
-        const ProcedureInfo* info = procedures::find(name);
-        Q_ASSERT(info);
-        m_saved = *info;
-        procedures::add(name, m_saved.parameters, std::move(body));
-    }
-    ~ProcedureOverride() { procedures::add(m_saved.name, m_saved.parameters, m_saved.body); }
-
-private:
-    QString m_name;
-    ProcedureInfo m_saved;
-};
 
 } // namespace
 
@@ -413,7 +397,7 @@ private slots:
         MessageScript ms;
         int rows = -1;
         ms.expectModal(window, [&rows](QDialog* dlg) {
-              rows = dlg->findChild<QTableWidget*>() ? 1 : 0;
+              rows = dlg->findChild<FlexGrid*>() ? 1 : 0;
               return int(QDialog::Rejected);
           }).withTitle(caption);
         if (button == QLatin1String("txtPanic"))

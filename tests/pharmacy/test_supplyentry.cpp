@@ -147,7 +147,7 @@ private slots:
         // The empty entry row at the bottom has nothing to delete.
         ms.expect(QStringLiteral("Row cannot be deleted because there are no entries yet."), vbOK);
         QTest::mouseClick(f.cmdMedOption(2), Qt::LeftButton);
-        f.mshflexEntry->setCurrentCell(0, 1);
+        f.mshflexEntry->setRowCol(f.mshflexEntry->FixedRows(), 1);
         ms.expect(QStringLiteral("Are you sure to delete the request?"), vbYes);
         QTest::mouseClick(f.cmdMedOption(2), Qt::LeftButton);
         ms.verifyDone();

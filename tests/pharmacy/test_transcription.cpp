@@ -64,12 +64,12 @@ private slots:
         QCOMPARE(s.MSHFlexAssess->TextMatrix(1, 3), QStringLiteral("1001"));
         QCOMPARE(s.MSHFlexAssess->TextMatrix(1, 5), QStringLiteral("AS100"));
         QVERIFY(s.cmdOption0->isEnabled());
-        s.MSHFlexAssess->setCurrentCell(0, 1);
+        s.MSHFlexAssess->setRowCol(s.MSHFlexAssess->FixedRows(), 1);
         ms.expect(QStringLiteral("Are you sure to revoke this transcription?"), vbYes);
         QTest::mouseClick(s.cmdOption0, Qt::LeftButton);
         QCOMPARE(status(1), QStringLiteral("REVOKED"));
         QCOMPARE(status(2), QString());
-        s.MSHFlexAssess->setCurrentCell(0, 1);
+        s.MSHFlexAssess->setRowCol(s.MSHFlexAssess->FixedRows(), 1);
         ms.expect(QStringLiteral("Can't Revoke this Transcription! It is already been REVOKED."), vbOK);
         QTest::mouseClick(s.cmdOption0, Qt::LeftButton);
         ms.verifyDone();

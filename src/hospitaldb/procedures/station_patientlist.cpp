@@ -33,7 +33,8 @@ QDate asDate(const QVariant& v)
 // admissions of those days (both included) are listed, discharged or not.
 // Columns by position: hospital number, admission number, name, admission
 // date, discharge date, billing date, cash-basis flag ("1"), cash-basis note
-// ending in a separator.
+// ending in a separator; then the admission's precaution (1 when none is
+// set), so that the list can be coloured without asking again per row.
 RecordSet patientList(Connection& c, const QVariantList& a, bool byAdmDate)
 {
     const QString type = procedures::text(a, 0).trimmed().toUpper();
@@ -43,15 +44,16 @@ RecordSet patientList(Connection& c, const QVariantList& a, bool byAdmDate)
 
     const bool inPatients = type != QLatin1String("O") && type != QLatin1String("E");
     QString sql = QStringLiteral(
-        "SELECT P.HospNum, P.IdNum,"
-        " ISNULL(M.LastName, '') || ', ' || ISNULL(M.FirstName, '') || ' ' || ISNULL(M.MiddleName, '') AS PatientName,"
-        " P.AdmDate, P.DcrDate, P.BillingDate,"
-        " CASE WHEN CB.IdNum IS NULL OR ISNULL(CB.Status, '') = 'R' THEN '0' ELSE '1' END AS CashBasis,"
-        " CASE WHEN CB.IdNum IS NULL OR ISNULL(CB.Status, '') = 'R' THEN '' ELSE ISNULL(CB.Remarks, '') || ';' END AS CashBasisNote"
-        " FROM %1 P"
-        " LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum"
-        " LEFT JOIN PATIENT_DATA..tbPatientCashBasis CB ON CB.IdNum = P.IdNum"
-        " WHERE 1 = 1")
+                      "SELECT P.HospNum, P.IdNum,"
+                      " ISNULL(M.LastName, '') || ', ' || ISNULL(M.FirstName, '') || ' ' || ISNULL(M.MiddleName, '') AS PatientName,"
+                      " P.AdmDate, P.DcrDate, P.BillingDate,"
+                      " CASE WHEN CB.IdNum IS NULL OR ISNULL(CB.Status, '') = 'R' THEN '0' ELSE '1' END AS CashBasis,"
+                      " CASE WHEN CB.IdNum IS NULL OR ISNULL(CB.Status, '') = 'R' THEN '' ELSE ISNULL(CB.Remarks, '') || ';' END AS CashBasisNote,"
+                      " ISNULL(P.PrecautionID, 1) AS PrecautionID"
+                      " FROM %1 P"
+                      " LEFT JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum"
+                      " LEFT JOIN PATIENT_DATA..tbPatientCashBasis CB ON CB.IdNum = P.IdNum"
+                      " WHERE 1 = 1")
                       .arg(inPatients ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient"));
     QVariantList params;
     if (!inPatients) {

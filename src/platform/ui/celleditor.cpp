@@ -42,10 +42,10 @@ CellEditor::CellEditor(FlexGrid* grid)
     m_edit->installEventFilter(this);
     m_grid->installEventFilter(this);
 
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int tableRow, int col) {
-        const int row = tableRow + m_grid->FixedRows();
-        if (isEditable(row, col))
-            edit(row, col);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        const int row = index.row() + m_grid->FixedRows();
+        if (isEditable(row, index.column()))
+            edit(row, index.column());
     });
     auto follow = [this] {
         if (m_editing)
@@ -89,7 +89,7 @@ bool CellEditor::open(int row, int col, const QString& text, bool selectAll)
     if (m_editing && (m_row != row || m_col != col) && !commit())
         return false;
     if (m_grid->Row() != row || m_grid->Col() != col) {
-        m_grid->setCurrentCell(row - m_grid->FixedRows(), col);
+        m_grid->setRowCol(row, col);
         // An EnterCell handler may have opened the editor itself, or moved on.
         if (m_editing || !isEditable(row, col))
             return m_editing && m_row == row && m_col == col;
@@ -198,7 +198,7 @@ void CellEditor::commitAndMove(int rowStep, int colStep)
     }
     if (!m_grid->isDataRow(targetRow))
         return; // stay on the last (or first) row
-    m_grid->setCurrentCell(targetRow - m_grid->FixedRows(), targetCol);
+    m_grid->setRowCol(targetRow, targetCol);
 }
 
 bool CellEditor::accepts(int col, QChar c, const QString& current) const

@@ -4,7 +4,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QAbstractTableModel>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -78,8 +82,261 @@ quint32 toOleColor(const QColor& color)
     return quint32(color.red()) | (quint32(color.green()) << 8) | (quint32(color.blue()) << 16);
 }
 
+// --- the row store ------------------------------------------------------------------
+
+// What a cell shows besides its text; most cells have none of it.
+struct FlexCellLook {
+    QColor back; // invalid: the row's, else the grid's
+    QColor fore;
+    QIcon icon;
+    signed char bold = -1; // -1: the grid's font
+};
+
+struct FlexRow {
+    // Texts from column 0; columns past the end are empty.
+    QVector<QString> text;
+    // Looks from column 0, only as far as the last cell that has one.
+    QVector<FlexCellLook> look;
+    // The whole row's colours (setRowBackColor / setRowForeColor), for the
+    // cells from backFrom / foreFrom on.
+    QColor back;
+    QColor fore;
+    int backFrom = 0;
+    int foreFrom = 0;
+};
+
+// The grid's rows as a table model. Cell changes are announced to the view
+// one by one, except while the grid's redraw is off: then one announcement
+// covers them all when it comes back on, which keeps large fills fast.
+class FlexGridModel : public QAbstractTableModel {
+public:
+    explicit FlexGridModel(FlexGrid* grid)
+        : QAbstractTableModel(grid), m_grid(grid)
+    {
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(rows.size()); }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : cols; }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rows.size())
+            return QVariant();
+        const FlexRow& row = rows.at(index.row());
+        const int c = index.column();
+        const FlexCellLook* look = c < row.look.size() ? &row.look.at(c) : nullptr;
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            if (c < row.text.size() && !row.text.at(c).isEmpty())
+                return row.text.at(c);
+            return QVariant();
+        case Qt::BackgroundRole:
+            if (look && look->back.isValid())
+                return QBrush(look->back);
+            if (row.back.isValid() && c >= row.backFrom)
+                return QBrush(row.back);
+            return QVariant();
+        case Qt::ForegroundRole:
+            if (look && look->fore.isValid())
+                return QBrush(look->fore);
+            if (row.fore.isValid() && c >= row.foreFrom)
+                return QBrush(row.fore);
+            return QVariant();
+        case Qt::FontRole:
+            if (look && look->bold >= 0) {
+                QFont f = m_grid->font();
+                f.setBold(look->bold == 1);
+                return f;
+            }
+            return QVariant();
+        case Qt::DecorationRole:
+            if (look && !look->icon.isNull())
+                return look->icon;
+            return QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= cols)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        switch (role) {
+        case Qt::DisplayRole:
+            return header.at(section);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(toQtAlignment(m_grid->ColAlignment(section), QString()));
+        case Qt::BackgroundRole:
+            return headerLook.at(section).back.isValid() ? QVariant(QBrush(headerLook.at(section).back)) : QVariant();
+        case Qt::ForegroundRole:
+            return headerLook.at(section).fore.isValid() ? QVariant(QBrush(headerLook.at(section).fore)) : QVariant();
+        case Qt::FontRole:
+            if (headerLook.at(section).bold >= 0) {
+                QFont f = m_grid->horizontalHeader()->font();
+                f.setBold(headerLook.at(section).bold == 1);
+                return f;
+            }
+            return QVariant();
+        case Qt::DecorationRole:
+            return headerLook.at(section).icon.isNull() ? QVariant() : QVariant(headerLook.at(section).icon);
+        default:
+            return QVariant();
+        }
+    }
+
+    const QString& text(int r, int c) const
+    {
+        static const QString empty;
+        const FlexRow& row = rows.at(r);
+        return c < row.text.size() ? row.text.at(c) : empty;
+    }
+
+    void setText(int r, int c, const QString& t)
+    {
+        FlexRow& row = rows[r];
+        if (c >= row.text.size()) {
+            if (t.isEmpty())
+                return;
+            row.text.resize(cols);
+        }
+        row.text[c] = t;
+        changed(r, c, c);
+    }
+
+    // The row's texts from column 0 on, as given (extra texts are dropped).
+    void setTexts(int r, QVector<QString> texts)
+    {
+        if (texts.size() > cols)
+            texts.resize(cols);
+        rows[r].text = std::move(texts);
+        changed(r, 0, cols - 1);
+    }
+
+    FlexCellLook* look(int r, int c)
+    {
+        FlexRow& row = rows[r];
+        if (c >= row.look.size())
+            row.look.resize(c + 1);
+        return &row.look[c];
+    }
+
+    const FlexCellLook* lookIfAny(int r, int c) const
+    {
+        const FlexRow& row = rows.at(r);
+        return c < row.look.size() ? &row.look.at(c) : nullptr;
+    }
+
+    void setRowCount(int n)
+    {
+        const int now = int(rows.size());
+        if (n > now) {
+            beginInsertRows(QModelIndex(), now, n - 1);
+            rows.resize(n);
+            endInsertRows();
+        } else if (n < now) {
+            beginRemoveRows(QModelIndex(), n, now - 1);
+            rows.resize(n);
+            endRemoveRows();
+        }
+    }
+
+    void insertRow(int at, QVector<QString> texts)
+    {
+        if (texts.size() > cols)
+            texts.resize(cols);
+        beginInsertRows(QModelIndex(), at, at);
+        FlexRow row;
+        row.text = std::move(texts);
+        rows.insert(at, std::move(row));
+        endInsertRows();
+    }
+
+    void removeRow(int r)
+    {
+        beginRemoveRows(QModelIndex(), r, r);
+        rows.remove(r);
+        endRemoveRows();
+    }
+
+    void blankRow(int r)
+    {
+        rows[r] = FlexRow();
+        changed(r, 0, cols - 1);
+    }
+
+    void setColumnCount(int n)
+    {
+        if (n > cols) {
+            beginInsertColumns(QModelIndex(), cols, n - 1);
+            cols = n;
+            header.resize(n);
+            headerLook.resize(n);
+            endInsertColumns();
+        } else if (n < cols) {
+            beginRemoveColumns(QModelIndex(), n, cols - 1);
+            cols = n;
+            header.resize(n);
+            headerLook.resize(n);
+            for (FlexRow& row : rows) {
+                if (row.text.size() > n)
+                    row.text.resize(n);
+                if (row.look.size() > n)
+                    row.look.resize(n);
+            }
+            endRemoveColumns();
+        }
+    }
+
+    void changed(int r, int firstCol, int lastCol)
+    {
+        if (quiet) {
+            pending = true;
+            return;
+        }
+        emit dataChanged(index(r, firstCol), index(r, lastCol));
+    }
+
+    void headerChanged(int firstCol, int lastCol)
+    {
+        if (quiet) {
+            pending = true;
+            return;
+        }
+        emit headerDataChanged(Qt::Horizontal, firstCol, lastCol);
+    }
+
+    // Announces what changed while the redraw was off.
+    void flush()
+    {
+        if (!pending)
+            return;
+        pending = false;
+        if (!rows.isEmpty() && cols > 0)
+            emit dataChanged(index(0, 0), index(int(rows.size()) - 1, cols - 1));
+        if (cols > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+    }
+
+    QVector<FlexRow> rows;
+    QVector<QString> header;
+    QVector<FlexCellLook> headerLook;
+    int cols = 0;
+    bool quiet = false;
+    bool pending = false;
+
+private:
+    FlexGrid* m_grid;
+};
+
 // Paints each cell with its column's alignment and shades the fixed columns;
-// what an item sets for itself wins.
+// what a cell sets for itself wins.
 class FlexGridDelegate : public QStyledItemDelegate {
 public:
     explicit FlexGridDelegate(FlexGrid* grid)
@@ -92,7 +349,7 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const int col = index.column();
-        if (!index.data(Qt::TextAlignmentRole).isValid() && col < m_grid->m_colAlign.size())
+        if (col < m_grid->m_colAlign.size())
             option->displayAlignment = toQtAlignment(m_grid->m_colAlign.at(col), option->text);
         if (col < m_grid->m_fixedCols && !index.data(Qt::BackgroundRole).isValid())
             option->backgroundBrush = m_grid->palette().button();
@@ -103,8 +360,9 @@ private:
 };
 
 FlexGrid::FlexGrid(QWidget* parent)
-    : QTableWidget(parent)
+    : QTableView(parent), m_model(new FlexGridModel(this))
 {
+    setModel(m_model);
     setItemDelegate(new FlexGridDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -124,21 +382,20 @@ FlexGrid::FlexGrid(QWidget* parent)
     pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(pal);
-    setColumnCount(2);
-    setRowCount(1);
     m_colAlign.fill(flexAlignGeneral, 2);
-    ensureHeaderItems();
+    m_model->setColumnCount(2);
+    m_model->setRowCount(1);
 
-    connect(this, &QTableWidget::currentCellChanged, this, &FlexGrid::onCurrentCellChanged);
-    connect(this, &QTableWidget::cellClicked, this, [this](int, int) { emit Click(); });
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int, int) { emit DblClick(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &FlexGrid::onCurrentChanged);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { emit Click(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { emit DblClick(); });
 }
 
 // --- size ----------------------------------------------------------------------
 
 int FlexGrid::Rows() const
 {
-    return rowCount() + m_fixedRows;
+    return int(m_model->rows.size()) + m_fixedRows;
 }
 
 void FlexGrid::setRows(int rows)
@@ -146,26 +403,36 @@ void FlexGrid::setRows(int rows)
     const int dataRows = rows - m_fixedRows;
     if (dataRows < 1) {
         // An empty grid: one fresh blank row, no texts or colours left over.
-        setRowCount(0);
-        setRowCount(1);
+        m_model->setRowCount(0);
+        m_model->setRowCount(1);
         m_blankRow = true;
     } else {
-        setRowCount(dataRows);
+        m_model->setRowCount(dataRows);
         m_blankRow = false;
     }
 }
 
 int FlexGrid::Cols() const
 {
-    return columnCount();
+    return m_model->cols;
 }
 
 void FlexGrid::setCols(int cols)
 {
     cols = qMax(cols, 1);
-    setColumnCount(cols);
     m_colAlign.resize(cols, flexAlignGeneral);
-    ensureHeaderItems();
+    if (cols == m_model->cols)
+        return;
+    if (m_redraw) {
+        m_model->setColumnCount(cols);
+        return;
+    }
+    // While the redraw is off the view lays itself out once, when it comes
+    // back on: each layout measures every header section, and a list that
+    // sets its format and then its columns changes them twice per fill.
+    const QSignalBlocker quiet(horizontalHeader());
+    m_model->setColumnCount(cols);
+    m_columnsChanged = true;
 }
 
 void FlexGrid::setFixedRows(int rows)
@@ -179,25 +446,21 @@ void FlexGrid::setFixedRows(int rows)
     if (rows == 0) {
         // The header row becomes data row 0, keeping its texts.
         if (m_blankRow)
-            setRowCount(0);
-        insertRow(0);
-        for (int c = 0; c < columnCount(); ++c) {
-            const QString text = headerItem(c)->text();
-            headerItem(c)->setText(QString());
-            if (!text.isEmpty())
-                setItem(0, c, new QTableWidgetItem(text));
-        }
+            m_model->setRowCount(0);
+        QVector<QString> texts = m_model->header;
+        m_model->header.fill(QString());
+        m_model->headerChanged(0, m_model->cols - 1);
+        m_model->insertRow(0, std::move(texts));
         m_blankRow = false;
         horizontalHeader()->hide();
     } else {
         // Row 0 becomes the header.
-        for (int c = 0; c < columnCount(); ++c) {
-            QTableWidgetItem* it = item(0, c);
-            headerItem(c)->setText(it ? it->text() : QString());
-        }
-        removeRow(0);
-        if (rowCount() == 0) {
-            setRowCount(1);
+        for (int c = 0; c < m_model->cols; ++c)
+            m_model->header[c] = m_model->text(0, c);
+        m_model->headerChanged(0, m_model->cols - 1);
+        m_model->removeRow(0);
+        if (m_model->rows.isEmpty()) {
+            m_model->setRowCount(1);
             m_blankRow = true;
         }
         horizontalHeader()->show();
@@ -220,7 +483,7 @@ int FlexGrid::Row() const
         return m_leavingRow;
     if (m_onHeader)
         return 0;
-    const int r = currentRow();
+    const int r = currentIndex().row();
     return r >= 0 ? r + m_fixedRows : m_fixedRows;
 }
 
@@ -233,15 +496,15 @@ void FlexGrid::setRow(int row)
         return;
     }
     m_onHeader = false;
-    const int col = currentColumn() >= 0 ? currentColumn() : 0;
-    setCurrentCell(row - m_fixedRows, col);
+    const int col = currentIndex().column();
+    setCurrentIndex(m_model->index(row - m_fixedRows, col >= 0 ? col : 0));
 }
 
 int FlexGrid::Col() const
 {
     if (m_leavingCol >= 0)
         return m_leavingCol;
-    const int c = currentColumn();
+    const int c = currentIndex().column();
     return c >= 0 ? c : 0;
 }
 
@@ -249,18 +512,30 @@ void FlexGrid::setCol(int col)
 {
     if (!checkCell(m_fixedRows, col, "setCol"))
         return;
-    const int row = currentRow() >= 0 ? currentRow() : 0;
-    setCurrentCell(row, col);
+    const int row = currentIndex().row();
+    setCurrentIndex(m_model->index(row >= 0 ? row : 0, col));
 }
 
-void FlexGrid::onCurrentCellChanged(int row, int col, int previousRow, int previousCol)
+void FlexGrid::setRowCol(int row, int col)
 {
-    if (row < 0 || col < 0)
+    if (!checkCell(row, col, "setRowCol"))
+        return;
+    if (row < m_fixedRows) {
+        m_onHeader = true;
+        return;
+    }
+    m_onHeader = false;
+    setCurrentIndex(m_model->index(row - m_fixedRows, col));
+}
+
+void FlexGrid::onCurrentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (!current.isValid())
         return;
     m_onHeader = false;
-    if (previousRow >= 0 && previousCol >= 0) {
-        m_leavingRow = previousRow + m_fixedRows;
-        m_leavingCol = previousCol;
+    if (previous.isValid()) {
+        m_leavingRow = previous.row() + m_fixedRows;
+        m_leavingCol = previous.column();
         emit LeaveCell();
         m_leavingRow = -1;
         m_leavingCol = -1;
@@ -279,56 +554,13 @@ bool FlexGrid::checkCell(int row, int col, const char* what) const
     return false;
 }
 
-QTableWidgetItem* FlexGrid::headerItem(int col) const
-{
-    return horizontalHeaderItem(col);
-}
-
-void FlexGrid::ensureHeaderItems()
-{
-    // Without an item per column the header would show column numbers.
-    for (int c = 0; c < columnCount(); ++c) {
-        if (!horizontalHeaderItem(c)) {
-            auto* it = new QTableWidgetItem(QString());
-            it->setTextAlignment(toQtAlignment(m_colAlign.value(c, flexAlignGeneral), QString()));
-            setHorizontalHeaderItem(c, it);
-        }
-    }
-}
-
-QTableWidgetItem* FlexGrid::cellItem(int row, int col) const
-{
-    if (row < m_fixedRows)
-        return headerItem(col);
-    return item(row - m_fixedRows, col);
-}
-
-QTableWidgetItem* FlexGrid::ensureItem(int row, int col)
-{
-    if (row < m_fixedRows)
-        return headerItem(col);
-    QTableWidgetItem* it = item(row - m_fixedRows, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        setItem(row - m_fixedRows, col, it);
-    }
-    return it;
-}
-
-void FlexGrid::setCellText(int tableRow, int col, const QString& text)
-{
-    if (QTableWidgetItem* it = item(tableRow, col))
-        it->setText(text);
-    else if (!text.isEmpty())
-        setItem(tableRow, col, new QTableWidgetItem(text));
-}
-
 QString FlexGrid::TextMatrix(int row, int col) const
 {
     if (!checkCell(row, col, "TextMatrix"))
         return QString();
-    const QTableWidgetItem* it = cellItem(row, col);
-    return it ? it->text() : QString();
+    if (row < m_fixedRows)
+        return m_model->header.at(col);
+    return m_model->text(row - m_fixedRows, col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
@@ -336,10 +568,32 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
     if (!checkCell(row, col, "setTextMatrix"))
         return;
     if (row < m_fixedRows) {
-        headerItem(col)->setText(text);
+        m_model->header[col] = text;
+        m_model->headerChanged(col, col);
         return;
     }
-    setCellText(row - m_fixedRows, col, text);
+    m_model->setText(row - m_fixedRows, col, text);
+    m_blankRow = false;
+}
+
+void FlexGrid::setColumnCaptions(const QStringList& captions)
+{
+    for (int c = 0; c < m_model->cols; ++c)
+        m_model->header[c] = captions.value(c);
+    m_model->headerChanged(0, m_model->cols - 1);
+}
+
+void FlexGrid::setRowTexts(int row, QStringList texts)
+{
+    if (!checkCell(row, 0, "setRowTexts"))
+        return;
+    if (row < m_fixedRows) {
+        for (int c = 0; c < m_model->cols; ++c)
+            m_model->header[c] = texts.value(c);
+        m_model->headerChanged(0, m_model->cols - 1);
+        return;
+    }
+    m_model->setTexts(row - m_fixedRows, std::move(texts));
     m_blankRow = false;
 }
 
@@ -355,10 +609,11 @@ void FlexGrid::setText(const QString& text)
 
 void FlexGrid::AddItem(const QString& text, int index)
 {
-    const QStringList parts = text.split(QLatin1Char('\t'));
-    int tableRow;
+    QStringList parts = text.split(QLatin1Char('\t'));
     if (m_blankRow && (index < 0 || index == m_fixedRows || index == Rows())) {
-        tableRow = 0;
+        const int n = qMin(int(parts.size()), m_model->cols);
+        for (int c = 0; c < n; ++c)
+            m_model->setText(0, c, parts.at(c));
     } else {
         const int at = index < 0 ? Rows() : index;
         if (at < m_fixedRows || at > Rows()) {
@@ -366,13 +621,9 @@ void FlexGrid::AddItem(const QString& text, int index)
                      at, m_fixedRows, Rows());
             return;
         }
-        tableRow = at - m_fixedRows;
-        insertRow(tableRow);
+        m_model->insertRow(at - m_fixedRows, std::move(parts));
     }
     m_blankRow = false;
-    const int n = qMin(int(parts.size()), columnCount());
-    for (int c = 0; c < n; ++c)
-        setCellText(tableRow, c, parts.at(c));
 }
 
 void FlexGrid::RemoveItem(int row)
@@ -383,24 +634,24 @@ void FlexGrid::RemoveItem(int row)
         qWarning("FlexGrid(%s)::RemoveItem: row %d is the header row", qPrintable(objectName()), row);
         return;
     }
-    if (rowCount() > 1) {
-        removeRow(row - m_fixedRows);
+    if (m_model->rows.size() > 1) {
+        m_model->removeRow(row - m_fixedRows);
         return;
     }
     // The last data row: blank it, the grid keeps one row.
-    for (int c = 0; c < columnCount(); ++c)
-        delete takeItem(0, c);
+    m_model->blankRow(0);
     m_blankRow = true;
 }
 
 void FlexGrid::Clear()
 {
-    for (int c = 0; c < columnCount(); ++c)
-        headerItem(c)->setText(QString());
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* it = item(r, c))
-                it->setText(QString());
+    m_model->header.fill(QString());
+    m_model->headerChanged(0, m_model->cols - 1);
+    for (int r = 0; r < m_model->rows.size(); ++r) {
+        for (QString& t : m_model->rows[r].text)
+            t.clear();
+        m_model->changed(r, 0, m_model->cols - 1);
+    }
 }
 
 void FlexGrid::clearRows()
@@ -436,10 +687,12 @@ void FlexGrid::setFormatString(const QString& format)
                 title.remove(0, 1);
         }
         setColAlignment(c, align);
-        if (m_fixedRows > 0)
-            headerItem(c)->setText(title);
-        else
-            setCellText(0, c, title);
+        if (m_fixedRows > 0) {
+            m_model->header[c] = title;
+            m_model->headerChanged(c, c);
+        } else {
+            m_model->setText(0, c, title);
+        }
         if (!title.isEmpty()) {
             setColumnHidden(c, false);
             setColumnWidth(c, fm.horizontalAdvance(title) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4);
@@ -470,21 +723,114 @@ void FlexGrid::setColWidth(int col, int twips)
     setColumnWidth(col, pixels);
 }
 
+namespace {
+
+// Text widths summed from a table of character widths: measuring every cell
+// of a long list through the font engine took longer than reading the list.
+// A sum of advances is never narrower than the shaped text in the Latin
+// scripts the lists hold; the widest text found is then measured exactly.
+class CharWidths {
+public:
+    explicit CharWidths(const QFont& font) : m_fm(font) { m_latin1.fill(-1); }
+
+    int sum(const QString& text)
+    {
+        int w = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < 256) {
+                int& cw = m_latin1[u];
+                if (cw < 0)
+                    cw = m_fm.horizontalAdvance(ch);
+                w += cw;
+            } else {
+                w += m_fm.horizontalAdvance(ch);
+            }
+        }
+        return w;
+    }
+
+    int exact(const QString& text) const { return m_fm.horizontalAdvance(text); }
+
+private:
+    QFontMetrics m_fm;
+    std::array<int, 256> m_latin1;
+};
+
+struct ColumnFit {
+    int longest = 0; // characters of the longest text
+    int widest = 0; // summed width of the widest text so far
+    const QString* widestText = nullptr;
+    bool widestBold = false;
+    bool icon = false;
+};
+
+} // namespace
+
 void FlexGrid::fitColumns(const QList<int>& keyCols)
 {
     for (int col : keyCols)
         if (checkCell(0, col, "fitColumns"))
             setColumnHidden(col, true);
+    const int cols = m_model->cols;
+    QVector<ColumnFit> fit(cols);
+    QVector<char> shown(cols);
+    for (int c = 0; c < cols; ++c)
+        shown[c] = !isColumnHidden(c);
+    const auto& rows = std::as_const(m_model->rows);
+    ColumnFit* fits = fit.data();
+    // First the longest text of each column: a text with fewer than half its
+    // characters cannot be wider, so only the others are summed.
+    for (const FlexRow& row : rows) {
+        const int n = qMin(int(row.text.size()), cols);
+        const QString* texts = row.text.constData();
+        for (int c = 0; c < n; ++c)
+            fits[c].longest = qMax(fits[c].longest, int(texts[c].size()));
+        for (int c = 0; c < qMin(int(row.look.size()), cols); ++c)
+            if (!row.look.at(c).icon.isNull())
+                fits[c].icon = true;
+    }
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    CharWidths plain(font());
+    CharWidths bold(boldFont);
+    const char* isShown = shown.constData();
+    for (const FlexRow& row : rows) {
+        const int n = qMin(int(row.text.size()), cols);
+        const QString* texts = row.text.constData();
+        const int looks = int(row.look.size());
+        for (int c = 0; c < n; ++c) {
+            const QString& t = texts[c];
+            ColumnFit& f = fits[c];
+            if (!isShown[c] || t.isEmpty() || 2 * t.size() < f.longest)
+                continue;
+            const bool isBold = c < looks && row.look.at(c).bold == 1;
+            const int w = isBold ? bold.sum(t) : plain.sum(t);
+            if (w > f.widest) {
+                f.widest = w;
+                f.widestText = &t;
+                f.widestBold = isBold;
+            }
+        }
+    }
     QHeaderView* header = horizontalHeader();
+    // What the item delegate puts around a text: its margins and the grid line.
+    const int pad = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
+    const int iconWidth = (iconSize().isValid() ? iconSize().width() : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this)) + 4;
     const int margin = 4;
-    for (int c = 0; c < columnCount(); ++c) {
-        if (isColumnHidden(c))
+    for (int c = 0; c < cols; ++c) {
+        if (!shown[c])
             continue;
+        const ColumnFit& f = fit[c];
+        int content = f.widestText ? qMax(f.widest, (f.widestBold ? bold : plain).exact(*f.widestText)) : 0;
+        if (f.icon)
+            content += iconWidth;
         int width = columnWidth(c);
         // The header's own size hint counts its margins and sort indicator.
-        if (m_fixedRows > 0 && !headerItem(c)->text().trimmed().isEmpty())
+        if (m_fixedRows > 0 && !m_model->header.at(c).trimmed().isEmpty())
             width = qMax(width, header->sectionSizeHint(c));
-        width = qMax(width, sizeHintForColumn(c) + margin);
+        if (content > 0)
+            width = qMax(width, content + pad + margin);
         setColumnWidth(c, width);
     }
 }
@@ -499,7 +845,7 @@ void FlexGrid::setColAlignment(int col, int flexAlign)
     if (!checkCell(0, col, "setColAlignment"))
         return;
     m_colAlign[col] = flexAlign;
-    headerItem(col)->setTextAlignment(toQtAlignment(flexAlign, QString()));
+    m_model->headerChanged(col, col);
     viewport()->update();
 }
 
@@ -529,11 +875,16 @@ QColor FlexGrid::CellBackColor(int row, int col) const
 {
     if (!checkCell(row, col, "CellBackColor"))
         return QColor();
-    if (const QTableWidgetItem* it = cellItem(row, col)) {
-        if (it->background().style() != Qt::NoBrush)
-            return it->background().color();
+    if (row < m_fixedRows) {
+        const QColor& back = m_model->headerLook.at(col).back;
+        return back.isValid() ? back : palette().button().color();
     }
-    if (row < m_fixedRows || col < m_fixedCols)
+    const int r = row - m_fixedRows;
+    if (const FlexCellLook* look = m_model->lookIfAny(r, col); look && look->back.isValid())
+        return look->back;
+    if (const FlexRow& fr = m_model->rows.at(r); fr.back.isValid() && col >= fr.backFrom)
+        return fr.back;
+    if (col < m_fixedCols)
         return palette().button().color();
     return palette().base().color();
 }
@@ -542,25 +893,74 @@ void FlexGrid::setCellBackColor(int row, int col, const QColor& color)
 {
     if (!checkCell(row, col, "setCellBackColor"))
         return;
-    ensureItem(row, col)->setBackground(color);
+    if (row < m_fixedRows) {
+        m_model->headerLook[col].back = color;
+        m_model->headerChanged(col, col);
+        return;
+    }
+    m_model->look(row - m_fixedRows, col)->back = color;
+    m_model->changed(row - m_fixedRows, col, col);
 }
 
-void FlexGrid::setRowBackColor(int row, const QColor& color)
+void FlexGrid::setRowBackColor(int row, const QColor& color, int fromCol)
 {
-    if (!checkCell(row, 0, "setRowBackColor"))
+    if (!checkCell(row, qMax(fromCol, 0), "setRowBackColor"))
         return;
-    for (int c = 0; c < columnCount(); ++c)
-        ensureItem(row, c)->setBackground(color);
+    if (row < m_fixedRows) {
+        for (int c = fromCol; c < m_model->cols; ++c)
+            m_model->headerLook[c].back = color;
+        m_model->headerChanged(fromCol, m_model->cols - 1);
+        return;
+    }
+    FlexRow& r = m_model->rows[row - m_fixedRows];
+    // The cells before fromCol keep what the row gave them so far.
+    if (r.back.isValid() && r.backFrom < fromCol)
+        for (int c = r.backFrom; c < fromCol; ++c)
+            if (FlexCellLook* look = m_model->look(row - m_fixedRows, c); !look->back.isValid())
+                look->back = r.back;
+    r.back = color;
+    r.backFrom = fromCol;
+    for (int c = fromCol; c < r.look.size(); ++c)
+        r.look[c].back = QColor();
+    m_model->changed(row - m_fixedRows, fromCol, m_model->cols - 1);
+}
+
+void FlexGrid::setRowForeColor(int row, const QColor& color, int fromCol)
+{
+    if (!checkCell(row, qMax(fromCol, 0), "setRowForeColor"))
+        return;
+    if (row < m_fixedRows) {
+        for (int c = fromCol; c < m_model->cols; ++c)
+            m_model->headerLook[c].fore = color;
+        m_model->headerChanged(fromCol, m_model->cols - 1);
+        return;
+    }
+    FlexRow& r = m_model->rows[row - m_fixedRows];
+    // The cells before fromCol keep what the row gave them so far.
+    if (r.fore.isValid() && r.foreFrom < fromCol)
+        for (int c = r.foreFrom; c < fromCol; ++c)
+            if (FlexCellLook* look = m_model->look(row - m_fixedRows, c); !look->fore.isValid())
+                look->fore = r.fore;
+    r.fore = color;
+    r.foreFrom = fromCol;
+    for (int c = fromCol; c < r.look.size(); ++c)
+        r.look[c].fore = QColor();
+    m_model->changed(row - m_fixedRows, fromCol, m_model->cols - 1);
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const
 {
     if (!checkCell(row, col, "CellForeColor"))
         return QColor();
-    if (const QTableWidgetItem* it = cellItem(row, col)) {
-        if (it->foreground().style() != Qt::NoBrush)
-            return it->foreground().color();
+    if (row < m_fixedRows) {
+        const QColor& fore = m_model->headerLook.at(col).fore;
+        return fore.isValid() ? fore : palette().text().color();
     }
+    const int r = row - m_fixedRows;
+    if (const FlexCellLook* look = m_model->lookIfAny(r, col); look && look->fore.isValid())
+        return look->fore;
+    if (const FlexRow& fr = m_model->rows.at(r); fr.fore.isValid() && col >= fr.foreFrom)
+        return fr.fore;
     return palette().text().color();
 }
 
@@ -568,31 +968,45 @@ void FlexGrid::setCellForeColor(int row, int col, const QColor& color)
 {
     if (!checkCell(row, col, "setCellForeColor"))
         return;
-    ensureItem(row, col)->setForeground(color);
+    if (row < m_fixedRows) {
+        m_model->headerLook[col].fore = color;
+        m_model->headerChanged(col, col);
+        return;
+    }
+    m_model->look(row - m_fixedRows, col)->fore = color;
+    m_model->changed(row - m_fixedRows, col, col);
 }
 
 bool FlexGrid::CellHasPicture(int row, int col) const
 {
     if (!checkCell(row, col, "CellHasPicture"))
         return false;
-    const QTableWidgetItem* it = cellItem(row, col);
-    return it && !it->icon().isNull();
+    if (row < m_fixedRows)
+        return !m_model->headerLook.at(col).icon.isNull();
+    const FlexCellLook* look = m_model->lookIfAny(row - m_fixedRows, col);
+    return look && !look->icon.isNull();
 }
 
 void FlexGrid::setCellPicture(int row, int col, const QIcon& icon)
 {
     if (!checkCell(row, col, "setCellPicture"))
         return;
-    ensureItem(row, col)->setIcon(icon);
+    if (row < m_fixedRows) {
+        m_model->headerLook[col].icon = icon;
+        m_model->headerChanged(col, col);
+        return;
+    }
+    m_model->look(row - m_fixedRows, col)->icon = icon;
+    m_model->changed(row - m_fixedRows, col, col);
 }
 
 bool FlexGrid::CellFontBold(int row, int col) const
 {
     if (!checkCell(row, col, "CellFontBold"))
         return false;
-    const QTableWidgetItem* it = cellItem(row, col);
-    if (it && it->data(Qt::FontRole).isValid())
-        return it->font().bold();
+    const FlexCellLook* look = row < m_fixedRows ? &m_model->headerLook.at(col) : m_model->lookIfAny(row - m_fixedRows, col);
+    if (look && look->bold >= 0)
+        return look->bold == 1;
     return font().bold();
 }
 
@@ -600,10 +1014,13 @@ void FlexGrid::setCellFontBold(int row, int col, bool bold)
 {
     if (!checkCell(row, col, "setCellFontBold"))
         return;
-    QTableWidgetItem* it = ensureItem(row, col);
-    QFont f = it->data(Qt::FontRole).isValid() ? it->font() : font();
-    f.setBold(bold);
-    it->setFont(f);
+    if (row < m_fixedRows) {
+        m_model->headerLook[col].bold = bold ? 1 : 0;
+        m_model->headerChanged(col, col);
+        return;
+    }
+    m_model->look(row - m_fixedRows, col)->bold = bold ? 1 : 0;
+    m_model->changed(row - m_fixedRows, col, col);
 }
 
 // --- misc ---------------------------------------------------------------------------------
@@ -613,16 +1030,23 @@ void FlexGrid::setRedraw(bool on)
     if (on == m_redraw)
         return;
     m_redraw = on;
+    m_model->quiet = !on;
     setUpdatesEnabled(on);
-    if (on)
+    if (on) {
+        m_model->flush();
+        if (m_columnsChanged) {
+            m_columnsChanged = false;
+            columnCountChanged(0, m_model->cols);
+        }
         viewport()->update();
+    }
 }
 
 QModelIndex FlexGrid::cellIndex(int row, int col) const
 {
     if (row < m_fixedRows || row >= Rows() || col < 0 || col >= Cols())
         return QModelIndex();
-    return model()->index(row - m_fixedRows, col);
+    return m_model->index(row - m_fixedRows, col);
 }
 
 QRect FlexGrid::cellRect(int row, int col) const
@@ -642,7 +1066,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
     mapMouse(event->position().toPoint());
     m_onHeader = false;
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* event)
@@ -662,5 +1086,5 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// FlexGrid: the one grid of the program, a QTableWidget addressed the way the
-// screens were designed: by row and column numbers that count the header row.
+// FlexGrid: the one grid of the program, a table view over its own row store,
+// addressed the way the screens were designed: by row and column numbers that
+// count the header row.
 //
 // Rows and columns
 //   - With FixedRows() == 1 (the default) row 0 is the header row, shown as
@@ -23,7 +24,8 @@
 //
 // Filling
 //   setRedraw(false) ... setRedraw(true) (or beginFill()/endFill()) around a
-//   large fill; 10,000 rows take a fraction of a second.
+//   large fill: while the redraw is off, cell changes are not announced to the
+//   view one by one. 10,000 rows take a few milliseconds.
 //
 // Events (direct connections; the int& arguments may be changed):
 //   Click(), DblClick()  a cell was clicked / double-clicked (MouseRow/MouseCol say where)
@@ -36,9 +38,10 @@
 // writes are ignored.
 
 #include <QColor>
-#include <QString>
 #include <QIcon>
-#include <QTableWidget>
+#include <QString>
+#include <QStringList>
+#include <QTableView>
 #include <QVector>
 
 // Column alignments (ColAlignment).
@@ -58,7 +61,9 @@ inline constexpr int flexAlignGeneral = 9; // text left, numbers right
 QColor fromOleColor(quint32 bgr);
 quint32 toOleColor(const QColor& color);
 
-class FlexGrid : public QTableWidget {
+class FlexGridModel;
+
+class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
@@ -78,12 +83,20 @@ public:
     void setRow(int row);
     int Col() const;
     void setCol(int col);
+    // Both at once: one LeaveCell/EnterCell for the move.
+    void setRowCol(int row, int col);
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
     // The current cell's text.
     QString Text() const;
     void setText(const QString& text);
+    // Captions over the columns of a grid without a header row (FixedRows()
+    // 0), shown when its horizontal header is shown; with a header row they
+    // are that row's texts.
+    void setColumnCaptions(const QStringList& captions);
+    // A whole row's texts from column 0 on, in one step (for long fills).
+    void setRowTexts(int row, QStringList texts);
 
     // Adds a row whose cells are the tab-separated parts of `text`, at the
     // end or at row `index` (FixedRows() .. Rows()). Fills the blank row of
@@ -123,7 +136,10 @@ public:
     // none was set.
     QColor CellBackColor(int row, int col) const;
     void setCellBackColor(int row, int col, const QColor& color);
-    void setRowBackColor(int row, const QColor& color);
+    // Every cell of the row from column fromCol on (a colour set on one cell
+    // afterwards wins).
+    void setRowBackColor(int row, const QColor& color, int fromCol = 0);
+    void setRowForeColor(int row, const QColor& color, int fromCol = 0);
     QColor CellForeColor(int row, int col) const;
     void setCellForeColor(int row, int col, const QColor& color);
     // A picture shown in the cell before its text (a null icon removes it).
@@ -162,15 +178,11 @@ protected:
 
 private:
     bool checkCell(int row, int col, const char* what) const;
-    QTableWidgetItem* headerItem(int col) const;
-    QTableWidgetItem* cellItem(int row, int col) const; // existing item or nullptr
-    QTableWidgetItem* ensureItem(int row, int col); // creates the item when missing
-    void setCellText(int tableRow, int col, const QString& text);
-    void ensureHeaderItems();
-    void onCurrentCellChanged(int row, int col, int previousRow, int previousCol);
+    void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void mapMouse(const QPoint& pos);
 
     friend class FlexGridDelegate;
+    FlexGridModel* m_model;
     int m_fixedRows = 1;
     int m_fixedCols = 0;
     // The only data row is the blank row of an empty grid.
@@ -185,4 +197,6 @@ private:
     int m_mouseRow = -1;
     int m_mouseCol = -1;
     bool m_redraw = true;
+    // The column count changed while the redraw was off.
+    bool m_columnsChanged = false;
 };

@@ -324,16 +324,66 @@ QString pad2(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')
 
 int hour12(int h) { return h % 12 == 0 ? 12 : h % 12; }
 
+// Digits written straight into a buffer: lists format thousands of dates at a
+// time, and building each through QString::arg cost several times more.
+void putNumber(char16_t*& p, int n, int width)
+{
+    char16_t digits[12];
+    int k = 0;
+    const bool negative = n < 0;
+    unsigned u = negative ? 0u - unsigned(n) : unsigned(n);
+    do {
+        digits[k++] = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0 || k < width);
+    if (negative)
+        *p++ = u'-';
+    while (k > 0)
+        *p++ = digits[--k];
+}
+
+void putShortDate(char16_t*& p, const QDate& d)
+{
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    putNumber(p, month, 1);
+    *p++ = u'/';
+    putNumber(p, day, 1);
+    *p++ = u'/';
+    putNumber(p, year, 4);
+}
+
+void putLongTime(char16_t*& p, const QTime& t)
+{
+    putNumber(p, hour12(t.hour()), 1);
+    *p++ = u':';
+    putNumber(p, t.minute(), 2);
+    *p++ = u':';
+    putNumber(p, t.second(), 2);
+    *p++ = u' ';
+    *p++ = t.hour() < 12 ? u'A' : u'P';
+    *p++ = u'M';
+}
+
+QString fromBuffer(const char16_t* begin, const char16_t* end)
+{
+    return QString(reinterpret_cast<const QChar*>(begin), end - begin);
+}
+
 QString shortDate(const QDate &d)
 {
-    return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year(), 4, 10, QLatin1Char('0'));
+    char16_t buf[32];
+    char16_t* p = buf;
+    putShortDate(p, d);
+    return fromBuffer(buf, p);
 }
 
 QString longTime(const QTime &t)
 {
-    return QStringLiteral("%1:%2:%3 %4")
-        .arg(hour12(t.hour()))
-        .arg(pad2(t.minute()), pad2(t.second()), t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+    char16_t buf[32];
+    char16_t* p = buf;
+    putLongTime(p, t);
+    return fromBuffer(buf, p);
 }
 
 QString longDate(const QDate &d)
@@ -350,7 +400,12 @@ QString generalDate(const Stamp &s)
         return longTime(s.time);
     if (s.time.msecsSinceStartOfDay() == 0)
         return shortDate(s.date);
-    return shortDate(s.date) + u' ' + longTime(s.time);
+    char16_t buf[64];
+    char16_t* p = buf;
+    putShortDate(p, s.date);
+    *p++ = u' ';
+    putLongTime(p, s.time);
+    return fromBuffer(buf, p);
 }
 
 int weekdayOf(const QDate &d) { return d.dayOfWeek() % 7 + 1; }

@@ -52,6 +52,8 @@ private slots:
     void rowOperations();
     void headerRowVersusDataRows();
     void cellColoursAndFonts();
+    void rowColoursFromAColumn();
+    void fillWithRedrawOffIsAnnouncedOnce();
     void columnWidthsInTwips();
     void fitColumnsShowsWholeTexts_data();
     void fitColumnsShowsWholeTexts();
@@ -162,8 +164,8 @@ void TestFlexGrid::headerRowVersusDataRows()
     g.setCols(2);
     g.setTextMatrix(0, 1, "Title");
     g.setTextMatrix(1, 1, "data");
-    QCOMPARE(g.horizontalHeaderItem(1)->text(), QString("Title"));
-    QCOMPARE(g.item(0, 1)->text(), QString("data"));
+    QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QString("Title"));
+    QCOMPARE(g.cellIndex(1, 1).data().toString(), QString("data"));
     QCOMPARE(g.TextMatrix(0, 1), QString("Title"));
     QCOMPARE(g.TextMatrix(1, 1), QString("data"));
 
@@ -176,7 +178,7 @@ void TestFlexGrid::headerRowVersusDataRows()
 
     g.setFixedRows(1);
     QCOMPARE(g.Rows(), 2);
-    QCOMPARE(g.horizontalHeaderItem(1)->text(), QString("Title"));
+    QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QString("Title"));
     QCOMPARE(g.TextMatrix(1, 1), QString("data"));
 
     // Clear empties every text, the header's included, and keeps the rows.
@@ -224,6 +226,72 @@ void TestFlexGrid::cellColoursAndFonts()
     g.setFixedCols(1);
     QCOMPARE(g.CellBackColor(1, 0), g.palette().button().color());
     QCOMPARE(g.CellBackColor(3, 0), QColor(Qt::yellow));
+}
+
+// A list colours its rows from column 1 on; column 0 keeps a colour of its
+// own. A later row colour from a further column leaves the cells before it
+// as they were.
+void TestFlexGrid::rowColoursFromAColumn()
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(3);
+    const QColor base = g.palette().base().color();
+    const QColor text = g.palette().text().color();
+    g.setRowBackColor(1, Qt::yellow, 1);
+    g.setRowForeColor(1, Qt::blue, 1);
+    g.setCellBackColor(1, 2, Qt::red);
+    QCOMPARE(g.CellBackColor(1, 0), base);
+    QCOMPARE(g.CellForeColor(1, 0), text);
+    QCOMPARE(g.CellBackColor(1, 1), QColor(Qt::yellow));
+    QCOMPARE(g.CellBackColor(1, 2), QColor(Qt::red));
+    QCOMPARE(g.CellForeColor(1, 3), QColor(Qt::blue));
+    QVERIFY(!g.cellIndex(1, 0).data(Qt::BackgroundRole).isValid());
+    QCOMPARE(g.cellIndex(1, 3).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+
+    g.setRowBackColor(1, Qt::green, 2);
+    QCOMPARE(g.CellBackColor(1, 0), base);
+    QCOMPARE(g.CellBackColor(1, 1), QColor(Qt::yellow));
+    QCOMPARE(g.CellBackColor(1, 2), QColor(Qt::green)); // the row's colour replaces the cell's
+    QCOMPARE(g.CellBackColor(1, 3), QColor(Qt::green));
+    QCOMPARE(g.CellBackColor(2, 1), base);
+}
+
+// While the redraw is off the view hears nothing of the fill; when it comes
+// back on one announcement covers the cells, and the view knows the new
+// columns and header texts.
+void TestFlexGrid::fillWithRedrawOffIsAnnouncedOnce()
+{
+    FlexGrid g;
+    g.setFormatString("<A|<B|<C|<D");
+    g.resize(400, 300);
+    g.show();
+    QSignalSpy changed(g.model(), &QAbstractItemModel::dataChanged);
+    g.setRedraw(false);
+    g.setFormatString("<Code|<Name");
+    g.setCols(3);
+    g.setTextMatrix(0, 2, "Amount");
+    g.setRows(4);
+    g.setRowTexts(1, {"1", "ANA", "10.00"});
+    g.setRowTexts(2, {"2", "JOSE", "20.00", "dropped"});
+    g.setTextMatrix(3, 1, "ROSA");
+    g.setRowBackColor(3, Qt::yellow);
+    QCOMPARE(changed.count(), 0);
+    g.setRedraw(true);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex(), g.model()->index(0, 0));
+    QCOMPARE(changed.at(0).at(1).toModelIndex(), g.model()->index(2, 2));
+    QCOMPARE(g.horizontalHeader()->count(), 3);
+    QCOMPARE(g.model()->headerData(2, Qt::Horizontal).toString(), QString("Amount"));
+    QCOMPARE(g.TextMatrix(2, 2), QString("20.00"));
+    QCOMPARE(g.cellIndex(2, 1).data().toString(), QString("JOSE"));
+    QCOMPARE(g.CellBackColor(3, 1), QColor(Qt::yellow));
+    // The view lays out the columns it now has.
+    QVERIFY(g.columnViewportPosition(2) > g.columnViewportPosition(1));
+
+    // With the redraw on, each change is told at once.
+    g.setTextMatrix(1, 1, "ANNA");
+    QCOMPARE(changed.count(), 2);
 }
 
 void TestFlexGrid::columnWidthsInTwips()
@@ -325,6 +393,12 @@ void TestFlexGrid::currentCellEvents()
     QCOMPARE(entered, (QList<QPair<int, int>>{{2, 0}, {2, 1}, {3, 1}}));
     // LeaveCell sees the cell being left.
     QCOMPARE(left, (QList<QPair<int, int>>{{2, 0}, {2, 1}}));
+    // Row and column at once: one move, not two.
+    g.setRowCol(1, 2);
+    QCOMPARE(entered.last(), qMakePair(1, 2));
+    QCOMPARE(entered.size(), 4);
+    QCOMPARE(left.last(), qMakePair(3, 1));
+    g.setRowCol(3, 1);
 
     g.setText("typed");
     QCOMPARE(g.TextMatrix(3, 1), QString("typed"));
@@ -332,7 +406,7 @@ void TestFlexGrid::currentCellEvents()
     g.setRow(0);
     g.setText("Head");
     QCOMPARE(g.TextMatrix(0, 1), QString("Head"));
-    QCOMPARE(g.currentRow(), 2);
+    QCOMPARE(g.currentIndex().row(), 2);
 }
 
 void TestFlexGrid::keyHooksCanSwallowKeys()
