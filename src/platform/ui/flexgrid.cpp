@@ -902,50 +902,41 @@ void FlexGrid::setCellBackColor(int row, int col, const QColor& color)
     m_model->changed(row - m_fixedRows, col, col);
 }
 
-void FlexGrid::setRowBackColor(int row, const QColor& color, int fromCol)
+// One of a row's two colours (back or fore) from column fromCol on.
+void FlexGrid::setRowColor(int row, const QColor& color, int fromCol, bool back)
 {
-    if (!checkCell(row, qMax(fromCol, 0), "setRowBackColor"))
+    if (!checkCell(row, qMax(fromCol, 0), back ? "setRowBackColor" : "setRowForeColor"))
         return;
+    QColor FlexCellLook::*cellColour = back ? &FlexCellLook::back : &FlexCellLook::fore;
     if (row < m_fixedRows) {
         for (int c = fromCol; c < m_model->cols; ++c)
-            m_model->headerLook[c].back = color;
+            m_model->headerLook[c].*cellColour = color;
         m_model->headerChanged(fromCol, m_model->cols - 1);
         return;
     }
     FlexRow& r = m_model->rows[row - m_fixedRows];
+    QColor& rowColour = back ? r.back : r.fore;
+    int& rowFrom = back ? r.backFrom : r.foreFrom;
     // The cells before fromCol keep what the row gave them so far.
-    if (r.back.isValid() && r.backFrom < fromCol)
-        for (int c = r.backFrom; c < fromCol; ++c)
-            if (FlexCellLook* look = m_model->look(row - m_fixedRows, c); !look->back.isValid())
-                look->back = r.back;
-    r.back = color;
-    r.backFrom = fromCol;
+    if (rowColour.isValid() && rowFrom < fromCol)
+        for (int c = rowFrom; c < fromCol; ++c)
+            if (FlexCellLook* look = m_model->look(row - m_fixedRows, c); !(look->*cellColour).isValid())
+                look->*cellColour = rowColour;
+    rowColour = color;
+    rowFrom = fromCol;
     for (int c = fromCol; c < r.look.size(); ++c)
-        r.look[c].back = QColor();
+        r.look[c].*cellColour = QColor();
     m_model->changed(row - m_fixedRows, fromCol, m_model->cols - 1);
+}
+
+void FlexGrid::setRowBackColor(int row, const QColor& color, int fromCol)
+{
+    setRowColor(row, color, fromCol, true);
 }
 
 void FlexGrid::setRowForeColor(int row, const QColor& color, int fromCol)
 {
-    if (!checkCell(row, qMax(fromCol, 0), "setRowForeColor"))
-        return;
-    if (row < m_fixedRows) {
-        for (int c = fromCol; c < m_model->cols; ++c)
-            m_model->headerLook[c].fore = color;
-        m_model->headerChanged(fromCol, m_model->cols - 1);
-        return;
-    }
-    FlexRow& r = m_model->rows[row - m_fixedRows];
-    // The cells before fromCol keep what the row gave them so far.
-    if (r.fore.isValid() && r.foreFrom < fromCol)
-        for (int c = r.foreFrom; c < fromCol; ++c)
-            if (FlexCellLook* look = m_model->look(row - m_fixedRows, c); !look->fore.isValid())
-                look->fore = r.fore;
-    r.fore = color;
-    r.foreFrom = fromCol;
-    for (int c = fromCol; c < r.look.size(); ++c)
-        r.look[c].fore = QColor();
-    m_model->changed(row - m_fixedRows, fromCol, m_model->cols - 1);
+    setRowColor(row, color, fromCol, false);
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const

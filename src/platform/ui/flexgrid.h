@@ -178,6 +178,7 @@ protected:
 
 private:
     bool checkCell(int row, int col, const char* what) const;
+    void setRowColor(int row, const QColor& color, int fromCol, bool back);
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void mapMouse(const QPoint& pos);
 
