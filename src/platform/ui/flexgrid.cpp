@@ -137,16 +137,9 @@ public:
                 return row.text.at(c);
             return QVariant();
         case Qt::BackgroundRole:
-            if (look && look->back.isValid())
-                return QBrush(look->back);
-            if (row.back.isValid() && c >= row.backFrom)
-                return QBrush(row.back);
-            return QVariant();
         case Qt::ForegroundRole:
-            if (look && look->fore.isValid())
-                return QBrush(look->fore);
-            if (row.fore.isValid() && c >= row.foreFrom)
-                return QBrush(row.fore);
+            if (const QColor set = colour(index.row(), c, role == Qt::BackgroundRole); set.isValid())
+                return QBrush(set);
             return QVariant();
         case Qt::FontRole:
             if (look && look->bold >= 0) {
@@ -225,6 +218,20 @@ public:
         if (c >= row.look.size())
             row.look.resize(c + 1);
         return &row.look[c];
+    }
+
+    // The colour set for a data cell, its own or its row's; invalid when
+    // neither is set.
+    QColor colour(int r, int c, bool back) const
+    {
+        const FlexRow& row = rows.at(r);
+        if (c < row.look.size()) {
+            const QColor& own = back ? row.look.at(c).back : row.look.at(c).fore;
+            if (own.isValid())
+                return own;
+        }
+        const QColor& rowColour = back ? row.back : row.fore;
+        return rowColour.isValid() && c >= (back ? row.backFrom : row.foreFrom) ? rowColour : QColor();
     }
 
     const FlexCellLook* lookIfAny(int r, int c) const
@@ -879,11 +886,8 @@ QColor FlexGrid::CellBackColor(int row, int col) const
         const QColor& back = m_model->headerLook.at(col).back;
         return back.isValid() ? back : palette().button().color();
     }
-    const int r = row - m_fixedRows;
-    if (const FlexCellLook* look = m_model->lookIfAny(r, col); look && look->back.isValid())
-        return look->back;
-    if (const FlexRow& fr = m_model->rows.at(r); fr.back.isValid() && col >= fr.backFrom)
-        return fr.back;
+    if (const QColor set = m_model->colour(row - m_fixedRows, col, true); set.isValid())
+        return set;
     if (col < m_fixedCols)
         return palette().button().color();
     return palette().base().color();
@@ -947,11 +951,8 @@ QColor FlexGrid::CellForeColor(int row, int col) const
         const QColor& fore = m_model->headerLook.at(col).fore;
         return fore.isValid() ? fore : palette().text().color();
     }
-    const int r = row - m_fixedRows;
-    if (const FlexCellLook* look = m_model->lookIfAny(r, col); look && look->fore.isValid())
-        return look->fore;
-    if (const FlexRow& fr = m_model->rows.at(r); fr.fore.isValid() && col >= fr.foreFrom)
-        return fr.fore;
+    if (const QColor set = m_model->colour(row - m_fixedRows, col, false); set.isValid())
+        return set;
     return palette().text().color();
 }
 
