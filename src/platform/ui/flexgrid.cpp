@@ -878,6 +878,25 @@ void FlexGrid::setRowHeightTwips(int row, int twips)
 
 // --- colours and fonts ----------------------------------------------------------------
 
+// What a cell shows besides its text, to be changed (the header's for row 0
+// of a grid with a header row); nullptr outside the grid.
+FlexCellLook* FlexGrid::editLook(int row, int col, const char* what)
+{
+    if (!checkCell(row, col, what))
+        return nullptr;
+    if (row < m_fixedRows)
+        return &m_model->headerLook[col];
+    return m_model->look(row - m_fixedRows, col);
+}
+
+void FlexGrid::lookChanged(int row, int col)
+{
+    if (row < m_fixedRows)
+        m_model->headerChanged(col, col);
+    else
+        m_model->changed(row - m_fixedRows, col, col);
+}
+
 QColor FlexGrid::CellBackColor(int row, int col) const
 {
     if (!checkCell(row, col, "CellBackColor"))
@@ -895,15 +914,10 @@ QColor FlexGrid::CellBackColor(int row, int col) const
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor& color)
 {
-    if (!checkCell(row, col, "setCellBackColor"))
-        return;
-    if (row < m_fixedRows) {
-        m_model->headerLook[col].back = color;
-        m_model->headerChanged(col, col);
-        return;
+    if (FlexCellLook* look = editLook(row, col, "setCellBackColor")) {
+        look->back = color;
+        lookChanged(row, col);
     }
-    m_model->look(row - m_fixedRows, col)->back = color;
-    m_model->changed(row - m_fixedRows, col, col);
 }
 
 // One of a row's two colours (back or fore) from column fromCol on.
@@ -958,15 +972,10 @@ QColor FlexGrid::CellForeColor(int row, int col) const
 
 void FlexGrid::setCellForeColor(int row, int col, const QColor& color)
 {
-    if (!checkCell(row, col, "setCellForeColor"))
-        return;
-    if (row < m_fixedRows) {
-        m_model->headerLook[col].fore = color;
-        m_model->headerChanged(col, col);
-        return;
+    if (FlexCellLook* look = editLook(row, col, "setCellForeColor")) {
+        look->fore = color;
+        lookChanged(row, col);
     }
-    m_model->look(row - m_fixedRows, col)->fore = color;
-    m_model->changed(row - m_fixedRows, col, col);
 }
 
 bool FlexGrid::CellHasPicture(int row, int col) const
@@ -981,15 +990,10 @@ bool FlexGrid::CellHasPicture(int row, int col) const
 
 void FlexGrid::setCellPicture(int row, int col, const QIcon& icon)
 {
-    if (!checkCell(row, col, "setCellPicture"))
-        return;
-    if (row < m_fixedRows) {
-        m_model->headerLook[col].icon = icon;
-        m_model->headerChanged(col, col);
-        return;
+    if (FlexCellLook* look = editLook(row, col, "setCellPicture")) {
+        look->icon = icon;
+        lookChanged(row, col);
     }
-    m_model->look(row - m_fixedRows, col)->icon = icon;
-    m_model->changed(row - m_fixedRows, col, col);
 }
 
 bool FlexGrid::CellFontBold(int row, int col) const
@@ -1004,15 +1008,10 @@ bool FlexGrid::CellFontBold(int row, int col) const
 
 void FlexGrid::setCellFontBold(int row, int col, bool bold)
 {
-    if (!checkCell(row, col, "setCellFontBold"))
-        return;
-    if (row < m_fixedRows) {
-        m_model->headerLook[col].bold = bold ? 1 : 0;
-        m_model->headerChanged(col, col);
-        return;
+    if (FlexCellLook* look = editLook(row, col, "setCellFontBold")) {
+        look->bold = bold ? 1 : 0;
+        lookChanged(row, col);
     }
-    m_model->look(row - m_fixedRows, col)->bold = bold ? 1 : 0;
-    m_model->changed(row - m_fixedRows, col, col);
 }
 
 // --- misc ---------------------------------------------------------------------------------

@@ -62,6 +62,7 @@ QColor fromOleColor(quint32 bgr);
 quint32 toOleColor(const QColor& color);
 
 class FlexGridModel;
+struct FlexCellLook;
 
 class FlexGrid : public QTableView {
     Q_OBJECT
@@ -179,6 +180,8 @@ protected:
 private:
     bool checkCell(int row, int col, const char* what) const;
     void setRowColor(int row, const QColor& color, int fromCol, bool back);
+    FlexCellLook* editLook(int row, int col, const char* what);
+    void lookChanged(int row, int col);
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void mapMouse(const QPoint& pos);
 
