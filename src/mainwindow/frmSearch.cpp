@@ -465,8 +465,8 @@ void frmSearch::Color_Precautions()
                 QColor colour;
                 if (useCatalogue)
                     colour = catalogue.value(id.toUpper(), QColor(0, 128, 128));
-                else if (!fixedPrecautionColor(id, colour))
-                    colour = QColor();
+                else
+                    fixedPrecautionColor(id, colour);
                 known = colours.insert(id, colour);
             }
             return *known;

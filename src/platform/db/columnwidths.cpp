@@ -4,6 +4,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <initializer_list>
+
 namespace columnwidths {
 
 namespace {
@@ -159,6 +161,27 @@ qsizetype closing(const QList<Token>& t, qsizetype open)
     return -1;
 }
 
+// Where a clause that starts at from ends: at the first of the given
+// keywords outside parentheses, at a parenthesis that closes around it, or at
+// the end of the statement.
+qsizetype clauseEnd(const QList<Token>& t, qsizetype from, std::initializer_list<const char*> enders)
+{
+    int depth = 0;
+    for (qsizetype i = from; i < t.size(); ++i) {
+        if (t[i].kind == Kind::Open) {
+            ++depth;
+        } else if (t[i].kind == Kind::Close) {
+            if (--depth < 0)
+                return i;
+        } else if (depth == 0) {
+            for (const char* word : enders)
+                if (isKeyword(t[i], word))
+                    return i;
+        }
+    }
+    return t.size();
+}
+
 // The comma-separated parts of [from, to) at their own depth, as ranges.
 QList<std::pair<qsizetype, qsizetype>> split(const QList<Token>& t, qsizetype from, qsizetype to)
 {
@@ -263,17 +286,7 @@ QList<Target> insertTargets(const QList<Token>& t)
     ++i;
     if (i < t.size() && (isKeyword(t[i], "distinct") || isKeyword(t[i], "all")))
         ++i;
-    qsizetype end = i;
-    int depth = 0;
-    for (; end < t.size(); ++end) {
-        if (t[end].kind == Kind::Open)
-            ++depth;
-        else if (t[end].kind == Kind::Close && --depth < 0)
-            break;
-        else if (depth == 0 && (isKeyword(t[end], "from") || isKeyword(t[end], "where") || isKeyword(t[end], "union")))
-            break;
-    }
-    auto items = split(t, i, end);
+    auto items = split(t, i, clauseEnd(t, i, {"from", "where", "union"}));
     // "expr AS name" or "expr name": the alias is not part of the value.
     for (auto& item : items) {
         if (item.second - item.first >= 2 && t[item.second - 1].kind == Kind::Word) {
@@ -299,18 +312,8 @@ QList<Target> updateTargets(const QList<Token>& t)
     if (i >= t.size() || !isKeyword(t[i], "set"))
         return {};
     ++i;
-    qsizetype end = i;
-    int depth = 0;
-    for (; end < t.size(); ++end) {
-        if (t[end].kind == Kind::Open)
-            ++depth;
-        else if (t[end].kind == Kind::Close)
-            --depth;
-        else if (depth == 0 && (isKeyword(t[end], "from") || isKeyword(t[end], "where") || isKeyword(t[end], "returning")))
-            break;
-    }
     QList<Target> out;
-    for (const auto& part : split(t, i, end)) {
+    for (const auto& part : split(t, i, clauseEnd(t, i, {"from", "where", "returning"}))) {
         if (part.second - part.first < 3 || t[part.first].kind != Kind::Word || t[part.first + 1].kind != Kind::Equals)
             continue;
         const QString column = lastPart(t[part.first].text).toLower();
