@@ -142,6 +142,12 @@ QString ownerSpec()
     return state().ownerSpec;
 }
 
+QString appRole()
+{
+    prepare();
+    return state().role;
+}
+
 Connection& owner()
 {
     prepare();

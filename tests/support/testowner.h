@@ -11,6 +11,8 @@ namespace testdb {
 
 // The owner's spec and connection.
 QString ownerSpec();
+// PostgreSQL: the row-rights role db() runs as (empty on SQLite).
+QString appRole();
 Connection& owner();
 // For a test that makes the database fail: drops a table as the owner, and
 // puts every missing table back.

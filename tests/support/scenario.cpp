@@ -1,0 +1,250 @@
+#include "support/scenario.h"
+
+#include "support/messagescript.h"
+#include "support/press.h"
+#include "support/testdb.h"
+#include "support/testowner.h"
+
+#include "components/registry.h"
+#include "mainwindow/frmSearch.h"
+#include "mainwindow/mdiORMenu.h"
+#include "platform/db/connection.h"
+#include "platform/media/agent.h"
+#include "platform/media/sound.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+#include "shared/globals.h"
+#include "shared/modCommon.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QtTest>
+
+namespace scenario {
+
+void makeDemoHospital()
+{
+    static bool made = false;
+    if (made)
+        return;
+    testdb::fresh();
+    const QString setup = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmere-dbsetup");
+    QVERIFY2(QFileInfo::exists(setup), qPrintable(setup + QStringLiteral(" is not built")));
+    QStringList args{testdb::ownerSpec(), QStringLiteral("--demo")};
+    if (testdb::isPostgres())
+        args << QStringLiteral("--app-role") << testdb::appRole();
+    // The owner's session must not hold the file or the tables while the
+    // other process fills them.
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(setup, args);
+    QVERIFY2(p.waitForFinished(300000), "quillmere-dbsetup did not finish");
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAll().constData());
+    made = true;
+}
+
+void setSwitch(const QString& field, const QString& value)
+{
+    Connection& c = testdb::owner();
+    if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseSetup WHERE Field = ?"), {field}).toInt() > 0)
+        c.execute(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = ? WHERE Field = ?"), {value, field});
+    else
+        c.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES (?, ?)"), {field, value});
+}
+
+void setClient(const QString& clientCode)
+{
+    testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = ?"), {clientCode});
+}
+
+Workstation::Workstation()
+    : m_dir(std::make_unique<QTemporaryDir>())
+{
+    m_hadDatabase = qEnvironmentVariableIsSet("QUILLMERE_DATABASE");
+    m_oldDatabase = qgetenv("QUILLMERE_DATABASE");
+    qputenv("QUILLMERE_DATABASE", testdb::spec().toUtf8());
+    Reset_Globals();
+    mdiORMenu::setInstanceLockPath(m_dir->filePath(QStringLiteral("quillmere.lock")));
+    media::setProgramFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/resources"));
+    media::AgentControl::setTimeScale(0);
+    components::restore();
+    // A start-up that fails ends the program; here it ends the test instead.
+    components::setEndProgram([] { QTest::qFail("the program ended", __FILE__, __LINE__); });
+}
+
+Workstation::~Workstation()
+{
+    {
+        MessageScript quiet;
+        quiet.setFailureHandler([](const QString&) {});
+        quiet.allowAny(vbNo);
+        if (form<mdiORMenu>().isLoaded())
+            form<mdiORMenu>().Unload();
+        Forms::destroyAll();
+    }
+    components::setEndProgram({});
+    components::restore();
+    media::setProgramFolder(QString());
+    if (m_hadDatabase)
+        qputenv("QUILLMERE_DATABASE", m_oldDatabase);
+    else
+        qunsetenv("QUILLMERE_DATABASE");
+    // The next workstation of the test starts on the same database.
+    if (!db().isOpen())
+        db().connect(testdb::spec());
+}
+
+mdiORMenu& Workstation::logIn(const QString& userId, const QString& password)
+{
+    MessageScript ms;
+    ms.expectModal(QStringLiteral("frmLogin"), [&](QDialog* dlg) {
+        ui::typeInto(dlg, QStringLiteral("txtUserID"), userId);
+        ui::typeInto(dlg, QStringLiteral("txtPassword"), password);
+        ui::press(dlg, QStringLiteral("cmdOK"));
+        return dlg->result();
+    });
+    // The splash screen stands while the program starts, and goes by itself.
+    ms.expectModal(QStringLiteral("frmSplash"), [](QDialog*) { return int(QDialog::Accepted); });
+    mdiORMenu& m = form<mdiORMenu>();
+    m.Load();
+    // The first tick of the start-up timer opens the patient list.
+    QTest::qWaitFor([] { return form<frmSearch>().isLoaded(); }, 10000);
+    ms.verifyDone();
+    // Alerts come when a scenario asks for them, not between its steps.
+    for (QTimer* t : m.findChildren<QTimer*>())
+        t->stop();
+    if (!m.isLoaded())
+        QTest::qFail("the main window did not open", __FILE__, __LINE__);
+    return m;
+}
+
+mdiORMenu& Workstation::main() { return form<mdiORMenu>(); }
+
+void Workstation::choose(const QString& menuItem)
+{
+    QAction* a = main().menuItem(menuItem);
+    if (!a) {
+        QTest::qFail(qPrintable(QStringLiteral("no menu item %1").arg(menuItem)), __FILE__, __LINE__);
+        return;
+    }
+    if (!a->isVisible() || !a->isEnabled()) {
+        QTest::qFail(qPrintable(QStringLiteral("menu item %1 (%2) is %3").arg(menuItem, a->text(),
+                                                                               a->isVisible() ? QStringLiteral("disabled")
+                                                                                              : QStringLiteral("hidden"))),
+                     __FILE__, __LINE__);
+        return;
+    }
+    a->trigger();
+    QCoreApplication::processEvents();
+}
+
+void Workstation::click(const QString& toolbarKey)
+{
+    QToolButton* b = main().toolbarButton(toolbarKey);
+    if (!b) {
+        QTest::qFail(qPrintable(QStringLiteral("no toolbar button %1").arg(toolbarKey)), __FILE__, __LINE__);
+        return;
+    }
+    if (!b->isVisibleTo(main().window()) || !b->isEnabled()) {
+        QTest::qFail(qPrintable(QStringLiteral("toolbar button %1 is hidden or disabled").arg(toolbarKey)), __FILE__,
+                     __LINE__);
+        return;
+    }
+    QTest::mouseClick(b, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+int Workstation::pickPatient(const QString& name)
+{
+    frmSearch& list = form<frmSearch>();
+    if (!list.isLoaded()) {
+        QTest::qFail("the patient list is not open", __FILE__, __LINE__);
+        return -1;
+    }
+    ui::typeInto(list.window(), QStringLiteral("txtSearch_0"), name.section(QLatin1Char(','), 0, 0).trimmed());
+    ui::press(list.window(), QStringLiteral("Command1"));
+    FlexGrid* grid = list.MSHFlexList;
+    const int row = findRow(grid, 3, name, true);
+    if (row < 0) {
+        QTest::qFail(qPrintable(QStringLiteral("the patient list shows no %1").arg(name)), __FILE__, __LINE__);
+        return -1;
+    }
+    clickCell(grid, row, 3);
+    return row;
+}
+
+void Workstation::openChart(const QString& name)
+{
+    const int row = pickPatient(name);
+    if (row < 0)
+        return;
+    doubleClickCell(form<frmSearch>().MSHFlexList, row, 3);
+}
+
+QWidget* Workstation::activeWindow() const
+{
+    QMdiArea* area = form<mdiORMenu>().MDIArea;
+    QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+    return sub ? sub->widget() : nullptr;
+}
+
+QWidget* Workstation::window(const QString& objectName) const
+{
+    QMdiArea* area = form<mdiORMenu>().MDIArea;
+    if (!area)
+        return nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == objectName)
+            return sub->widget();
+    return nullptr;
+}
+
+QVariant scalar(const QString& sql, const QVariantList& params) { return testdb::owner().scalar(sql, params); }
+
+int count(const QString& sql, const QVariantList& params) { return scalar(sql, params).toInt(); }
+
+namespace {
+
+QPoint cellCentre(FlexGrid* grid, int row, int col)
+{
+    grid->scrollTo(grid->cellIndex(row, col));
+    return grid->cellRect(row, col).center();
+}
+
+} // namespace
+
+void clickCell(FlexGrid* grid, int row, int col)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
+    QCoreApplication::processEvents();
+}
+
+void doubleClickCell(FlexGrid* grid, int row, int col)
+{
+    const QPoint at = cellCentre(grid, row, col);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
+int findRow(const FlexGrid* grid, int col, const QString& text, bool prefix)
+{
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+        const QString cell = grid->TextMatrix(r, col).trimmed();
+        if (prefix ? cell.startsWith(text, Qt::CaseInsensitive) : cell.compare(text, Qt::CaseInsensitive) == 0)
+            return r;
+    }
+    return -1;
+}
+
+} // namespace scenario

@@ -1,0 +1,91 @@
+#pragma once
+// A day at the demo hospital as its users live it. A scenario starts on a
+// database that quillmere-dbsetup --demo made (the same program an
+// administrator runs), logs in through the log-in dialog, reaches every
+// window through the main window's menus, toolbar, patient list and chart,
+// presses the real buttons and reads the database afterwards.
+//
+//     void initTestCase() { scenario::makeDemoHospital(); }
+//     void bookAnOperation()
+//     {
+//         scenario::Workstation ws;
+//         mdiORMenu& m = ws.logIn("NURSE02", "nurse02");
+//         ws.choose("mnuSchedAdmitted");
+//         ...
+//         QCOMPARE(scenario::count("SELECT COUNT(*) FROM SCHEDULE..tbSchedule"), 1);
+//     }
+//
+// Every message box or modal window a step does not script fails the test
+// (MessageScript), so a task that ends in an error text cannot pass.
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+class FlexGrid;
+class QMdiSubWindow;
+class QTemporaryDir;
+class QWidget;
+class mdiORMenu;
+
+namespace scenario {
+
+// Fills the test database with the demo hospital through quillmere-dbsetup
+// --demo (run as the schema's owner), once per test program; later calls do
+// nothing. Call from initTestCase().
+void makeDemoHospital();
+
+// What an administrator sets in the hospital's settings tables.
+void setSwitch(const QString& field, const QString& value = QStringLiteral("1"));
+void setClient(const QString& clientCode);
+
+// One workstation: the program as started from its menu entry, pointed at
+// the test database. Destroying it closes every window without asking.
+class Workstation {
+public:
+    Workstation();
+    ~Workstation();
+    Workstation(const Workstation&) = delete;
+    Workstation& operator=(const Workstation&) = delete;
+
+    // Starts the program and logs in through the log-in dialog. The start-up
+    // must show nothing else; the poll timers stay stopped so the steps are
+    // not interleaved with alerts (a scenario starts them when it wants one).
+    mdiORMenu& logIn(const QString& userId, const QString& password);
+    mdiORMenu& main();
+
+    // A menu command as a user chooses it: it must be visible and enabled.
+    void choose(const QString& menuItem);
+    // A toolbar button as a user clicks it: it must be visible and enabled.
+    void click(const QString& toolbarKey);
+
+    // The patient list: searches for the last name and clicks the first row
+    // whose name starts with `name` (fails when there is none); returns the row.
+    int pickPatient(const QString& name);
+    // ... and double-clicks it: the chart opens.
+    void openChart(const QString& name);
+
+    // The MDI child windows that are open, and the active one's widget.
+    QWidget* activeWindow() const;
+    QWidget* window(const QString& objectName) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_oldDatabase;
+    bool m_hadDatabase = false;
+};
+
+// The first column of the first row of a query on the test database, and
+// the number a COUNT(*) returns.
+QVariant scalar(const QString& sql, const QVariantList& params = {});
+int count(const QString& sql, const QVariantList& params = {});
+
+// A user's clicks on a grid cell (the cell is scrolled into view first).
+void clickCell(FlexGrid* grid, int row, int col);
+void doubleClickCell(FlexGrid* grid, int row, int col);
+// The first data row whose column `col` holds `text` (starts with it when
+// `prefix`), or -1.
+int findRow(const FlexGrid* grid, int col, const QString& text, bool prefix = false);
+
+} // namespace scenario
