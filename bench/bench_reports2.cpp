@@ -1,6 +1,7 @@
 // The largest department report: the detailed income report of a busy
 // operating room's month, 20,000 charge lines, from its template to the
-// first page in the viewer (the target is under a second).
+// first page in the viewer (the target is under 300 ms, however long the
+// report: the rest is laid out after the first page shows).
 //
 //     bench_reports2        (runs without a display)
 #include "benchdatabase.h"
@@ -31,18 +32,28 @@ int main(int argc, char** argv)
         t.commit();
     }
 
-    QElapsedTimer t;
-    t.start();
-    auto report = reports::Report::open(reports::templatePath(QStringLiteral("Nurse_Station_Income_Detailed.RPT")));
-    report->setHospital(QStringLiteral("St. Quillmere's Hospital"), QStringLiteral("12 Harbor Road, Port Alden"));
-    report->setPrintedBy(QStringLiteral("NURSE01"));
-    report->setParameters({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024"), QStringLiteral("OR"), true});
-    reports::ReportView view;
-    view.resize(1000, 800);
-    view.setReport(report);
-    const QImage first = view.renderPage(0);
-    const qint64 ms = t.elapsed();
-    std::printf("income report, 20000 lines, %d pages: first page shown after %lld ms (target < 1000 ms)%s\n",
-                view.pageCount(), static_cast<long long>(ms), first.isNull() ? " (no image!)" : "");
-    return first.isNull() || ms >= 1000 ? 1 : 0;
+    // The first page in the viewer, from the template: the rest of a long
+    // report is laid out after it is shown.
+    auto firstPage = [](const QVariantList& params, int* pages) {
+        QElapsedTimer t;
+        t.start();
+        auto report = reports::Report::open(reports::templatePath(QStringLiteral("Nurse_Station_Income_Detailed.RPT")));
+        report->setHospital(QStringLiteral("St. Quillmere's Hospital"), QStringLiteral("12 Harbor Road, Port Alden"));
+        report->setPrintedBy(QStringLiteral("NURSE01"));
+        report->setParameters(params);
+        reports::ReportView view;
+        view.resize(1000, 800);
+        view.setReport(report);
+        const QImage first = view.renderPage(0);
+        const qint64 ms = first.isNull() ? -1 : t.elapsed();
+        *pages = view.pageCount(); // the whole report, laid out after the figure
+        return ms;
+    };
+    int shortPages = 0, longPages = 0;
+    const qint64 shortMs = firstPage({QStringLiteral("3/1/2024"), QStringLiteral("3/1/2024"), QStringLiteral("OR"), true}, &shortPages);
+    const qint64 ms = firstPage({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024"), QStringLiteral("OR"), true}, &longPages);
+    std::printf("income report, %d page(s): first page shown after %lld ms\n", shortPages, static_cast<long long>(shortMs));
+    std::printf("income report, 20000 lines, %d pages: first page shown after %lld ms (target < 300 ms), %.2f x the %d-page report\n",
+                longPages, static_cast<long long>(ms), shortMs > 0 ? double(ms) / double(shortMs) : 0.0, shortPages);
+    return ms < 0 || shortMs < 0 || ms >= 300 ? 1 : 0;
 }

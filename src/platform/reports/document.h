@@ -57,6 +57,7 @@ struct Document {
     QVector<int> treeLine;              // body line of each tree entry
     int columnCount = 0;
     QVector<double> columnWeights;
+    bool complete = false;              // every line laid out and placed
 
     int pages() const { return int(pageStart.size()); }
     int pageEnd(int page) const { return page + 1 < pageStart.size() ? pageStart[page + 1] : int(body.size()); }

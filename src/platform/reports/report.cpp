@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -92,7 +93,8 @@ int qtAlign(Align a)
 QString withPage(QString text, int page, int pages)
 {
     text.replace(kPageToken, QString::number(page + 1));
-    text.replace(kPagesToken, QString::number(pages));
+    // A count not known yet (the rest of the report is still being laid out).
+    text.replace(kPagesToken, pages < 0 ? QStringLiteral("...") : QString::number(pages));
     return text;
 }
 
@@ -517,51 +519,118 @@ struct Renderer {
         bands(c, sec.detail, out, pendingBreak);
     }
 
-    void groupRange(const Scope& s, int level, int from, int to, QVector<Line>& out, bool& pendingBreak, bool top)
+    // The column a group breaks on; fails when the query lacks it.
+    int groupColumn(const Scope& s, const Group& g) const
     {
-        const Section& sec = *s.sec;
-        if (level >= sec.groups.size()) {
-            for (int r = from; r < to; ++r)
-                detailRow(s, r, out, pendingBreak);
-            return;
-        }
-        const Group& g = sec.groups[level];
-        if (!holds(Ctx{&s, from, from, to, false}, g.when)) {
-            groupRange(s, level + 1, from, to, out, pendingBreak, top);
-            return;
-        }
         const auto col = s.columns.constFind(g.column.toLower());
         if (col == s.columns.constEnd())
             fail(QStringLiteral("group by %1: the query has no such column").arg(g.column));
-        bool first = true;
-        for (int i = from; i < to;) {
-            int j = i + 1;
-            const QString key = display(s.rows.value(i, *col), QString());
-            while (j < to && display(s.rows.value(j, *col), QString()) == key)
-                ++j;
-            if (g.newPage && !(first && from == 0) && !out.isEmpty())
-                pendingBreak = true;
-            const Ctx hc{&s, i, i, j, false};
-            const int before = int(out.size());
-            bands(hc, g.header, out, pendingBreak);
-            if (top) {
-                Report::GroupEntry e;
-                e.level = level;
-                e.text = key;
-                for (int k = before; k < out.size(); ++k) {
-                    const QString text = lineText(out[k], 0, 0);
-                    if (!text.isEmpty()) {
-                        e.text = text;
-                        break;
-                    }
-                }
-                doc.tree << e;
-                doc.treeLine << before;
+        return *col;
+    }
+
+    // The end of the group that starts at row i (rows up to `to`).
+    int groupEnd(const Scope& s, int col, int i, int to) const
+    {
+        int j = i + 1;
+        const QString key = display(s.rows.value(i, col), QString());
+        while (j < to && display(s.rows.value(j, col), QString()) == key)
+            ++j;
+        return j;
+    }
+
+    // The header of the group of rows [i, j) at `level`.
+    void groupHeader(const Scope& s, int level, int col, int i, int j, QVector<Line>& out, bool& pendingBreak, bool top)
+    {
+        const Group& g = s.sec->groups[level];
+        if (g.newPage && i != 0 && !out.isEmpty())
+            pendingBreak = true;
+        const int before = int(out.size());
+        bands(Ctx{&s, i, i, j, false}, g.header, out, pendingBreak);
+        if (!top)
+            return;
+        Report::GroupEntry e;
+        e.level = level;
+        e.text = display(s.rows.value(i, col), QString());
+        for (int k = before; k < out.size(); ++k) {
+            const QString text = lineText(out[k], 0, 0);
+            if (!text.isEmpty()) {
+                e.text = text;
+                break;
             }
-            groupRange(s, level + 1, i, j, out, pendingBreak, top);
-            bands(Ctx{&s, j - 1, i, j, false}, g.footer, out, pendingBreak);
-            first = false;
-            i = j;
+        }
+        doc.tree << e;
+        doc.treeLine << before;
+    }
+
+    // The rows of a report in their groups, walked one move at a time (a
+    // group's header, a detail row, a group's footer), so that a long report
+    // can be laid out in pieces.
+    struct Walk {
+        struct Frame {
+            int level = 0, from = 0, to = 0, i = 0;
+            int j = -1;   // the end of the group under way, -1 between groups
+            int col = -1; // the column the level groups on, once known
+        };
+        const Scope* s = nullptr;
+        bool top = false;
+        QVector<Frame> stack;
+        bool done() const { return stack.isEmpty(); }
+    };
+
+    static Walk walk(const Scope& s, int level, int from, int to, bool top)
+    {
+        Walk w;
+        w.s = &s;
+        w.top = top;
+        w.stack.append(Walk::Frame{level, from, to, from});
+        return w;
+    }
+
+    // One move of the walk; false once it is done.
+    bool walkStep(Walk& w, QVector<Line>& out, bool& pendingBreak)
+    {
+        if (w.done())
+            return false;
+        const Scope& s = *w.s;
+        const Section& sec = *s.sec;
+        Walk::Frame& f = w.stack.last();
+        if (f.level >= sec.groups.size()) {
+            if (f.i < f.to) {
+                detailRow(s, f.i++, out, pendingBreak);
+                return true;
+            }
+            w.stack.removeLast();
+            return !w.done();
+        }
+        const Group& g = sec.groups[f.level];
+        if (f.col < 0) {
+            if (!holds(Ctx{&s, f.from, f.from, f.to, false}, g.when)) {
+                ++f.level; // the level does not apply to these rows
+                return true;
+            }
+            f.col = groupColumn(s, g);
+        }
+        if (f.j >= 0) {
+            bands(Ctx{&s, f.j - 1, f.i, f.j, false}, g.footer, out, pendingBreak);
+            f.i = f.j;
+            f.j = -1;
+            return true;
+        }
+        if (f.i >= f.to) {
+            w.stack.removeLast();
+            return !w.done();
+        }
+        const int i = f.i, j = groupEnd(s, f.col, f.i, f.to), level = f.level;
+        f.j = j;
+        groupHeader(s, level, f.col, i, j, out, pendingBreak, w.top);
+        w.stack.append(Walk::Frame{level + 1, i, j, i}); // f is not used after this
+        return true;
+    }
+
+    void groupRange(const Scope& s, int level, int from, int to, QVector<Line>& out, bool& pendingBreak, bool top)
+    {
+        Walk w = walk(s, level, from, to, top);
+        while (walkStep(w, out, pendingBreak)) {
         }
     }
 
@@ -621,20 +690,30 @@ struct Renderer {
         bands(Ctx{&s, n ? n - 1 : -1, 0, n, false}, s.sec->reportFooter, out, pendingBreak);
     }
 
-    void run(Report& r)
+    // The report is laid out a piece at a time, so that a viewer shows the
+    // first page of a long report at once and lays out the rest after it:
+    // the top report's rows go out one outer group (or a batch of detail
+    // rows) at a time, and every line is placed on its page as it comes.
+    Scope top;
+    int topRows = 0;
+    Walk topWalk;
+    bool pending = false;   // a page break waits for the next line
+    bool finished = false;
+    int measured = 0;       // body lines placed on their pages
+    int treePlaced = 0;     // group tree entries whose page is known
+    double y = 0, avail = 0;
+
+    void start(Report& r)
     {
-        Scope s;
-        openScope(s, r, &r, nullptr, -1);
-        const Section& sec = *s.sec;
+        openScope(top, r, &r, nullptr, -1);
+        const Section& sec = *top.sec;
         doc.title = sec.title;
         doc.layout = sec.page;
         const QRect content = sec.page.paintRectPixels(96);
         doc.width = content.width();
         doc.height = content.height();
-        bool pending = false;
-        body(s, doc.body, pending, true);
-        const int n = s.rows.RecordCount();
-        const Ctx page{&s, n ? 0 : -1, 0, n, true};
+        topRows = top.rows.RecordCount();
+        const Ctx page{&top, topRows ? 0 : -1, 0, topRows, true};
         bool ignore = false;
         bands(page, sec.pageHeader, doc.header, ignore);
         bands(page, sec.pageFooter, doc.footer, ignore);
@@ -645,35 +724,79 @@ struct Renderer {
         doc.columnCount = int(sec.columns.size());
         for (const Column& col : sec.columns)
             doc.columnWeights << col.weight;
-        paginate();
-    }
-
-    void paginate()
-    {
         for (const Line& l : std::as_const(doc.header))
             doc.headerH += measureLine(l, doc.width);
         for (const Line& l : std::as_const(doc.footer))
             doc.footerH += measureLine(l, doc.width);
         if (doc.hasHeadings)
             doc.headingsH = measureLine(doc.headings, doc.width);
-        const double avail = std::max(40.0, doc.height - doc.headerH - doc.headingsH - doc.footerH);
-        doc.heights.reserve(doc.body.size());
+        avail = std::max(40.0, doc.height - doc.headerH - doc.headingsH - doc.footerH);
         doc.pageStart = {0};
-        double y = 0;
-        for (int i = 0; i < doc.body.size(); ++i) {
-            const double h = measureLine(doc.body[i], doc.width);
+
+        const Ctx all{&top, topRows ? 0 : -1, 0, topRows, false};
+        bands(all, sec.reportHeader, doc.body, pending);
+        if (topRows == 0) {
+            bands(all, sec.noData, doc.body, pending);
+            bands(Ctx{&top, -1, 0, 0, false}, sec.reportFooter, doc.body, pending);
+            finish();
+            return;
+        }
+        topWalk = walk(top, 0, 0, topRows, true);
+        paginate();
+    }
+
+    // Lays out the next piece (some fifty lines); false once the report is complete.
+    bool step()
+    {
+        if (finished)
+            return false;
+        const int target = int(doc.body.size()) + 50;
+        while (doc.body.size() < target && walkStep(topWalk, doc.body, pending)) {
+        }
+        if (topWalk.done()) {
+            bands(Ctx{&top, topRows - 1, 0, topRows, false}, top.sec->reportFooter, doc.body, pending);
+            finish();
+            return false;
+        }
+        paginate();
+        return true;
+    }
+
+    // Places the lines laid out since the last call on their pages.
+    void paginate()
+    {
+        doc.heights.reserve(doc.body.size());
+        for (; measured < doc.body.size(); ++measured) {
+            const double h = measureLine(doc.body[measured], doc.width);
             doc.heights << h;
-            if (y > 0 && (doc.body[i].pageBreak || y + h > avail)) {
-                doc.pageStart << i;
+            if (y > 0 && (doc.body[measured].pageBreak || y + h > avail)) {
+                doc.pageStart << measured;
                 y = 0;
             }
             y += h;
         }
-        for (int k = 0; k < doc.tree.size(); ++k) {
-            const auto it = std::upper_bound(doc.pageStart.cbegin(), doc.pageStart.cend(), doc.treeLine[k]);
-            doc.tree[k].page = int(it - doc.pageStart.cbegin()) - 1;
-        }
+        // A group's page is known once its first line has been placed.
+        for (; treePlaced < doc.tree.size() && doc.treeLine[treePlaced] < measured; ++treePlaced)
+            doc.tree[treePlaced].page = pageOfLine(doc.treeLine[treePlaced]);
     }
+
+    int pageOfLine(int line) const
+    {
+        const auto it = std::upper_bound(doc.pageStart.cbegin(), doc.pageStart.cend(), line);
+        return int(it - doc.pageStart.cbegin()) - 1;
+    }
+
+    void finish()
+    {
+        paginate();
+        for (; treePlaced < doc.tree.size(); ++treePlaced)
+            doc.tree[treePlaced].page = pageOfLine(doc.treeLine[treePlaced]);
+        finished = true;
+        doc.complete = true;
+    }
+
+    // Pages whose every line is placed.
+    int pagesDone() const { return finished ? doc.pages() : int(doc.pageStart.size()) - 1; }
 };
 
 // --- Report ---------------------------------------------------------------------------
@@ -808,19 +931,58 @@ QPageLayout Report::pageLayout() const
 
 void Report::invalidate()
 {
+    m_renderer.reset();
     m_doc.reset();
+}
+
+Renderer& Report::renderer()
+{
+    if (!m_doc) {
+        m_doc = std::make_unique<Document>();
+        m_renderer = std::make_unique<Renderer>(Renderer{*m_template, *m_doc});
+        try {
+            m_renderer->start(*this);
+        } catch (...) {
+            m_renderer.reset();
+            m_doc.reset();
+            throw;
+        }
+    }
+    return *m_renderer;
 }
 
 const Document& Report::document()
 {
-    if (!m_doc) {
-        auto d = std::make_unique<Document>();
-        Renderer r{*m_template, *d};
-        r.run(*this);
-        m_doc = std::move(d);
+    Renderer& r = renderer();
+    while (r.step()) {
     }
     return *m_doc;
 }
+
+int Report::layOutPages(int pages)
+{
+    Renderer& r = renderer();
+    while (r.pagesDone() < pages && r.step()) {
+    }
+    return r.pagesDone();
+}
+
+bool Report::layOutMore(int milliseconds)
+{
+    Renderer& r = renderer();
+    QElapsedTimer clock;
+    clock.start();
+    while (r.step())
+        if (clock.elapsed() >= milliseconds)
+            return true;
+    return false;
+}
+
+bool Report::layoutComplete() const { return m_doc && m_doc->complete; }
+
+int Report::pagesLaidOut() const { return m_renderer ? m_renderer->pagesDone() : 0; }
+
+const Document& Report::partialDocument() { return renderer().doc; }
 
 int Report::pageCount()
 {
@@ -834,10 +996,12 @@ QVector<Report::GroupEntry> Report::groupTree()
 
 void Report::paintPage(QPainter& p, int page)
 {
-    const Document& d = document();
-    if (page < 0 || page >= d.pages())
+    // Only the pages up to this one need to be laid out; the page count in
+    // a heading shows once the whole report is.
+    if (page < 0 || layOutPages(page + 1) <= page)
         return;
-    const int pages = d.pages();
+    const Document& d = *m_doc;
+    const int pages = d.complete ? d.pages() : -1;
     double y = 0;
     for (const Line& l : d.header) {
         const double h = measureLine(l, d.width);

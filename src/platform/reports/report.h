@@ -54,6 +54,7 @@ QString pdfFallbackFolder();
 struct Template; // parsed template (internal)
 struct Document; // laid-out result (internal)
 struct ParamDef; // a template parameter (internal)
+struct Renderer; // lays a report out (internal)
 
 class Report {
 public:
@@ -85,10 +86,22 @@ public:
     // Paper of the report (from the template).
     QPageLayout pageLayout() const;
 
-    // Runs the queries and lays the report out (once; invalidate() forgets it).
-    // Throws DbError from a query and ReportError from the template.
+    // Runs the queries and lays the whole report out (once; invalidate()
+    // forgets it). Throws DbError from a query and ReportError from the template.
     const Document& document();
     void invalidate();
+
+    // Lays the report out a piece at a time, for a viewer that shows the
+    // first pages of a long report before the rest is laid out.
+    // layOutPages: at least `pages` pages (fewer when the report has fewer);
+    // returns the pages laid out. layOutMore: goes on for about that many
+    // milliseconds; false once the report is complete.
+    int layOutPages(int pages);
+    bool layOutMore(int milliseconds);
+    bool layoutComplete() const;
+    int pagesLaidOut() const;
+    // What is laid out so far (the page layout and the pages done).
+    const Document& partialDocument();
 
     int pageCount();
     // One page on a painter whose coordinates are in 1/96 inch, the page's
@@ -116,6 +129,7 @@ public:
 
 private:
     Report();
+    Renderer& renderer();
     // A value as the parameter's type takes it; throws ReportError.
     static QVariant convertParameter(const QString& reportName, const ParamDef& def, const QVariant& value);
     friend struct Renderer;
@@ -126,6 +140,7 @@ private:
     QVariantList m_values;
     QVector<std::shared_ptr<Report>> m_subreports;
     std::unique_ptr<Document> m_doc;
+    std::unique_ptr<Renderer> m_renderer; // the layout under way
 };
 
 } // namespace reports

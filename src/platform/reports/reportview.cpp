@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -41,7 +42,7 @@ public:
     {
         if (!m_report)
             return {};
-        const QRectF full = m_report->document().layout.fullRectPixels(96);
+        const QRectF full = m_report->partialDocument().layout.fullRectPixels(96);
         return full.size() * m_scale;
     }
     int pageTop(int page) const { return kGapPx + page * int(pageSize().height() + kGapPx); }
@@ -50,11 +51,11 @@ public:
         const int step = int(pageSize().height() + kGapPx);
         return step > 0 ? std::clamp((y - kGapPx / 2) / step, 0, std::max(0, pages() - 1)) : 0;
     }
-    int pages() const { return m_report ? m_report->document().pages() : 0; }
+    int pages() const { return m_report ? m_report->pagesLaidOut() : 0; }
 
     void paintPage(QPainter& p, int page) const
     {
-        const Document& d = m_report->document();
+        const Document& d = m_report->partialDocument();
         const QRectF full = d.layout.fullRectPixels(96);
         const QRectF content = d.layout.paintRectPixels(96);
         p.fillRect(QRectF(QPointF(0, 0), full.size()), Qt::white);
@@ -88,7 +89,8 @@ protected:
         }
     }
 
-private:
+public:
+    // The size of the pages laid out so far.
     void relayout()
     {
         const QSizeF ps = pageSize();
@@ -158,6 +160,10 @@ ReportView::ReportView(QWidget* parent) : QWidget(parent)
     connect(next, &QToolButton::clicked, this, [this] { showPage(currentPage() + 1); });
     connect(m_zoomBox, &QComboBox::activated, this, [this](int i) { setZoom(m_zoomBox->itemData(i).toInt()); });
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updatePageLabel(); });
+    // The rest of a long report is laid out between the user's events.
+    m_layout = new QTimer(this);
+    m_layout->setInterval(0);
+    connect(m_layout, &QTimer::timeout, this, &ReportView::layOutMore);
     connect(m_groups, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         showPage(item->data(0, Qt::UserRole).toInt());
     });
@@ -167,25 +173,60 @@ ReportView::~ReportView() = default;
 
 void ReportView::setReport(std::shared_ptr<Report> report)
 {
+    m_layout->stop();
+    m_layoutError.clear();
     if (report)
-        report->document(); // lay out first: errors reach the caller
+        report->layOutPages(1); // the first page now: errors reach the caller
     m_report = std::move(report);
     m_pages->setReport(m_report.get(), m_zoom / 100.0);
     m_groups->clear();
-    if (m_report) {
-        QVector<QTreeWidgetItem*> parents;
-        for (const Report::GroupEntry& e : m_report->groupTree()) {
-            parents.resize(e.level);
-            auto* item = e.level > 0 && parents.size() >= e.level && parents[e.level - 1]
-                ? new QTreeWidgetItem(parents[e.level - 1])
-                : new QTreeWidgetItem(m_groups);
-            item->setText(0, e.text);
-            item->setData(0, Qt::UserRole, e.page);
-            parents.append(item);
-        }
-    }
+    if (m_report && !m_report->layoutComplete())
+        m_layout->start();
+    else
+        fillGroupTree();
     updatePageLabel();
 }
+
+void ReportView::layOutMore()
+{
+    if (!m_report) {
+        m_layout->stop();
+        return;
+    }
+    bool more = false;
+    try {
+        more = m_report->layOutMore(40);
+    } catch (const std::exception& e) {
+        // The pages shown stay; printing or exporting tells the error again.
+        m_layoutError = QString::fromUtf8(e.what());
+    }
+    if (!more || !m_layoutError.isEmpty()) {
+        m_layout->stop();
+        if (m_report->layoutComplete())
+            fillGroupTree();
+    }
+    m_pages->relayout();
+    updatePageLabel();
+}
+
+void ReportView::fillGroupTree()
+{
+    m_groups->clear();
+    if (!m_report)
+        return;
+    QVector<QTreeWidgetItem*> parents;
+    for (const Report::GroupEntry& e : m_report->groupTree()) {
+        parents.resize(e.level);
+        auto* item = e.level > 0 && parents.size() >= e.level && parents[e.level - 1]
+            ? new QTreeWidgetItem(parents[e.level - 1])
+            : new QTreeWidgetItem(m_groups);
+        item->setText(0, e.text);
+        item->setData(0, Qt::UserRole, e.page);
+        parents.append(item);
+    }
+}
+
+bool ReportView::layoutComplete() const { return !m_report || m_report->layoutComplete(); }
 
 void ReportView::setGroupTree(bool available, bool displayed)
 {
@@ -212,7 +253,7 @@ void ReportView::setZoom(int percent)
     showPage(page);
 }
 
-int ReportView::pageCount() const { return m_pages->pages(); }
+int ReportView::pageCount() const { return m_report ? m_report->pageCount() : 0; }
 
 int ReportView::currentPage() const
 {
@@ -221,14 +262,22 @@ int ReportView::currentPage() const
 
 void ReportView::showPage(int page)
 {
-    page = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    if (m_report && m_layoutError.isEmpty()) {
+        try {
+            m_report->layOutPages(page + 1);
+        } catch (const std::exception& e) {
+            m_layoutError = QString::fromUtf8(e.what());
+        }
+        m_pages->relayout();
+    }
+    page = std::clamp(page, 0, std::max(0, m_pages->pages() - 1));
     m_scroll->verticalScrollBar()->setValue(m_pages->pageTop(page) - kGapPx / 2);
     updatePageLabel();
 }
 
 QImage ReportView::renderPage(int page) const
 {
-    if (!m_report || page < 0 || page >= pageCount())
+    if (!m_report || page < 0 || m_report->layOutPages(page + 1) <= page)
         return {};
     const QSizeF ps = m_pages->pageSize();
     QImage img(ps.toSize(), QImage::Format_RGB32);
@@ -242,8 +291,9 @@ QImage ReportView::renderPage(int page) const
 
 void ReportView::updatePageLabel()
 {
-    const int n = pageCount();
-    m_pageLabel->setText(n ? tr("Page %1 of %2").arg(currentPage() + 1).arg(n) : QString());
+    const int n = m_pages->pages();
+    const QString of = layoutComplete() ? QString::number(n) : QStringLiteral("...");
+    m_pageLabel->setText(n ? tr("Page %1 of %2").arg(currentPage() + 1).arg(of) : QString());
 }
 
 } // namespace reports

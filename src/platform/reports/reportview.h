@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QScrollArea;
 class QSplitter;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 
@@ -29,9 +30,11 @@ public:
     explicit ReportView(QWidget* parent = nullptr);
     ~ReportView() override;
 
-    // Lays the report out (runs its queries when it has not yet) and shows
-    // its first page. Errors of the report reach the caller.
+    // Runs the report's queries, lays out and shows its first page (errors
+    // of the report reach the caller), and lays out the rest between the
+    // user's events; the page count shows once it is known.
     void setReport(std::shared_ptr<Report> report);
+    bool layoutComplete() const;
     std::shared_ptr<Report> report() const { return m_report; }
 
     // The group tree: available (its button shows) and displayed.
@@ -45,7 +48,7 @@ public:
 
     void setZoom(int percent);
     int zoom() const { return m_zoom; }
-    int pageCount() const;
+    int pageCount() const; // lays the whole report out
     int currentPage() const; // 0-based, the page at the top of the view
     void showPage(int page);
 
@@ -58,6 +61,10 @@ signals:
 
 private:
     void updatePageLabel();
+    void layOutMore();
+    void fillGroupTree();
+    QTimer* m_layout = nullptr;
+    QString m_layoutError;
     std::shared_ptr<Report> m_report;
     int m_zoom = 100;
     QToolButton* m_print = nullptr;

@@ -2,10 +2,12 @@
 // text, against a few rows of the station log.
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
+#include "platform/reports/reportview.h"
 #include "support/testdb.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -214,6 +216,40 @@ private slots:
             entries += int(p.count(QLatin1String("entry ")));
         }
         QCOMPARE(entries, 120);
+    }
+
+    // A long report shows its first page before the rest is laid out; laid
+    // out in pieces it is the same report, page for page, as laid out at once.
+    void longReportShowsItsFirstPageFirst()
+    {
+        for (int i = 0; i < 900; ++i)
+            addLog(QString::number(i), QStringLiteral("entry %1").arg(i), QStringLiteral("N1"),
+                   QStringLiteral("WARD %1").arg(QChar(u'A' + i / 300)));
+        const QString text = kWardReport;
+        auto whole = Report::fromText(text);
+        whole->setParameters({QStringLiteral("OR")});
+        const QString expected = whole->toText();
+        const int pages = whole->pageCount();
+        QVERIFY(pages > 12);
+
+        auto pieces = Report::fromText(text);
+        pieces->setParameters({QStringLiteral("OR")});
+        reports::ReportView view;
+        view.setReport(pieces);
+        QVERIFY(!view.layoutComplete());
+        QVERIFY(pieces->pagesLaidOut() >= 1 && pieces->pagesLaidOut() < pages);
+        QVERIFY(!view.renderPage(0).isNull());
+        auto* label = view.findChild<QLabel*>(QStringLiteral("lblPage"));
+        QCOMPARE(label->text(), QStringLiteral("Page 1 of ..."));
+        // A page further on is laid out when the user goes to it.
+        view.showPage(8);
+        QVERIFY(pieces->pagesLaidOut() >= 9);
+        QTRY_VERIFY(view.layoutComplete());
+        QCOMPARE(label->text().section(QLatin1String(" of "), 1), QString::number(pages));
+        QCOMPARE(pieces->toText(), expected);
+        QCOMPARE(pieces->groupTree().size(), whole->groupTree().size());
+        for (int i = 0; i < whole->groupTree().size(); ++i)
+            QCOMPARE(pieces->groupTree()[i].page, whole->groupTree()[i].page);
     }
 
     void subreportTakesItsOwnParametersOrTheFieldsAroundIt()
