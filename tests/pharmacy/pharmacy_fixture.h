@@ -124,6 +124,19 @@ inline void confirmUser(MessageScript& ms)
     });
 }
 
+// Save pressed and the requesting-doctor dialog closed without a doctor:
+// the save stops before the user is asked to sign, nothing is written and
+// the window stays with its rows.
+inline void saveWithoutDoctor(RequestEntryForm& f)
+{
+    MessageScript ms;
+    ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return int(QDialog::Rejected); });
+    QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);
+    ms.verifyDone();
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
+    QVERIFY(f.isLoaded());
+}
+
 // Expects the request form in the medication-sheet viewer; its text lands in `text`.
 inline void expectForm(MessageScript& ms, QString& text, QString& caption)
 {

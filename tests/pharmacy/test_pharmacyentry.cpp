@@ -291,13 +291,10 @@ private slots:
         enter(f, QString());
         enter(f, QStringLiteral("N"));
         gSupervisorID = QStringLiteral("SUPER01");
-        MessageScript ms;
-        ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return int(QDialog::Rejected); });
-        QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);
-        ms.verifyDone();
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
-        QVERIFY(f.isLoaded());
+        saveWithoutDoctor(f);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 1), QStringLiteral("1001"));
 
+        MessageScript ms;
         confirmUser(ms);
         ms.allowAny();
         QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);

@@ -145,12 +145,7 @@ private slots:
     {
         frmCSREntry& f = open();
         typeRow(f, QStringLiteral("2001"), QStringLiteral("1"), QString(), QStringLiteral("N"));
-        MessageScript ms;
-        ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return int(QDialog::Rejected); });
-        QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);
-        ms.verifyDone();
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
-        QVERIFY(f.isLoaded());
+        saveWithoutDoctor(f);
         QCOMPARE(f.mshflexEntry->TextMatrix(1, 1), QStringLiteral("2001"));
     }
 
