@@ -6,15 +6,31 @@
 #include <QString>
 
 class FlexGrid;
+class QBoxLayout;
+class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
-// "List of Professional Fees of <doctor>": a double-click takes the fee.
+namespace chargedialogs {
+// The title line of a small charge dialog: the heading `lblPSI` and, at its
+// right, the close picture `imgLegend`, which is returned for the caller to
+// connect.
+QToolButton* addTitle(QBoxLayout* layout, QWidget* w, const QString& title);
+// The caption label `lblInfo_<index>`.
+QLabel* infoCaption(QWidget* w, int index, const QString& text);
+} // namespace chargedialogs
+
+// "List of Professional Fees of <doctor>": a double-click, or Enter, takes
+// the fee of the current row. The list has no button of its own; closing it
+// from its title bar picks nothing.
 class frmDoctorsFee : public Form {
     Q_OBJECT
 public:
-    Ctl<FlexGrid> grdFees{this};
-    Ctl<QPushButton> cmdClose{this};
+    Ctl<QLabel> lblDoctor{this};
+    Ctl<QLabel> lblMsg{this};
+    Ctl<FlexGrid> mshFlexDoctorsFee{this};
 
     QString DoctorCode;
     QString DoctorName;
@@ -28,48 +44,64 @@ protected:
     QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void take();
 };
 
-// The oxygen reading of a tank: initial and last PSI and the tank. Saving
-// writes them into columns 12 to 14 of the caller's line and sets
-// gPSIReading to the PSI consumed; closing writes "0" into column 11,
-// empties 12 to 14 and sets gPSIReading to 0.
+// The oxygen reading of a tank. The tank number is looked up first (Enter in
+// its box): a tank on record goes on from its last reading, a new one takes
+// both readings. Save writes the readings and the tank into columns 12 to
+// 14 of the caller's line and sets gPSIReading to the PSI consumed; Close
+// writes "0" into column 11, empties 12 to 14 and sets gPSIReading to 0.
 class frmPSIReading : public Form {
     Q_OBJECT
 public:
-    Ctl<QLineEdit> txtInitial{this};
-    Ctl<QLineEdit> txtLast{this};
+    Ctl<QLabel> lblCode{this};
+    Ctl<QLabel> lblDescription{this};
     Ctl<QLineEdit> txtTank{this};
-    Ctl<QPushButton> cmdSave{this};
-    Ctl<QPushButton> cmdClose{this};
+    Ctl<QLineEdit> txtInitialReading{this};
+    Ctl<QLineEdit> txtLastReading{this};
+    Ctl<QLabel> lblConsumed{this};
+    Ctl<QPushButton> lblExit0{this}; // "Close"
+    Ctl<QPushButton> lblExit1{this}; // "Save"
+    Ctl<QToolButton> imgLegend{this};
 
     QString Code;
     QString Description;
     FlexGrid* Grid = nullptr;
     int SelectedRow = 0;
 
-    void cmdSave_Click();
-    void cmdClose_Click();
+    // Enter in the tank box, the initial and the last reading.
+    void Load_TankReading();
+    void txtInitialReading_Enter();
+    void txtLastReading_Enter();
+    void lblExit_Click(int index);
 
 protected:
     QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Check_InitialReading();
+    bool Check_LastReading();
+    void refuse(QLineEdit* box, const QString& message);
 };
 
-// The operating room's procedure list: OK takes the chosen procedure into
-// gORProcedureID and gORProcedureName; Cancel leaves both as they were.
+// The operating room's procedure list: OK, or a double-click, takes the
+// chosen procedure into gPickedProcedureID and gPickedProcedureName; Cancel
+// leaves both as they were.
 class frmListProcedures : public Form {
     Q_OBJECT
 public:
-    Ctl<FlexGrid> grdProcedures{this};
-    Ctl<QPushButton> cmdOK{this};
+    Ctl<FlexGrid> mshFlexProcedures{this};
+    Ctl<QPushButton> cmdOption{this}; // "OK"
     Ctl<QPushButton> cmdCancel{this};
 
-    void cmdOK_Click();
+    void cmdOption_Click();
 
 protected:
     QWidget* createWindow() override;
@@ -78,15 +110,15 @@ protected:
 };
 
 // The doctors' meal of an operating-room line: OK hands back the amount and
-// remarks; closing it any other way hands back nothing.
+// remarks; closing it from its title bar hands back nothing.
 class frmMeals : public Form {
     Q_OBJECT
 public:
-    Ctl<QLineEdit> txtProcedure{this};
+    Ctl<QLabel> lblProcedure{this}; // "Procedure: " and the procedure
     Ctl<QLineEdit> txtAmount{this};
     Ctl<QLineEdit> txtRemarks{this};
-    Ctl<QPushButton> cmdOK{this};
-    Ctl<QPushButton> cmdCancel{this};
+    Ctl<QCheckBox> chkClear{this};
+    Ctl<QPushButton> cmdOk{this};
 
     QString Procedure;
     QString Remarks;
@@ -96,27 +128,32 @@ public:
     double MealAmount = 0;
     QString MealRemarks;
 
-    void cmdOK_Click();
+    void cmdOk_Click();
 
 protected:
     QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The specimen of a laboratory examination: one specimen is taken at once,
-// several are listed for a double-click; "&Enter" closes. The choice is
-// gSpecimenChoice.
+// several are listed for a double-click; emptying the name or "..." lists
+// them again; "&Enter" closes. The choice is gSpecimenChoice.
 class frmSpecimenEntry : public Form {
     Q_OBJECT
 public:
     Ctl<QLineEdit> txtSpecimen{this};
+    Ctl<QPushButton> cmdSearch{this};
     Ctl<FlexGrid> grdSpecimen{this};
     Ctl<QPushButton> cmdEnter{this};
 
     QString ItemID;
     bool Morethan1 = false;
     void LoadData();
+
+private:
+    void showList();
 
 protected:
     QWidget* createWindow() override;

@@ -1,5 +1,6 @@
 #include "charges/frmCancelPackage.h"
 
+#include "charges/chargedialogs.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
@@ -13,6 +14,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -45,14 +47,15 @@ void frmCancelPackage::buildControls(QWidget* w)
 {
     w->setWindowTitle(QStringLiteral("LIST OF PACKAGES CHARGED"));
     auto* v = new QVBoxLayout(w);
-    v->addWidget(new QLabel(QStringLiteral("LIST OF PACKAGES")));
+    QToolButton* close = chargedialogs::addTitle(v, w, QStringLiteral("LIST OF PACKAGES CHARGED"));
+    v->addWidget(chargedialogs::infoCaption(w, 0, QStringLiteral("LIST OF PACKAGES")));
     mshflexPackage = addControl<FlexGrid>(w, "mshflexPackage");
     mshflexPackage->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(mshflexPackage, 1);
 
     auto* heading = new QHBoxLayout;
-    lblPackage = addControl<QLabel>(w, "lblPackage");
-    lblCode = addControl<QLabel>(w, "lblCode");
+    lblPackage = chargedialogs::infoCaption(w, 1, QString());
+    lblCode = chargedialogs::infoCaption(w, 3, QString());
     lblGross = addControl<QLabel>(w, "lblGross");
     heading->addWidget(lblPackage, 1);
     heading->addWidget(lblCode);
@@ -64,31 +67,40 @@ void frmCancelPackage::buildControls(QWidget* w)
     v->addWidget(mshflexPackageItems, 2);
 
     auto* legend = new QHBoxLayout;
-    legend->addWidget(new QLabel(QStringLiteral("Guideline:")));
-    legend->addWidget(new QLabel(QStringLiteral("Click on the List of Packages to cancel.")));
-    legend->addStretch();
-    legend->addWidget(new QLabel(QStringLiteral("LEGEND:")));
-    auto picture = [](const QString& mark) {
-        auto* l = new QLabel;
-        l->setPixmap(markPicture(mark).pixmap(16, 16));
-        return l;
+    int message = 0;
+    auto addMessage = [&](const QString& text) {
+        auto* l = new QLabel(text, w);
+        l->setObjectName(QStringLiteral("lblMessage_%1").arg(message++));
+        legend->addWidget(l);
     };
-    legend->addWidget(picture(QStringLiteral("1")));
-    legend->addWidget(new QLabel(QStringLiteral("Selected Item")));
-    legend->addWidget(picture(QStringLiteral("2")));
-    legend->addWidget(new QLabel(QStringLiteral("Un-used Item")));
+    int picture = 0;
+    auto addPicture = [&](const QString& mark) {
+        auto* l = new QLabel(w);
+        l->setObjectName(QStringLiteral("imgLegend_%1").arg(picture++));
+        l->setPixmap(markPicture(mark).pixmap(16, 16));
+        legend->addWidget(l);
+    };
+    addMessage(QStringLiteral("Guideline:"));
+    addMessage(QStringLiteral("Click on the List of Packages to cancel."));
+    legend->addStretch();
+    addMessage(QStringLiteral("LEGEND:"));
+    addPicture(QStringLiteral("1"));
+    addMessage(QStringLiteral("Selected Item"));
+    addPicture(QStringLiteral("2"));
+    addMessage(QStringLiteral("Un-used Item"));
     v->addLayout(legend);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    cmdExit = addControl<QPushButton>(w, "cmdExit");
+    cmdExit = addControl<QPushButton>(w, "cmdOption_0");
     cmdExit->setText(QStringLiteral("Exit"));
-    cmdCancel = addControl<QPushButton>(w, "cmdCancel");
+    cmdCancel = addControl<QPushButton>(w, "cmdOption_1");
     cmdCancel->setText(QStringLiteral("Cancel"));
     buttons->addWidget(cmdExit);
     buttons->addWidget(cmdCancel);
     v->addLayout(buttons);
 
+    connect(close, &QToolButton::clicked, this, [this] { Unload(); });
     connect(mshflexPackage, &FlexGrid::Click, this, [this] { Guarded([this] { mshflexPackage_Click(); }); });
     connect(mshflexPackageItems, &FlexGrid::Click, this, [this] { mshflexPackageItems_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { Unload(); });

@@ -1401,10 +1401,10 @@ void frmCharge::Apply_ORProcedurePricing(int row)
                             ? QStringLiteral("Y")
                             : QStringLiteral("N"));
         // A list closed without a choice leaves the line's procedure as it was.
-        gORProcedureID.clear();
+        gPickedProcedureID.clear();
         form<frmListProcedures>().Show(vbModal);
-        if (!gORProcedureID.isEmpty())
-            g.setTextMatrix(row, chgDosage, gORProcedureID);
+        if (!gPickedProcedureID.isEmpty())
+            g.setTextMatrix(row, chgDosage, gPickedProcedureID);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "charges/frmChargeSlipVerification.h"
 
 #include "components/clsCodeSearch.h"
+#include "components/clsCurrentuser.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
@@ -74,9 +75,8 @@ void frmChargeSlipVerification::Form_Load()
 {
     lblStation0->setText(gStationID.toString());
     lblStation1->setText(gStationName.toString());
-    // Only a user of every station picks another one; the log-in names no
-    // station of its own, so the program's station decides.
-    imgSearch->setEnabled(gStationID.toString().trimmed().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0);
+    // Only a user of every station picks another one.
+    imgSearch->setEnabled(gCurrentUser && gCurrentUser->Station().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0);
     try {
         loadCounter();
     } catch (const std::exception& e) {

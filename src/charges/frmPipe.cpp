@@ -1,5 +1,6 @@
 #include "charges/frmPipe.h"
 
+#include "charges/chargedialogs.h"
 #include "charges/modPostCharges.h"
 #include "chart/frmFinal.h"
 #include "components/clsCurrentuser.h"
@@ -17,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -46,7 +49,10 @@ QWidget* frmPipe::createWindow()
 void frmPipe::buildControls(QWidget* w)
 {
     w->setWindowTitle(QStringLiteral("PIPE IN"));
-    auto* form = new QFormLayout(w);
+    auto* v = new QVBoxLayout(w);
+    imgLegend = chargedialogs::addTitle(v, w, QStringLiteral("PIPE IN"));
+    auto* form = new QFormLayout;
+    v->addLayout(form);
     lblCode = addControl<QLabel>(w, "lblCode");
     lblDescription = addControl<QLabel>(w, "lblDescription");
     txtTank = addControl<QLineEdit>(w, "txtTank");
@@ -56,15 +62,13 @@ void frmPipe::buildControls(QWidget* w)
     txtEnd = addControl<QLineEdit>(w, "txtEnd");
     txtEnd->setReadOnly(true);
     lblConsumed = addControl<QLabel>(w, "lblConsumed");
-    form->addRow(QStringLiteral("Code"), lblCode);
-    form->addRow(QStringLiteral("Description"), lblDescription);
-    form->addRow(QStringLiteral("Rate/hr"), txtTank);
-    form->addRow(QStringLiteral("Starting Time"), txtStart);
-    form->addRow(QStringLiteral("Time Stopped"), txtEnd);
-    form->addRow(QStringLiteral("Total Amount"), lblConsumed);
-    optOn = addControl<QRadioButton>(w, "optOn");
+    const char* const captions[] = {"Code", "Description", "Rate/hr", "Starting Time", "Time Stopped", "Total Amount"};
+    QWidget* const fields[] = {lblCode, lblDescription, txtTank, txtStart, txtEnd, lblConsumed};
+    for (int i = 0; i < 6; ++i)
+        form->addRow(chargedialogs::infoCaption(w, i, QString::fromLatin1(captions[i])), fields[i]);
+    optOn = addControl<QRadioButton>(w, "Option1_0");
     optOn->setText(QStringLiteral("ON"));
-    optOff = addControl<QRadioButton>(w, "optOff");
+    optOff = addControl<QRadioButton>(w, "Option1_1");
     optOff->setText(QStringLiteral("OFF"));
     auto* options = new QHBoxLayout;
     options->addWidget(optOn);
@@ -80,6 +84,7 @@ void frmPipe::buildControls(QWidget* w)
     form->addRow(buttons);
     connect(lblSave, &QPushButton::clicked, this, [this] { Guarded([this] { lblSave_Click(); }); });
     connect(lblExit, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(imgLegend, &QToolButton::clicked, this, [this] { Unload(); });
 }
 
 QString frmPipe::admission() const

@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 
 class frmPipe : public Form {
     Q_OBJECT
@@ -24,10 +25,11 @@ public:
     Ctl<QLineEdit> txtStart{this};
     Ctl<QLineEdit> txtEnd{this};
     Ctl<QLabel> lblConsumed{this};
-    Ctl<QRadioButton> optOn{this};
-    Ctl<QRadioButton> optOff{this};
+    Ctl<QRadioButton> optOn{this};  // Option1(0) "ON"
+    Ctl<QRadioButton> optOff{this}; // Option1(1) "OFF"
     Ctl<QPushButton> lblSave{this};
     Ctl<QPushButton> lblExit{this};
+    Ctl<QToolButton> imgLegend{this};
 
     // Kept for callers that hand the dialog their line, as the tank dialog's.
     FlexGrid* Grid = nullptr;

@@ -32,13 +32,14 @@ struct Employee {
     QString middleName;
     QString initial;
     QString department;
+    QString station;
     QString hash;
 };
 
 bool readEmployee(Connection& c, const QString& employeeId, Employee& e)
 {
     RecordSet rs = c.open(QStringLiteral("SELECT EmployeeID, LastName, FirstName, MiddleName, Initial, "
-                                         "OriginalDepartment, PasswordHash FROM PASSWORD..tbpasswordmain "
+                                         "OriginalDepartment, Station, PasswordHash FROM PASSWORD..tbpasswordmain "
                                          "WHERE EmployeeID = ?"),
                           {employeeId.trimmed()});
     if (rs.Eof())
@@ -49,6 +50,7 @@ bool readEmployee(Connection& c, const QString& employeeId, Employee& e)
     e.middleName = rs.Fields("MiddleName").toString().trimmed();
     e.initial = rs.Fields("Initial").toString().trimmed();
     e.department = rs.Fields("OriginalDepartment").toString().trimmed();
+    e.station = rs.Fields("Station").toString().trimmed();
     e.hash = rs.Fields("PasswordHash").toString();
     return true;
 }
@@ -203,6 +205,7 @@ bool clsCurrentuser::loadEmployee(const QString& employeeId, QString* hash, QStr
     m_employeeCode = e.id;
     m_employeeName = displayName(e);
     m_initial = initialsOf(e);
+    m_station = e.station;
     return true;
 }
 
@@ -221,6 +224,7 @@ clsCurrentuser::LogInResult clsCurrentuser::logIn(const QString& userId, const Q
     m_employeeCode = e.id;
     m_employeeName = displayName(e);
     m_initial = initialsOf(e);
+    m_station = e.station;
     m_connected = true;
     return LogInResult::LoggedIn;
 }
@@ -239,6 +243,7 @@ void clsCurrentuser::logOut()
     m_employeeCode.clear();
     m_employeeName.clear();
     m_initial.clear();
+    m_station.clear();
 }
 
 void clsCurrentuser::showmain()

@@ -85,6 +85,8 @@ public:
     QString EmployeeCode() const { return m_employeeCode; }
     QString EmployeeName() const { return m_employeeName; }
     QString Initial() const { return m_initial; }
+    // The nurse station the user works for; "ALL" for a user of every station.
+    QString Station() const { return m_station; }
     // The log-on of the database: the server (the workstation for the
     // embedded file), the database, the database user and its password.
     QString servername() const;
@@ -131,5 +133,6 @@ private:
     QString m_employeeCode;
     QString m_employeeName;
     QString m_initial;
+    QString m_station;
     HalvoraClasses m_classes;
 };

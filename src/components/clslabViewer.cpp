@@ -2,18 +2,22 @@
 
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
+#include "platform/reports/report.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSet>
 #include <QTextDocument>
@@ -66,16 +70,64 @@ void LabResultViewer::Log_Printed(const RecordSet& shown) const
     t.commit();
 }
 
-void LabResultViewer::Show_Results()
+QString LabResultViewer::printedText(const RecordSet& shown) const
+{
+    QString html = QStringLiteral("<h3>LABORATORY RESULT</h3><p>") + PatientName.toHtmlEscaped() + QStringLiteral(" &nbsp; ")
+                   + IDNumber.toHtmlEscaped() + QStringLiteral("</p><table border=1 cellspacing=0><tr>");
+    for (const char* heading : {"Examination", "Result", "Unit", "Normal Values", "Flag", "Section", "Result Date"})
+        html += QStringLiteral("<th>") + QString::fromLatin1(heading) + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>");
+    RecordSet rs = shown;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+        auto field = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)); };
+        const QString cells[] = {field("ExamName").toString(), field("Result").toString(),  field("Unit").toString(),
+                                 field("NormalValues").toString(), field("Flag").toString().trimmed(), field("Section").toString(),
+                                 dateText(field("ResultDate"))};
+        html += QStringLiteral("<tr>");
+        for (const QString& c : cells)
+            html += QStringLiteral("<td>") + c.toHtmlEscaped() + QStringLiteral("</td>");
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+void LabResultViewer::printDirect(const RecordSet& shown) const
+{
+    QTextDocument doc;
+    doc.setHtml(printedText(shown));
+    const QPrinterInfo installed = QPrinterInfo::defaultPrinter();
+    if (!installed.isNull()) {
+        QPrinter printer(installed, QPrinter::HighResolution);
+        printer.setDocName(QStringLiteral("Laboratory Result"));
+        doc.print(&printer);
+    } else {
+        const QString file = reports::newPdfFallbackFile(QStringLiteral("LabResult"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        doc.print(&printer);
+        if (!QFileInfo::exists(file))
+            throw reports::ReportError(QStringLiteral("The result could not be saved as ") + QDir::toNativeSeparators(file));
+        MsgBox(QStringLiteral("No printer is installed. The report was saved as ") + QDir::toNativeSeparators(file), vbInformation,
+               QStringLiteral("Notification"));
+    }
+    Log_Printed(shown);
+}
+
+bool LabResultViewer::Show_Results()
 {
     RecordSet rs = Results();
     if (rs.RecordCount() == 0) {
         MsgBox(RequestNum.trimmed().isEmpty() ? QStringLiteral("No laboratory results for charge slip ") + CSNumber.trimmed() + QStringLiteral(".")
                                               : QStringLiteral("No laboratory results for request ") + RequestNum.trimmed() + QStringLiteral("."),
                vbInformation, QStringLiteral("Notification"));
-        return;
+        return false;
     }
-
+    if (AutoPrint && ViewMode == 1) {
+        printDirect(rs);
+        return true;
+    }
+    bool printed = false;
     // A viewer opened from a modal window must sit above it.
     QDialog dlg(QApplication::activeModalWidget());
     dlg.setObjectName(QStringLiteral("frmLabResultViewer"));
@@ -144,28 +196,22 @@ void LabResultViewer::Show_Results()
     dlg.resize(900, 480);
 
     QObject::connect(close, &QPushButton::clicked, &dlg, &QDialog::reject);
-    QObject::connect(print, &QPushButton::clicked, &dlg, [this, &dlg, grid, &rs] {
+    QObject::connect(print, &QPushButton::clicked, &dlg, [this, &dlg, &rs, &printed] {
         try {
             QPrinter printer;
             QPrintDialog ask(&printer, &dlg);
             ask.setObjectName(QStringLiteral("dlgPrint"));
             if (ShowModal(&ask) != QDialog::Accepted)
                 return;
-            QString html = QStringLiteral("<h3>LABORATORY RESULT</h3><p>") + PatientName.toHtmlEscaped()
-                           + QStringLiteral(" &nbsp; ") + IDNumber.toHtmlEscaped() + QStringLiteral("</p><table border=1 cellspacing=0>");
-            for (int r = 0; r < grid->Rows(); ++r) {
-                html += QStringLiteral("<tr>");
-                for (int c = 0; c < ColRequest; ++c)
-                    html += QStringLiteral("<td>") + grid->TextMatrix(r, c).toHtmlEscaped() + QStringLiteral("</td>");
-                html += QStringLiteral("</tr>");
-            }
             QTextDocument doc;
-            doc.setHtml(html + QStringLiteral("</table>"));
+            doc.setHtml(printedText(rs));
             doc.print(&printer);
             Log_Printed(rs);
+            printed = true;
         } catch (const std::exception& e) {
             ReportFailure(FailureDescription(&e));
         }
     });
     ShowModal(&dlg);
+    return printed;
 }

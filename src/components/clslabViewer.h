@@ -10,6 +10,10 @@
 //     ...
 //     viewer->Show_Results();
 //
+// AutoPrint with ViewMode 1 prints the results at once, without a window or
+// a question: on the default printer, or as a PDF file when the workstation
+// has none. Otherwise (ViewMode 0, or no AutoPrint) the window shows and the
+// user may print from it.
 // Printing records the print in LABORATORY..TBLABLOGBOOK; with
 // PrintedByStation the row says a nursing station printed it.
 // DisablePrintButton keeps the window's Print button disabled.
@@ -63,12 +67,21 @@ public:
     // when RequestNum is set, else of the charge slip CSNumber; always of
     // the admission IDNumber. Throws DbError.
     RecordSet Results() const;
-    // Shows the results in the modal window "frmLabResultViewer" (a result
-    // that is not there is said so, without the window). Throws DbError.
-    void Show_Results();
+    // Prints and shows the results as AutoPrint and ViewMode ask, in the
+    // modal window "frmLabResultViewer" (a result that is not there is said
+    // so, without the window). True when the results were printed. Throws
+    // DbError.
+    bool Show_Results();
     // Records that the user printed the shown results (one log row per
     // request). Throws DbError.
     void Log_Printed(const RecordSet& shown) const;
+
+private:
+    // The printed page of the results.
+    QString printedText(const RecordSet& shown) const;
+    // Prints on the default printer or, without one, to a PDF file the user
+    // is told of; then logs the print.
+    void printDirect(const RecordSet& shown) const;
 };
 
 // The name the class library's callers know it by.

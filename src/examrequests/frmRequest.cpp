@@ -472,7 +472,8 @@ bool frmRequest::enterCode()
         return refuse(QString(), false);
     if (Check_ExamPosted(idNum, cellCode, dept))
         return refuse(QString(), false);
-    if (g.TextMatrix(row, Amount).isEmpty())
+    // A catalogue rate of 0 is no price either, as the message says.
+    if (g.TextMatrix(row, Amount).isEmpty() || vb::Val(g.TextMatrix(row, Amount)) == 0)
         return refuse(QStringLiteral("Cannot charge examination with Zero(0) amount."), true);
 
     if (dept == QLatin1String("LB")) {

@@ -224,6 +224,7 @@ void loadDemoData(Connection& c)
     loadDemoAssessments(c);
     loadDemoReceivables(c);
     loadDemoOutpatientRecord(c);
+    loadDemoChargeDialogs(c);
     t.commit();
 }
 

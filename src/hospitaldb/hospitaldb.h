@@ -69,5 +69,6 @@ void loadDemoDischarge(Connection& c); // ICD-10 codes; discharge orders, notice
 void loadDemoAssessments(Connection& c); // the assessment counter and a cash-basis admission's assessments
 void loadDemoReceivables(Connection& c); // item generics and classes, the receipt of the processed cash assessment
 void loadDemoOutpatientRecord(Connection& c); // visit services, coded ER complaints, visit results, an admitting request
+void loadDemoChargeDialogs(Connection& c); // oxygen tank readings, the users' stations
 
 } // namespace hospitaldb

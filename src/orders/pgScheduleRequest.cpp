@@ -215,6 +215,8 @@ void pgScheduleRequest::Load_DaySchedule()
         RecordSet rs = db().call(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {QDateTime(day, QTime(0, 0))});
         for (; !rs.Eof(); rs.MoveNext()) {
             ScheduleEntry e;
+            // The key leads the details panel back to the entry's patient.
+            e.key = rs.Fields(QStringLiteral("TransNum")).toString();
             e.date = day;
             e.room = rs.Fields(QStringLiteral("RoomName")).toString();
             e.start = vb::CDate(rs.Fields(QStringLiteral("StartTime")).Value());
@@ -242,6 +244,27 @@ void pgScheduleRequest::Schedule1_Click(int number, int code, int extra)
     txtDuration[2]->setText(QString::number(e.length));
     txtDuration[3]->setText(e.text);
     pictSchedule->show();
+    Load_ScheduledPatientInfo(e.key);
+}
+
+void pgScheduleRequest::Load_ScheduledPatientInfo(const QString& key)
+{
+    try {
+        RecordSet rs = db().call(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {QDateTime(MonthView1->selectedDate(), QTime(0, 0))});
+        if (rs.Eof())
+            return;
+        // The chosen entry's own row; the day's first when it is not found.
+        for (; !rs.Eof(); rs.MoveNext())
+            if (rs.Fields(QStringLiteral("TransNum")).toString() == key)
+                break;
+        if (rs.Eof())
+            rs.MoveFirst();
+        const char* const fields[] = {"HospNum", "Room", "Sex", "Age"};
+        for (int i = 0; i < 4; ++i)
+            txtPxInfo[i]->setText(rs.Fields(QString::fromLatin1(fields[i])).toString().trimmed());
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
 }
 
 void pgScheduleRequest::MonthView1_DateClick()

@@ -46,6 +46,9 @@ public:
     void cmdSaveSchedule_Click(int Index);
     void MonthView1_DateClick();
     void Schedule1_Click(int number, int code, int extra);
+    // The details panel's hospital number, room, gender and age of the
+    // patient of the board's entry `key`.
+    void Load_ScheduledPatientInfo(const QString& key);
     // The look-ups: 0 procedure, 1 surgeon, 2 anesthesiologist.
     void lookUp(int which);
 

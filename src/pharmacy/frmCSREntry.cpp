@@ -74,11 +74,6 @@ RequestEntryForm::Layout supplyLayout()
 
 frmCSREntry::frmCSREntry() : RequestEntryForm(supplyLayout()) {}
 
-void frmCSREntry::Load_Extra()
-{
-    SupervisorID.clear();
-}
-
 RequestEntryForm::Step frmCSREntry::Commit_Entry(int row, int col, const QString& text)
 {
     switch (col) {
@@ -189,13 +184,9 @@ void frmCSREntry::writeRequest()
     for (int r = 1; r < g.Rows(); ++r) {
         if (!Check_RowComplete(r))
             continue;
-        const QString code = g.TextMatrix(r, csCode);
-        const QString requestNum = Append_RequestLine(kCS, {code, g.TextMatrix(r, csAmount), g.TextMatrix(r, csQty), g.TextMatrix(r, csDosage),
-                                                            g.TextMatrix(r, csRemarks), g.TextMatrix(r, csDesc), g.TextMatrix(r, csStat),
-                                                            QStringLiteral("0")},
-                                                      requestDate);
-        if (!SupervisorID.trimmed().isEmpty())
-            Append_BillAdjustment(kCS, code, g.TextMatrix(r, csAmount), g.TextMatrix(r, csQty), SupervisorID, requestNum);
+        Append_RequestLine(kCS, {g.TextMatrix(r, csCode), g.TextMatrix(r, csAmount), g.TextMatrix(r, csQty), g.TextMatrix(r, csDosage),
+                                 g.TextMatrix(r, csRemarks), g.TextMatrix(r, csDesc), g.TextMatrix(r, csStat), QStringLiteral("0")},
+                           requestDate);
     }
     t.commit();
 }

@@ -8,16 +8,12 @@ class frmCSREntry : public RequestEntryForm {
 public:
     frmCSREntry();
 
-    // The supervisor who let this request through a billing condition (see
-    // PharmacyEntryForm::SupervisorID); empty whenever the window loads.
-    QString SupervisorID;
-
     void Print_SupplyRequest();
 
 protected:
     Step Commit_Entry(int row, int col, const QString& text) override;
     void Save() override;
-    void Load_Extra() override;
+    QString keyErrorPrefix() const override { return QStringLiteral("Error While Selecting Supply.  "); }
 
 private:
     Step Commit_Code(int row, const QString& text);

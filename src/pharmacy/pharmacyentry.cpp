@@ -162,6 +162,10 @@ QString Request_ItemPrice(const DrugItem& item, const QString& code, const QStri
 bool Confirm_RequestUser(const QString& refusal)
 {
     form<frmRequestingDoctor>().Show(vbModal);
+    // Closing the dialog without a doctor stops the save: no line goes out
+    // without the doctor who asked for it.
+    if (gRequestingDoctorID.trimmed().isEmpty())
+        return false;
     for (;;) {
         form<frmTransaction_UserValidation>().Show(vbModal);
         if (!gValidatedUserID.isEmpty())
@@ -184,15 +188,6 @@ QString Append_RequestLine(const QString& revenue, const RequestLine& line, cons
     return added.Eof() ? QString() : added.Fields(QStringLiteral("RequestNum")).toString().trimmed();
 }
 
-void Append_BillAdjustment(const QString& revenue, const QString& code, const QString& amount, const QString& qty,
-                           const QString& supervisorID, const QString& requestNum)
-{
-    db().call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-              {Pharmacy_Patient().txtId.trimmed(), revenue, code.trimmed(), vb::Val(amount.trimmed()), supervisorID.trimmed(),
-               vb::Val(qty.trimmed()), requestNum.trimmed(),
-               gValidationRemarks.trimmed() + QStringLiteral(" Note: By pass Cash Basis Condition For STAT Request.")});
-}
-
 // ---- The pharmacy forms ----------------------------------------------------
 
 PharmacyEntryForm::PharmacyEntryForm(Layout layout, Columns columns)
@@ -202,7 +197,6 @@ PharmacyEntryForm::PharmacyEntryForm(Layout layout, Columns columns)
 
 void PharmacyEntryForm::Load_Extra()
 {
-    SupervisorID.clear();
     IsFirstPackagePatient = false;
     if (gSettings->CheckZPDFirstPackage())
         IsFirstPackagePatient = Check_FirstPackagePatient(Pharmacy_Patient().txtPno);
@@ -560,8 +554,6 @@ void PharmacyEntryForm::writeRequest()
             Update_CommunicationFile(p.txtId, requestNum, QStringLiteral("Frequency"), g.TextMatrix(r, C.dose), code);
             Update_NurseLogBook(p.txtId, requestNum, QStringLiteral("Frequency"), g.TextMatrix(r, C.dose), code);
         }
-        if (!SupervisorID.trimmed().isEmpty())
-            Append_BillAdjustment(kPH, code, g.TextMatrix(r, C.amount), g.TextMatrix(r, C.qty), SupervisorID, requestNum);
     }
     t.commit();
 }

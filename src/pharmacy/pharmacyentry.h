@@ -18,12 +18,6 @@ public:
     };
     const Columns& columns() const { return m_cols; }
 
-    // The supervisor who let this request through a billing condition; a
-    // billing-adjustment record is written per line while it is set. Empty
-    // whenever the window loads: an override given in another window does
-    // not reach these rows.
-    QString SupervisorID;
-
     bool IsFirstPackagePatient = false;
 
     void Print_PharmacyRequest();
@@ -110,7 +104,8 @@ bool Check_RequestCompanyAccount(const QString& IdNum);
 // price (or the out-patient price for a visit).
 QString Request_ItemPrice(const DrugItem& item, const QString& code, const QString& kind);
 // Asks for the requesting doctor, then has the user sign again until he
-// does or answers No to `refusal`; true when a user signed.
+// does or answers No to `refusal`; true when a doctor was given and a user
+// signed.
 bool Confirm_RequestUser(const QString& refusal);
 // One request line of the chart's patient (the 23 values of the request
 // file's procedure); answers the line's request number.
@@ -118,9 +113,6 @@ struct RequestLine {
     QString code, amount, qty, dosage, remarks, desc, stat, generic;
 };
 QString Append_RequestLine(const QString& revenue, const RequestLine& line, const QString& requestDate);
-// The record that a supervisor let the line through a billing condition.
-void Append_BillAdjustment(const QString& revenue, const QString& code, const QString& amount, const QString& qty,
-                           const QString& supervisorID, const QString& requestNum);
 // The thirteen values of the request form for a revenue.
 #include <QVariantList>
 QVariantList Request_FormParameters(const QString& revenue);

@@ -340,12 +340,11 @@ void frmAutoPrint::Print_LabResult()
         viewer->AutoPrint = true;
         viewer->ViewMode = 1;
     }
-    // A request whose result is not on file shows nothing and stays listed:
-    // marking it would take an unprinted result off the ward's list.
-    const bool onFile = viewer->Results().RecordCount() > 0;
-    viewer->Show_Results();
+    // Only a printed result leaves the ward's list: one that is not on file,
+    // or a viewer closed without printing, keeps its request listed.
+    const bool printed = viewer->Show_Results();
     viewer.reset();
-    if (onFile)
+    if (printed)
         db().call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {request, QStringLiteral("LB")});
 }
 

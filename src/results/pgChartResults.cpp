@@ -52,11 +52,12 @@ void rebuildGrid(FlexGrid* g, const QString& format, const int* widths, int coun
         g->setColWidth(c, g->ColWidth(0) + widths[c - 1]);
 }
 
-// The target row of the next record: row 1 while its column 1 is empty,
-// else a new last row.
-int nextRow(FlexGrid* g)
+// The row of the record `rs` stands on: the first record takes row 1, the
+// empty data row the layout leaves; each later one a new last row, also when
+// the first had nothing in its first field.
+int nextRow(FlexGrid* g, const RecordSet& rs)
 {
-    if (g->TextMatrix(1, 1).isEmpty())
+    if (rs.AbsolutePosition() == 1)
         return 1;
     g->setRows(g->Rows() + 1);
     return g->Rows() - 1;
@@ -77,7 +78,7 @@ bool loadList(FlexGrid* g, const QString& procedure, const QString& idNum, std::
         ~Fill() { g->endFill(); }
     } fill(g);
     for (; !rs.Eof(); rs.MoveNext()) {
-        const int r = nextRow(g);
+        const int r = nextRow(g, rs);
         int c = 1;
         for (const char* f : fields)
             g->setTextMatrix(r, c++, results::CellText(rs.Fields(QString::fromLatin1(f))));
@@ -273,7 +274,7 @@ void pgChartResults::loadRadiology(RadiologyPage& page, const std::function<Reco
         FlexGrid* g = page.grid;
         g->beginFill();
         for (; !rs.Eof(); rs.MoveNext()) {
-            const int r = nextRow(g);
+            const int r = nextRow(g, rs);
             g->setTextMatrix(r, 1, results::CellText(rs.Fields(QStringLiteral("TRANS. NO"))));
             g->setTextMatrix(r, 2, results::CellText(rs.Fields(QStringLiteral("EXAM. NAME"))));
             g->setTextMatrix(r, 3, results::CellText(rs.Fields(QStringLiteral("TRANS. DATE"))));
@@ -535,7 +536,7 @@ void pgChartResults::Get_HeartResults()
         const char* fields[] = {"Request No.", "EXAMINATION NAME", "TRANS. DATE", "RESULT DATE", "Form", "ATTN. DOCTOR", "CARDIOLOGIST",
                                 "ReaderID"};
         for (; !rs.Eof(); rs.MoveNext()) {
-            const int r = nextRow(g);
+            const int r = nextRow(g, rs);
             for (int c = 0; c < 8; ++c)
                 g->setTextMatrix(r, c + 1, results::CellText(rs.Fields(QString::fromLatin1(fields[c]))));
         }
@@ -564,6 +565,10 @@ void pgChartResults::printSection(RadiologyPage& page, const QString& recordProc
             const ResultsPatient p = patient ? patient() : ResultsPatient();
             const QString user = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
             auto field = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)).toString(); };
+            // A result without its encoder or radiologist cannot be signed:
+            // it is refused before its print rows are written.
+            if (rs.Fields(QStringLiteral("Encoder")).isNull() || rs.Fields(QStringLiteral("RadCode")).isNull())
+                throw DbError(QStringLiteral("The result has no encoder or radiologist."));
             db().call(printProcedure,
                       {p.txtPatient, p.txtPno, p.txtDoctor2, g->TextMatrix(r, 2), p.txtStatus, p.txtAge,
                        p.txtSex == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female"), p.txtId, QStringLiteral("CTNUM"),
@@ -571,9 +576,6 @@ void pgChartResults::printSection(RadiologyPage& page, const QString& recordProc
                        g->TextMatrix(r, 5) + QStringLiteral(", ") + g->TextMatrix(r, 6) + QStringLiteral(" ") + g->TextMatrix(r, 7),
                        gPatientAddress, QStringLiteral("TELNO"), field("XrayNum"), field("ControlNum"), user, field("RadCode2"),
                        QStringLiteral("Remarks")});
-            // A result without its encoder or radiologist cannot be signed.
-            if (rs.Fields(QStringLiteral("Encoder")).isNull() || rs.Fields(QStringLiteral("RadCode")).isNull())
-                throw DbError(QStringLiteral("The result has no encoder or radiologist."));
             Open_Report(Report_Path(reportFile),
                         {section, gHospNum.trimmed(), gHospitalAddress.trimmed(), user, p.txtId.trimmed(), field("Encoder").trimmed(),
                          QStringLiteral("VERIFIER"), QStringLiteral("RADIOLOGIST"), QString(), QStringLiteral("INTERPRETATION"),
@@ -620,7 +622,7 @@ void pgChartResults::Get_PulmoResults()
         const char* fields[] = {"TRANS. NO.", "EXAM. NAME", "TRANS. DATE", "RESULT DATE", "DR. LASTNAME", "DR. FIRSTNAME", "Dr. MiddleName",
                                 "Interpretation"};
         for (; !rs.Eof(); rs.MoveNext()) {
-            const int r = nextRow(g);
+            const int r = nextRow(g, rs);
             for (int c = 0; c < 8; ++c)
                 g->setTextMatrix(r, c + 1, results::CellText(rs.Fields(QString::fromLatin1(fields[c]))));
             // The form type chooses the printed form, which only the print switch offers.

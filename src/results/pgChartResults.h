@@ -70,7 +70,6 @@ public:
     FlexGrid* mshflexLab = nullptr;
     QPushButton* cmdExitResultL1 = nullptr; // "Refresh"
     QPushButton* cmdLabView[2] = {}; // "View Result Per Exam", "View Result Per ChargeSlip"
-    QString mLabCSNumber; // reference of the row last clicked
     FlexGrid* mshflexLabTabular = nullptr; // exams by day, hidden until cmdTabular shows it
     QPushButton* cmdTabular = nullptr; // "View Tabular Format" / "View Complete List"
     void cmdTabular_Click();

@@ -98,19 +98,16 @@ void pgChartResults::Get_LabResults()
         RecordSet rs = NurseResults().GetResults(QString(), admission(), QStringLiteral("4"));
         g->setEnabled(rs.RecordCount() > 0);
         // One pass: the grid gets all its rows at once, then the cells.
-        int rows = 1;
+        // Each record its own row, also one whose first field is empty.
+        int rows = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
-            int r = 1;
-            if (!g->TextMatrix(1, 1).isEmpty()) {
-                ++rows;
-                if (rows >= g->Rows())
-                    g->setRows(std::max(rows + 1, 2 * g->Rows()));
-                r = rows;
-            }
+            const int r = ++rows;
+            if (r >= g->Rows())
+                g->setRows(std::max(r + 1, 2 * g->Rows()));
             for (int c = 0; c < 6; ++c)
                 g->setTextMatrix(r, c + 1, results::CellText(rs.Fields(QString::fromLatin1(kLabFields[c]))));
         }
-        g->setRows(rows + 1);
+        g->setRows(std::max(rows, 1) + 1);
         for (int r = 1; r < g->Rows(); ++r) {
             const QColor colour = SectionColor(g->TextMatrix(r, 5));
             if (colour.isValid())
@@ -141,8 +138,6 @@ void pgChartResults::cmdTabular_Click()
 
 void pgChartResults::mshflexLab_Click()
 {
-    mLabCSNumber.clear();
-    mLabCSNumber = mshflexLab->TextMatrix(mshflexLab->Row(), 6).trimmed();
     for (QPushButton* b : cmdLabView)
         b->setEnabled(true);
 }
@@ -153,8 +148,10 @@ void pgChartResults::cmdLabView_Click(int Index)
         std::unique_ptr<LabResultViewer> viewer = gCurrentUser ? gCurrentUser->HALVORACLASSES().clslabViewer()
                                                                 : std::make_unique<LabResultViewer>();
         const ResultsPatient p = patient ? patient() : ResultsPatient();
+        // The request and its charge slip both come from the row chosen now,
+        // never from a row of an earlier load.
         const QString requestNum = mshflexLab->TextMatrix(mshflexLab->Row(), 1).trimmed();
-        viewer->CSNumber = mLabCSNumber;
+        viewer->CSNumber = mshflexLab->TextMatrix(mshflexLab->Row(), 6).trimmed();
         if (Index == 0) {
             viewer->RequestNum = requestNum;
             viewer->AutoPrint = true;

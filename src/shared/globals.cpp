@@ -101,7 +101,7 @@ QString gStatAnswer;
 qint16 gPSIReading = 0;
 double gMarkUpValue = 0;
 int gMarkUpValid = 0;
-QString gORProcedureID, gORProcedureName, gPickedProcedureID, gPickedProcedureName, gSpecimenChoice;
+QString gPickedProcedureID, gPickedProcedureName, gSpecimenChoice;
 QString gRemarkStat, gRemarkText, gRemarkReason, gRemarkReqDoctor, gRemarkOnCall, gRemarkSchedule, gRemarkDept;
 bool gRemarkAMPickUp = false, gRemarkPortable = false, gRemarkToInclude = false, gRemarkCancel = false;
 QString gExamPrice, gPrintRequestNum, gLabChargeRequestNum;
@@ -127,7 +127,7 @@ void Reset_Globals()
           &gPatientPayClass, &gPatientStation, &gChartAddress, &gMembership, &gAdmType, &gValidatedUserID,
           &gValidatedUserName, &gValidationRemarks, &gSupervisorID, &gRequestingDoctorID, &gRequestingDoctorName,
           &gStaffCode, &gStaffName, &gReportDateFrom, &gReportDateTo, &gReportStartNo, &gHolidayName,
-          &gHolidayGreeting, &gOperatingNum, &gStatAnswer, &gORProcedureID, &gORProcedureName, &gPickedProcedureID,
+          &gHolidayGreeting, &gOperatingNum, &gStatAnswer, &gPickedProcedureID,
           &gPickedProcedureName, &gSpecimenChoice, &gRemarkStat, &gRemarkText, &gRemarkReason, &gRemarkReqDoctor,
           &gRemarkOnCall, &gRemarkSchedule, &gRemarkDept, &gExamPrice, &gPrintRequestNum, &gLabChargeRequestNum,
           &gClinicalSpecimenCode, &gClinicalRemarkText, &gRecvHospNum, &gRecvIdNum, &gRecvCompanyName,

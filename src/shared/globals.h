@@ -214,8 +214,7 @@ extern QString gStatAnswer;     // "Y" or "N": the last answer to "Is it Stat/Ho
 extern qint16 gPSIReading;      // oxygen consumption from the reading dialog, 0 none
 extern double gMarkUpValue;     // mark-up dialog: the value, 0 none
 extern int gMarkUpValid;        // mark-up dialog: 0 none, 1 multiply, 2 add
-extern QString gORProcedureID, gORProcedureName;         // procedure list
-extern QString gPickedProcedureID, gPickedProcedureName; // procedure tagging list
+extern QString gPickedProcedureID, gPickedProcedureName; // the OR procedure list's pick
 extern QString gSpecimenChoice;                          // specimen picker
 // Examination remarks dialog and the chart's order cart.
 extern QString gRemarkStat, gRemarkText, gRemarkReason, gRemarkReqDoctor, gRemarkOnCall, gRemarkSchedule, gRemarkDept;

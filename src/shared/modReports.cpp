@@ -88,15 +88,7 @@ QString Print_ReportDirect(reports::Report& report)
     }
     // No printer on this workstation: the report still goes somewhere the
     // user can find and print it later.
-    const QString folder = reports::pdfFallbackFolder();
-    if (!QDir().mkpath(folder))
-        throw reports::ReportError(QStringLiteral("No printer is installed, and the folder %1 cannot be made.")
-                                       .arg(QDir::toNativeSeparators(folder)));
-    const QString stem = QFileInfo(report.name()).completeBaseName() + QLatin1Char('_')
-        + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString file = folder + QLatin1Char('/') + stem + QStringLiteral(".pdf");
-    for (int n = 2; QFileInfo::exists(file); ++n)
-        file = folder + QLatin1Char('/') + stem + QStringLiteral("-%1.pdf").arg(n);
+    const QString file = reports::newPdfFallbackFile(QFileInfo(report.name()).completeBaseName());
     report.writePdf(file);
     MsgBox(QStringLiteral("No printer is installed. The report was saved as ") + QDir::toNativeSeparators(file),
            vbInformation, QStringLiteral("Notification"));

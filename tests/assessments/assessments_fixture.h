@@ -64,10 +64,10 @@ inline void psiReading(MessageScript& ms, const QString& initial, const QString&
     ms.expect(QStringLiteral("Is this a PSI Oxygen?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, vbYes);
     ms.expectModal(QStringLiteral("frmPSIReading"), [initial, last](QDialog*) {
         frmPSIReading& r = form<frmPSIReading>();
-        r.txtInitial->setText(initial);
-        r.txtLast->setText(last);
+        r.txtInitialReading->setText(initial);
+        r.txtLastReading->setText(last);
         r.txtTank->setText(QStringLiteral("T-07"));
-        r.cmdSave->click();
+        r.lblExit1->click();
         return 0;
     });
 }

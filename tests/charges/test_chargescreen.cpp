@@ -200,8 +200,8 @@ private slots:
 
         ms.expectModal(QStringLiteral("frmDoctorsFee"), [](QDialog*) {
             frmDoctorsFee& fees = form<frmDoctorsFee>();
-            fees.grdFees->setRow(1);
-            emit fees.grdFees->DblClick();
+            fees.mshFlexDoctorsFee->setRow(1);
+            emit fees.mshFlexDoctorsFee->DblClick();
             return 0;
         });
         typeLine(f, QStringLiteral("MD"), QStringLiteral("D001"), QStringLiteral("1"));
@@ -214,10 +214,10 @@ private slots:
         ms.expect(QStringLiteral("Is this a PSI Oxygen?"), QStringLiteral("Notification"), vbQuestion | vbYesNo | vbDefaultButton2, vbYes);
         ms.expectModal(QStringLiteral("frmPSIReading"), [](QDialog*) {
             frmPSIReading& r = form<frmPSIReading>();
-            r.txtInitial->setText(QStringLiteral("2000"));
-            r.txtLast->setText(QStringLiteral("1750"));
+            r.txtInitialReading->setText(QStringLiteral("2000"));
+            r.txtLastReading->setText(QStringLiteral("1750"));
             r.txtTank->setText(QStringLiteral("T-07"));
-            r.cmdSave->click();
+            r.lblExit1->click();
             return 0;
         });
         typeLine(f, QStringLiteral("OX"), QStringLiteral("OX001"), QStringLiteral("1"));
@@ -351,14 +351,14 @@ private slots:
         QFETCH(QString, procedure);
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowTaggingORPrc = 1"));
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoORProcedures (ItemID, ItemName) VALUES ('P01', 'APPENDECTOMY, OPEN')"));
-        gORProcedureID = QStringLiteral("P99"); // chosen on an earlier line
+        gPickedProcedureID = QStringLiteral("P99"); // chosen on an earlier line
         frmCharge& f = open();
         MessageScript ms;
         ms.expect(QStringLiteral("Is it a major operation?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, answer);
         ms.expectModal(QStringLiteral("frmListProcedures"), [pick](QDialog*) {
             frmListProcedures& list = form<frmListProcedures>();
-            list.grdProcedures->setRow(1);
-            QTest::mouseClick((pick ? list.cmdOK : list.cmdCancel).data(), Qt::LeftButton);
+            list.mshFlexProcedures->setRow(1);
+            QTest::mouseClick((pick ? list.cmdOption : list.cmdCancel).data(), Qt::LeftButton);
             return 0;
         });
         enter(f, QStringLiteral("OR"));
@@ -566,11 +566,14 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (ORDRMealDoctors) VALUES (1)"));
         frmCharge& f = open();
         MessageScript ms;
-        ms.expectModal(QStringLiteral("frmMeals"), [accept](QDialog*) {
+        ms.expectModal(QStringLiteral("frmMeals"), [accept](QDialog* dlg) {
             frmMeals& m = form<frmMeals>();
             m.txtAmount->setText(QStringLiteral("500"));
             m.txtRemarks->setText(QStringLiteral("LUNCH FOR 2"));
-            QTest::mouseClick((accept ? m.cmdOK : m.cmdCancel).data(), Qt::LeftButton);
+            if (accept)
+                QTest::mouseClick(m.cmdOk.data(), Qt::LeftButton);
+            else
+                dlg->close(); // from its title bar
             return 0;
         });
         typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
@@ -605,9 +608,9 @@ private slots:
             ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbYes);
             ms.expectModal(QStringLiteral("frmPSIReading"), [](QDialog*) {
                 frmPSIReading& r = form<frmPSIReading>();
-                r.txtInitial->setText(QStringLiteral("2000"));
-                r.txtLast->setText(QStringLiteral("1750"));
-                r.cmdSave->click();
+                r.txtInitialReading->setText(QStringLiteral("2000"));
+                r.txtLastReading->setText(QStringLiteral("1750"));
+                r.lblExit1->click();
                 return 0;
             });
         }

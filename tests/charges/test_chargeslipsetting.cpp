@@ -6,9 +6,11 @@
 #include "shared/globals.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "support/testuser.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 class TestChargeSlipSetting : public QObject {
@@ -72,6 +74,31 @@ private slots:
         QTest::mouseClick(f.cmdSave, Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORChargeSlip")).toInt(), 0);
+    }
+
+    // Only a user who works for every station may pick another station; the
+    // program's own station ("OR") decides nothing.
+    void stationListForAUserOfEveryStation_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("every station") << "ALL" << true;
+        QTest::newRow("every station, small letters") << "all" << true;
+        QTest::newRow("the operating room") << "OR" << false;
+        QTest::newRow("none on record") << "" << false;
+    }
+    void stationListForAUserOfEveryStation()
+    {
+        QFETCH(QString, station);
+        QFETCH(bool, enabled);
+        testuser::addEmployee(QStringLiteral("SUPER01"));
+        db().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET Station = ? WHERE EmployeeID = 'SUPER01'"),
+                     {station.isEmpty() ? QVariant() : QVariant(station)});
+        testuser::signIn(QStringLiteral("SUPER01"));
+        frmChargeSlipVerification& f = form<frmChargeSlipVerification>();
+        f.Load();
+        QCOMPARE(f.imgSearch->isEnabled(), enabled);
+        testuser::signOut();
     }
 };
 

@@ -113,6 +113,8 @@ private slots:
         QTest::addColumn<QString>("boxAfter");
         QTest::newRow("same code twice") << "" << "101" << "101" << "Can't request the same examination." << "";
         QTest::newRow("no price for the class") << "" << "" << "105" << "Cannot charge examination with Zero(0) amount." << "";
+        QTest::newRow("a price of 0 for the class") << "UPDATE BUILD_FILE..tbCoLabExam SET RateB = 0, RateC = 0, RateD = 0, RateE = 0, RateF = 0, RateG = 0, RateH = 0 WHERE LabExamID = '105'"
+                                                    << "" << "105" << "Cannot charge examination with Zero(0) amount." << "";
         QTest::newRow("pending") << "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, ItemID, RevenueID, RequestDate) "
                                     "VALUES ('A1', '102', 'LB', '2024-03-02 10:00:00')"
                                  << "" << "102" << "The same exam had been requested at" << "102";

@@ -7,9 +7,11 @@
 #include "orders/orders_fixture.h"
 
 #include "orders/pgScheduleRequest.h"
+#include "platform/scheduler/schedule.h"
 #include "platform/ui/flexgrid.h"
 #include "schedule/frmCommunicationSchedule.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -101,6 +103,46 @@ private slots:
         // The request starts empty again.
         QVERIFY(tab().txtOperation[0]->text().isEmpty());
         QVERIFY(tab().txtScheduleRemarks->toPlainText().isEmpty());
+    }
+
+    // The details panel of a chosen board entry shows that operation's
+    // patient: hospital number, current room, gender and age.
+    void detailsPanelShowsTheEntrysPatient()
+    {
+        db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, RevenueID, Status) VALUES (1, 'OR 1', 1, 'OR', 'Y')"));
+        db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORApplication (StartTime, DayLength, ScheduleIncrement) VALUES (?, 12, 30)"),
+                     {QDateTime(QDate(1900, 1, 1), QTime(7, 0))});
+        const QDate day = tab().MonthView1->selectedDate();
+        struct Op {
+            const char* trans;
+            int hour;
+            const char* hospNum;
+            const char* room;
+            const char* sex;
+            const char* age;
+        };
+        for (const Op& o : {Op{"T1", 8, "00011", "301", "F", "34"}, Op{"T2", 11, "00012", "405", "M", "61"}})
+            db().execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, ProcedureDesc,"
+                                        " DoctorID1, RecordStatus, ScheduleDate, StartTime, Length, RoomID, Room, Sex, Age)"
+                                        " VALUES (?, 'A9', ?, 'PATIENT', 'APPENDECTOMY', 'D1', 'C', ?, ?, 60, '1', ?, ?, ?)"),
+                         {QString::fromLatin1(o.trans), QString::fromLatin1(o.hospNum), QDateTime(day, QTime(o.hour, 0)),
+                          QDateTime(day, QTime(o.hour, 0)), QString::fromLatin1(o.room), QString::fromLatin1(o.sex),
+                          QString::fromLatin1(o.age)});
+        tab().Load_ORRooms();
+        tab().Clear_ScheduleEntry();
+        Schedule* board = tab().Schedule1;
+        QCOMPARE(board->entryCount(), 2);
+        m_chart->window()->show();
+        tab().show();
+        for (int i : {1, 0}) {
+            board->clickAt(board->entryRect(i).center());
+            const ScheduleEntry e = board->currentEntry();
+            const bool late = e.start.time().hour() == 11;
+            QCOMPARE(tab().txtPxInfo[0]->text(), late ? QStringLiteral("00012") : QStringLiteral("00011"));
+            QCOMPARE(tab().txtPxInfo[1]->text(), late ? QStringLiteral("405") : QStringLiteral("301"));
+            QCOMPARE(tab().txtPxInfo[2]->text(), late ? QStringLiteral("M") : QStringLiteral("F"));
+            QCOMPARE(tab().txtPxInfo[3]->text(), late ? QStringLiteral("61") : QStringLiteral("34"));
+        }
     }
 
     void refusals_data()

@@ -14,6 +14,7 @@
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
+#include "shared/frmRequestingDoctor.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/test_rights_fixture.h"
@@ -103,11 +104,17 @@ inline int count(const QString& sql, const QVariantList& params = {})
     return db().scalar(sql, params).toInt();
 }
 
-// Answers the requesting-doctor dialog (closed without a doctor) and signs
-// the re-validation as NURSE01.
+// Answers the requesting-doctor dialog with a doctor named by hand (code
+// "0") and signs the re-validation as NURSE01.
 inline void confirmUser(MessageScript& ms)
 {
-    ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return int(QDialog::Rejected); });
+    ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) {
+        auto& d = form<frmRequestingDoctor>();
+        d.txtRequestingDoctor[1]->setText(QStringLiteral("0"));
+        d.txtRequestingDoctor[0]->setText(QStringLiteral("DR. REYES"));
+        d.cmdOK->click();
+        return 0;
+    });
     ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
         auto& v = form<frmTransaction_UserValidation>();
         v.txtUserID->setText(QStringLiteral("NURSE01"));
@@ -115,6 +122,19 @@ inline void confirmUser(MessageScript& ms)
         v.cmdOK->click();
         return 0;
     });
+}
+
+// Save pressed and the requesting-doctor dialog closed without a doctor:
+// the save stops before the user is asked to sign, nothing is written and
+// the window stays with its rows.
+inline void saveWithoutDoctor(RequestEntryForm& f)
+{
+    MessageScript ms;
+    ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return int(QDialog::Rejected); });
+    QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);
+    ms.verifyDone();
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
+    QVERIFY(f.isLoaded());
 }
 
 // Expects the request form in the medication-sheet viewer; its text lands in `text`.

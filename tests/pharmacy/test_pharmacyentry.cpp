@@ -279,6 +279,30 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(3, 1), QStringLiteral("1004"));
     }
 
+    // Closing the requesting-doctor dialog without a doctor stops the save.
+    // A supervisor override left by a charge screen is that screen's: these
+    // lines get no billing-adjustment note from it.
+    void requestingDoctorAndSupervisor()
+    {
+        PharmacyEntryForm& f = openForm(QStringLiteral("frmPHEntry"));
+        enter(f, QStringLiteral("1001"));
+        enter(f, QStringLiteral("PRN"));
+        enter(f, QStringLiteral("1"));
+        enter(f, QString());
+        enter(f, QStringLiteral("N"));
+        gSupervisorID = QStringLiteral("SUPER01");
+        saveWithoutDoctor(f);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 1), QStringLiteral("1001"));
+
+        MessageScript ms;
+        confirmUser(ms);
+        ms.allowAny();
+        QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE DoctorID = '0'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo")), 0);
+        gSupervisorID.clear();
+    }
+
     void saveRefusals_data()
     {
         QTest::addColumn<QStringList>("typed");

@@ -5,6 +5,7 @@
 #include "pharmacy/frmPharmacyRequest.h"
 #include "pharmacy_fixture.h"
 #include "shared/modHospitalInfo.h"
+#include "support/testowner.h"
 
 using namespace pharmacyfixture;
 
@@ -134,6 +135,32 @@ private slots:
         QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
+        QVERIFY(f.isLoaded());
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 1), QStringLiteral("2001"));
+    }
+
+    // Closing the requesting-doctor dialog without a doctor stops the save
+    // before the user is asked to sign: no line goes out without its doctor.
+    void noRequestingDoctorNoSave()
+    {
+        frmCSREntry& f = open();
+        typeRow(f, QStringLiteral("2001"), QStringLiteral("1"), QString(), QStringLiteral("N"));
+        saveWithoutDoctor(f);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 1), QStringLiteral("2001"));
+    }
+
+    // A failure while a code is looked up is said with the supply's own
+    // words; the window and the rows typed so far stay.
+    void failingLookUpKeepsTheRows()
+    {
+        frmCSREntry& f = open();
+        typeRow(f, QStringLiteral("2001"), QStringLiteral("1"), QString(), QStringLiteral("N"));
+        testdb::dropTable(QStringLiteral("INVENTORY..tbInvMaster"));
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("Error While Selecting Supply.  ")).withTitle(QStringLiteral("Notification"));
+        enter(f, QStringLiteral("2002"));
+        ms.verifyDone();
+        testdb::restoreSchema();
         QVERIFY(f.isLoaded());
         QCOMPARE(f.mshflexEntry->TextMatrix(1, 1), QStringLiteral("2001"));
     }

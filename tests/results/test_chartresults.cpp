@@ -197,6 +197,42 @@ private slots:
         m_session.messages->verifyDone();
     }
 
+    // A result without its encoder or radiologist is refused before its
+    // print rows are written: the user's earlier rows stay, no report opens
+    // and View stays ready for another try.
+    void unsignedResultIsRefused_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("MRI without encoder") << "MRI" << "Encoder";
+        QTest::newRow("women's center without radiologist") << "women's center" << "RadCode";
+    }
+    void unsignedResultIsRefused()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, column);
+        const PageNames n = pageNames(family);
+        setSwitch(QStringLiteral("EnableWCResult"));
+        gSettings->LoadParameters();
+        gIsNursePrint = true;
+        radiology(n.table, QStringLiteral("A1"), QStringLiteral("R-1"), QStringLiteral("FIRST EXAM"), at(2024, 3, 2, 9), QStringLiteral("R1"),
+                  QStringLiteral("Normal study."), QStringLiteral("US1"));
+        db().execute(QStringLiteral("UPDATE %1 SET %2 = NULL").arg(n.table, column));
+        db().execute(QStringLiteral("INSERT INTO RADIOLOGY..tbRadioResult (UserID, AdmNum, ExamName) VALUES ('NURSE01', 'A1', 'OLD PRINT')"));
+        gReport.reset();
+        frmFinal& chart = openChart(QStringLiteral("A1"));
+        chart.Results->tabSSTab2->setCurrentIndex(n.tab);
+        clickCell(find<FlexGrid>(chart, n.grid), 1, 1);
+        m_session.messages->expectContaining(QStringLiteral("The result has no encoder or radiologist."));
+        press(chart.window(), n.view);
+        m_session.messages->verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT ExamName FROM RADIOLOGY..tbRadioResult WHERE UserID = 'NURSE01' AND AdmNum = 'A1'")).toString(),
+                 QStringLiteral("OLD PRINT"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY..tbRadioResult")).toInt(), 1);
+        QVERIFY(!gReport);
+        QVERIFY(find<QPushButton>(chart, n.view)->isEnabled());
+    }
+
     // The heart station lists the admission's examinations with their
     // doctors; a click shows the chosen one and arms View.
     void heartStationPage()
@@ -412,6 +448,38 @@ private slots:
         }
     }
 
+    // A result listed without its first field keeps its own row: the next
+    // result goes below it instead of over it.
+    void resultWithoutFirstFieldKeepsItsRow_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("X-ray") << 0;
+        QTest::newRow("laboratory") << 3;
+    }
+    void resultWithoutFirstFieldKeepsItsRow()
+    {
+        QFETCH(int, page);
+        FlexGrid* g = nullptr;
+        if (page == 3) {
+            lab(QStringLiteral("A1"), QString(), QStringLiteral("CS-1"), QStringLiteral("LB01"), QStringLiteral("POTASSIUM"),
+                QStringLiteral("BLOOD CHEMISTRY"), QStringLiteral("4.1"), QString(), at(2024, 3, 2, 8));
+            lab(QStringLiteral("A1"), QStringLiteral("L-2"), QStringLiteral("CS-2"), QStringLiteral("LB02"), QStringLiteral("HEMOGLOBIN"),
+                QStringLiteral("HEMATOLOGY"), QStringLiteral("120"), QString(), at(2024, 3, 3, 9));
+        } else {
+            radiology(pageNames(QStringLiteral("X-ray")).table, QStringLiteral("A1"), QString(), QStringLiteral("FIRST EXAM"),
+                      at(2024, 3, 2, 9), QStringLiteral("R1"), QStringLiteral("Plain reading"));
+            radiology(pageNames(QStringLiteral("X-ray")).table, QStringLiteral("A1"), QStringLiteral("R-2"), QStringLiteral("SECOND EXAM"),
+                      at(2024, 3, 3, 9), QStringLiteral("R1"), QStringLiteral("Plain reading"));
+        }
+        frmFinal& chart = openChart(QStringLiteral("A1"));
+        chart.Results->tabSSTab2->setCurrentIndex(page);
+        g = page == 3 ? chart.Results->mshflexLab : find<FlexGrid>(chart, pageNames(QStringLiteral("X-ray")).grid);
+        QCOMPARE(g->Rows(), 3);
+        QStringList firstFields{g->TextMatrix(1, 1), g->TextMatrix(2, 1)};
+        firstFields.sort();
+        QCOMPARE(firstFields, (QStringList{QString(), page == 3 ? QStringLiteral("L-2") : QStringLiteral("R-2")}));
+    }
+
     void labPageWithoutResults()
     {
         frmFinal& chart = openChart(QStringLiteral("A2"));
@@ -479,6 +547,48 @@ private slots:
         m_session.messages->verifyDone();
         QCOMPARE(exams, shown);
         QCOMPARE(printable, canPrint);
+    }
+
+    // "Per ChargeSlip" shows the slip of the row chosen now: moving to
+    // another row with the keys, or reloading the page, leaves no earlier
+    // row's slip behind.
+    void labViewerFollowsTheCurrentRow()
+    {
+        lab(QStringLiteral("A1"), QStringLiteral("L-1"), QStringLiteral("CS-1"), QStringLiteral("LB01"), QStringLiteral("POTASSIUM"),
+            QStringLiteral("BLOOD CHEMISTRY"), QStringLiteral("4.1"), QString(), at(2024, 3, 2, 8));
+        lab(QStringLiteral("A1"), QStringLiteral("L-2"), QStringLiteral("CS-2"), QStringLiteral("LB02"), QStringLiteral("HEMOGLOBIN"),
+            QStringLiteral("HEMATOLOGY"), QStringLiteral("120"), QString(), at(2024, 3, 3, 9));
+        frmFinal& chart = openChart(QStringLiteral("A1"));
+        chart.Results->tabSSTab2->setCurrentIndex(3);
+        FlexGrid* g = chart.Results->mshflexLab;
+        QCOMPARE(g->Rows(), 3);
+        clickCell(g, 1, 1);
+        const QString clicked = g->TextMatrix(1, 6);
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->Row(), 2);
+        const QString current = g->TextMatrix(2, 6);
+        QVERIFY(current != clicked);
+        QString shown;
+        auto expectViewer = [&] {
+            m_session.messages->expectModal(QStringLiteral("frmLabResultViewer"), [&](QDialog* dlg) {
+                shown = dlg->findChild<QLabel*>(QStringLiteral("lblInfo_5"))->text();
+                return int(QDialog::Rejected);
+            });
+        };
+        expectViewer();
+        press(chart.window(), QStringLiteral("cmdLabView_1"));
+        m_session.messages->verifyDone();
+        QCOMPARE(shown, current);
+
+        press(chart.window(), QStringLiteral("cmdExitResultL_1"));
+        QVERIFY(!chart.Results->cmdLabView[1]->isEnabled());
+        g->setRow(2);
+        press(chart.window(), QStringLiteral("cmdTabular"));
+        press(chart.window(), QStringLiteral("cmdTabular"));
+        expectViewer();
+        press(chart.window(), QStringLiteral("cmdLabView_1"));
+        m_session.messages->verifyDone();
+        QCOMPARE(shown, current);
     }
 };
 

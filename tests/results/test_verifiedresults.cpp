@@ -2,7 +2,8 @@
 // section that has results waiting, laboratory results printed through the
 // viewer in the client's mode, radiology results printed straight to the
 // printer as the radiology result report, each printed request marked so
-// that it leaves the lists and, once nothing waits, the alert.
+// that it leaves the lists and, once nothing waits, the alert. A result
+// that was not printed stays listed.
 #include "chart/chart_fixture.h"
 #include "mainwindow/mainwindow_fixture.h"
 #include "platform/reports/report.h"
@@ -18,7 +19,11 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -56,26 +61,23 @@ struct Handed {
     QString status;
 };
 
-void expectViewer(MessageScript& ms, QList<Handed>& handed)
-{
-    ms.expectModal(QStringLiteral("frmLabResultViewer"), [&handed](QDialog*) {
-        frmAutoPrint& f = form<frmAutoPrint>();
-        auto* v = f.findChild<LabResultViewer*>(QStringLiteral("clslabViewer"));
-        Handed h;
-        if (v)
-            h = {v->RequestNum, v->IDNumber, v->CSNumber, v->UserID, v->AutoPrint, v->ViewMode, f.lblStatus->text()};
-        handed << h;
-        return int(QDialog::Rejected);
-    });
-}
-
 // Direct prints on a workstation without a printer become PDF files; the
 // tests leave none behind.
 void removePrintedFiles()
 {
     QDir dir(reports::pdfFallbackFolder());
-    for (const QString& f : dir.entryList({QStringLiteral("RadioResult*.pdf")}, QDir::Files))
+    for (const QString& f : dir.entryList({QStringLiteral("RadioResult*.pdf"), QStringLiteral("LabResult*.pdf")}, QDir::Files))
         dir.remove(f);
+}
+
+// The laboratory's print log: the requests printed, in order.
+QStringList printLog()
+{
+    QStringList out;
+    const RecordSet rs = db().open(QStringLiteral("SELECT RequestNum, IdNum, PrintedBy FROM LABORATORY..TBLABLOGBOOK ORDER BY 1"));
+    for (const auto& row : rs.rows())
+        out << row.at(0).toString() + QLatin1Char(' ') + row.at(1).toString() + QLatin1Char(' ') + row.at(2).toString();
+    return out;
 }
 
 } // namespace
@@ -126,28 +128,19 @@ private slots:
         QVERIFY(!m->cmdCommunication->isHidden());
 
         MessageScript ms;
-        QList<Handed> handed;
+        ms.allowContaining(QStringLiteral("No printer is installed. The report was saved as "));
         ms.expectModal(QStringLiteral("frmAutoPrint"), [](QDialog* dlg) {
               press(dlg, QStringLiteral("cmdAll"));
               return int(QDialog::Rejected);
           }).withTitle(QStringLiteral("Verified Results"));
-        expectViewer(ms, handed);
-        expectViewer(ms, handed);
         ms.expect(QStringLiteral("No results are available for printing."), QStringLiteral("Notification"), vbInformation, vbOK);
         m->cmdCommunication->click();
         ms.verifyDone();
 
-        QCOMPARE(handed.size(), 2);
-        QCOMPARE(handed[0].request, QStringLiteral("L-1"));
-        QCOMPARE(handed[0].admission, QStringLiteral("A1"));
-        QCOMPARE(handed[0].slip, QStringLiteral("CS-1"));
-        QCOMPARE(handed[0].user, QStringLiteral("NURSE01"));
-        QCOMPARE(handed[0].status, QStringLiteral("  Printing :  SANTOS, ANA's CBC result."));
-        QCOMPARE(handed[1].request, QStringLiteral("L-2"));
-        for (const Handed& h : handed) {
-            QVERIFY(h.autoPrint);
-            QCOMPARE(h.viewMode, 1);
-        }
+        // Printed without stopping: no viewer shows, the paper is in the log.
+        for (const auto& call : ms.calls())
+            QVERIFY(call.text != QLatin1String("frmLabResultViewer"));
+        QCOMPARE(printLog(), (QStringList{"L-1 A1 NURSE01", "L-2 A2 NURSE01"}));
         QVERIFY(waiting().isEmpty());
         QVERIFY(!form<frmAutoPrint>().isLoaded());
         QVERIFY(m->cmdCommunication->isHidden());
@@ -156,29 +149,29 @@ private slots:
     }
 
     // One client looks at a tagged laboratory result before printing it;
-    // everywhere else, and in a run of all results, the viewer prints at
-    // once. Either way the request is marked printed.
+    // everywhere else, and in a run of all results, the result is printed at
+    // once. Only a printed result is marked: a viewer closed without
+    // printing leaves the request listed.
     void labViewerMode_data()
     {
         QTest::addColumn<QString>("client");
         QTest::addColumn<QString>("button");
-        QTest::addColumn<bool>("autoPrint");
-        QTest::addColumn<int>("viewMode");
-        QTest::newRow("HOJ tagged") << "HOJ"
-                                    << "cmdPrint" << false << 0;
-        QTest::newRow("HOJ all") << "HOJ"
-                                 << "cmdAll" << true << 1;
-        QTest::newRow("other tagged") << "XQ"
-                                      << "cmdPrint" << true << 1;
-        QTest::newRow("other all") << "XQ"
-                                   << "cmdAll" << true << 1;
+        QTest::addColumn<bool>("viewed");
+        QTest::addColumn<bool>("printInViewer");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("HOJ tagged, printed") << "HOJ" << "cmdPrint" << true << true << true;
+        QTest::newRow("HOJ tagged, closed") << "HOJ" << "cmdPrint" << true << false << false;
+        QTest::newRow("HOJ all") << "HOJ" << "cmdAll" << false << false << true;
+        QTest::newRow("other tagged") << "XQ" << "cmdPrint" << false << false << true;
+        QTest::newRow("other all") << "XQ" << "cmdAll" << false << false << true;
     }
     void labViewerMode()
     {
         QFETCH(QString, client);
         QFETCH(QString, button);
-        QFETCH(bool, autoPrint);
-        QFETCH(int, viewMode);
+        QFETCH(bool, viewed);
+        QFETCH(bool, printInViewer);
+        QFETCH(bool, printed);
         gHospitalCode = client;
         lab(QStringLiteral("A1"), QStringLiteral("L-1"), QStringLiteral("CS-1"), QStringLiteral("CBC"), QStringLiteral("CBC"),
             QStringLiteral("HEMATOLOGY"), QStringLiteral("120"), QString(), at(2024, 3, 2, 8));
@@ -187,6 +180,7 @@ private slots:
         verified(QStringLiteral("XR"), QStringLiteral("X-1"), QStringLiteral("A1"), QStringLiteral("SANTOS, ANA"),
                  QStringLiteral("CHEST PA"), at(2024, 3, 2, 10));
         MessageScript ms;
+        ms.allowContaining(QStringLiteral("No printer is installed. The report was saved as "));
         auto& f = form<frmAutoPrint>();
         f.Load();
         f.window()->show();
@@ -194,17 +188,50 @@ private slots:
         clickCell(f.grdResults, 1, 2);
         QVERIFY(f.cmdPrint->isEnabled());
         QList<Handed> handed;
-        expectViewer(ms, handed);
+        const QString paper = QDir::temp().filePath(QStringLiteral("quillmere-labresult-%1.pdf").arg(QCoreApplication::applicationPid()));
+        QFile::remove(paper);
+        if (viewed) {
+            ms.expectModal(QStringLiteral("frmLabResultViewer"), [&handed, printInViewer](QDialog* dlg) {
+                auto* v = form<frmAutoPrint>().findChild<LabResultViewer*>(QStringLiteral("clslabViewer"));
+                Handed h;
+                if (v)
+                    h = {v->RequestNum, v->IDNumber, v->CSNumber, v->UserID, v->AutoPrint, v->ViewMode, QString()};
+                handed << h;
+                if (printInViewer)
+                    press(dlg, QStringLiteral("cmdPrint"));
+                return int(QDialog::Rejected);
+            });
+            if (printInViewer)
+                ms.expectModal(QStringLiteral("dlgPrint"), [&paper](QDialog* dlg) {
+                    auto* ask = qobject_cast<QPrintDialog*>(dlg);
+                    ask->printer()->setOutputFormat(QPrinter::PdfFormat);
+                    ask->printer()->setOutputFileName(paper);
+                    return int(QDialog::Accepted);
+                });
+        }
         press(f.window(), button);
         ms.verifyDone();
-        QCOMPARE(handed.size(), 1);
-        QCOMPARE(handed[0].autoPrint, autoPrint);
-        QCOMPARE(handed[0].viewMode, viewMode);
-        QCOMPARE(waiting(), QStringList{QStringLiteral("XR X-1")});
-        // The laboratory tab has nothing left; the X-ray tab is chosen.
+        if (viewed) {
+            QCOMPARE(handed.size(), 1);
+            QCOMPARE(handed[0].autoPrint, false);
+            QCOMPARE(handed[0].viewMode, 0);
+            QCOMPARE(QFileInfo::exists(paper), printInViewer);
+            QFile::remove(paper);
+        } else {
+            for (const auto& call : ms.calls())
+                QVERIFY(call.text != QLatin1String("frmLabResultViewer"));
+        }
+        QCOMPARE(printLog(), printed ? QStringList{QStringLiteral("L-1 A1 NURSE01")} : QStringList());
+        QCOMPARE(waiting(), printed ? QStringList{QStringLiteral("XR X-1")} : (QStringList{"LB L-1", "XR X-1"}));
         QVERIFY(f.isLoaded());
-        QVERIFY(!f.tabViewResults->isTabEnabled(0));
-        QCOMPARE(f.tabViewResults->currentIndex(), 1);
+        if (printed) {
+            // The laboratory tab has nothing left; the X-ray tab is chosen.
+            QVERIFY(!f.tabViewResults->isTabEnabled(0));
+            QCOMPARE(f.tabViewResults->currentIndex(), 1);
+        } else {
+            QVERIFY(f.tabViewResults->isTabEnabled(0));
+            QCOMPARE(rowsOf(f.grdResults, 5, 5), QStringList{QStringLiteral("L-1")});
+        }
         // A run leaves "Print Tagged" as it was; its own print disarms it.
         QCOMPARE(f.cmdPrint->isEnabledTo(f.tabViewResults->widget(0)), button == QLatin1String("cmdAll"));
     }

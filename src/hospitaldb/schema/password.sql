@@ -9,6 +9,7 @@ CREATE TABLE PASSWORD..tbpasswordmain (
     MiddleName VARCHAR(50),
     Initial VARCHAR(10),
     OriginalDepartment VARCHAR(10),
+    Station VARCHAR(10),
     DoctorID VARCHAR(20),
     Position VARCHAR(50),
     PasswordHash VARCHAR(255),

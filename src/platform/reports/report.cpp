@@ -56,6 +56,18 @@ QString pdfFallbackFolder()
     return docs + QStringLiteral("/Quillmere");
 }
 
+QString newPdfFallbackFile(const QString& stem)
+{
+    const QString folder = pdfFallbackFolder();
+    if (!QDir().mkpath(folder))
+        throw ReportError(QStringLiteral("No printer is installed, and the folder %1 cannot be made.").arg(QDir::toNativeSeparators(folder)));
+    const QString stamped = stem + QLatin1Char('_') + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString file = folder + QLatin1Char('/') + stamped + QStringLiteral(".pdf");
+    for (int n = 2; QFileInfo::exists(file); ++n)
+        file = folder + QLatin1Char('/') + stamped + QStringLiteral("-%1.pdf").arg(n);
+    return file;
+}
+
 // --- fonts and lines --------------------------------------------------------------
 
 QFont lineFont(const Line& l)

@@ -50,6 +50,10 @@ QString templatePath(const QString& nameOrPath);
 
 // Where reports go as PDF when no printer is installed.
 QString pdfFallbackFolder();
+// A new file in pdfFallbackFolder() for a document named `stem`, stamped with
+// the time ("stem_20240302-101500.pdf", "-2" and on when taken); the folder
+// is made when missing. Throws ReportError when it cannot be.
+QString newPdfFallbackFile(const QString& stem);
 
 struct Template; // parsed template (internal)
 struct Document; // laid-out result (internal)
