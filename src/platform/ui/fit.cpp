@@ -4,7 +4,34 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QStylePainter>
+
+namespace {
+
+// The width of a text box whose text area is `text` wide.
+int boxWidthFor(QLineEdit* box, int text)
+{
+    const QFontMetrics fm = box->fontMetrics();
+    const QMargins m = box->textMargins();
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    // QLineEdit keeps two pixels either side of its text.
+    const QSize size(text + m.left() + m.right() + 4, fm.height());
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, size, box).width();
+}
+
+// The part of a button its caption is drawn in.
+QRect captionRect(const QPushButton* b, const QRect& rect)
+{
+    const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+                       + b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    return rect.adjusted(margin, 2, -margin, -2);
+}
+
+} // namespace
 
 void fitToChars(QLineEdit* box, int chars)
 {
@@ -13,12 +40,32 @@ void fitToChars(QLineEdit* box, int chars)
     const QFontMetrics fm = box->fontMetrics();
     // The widest of digits and capitals: boxes hold either.
     const int perChar = qMax(fm.horizontalAdvance(QLatin1Char('0')), fm.horizontalAdvance(QLatin1Char('M')));
-    const QMargins m = box->textMargins();
-    QStyleOptionFrame opt;
-    opt.initFrom(box);
-    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
-    const QSize text(perChar * qMax(chars, 1) + m.left() + m.right() + 4, fm.height());
-    box->setFixedWidth(box->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, text, box).width());
+    box->setFixedWidth(boxWidthFor(box, perChar * qMax(chars, 1)));
+}
+
+void fitToText(QLineEdit* box, const QString& sample)
+{
+    if (box)
+        box->setMinimumWidth(boxWidthFor(box, box->fontMetrics().horizontalAdvance(sample)));
+}
+
+int WrappingButton::heightForCaption(int width) const
+{
+    const QRect room = captionRect(this, QRect(0, 0, width, 1000));
+    const QRect need = fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+    return need.height() + 1000 - room.height();
+}
+
+void WrappingButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    style()->drawItemText(&p, captionRect(this, rect()), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                          palette(), isEnabled(), caption, QPalette::ButtonText);
 }
 
 QScrollArea* scrolling(QWidget* page)

@@ -5,13 +5,34 @@
 //     fitToChars(txtTemperature, 4);          // a box for four characters
 //     tabs->addTab(scrolling(page), "Notes"); // a page taller than the screen scrolls
 
+#include <QPushButton>
+
 class QLineEdit;
 class QScrollArea;
+class QString;
 class QWidget;
 
 // Makes a text box as wide as `chars` characters of its font plus its
 // frame, so a three-digit value does not get a box across the window.
 void fitToChars(QLineEdit* box, int chars);
+
+// Makes a text box at least wide enough to show `sample` whole (the longest
+// value it is known to hold: a doctor's name, a date and time), growing
+// with its layout beyond that.
+void fitToText(QLineEdit* box, const QString& sample);
+
+// A push button that breaks a long caption into lines instead of cutting
+// it, for a column of buttons narrower than its longest caption. Give it
+// the height of the lines it needs (captionLines() lines).
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    // The height that shows the caption whole at the button's width.
+    int heightForCaption(int width) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // A frameless scroll area holding `page` (reparented into it). The page
 // keeps its full width and height when the window is large enough, and

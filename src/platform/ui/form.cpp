@@ -1,5 +1,7 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/conventions.h"
+
 #include <QDialog>
 #include <QEvent>
 #include <QMdiArea>
@@ -73,6 +75,29 @@ void fitInto(QWidget* w, const QRect& room)
     w->move(at);
 }
 
+// An inner window opens at its natural size: its layout's size hint, or the
+// size its design gave it when that is larger, inside the work area. One
+// whose content needs more than the work area opens maximized in it rather
+// than smaller than its content; one that fills the work area by design
+// takes all of it.
+void openInWorkArea(QMdiSubWindow* sub, QMdiArea* area, bool fill)
+{
+    const QRect room(QPoint(0, 0), area->viewport()->size());
+    if (room.isEmpty())
+        return;
+    if (fill) {
+        sub->setGeometry(room);
+        return;
+    }
+    const QSize hint = sub->sizeHint().expandedTo(sub->minimumSizeHint());
+    if (hint.width() > room.width() || hint.height() > room.height()) {
+        sub->showMaximized();
+        return;
+    }
+    sub->resize(sub->size().expandedTo(hint).boundedTo(room.size()));
+    fitInto(sub, room);
+}
+
 // "frmSearch" from the compiler's name of the class, namespaces dropped.
 QString className(const char* mangled)
 {
@@ -131,6 +156,7 @@ void Form::Load()
 {
     if (m_window)
         return;
+    installWidgetConventions();
     QWidget* w = createWindow();
     w->setObjectName(objectName());
     w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -161,13 +187,16 @@ void Form::Show(int modal)
         m_window->show();
         m_subWindow->show();
         if (added)
-            fitInto(m_subWindow, QRect(QPoint(0, 0), area->viewport()->size()));
+            openInWorkArea(m_subWindow, area, fillsWorkArea());
         area->setActiveSubWindow(m_subWindow);
     } else {
         const bool wasVisible = m_window->isVisible();
-        if (!wasVisible)
+        if (!wasVisible) {
+            // Never smaller than what its layout needs, as far as the screen goes.
+            m_window->resize(m_window->size().expandedTo(m_window->sizeHint()));
             if (QScreen* screen = m_window->screen())
                 fitInto(m_window, screen->availableGeometry());
+        }
         m_window->show();
         if (wasVisible) // bring an open window to the front
             m_window->raise();
