@@ -116,7 +116,7 @@ void frmFinal::buildControls(QWidget* w)
     // label and the way back. Hidden buttons close up.
     auto* bar = new QWidget(w);
     bar->setObjectName(QStringLiteral("picActionBar"));
-    constexpr int barWidth = 150;
+    constexpr int barWidth = 136;
     bar->setFixedWidth(barWidth);
     m_actionLayout = new QVBoxLayout(bar);
     m_actionLayout->setContentsMargins(4, actionTop, 4, actionTop);

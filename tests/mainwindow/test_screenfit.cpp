@@ -422,7 +422,7 @@ void TestScreenFit::everyWindowFits()
     // Opened at its natural size: not smaller than its layout asks while
     // the room has space for it.
     {
-        const QSize hint = top->sizeHint().expandedTo(top->minimumSizeHint());
+        const QSize hint = naturalSize(window) + (top->sizeHint() - window->sizeHint()).expandedTo(QSize(0, 0));
         const QRect outer = top->isWindow() ? top->frameGeometry() : top->geometry();
         const QSize frame = outer.size() - top->size();
         // A window whose content is larger than the room fills it and

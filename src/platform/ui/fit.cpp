@@ -68,9 +68,48 @@ void WrappingButton::paintEvent(QPaintEvent*)
                           palette(), isEnabled(), caption, QPalette::ButtonText);
 }
 
+namespace {
+
+// A scroll area that asks for the whole of its page: a window laid out
+// around it opens showing all of the page when the screen has room for it,
+// and scrolls only when it does not.
+class PageScrollArea : public QScrollArea {
+public:
+    QSize sizeHint() const override
+    {
+        const QWidget* page = widget();
+        if (!page)
+            return QScrollArea::sizeHint();
+        const int f = 2 * frameWidth();
+        return page->sizeHint().expandedTo(page->minimumSizeHint()) + QSize(f, f);
+    }
+};
+
+} // namespace
+
+QSize naturalSize(const QWidget* window)
+{
+    QSize extra(0, 0);
+    const auto areas = window->findChildren<QScrollArea*>();
+    for (const QScrollArea* area : areas) {
+        const QWidget* page = area->widget();
+        if (!page || !area->widgetResizable() || !area->isVisibleTo(window))
+            continue;
+        bool nested = false;
+        for (const QWidget* p = area->parentWidget(); p && p != window && !nested; p = p->parentWidget())
+            nested = qobject_cast<const QScrollArea*>(p) != nullptr;
+        if (nested)
+            continue;
+        const int f = 2 * area->frameWidth();
+        const QSize whole = page->sizeHint().expandedTo(page->minimumSizeHint()) + QSize(f, f);
+        extra = extra.expandedTo(whole - area->sizeHint());
+    }
+    return window->sizeHint().expandedTo(window->minimumSizeHint()) + extra;
+}
+
 QScrollArea* scrolling(QWidget* page)
 {
-    auto* area = new QScrollArea;
+    auto* area = new PageScrollArea;
     area->setObjectName(page->objectName().isEmpty() ? QStringLiteral("scrollArea")
                                                       : page->objectName() + QStringLiteral("Scroll"));
     area->setFrameShape(QFrame::NoFrame);

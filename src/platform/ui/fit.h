@@ -6,6 +6,7 @@
 //     tabs->addTab(scrolling(page), "Notes"); // a page taller than the screen scrolls
 
 #include <QPushButton>
+#include <QSize>
 
 class QLineEdit;
 class QScrollArea;
@@ -33,6 +34,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// What a window needs to show all it holds: its layout's size hint, with
+// every scroll area in it counted at the size of its whole page (a plain
+// scroll area asks for a small default size, which would open the window
+// with its page cut and scrolling while the screen has room for all of it).
+QSize naturalSize(const QWidget* window);
 
 // A frameless scroll area holding `page` (reparented into it). The page
 // keeps its full width and height when the window is large enough, and

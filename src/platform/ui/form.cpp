@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include "platform/ui/conventions.h"
+#include "platform/ui/fit.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -89,8 +90,12 @@ void openInWorkArea(QMdiSubWindow* sub, QMdiArea* area, bool fill)
         sub->setGeometry(room);
         return;
     }
-    const QSize hint = sub->sizeHint().expandedTo(sub->minimumSizeHint());
+    const QSize frame = sub->sizeHint() - sub->widget()->sizeHint();
+    const QSize hint = (naturalSize(sub->widget()) + frame).expandedTo(sub->minimumSizeHint());
     if (hint.width() > room.width() || hint.height() > room.height()) {
+        // Restored later (another window maximized in its place), it keeps
+        // to the work area.
+        sub->setGeometry(room);
         sub->showMaximized();
         return;
     }
@@ -193,7 +198,7 @@ void Form::Show(int modal)
         const bool wasVisible = m_window->isVisible();
         if (!wasVisible) {
             // Never smaller than what its layout needs, as far as the screen goes.
-            m_window->resize(m_window->size().expandedTo(m_window->sizeHint()));
+            m_window->resize(m_window->size().expandedTo(naturalSize(m_window)));
             if (QScreen* screen = m_window->screen())
                 fitInto(m_window, screen->availableGeometry());
         }
@@ -247,13 +252,20 @@ void Form::destroyWindow()
     const auto timers = m_window->findChildren<QTimer*>();
     for (QTimer* t : timers)
         t->stop();
+    // Hiding ends a modal ShowModal. It moves the focus out of the window,
+    // and what handles the focus leaving (a cell editor committing its
+    // text) still finds the controls; an unload asked for meanwhile is
+    // the one under way.
+    const bool wasUnloading = m_unloading;
+    m_unloading = true;
+    top->hide();
+    m_unloading = wasUnloading;
     for (detail::ControlSlot* c : std::as_const(m_controls))
         c->reset();
     m_window = nullptr;
     m_subWindow = nullptr;
-    // Hiding ends a modal ShowModal; the deletion waits for the event loop
-    // because the caller may be one of the window's own handlers.
-    top->hide();
+    // The deletion waits for the event loop because the caller may be one of
+    // the window's own handlers.
     top->deleteLater();
 }
 
