@@ -117,7 +117,8 @@ QString labelBefore(QLayout* layout, int index, QLayoutItem* item)
 
 void parkAtStart(QLineEdit* box)
 {
-    if (box->hasFocus() || box->text().isEmpty())
+    // A masked box (a date typed digit by digit) keeps its own cursor.
+    if (box->hasFocus() || box->text().isEmpty() || !box->inputMask().isEmpty())
         return;
     box->setCursorPosition(0);
     box->setProperty(kParked, true);
