@@ -52,6 +52,8 @@ void frmFinal::buildControls(QWidget* w)
     w->setWindowTitle(QStringLiteral("Clinical Procedures"));
     w->resize(1100, 720);
     auto* outer = new QHBoxLayout(w);
+    // Close margins: the header's boxes need the width.
+    outer->setContentsMargins(4, 4, 4, 4);
     auto* body = new QVBoxLayout;
     outer->addLayout(body, 1);
 
@@ -114,7 +116,8 @@ void frmFinal::buildControls(QWidget* w)
     // label and the way back. Hidden buttons close up.
     auto* bar = new QWidget(w);
     bar->setObjectName(QStringLiteral("picActionBar"));
-    bar->setFixedWidth(220);
+    constexpr int barWidth = 136;
+    bar->setFixedWidth(barWidth);
     m_actionLayout = new QVBoxLayout(bar);
     m_actionLayout->setContentsMargins(4, actionTop, 4, actionTop);
     m_actionLayout->setSpacing(2);
@@ -128,10 +131,12 @@ void frmFinal::buildControls(QWidget* w)
                              "CASH &Assessment Entry", "Reprint Lab Request Form", "Clinical Assessment",
                              "Notification for Hemodialysis", "Cytology/Surgical Patho Exam",
                              "Discharge Instructions and Medications Sheet/Home Care Plan"};
+    const int barText = barWidth - 8;
     for (int i = 0; i < 13; ++i) {
-        auto* b = new QPushButton(QString::fromLatin1(actions[i]), bar);
+        // A caption longer than the bar is wide goes on two lines.
+        auto* b = new WrappingButton(QString::fromLatin1(actions[i]), bar);
         b->setObjectName(QStringLiteral("cmdNextPatient_%1").arg(i));
-        fitBar(b, actionStep - 2);
+        fitBar(b, qMax(actionStep - 2, b->heightForCaption(barText)));
         m_actionLayout->addWidget(b);
         m_actionBar[i] = b;
         connect(b, &QPushButton::clicked, this, [this, i] { cmdNextPatient_Click(i); });

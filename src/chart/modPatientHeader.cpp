@@ -10,6 +10,8 @@
 #include "shared/modAdmissionLookups.h"
 #include "shared/modClinicalLookups.h"
 
+#include "platform/ui/fit.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +86,13 @@ PatientHeader::PatientHeader(QWidget* parent)
     txtDiagnosis = box(this, g, "txtDiagnosis", "Adm. Diagnosis", 4, 0, 2);
     txtPxAccount = box(this, g, "txtPxAccount", "Patient Account", 4, 2);
     txtAdiet = box(this, g, "txtAdiet", "Diet", 4, 3);
+    // Wide enough for the longest names and dates the boxes hold.
+    for (QLineEdit* doctor : {txtDoctor1, txtDoctor2, txtDoctor3})
+        fitToText(doctor, QStringLiteral("MONTEMAYOR, NORMA AGUILAR"));
+    for (QLineEdit* date : {txtDateAdmitted, txtDateDischarged})
+        fitToText(date, QStringLiteral("12/30/2026 12:00:00 AM"));
+    fitToText(txtAdmType, QStringLiteral("NON-PHIC"));
+    g->setHorizontalSpacing(4);
     lblPhilhealth0 = new QLabel(QStringLiteral("PHIC TYPE "), this);
     lblPhilhealth0->setObjectName(QStringLiteral("lblPhilhealth_0"));
     lblPhilhealth1 = new QLabel(QStringLiteral(" "), this);

@@ -193,9 +193,11 @@ void frmSearch::buildControls(QWidget* w)
     p->addWidget(lblLegend1);
     p->addStretch();
     left->addWidget(Picture1, 1);
-    Frame1->setFixedWidth(3855 / 15);
-    Frame2->setFixedWidth(3855 / 15);
-    Picture1->setFixedWidth(3855 / 15);
+    // The panel's design width, or more where its buttons need it.
+    const int panel = qMax(3855 / 15, qMax(Picture1->sizeHint().width(), Frame2->sizeHint().width()));
+    Frame1->setFixedWidth(panel);
+    Frame2->setFixedWidth(panel);
+    Picture1->setFixedWidth(panel);
 
     MSHFlexList = addControl<FlexGrid>(w, "MSHFlexList");
     MSHFlexList->setContextMenuPolicy(Qt::CustomContextMenu);

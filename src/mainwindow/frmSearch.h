@@ -88,6 +88,9 @@ protected:
     void Form_Resize() override;
     void Form_Unload(bool& cancel) override;
     bool isMdiChild() const override { return true; }
+    // The list fills the work area: the search panel on the left, the grid
+    // taking the rest.
+    bool fillsWorkArea() const override { return true; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -33,6 +33,8 @@ void frmSplash::buildControls(QWidget* window)
     auto* over = new QVBoxLayout(picture);
     over->addWidget(lblTitle);
     picture->setMinimumSize(420, 220);
+    // The picture is cut to the window, whatever its own proportions.
+    picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     layout->addWidget(picture);
 
     Timer1 = addControl<QTimer>(window, "Timer1");

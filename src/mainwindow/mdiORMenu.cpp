@@ -45,9 +45,9 @@ namespace {
 
 const QString kMerlin = QStringLiteral("merlin");
 
-// Where the window keeps whether it was maximised: the program's settings
-// file, beside the database key.
-const QString kMaximised = QStringLiteral("MainWindow/Maximized");
+// Where the window keeps its size, place and whether it was maximised: the
+// program's settings file, beside the database key.
+const QString kGeometry = QStringLiteral("MainWindow/Geometry");
 QSettings programSettings()
 {
     return QSettings(QStringLiteral("Quillmere"), QStringLiteral("Quillmere"));
@@ -109,8 +109,11 @@ void mdiORMenu::buildControls(QWidget* window)
 {
     auto* w = static_cast<QMainWindow*>(window);
     w->setWindowTitle(QStringLiteral("Halvora - Operating Room"));
+    // The first start fills the screen; later ones open the window the way
+    // the user left it.
     w->resize(1024, 720);
-    if (programSettings().value(kMaximised, false).toBool())
+    const QByteArray geometry = programSettings().value(kGeometry).toByteArray();
+    if (geometry.isEmpty() || !w->restoreGeometry(geometry))
         w->setWindowState(w->windowState() | Qt::WindowMaximized);
 
     // The work area: the child windows, and beside them the place where the
@@ -124,7 +127,7 @@ void mdiORMenu::buildControls(QWidget* window)
     MDIArea = addControl<QMdiArea>(central, "MDIArea");
     centralRow->addWidget(MDIArea, 1);
     AgentHome = addControl<QWidget>(central, "AgentHome");
-    new QVBoxLayout(AgentHome);
+    (new QVBoxLayout(AgentHome))->setContentsMargins(2, 2, 2, 2);
     AgentHome->hide();
     centralRow->addWidget(AgentHome);
     w->setCentralWidget(central);
@@ -472,7 +475,7 @@ void mdiORMenu::Form_Unload(bool& cancel)
     Q_UNUSED(cancel); // the shut-down asks nothing and cannot be cancelled
     // The next start opens the window the way the user left it.
     if (window() && window()->isVisible())
-        programSettings().setValue(kMaximised, window()->isMaximized());
+        programSettings().setValue(kGeometry, window()->saveGeometry());
     m_start->shutDown();
     if (Forms::mdiArea() == MDIArea.data())
         Forms::setMdiArea(nullptr);

@@ -366,8 +366,10 @@ private slots:
         bar->resize(bar->width(), bar->minimumSizeHint().height());
         bar->layout()->activate();
         QVERIFY(chart.cmdNextPatient(8)->y() > chart.cmdNextPatient(12)->geometry().bottom());
-        QCOMPARE(chart.cmdNextPatient(10)->y(), chart.cmdNextPatient(8)->y() + 28);
-        QCOMPARE(chart.cmdNextPatient(11)->y(), chart.cmdNextPatient(10)->y() + 28);
+        // (a caption too long for the bar takes two lines, and its button
+        // two lines' height; the buttons keep the bar's 2-pixel spacing)
+        QCOMPARE(chart.cmdNextPatient(10)->y(), chart.cmdNextPatient(8)->geometry().bottom() + 1 + 2);
+        QCOMPARE(chart.cmdNextPatient(11)->y(), chart.cmdNextPatient(10)->geometry().bottom() + 1 + 2);
         QVERIFY(chart.lblPendingRequest1->y() > chart.cmdNextPatient(11)->geometry().bottom());
     }
 };

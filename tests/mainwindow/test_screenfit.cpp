@@ -11,6 +11,8 @@
 #include "chart/frmFinal.h"
 #include "components/clsPatientSearch.h"
 #include "hospitaldb/hospitaldb.h"
+#include "platform/ui/fit.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/frmSearcher.h"
 #include "shared/globals.h"
@@ -21,8 +23,10 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -30,15 +34,21 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -164,6 +174,103 @@ QStringList overlappingLabels(QWidget* top)
             const QRect both = a & shownRect(other);
             if (both.width() > 2 && both.height() > 2)
                 out << QStringLiteral("label \"%1\" (%2) lies over %3").arg(label->text(), label->objectName(), describe(other));
+        }
+    }
+    return out;
+}
+
+// What of a box's, a label's, a grid column's or a button's text does not
+// show ("" when all of it does).
+QString cutText(const QWidget* w)
+{
+    auto quote = [](const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); };
+    if (auto* box = qobject_cast<const QLineEdit*>(w)) {
+        if (box->echoMode() != QLineEdit::Normal || box->displayText().isEmpty())
+            return {};
+        QStyleOptionFrame opt;
+        opt.initFrom(box);
+        opt.rect = box->rect();
+        opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+        const QMargins m = box->textMargins();
+        // QLineEdit keeps two pixels either side of its text.
+        const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).width() - m.left()
+                         - m.right() - 4;
+        const int need = box->fontMetrics().horizontalAdvance(box->displayText());
+        if (need > room)
+            return QStringLiteral("shows %1 of the %2 pixels of %3").arg(room).arg(need).arg(quote(box->displayText()));
+        return {};
+    }
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        const QString text = label->text();
+        if (text.trimmed().isEmpty() || label->wordWrap() || Qt::mightBeRichText(text)
+            || label->textFormat() == Qt::RichText || !label->pixmap().isNull())
+            return {};
+        const int room = label->contentsRect().width() - 2 * label->margin() - qMax(0, label->indent());
+        QString plain = text;
+        plain.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        int need = 0;
+        for (const QString& line : plain.split(QLatin1Char('\n')))
+            need = qMax(need, label->fontMetrics().horizontalAdvance(line));
+        if (need > room + 1)
+            return QStringLiteral("shows %1 of the %2 pixels of %3").arg(room).arg(need).arg(quote(plain));
+        return {};
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        if (button->text().trimmed().isEmpty())
+            return {};
+        if (!qobject_cast<const QPushButton*>(w) && !qobject_cast<const QCheckBox*>(w)
+            && !qobject_cast<const QRadioButton*>(w) && !qobject_cast<const QToolButton*>(w))
+            return {};
+        // A push button's caption and its margins (its style's smallest
+        // width for a captioned button is not the caption's need).
+        QString caption = button->text();
+        caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        opt.rect = button->rect();
+        const int margins = button->width() - button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button).width();
+        if (auto* wrapping = dynamic_cast<const WrappingButton*>(w)) {
+            const int need = wrapping->heightForCaption(wrapping->width());
+            if (wrapping->height() + 1 < need)
+                return QStringLiteral("is %1 pixels high for its caption %2 of %3").arg(wrapping->height()).arg(quote(caption)).arg(need);
+            return {};
+        }
+        const int need = qobject_cast<const QPushButton*>(w) ? button->fontMetrics().horizontalAdvance(caption) + margins
+                                                             : button->sizeHint().width();
+        if (button->width() + 1 < need)
+            return QStringLiteral("is %1 pixels wide for its caption %2 of %3").arg(button->width()).arg(quote(button->text())).arg(need);
+        return {};
+    }
+    return {};
+}
+
+// The columns of a grid narrower than their header or their widest cell
+// (up to the width a grid lets a column grow to for its cells).
+QStringList cutColumns(const FlexGrid* grid)
+{
+    QStringList out;
+    const QFontMetrics fm = grid->fontMetrics();
+    // The item delegate's margins either side of a cell's text, and the grid line.
+    const int pad = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    const int rows = qMin(grid->Rows(), 400);
+    for (int c = 0; c < grid->Cols(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const int width = grid->columnWidth(c);
+        const QString header = grid->FixedRows() > 0 ? grid->TextMatrix(0, c) : QString();
+        if (grid->horizontalHeader()->isVisible() && !header.trimmed().isEmpty()
+            && width < grid->horizontalHeader()->sectionSizeHint(c) - 1) {
+            out << QStringLiteral("column %1 \"%2\" is %3 pixels for its header of %4")
+                       .arg(c).arg(header).arg(width).arg(grid->horizontalHeader()->sectionSizeHint(c));
+            continue;
+        }
+        for (int r = grid->FixedRows(); r < rows; ++r) {
+            const QString text = grid->TextMatrix(r, c);
+            const int need = qMin(fm.horizontalAdvance(text), grid->widestFit());
+            if (need > width - pad) {
+                out << QStringLiteral("column %1 \"%2\" cuts \"%3\" (%4 pixels for %5)").arg(c).arg(header, text).arg(width).arg(need + pad);
+                break;
+            }
         }
     }
     return out;
@@ -301,7 +408,8 @@ void TestScreenFit::everyWindowFits()
         room = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
         // Where a window inside the main window stands is the user's to
         // choose (and depends on what opened before); its size is the design's.
-        sub->move(0, 0);
+        if (!sub->isMaximized())
+            sub->move(0, 0);
     }
     // A window that shows itself later (a splash screen) is checked as it
     // will look.
@@ -311,8 +419,48 @@ void TestScreenFit::everyWindowFits()
     }
 
     QStringList failures;
+    // Opened at its natural size: not smaller than its layout asks while
+    // the room has space for it.
+    {
+        const QSize hint = naturalSize(window) + (top->sizeHint() - window->sizeHint()).expandedTo(QSize(0, 0));
+        const QRect outer = top->isWindow() ? top->frameGeometry() : top->geometry();
+        const QSize frame = outer.size() - top->size();
+        // A window whose content is larger than the room fills it and
+        // scrolls; that is the reach check's business below.
+        const QSize space = room.size() - frame;
+        const bool narrow = hint.width() <= space.width() && top->width() + 1 < hint.width();
+        const bool low = hint.height() <= space.height() && top->height() + 1 < hint.height();
+        if (!top->isMaximized() && (narrow || low))
+            failures << QStringLiteral("opens at %1x%2, smaller than its size hint %3x%4 in a room of %5x%6")
+                            .arg(top->width()).arg(top->height()).arg(hint.width()).arg(hint.height())
+                            .arg(room.width()).arg(room.height());
+    }
     auto check = [&] {
         settle();
+        for (QWidget* c : window->findChildren<QWidget*>()) {
+            if (!c->isVisible() || (isPartOfControl(c, window) && !qobject_cast<QAbstractButton*>(c)))
+                continue;
+            if (qobject_cast<QTabBar*>(c->parentWidget()) || qobject_cast<QScrollBar*>(c->parentWidget()))
+                continue;
+            QString why;
+            if (auto* grid = qobject_cast<FlexGrid*>(c)) {
+                const QStringList cols = cutColumns(grid);
+                why = cols.join(QStringLiteral("; "));
+            } else if (qobject_cast<QLineEdit*>(c) && qobject_cast<QAbstractSpinBox*>(c->parentWidget())) {
+                continue;
+            } else {
+                why = cutText(c);
+            }
+            if (!why.isEmpty()) {
+                const QString line = describe(c) + QLatin1Char(' ') + why;
+                if (!failures.contains(line))
+                    failures << line;
+            }
+        }
+        // No toolbar button waits behind the overflow arrow.
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
+            if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbarext_button")); more && more->isVisible())
+                failures << describe(bar) + QStringLiteral(" hides buttons behind its overflow arrow");
         const auto children = window->findChildren<QWidget*>();
         for (QWidget* c : children) {
             if (!c->isVisible() || !isControl(c) || isPartOfControl(c, window))
@@ -347,6 +495,8 @@ void TestScreenFit::everyWindowFits()
     if (!wasLoaded)
         f.Unload();
     settle();
+    for (const QString& line : std::as_const(failures))
+        qInfo("OFFENDER %s: %s", qPrintable(type.name), qPrintable(line));
     QVERIFY2(failures.isEmpty(), qPrintable(type.name + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));
 }
 

@@ -220,10 +220,17 @@ private slots:
             QVERIFY2(!area(merlin).intersects(area(control)), qPrintable(control->objectName()));
             QVERIFY2(!area(balloon.first()).intersects(area(control)), qPrintable(control->objectName()));
         }
-        // Hidden again, the place it stood in goes too.
+        // The balloon going leaves the work area as it was.
+        const QSize workArea = m.MDIArea->size();
         merlin->Stop();
+        QTRY_VERIFY(balloon.first()->isHidden());
+        QCoreApplication::processEvents();
+        QCOMPARE(m.MDIArea->size(), workArea);
+        // Hidden again, it leaves its place as it was: the windows beside it
+        // never change size as it comes and goes.
         merlin->Hide();
-        QTRY_VERIFY(!m.AgentHome->isVisible());
+        QTRY_VERIFY(!merlin->isVisible());
+        QCOMPARE(m.MDIArea->size(), workArea);
     }
 
     void windowMenuSeparatorIsALine()
@@ -240,20 +247,28 @@ private slots:
         QTest::newRow("maximised") << true;
         QTest::newRow("normal") << false;
     }
+    // The first start fills the screen; the next one opens the window as the
+    // user left it: maximised, or at the size and place it had.
     void mainWindowRemembersItWasMaximised()
     {
         QFETCH(bool, maximised);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, fx.tempPath(QStringLiteral("config")));
+        QSettings(QStringLiteral("Quillmere"), QStringLiteral("Quillmere")).clear();
+        const QRect left(40, 60, 900, 600);
         {
             MessageScript boot;
             boot.allowAny();
             mdiORMenu& m = fx.start();
             m.Timer1->stop();
             m.window()->show();
-            if (maximised)
+            QVERIFY(m.window()->isMaximized());
+            if (maximised) {
                 m.window()->showMaximized();
-            else
+            } else {
                 m.window()->showNormal();
+                m.window()->setGeometry(left);
+            }
+            QCoreApplication::processEvents();
             m.Unload();
         }
         Forms::destroyAll();
@@ -262,6 +277,8 @@ private slots:
         mdiORMenu& again = fx.start();
         again.Timer1->stop();
         QCOMPARE(bool(again.window()->windowState() & Qt::WindowMaximized), maximised);
+        if (!maximised)
+            QCOMPARE(again.window()->size(), left.size());
     }
 };
 

@@ -89,7 +89,11 @@ void AgentCharacter::setHome(QWidget* home)
         layout = new QVBoxLayout(home);
     layout->addStretch();
     layout->addWidget(this, 0, Qt::AlignHCenter | Qt::AlignBottom);
-    home->setVisible(visible);
+    // The home is as wide as the balloon will be, so that a balloon coming
+    // and going never moves what stands beside the home.
+    const QMargins m = layout->contentsMargins();
+    home->setFixedWidth(balloonWidth() + m.left() + m.right());
+    home->show();
     setVisible(visible);
 }
 
@@ -158,8 +162,8 @@ void AgentCharacter::runNext()
             if (m_balloon)
                 m_balloon->hide();
             hide();
-            if (m_home)
-                m_home->hide();
+            // The home keeps its place: the windows beside it keep their
+            // room whether the character stands there or not.
             continue;
         case Request::Play: {
             const auto it = m_animations.constFind(r.value.toLower());
@@ -229,12 +233,17 @@ void AgentCharacter::finish()
     runNext();
 }
 
+int AgentCharacter::balloonWidth() const
+{
+    return std::max(m_size.width(), 140);
+}
+
 void AgentCharacter::placeBalloon()
 {
     if (!m_balloon)
         return;
     if (m_home) {
-        m_balloon->setFixedWidth(std::max(width(), 140));
+        m_balloon->setFixedWidth(balloonWidth());
         return; // its layout places it
     }
     const int w = std::min(260, std::max(140, m_balloon->sizeHint().width()));

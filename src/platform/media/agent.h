@@ -80,6 +80,8 @@ private:
     void step();
     void finish();
     void placeBalloon();
+    // The balloon's width when the character stands at home.
+    int balloonWidth() const;
     static QString describe(const Request& r);
 
     QString m_id;

@@ -5,13 +5,41 @@
 //     fitToChars(txtTemperature, 4);          // a box for four characters
 //     tabs->addTab(scrolling(page), "Notes"); // a page taller than the screen scrolls
 
+#include <QPushButton>
+#include <QSize>
+
 class QLineEdit;
 class QScrollArea;
+class QString;
 class QWidget;
 
 // Makes a text box as wide as `chars` characters of its font plus its
 // frame, so a three-digit value does not get a box across the window.
 void fitToChars(QLineEdit* box, int chars);
+
+// Makes a text box at least wide enough to show `sample` whole (the longest
+// value it is known to hold: a doctor's name, a date and time), growing
+// with its layout beyond that.
+void fitToText(QLineEdit* box, const QString& sample);
+
+// A push button that breaks a long caption into lines instead of cutting
+// it, for a column of buttons narrower than its longest caption. Give it
+// the height of the lines it needs (captionLines() lines).
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    // The height that shows the caption whole at the button's width.
+    int heightForCaption(int width) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// What a window needs to show all it holds: its layout's size hint, with
+// every scroll area in it counted at the size of its whole page (a plain
+// scroll area asks for a small default size, which would open the window
+// with its page cut and scrolling while the screen has room for all of it).
+QSize naturalSize(const QWidget* window);
 
 // A frameless scroll area holding `page` (reparented into it). The page
 // keeps its full width and height when the window is large enough, and

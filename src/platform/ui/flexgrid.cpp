@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 #include <array>
 #include <cmath>
@@ -362,6 +363,24 @@ protected:
             option->backgroundBrush = m_grid->palette().button();
     }
 
+    // A cell too narrow for its text shows the whole text as its tool tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QStyleOptionViewItem look = option;
+        initStyleOption(&look, index);
+        const int room = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &look, view).width();
+        if (!text.isEmpty() && look.fontMetrics.horizontalAdvance(text) > room - 4) {
+            QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+            return true;
+        }
+        QToolTip::hideText();
+        return true;
+    }
+
 private:
     FlexGrid* m_grid;
 };
@@ -394,6 +413,13 @@ FlexGrid::FlexGrid(QWidget* parent)
     m_model->setRowCount(1);
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &FlexGrid::onCurrentChanged);
+    // Every fill ends with the columns sized to what they hold.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &FlexGrid::fitLater);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &FlexGrid::fitLater);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, &FlexGrid::fitLater);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &FlexGrid::fitLater);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &FlexGrid::fitLater);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, &FlexGrid::fitLater);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { emit Click(); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { emit DblClick(); });
 }
@@ -774,6 +800,27 @@ struct ColumnFit {
 
 } // namespace
 
+void FlexGrid::fitLater()
+{
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    // Once the fill that changed the cells is over: one fit for a whole fill.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitPending = false;
+            if (m_redraw) // else the end of the fill asks again
+                fitColumns();
+        },
+        Qt::QueuedConnection);
+}
+
+int FlexGrid::widestFit() const
+{
+    return fontMetrics().averageCharWidth() * 60;
+}
+
 void FlexGrid::fitColumns(const QList<int>& keyCols)
 {
     for (int col : keyCols)
@@ -832,6 +879,9 @@ void FlexGrid::fitColumns(const QList<int>& keyCols)
         int content = f.widestText ? qMax(f.widest, (f.widestBold ? bold : plain).exact(*f.widestText)) : 0;
         if (f.icon)
             content += iconWidth;
+        // A long text (a remark, a description) stops at the cap; its cell
+        // shows the whole of it as a tool tip.
+        content = qMin(content, widestFit());
         int width = columnWidth(c);
         // The header's own size hint counts its margins and sort indicator.
         if (m_fixedRows > 0 && !m_model->header.at(c).trimmed().isEmpty())

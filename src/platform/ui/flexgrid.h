@@ -120,12 +120,16 @@ public:
 
     int ColWidth(int col) const;
     void setColWidth(int col, int twips); // 0 hides, -1 restores the default width
-    // Sizes the columns to show what they hold, after a fill: every shown
-    // column becomes at least as wide as its header text and its widest
-    // cell (a wider design width stays); the key columns listed (codes,
+    // Sizes the columns to show what they hold: every shown column becomes
+    // at least as wide as its header text and its widest cell, up to
+    // widestFit() (a wider design width stays; a cell wider than its column
+    // shows its whole text as a tool tip); the key columns listed (codes,
     // transaction numbers, time tags) are hidden, and hidden columns stay
-    // hidden.
+    // hidden. The grid does this by itself once a fill is over (when the
+    // event loop next runs); a window calls it to hide its key columns.
     void fitColumns(const QList<int>& keyCols = {});
+    // The widest a column grows for its cells: sixty average characters.
+    int widestFit() const;
 
     int ColAlignment(int col) const;
     void setColAlignment(int col, int flexAlign);
@@ -184,6 +188,7 @@ private:
     void lookChanged(int row, int col);
     void onCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void mapMouse(const QPoint& pos);
+    void fitLater();
 
     friend class FlexGridDelegate;
     FlexGridModel* m_model;
@@ -203,4 +208,5 @@ private:
     bool m_redraw = true;
     // The column count changed while the redraw was off.
     bool m_columnsChanged = false;
+    bool m_fitPending = false;
 };

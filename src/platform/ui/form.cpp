@@ -1,5 +1,8 @@
 #include "platform/ui/form.h"
 
+#include "platform/ui/conventions.h"
+#include "platform/ui/fit.h"
+
 #include <QDialog>
 #include <QEvent>
 #include <QMdiArea>
@@ -73,6 +76,33 @@ void fitInto(QWidget* w, const QRect& room)
     w->move(at);
 }
 
+// An inner window opens at its natural size: its layout's size hint, or the
+// size its design gave it when that is larger, inside the work area. One
+// whose content needs more than the work area opens maximized in it rather
+// than smaller than its content; one that fills the work area by design
+// takes all of it.
+void openInWorkArea(QMdiSubWindow* sub, QMdiArea* area, bool fill)
+{
+    const QRect room(QPoint(0, 0), area->viewport()->size());
+    if (room.isEmpty())
+        return;
+    if (fill) {
+        sub->setGeometry(room);
+        return;
+    }
+    const QSize frame = sub->sizeHint() - sub->widget()->sizeHint();
+    const QSize hint = (naturalSize(sub->widget()) + frame).expandedTo(sub->minimumSizeHint());
+    if (hint.width() > room.width() || hint.height() > room.height()) {
+        // Restored later (another window maximized in its place), it keeps
+        // to the work area.
+        sub->setGeometry(room);
+        sub->showMaximized();
+        return;
+    }
+    sub->resize(sub->size().expandedTo(hint).boundedTo(room.size()));
+    fitInto(sub, room);
+}
+
 // "frmSearch" from the compiler's name of the class, namespaces dropped.
 QString className(const char* mangled)
 {
@@ -131,6 +161,7 @@ void Form::Load()
 {
     if (m_window)
         return;
+    installWidgetConventions();
     QWidget* w = createWindow();
     w->setObjectName(objectName());
     w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -161,13 +192,16 @@ void Form::Show(int modal)
         m_window->show();
         m_subWindow->show();
         if (added)
-            fitInto(m_subWindow, QRect(QPoint(0, 0), area->viewport()->size()));
+            openInWorkArea(m_subWindow, area, fillsWorkArea());
         area->setActiveSubWindow(m_subWindow);
     } else {
         const bool wasVisible = m_window->isVisible();
-        if (!wasVisible)
+        if (!wasVisible) {
+            // Never smaller than what its layout needs, as far as the screen goes.
+            m_window->resize(m_window->size().expandedTo(naturalSize(m_window)));
             if (QScreen* screen = m_window->screen())
                 fitInto(m_window, screen->availableGeometry());
+        }
         m_window->show();
         if (wasVisible) // bring an open window to the front
             m_window->raise();
@@ -218,13 +252,20 @@ void Form::destroyWindow()
     const auto timers = m_window->findChildren<QTimer*>();
     for (QTimer* t : timers)
         t->stop();
+    // Hiding ends a modal ShowModal. It moves the focus out of the window,
+    // and what handles the focus leaving (a cell editor committing its
+    // text) still finds the controls; an unload asked for meanwhile is
+    // the one under way.
+    const bool wasUnloading = m_unloading;
+    m_unloading = true;
+    top->hide();
+    m_unloading = wasUnloading;
     for (detail::ControlSlot* c : std::as_const(m_controls))
         c->reset();
     m_window = nullptr;
     m_subWindow = nullptr;
-    // Hiding ends a modal ShowModal; the deletion waits for the event loop
-    // because the caller may be one of the window's own handlers.
-    top->hide();
+    // The deletion waits for the event loop because the caller may be one of
+    // the window's own handlers.
     top->deleteLater();
 }
 

@@ -130,6 +130,9 @@ protected:
     virtual void Form_Unload(bool& cancel) { Q_UNUSED(cancel); }
     // True for a window that lives inside the main window's MDI area.
     virtual bool isMdiChild() const { return false; }
+    // True for an inner window that takes the whole work area when it opens
+    // (a list the user works from), whatever its layout's size hint.
+    virtual bool fillsWorkArea() const { return false; }
 
     // During Form_QueryUnload / Form_Unload: true when the user closed the
     // window with its title-bar button, false when the program unloads it.

@@ -1,0 +1,24 @@
+#pragma once
+// What every box of every window does, whichever window built it: kept in
+// one place, so that a window gets it without a line of its own.
+//
+//   - A single-line box filled by the program shows the beginning of its
+//     text, not its tail ("EVELYN BUENAVENTURA", not "RA, EVELYN
+//     BUENAVENTURA" cut at the left). A user who puts the cursor in the box
+//     by any other way than a click or the Tab key finds it at the end.
+//   - An entry box without an accessible name of its own is named after its
+//     own label: the label whose buddy it is, else the label just before it
+//     in its layout (left of it, or above it in a form layout), never the
+//     title of the group it sits in.
+//   - Date and time boxes take typed values ("12/13/2026", "0330P",
+//     "15:30"; see datetyping.h), not only the arrow keys.
+//
+// installWidgetConventions() is called when the first window loads; calling
+// it again does nothing.
+class QWidget;
+class QString;
+
+void installWidgetConventions();
+
+// The label that names `box` (see above), or "" when it has none.
+QString ownLabelText(const QWidget* box);
