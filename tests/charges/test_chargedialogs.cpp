@@ -295,7 +295,9 @@ private slots:
         QCOMPARE(m.window()->findChild<QLabel*>(QStringLiteral("lblHeading"))->text(), QStringLiteral("Additional Amount (Doctors' Meals)"));
         QCOMPARE(m.lblProcedure->text(), QStringLiteral("Procedure: APPENDECTOMY"));
         QCOMPARE(m.txtAmount->text(), QStringLiteral("0"));
-        QCOMPARE(m.txtAmount->cursorPosition(), 1);
+        // The caret stands after the amount: what the user types goes after it.
+        QTest::keyClick(m.txtAmount, Qt::Key_5);
+        QCOMPARE(m.txtAmount->text(), QStringLiteral("05"));
         m.txtAmount->clear();
         QTest::keyClicks(m.txtAmount, QStringLiteral("2a5-0.5"));
         QCOMPARE(m.txtAmount->text(), QStringLiteral("250.5"));
