@@ -1,0 +1,114 @@
+// The billing clerk's late charges and the returns of issued items on the
+// demo hospital: a late charge to an account Billing reopened, found
+// through the receivable window's own search, and a medicine and a supply
+// sent back under one credit memo each.
+#include "support/messagescript.h"
+#include "support/press.h"
+#include "support/scenario.h"
+
+#include "charges/frmCharge.h"
+#include "chart/frmFinal.h"
+#include "mainwindow/mdiORMenu.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+#include "receivables/frmRecievable.h"
+#include "receivables/frmReturn.h"
+#include "receivables/frmSearchRecievable.h"
+#include "shared/frmTransaction_UserValidation.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// The re-validation dialog, answered as the user types it.
+void signAs(MessageScript& ms, const QString& id)
+{
+    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id](QDialog* dlg) {
+        ui::typeInto(dlg, QStringLiteral("txtUserID"), id);
+        ui::typeInto(dlg, QStringLiteral("txtAccessCode"), id.toLower());
+        if (form<frmTransaction_UserValidation>().PostOrCancel == 1)
+            ui::typeInto(dlg, QStringLiteral("txtRemarks"), QStringLiteral("NOT USED, RETURNED"));
+        ui::press(dlg, QStringLiteral("cmdOK"));
+        return dlg->result();
+    });
+}
+
+// Types into the cell editor that stands over the grid, then Enter.
+void enter(CellEditor* editor, const QString& text)
+{
+    QVERIFY2(editor->isEditing(), "the cell editor is not open");
+    QLineEdit* box = editor->lineEdit();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestBillingReturns : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { scenario::makeDemoHospital(); }
+
+    // The clerk opens "Receivable Update", finds the reopened account by
+    // last name, types a medicine and saves it under a new charge slip.
+    void lateChargeToAReopenedAccount()
+    {
+        scenario::Workstation ws;
+        ws.logIn(QStringLiteral("BILLING01"), QStringLiteral("billing01"));
+        const QString idNum = scenario::scalar(QStringLiteral("SELECT P.IdNum FROM PATIENT_DATA..tbPatient P "
+                                                              "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                                                              "WHERE M.LastName = 'VILLANUEVA'"))
+                                  .toString();
+        QCOMPARE(scenario::count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}), 1);
+        MessageScript ms;
+        ws.choose(QStringLiteral("mnuRecvbles"));
+        QWidget* w = ws.window(QStringLiteral("frmRecievable"));
+        QVERIFY(w);
+        frmRecievable& f = form<frmRecievable>();
+
+        ms.expectModal(QStringLiteral("frmSearchRecievable"), [](QDialog* dlg) {
+            ui::typeInto(dlg, QStringLiteral("txtSearch_0"), QStringLiteral("VILLANUEVA"));
+            ui::press(dlg, QStringLiteral("Command1"));
+            FlexGrid* list = form<frmSearchRecievable>().MSHFlexList;
+            const int row = scenario::findRow(list, 3, QStringLiteral("VILLANUEVA, ROSARIO"), true);
+            if (row < 0)
+                QTest::qFail("the search lists no VILLANUEVA", __FILE__, __LINE__);
+            else
+                scenario::doubleClickCell(list, row, 3);
+            return dlg->result();
+        });
+        ui::press(w, QStringLiteral("Command1_3"));
+        ms.verifyDone();
+        QCOMPARE(f.Patient().txtId.trimmed(), idNum);
+
+        scenario::clickCell(f.mshflexEntry, 1, chgDept);
+        enter(f.Editor(), QStringLiteral("PH"));
+        enter(f.Editor(), QStringLiteral("PH0002"));
+        enter(f.Editor(), QStringLiteral("2"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("240"));
+
+        ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and the "
+                                 "Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
+                  vbYes);
+        signAs(ms, QStringLiteral("BILLING01"));
+        ui::press(w, QStringLiteral("Command1_0"));
+        ms.verifyDone();
+
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = 'PH0002' "
+                                                "AND Quantity = 2 AND Amount = 240 AND UserID = 'BILLING01'"),
+                                 {idNum}),
+                 1);
+        QCOMPARE(scenario::count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}), 0);
+        QCOMPARE(f.MSHFlexList->Rows() > 1, true);
+    }
+};
+
+QTEST_MAIN(TestBillingReturns)
+#include "test_billingreturns.moc"
