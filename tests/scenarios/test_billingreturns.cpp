@@ -48,6 +48,50 @@ void enter(CellEditor* editor, const QString& text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+// Returns, from the chart's pharmacy (button 1) or supply (button 2) menu,
+// `quantity` of the issue of `item`, signed by the user and a supervisor.
+void returnIssuedItem(scenario::Workstation& ws, int chartButton, const QString& item, const QString& quantity)
+{
+    MessageScript ms;
+    ms.expectModal(QStringLiteral("frmPharmacyRequest"), [&](QDialog* menu) {
+        ms.expectModal(QStringLiteral("frmReturn"), [&](QDialog* dlg) {
+            frmReturn& r = form<frmReturn>();
+            ms.expectModal(QStringLiteral("frmIssuedMedicines"), [&](QDialog* list) {
+                auto* issued = list->findChild<FlexGrid*>(QStringLiteral("grdIssued"));
+                const int row = scenario::findRow(issued, 1, item);
+                if (row < 0) {
+                    QTest::qFail(qPrintable(QStringLiteral("the issued items show no %1").arg(item)), __FILE__, __LINE__);
+                    return int(QDialog::Rejected);
+                }
+                scenario::clickCell(issued, row, 2);
+                ui::press(list, QStringLiteral("cmdOK"));
+                return list->result();
+            });
+            ui::press(dlg, QStringLiteral("cmdEntry"));
+            enter(r.Editor(), quantity);
+            signAs(ms, QStringLiteral("NURSE01"));
+            ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog* sup) {
+                ui::typeInto(sup, QStringLiteral("txtUserID"), QStringLiteral("SUPER01"));
+                ui::typeInto(sup, QStringLiteral("txtAccessCode"), QStringLiteral("super01"));
+                ui::press(sup, QStringLiteral("cmdOption_0"));
+                return sup->result();
+            });
+            // The credit memo slip is previewed; the user closes it.
+            ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) { return int(QDialog::Accepted); })
+                .withTitle(QStringLiteral("Reprint Credit Memo Slip"));
+            ui::press(dlg, QStringLiteral("cmdPrintSave"));
+            ms.expect(QStringLiteral("Are you sure to leave this window?"), vbYes);
+            ui::press(dlg, QStringLiteral("cmdClose"));
+            return dlg->result();
+        });
+        ui::press(menu, QStringLiteral("cmdRequest_3"));
+        ui::press(menu, QStringLiteral("cmdRequest_2"));
+        return menu->result();
+    });
+    ui::press(ws.activeWindow(), QStringLiteral("cmdNextPatient_%1").arg(chartButton));
+    ms.verifyDone();
+}
+
 } // namespace
 
 class TestBillingReturns : public QObject {
@@ -107,6 +151,48 @@ private slots:
                  1);
         QCOMPARE(scenario::count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}), 0);
         QCOMPARE(f.MSHFlexList->Rows() > 1, true);
+    }
+
+    // Part of what was issued to an admitted patient comes back: the
+    // medicine and the supply each go back under a credit memo of their
+    // own, with the stock on hand and the bill adjusted. Returns are posted
+    // from the chart's pharmacy and supply menus, which need the right to
+    // request: the staff nurse posts them, a supervisor signs.
+    void returnsAMedicineAndASupply()
+    {
+        scenario::Workstation ws;
+        ws.logIn(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
+        const QString idNum = scenario::scalar(QStringLiteral("SELECT P.IdNum FROM PATIENT_DATA..tbPatient P "
+                                                              "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                                                              "WHERE M.LastName = 'SALAZAR' AND M.FirstName = 'BENJAMIN'"))
+                                  .toString();
+        const int memo = scenario::count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter"));
+        const int vials = scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'PH1' "
+                                                         "AND ItemID = 'PH0001'"));
+        {
+            MessageScript ms;
+            ws.openChart(QStringLiteral("SALAZAR, BENJAMIN"));
+            ms.verifyDone();
+        }
+        returnIssuedItem(ws, 1, QStringLiteral("PH0001"), QStringLiteral("2"));
+        returnIssuedItem(ws, 2, QStringLiteral("CS0001"), QStringLiteral("4"));
+
+        const QString medicineMemo = QStringLiteral("CM%1").arg(memo, 6, 10, QLatin1Char('0'));
+        const QString supplyMemo = QStringLiteral("CM%1").arg(memo + 1, 6, 10, QLatin1Char('0'));
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = 'PH0001' "
+                                                "AND Quantity = -2 AND Amount = -700 AND CreditMemoNum = ? AND RevenueID = 'PC'"),
+                                 {idNum, medicineMemo}),
+                 1);
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = 'CS0001' "
+                                                "AND Quantity = -4 AND Amount = -180 AND CreditMemoNum = ? AND RevenueID = 'CC'"),
+                                 {idNum, supplyMemo}),
+                 1);
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE IdNum = ? AND RefNum IN (?, ?)"),
+                                 {idNum, medicineMemo, supplyMemo}),
+                 2);
+        QCOMPARE(scenario::count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter")), memo + 2);
+        QCOMPARE(scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'PH1' AND ItemID = 'PH0001'")),
+                 vials + 2);
     }
 };
 
