@@ -131,6 +131,11 @@ private slots:
         ui::press(w, QStringLiteral("Command1_3"));
         ms.verifyDone();
         QCOMPARE(f.Patient().txtId.trimmed(), idNum);
+        // The ledger and the request status serve the picked patient; the
+        // personal information does not.
+        QVERIFY(!ws.main().menuItem(QStringLiteral("mnuInfo"))->isEnabled());
+        QVERIFY(ws.main().menuItem(QStringLiteral("mnuLedger"))->isEnabled());
+        QVERIFY(ws.main().menuItem(QStringLiteral("mnuRS"))->isEnabled());
 
         scenario::clickCell(f.mshflexEntry, 1, chgDept);
         enter(f.Editor(), QStringLiteral("PH"));
@@ -151,6 +156,13 @@ private slots:
                  1);
         QCOMPARE(scenario::count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}), 0);
         QCOMPARE(f.MSHFlexList->Rows() > 1, true);
+
+        ms.expect(QStringLiteral("Are you sure to leave Receivable Entry?"), vbYes);
+        ui::press(w, QStringLiteral("Command1_2"));
+        ms.verifyDone();
+        QVERIFY(!f.isLoaded());
+        for (const char* item : {"mnuInfo", "mnuLedger", "mnuRS"})
+            QVERIFY2(!ws.main().menuItem(QString::fromLatin1(item))->isEnabled(), item);
     }
 
     // Part of what was issued to an admitted patient comes back: the
