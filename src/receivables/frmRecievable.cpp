@@ -63,10 +63,10 @@ void frmRecievable::buildControls(QWidget* w)
     fraStat->hide();
     cmdOption(2)->hide();
     // The third doctor is the second attending doctor.
-    if (auto* header = qobject_cast<QGridLayout*>(txtDoctor3->parentWidget()->layout())) {
+    for (QGridLayout* header : txtDoctor3->parentWidget()->findChildren<QGridLayout*>()) {
         const int at = header->indexOf(txtDoctor3.data());
         int row = 0, col = 0, rs = 0, cs = 0;
-        if (at >= 0) {
+        if (at >= 0 && col >= 0) {
             header->getItemPosition(at, &row, &col, &rs, &cs);
             if (QLayoutItem* item = header->itemAtPosition(row, col - 1))
                 if (auto* caption = qobject_cast<QLabel*>(item->widget()))

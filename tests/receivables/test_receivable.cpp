@@ -4,6 +4,8 @@
 #include "platform/db/procedures.h"
 #include "receivables_fixture.h"
 #include "platform/ui/msgbox.h"
+
+#include <QLabel>
 #include "shared/globals.h"
 #include "shared/modReports.h"
 
@@ -128,6 +130,11 @@ private slots:
         frmRecievable& f = openOnPatient(ms);
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgLine), QStringLiteral(" 1"));
+        // Both attending doctors are named so.
+        int attending = 0;
+        for (const QLabel* l : f.window()->findChildren<QLabel*>())
+            attending += l->text() == QLatin1String("Attending Dr.:");
+        QCOMPARE(attending, 2);
         f.Show_EntryEditor(chgDept, 1);
         QCOMPARE(f.lblMessage->text(), QStringLiteral("Type the Department Code.(See Department Codes for the list)"));
         putLine(f, 1, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"});
