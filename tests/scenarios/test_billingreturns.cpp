@@ -38,6 +38,16 @@ void signAs(MessageScript& ms, const QString& id)
     });
 }
 
+// The demo admission of a patient, by name.
+QString admissionOf(const QString& last, const QString& first)
+{
+    return scenario::scalar(QStringLiteral("SELECT P.IdNum FROM PATIENT_DATA..tbPatient P "
+                                           "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                                           "WHERE M.LastName = ? AND M.FirstName = ?"),
+                            {last, first})
+        .toString();
+}
+
 // Types into the cell editor that stands over the grid, then Enter.
 void enter(CellEditor* editor, const QString& text)
 {
@@ -106,10 +116,7 @@ private slots:
     {
         scenario::Workstation ws;
         ws.logIn(QStringLiteral("BILLING01"), QStringLiteral("billing01"));
-        const QString idNum = scenario::scalar(QStringLiteral("SELECT P.IdNum FROM PATIENT_DATA..tbPatient P "
-                                                              "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
-                                                              "WHERE M.LastName = 'VILLANUEVA'"))
-                                  .toString();
+        const QString idNum = admissionOf(QStringLiteral("VILLANUEVA"), QStringLiteral("ROSARIO"));
         QCOMPARE(scenario::count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}), 1);
         MessageScript ms;
         ws.choose(QStringLiteral("mnuRecvbles"));
@@ -174,10 +181,7 @@ private slots:
     {
         scenario::Workstation ws;
         ws.logIn(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
-        const QString idNum = scenario::scalar(QStringLiteral("SELECT P.IdNum FROM PATIENT_DATA..tbPatient P "
-                                                              "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
-                                                              "WHERE M.LastName = 'SALAZAR' AND M.FirstName = 'BENJAMIN'"))
-                                  .toString();
+        const QString idNum = admissionOf(QStringLiteral("SALAZAR"), QStringLiteral("BENJAMIN"));
         const int memo = scenario::count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter"));
         const int vials = scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'PH1' "
                                                          "AND ItemID = 'PH0001'"));
