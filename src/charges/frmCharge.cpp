@@ -474,6 +474,17 @@ void frmCharge::Show_EntryEditor(int col, int row)
     openEditor(row, col);
 }
 
+QString frmCharge::entryPrompt(int col) const
+{
+    static const QMap<int, QString> prompts{
+        {chgDept, QStringLiteral("Enter Department Code.")},
+        {chgItem, QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key")},
+        {chgQty, QStringLiteral("Enter quantity to charge.")},
+        {chgPrice, QStringLiteral("Enter unit price.")},
+        {chgAmount, QStringLiteral("Enter total amount to charge.")}};
+    return prompts.value(col);
+}
+
 void frmCharge::openEditor(int row, int col)
 {
     FlexGrid& g = *mshflexEntry;
@@ -485,13 +496,7 @@ void frmCharge::openEditor(int row, int col)
     // A line is filled from the left: department, then item.
     if ((g.TextMatrix(row, chgDept).isEmpty() && col > chgDept) || (g.TextMatrix(row, chgDesc).isEmpty() && col > chgDesc))
         return;
-    static const QMap<int, QString> prompts{
-        {chgDept, QStringLiteral("Enter Department Code.")},
-        {chgItem, QStringLiteral("Enter the Service Code or First letters of Service Name then Press the <Enter> Key")},
-        {chgQty, QStringLiteral("Enter quantity to charge.")},
-        {chgPrice, QStringLiteral("Enter unit price.")},
-        {chgAmount, QStringLiteral("Enter total amount to charge.")}};
-    lblMessage->setText(prompts.value(col));
+    lblMessage->setText(entryPrompt(col));
     QList<int> open{chgDept, chgItem, chgQty};
     if (m_lockedPrice == 0)
         open << chgPrice;

@@ -127,7 +127,7 @@ public:
     bool Check_RowComplete(int row) const;
     void Add_EntryRow(int row);
     bool Check_DepartmentListed(const QString& code) const;
-    void Delete_EntryRow(int row);
+    virtual void Delete_EntryRow(int row);
     bool Check_DuplicateItem(const QString& code) const;
     bool Check_RowHasData(int row) const;
     bool Check_PackageLine(int row) const;
@@ -201,6 +201,8 @@ protected:
     // True (after saying so) when the department has cleared the patient.
     virtual bool clearedForRevocation() const;
     virtual void Print_ChargeSlip(const QString& slip, bool reprint, int listRow);
+    // The hint shown while a column is typed into.
+    virtual QString entryPrompt(int col) const;
     // Posts every complete line under the slip, in one transaction.
     bool postLines(const QString& slip);
     bool revalidate(const QString& question);

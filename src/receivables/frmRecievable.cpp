@@ -1,5 +1,6 @@
 #include "receivables/frmRecievable.h"
 
+#include "assessments/entryhelpers.h"
 #include "charges/modPostCharges.h"
 #include "components/clsPatientSearch.h"
 #include "platform/db/connection.h"
@@ -17,6 +18,7 @@
 #include "shared/modSlipNumbers.h"
 #include "shared/windowlinks.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +62,20 @@ void frmRecievable::buildControls(QWidget* w)
     cmdCDF->hide();
     fraStat->hide();
     cmdOption(2)->hide();
+    // The third doctor is the second attending doctor.
+    for (QGridLayout* header : txtDoctor3->parentWidget()->findChildren<QGridLayout*>()) {
+        const int at = header->indexOf(txtDoctor3.data());
+        int row = 0, col = 0, rs = 0, cs = 0;
+        if (at >= 0 && col >= 0) {
+            header->getItemPosition(at, &row, &col, &rs, &cs);
+            if (QLayoutItem* item = header->itemAtPosition(row, col - 1))
+                if (auto* caption = qobject_cast<QLabel*>(item->widget()))
+                    caption->setText(QStringLiteral("Attending Dr.:"));
+        }
+    }
+    setEntryStep(chgDept, [](frmCharge& f, int row, QString& text) { return static_cast<frmRecievable&>(f).Enter_LateDepartment(row, text); });
+    setEntryStep(chgQty, [](frmCharge& f, int row, QString& text) { return static_cast<frmRecievable&>(f).Enter_LateQuantity(row, text); });
+    setEntryStep(chgPrice, [](frmCharge& f, int row, QString& text) { return static_cast<frmRecievable&>(f).Enter_LateUnitPrice(row, text); });
     lblNote->setText(QStringLiteral("Note  :  To revoke charges, click on the list of charges entered.Use the Arrow Keys to choose "
                                     "and then press the Enter Key or Double Click the Charges.."));
 }
@@ -67,6 +83,9 @@ void frmRecievable::buildControls(QWidget* w)
 void frmRecievable::Form_Load()
 {
     frmCharge::Form_Load();
+    // Late charges carry no doctors' meals.
+    DoctorsMealOn = false;
+    mshflexEntry->setTextMatrix(1, chgLine, QStringLiteral(" 1"));
     gIsSaving = false;
     gRecvHospNum.clear();
     gRecvIdNum.clear();
@@ -253,6 +272,7 @@ void frmRecievable::Command1_Click(int index)
                 // Lines priced for another patient never go to this one.
                 if (gRecvIdNum.trimmed() != Patient().txtId.trimmed()) {
                     Init_EntryGrid();
+                    mshflexEntry->setTextMatrix(1, chgLine, QStringLiteral(" 1"));
                     mshflexPackageItems->clearRows();
                     mshflexPackageItems->setCols(8);
                 }
@@ -398,4 +418,100 @@ void frmRecievable::Print_ChargeSlip(const QString& slip, bool reprint, int list
                  QStringLiteral("(") + gValidatedUserID.trimmed() + QStringLiteral(") ") + gValidatedUserName, gValidatedUserName,
                  QStringLiteral("ORIGINAL COPY")});
     Show_Report(false, QStringLiteral("Print ChargeSlip"), false, false, false);
+}
+
+QString frmRecievable::entryPrompt(int col) const
+{
+    switch (col) {
+    case chgDept:
+        return QStringLiteral("Type the Department Code.(See Department Codes for the list)");
+    case chgItem:
+        return QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key.");
+    case chgQty:
+        return QStringLiteral("Type quantity to charge.");
+    case chgAmount:
+        return QStringLiteral("Type the total amount to charge.");
+    default:
+        // Other columns leave the hint as it stands.
+        return lblMessage->text();
+    }
+}
+
+void frmRecievable::Delete_EntryRow(int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    if (!g.isDataRow(row))
+        return;
+    Editor()->cancel();
+    if (row == 1 || g.Rows() <= 2) {
+        for (int c = chgDept; c < chgColumns; ++c)
+            g.setTextMatrix(row, c, QString());
+    } else {
+        g.RemoveItem(row);
+    }
+    const int last = g.Rows() - 1;
+    g.setRow(last);
+    g.setCol(chgDept);
+    Show_EntryEditor(chgDept, last);
+}
+
+frmCharge::Step frmRecievable::Enter_LateDepartment(int row, QString& text)
+{
+    // An unknown code stays in the cell for the user to correct.
+    if (!Check_DepartmentListed(text)) {
+        mshflexEntry->setTextMatrix(row, chgDept, text);
+        MsgBox(QStringLiteral("Department code does not exist."), vbInformation, kNotification);
+        return Step::Stop;
+    }
+    return Enter_DepartmentCode(row, text);
+}
+
+frmCharge::Step frmRecievable::Enter_LateQuantity(int row, QString& text)
+{
+    FlexGrid& g = *mshflexEntry;
+    if (g.TextMatrix(row, chgDept).trimmed() != QLatin1String("OX") && vb::Val(text) <= 0) {
+        MsgBox(QStringLiteral("Quantity should be greater than Zero."), vbOKOnly);
+        Editor()->cancel();
+        return Step::Leave;
+    }
+    // Late charges ask no stat or holiday question.
+    const bool stat = gIsStat;
+    gIsStat = false;
+    struct Restore {
+        bool value;
+        ~Restore() { gIsStat = value; }
+    } restore{stat};
+    return Enter_Quantity(row, text);
+}
+
+frmCharge::Step frmRecievable::Enter_LateUnitPrice(int row, QString& text)
+{
+    FlexGrid& g = *mshflexEntry;
+    if (g.TextMatrix(row, chgDept).trimmed() == QLatin1String("OX")) {
+        Apply_InstrumentHandlingFee(row);
+        return Step::Continue;
+    }
+    const double typed = vb::Val(QString(text).remove(QLatin1Char(',')));
+    const double quantity = vb::Val(g.TextMatrix(row, chgQty));
+    if (gIsAllowZeroAmountForORProcedures && Is_ORProcedure(g.TextMatrix(row, chgItem).trimmed())) {
+        // The figure typed for an operating-room procedure is the line's total.
+        if (quantity <= 0) {
+            MsgBox(QStringLiteral("Quantity should be greater than Zero."), vbOKOnly);
+            return Step::Stop;
+        }
+        g.setTextMatrix(row, chgAmount, assessments::numText(typed));
+        g.setTextMatrix(row, chgPrice, assessments::numText(typed / quantity));
+    } else {
+        const QString base = g.TextMatrix(row, chgFirstPrice);
+        if (vb::Val(base) > typed) {
+            MsgBox(QStringLiteral("Unit Price should be greater >= ") + base, vbInformation, kNotification);
+            g.setTextMatrix(row, chgPrice, base);
+            text = base;
+            return Step::Stop;
+        }
+        g.setTextMatrix(row, chgPrice, text);
+        g.setTextMatrix(row, chgAmount, assessments::numText(quantity * vb::Val(text)));
+    }
+    Apply_InstrumentHandlingFee(row);
+    return Step::Continue;
 }

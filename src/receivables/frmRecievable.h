@@ -30,6 +30,16 @@ protected:
     bool accountClosed() const override { return Check_ClientRefuses(); }
     bool clearedForRevocation() const override { return false; }
     void Print_ChargeSlip(const QString& slip, bool reprint, int listRow) override;
+    QString entryPrompt(int col) const override;
+
+public:
+    // F3: the current line goes without a question; the other lines keep
+    // their numbers.
+    void Delete_EntryRow(int row) override;
+    // The late-charge rules of the department, quantity and unit-price columns.
+    Step Enter_LateDepartment(int row, QString& text);
+    Step Enter_LateQuantity(int row, QString& text);
+    Step Enter_LateUnitPrice(int row, QString& text);
 
 private:
     bool checkEntries();

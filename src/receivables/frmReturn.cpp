@@ -32,6 +32,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -362,6 +363,18 @@ void frmReturn::cmdEntry_Click()
     m_editor->cancel();
     clsIssuedMedicines& list = issued();
     const QString lineSlip = g.TextMatrix(r, retSlip).trimmed();
+    const QString typed = g.TextMatrix(r, retCode).trimmed();
+    if (!typed.isEmpty()) {
+        if (drugreturns::QuantityIssued(PatientID.trimmed(), typed) == 0) {
+            MsgBox(QStringLiteral("That medicine was not posted to the patient."), vbInformation, kNotification);
+        } else if (!lineSlip.isEmpty() && !g.TextMatrix(r, retIssued).trimmed().isEmpty()) {
+            // The line already stands for an issue of this item: confirming
+            // its code again keeps it and goes on to the quantity.
+            g.setCol(retReturned);
+            m_editor->edit(r, retReturned);
+            return;
+        }
+    }
     QString code;
     if (lineSlip.isEmpty()) {
         list.DrugsORCSR = !isCSRMode;
@@ -370,8 +383,11 @@ void frmReturn::cmdEntry_Click()
     } else {
         code = list.ShowList(PatientID.trimmed(), lineSlip, m_labels[2]);
     }
-    if (code.trimmed().isEmpty())
+    if (code.trimmed().isEmpty()) {
+        // Nothing picked: the code that was not issued goes.
+        g.setTextMatrix(r, retCode, QString());
         return;
+    }
     const QString slip = lineSlip.isEmpty() ? list.Chargeslip : lineSlip;
     const int holder = Find_ItemLine(code, slip);
     if (holder == r)
@@ -518,6 +534,30 @@ bool frmReturn::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
             return entryMoveKey(key);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // A line committed with Enter hands over to the next line's code
+            // (the last line stays where it is).
+            const int row = m_editor->row();
+            if (m_editor->commit()) {
+                flexMSEntry->setRowCol(std::min(row + 1, kLines), retCode);
+                flexMSEntry->setFocus();
+                refreshButtons();
+            }
+            return true;
+        }
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            // A line move takes nothing typed along: the text that was not
+            // committed is dropped and the cell keeps what it held.
+            FlexGrid& g = *flexMSEntry;
+            const int row = std::clamp(m_editor->row() + (key == Qt::Key_Up ? -1 : 1), 1, kLines);
+            const int col = m_editor->col();
+            m_editor->cancel();
+            g.setRow(row);
+            if (!m_editor->edit(row, col))
+                g.setFocus();
+            refreshButtons();
+            return true;
+        }
     }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -1,6 +1,7 @@
 #include "receivables/frmSearchRecievable.h"
 
 #include "components/clsPatientSearch.h"
+#include "mainwindow/mdiORMenu.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
@@ -8,6 +9,7 @@
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +26,20 @@
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
+
+// The main window's patient commands while a receivable patient is picked:
+// the ledger and the request status read it, the personal information
+// does not.
+void setPatientCommands(bool info, bool ledger, bool requestStatus)
+{
+    if (!form<mdiORMenu>().isLoaded())
+        return;
+    const mdiORMenu& m = form<mdiORMenu>();
+    const std::pair<const char*, bool> items[] = {{"mnuInfo", info}, {"mnuLedger", ledger}, {"mnuRS", requestStatus}};
+    for (const auto& [name, on] : items)
+        if (QAction* a = m.menuItem(QString::fromLatin1(name)))
+            a->setEnabled(on);
+}
 
 enum SearchCol { srcBlank = 0, srcHospNum, srcIdNum, srcName, srcAdmDate, srcDcrDate, srcBillDate, srcColumns };
 
@@ -270,6 +286,7 @@ bool frmSearchRecievable::Pick_Patient()
     }
     gRecvHospNum = hospNum;
     gRecvIdNum = idNum;
+    setPatientCommands(false, true, true);
     Hide();
     return true;
 }
@@ -277,6 +294,7 @@ bool frmSearchRecievable::Pick_Patient()
 void frmSearchRecievable::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel);
+    setPatientCommands(false, false, false);
 }
 
 bool frmSearchRecievable::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,10 @@
 #include "components/clsPatientSearch.h"
 #include "platform/db/procedures.h"
 #include "receivables_fixture.h"
+#include "platform/ui/msgbox.h"
+
+#include <QLabel>
+#include "shared/globals.h"
 #include "shared/modReports.h"
 
 using namespace receivablesfixture;
@@ -55,6 +59,104 @@ private slots:
         QVERIFY(f.txtMessage->isVisible());
         f.Unload();
         QCOMPARE(gPatientSearch->Admission().IDNumber, kChartIdNum);
+    }
+
+    // The late-charge rules of the department, quantity and unit-price
+    // columns, each on a line as the item look-up leaves it.
+    void entryRules_data()
+    {
+        QTest::addColumn<QStringList>("line");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("lowerPriceSwitch");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QStringList>("after"); // department, quantity, unit price, amount
+        const QStringList appendectomy{"OR", "OR004", "APPENDECTOMY", "2", "8000", "16000", "", "", "", "8000"};
+        const QStringList cefazolin{"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"};
+        QTest::newRow("OR procedure: the typed figure is the total")
+            << appendectomy << int(chgPrice) << "300" << false << "" << "" << 0 << QStringList{"OR", "2", "150", "300"};
+        QTest::newRow("price below the base, switch off") << cefazolin << int(chgPrice) << "300" << false
+                                                          << "Unit Price should be greater >= 350" << "Notification"
+                                                          << int(vbInformation) << QStringList{"PH", "1", "350", "350"};
+        QTest::newRow("price below the base, switch on") << cefazolin << int(chgPrice) << "300" << true
+                                                         << "Unit Price should be greater >= 350" << "Notification"
+                                                         << int(vbInformation) << QStringList{"PH", "1", "350", "350"};
+        QTest::newRow("price above the base") << cefazolin << int(chgPrice) << "400" << false << "" << "" << 0
+                                              << QStringList{"PH", "1", "400", "400"};
+        QTest::newRow("zero quantity") << cefazolin << int(chgQty) << "0" << false << "Quantity should be greater than Zero."
+                                       << vbAppTitle << int(vbOKOnly) << QStringList{"PH", "1", "350", "350"};
+        QTest::newRow("unknown department kept") << QStringList{} << int(chgDept) << "ZZ" << false << "Department code does not exist."
+                                                 << "Notification" << int(vbInformation) << QStringList{"ZZ", "", "", ""};
+    }
+    void entryRules()
+    {
+        QFETCH(QStringList, line);
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(bool, lowerPriceSwitch);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(int, buttons);
+        QFETCH(QStringList, after);
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        gIsAllowZeroAmountForORProcedures = true;
+        gIsAllowLowerUnitPrice = lowerPriceSwitch;
+        gIsStat = true; // late charges never ask the stat question
+        if (!line.isEmpty())
+            putLine(f, 1, line);
+        if (!message.isEmpty())
+            ms.expect(message, title, buttons, vbOK);
+        QString text = typed;
+        if (col == chgDept)
+            f.Enter_LateDepartment(1, text);
+        else if (col == chgQty)
+            f.Enter_LateQuantity(1, text);
+        else
+            f.Enter_LateUnitPrice(1, text);
+        ms.verifyDone();
+        const FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE((QStringList{g.TextMatrix(1, chgDept), g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount)}),
+                 after);
+    }
+
+    // The window's own hints, row numbers and F3.
+    void gridHintsAndRows()
+    {
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgLine), QStringLiteral(" 1"));
+        // Both attending doctors are named so.
+        int attending = 0;
+        for (const QLabel* l : f.window()->findChildren<QLabel*>())
+            attending += l->text() == QLatin1String("Attending Dr.:");
+        QCOMPARE(attending, 2);
+        f.Show_EntryEditor(chgDept, 1);
+        QCOMPARE(f.lblMessage->text(), QStringLiteral("Type the Department Code.(See Department Codes for the list)"));
+        putLine(f, 1, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"});
+        f.Show_EntryEditor(chgQty, 1);
+        QCOMPARE(f.lblMessage->text(), QStringLiteral("Type quantity to charge."));
+        putLine(f, 2, {"PH", "1001", "CEFAZOLIN", "1", "350", "350"});
+        putLine(f, 3, {"OR", "OR005", "HERNIORRHAPHY", "1", "9000", "9000"});
+        f.mshflexEntry->setTextMatrix(2, chgLine, QStringLiteral(" 2"));
+        f.mshflexEntry->setTextMatrix(3, chgLine, QStringLiteral(" 3"));
+        // F3 removes the line without a question; the others keep their numbers.
+        f.mshflexEntry->setRow(2);
+        const int rows = f.mshflexEntry->Rows();
+        QTest::keyClick(f.window(), Qt::Key_F3);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->Rows(), rows - 1);
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgLine), QStringLiteral(" 3"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgItem), QStringLiteral("OR005"));
+        // On the first line it only empties it.
+        f.mshflexEntry->setRow(1);
+        QTest::keyClick(f.window(), Qt::Key_F3);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QString());
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgLine), QStringLiteral(" 1"));
     }
 
     void searchRefusals_data()

@@ -78,6 +78,54 @@ private slots:
         receivablesfixture::start();
         issue();
     }
+
+    // Enter on a quantity commits it and goes on to the next line's code;
+    // Up and Down move a line and drop what was typed without Enter.
+    void lineMoves()
+    {
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        ms.verifyDone();
+        typeQuantity(f, QStringLiteral("2"));
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QStringLiteral("2"));
+        QCOMPARE(f.flexMSEntry->Row(), 2);
+        QCOMPARE(f.flexMSEntry->Col(), int(retCode));
+        QVERIFY(!f.Editor()->isEditing());
+        for (const int key : {int(Qt::Key_Down), int(Qt::Key_Up)}) {
+            QVERIFY(f.Editor()->edit(1, retReturned));
+            f.txtEntry->selectAll();
+            QTest::keyClicks(f.txtEntry, QStringLiteral("3"));
+            QTest::keyClick(f.txtEntry, Qt::Key(key));
+            QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QStringLiteral("2"));
+            QCOMPARE(f.flexMSEntry->Row(), key == Qt::Key_Down ? 2 : 1);
+            QCOMPARE(f.flexMSEntry->TextMatrix(1, retAmount), QStringLiteral("700.00"));
+        }
+        // The last line keeps the cursor.
+        f.flexMSEntry->setTextMatrix(30, retSlip, QStringLiteral("C0100O"));
+        f.flexMSEntry->setTextMatrix(30, retIssued, QStringLiteral("4"));
+        QVERIFY(f.Editor()->edit(30, retReturned));
+        QTest::keyClicks(f.txtEntry, QStringLiteral("1"));
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        QCOMPARE(f.flexMSEntry->Row(), 30);
+        QCOMPARE(f.flexMSEntry->Col(), int(retCode));
+    }
+
+    // A code that was never issued to the patient is said so, then the
+    // list of issues opens; picking nothing blanks the code.
+    void codeNotIssued()
+    {
+        frmReturn& f = open(false);
+        f.flexMSEntry->setTextMatrix(1, retCode, QStringLiteral("3001"));
+        f.flexMSEntry->setRow(1);
+        f.flexMSEntry->setCol(retCode);
+        MessageScript ms;
+        ms.expect(QStringLiteral("That medicine was not posted to the patient."), QStringLiteral("Notification"), vbInformation, vbOK);
+        ms.expectModal(QStringLiteral("frmIssuedMedicines"), [](QDialog*) { return int(QDialog::Rejected); });
+        QTest::mouseClick(f.cmdEntry, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retCode), QString());
+    }
     void cleanup()
     {
         Forms::destroyAll();

@@ -1,0 +1,216 @@
+// The billing clerk's late charges and the returns of issued items on the
+// demo hospital: a late charge to an account Billing reopened, found
+// through the receivable window's own search, and a medicine and a supply
+// sent back under one credit memo each.
+#include "support/messagescript.h"
+#include "support/press.h"
+#include "support/scenario.h"
+
+#include "charges/frmCharge.h"
+#include "chart/frmFinal.h"
+#include "mainwindow/mdiORMenu.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+#include "receivables/frmRecievable.h"
+#include "receivables/frmReturn.h"
+#include "receivables/frmSearchRecievable.h"
+#include "shared/frmTransaction_UserValidation.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// The re-validation dialog, answered as the user types it.
+void signAs(MessageScript& ms, const QString& id)
+{
+    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id](QDialog* dlg) {
+        ui::typeInto(dlg, QStringLiteral("txtUserID"), id);
+        ui::typeInto(dlg, QStringLiteral("txtAccessCode"), id.toLower());
+        if (form<frmTransaction_UserValidation>().PostOrCancel == 1)
+            ui::typeInto(dlg, QStringLiteral("txtRemarks"), QStringLiteral("NOT USED, RETURNED"));
+        ui::press(dlg, QStringLiteral("cmdOK"));
+        return dlg->result();
+    });
+}
+
+// The demo admission of a patient, by name.
+QString admissionOf(const QString& last, const QString& first)
+{
+    return scenario::scalar(QStringLiteral("SELECT P.IdNum FROM PATIENT_DATA..tbPatient P "
+                                           "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                                           "WHERE M.LastName = ? AND M.FirstName = ?"),
+                            {last, first})
+        .toString();
+}
+
+// Types into the cell editor that stands over the grid, then Enter.
+void enter(CellEditor* editor, const QString& text)
+{
+    QVERIFY2(editor->isEditing(), "the cell editor is not open");
+    QLineEdit* box = editor->lineEdit();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Returns, from the chart's pharmacy (button 1) or supply (button 2) menu,
+// `quantity` of the issue of `item`, signed by the user and a supervisor.
+void returnIssuedItem(scenario::Workstation& ws, int chartButton, const QString& item, const QString& quantity)
+{
+    MessageScript ms;
+    ms.expectModal(QStringLiteral("frmPharmacyRequest"), [&](QDialog* menu) {
+        ms.expectModal(QStringLiteral("frmReturn"), [&](QDialog* dlg) {
+            frmReturn& r = form<frmReturn>();
+            ms.expectModal(QStringLiteral("frmIssuedMedicines"), [&](QDialog* list) {
+                auto* issued = list->findChild<FlexGrid*>(QStringLiteral("grdIssued"));
+                const int row = scenario::findRow(issued, 1, item);
+                if (row < 0) {
+                    QTest::qFail(qPrintable(QStringLiteral("the issued items show no %1").arg(item)), __FILE__, __LINE__);
+                    return int(QDialog::Rejected);
+                }
+                scenario::clickCell(issued, row, 2);
+                ui::press(list, QStringLiteral("cmdOK"));
+                return list->result();
+            });
+            ui::press(dlg, QStringLiteral("cmdEntry"));
+            enter(r.Editor(), quantity);
+            signAs(ms, QStringLiteral("NURSE01"));
+            ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog* sup) {
+                ui::typeInto(sup, QStringLiteral("txtUserID"), QStringLiteral("SUPER01"));
+                ui::typeInto(sup, QStringLiteral("txtAccessCode"), QStringLiteral("super01"));
+                ui::press(sup, QStringLiteral("cmdOption_0"));
+                return sup->result();
+            });
+            // The credit memo slip is previewed; the user closes it.
+            ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) { return int(QDialog::Accepted); })
+                .withTitle(QStringLiteral("Reprint Credit Memo Slip"));
+            ui::press(dlg, QStringLiteral("cmdPrintSave"));
+            ms.expect(QStringLiteral("Are you sure to leave this window?"), vbYes);
+            ui::press(dlg, QStringLiteral("cmdClose"));
+            return dlg->result();
+        });
+        ui::press(menu, QStringLiteral("cmdRequest_3"));
+        ui::press(menu, QStringLiteral("cmdRequest_2"));
+        return menu->result();
+    });
+    ui::press(ws.activeWindow(), QStringLiteral("cmdNextPatient_%1").arg(chartButton));
+    ms.verifyDone();
+}
+
+} // namespace
+
+class TestBillingReturns : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { scenario::makeDemoHospital(); }
+
+    // The clerk opens "Receivable Update", finds the reopened account by
+    // last name, types a medicine and saves it under a new charge slip.
+    void lateChargeToAReopenedAccount()
+    {
+        scenario::Workstation ws;
+        ws.logIn(QStringLiteral("BILLING01"), QStringLiteral("billing01"));
+        const QString idNum = admissionOf(QStringLiteral("VILLANUEVA"), QStringLiteral("ROSARIO"));
+        QCOMPARE(scenario::count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}), 1);
+        MessageScript ms;
+        ws.choose(QStringLiteral("mnuRecvbles"));
+        QWidget* w = ws.window(QStringLiteral("frmRecievable"));
+        QVERIFY(w);
+        frmRecievable& f = form<frmRecievable>();
+
+        ms.expectModal(QStringLiteral("frmSearchRecievable"), [](QDialog* dlg) {
+            ui::typeInto(dlg, QStringLiteral("txtSearch_0"), QStringLiteral("VILLANUEVA"));
+            ui::press(dlg, QStringLiteral("Command1"));
+            FlexGrid* list = form<frmSearchRecievable>().MSHFlexList;
+            const int row = scenario::findRow(list, 3, QStringLiteral("VILLANUEVA, ROSARIO"), true);
+            if (row < 0)
+                QTest::qFail("the search lists no VILLANUEVA", __FILE__, __LINE__);
+            else
+                scenario::doubleClickCell(list, row, 3);
+            return dlg->result();
+        });
+        ui::press(w, QStringLiteral("Command1_3"));
+        ms.verifyDone();
+        QCOMPARE(f.Patient().txtId.trimmed(), idNum);
+        // The ledger and the request status serve the picked patient; the
+        // personal information does not.
+        QVERIFY(!ws.main().menuItem(QStringLiteral("mnuInfo"))->isEnabled());
+        QVERIFY(ws.main().menuItem(QStringLiteral("mnuLedger"))->isEnabled());
+        QVERIFY(ws.main().menuItem(QStringLiteral("mnuRS"))->isEnabled());
+
+        scenario::clickCell(f.mshflexEntry, 1, chgDept);
+        enter(f.Editor(), QStringLiteral("PH"));
+        enter(f.Editor(), QStringLiteral("PH0002"));
+        enter(f.Editor(), QStringLiteral("2"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("240"));
+
+        ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and the "
+                                 "Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
+                  vbYes);
+        signAs(ms, QStringLiteral("BILLING01"));
+        ui::press(w, QStringLiteral("Command1_0"));
+        ms.verifyDone();
+
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = 'PH0002' "
+                                                "AND Quantity = 2 AND Amount = 240 AND UserID = 'BILLING01'"),
+                                 {idNum}),
+                 1);
+        QCOMPARE(scenario::count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}), 0);
+        QCOMPARE(f.MSHFlexList->Rows() > 1, true);
+
+        ms.expect(QStringLiteral("Are you sure to leave Receivable Entry?"), vbYes);
+        ui::press(w, QStringLiteral("Command1_2"));
+        ms.verifyDone();
+        QVERIFY(!f.isLoaded());
+        for (const char* item : {"mnuInfo", "mnuLedger", "mnuRS"})
+            QVERIFY2(!ws.main().menuItem(QString::fromLatin1(item))->isEnabled(), item);
+    }
+
+    // Part of what was issued to an admitted patient comes back: the
+    // medicine and the supply each go back under a credit memo of their
+    // own, with the stock on hand and the bill adjusted. Returns are posted
+    // from the chart's pharmacy and supply menus, which need the right to
+    // request: the staff nurse posts them, a supervisor signs.
+    void returnsAMedicineAndASupply()
+    {
+        scenario::Workstation ws;
+        ws.logIn(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
+        const QString idNum = admissionOf(QStringLiteral("SALAZAR"), QStringLiteral("BENJAMIN"));
+        const int memo = scenario::count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter"));
+        const int vials = scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'PH1' "
+                                                         "AND ItemID = 'PH0001'"));
+        {
+            MessageScript ms;
+            ws.openChart(QStringLiteral("SALAZAR, BENJAMIN"));
+            ms.verifyDone();
+        }
+        returnIssuedItem(ws, 1, QStringLiteral("PH0001"), QStringLiteral("2"));
+        returnIssuedItem(ws, 2, QStringLiteral("CS0001"), QStringLiteral("4"));
+
+        const QString medicineMemo = QStringLiteral("CM%1").arg(memo, 6, 10, QLatin1Char('0'));
+        const QString supplyMemo = QStringLiteral("CM%1").arg(memo + 1, 6, 10, QLatin1Char('0'));
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = 'PH0001' "
+                                                "AND Quantity = -2 AND Amount = -700 AND CreditMemoNum = ? AND RevenueID = 'PC'"),
+                                 {idNum, medicineMemo}),
+                 1);
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = 'CS0001' "
+                                                "AND Quantity = -4 AND Amount = -180 AND CreditMemoNum = ? AND RevenueID = 'CC'"),
+                                 {idNum, supplyMemo}),
+                 1);
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE IdNum = ? AND RefNum IN (?, ?)"),
+                                 {idNum, medicineMemo, supplyMemo}),
+                 2);
+        QCOMPARE(scenario::count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter")), memo + 2);
+        QCOMPARE(scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'PH1' AND ItemID = 'PH0001'")),
+                 vials + 2);
+    }
+};
+
+QTEST_MAIN(TestBillingReturns)
+#include "test_billingreturns.moc"
