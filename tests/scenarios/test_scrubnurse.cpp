@@ -11,6 +11,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "schedule/frmSchedule.h"
+#include "shared/modReports.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -71,6 +74,16 @@ void stepHours(QWidget* top, const QString& name, int hours)
     picker->setCurrentSection(QDateTimeEdit::HourSection);
     for (int i = 0; i < qAbs(hours); ++i)
         QTest::keyClick(picker, hours > 0 ? Qt::Key_Up : Qt::Key_Down);
+}
+
+// The main window on the department's 1366x768 screen, where the whole
+// toolbar shows (the test platform's own screen is smaller).
+void onWorkstationScreen(scenario::Workstation& ws)
+{
+    QWidget* w = ws.main().window();
+    w->showNormal();
+    w->resize(1366, 768);
+    QCoreApplication::processEvents();
 }
 
 int entriesOf(const frmSchedule& board, const QString& patientLastName)
@@ -216,6 +229,109 @@ private slots:
                                                  " WHERE S.PatientName LIKE 'GARCIA%'"))
                      .toString(),
                  QStringLiteral("Patient not cleared by cardiology"));
+    }
+
+    // The operation record. The scrub nurse holds no right to it, so the
+    // staff nurse records the operation at the workstation; each member of
+    // the team signs there with his own ID, the scrub nurse included, and
+    // the surgical memorandum is printed.
+    void recordsTheOperation()
+    {
+        scenario::setSwitch(QStringLiteral("ClinicalOperationWithNoPostCharge"));
+        scenario::setSwitch(QStringLiteral("EnableSurgicalMemoForm"));
+        scenario::setSwitch(QStringLiteral("ORShowSignature"));
+        {
+            scenario::Workstation ws;
+            ws.logIn(QStringLiteral("NURSE02"), QStringLiteral("nurse02"));
+            onWorkstationScreen(ws);
+            ws.pickPatient(kPatient);
+            MessageScript ms;
+            ms.expect(QStringLiteral("Sorry, you don't have access right on Clinical Operation."), kNotification, vbInformation, vbOK);
+            ws.click(QStringLiteral("Operation"));
+            ms.verifyDone();
+        }
+
+        scenario::Workstation ws;
+        ws.logIn(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
+        onWorkstationScreen(ws);
+        ws.pickPatient(kPatient);
+        const int before = scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbOrMasterFile"));
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmPatientIndex"), [&ms](QDialog* index) {
+            [&] {
+                QVERIFY(ui::control<QLineEdit>(index, QStringLiteral("txtPatientName"))->text().startsWith(QStringLiteral("GARCIA")));
+            }();
+            ms.expectModal(QStringLiteral("frmSurgicalMemo"), [&ms](QDialog* memo) {
+                ui::typeInto(memo, QStringLiteral("txtSurgeon_0"), QStringLiteral("D001"));
+                ui::typeInto(memo, QStringLiteral("txtAnesthesiologist"), QStringLiteral("D004"));
+                ui::typeInto(memo, QStringLiteral("txtAnesthesia"), QStringLiteral("SPINAL ANESTHESIA"));
+                ui::typeInto(memo, QStringLiteral("txtCNurse_0"), QStringLiteral("NURSE01"));
+                ui::typeInto(memo, QStringLiteral("txtSNurse_0"), QStringLiteral("NURSE02"));
+                ui::typeInto(memo, QStringLiteral("txtOPerformed"), QStringLiteral("OR004"));
+                auto* room = ui::control<QComboBox>(memo, QStringLiteral("cboORRoom"));
+                room->setCurrentIndex(room->findText(QStringLiteral("OR-1")));
+                // Patient in, anesthesia, cutting, closing, anesthesia done
+                // and patient out, an hour apart.
+                const char* const times[] = {"dtpAnesTime", "dtpCuttingTime", "dtpClosingTime", "dtpAnesDone", "dtpTimeOut"};
+                for (int i = 0; i < 5; ++i)
+                    stepHours(memo, QString::fromLatin1(times[i]), i + 1);
+                ui::control<QTabWidget>(memo, QStringLiteral("SSTab2"))->setCurrentIndex(1);
+                auto* notes = ui::control<QTabWidget>(memo, QStringLiteral("SSTab1"));
+                ui::typeInto(memo, QStringLiteral("txtPhicCode"), QStringLiteral("44950"));
+                notes->setCurrentIndex(0);
+                ui::typeInto(memo, QStringLiteral("txtEntry_0"), QStringLiteral("ACUTE APPENDICITIS"));
+                notes->setCurrentIndex(1);
+                ui::typeInto(memo, QStringLiteral("txtEntry_1"), QStringLiteral("ACUTE APPENDICITIS, SUPPURATIVE"));
+                notes->setCurrentIndex(10);
+                stepHours(memo, QStringLiteral("dtpSpecimenOut"), 1);
+
+                signAs(ms, QStringLiteral("NURSE01"));
+                ms.expect(QStringLiteral("Details of operation saved."), kNotification, vbInformation, vbOK);
+                ui::press(memo, QStringLiteral("cmdOption_0"));
+                ui::control<QTabWidget>(memo, QStringLiteral("SSTab2"))->setCurrentIndex(0);
+
+                // The team signs: surgeon, anesthesiologist, circulating and
+                // scrub nurse, each with his own ID.
+                const std::pair<const char*, const char*> signers[] = {
+                    {"cmdSignature_0", "DOC01"}, {"cmdSignature_3", "DOC02"}, {"cmdSignature_6", "NURSE01"}, {"cmdSignature_8", "NURSE02"}};
+                for (const auto& [button, user] : signers) {
+                    signAs(ms, QString::fromLatin1(user));
+                    ms.expect(QStringLiteral("Successfully Saved!"), kNotification, vbInformation, vbOK);
+                    ui::press(memo, QString::fromLatin1(button));
+                }
+
+                ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog* viewer) {
+                    [&] {
+                        QCOMPARE(viewer->windowTitle(), QStringLiteral("SURGICAL MEMORANDUM"));
+                        const QString text = gReport ? gReport->toText() : QString();
+                        QVERIFY2(text.contains(QStringLiteral("Scrub nurse: NURSE02")), qPrintable(text));
+                        QVERIFY2(text.contains(QStringLiteral("Signed by surgeon: DOC01")), qPrintable(text));
+                    }();
+                    return int(QDialog::Accepted);
+                });
+                ui::press(memo, QStringLiteral("cmdOption_2"));
+
+                ms.expect(QStringLiteral("Are you sure to close this window?"), QStringLiteral("Confirmation"), vbYesNo | vbQuestion, vbYes);
+                ui::press(memo, QStringLiteral("cmdOption_1"));
+                return 0;
+            });
+            ui::press(index, QStringLiteral("cmdNew"));
+            ui::press(index, QStringLiteral("cmdClose"));
+            return 0;
+        });
+        ws.click(QStringLiteral("Operation"));
+        ms.verifyDone();
+
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbOrMasterFile")), before + 1);
+        const QString last = QStringLiteral("SELECT %1 FROM STATION..tbOrMasterFile ORDER BY OperatingNum DESC");
+        QCOMPARE(scenario::scalar(last.arg(QStringLiteral("ProcedureID"))).toString(), QStringLiteral("OR004"));
+        QCOMPARE(scenario::scalar(last.arg(QStringLiteral("SnurseID1"))).toString(), QStringLiteral("NURSE02"));
+        QCOMPARE(scenario::scalar(last.arg(QStringLiteral("SNurseSignID"))).toString(), QStringLiteral("NURSE02"));
+        QCOMPARE(scenario::scalar(last.arg(QStringLiteral("SurgeonSignID"))).toString(), QStringLiteral("DOC01"));
+        QCOMPARE(scenario::scalar(last.arg(QStringLiteral("AnestSignID"))).toString(), QStringLiteral("DOC02"));
+        QCOMPARE(scenario::scalar(last.arg(QStringLiteral("CNurseSignID"))).toString(), QStringLiteral("NURSE01"));
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = 'PRINT SURGICAL MEMORANDUM'")),
+                 1);
     }
 };
 
