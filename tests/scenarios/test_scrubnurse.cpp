@@ -86,6 +86,19 @@ void onWorkstationScreen(scenario::Workstation& ws)
     QCoreApplication::processEvents();
 }
 
+// The confirmed list: clicks the patient's row (-1, and the test fails,
+// when the list does not show it).
+int choosePatientRow(QDialog* list)
+{
+    auto* grid = ui::control<FlexGrid>(list, QStringLiteral("mshflexPending"));
+    const int row = scenario::findRow(grid, 1, QStringLiteral("GARCIA"), true);
+    if (row < 0)
+        QTest::qFail("the confirmed list shows no GARCIA", __FILE__, __LINE__);
+    else
+        scenario::clickCell(grid, row, 1);
+    return row;
+}
+
 int entriesOf(const frmSchedule& board, const QString& patientLastName)
 {
     int n = 0;
@@ -166,13 +179,9 @@ private slots:
 
             // The confirmed list: the operation ends an hour later.
             ms.expectModal(QStringLiteral("frmScheduleRequestStatus"), [&ms](QDialog* list) {
-                auto* grid = ui::control<FlexGrid>(list, QStringLiteral("mshflexPending"));
-                const int row = scenario::findRow(grid, 1, QStringLiteral("GARCIA"), true);
-                if (row < 0) {
-                    QTest::qFail("the confirmed list shows no GARCIA", __FILE__, __LINE__);
+                const int row = choosePatientRow(list);
+                if (row < 0)
                     return 0;
-                }
-                scenario::clickCell(grid, row, 1);
                 ms.expectModal(QStringLiteral("frmEditORSchedule"), [&ms](QDialog* editor) {
                     stepHours(editor, QStringLiteral("dtpTime_1"), 1);
                     signAs(ms, QStringLiteral("NURSE02"));
@@ -194,14 +203,11 @@ private slots:
 
             // ... and is revoked, with the reason.
             ms.expectModal(QStringLiteral("frmScheduleRequestStatus"), [&ms](QDialog* list) {
-                auto* grid = ui::control<FlexGrid>(list, QStringLiteral("mshflexPending"));
-                const int row = scenario::findRow(grid, 1, QStringLiteral("GARCIA"), true);
-                if (row < 0) {
-                    QTest::qFail("the confirmed list shows no GARCIA", __FILE__, __LINE__);
+                const int row = choosePatientRow(list);
+                if (row < 0)
                     return 0;
-                }
-                scenario::clickCell(grid, row, 1);
-                ms.expect(QStringLiteral("Are you sure you want to revoke this confirmed schedule for ") + grid->TextMatrix(row, 1)
+                const QString name = ui::control<FlexGrid>(list, QStringLiteral("mshflexPending"))->TextMatrix(row, 1);
+                ms.expect(QStringLiteral("Are you sure you want to revoke this confirmed schedule for ") + name
                               + QStringLiteral("?"),
                           QStringLiteral("Confirmation"), vbYesNo | vbQuestion, vbYes);
                 signAs(ms, QStringLiteral("NURSE02"), QStringLiteral("Patient not cleared by cardiology"));
