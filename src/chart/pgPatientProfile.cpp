@@ -11,9 +11,11 @@
 #include "shared/modCommon.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -161,10 +163,24 @@ void pgPatientProfile::buildControls()
         connect(chkFH[i], &QCheckBox::toggled, this, [this, i] { chkFH_Click(i); });
     for (int i = 0; i < 18; ++i)
         connect(chkPH[i], &QCheckBox::toggled, this, [this, i] { chkPH_Click(i); });
+    txtLympNodes->installEventFilter(this);
     connect(cmdUpdate, &QPushButton::clicked, this, &pgPatientProfile::cmdUpdate_Click);
     connect(cmdSaveprofile, &QPushButton::clicked, this, &pgPatientProfile::cmdSaveprofile_Click);
     connect(cmdProfileRefresh, &QPushButton::clicked, this, &pgPatientProfile::cmdProfileRefresh_Click);
     connect(cmdViewSummary, &QPushButton::clicked, this, &pgPatientProfile::cmdViewSummary_Click);
+}
+
+bool pgPatientProfile::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtLympNodes && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(txtLympNodes, &tab);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QLineEdit* pgPatientProfile::chartBox(const char* name) const

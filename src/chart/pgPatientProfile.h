@@ -57,6 +57,11 @@ public:
     void cmdProfileRefresh_Click();
     void cmdViewSummary_Click();
 
+protected:
+    // Enter in the lymph-node box moves on to the next box instead of
+    // starting a new line.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
     QLineEdit* chartBox(const char* name) const;

@@ -125,7 +125,10 @@ std::vector<Command> buildTable()
              [](P) { return gSettings->UseNewORMarkUp(); }),
         item("mnuFile", "mnuTagProcedures", "Tag Procedures", 0, &mdiORMenu::mnuTagProcedures_Click),
         item("mnuFile", "mnuUserLogs", "User Logs", 0, &mdiORMenu::mnuUserLogs_Click),
-        item("mnuFile", "mnuUser", "User Settings", 0, &mdiORMenu::mnuUser_Click),
+        // The rights screen grants every right: only a supervisor opens it,
+        // and a nurse without that right is told so, not asked a password.
+        guardedBy(item("mnuFile", "mnuUser", "User Settings", 0, &mdiORMenu::mnuUser_Click), "29",
+                  "Sorry, you don't have supervisory rights."),
 
         menu(bar, "mnuReports", "R&eports"),
         item("mnuReports", "mnuCVORCensus", "CVOR Census Report", Hidden, &mdiORMenu::mnuCVORCensus_Click, cvorTag),
@@ -547,6 +550,19 @@ bool requirePatient(bool chosen)
 
 bool patientChosen() { return !gIdNum.isEmpty(); }
 
+// A component one command needs: one that cannot be created is reported in
+// the words of every creation and the command stops; the program goes on.
+template <class T>
+std::unique_ptr<T> createForCommand(const QString& progId)
+{
+    Component* c = components::create(progId);
+    if (T* t = qobject_cast<T*>(c))
+        return std::unique_ptr<T>(t);
+    delete c;
+    MsgBox(QStringLiteral("Cannot create object ") + progId + QStringLiteral(". Register this DLL."), vbInformation, kNotification);
+    return nullptr;
+}
+
 } // namespace
 
 void mdiORMenu::mnuOpen_Click() { form<frmSearch>().Show(vbModeless); }
@@ -778,6 +794,9 @@ void mdiORMenu::mnuSterilizationConsent_Click()
 void mdiORMenu::mnuCVOR_Click()
 {
     Guarded([this] {
+        // A tag needs the patient it is for: without one nothing is written.
+        if (!requirePatient(patientChosen()))
+            return;
         form<frmTransaction_UserValidation>().Show(vbModal);
         // The patient list's right-click sets the caption to the way the
         // command acts; the command itself never changes it.
@@ -806,10 +825,10 @@ void mdiORMenu::mnuSOA_Click()
         if (!requirePatient(patientChosen()))
             return;
         // Both objects live for this one command.
-        std::unique_ptr<clsOpenConnection> connection(Create_As<clsOpenConnection>(QStringLiteral("prjFaldane.clsOpenConnection")));
+        const auto connection = createForCommand<clsOpenConnection>(QStringLiteral("prjFaldane.clsOpenConnection"));
         if (!connection)
             return;
-        std::unique_ptr<clsSOA> soa(Create_As<clsSOA>(QStringLiteral("prjFaldane.clsSOA")));
+        const auto soa = createForCommand<clsSOA>(QStringLiteral("prjFaldane.clsSOA"));
         if (!soa)
             return;
         if (!gCurrentUser || !connection->EstablishedConnection(gCurrentUser->servername(), gCurrentUser->Database(), gCurrentUser->ServerPassword())) {

@@ -136,19 +136,24 @@ QRadioButton* option(QWidget* parent, const QString& name, const QString& captio
     return r;
 }
 
-void colorCaption(QWidget* w, bool required)
+} // namespace
+
+void ORRecordForm::colorCaption(QWidget* w, bool required)
 {
     if (!w)
         return;
-    w->setStyleSheet(required ? QStringLiteral("QGroupBox::title, QLabel { color: rgb(255,0,0); }")
-                              : QStringLiteral("QGroupBox::title, QLabel { color: black; }"));
-    // Only the widget's own caption turns red; its children keep black.
-    for (QWidget* child : w->findChildren<QWidget*>())
-        if (!child->styleSheet().contains(QLatin1String("rgb(255,0,0)")))
-            child->setStyleSheet(child->inherits("QPushButton") ? child->styleSheet() : QString());
+    // Only the widget's own caption changes: a frame's title, not the
+    // captions of the boxes inside it.
+    const QString colour = required ? QStringLiteral("rgb(255,0,0)") : QStringLiteral("black");
+    w->setStyleSheet(qobject_cast<QGroupBox*>(w) ? QStringLiteral("QGroupBox::title { color: %1; }").arg(colour)
+                                                 : QStringLiteral("QLabel { color: %1; }").arg(colour));
+    w->setProperty("captionRequired", required);
 }
 
-} // namespace
+bool ORRecordForm::CaptionRequired(const QWidget* w)
+{
+    return w && w->property("captionRequired").toBool();
+}
 
 ORRecordForm::ORRecordForm(QString caption) : m_caption(std::move(caption)) {}
 
@@ -419,10 +424,14 @@ void ORRecordForm::buildDetailsTab(QWidget* tab)
             QTimeEdit* time;
             int timeLabel;
         };
-        const Pair pairs[] = {{"Date In:", dtpOp, 10, "Time In:", dtpTimeIn, 1},
+        // The labels keep their numbers whatever they say: one client calls
+        // the cutting pickers the operation's start (10, 1), the closing
+        // ones its end (11, 2), and the anesthesia pickers (9, 3) and the
+        // anesthesia-done ones (12, 8) the anesthesia's start and end.
+        const Pair pairs[] = {{"Date In:", dtpOp, 4, "Time In:", dtpTimeIn, 5},
                               {"Anesthesia Date:", dtpAnesDate, 9, "Anesthesia Time:", dtpAnesTime, 3},
-                              {"Cutting Date:", dtpCutDate, 11, "Cutting Time:", dtpCuttingTime, 4},
-                              {"Closing Date:", dtpCloseDate, 5, "Closing Time:", dtpClosingTime, 2},
+                              {"Cutting Date:", dtpCutDate, 10, "Cutting Time:", dtpCuttingTime, 1},
+                              {"Closing Date:", dtpCloseDate, 11, "Closing Time:", dtpClosingTime, 2},
                               {"Anes. Done Date:", dtpAnesDoneDate, 12, "Anes. Done Time:", dtpAnesDone, 8},
                               {"Date Out :", dtpOut, 6, "Time Out:", dtpTimeOut, 7}};
         int row = 0;
@@ -748,6 +757,12 @@ void ORRecordForm::Form_Load()
 
 void ORRecordForm::opening()
 {
+    // The entries the save requires have red captions, the others black.
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, fraAnesthesiologists, fraScrub, fraCirculating, lblAnesthesia,
+                                                      lblOPerformed, Frame6, Label1(0), Label1(1), Label1(2)})
+        colorCaption(w, true);
+    colorCaption(lblCategory, false);
+    colorCaption(Frame5, false);
     Load_HospitalInfo();
     // Category list.
     cboCategory->clear();
@@ -785,6 +800,9 @@ void ORRecordForm::opening()
         setTabVisible(SSTab1, 3, false);
         setTabVisible(SSTab2, 3, true);
         cmdOption(3)->show();
+        // Nurses, anesthesiologists and the anesthesia type are optional there.
+        for (QWidget* w : std::initializer_list<QWidget*>{fraCirculating, fraAnesthesiologists, fraScrub, lblAnesthesia})
+            colorCaption(w, false);
     }
     if (gSettings->ShowCompleteInc()) {
         lblSponge->hide();
@@ -808,9 +826,9 @@ void ORRecordForm::opening()
 
     Load_Record();
 
-    const bool required = !gSettings->DontRequirePHICCOde();
-    for (int i = 0; i < 3; ++i)
-        Label1(i)->setStyleSheet(required ? QStringLiteral("color: rgb(255,0,0);") : QStringLiteral("color: black;"));
+    if (gSettings->DontRequirePHICCOde())
+        for (int i = 0; i < 3; ++i)
+            colorCaption(Label1(i), false);
     const bool saved = gOperatingNum != QLatin1String("0");
     for (int i : {0, 3, 6, 8, 1})
         cmdSignature(i)->setVisible(saved && gSettings->ShowSignature());
@@ -821,9 +839,10 @@ void ORRecordForm::opening()
     dtpAnesDone->setVisible(anesDone);
     dtpAnesDoneDate->setVisible(anesDone);
     lblOperation(12)->setVisible(anesDone);
-    colorCaption(lblCategory, gSettings->RequireChartCategory());
+    if (gSettings->RequireChartCategory())
+        colorCaption(lblCategory, true);
     if (gSettings->RequireAntibioticGiven())
-        Frame5->setStyleSheet(QStringLiteral("QGroupBox::title { color: rgb(255,0,0); }"));
+        colorCaption(Frame5, true);
     if (gSettings->DontAllowDischargedClinicalOperation())
         cmdOption(0)->setEnabled(!Check_Discharged(gIdNum));
     if (!gSettings->ClientRUVtext().isEmpty() && gSettings->ClientRUVtext() == client) {

@@ -128,9 +128,13 @@ public:
 
     // Whether a signature button shows the signed colour.
     bool isSigned(int Index) const;
+    // Whether a caption is drawn red, the mark of an entry the save requires
+    // (black: optional).
+    static bool CaptionRequired(const QWidget* caption);
 
 protected:
     explicit ORRecordForm(QString caption);
+    static void colorCaption(QWidget* caption, bool required);
     QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;

@@ -3,6 +3,7 @@
 #include "clientrecords/frmChart_XQ.h"
 #include "components/clsCurrentuser.h"
 #include "components/clsPatientSearch.h"
+#include "mainwindow/mdiORMenu.h"
 #include "operationrecord/frmChart.h"
 #include "operationrecord/frmSurgicalMemo.h"
 #include "platform/db/connection.h"
@@ -254,29 +255,28 @@ void frmPatientIndex::grdAdmissionList_RowColChange()
     txttoSMRefnum->setText(g->TextMatrix(row, colRefNum));
 }
 
-void frmPatientIndex::showRecordWindow(bool existing, const QString& procID, const QString& procName, const QString& refNum)
+void frmPatientIndex::showRecordWindow(const QString& procID, const QString& procName, const QString& refNum)
 {
-    ORRecordForm* window = nullptr;
+    // The procedure is written for a new record too (empty), so that nothing
+    // of an operation opened before, perhaps another patient's, is carried
+    // into it and saved.
     if (gHospitalCode == QLatin1String("XQ")) {
         frmChart_XQ& xq = form<frmChart_XQ>();
-        if (existing) {
-            xq.ProcedureID = procID;
-            xq.ProcedureName = procName;
-            xq.RefNum = refNum;
-        }
+        xq.ProcedureID = procID;
+        xq.ProcedureName = procName;
+        xq.RefNum = refNum;
         xq.Show(vbModal);
         xq.Unload();
         return;
     }
+    ORRecordForm* window = nullptr;
     if (gSettings->EnableSurgicalMemoForm())
         window = &form<frmSurgicalMemo>();
     else
         window = &form<frmChart>();
-    if (existing) {
-        window->ProcedureID = procID;
-        window->ProcedureName = procName;
-        window->RefNum = refNum;
-    }
+    window->ProcedureID = procID;
+    window->ProcedureName = procName;
+    window->RefNum = refNum;
     window->Show(vbModal);
     window->Unload();
 }
@@ -286,7 +286,10 @@ void frmPatientIndex::cmdNew_Click()
     gIdNum = txtId->text();
     gHospNum = txtHospNum->text();
     gOperatingNum = QStringLiteral("0");
-    showRecordWindow(false, QString(), QString(), QString());
+    // The surgical memorandum takes its procedure from the hand-over boxes.
+    for (QLineEdit* e : {txttoSMProcID.data(), txttoSMProcName.data(), txttoSMRefnum.data()})
+        e->clear();
+    showRecordWindow(QString(), QString(), QString());
     if (isLoaded())
         cmdRefresh_Click();
 }
@@ -333,7 +336,7 @@ void frmPatientIndex::grdAdmissionList_DblClick()
         txttoSMProcID->setText(g->TextMatrix(row, colProcedureID));
         txttoSMProcName->setText(g->TextMatrix(row, colProcedureName));
         txttoSMRefnum->setText(g->TextMatrix(row, colRefNum));
-        showRecordWindow(true, txttoSMProcID->text(), txttoSMProcName->text(), txttoSMRefnum->text());
+        showRecordWindow(txttoSMProcID->text(), txttoSMProcName->text(), txttoSMRefnum->text());
     } catch (const std::exception& e) {
         Show_Error(e);
         return;
@@ -404,3 +407,13 @@ void Open_OperationsIndex(const QString& hospNum, const QString& idNum)
     index.Show(vbModal);
     index.Unload();
 }
+
+namespace {
+
+// The main window's "Clinical Operation" reaches the index through its
+// neighbours, so that it does not depend on this folder.
+struct OperationsIndexRegistrar {
+    OperationsIndexRegistrar() { mdiORMenu::neighbours().operationsIndex = Open_OperationsIndex; }
+} registerOperationsIndex;
+
+} // namespace

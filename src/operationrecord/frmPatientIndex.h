@@ -52,7 +52,7 @@ protected:
 
 private:
     void clearPatient();
-    void showRecordWindow(bool existing, const QString& procID, const QString& procName, const QString& refNum);
+    void showRecordWindow(const QString& procID, const QString& procName, const QString& refNum);
     Ctl<QLineEdit> m_address0{this}, m_address1{this}, m_address2{this};
 };
 

@@ -494,9 +494,7 @@ void frmCommunicationSchedule::Command2_Click(int Index)
     try {
         auto& staff = form<frmStaff>();
         staff.SearchKey.clear();
-        staff.Load();
-        if (staff.lblSTitle)
-            staff.lblSTitle->setText(gHospitalName);
+        staff.SetHeading(gHospitalName);
         staff.Show(vbModal);
         if (!isLoaded())
             return;

@@ -691,6 +691,8 @@ void frmSchedule::cmdSaveSchedule_Click(int Index)
         switch (Index) {
         case 0:
             form<frmScheduleRequestStatus>().Show(vbModal);
+            // A booking edited or revoked in the list is shown as it now is.
+            Load_DaySchedule(0);
             break;
         case 1: {
             const QDate day = MonthView1->selectedDate();

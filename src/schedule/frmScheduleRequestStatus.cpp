@@ -279,7 +279,9 @@ void frmScheduleRequestStatus::revoke()
         validation.PostOrCancel = 1;
         validation.Show(vbModal);
         if (!gValidatedUserID.isEmpty()) {
-            db().call(QStringLiteral("SCHEDULE..sp_Revoke_Confirmed_ORSchedule"), {room, hospNum, gValidatedUserID, transNum});
+            // The reason the user typed in the dialog stays with the revocation.
+            db().call(QStringLiteral("SCHEDULE..sp_Revoke_Confirmed_ORSchedule"),
+                      {room, hospNum, gValidatedUserID, transNum, gValidationRemarks.trimmed()});
             MsgBox(QStringLiteral("Schedule successfully revoked."), vbExclamation, QStringLiteral("Notification"));
             cmdSearch_Click();
             return;

@@ -205,6 +205,8 @@ void ScheduleBookingPanel::Clear_BookingPanel()
             l->clear();
     for (QLineEdit* e : {txtProcedureCode, txtSurgeonID, txtAnesthesiologistID, txtSurgeonID1, txtSurgeonID2, txtSurgeonID3})
         e->clear();
+    m_scrubNurseCode.clear();
+    m_circulatingNurseCode.clear();
     m_gender.clear();
     m_age.clear();
 }
@@ -319,11 +321,11 @@ void ScheduleBookingPanel::pickNurse(int Index)
     try {
         auto& staff = form<frmStaff>();
         staff.SearchKey.clear();
-        staff.Load();
-        if (staff.lblSTitle)
-            staff.lblSTitle->setText(gHospitalName);
+        staff.SetHeading(gHospitalName);
         staff.Show(vbModal);
+        // The board shows the name; the booking keeps the nurse's code.
         lblRequest[Index == 0 ? 0 : 9]->setText(gStaffName);
+        (Index == 0 ? m_scrubNurseCode : m_circulatingNurseCode) = gStaffName.isEmpty() ? QString() : gStaffCode.trimmed();
     } catch (const std::exception& e) {
         Show_Error(e);
     }
@@ -429,7 +431,9 @@ void ScheduleBookingPanel::save()
                               txtSurgeonID3->text().trimmed(),
                               lblRequest[8]->text(),
                               sex,
-                              m_age};
+                              m_age,
+                              m_scrubNurseCode,
+                              m_circulatingNurseCode};
     QString transNum;
     const bool written = Book_Room(roomId, from, to, QString(), [&](Connection& c) {
         const RecordSet rs = c.call(QStringLiteral("SCHEDULE..SaveORSchedule"), values);

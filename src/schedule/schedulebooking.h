@@ -79,6 +79,8 @@ private:
 
     QString m_idNum;
     QString m_hospNum;
+    QString m_scrubNurseCode;
+    QString m_circulatingNurseCode;
     QString m_gender;
     QString m_age;
     QString m_lastTransNum;

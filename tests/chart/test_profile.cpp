@@ -97,6 +97,23 @@ private slots:
         Forms::destroyAll();
     }
 
+    // Enter in the lymph-node box moves on to the next region; the other
+    // regions take it as a new line.
+    void enterInLymphNodesMovesOn()
+    {
+        openPatient(QStringLiteral("A1"));
+        ui::press(chart.get(), QStringLiteral("cmdUpdate"));
+        chart->show();
+        QApplication::setActiveWindow(chart.get());
+        page->txtLympNodes->setFocus();
+        QTest::keyClicks(page->txtLympNodes, QStringLiteral("NOT PALPABLE"));
+        QTest::keyClick(page->txtLympNodes, Qt::Key_Return);
+        QCOMPARE(page->txtLympNodes->toPlainText(), QStringLiteral("NOT PALPABLE"));
+        QVERIFY(!page->txtLympNodes->hasFocus());
+        QTest::keyClick(page->txtGenitalia, Qt::Key_Return);
+        QCOMPARE(page->txtGenitalia->toPlainText(), QStringLiteral("\n"));
+    }
+
     // One box past a list's limit is unticked again with its message.
     void limits_data()
     {

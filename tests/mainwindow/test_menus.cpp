@@ -18,6 +18,7 @@
 #include "receivables/frmRecievable.h"
 #include "shared/clsSettings.h"
 #include "shared/frmTransaction_UserValidation.h"
+#include "shared/frmUserRights.h"
 #include "support/messagescript.h"
 #include "support/testuser.h"
 
@@ -251,9 +252,6 @@ private slots:
         QTest::newRow("untag out-patient") << "Untag as CVOR/RR Patient" << "0042b" << 1 << 0
                                            << "You have succesfully untagged patient O'BRIEN, ANA M as CVOR/RR patient."
                                            << "UNTAGGED AS CVOR";
-        QTest::newRow("no patient still confirms")
-            << "Tag as CVOR/RR Patient" << "" << 0 << 0
-            << "You have succesfully tagged patient O'BRIEN, ANA M as CVOR/RR patient." << "TAGGED AS CVOR";
     }
     void cvorTag()
     {
@@ -294,6 +292,24 @@ private slots:
         QCOMPARE(log.Fields(QStringLiteral("UserID")).toString(), QStringLiteral("NURSE01"));
         QCOMPARE(log.Fields(QStringLiteral("StationID")).toString(), QStringLiteral("OR"));
         QCOMPARE(menu().menuItem(QStringLiteral("mnuCVOR"))->text(), caption);
+    }
+
+    void cvorTagWithoutPatientIsRefused()
+    {
+        MessageScript ms;
+        ms.allowAny();
+        fx.start();
+        ms.clear();
+        db().execute(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        menu().menuItem(QStringLiteral("mnuCVOR"))->setText(QStringLiteral("Tag as CVOR/RR Patient"));
+        choosePatient(QString());
+
+        // No re-validation, no confirmation of a tag that tagged nobody.
+        MessageScript script;
+        script.expect(kSelect, kNotification, vbInformation, vbOK);
+        menu().mnuCVOR_Click();
+        script.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs")).toInt(), 0);
     }
 
     void cvorTagRefusedRevalidationChangesNothing()
@@ -439,6 +455,19 @@ private slots:
         ms.verifyDone();
     }
 
+    void userSettingsNeedsTheSupervisoryRight()
+    {
+        db().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {gCurrentUser->EmployeeCode()});
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, '|1|25')"),
+                     {gCurrentUser->EmployeeCode()});
+        // Told what she lacks, not asked a password she typed right.
+        MessageScript ms;
+        ms.expect(QStringLiteral("Sorry, you don't have supervisory rights."), kNotification, vbInformation, vbOK);
+        menu().runCommand(QStringLiteral("mnuUser"));
+        ms.verifyDone();
+        QVERIFY(!form<frmUserRights>().isLoaded());
+    }
+
     void claimFormEntry()
     {
         fx.setSwitch(QStringLiteral("ORPrintCF4"));
@@ -477,6 +506,22 @@ private slots:
         QCOMPARE(soaSeen().released, 1);
         QCOMPARE(soaSeen().values, (QStringList{QStringLiteral("A1001"), QStringLiteral("H0042"), gCurrentUser->EmployeeCode(),
                                                 gCurrentUser->EmployeeName()}));
+    }
+
+    void statementOfAccountWithoutItsComponent()
+    {
+        components::replace(QStringLiteral("prjFaldane.clsSOA"), {});
+        bool ended = false;
+        components::setEndProgram([&ended] { ended = true; });
+        choosePatient(QStringLiteral("A1001"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Cannot create object prjFaldane.clsSOA. Register this DLL."), kNotification, vbInformation, vbOK);
+        menu().mnuSOA_Click();
+        ms.verifyDone();
+        components::setEndProgram({});
+        components::restore();
+        // Reported, and the program goes on.
+        QVERIFY(!ended);
     }
 
     void assessmentEntryNeedsRightNine()

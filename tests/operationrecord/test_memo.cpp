@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QtTest>
@@ -133,6 +134,32 @@ private slots:
         index.grdAdmissionList->setRow(1);
         index.grdAdmissionList_DblClick();
         ms.verifyDone();
+    }
+
+    // For one client the date and time captions name the operation's and
+    // the anesthesia's start and end, each beside the picker it stands for.
+    void clientCaptionsStandBesideTheirPickers()
+    {
+        hospital(QStringLiteral("NUBEK"));
+        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        auto* grid = qobject_cast<QGridLayout*>(m.Frame6->layout());
+        QVERIFY(grid);
+        const auto besides = [grid](QWidget* label, QWidget* picker) {
+            int lr, lc, pr, pc, rs, cs;
+            grid->getItemPosition(grid->indexOf(label), &lr, &lc, &rs, &cs);
+            grid->getItemPosition(grid->indexOf(picker), &pr, &pc, &rs, &cs);
+            return lr == pr && pc == lc + 1;
+        };
+        const std::tuple<int, const char*, QWidget*> expected[] = {
+            {10, "Op.Date Start:", m.dtpCutDate},       {1, "Op.Time Start:", m.dtpCuttingTime},
+            {11, "Op.Date End:", m.dtpCloseDate},       {2, "Op.Time End:", m.dtpClosingTime},
+            {9, "Anes.Date Start:", m.dtpAnesDate},     {3, "Anes.Time Start:", m.dtpAnesTime},
+            {12, "Anes.Date End:", m.dtpAnesDoneDate},  {8, "Anes.Time End:", m.dtpAnesDone},
+        };
+        for (const auto& [index, caption, picker] : expected) {
+            QCOMPARE(m.lblOperation(index)->text(), QString::fromLatin1(caption));
+            QVERIFY2(besides(m.lblOperation(index), picker), caption);
+        }
     }
 
     // The memorandum's own columns are written and read back.

@@ -4,10 +4,12 @@
 // resetting a record, the refusals of the save, a failed save that leaves
 // nothing behind, and the relative value scale look-ups.
 #include "caserate/modHBPSCaseRate.h"
+#include "clientrecords/frmChart_XQ.h"
 #include "components/clsRVS.h"
 #include "operationrecord/frmChart.h"
 #include "operationrecord/frmPHICRVS.h"
 #include "operationrecord/frmPatientIndex.h"
+#include "operationrecord/frmSurgicalMemo.h"
 #include "operationrecord/or_fixture.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
@@ -198,6 +200,94 @@ private slots:
         Open_OperationsIndex(kHospNum, kIdNum);
         ms.verifyDone();
         QVERIFY(gIdNum.isEmpty() && gHospNum.isEmpty());
+    }
+
+    // "New Procedure" after an operation was opened: the new record starts
+    // without that operation's procedure and reference, in every record window.
+    void newProcedureAfterAnOpenedOperationStartsEmpty_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("memo");
+        QTest::newRow("standard record") << QString() << false;
+        QTest::newRow("surgical memorandum") << QString() << true;
+        QTest::newRow("client record") << QStringLiteral("XQ") << false;
+    }
+    void newProcedureAfterAnOpenedOperationStartsEmpty()
+    {
+        QFETCH(QString, client);
+        QFETCH(bool, memo);
+        if (!client.isEmpty()) {
+            hospital(client);
+            gHospitalCode = client;
+        }
+        setting(QStringLiteral("ClinicalOperationWithNoPostCharge"));
+        if (memo)
+            setting(QStringLiteral("EnableSurgicalMemoForm"));
+        gSettings->LoadParameters();
+        db().execute(QStringLiteral("INSERT INTO STATION..tbOrMasterFile (HospNum, IDNUM, ProcedureID, RefNum) VALUES (?, ?, 'OR004', 'OR7001')"),
+                     {kHospNum, kIdNum});
+        const auto shownProcedure = [client, memo]() -> QString {
+            if (!client.isEmpty())
+                return form<frmChart_XQ>().txtOPerformed->text();
+            return memo ? form<frmSurgicalMemo>().txtOPerformed->text() : form<frmChart>().txtOPerformed->text();
+        };
+        QStringList shown;
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmPatientIndex"), [](QDialog*) {
+            frmPatientIndex& index = form<frmPatientIndex>();
+            index.grdAdmissionList->setRow(1);
+            emit index.grdAdmissionList->DblClick();
+            index.cmdNew->click();
+            return 0;
+        });
+        ms.expectModal([&](QDialog*) {
+            shown << shownProcedure();
+            return 0;
+        });
+        ms.expectModal([&](QDialog*) {
+            shown << shownProcedure() << gOperatingNum;
+            return 0;
+        });
+        Open_OperationsIndex(kHospNum, kIdNum);
+        ms.verifyDone();
+        QCOMPARE(shown, (QStringList{QStringLiteral("OR004"), QString(), QStringLiteral("0")}));
+    }
+
+    // The captions of what the save requires are red, the optional ones
+    // black; one client makes the nurses and the anesthesia optional.
+    void requiredCaptions_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<bool>("teamRequired");
+        QTest::newRow("standard record") << QString() << false << true;
+        QTest::newRow("surgical memorandum") << QString() << true << true;
+        QTest::newRow("standard record, TAVO") << QStringLiteral("TAVO") << false << false;
+        QTest::newRow("surgical memorandum, TAVO") << QStringLiteral("TAVO") << true << false;
+    }
+    void requiredCaptions()
+    {
+        QFETCH(QString, client);
+        QFETCH(bool, memo);
+        QFETCH(bool, teamRequired);
+        hospital(client);
+        if (memo)
+            setting(QStringLiteral("EnableSurgicalMemoForm"));
+        gSettings->LoadParameters();
+        gHospNum = kHospNum;
+        gIdNum = kIdNum;
+        gOperatingNum = QStringLiteral("0");
+        ORRecordForm& r = memo ? static_cast<ORRecordForm&>(form<frmSurgicalMemo>()) : form<frmChart>();
+        r.Load();
+        for (QWidget* w : std::initializer_list<QWidget*>{r.Frame1, r.lblOPerformed, r.Frame6, r.Label1(0), r.Label1(1), r.Label1(2)})
+            QVERIFY2(ORRecordForm::CaptionRequired(w), qPrintable(w->objectName()));
+        for (QWidget* w : std::initializer_list<QWidget*>{r.fraAnesthesiologists, r.fraScrub, r.fraCirculating, r.lblAnesthesia})
+            QVERIFY2(ORRecordForm::CaptionRequired(w) == teamRequired, qPrintable(w->objectName()));
+        QVERIFY(!ORRecordForm::CaptionRequired(r.lblCategory));
+        QVERIFY(!ORRecordForm::CaptionRequired(r.Frame5));
+        // Only the frame's title is red, not the captions of its boxes.
+        const QLabel* inside = r.Frame1->findChild<QLabel*>();
+        QVERIFY(inside && !ORRecordForm::CaptionRequired(inside));
     }
 
     // A look-up that finds nobody leaves nothing of the previous patient to open.

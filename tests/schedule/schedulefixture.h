@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -111,6 +112,27 @@ inline void pickInCodeSearch(MessageScript& ms, const QString& code)
             if (g->TextMatrix(r, 0) == code)
                 g->setRow(r);
         QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect")), Qt::LeftButton);
+        return 0;
+    });
+}
+
+// The staff picker: its heading must name the hospital; double-clicks the
+// row of `code`.
+inline void pickStaff(MessageScript& ms, const QString& code, const QString& hospitalName)
+{
+    ms.expectModal(QStringLiteral("frmStaff"), [code, hospitalName](QDialog* dlg) {
+        [&] {
+            QCOMPARE(dlg->findChild<QLabel*>(QStringLiteral("lblHead"))->text(), hospitalName);
+            QCOMPARE(dlg->findChild<QLabel*>(QStringLiteral("lblSTitle"))->text(), QStringLiteral("OR Staff "));
+        }();
+        auto* g = dlg->findChild<FlexGrid*>(QStringLiteral("MSHFlexGrid1"));
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, 1).trimmed() == code) {
+                const QPoint at = g->cellRect(r, 2).center();
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+                break;
+            }
         return 0;
     });
 }

@@ -125,6 +125,26 @@ private slots:
         ms.verifyDone();
     }
 
+    // A booking revoked in the confirmed list leaves the board as soon as
+    // the list closes, without another date pick.
+    void boardShowsARevocationAtOnce()
+    {
+        addRoom(1, QStringLiteral("OR 1"));
+        setParameters(8, 30);
+        addOperation(QStringLiteral("T1"), QStringLiteral("1"), QDateTime(today, QTime(8, 0)), 60);
+        frmSchedule& f = openBoard();
+        QCOMPARE(f.Schedule1->entryCount(), 1);
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmScheduleRequestStatus"), [](QDialog* dlg) {
+            db().execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET RecordStatus = 'X' WHERE TransNum = 'T1'"));
+            dlg->reject();
+            return int(QDialog::Rejected);
+        });
+        ui::press(f.window(), QStringLiteral("cmdSaveSchedule_0"));
+        ms.verifyDone();
+        QCOMPARE(f.Schedule1->entryCount(), 0);
+    }
+
     void columnsFitBelowSixRooms_data()
     {
         QTest::addColumn<int>("rooms");

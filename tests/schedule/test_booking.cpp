@@ -129,6 +129,44 @@ private slots:
         QCOMPARE(form<frmSchedule>().Schedule1->entryCount(), 1);
     }
 
+    // Where the department names them, the scrub and circulating nurses are
+    // stored with the booking by staff code, and named in its description.
+    void nursesAreStoredInTheirColumns()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORShowSCNurseinSchedule', '1')"));
+        gSettings->LoadParameters();
+        gHospitalName = QStringLiteral("St. Quillmere's Hospital");
+        db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, OriginalDepartment)"
+                                    " VALUES ('SN01', 'LIM', 'ROSA', '29'), ('CN01', 'TAN', 'LEA', '29')"));
+        ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
+        MessageScript ms;
+        fill(p, ms, QStringLiteral("OR-2"), QTime(10, 0));
+        pickStaff(ms, QStringLiteral("SN01"), gHospitalName);
+        QTest::mouseClick(p->Command2, Qt::LeftButton);
+        pickStaff(ms, QStringLiteral("CN01"), gHospitalName);
+        QTest::mouseClick(p->Command3, Qt::LeftButton);
+        QCOMPARE(p->lblRequest[0]->text(), QStringLiteral("LIM, ROSA "));
+        revalidate(ms);
+        ms.expect(QStringLiteral("Operation successfully scheduled."));
+        QTest::mouseClick(p->cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+        const QString t = p->LastTransNum();
+        QCOMPARE(column(t, QStringLiteral("ScrubNurse")).toString(), QStringLiteral("SN01"));
+        QCOMPARE(column(t, QStringLiteral("CirculatingNurse")).toString(), QStringLiteral("CN01"));
+        QVERIFY(column(t, QStringLiteral("Description")).toString().endsWith(QStringLiteral("\r\nS.Nurse:LIM, ROSA \r\nC.Nurse:TAN, LEA  ")));
+
+        // A nurse left out of the next booking is not carried into it.
+        frmSchedule& f = form<frmSchedule>();
+        f.Show_BookingPanel();
+        fill(p, ms, QStringLiteral("OR-1"), QTime(14, 0));
+        revalidate(ms);
+        ms.expect(QStringLiteral("Operation successfully scheduled."));
+        QTest::mouseClick(p->cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(column(p->LastTransNum(), QStringLiteral("ScrubNurse")).isNull());
+        QVERIFY(column(p->LastTransNum(), QStringLiteral("CirculatingNurse")).isNull());
+    }
+
     // An operation already in the room: the ER question; across midnight
     // and enclosing cases count. No books nothing, Yes books over it.
     void overlap_data()

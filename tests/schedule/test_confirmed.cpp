@@ -274,13 +274,16 @@ private slots:
         QCOMPARE(status(QStringLiteral("T1")), retry ? QStringLiteral("X") : QStringLiteral("C"));
         QCOMPARE(status(QStringLiteral("T2")), QStringLiteral("C"));
         QCOMPARE(listed(f), retry ? QStringList{QStringLiteral("T2")} : (QStringList{QStringLiteral("T1"), QStringLiteral("T2")}));
-        const RecordSet log = db().open(QStringLiteral("SELECT TransNum, RoomId, HospNum, RevokedBy FROM SCHEDULE..tbORScheduleRevocations"));
+        const RecordSet log = db().open(
+            QStringLiteral("SELECT TransNum, RoomId, HospNum, RevokedBy, Reason FROM SCHEDULE..tbORScheduleRevocations"));
         QCOMPARE(log.RecordCount(), retry ? 1 : 0);
         if (retry) {
             QCOMPARE(log.Fields(QStringLiteral("TransNum")).toString(), QStringLiteral("T1"));
             QCOMPARE(log.Fields(QStringLiteral("RoomId")).toString(), QStringLiteral("2"));
             QCOMPARE(log.Fields(QStringLiteral("HospNum")).toString(), QStringLiteral("00012"));
             QCOMPARE(log.Fields(QStringLiteral("RevokedBy")).toString(), QStringLiteral("NURSE01"));
+            // The reason typed in the dialog stays with the revocation.
+            QCOMPARE(log.Fields(QStringLiteral("Reason")).toString(), QStringLiteral("Patient not fit for surgery"));
         }
     }
 

@@ -126,6 +126,26 @@ private slots:
         QVERIFY(!f.cmdPending0->isEnabled());
     }
 
+    // The nurse pickers of the confirmation: the picker's heading names the
+    // hospital, its own caption stays; the nurses are confirmed by code.
+    void confirmWithNurses()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORShowSCNurseinSchedule', '1')"));
+        gSettings->LoadParameters();
+        gHospitalName = QStringLiteral("St. Quillmere's Hospital");
+        db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, OriginalDepartment)"
+                                    " VALUES ('SN01', 'LIM', 'ROSA', '29')"));
+        auto& f = openRequests();
+        clickRow(f, 1);
+        QTest::mouseClick(f.cmdPending0, Qt::LeftButton);
+        f.cboRequestRoom->setCurrentIndex(f.cboRequestRoom->findText(QStringLiteral("OR-2")));
+        MessageScript ms;
+        pickStaff(ms, QStringLiteral("SN01"), gHospitalName);
+        QTest::mouseClick(f.Command20, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(f.lblRequest10->text(), QStringLiteral("LIM, ROSA "));
+    }
+
     // The checks of Save stop with their message and change nothing.
     void confirmRefused_data()
     {

@@ -144,6 +144,7 @@ const User kUsers[] = {
     {"SUPER01", "VILLAREAL", "TERESA", "MANALANG", "29", "OR NURSE SUPERVISOR", ""},
     {"BILLING01", "PADILLA", "RODEL", "ANGELES", "29", "OR BILLING CLERK", ""},
     {"DOC01", "ALVAREZ", "RAMON", "SANTOS", "29", "SURGEON", "D001"},
+    {"DOC02", "DIMAANO", "LORNA", "CASTRO", "29", "ANESTHESIOLOGIST", "D004"},
     {"LAB01", "CRUZ", "ELMER", "BAUTISTA", "12", "MEDICAL TECHNOLOGIST", ""},
 };
 
@@ -212,10 +213,15 @@ void loadDemoHospital(Connection& c)
     }
     for (int i = 0; i < int(sizeof(kDoctors) / sizeof(kDoctors[0])); ++i) {
         const Doctor& d = kDoctors[i];
+        // The doctors who log in are linked to their user.
+        QVariant userId;
+        for (const User& u : kUsers)
+            if (qstrcmp(u.doctorId, d.id) == 0)
+                userId = QString::fromLatin1(u.id);
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName, Specialization, "
                                  "UserID, PhilHealthNum, PHICExpireDate, Status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'A')"),
                   {text(d.id), text(d.last), text(d.first), text(d.middle), text(d.specialization),
-                   i == 0 ? QVariant(QStringLiteral("DOC01")) : QVariant(),
+                   userId,
                    QStringLiteral("1%1-%2-%3").arg(i + 1, 3, 10, QLatin1Char('0')).arg(4000 + 37 * i).arg(i % 10),
                    // Two doctors' accreditation has lapsed.
                    i % 5 == 4 ? today.addDays(-20) : today.addYears(1).addDays(i * 11)});

@@ -6,6 +6,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QByteArray>
 #include <QDateTime>
 
 namespace hospitaldb {
@@ -39,6 +40,14 @@ void loadDemoOperationRecord(Connection& c)
             c.execute(QStringLiteral("INSERT INTO MEDICARE..TBMEDRVS (NODE_KEY, DESCRIPTION, UNIT) VALUES (?, ?, ?)"),
                       {QString::fromLatin1(r.code), QString::fromLatin1(r.scale), QString::fromLatin1(r.unit)});
     }
+
+    // The operating team's electronic signatures, kept under their user IDs.
+    const QByteArray signature = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=");
+    for (const char* user : {"DOC01", "DOC02", "NURSE01", "NURSE02"})
+        c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbDBImage (TableName, FieldName, IDKey, Picture)"
+                                 " VALUES ('tbCoDoctor', 'Signature', ?, ?)"),
+                  {QString::fromLatin1(user), signature});
 
     c.execute(QStringLiteral("INSERT INTO STATION..tbIsCesareanPRC (PrcID) VALUES ('OR006')"));
     c.execute(QStringLiteral("INSERT INTO STATION..tbIsForPostPartum (PrcID) VALUES ('OR006')"));

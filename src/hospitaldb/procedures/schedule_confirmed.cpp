@@ -21,6 +21,13 @@ QString startsWith(const QString& text)
     return t + QLatin1Char('%');
 }
 
+// The revocation's reason; none given is stored as NULL.
+QVariant reason(const QVariantList& a)
+{
+    const QString r = procedures::text(a, 4).trimmed();
+    return r.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(r);
+}
+
 } // namespace
 
 // Kinds "1" last name (the name starts with the text), "2" admission number,
@@ -65,11 +72,13 @@ RecordSet listConfirmedSchedulesOfDay(Connection& c, const QVariantList& a)
 REGISTER_PROCEDURES(schedule_confirmed)
 {
     // Revokes one confirmed booking: @RoomId and @HospNum as the list showed
-    // them, the user the re-validation accepted, the booking's TransNum. A
+    // them, the user the re-validation accepted, the booking's TransNum and,
+    // when given, the reason the user typed. A
     // booking that is no longer confirmed (revoked or changed elsewhere since
     // the list was read) is refused rather than reported as revoked.
     procedures::add(QStringLiteral("SCHEDULE..sp_Revoke_Confirmed_ORSchedule"),
-                    {QStringLiteral("@RoomId"), QStringLiteral("@HospNum"), QStringLiteral("@UserID"), QStringLiteral("@TransNum")},
+                    {QStringLiteral("@RoomId"), QStringLiteral("@HospNum"), QStringLiteral("@UserID"), QStringLiteral("@TransNum"),
+                     QStringLiteral("@Reason")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString transNum = procedures::text(a, 3).trimmed();
                         const QString user = procedures::text(a, 2).trimmed();
@@ -83,9 +92,9 @@ REGISTER_PROCEDURES(schedule_confirmed)
                         if (changed == 0)
                             throw DbError(QStringLiteral("Schedule %1 is no longer a confirmed schedule.").arg(transNum));
                         c.execute(QStringLiteral("INSERT INTO SCHEDULE..tbORScheduleRevocations"
-                                                 " (TransNum, RoomId, HospNum, RevokedBy, RevokedDate, Workstation)"
-                                                 " VALUES (?, ?, ?, ?, GETDATE(), HOST_NAME())"),
-                                  {transNum, procedures::text(a, 0), procedures::text(a, 1), user});
+                                                 " (TransNum, RoomId, HospNum, RevokedBy, RevokedDate, Workstation, Reason)"
+                                                 " VALUES (?, ?, ?, ?, GETDATE(), HOST_NAME(), ?)"),
+                                  {transNum, procedures::text(a, 0), procedures::text(a, 1), user, reason(a)});
                         return RecordSet();
                     });
 }

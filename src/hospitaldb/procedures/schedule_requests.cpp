@@ -117,8 +117,8 @@ REGISTER_PROCEDURES(schedule_requests)
     // 1 room ID, 2 start, 3 start again, 4 length, 5 description, 6 admission,
     // 7 procedure code, 8 user, 9 surgeon, 10 anesthesiologist, 11-13
     // co-surgeon names, 14 procedure description, 15 hospital number; then
-    // 16-18 co-surgeon codes, 19 patient name, 20 sex, 21 age when given.
-    // Answers the new TransNum.
+    // 16-18 co-surgeon codes, 19 patient name, 20 sex, 21 age, 22 scrub and
+    // 23 circulating nurse (staff codes) when given. Answers the new TransNum.
     procedures::add(
         QStringLiteral("SCHEDULE..SaveORSchedule"),
         {QStringLiteral("@RoomID"), QStringLiteral("@StartTime"), QStringLiteral("@ScheduleDate"), QStringLiteral("@Length"),
@@ -126,7 +126,8 @@ REGISTER_PROCEDURES(schedule_requests)
          QStringLiteral("@SurgeonID"), QStringLiteral("@AnesthesiologistID"), QStringLiteral("@CoSurgeon1"),
          QStringLiteral("@CoSurgeon2"), QStringLiteral("@CoSurgeon3"), QStringLiteral("@ProcedureDesc"),
          QStringLiteral("@HospNum"), QStringLiteral("@CoSurgeonID1"), QStringLiteral("@CoSurgeonID2"),
-         QStringLiteral("@CoSurgeonID3"), QStringLiteral("@PatientName"), QStringLiteral("@Sex"), QStringLiteral("@Age")},
+         QStringLiteral("@CoSurgeonID3"), QStringLiteral("@PatientName"), QStringLiteral("@Sex"), QStringLiteral("@Age"),
+         QStringLiteral("@ScrubNurse"), QStringLiteral("@CirculatingNurse")},
         [](Connection& c, QVariantList& a) -> RecordSet {
             const QString room = activeRoom(c, text(a, 0));
             const QVariant start = startArg(a, 1);
@@ -140,14 +141,16 @@ REGISTER_PROCEDURES(schedule_requests)
             const QString transNum = nextTransNum(c);
             c.execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, Room, Sex,"
                                      " Age, RoomID, ScheduleDate, StartTime, Length, Description, ProcedureCode, ProcedureDesc,"
-                                     " DoctorID1, DoctorID2, AsstSurgeon1, AsstSurgeon2, AsstSurgeon3, RequestingStation,"
-                                     " RequestDate, RequestedBy, ScheduledBy, ScheduledDate, RecordStatus)"
-                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'OR', GETDATE(), ?, ?,"
-                                     " GETDATE(), 'C')"),
+                                     " DoctorID1, DoctorID2, AsstSurgeon1, AsstSurgeon2, AsstSurgeon3, ScrubNurse,"
+                                     " CirculatingNurse, RequestingStation, RequestDate, RequestedBy, ScheduledBy,"
+                                     " ScheduledDate, RecordStatus)"
+                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'OR', GETDATE(),"
+                                     " ?, ?, GETDATE(), 'C')"),
                       {transNum, orNull(idNum), orNull(text(a, 14)), text(a, 18).trimmed(), ward.isNull() ? QVariant() : ward,
                        orNull(text(a, 19)), orNull(text(a, 20)), room, start, start, length, text(a, 4), orNull(text(a, 6)),
                        text(a, 13), orNull(text(a, 8)), orNull(text(a, 9)), orNull(text(a, 15)), orNull(text(a, 16)),
-                       orNull(text(a, 17)), text(a, 7).trimmed(), text(a, 7).trimmed()});
+                       orNull(text(a, 17)), orNull(text(a, 21)), orNull(text(a, 22)), text(a, 7).trimmed(),
+                       text(a, 7).trimmed()});
             return RecordSet({QStringLiteral("TransNum")}, {{transNum}});
         });
 
