@@ -111,6 +111,10 @@ QVariant bindable(const QVariant& v, Engine engine)
         return v;
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
+        // A date-time with a time but no real day (February 30th) is a
+        // mistake to report, not a Null to store; one with neither is Null.
+        if (!dt.isValid() && !dt.isNull())
+            throw DbError(QStringLiteral("The date entered is not a valid date and cannot be saved. Please enter a date that exists."));
         if (!dt.isValid())
             return QVariant(QMetaType(QMetaType::QString));
         checkYear(dt.date());

@@ -63,6 +63,9 @@ void TestConnection::refusedValues_data()
                                 << QStringLiteral("The date 01/01/10000 is outside the years 1900 to 9999 and cannot be saved.");
     QTest::newRow("date of year 10000") << QVariant(QDate(10000, 6, 1))
                                         << QStringLiteral("The date 06/01/10000 is outside the years 1900 to 9999 and cannot be saved.");
+    QTest::newRow("February 30th at ten") << QVariant(QDateTime(QDate(2024, 2, 30), QTime(10, 0)))
+                                          << QStringLiteral("The date entered is not a valid date and cannot be saved. "
+                                                            "Please enter a date that exists.");
 }
 
 void TestConnection::refusedValues()
