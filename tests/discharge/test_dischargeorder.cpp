@@ -6,6 +6,7 @@
 
 #include "discharge/frmHBPS.h"
 #include "platform/db/clock.h"
+#include "shared/modUserRights.h"
 #include "support/press.h"
 
 #include <QDateEdit>
@@ -107,6 +108,22 @@ private slots:
         // "No" selected: no procedure, so no operation stored.
         QCOMPARE(orderField(QStringLiteral("OperationDate")), QStringLiteral("(null)"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORDischargeNotice WHERE IdNum = 'A1' AND ClearedDate IS NULL")), 1);
+    }
+
+    // A nurse of the department without the right to send discharge
+    // orders cannot sign one: the refusal names it and nothing is sent.
+    void signerWithoutTheRightSendsNothing()
+    {
+        rightsfixture::addEmployee(QStringLiteral("NURSE02"), QStringLiteral("nurse02"));
+        rightsfixture::setRights(QStringLiteral("NURSE02"), QStringLiteral("|1|"));
+        frmHBPS& f = openOrder();
+        MessageScript ms;
+        chartfixture::signAs(ms, QStringLiteral("NURSE02"));
+        ms.expect(RightsRefusal::SendClearance, QStringLiteral("Notification"), vbInformation, vbOK);
+        ui::press(f.window(), QStringLiteral("Command1_1"));
+        ms.verifyDone();
+        QCOMPARE(orderField(QStringLiteral("RecordStatus")), QStringLiteral("(null)"));
+        QVERIFY(f.isLoaded());
     }
 
     // With "Yes" the procedure and the operation's date and time are sent.
