@@ -46,8 +46,8 @@ double number(const QVariantList& a, int i, const char* what)
 // both make the row nor get the same number.
 qlonglong nextNumber(Connection& c, const QString& name)
 {
-    return c.open(QStringLiteral("INSERT INTO STATION..tbNurseCounters (CounterName, LastValue) VALUES (?, 1) "
-                                 "ON CONFLICT (CounterName) DO UPDATE SET LastValue = ISNULL(LastValue, 0) + 1 RETURNING LastValue"),
+    return c.open(QStringLiteral("INSERT INTO STATION..tbNurseCounters AS n (CounterName, LastValue) VALUES (?, 1) "
+                                 "ON CONFLICT (CounterName) DO UPDATE SET LastValue = ISNULL(n.LastValue, 0) + 1 RETURNING LastValue"),
                   {name})
         .Fields(0)
         .toLongLong();
