@@ -402,20 +402,42 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
     for (const ServerFunction& f : serverfunctions::all())
         sqlite3_create_function(handle, mapSql(f.name, Engine::SQLite).toUtf8().constData(), f.arguments, SQLITE_UTF8,
                                 const_cast<ServerFunction*>(&f), sqlServerFunction, nullptr, nullptr);
+    // A file that is no database (or one damaged at its start) is refused
+    // with what the engine said; one this call made goes again.
+    auto notADatabase = [&](const DbError& e) {
+        close();
+        if (created)
+            QFile::remove(path);
+        return DbError(QStringLiteral("The database file %1 is damaged or is not a database: %2")
+                           .arg(QDir::toNativeSeparators(path), e.Description()));
+    };
+    QStringList damage;
     try {
         // Reading the catalogue is what tells a corrupt or foreign file apart.
         raw(QStringLiteral("select count(*) from sqlite_master"));
+        // A file whose catalogue reads may still be damaged further in (a
+        // disk fault, a copy cut short): every page's structure is checked
+        // before anything is read from it or written to it.
+        if (!created)
+            damage = quickCheck();
+    } catch (const DbError& e) {
+        throw notADatabase(e);
+    }
+    if (!damage.isEmpty()) {
+        close();
+        throw DbError(QStringLiteral("The database file %1 is damaged (%2). Nothing was changed in it; "
+                                     "restore it from a backup or ask your administrator.")
+                          .arg(QDir::toNativeSeparators(path),
+                               damage.mid(0, 3).join(QStringLiteral("; ")) + (damage.size() > 3 ? QStringLiteral("; ...") : QString())));
+    }
+    try {
         raw(QStringLiteral("PRAGMA foreign_keys = ON"));
         // A file that can only be read keeps its journal as it is (and is
         // reported at log-in).
         if (!sqlite3_db_readonly(handle, "main"))
             raw(QStringLiteral("PRAGMA journal_mode = WAL"));
     } catch (const DbError& e) {
-        close();
-        if (created)
-            QFile::remove(path);
-        throw DbError(QStringLiteral("The database file %1 is damaged or is not a database: %2")
-                          .arg(QDir::toNativeSeparators(path), e.Description()));
+        throw notADatabase(e);
     }
 }
 
@@ -526,6 +548,20 @@ QString Connection::mapped(const QString& sql)
         m_mapCache.clear();
     m_mapCache.insert(sql, m);
     return m;
+}
+
+QStringList Connection::quickCheck()
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+        throw DbError(describe(q.lastError()));
+    QStringList problems;
+    while (q.next()) {
+        const QString line = q.value(0).toString();
+        if (line.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+            problems << line;
+    }
+    return problems;
 }
 
 void Connection::raw(const QString& sql)
