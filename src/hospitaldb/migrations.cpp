@@ -1,5 +1,6 @@
 #include "hospitaldb/migrations.h"
 #include "hospitaldb/hospitaldb.h"
+#include "hospitaldb/approle.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
@@ -369,6 +370,8 @@ void grantApplicationRole(Connection& c, const QString& role)
         c.execute(QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %2").arg(schema, role));
         c.execute(QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT USAGE, SELECT ON SEQUENCES TO %2").arg(schema, role));
     }
+    // Except who is who and what was done: see approle.h.
+    restrictApplicationRole(c, role);
     t.commit();
 }
 

@@ -16,6 +16,7 @@
 #include "shared/modReports.h"
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
@@ -590,7 +591,7 @@ private slots:
     void demoRows()
     {
         testdb::reset(); // the demo hospital brings its own nurses
-        hospitaldb::loadDemoData(db());
+        hospitaldb::loadDemoData(testdb::owner());
         gIdNum = db().scalar(QStringLiteral("SELECT MIN(IDNUM) FROM STATION..TBNURSEVITALSIGNS")).toString();
         QVERIFY(!gIdNum.isEmpty());
         page->Get_VitalSigns();
