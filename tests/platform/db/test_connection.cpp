@@ -139,8 +139,9 @@ void TestConnection::commandTimeoutForUserStatements()
 void TestConnection::shortTimeoutGivesUpOnALock()
 {
     // Another workstation holds a write open on the table a poll reads (or writes).
+    // (as the owner: the workstations' role may not lock the audit table whole)
     Connection other(QStringLiteral("other"));
-    other.connect(testdb::spec());
+    other.connect(testdb::ownerSpec());
     other.BeginTrans();
     other.execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("held")});
     if (testdb::isPostgres())
