@@ -290,6 +290,20 @@ bool reconnect(Connection& c)
     return c.isOpen();
 }
 
+QString connectionOption(Connection& c, const QString& keyword)
+{
+    if (c.engine() != Engine::PostgreSQL || !c.isOpen())
+        return QString();
+    auto* conn = *static_cast<PGconn* const*>(c.database().driver()->handle().data());
+    QString value;
+    PQconninfoOption* info = conn ? PQconninfo(conn) : nullptr;
+    for (PQconninfoOption* o = info; o && o->keyword; ++o)
+        if (o->val && keyword == QLatin1String(o->keyword))
+            value = QString::fromUtf8(o->val);
+    PQconninfoFree(info);
+    return value;
+}
+
 bool isReadOnly(Connection& c)
 {
     if (!c.isOpen())
@@ -450,6 +464,7 @@ void Connection::openPostgres(const QString& spec)
     // connect_timeout, ... An option it does not know is refused, not dropped.
     QStringList options;
     bool timeoutGiven = false;
+    bool userTimeoutGiven = false;
     for (const auto& item : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         const QString key = item.first.toLower();
         if (!libpqOptions().contains(key))
@@ -462,9 +477,15 @@ void Connection::openPostgres(const QString& spec)
             throw DbError(QStringLiteral("The database address %1 has a value for %2 that cannot be used.").arg(shown(spec), item.first));
         options << key + QLatin1Char('=') + item.second;
         timeoutGiven = timeoutGiven || key == QLatin1String("connect_timeout");
+        userTimeoutGiven = userTimeoutGiven || key == QLatin1String("tcp_user_timeout");
     }
     if (!timeoutGiven)
         options << QStringLiteral("connect_timeout=10");
+    // What the workstation sent and the server never acknowledged (a server
+    // that stopped, a cable pulled) fails the connection after 30 seconds
+    // instead of the system's quarter of an hour.
+    if (!userTimeoutGiven)
+        options << QStringLiteral("tcp_user_timeout=30000");
     // A server that vanished without closing the connection is noticed
     // within a minute instead of hanging the next statement.
     options << QStringLiteral("keepalives=1") << QStringLiteral("keepalives_idle=30")

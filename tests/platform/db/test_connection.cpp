@@ -49,6 +49,7 @@ private slots:
     void addressOptions_data();
     void addressOptions();
     void readOnlyDatabaseIsReported();
+    void deadServerIsNoticed();
 };
 
 void TestConnection::refusedValues_data()
@@ -287,6 +288,16 @@ void TestConnection::addressOptions()
         QVERIFY2(e.Description().contains(fragment, Qt::CaseInsensitive), qPrintable(e.Description()));
         QVERIFY2(!e.Description().contains(QLatin1String("S3cret-pw")), qPrintable(e.Description()));
     }
+}
+
+// A server that stops answering is noticed by the connection itself: its
+// sent data unacknowledged for 30 seconds, or an idle line dead for a minute.
+void TestConnection::deadServerIsNoticed()
+{
+    SKIP_UNLESS_POSTGRES();
+    QCOMPARE(connectionOption(db(), QStringLiteral("tcp_user_timeout")), QStringLiteral("30000"));
+    QCOMPARE(connectionOption(db(), QStringLiteral("keepalives")), QStringLiteral("1"));
+    QCOMPARE(connectionOption(db(), QStringLiteral("keepalives_idle")), QStringLiteral("30"));
 }
 
 void TestConnection::readOnlyDatabaseIsReported()
