@@ -77,8 +77,7 @@ void connectTo(const QString& spec)
 void makeApplicationRole(const QString& role, QTextStream& out)
 {
     if (db().scalar(QStringLiteral("select count(*) from pg_roles where rolname = ?"), {role}).toInt() == 0) {
-        if (!hospitaldb::isPlainRoleName(role))
-            throw DbError(QStringLiteral("The role name %1 is not valid: use small letters, digits and _.").arg(role));
+        hospitaldb::requirePlainRoleName(role);
         db().execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
         out << "Application role " << role << " created.\n";
     }

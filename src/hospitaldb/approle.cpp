@@ -87,8 +87,7 @@ void restrictApplicationRole(Connection& c, const QString& role)
 {
     if (c.engine() != Engine::PostgreSQL)
         return;
-    if (!isPlainRoleName(role))
-        throw DbError(QStringLiteral("The role name %1 is not valid: use small letters, digits and _.").arg(role));
+    requirePlainRoleName(role);
     Transaction t(c);
     // Read, never written directly: the hashes are what the log-in checks,
     // the rights what every action checks.

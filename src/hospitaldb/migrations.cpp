@@ -347,6 +347,12 @@ SetupResult createOrUpgrade(Connection& c)
     return r;
 }
 
+void requirePlainRoleName(const QString& role)
+{
+    if (!isPlainRoleName(role))
+        throw DbError(QStringLiteral("The role name %1 is not valid: use small letters, digits and _.").arg(role));
+}
+
 bool isPlainRoleName(const QString& role)
 {
     static const QRegularExpression re(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
@@ -359,8 +365,7 @@ void grantApplicationRole(Connection& c, const QString& role)
         return;
     // A role name is an identifier, which no statement takes as a bound
     // value; only a plain name is accepted, so nothing is pasted but letters.
-    if (!isPlainRoleName(role))
-        throw DbError(QStringLiteral("The role name %1 is not valid: use small letters, digits and _.").arg(role));
+    requirePlainRoleName(role);
     Transaction t(c);
     for (const QString& d : databases()) {
         const QString schema = d.toLower();

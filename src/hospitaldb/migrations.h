@@ -98,8 +98,10 @@ void checkSchemaVersion(Connection& c);
 // reads, the audit rows it only adds (approle.h). The role must exist.
 // Throws DbError.
 void grantApplicationRole(Connection& c, const QString& role);
-// Whether a role name is a plain lower-case identifier (nothing to quote).
+// Whether a role name is a plain lower-case identifier (nothing to quote);
+// the require form throws DbError with the refusal for one that is not.
 bool isPlainRoleName(const QString& role);
+void requirePlainRoleName(const QString& role);
 
 // The messages of a version that does not match.
 QString olderDatabaseMessage(int stored, int needed);
