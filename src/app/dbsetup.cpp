@@ -77,8 +77,7 @@ void connectTo(const QString& spec)
 void makeApplicationRole(const QString& role, QTextStream& out)
 {
     if (db().scalar(QStringLiteral("select count(*) from pg_roles where rolname = ?"), {role}).toInt() == 0) {
-        if (!hospitaldb::isPlainRoleName(role))
-            throw DbError(QStringLiteral("The role name %1 is not valid: use small letters, digits and _.").arg(role));
+        hospitaldb::requirePlainRoleName(role);
         db().execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role));
         out << "Application role " << role << " created.\n";
     }
@@ -89,9 +88,11 @@ void makeApplicationRole(const QString& role, QTextStream& out)
     url.setPort(db().database().port());
     url.setUserName(role);
     url.setPath(QLatin1Char('/') + db().databaseName());
+    // The schema's owner gives the password: the role itself has none yet.
+    const QString owner = db().scalar(QStringLiteral("select current_user")).toString();
     out << "The role " << role << " may read and write rows but change no table; workstations log in with it.\n"
-        << "Give it a password once (as the database's administrator):\n"
-        << "    psql -h " << url.host() << " -p " << url.port() << " -d " << db().databaseName() << " -c '\\password " << role << "'\n"
+        << "Give it a password once (as " << owner << ", the schema's owner):\n"
+        << "    psql -h " << url.host() << " -p " << url.port() << " -U " << owner << " -d " << db().databaseName() << " -c '\\password " << role << "'\n"
         << "then on each workstation put the password in ~/.pgpass (mode 0600) and start the program with\n"
         << "    QUILLMERE_DATABASE=" << url.toString() << "\n";
 }

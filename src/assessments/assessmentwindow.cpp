@@ -1004,6 +1004,9 @@ bool AssessmentWindow::Revalidate(const QString& question, int icon, const QStri
         frmTransaction_UserValidation& v = form<frmTransaction_UserValidation>();
         if (withReason)
             v.PostOrCancel = 1;
+        else if (m_kind != AssessmentKind::Clinical)
+            v.RequireRight(UserRight::AssessmentEntry, m_kind == AssessmentKind::Cash ? RightsRefusal::AssessmentEntryChart
+                                                                                       : RightsRefusal::AssessmentEntryMenu);
         v.Show(vbModal);
         if (!gValidatedUserID.trimmed().isEmpty())
             return true;

@@ -199,7 +199,7 @@ protected:
     QString cell(int row, int col) const;
     int lastColumn() const { return m_columns - 1; }
     // Whether re-validation was given: loops on the question until Yes/No.
-    static bool Revalidate(const QString& question, int icon, const QString& title, bool withReason);
+    bool Revalidate(const QString& question, int icon, const QString& title, bool withReason);
 
 private:
     Step enterColumn(int row, int col, QString& text);

@@ -19,6 +19,7 @@
 #include "platform/vb/vb.h"
 #include "shared/clsSettings.h"
 #include "shared/frmTransaction_UserValidation.h"
+#include "shared/modUserRights.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 #include "shared/frmReportPrompt.h"
@@ -2092,6 +2093,7 @@ bool frmHBPSCaseRate::revalidate(const QString& lead, const QString& question, b
         if (askAgainFirst &&
             MsgBox(firstQuestion, vbYesNo + vbQuestion + vbDefaultButton2, kNotification) != vbYes)
             return false;
+        form<frmTransaction_UserValidation>().RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
         form<frmTransaction_UserValidation>().Show(vbModal);
         if (!gValidatedUserID.trimmed().isEmpty())
             return true;

@@ -1635,6 +1635,8 @@ bool frmCharge::revalidate(const QString& question)
         gValidatedUserID.clear();
         frmTransaction_UserValidation& v = form<frmTransaction_UserValidation>();
         v.PostOrCancel = question.contains(QLatin1String("revoked")) ? 1 : 0;
+        if (v.PostOrCancel == 0)
+            v.RequireRight(UserRight::PostCharges, RightsRefusal::PostCharges);
         v.Show(vbModal);
         if (!gValidatedUserID.trimmed().isEmpty())
             return true;

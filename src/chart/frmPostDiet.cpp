@@ -152,6 +152,7 @@ void frmPostDiet::Save_Diet()
         return;
     }
     ExtraMeal = chkExtraMeal->isChecked() ? QStringLiteral("Y") : QString();
+    form<frmTransaction_UserValidation>().RequireRight(UserRight::DietAndClearance, RightsRefusal::PostNewDiet);
     form<frmTransaction_UserValidation>().Show(vbModal);
     if (gValidatedUserID.trimmed().isEmpty())
         return;

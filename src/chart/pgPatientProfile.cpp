@@ -7,6 +7,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
 #include "shared/frmTransaction_UserValidation.h"
+#include "shared/modUserRights.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 
@@ -324,6 +325,7 @@ void pgPatientProfile::cmdSaveprofile_Click()
     p.FMOthers = txtFMOthers->toPlainText();
 
     for (;;) {
+        form<frmTransaction_UserValidation>().RequireRight(UserRight::UpdateProfile, RightsRefusal::UpdateProfile);
         form<frmTransaction_UserValidation>().Show(vbModal);
         if (!gValidatedUserID.isEmpty())
             break;

@@ -739,8 +739,10 @@ void frmChart_XQ::cmdReset_Click()
                        vbYesNo + vbInformation, kNotification) != vbYes)
                 return;
         }
+        Transaction t;
         db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {gOperatingNum.toLongLong()});
         Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + gValidationRemarks, gValidatedUserID, QStringLiteral("OR"));
+        t.commit();
         MsgBox(QStringLiteral("Information successfully reset."), vbInformation, kNotification);
         Unload();
     } catch (const std::exception& e) {

@@ -162,15 +162,17 @@ void frmUpdateCVOR::cmdSave_Click()
     if (gValidatedUserID.isEmpty())
         return;
     try {
+        Transaction t;
         db().call(QStringLiteral("STATION..UpdateCVORInfo"),
                   {ID, RefNo, ItemID, TransDate, txtSurgeon->text(), txtAssistSurg->text(), txtAnes->text(), txtAssocAnes->text(),
                    txtIntensivist->text(), txtPerfutionist->text(), txtSurgical1->text(), txtSurgical2->text(),
                    txtCirculator1->text(), txtCirculator2->text(), gValidatedUserID});
+        Save_StationLog(txtId->text(), QStringLiteral("Modified CVOR Info"), gValidatedUserID, QStringLiteral("OR"));
+        t.commit();
     } catch (const std::exception& e) {
         Show_Error(e);
         return;
     }
-    Save_StationLog(txtId->text(), QStringLiteral("Modified CVOR Info"), gValidatedUserID, QStringLiteral("OR"));
     MsgBox(QStringLiteral("You have successfully updated CVOR info."), vbInformation, QStringLiteral("Notification"));
     Unload();
 }

@@ -323,6 +323,7 @@ void frmDischargeMenu::Save_Discharge()
                 break;
             }
         for (;;) {
+            form<frmTransaction_UserValidation>().RequireRight(UserRight::Discharge, RightsRefusal::DischargeAndTransfer);
             form<frmTransaction_UserValidation>().Show(vbModal);
             if (!gValidatedUserID.isEmpty())
                 break;
@@ -362,6 +363,7 @@ void frmDischargeMenu::Save_Transfer()
     if (MsgBox(QStringLiteral("Are you sure you want to Transfer this patient ") + QStringLiteral(" to Room ") + room + QStringLiteral("?"),
                vbQuestion + vbYesNo, QStringLiteral("Confirmation")) != vbYes)
         return;
+    form<frmTransaction_UserValidation>().RequireRight(UserRight::RoomTransfer, RightsRefusal::DischargeAndTransfer);
     form<frmTransaction_UserValidation>().Show(vbModal);
     if (gValidatedUserID.isEmpty())
         return;

@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/guard.h"
 #include "shared/frmTransaction_UserValidation.h"
+#include "shared/modUserRights.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 
@@ -23,6 +24,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// How far ahead of today the bill may be cut off.
+constexpr int kBillAheadDays = 31;
 
 const QString kNotification = QStringLiteral("Notification");
 const QString kStamp = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
@@ -211,14 +215,14 @@ void frmHBPS::Form_Load()
 }
 
 // The pickers reach back to the admission day; the order and the operation
-// lie no later than today, the bill may run ahead.
+// lie no later than today, the bill may run ahead, but by a month at most:
+// a bill cut off years ahead is a slip of the wheel, not an order.
 void frmHBPS::Bound_Dates()
 {
     const QDate today = gServerDate.date();
     dtpOrder->setDateRange(m_admissionDate, today);
     dtpOperation->setDateRange(m_admissionDate, today);
-    dtpBill->setMinimumDate(m_admissionDate);
-    dtpBill->clearMaximumDate();
+    dtpBill->setDateRange(m_admissionDate, qMax(m_admissionDate, today).addDays(kBillAheadDays));
 }
 
 bool frmHBPS::Load_DischargeOrder()
@@ -303,6 +307,7 @@ void frmHBPS::Send_Order(const QString& status)
         const QDateTime ordered(dtpOrder->date(), dtpOrderTime->time());
         const QDateTime operation(dtpOperation->date(), dtpOperTime->time());
         const QDateTime billUpTo(dtpBill->date(), QTime(0, 0));
+        form<frmTransaction_UserValidation>().RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
         form<frmTransaction_UserValidation>().Show(vbModal);
         if (gValidatedUserID.isEmpty())
             return;

@@ -1,4 +1,5 @@
 #include "hospitaldb/hospitaldb.h"
+#include "hospitaldb/approle.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/columnwidths.h"
 #include "platform/db/connection.h"
@@ -113,6 +114,8 @@ QStringList schemaStatements(int engine)
                               "LANGUAGE sql IMMUTABLE AS 'select coalesce($1, $2)'");
         for (const ServerFunction& f : serverfunctions::all())
             out << f.postgres;
+        // The owner's functions that alone change passwords and rights.
+        out << guardedWriteFunctions();
     }
     for (const QString& s : neutralStatements())
         out << toDialect(s, engine);

@@ -1,5 +1,6 @@
 #include "hospitaldb/migrations.h"
 #include "hospitaldb/hospitaldb.h"
+#include "hospitaldb/approle.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
@@ -346,6 +347,12 @@ SetupResult createOrUpgrade(Connection& c)
     return r;
 }
 
+void requirePlainRoleName(const QString& role)
+{
+    if (!isPlainRoleName(role))
+        throw DbError(QStringLiteral("The role name %1 is not valid: use small letters, digits and _.").arg(role));
+}
+
 bool isPlainRoleName(const QString& role)
 {
     static const QRegularExpression re(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
@@ -358,8 +365,7 @@ void grantApplicationRole(Connection& c, const QString& role)
         return;
     // A role name is an identifier, which no statement takes as a bound
     // value; only a plain name is accepted, so nothing is pasted but letters.
-    if (!isPlainRoleName(role))
-        throw DbError(QStringLiteral("The role name %1 is not valid: use small letters, digits and _.").arg(role));
+    requirePlainRoleName(role);
     Transaction t(c);
     for (const QString& d : databases()) {
         const QString schema = d.toLower();
@@ -369,6 +375,8 @@ void grantApplicationRole(Connection& c, const QString& role)
         c.execute(QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %2").arg(schema, role));
         c.execute(QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA %1 GRANT USAGE, SELECT ON SEQUENCES TO %2").arg(schema, role));
     }
+    // Except who is who and what was done: see approle.h.
+    restrictApplicationRole(c, role);
     t.commit();
 }
 

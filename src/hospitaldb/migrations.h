@@ -94,10 +94,14 @@ void checkSchemaVersion(Connection& c);
 
 // PostgreSQL: lets `role` read and write the rows of every table (and use
 // the identity sequences) without any right to change tables, now and for
-// tables that later upgrades create. The role must exist. Throws DbError.
+// tables that later upgrades create; the password and rights tables it only
+// reads, the audit rows it only adds (approle.h). The role must exist.
+// Throws DbError.
 void grantApplicationRole(Connection& c, const QString& role);
-// Whether a role name is a plain lower-case identifier (nothing to quote).
+// Whether a role name is a plain lower-case identifier (nothing to quote);
+// the require form throws DbError with the refusal for one that is not.
 bool isPlainRoleName(const QString& role);
+void requirePlainRoleName(const QString& role);
 
 // The messages of a version that does not match.
 QString olderDatabaseMessage(int stored, int needed);

@@ -1,8 +1,6 @@
 #include "hospitaldb/passwords.h"
-#include "platform/db/clock.h"
+#include "hospitaldb/approle.h"
 #include "platform/db/connection.h"
-
-#include <QDateTime>
 
 #include <sodium.h>
 #include <stdexcept>
@@ -46,9 +44,9 @@ bool verifyPassword(const QString& storedHash, const QString& password)
     return crypto_pwhash_str_verify(hash.constData(), pw.constData(), static_cast<unsigned long long>(pw.size())) == 0;
 }
 
-bool setEmployeePassword(Connection& c, const QString& employeeId, const QString& password)
+bool setEmployeePassword(Connection& c, const QString& employeeId, const QString& password, const QString& changedBy,
+                         const QString& stationId)
 {
-    return c.execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET PasswordHash = ?, PasswordChanged = ? WHERE EmployeeID = ?"),
-                     {hashPassword(password), Clock::now(), employeeId}) > 0;
+    return hospitaldb::setPasswordHash(c, employeeId, hashPassword(password), changedBy.isEmpty() ? employeeId : changedBy, stationId);
 }
 

@@ -17,7 +17,9 @@ void useLowestHashCostForTests();
 // never matches.
 bool verifyPassword(const QString& storedHash, const QString& password);
 
-// Sets an employee's password in PASSWORD..tbpasswordmain; false when the
+// Sets an employee's password in PASSWORD..tbpasswordmain, with its audit
+// row under `changedBy` (the employee himself when empty); false when the
 // employee does not exist.
-bool setEmployeePassword(Connection& c, const QString& employeeId, const QString& password);
+bool setEmployeePassword(Connection& c, const QString& employeeId, const QString& password,
+                         const QString& changedBy = QString(), const QString& stationId = QString());
 

@@ -1670,8 +1670,10 @@ void ORRecordForm::cmdReset_Click()
             MsgBox(QStringLiteral("Sorry, you don't have access to reset clinical operations."), vbInformation, kNotification);
             return;
         }
+        Transaction t;
         db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {gOperatingNum.toLongLong()});
         Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + gValidationRemarks, gValidatedUserID, QStringLiteral("OR"));
+        t.commit();
         MsgBox(QStringLiteral("Information successfully reset."), vbInformation, kNotification);
         Unload();
     } catch (const std::exception& e) {

@@ -179,6 +179,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
                        kNotification);
             else if (chart.CaseRateOrder) {
                 if (gSettings->HBPSDoctorAccess()) {
+                    form<frmTransaction_UserValidation>().RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
                     form<frmTransaction_UserValidation>().Show(vbModal);
                     if (gValidatedUserID.trimmed().isEmpty())
                         return;

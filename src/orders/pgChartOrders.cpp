@@ -18,6 +18,7 @@
 #include "shared/clsSettings.h"
 #include "shared/frmRequestingDoctor.h"
 #include "shared/frmTransaction_UserValidation.h"
+#include "shared/modUserRights.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
@@ -585,6 +586,7 @@ void pgChartOrders::cmdSave_Click()
         }
         form<frmRequestingDoctor>().Show(vbModal);
         for (;;) {
+            form<frmTransaction_UserValidation>().RequireRight(UserRight::Request, RightsRefusal::RequestExams);
             form<frmTransaction_UserValidation>().Show(vbModal);
             if (!gValidatedUserID.isEmpty())
                 break;

@@ -275,6 +275,7 @@ void pgRequestStatus::mshflexProcessed_DblClick(int Index)
                 for (;;) {
                     auto& validation = form<frmTransaction_UserValidation>();
                     validation.PostOrCancel = 1;
+                    validation.RequireRight(UserRight::RevokeRequest, RightsRefusal::RevokeRequests);
                     validation.Show(vbModal);
                     if (!gValidatedUserID.isEmpty()) {
                         QVariantList values{requestNum, gValidatedUserID, gValidationRemarks};

@@ -15,6 +15,7 @@
 #include "shared/modCommon.h"
 #include "shared/modExamChecks.h"
 #include "shared/modReports.h"
+#include "shared/modUserRights.h"
 
 #include <QLineEdit>
 
@@ -212,7 +213,8 @@ void frmCSREntry::Save()
         }
     }
     if (!Confirm_RequestUser(QStringLiteral("You entered invalid user information. Entered request(s) will not be saved! ") + vbCrLf
-                             + QStringLiteral("Do you want to save the request(s)?")))
+                             + QStringLiteral("Do you want to save the request(s)?"),
+                             RightsRefusal::RequestCentralSupplies))
         return;
     try {
         writeRequest();

@@ -60,9 +60,10 @@ qlonglong Draw_AssessmentCounter(Connection& c, const QString& column)
     if (column.compare(QLatin1String("AssessmentNum"), Qt::CaseInsensitive) != 0
         && column.compare(QLatin1String("CMAdvisenum"), Qt::CaseInsensitive) != 0)
         throw DbError(QStringLiteral("BILLING..tbAssessmentNum has no counter '%1'.").arg(column));
-    // The update takes the row's lock before the value is read, so two
-    // workstations never draw the same number.
-    if (c.execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET %1 = ISNULL(%1, 0) + 1").arg(column)) == 0)
+    // One statement advances the counter and hands back the value it had, so
+    // two workstations never draw the same number, in a transaction or not.
+    const RecordSet rs = c.open(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET %1 = ISNULL(%1, 0) + 1 RETURNING %1 - 1 AS Drawn").arg(column));
+    if (rs.Eof())
         throw DbError(QStringLiteral("The number counter (BILLING..tbAssessmentNum) has no row."));
-    return c.scalar(QStringLiteral("SELECT %1 - 1 FROM BILLING..tbAssessmentNum").arg(column)).toLongLong();
+    return rs.Fields(0).toLongLong();
 }

@@ -15,6 +15,7 @@
 #include "shared/frmMessage.h"
 #include "shared/frmRequestingDoctor.h"
 #include "shared/frmTransaction_UserValidation.h"
+#include "shared/modUserRights.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modClinicalLookups.h"
@@ -159,7 +160,7 @@ QString Request_ItemPrice(const DrugItem& item, const QString& code, const QStri
     return Short_Number(isVisit(idNum) ? item.Invent.SellingPriceOut : item.Invent.SellingPriceIn);
 }
 
-bool Confirm_RequestUser(const QString& refusal)
+bool Confirm_RequestUser(const QString& refusal, const QString& rightRefusal)
 {
     form<frmRequestingDoctor>().Show(vbModal);
     // Closing the dialog without a doctor stops the save: no line goes out
@@ -167,6 +168,7 @@ bool Confirm_RequestUser(const QString& refusal)
     if (gRequestingDoctorID.trimmed().isEmpty())
         return false;
     for (;;) {
+        form<frmTransaction_UserValidation>().RequireRight(UserRight::Request, rightRefusal);
         form<frmTransaction_UserValidation>().Show(vbModal);
         if (!gValidatedUserID.isEmpty())
             return true;
@@ -563,7 +565,8 @@ void PharmacyEntryForm::Save()
     if (!saveChecks())
         return;
     if (!Confirm_RequestUser(QStringLiteral("Entered request(s) will not be saved! ") + vbCrLf
-                             + QStringLiteral("Do you want to save and send the request(s)?")))
+                             + QStringLiteral("Do you want to save and send the request(s)?"),
+                             RightsRefusal::RequestMedicines))
         return;
     try {
         writeRequest();

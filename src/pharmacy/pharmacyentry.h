@@ -105,8 +105,8 @@ bool Check_RequestCompanyAccount(const QString& IdNum);
 QString Request_ItemPrice(const DrugItem& item, const QString& code, const QString& kind);
 // Asks for the requesting doctor, then has the user sign again until he
 // does or answers No to `refusal`; true when a doctor was given and a user
-// signed.
-bool Confirm_RequestUser(const QString& refusal);
+// signed. A signer without the right to request is refused with `rightRefusal`.
+bool Confirm_RequestUser(const QString& refusal, const QString& rightRefusal);
 // One request line of the chart's patient (the 23 values of the request
 // file's procedure); answers the line's request number.
 struct RequestLine {

@@ -13,6 +13,7 @@
 #include "shared/clsSettings.h"
 #include "shared/frmSupervisorAccessCode.h"
 #include "shared/frmTransaction_UserValidation.h"
+#include "shared/modUserRights.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
@@ -582,6 +583,8 @@ bool frmReturn::confirmUser()
         gValidatedUserID.clear();
         frmTransaction_UserValidation& v = form<frmTransaction_UserValidation>();
         v.PostOrCancel = 1;
+        // Returns are made from the request menu, under the right to request.
+        v.RequireRight(UserRight::Request, isCSRMode ? RightsRefusal::RequestCentralSupplies : RightsRefusal::RequestMedicines);
         v.Show(vbModal);
         if (!gValidatedUserID.trimmed().isEmpty())
             break;

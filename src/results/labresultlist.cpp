@@ -116,12 +116,14 @@ void LabResultListForm::cmdAcknowledge_Click()
         return;
     const QString station = gStationID.toString();
     const bool saved = Guarded([&] {
+        Transaction t;
         db().call(QStringLiteral("Station..SaveLabResultAcknowledgement"),
                   {idNum, hospNum, labId, QStringLiteral("LB"), release, gValidatedUserID});
+        Save_StationLog(idNum, QStringLiteral("PX Lab Results Received."), gValidatedUserID, station);
+        t.commit();
     });
     if (!saved)
         return;
-    Save_StationLog(idNum, QStringLiteral("PX Lab Results Received."), gValidatedUserID, station);
     MsgBox(QStringLiteral("Results of patient ") + name + QStringLiteral(" received  by ") + station + QStringLiteral(" station ."),
            vbInformation, QStringLiteral("Notification"));
     cmdRefresh_Click();

@@ -1,6 +1,7 @@
 #include "shared/clsSearcher.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/likepattern.h"
 #include "shared/frmSearcher.h"
 #include "shared/modCommon.h"
 
@@ -64,8 +65,8 @@ bool clsSearcher::SearchVessel(const QString& Criteria)
 {
     try {
         const RecordSet rs = db().open(QStringLiteral("SELECT VesselCode, VesselName FROM BUILD_FILE..tbCoVessel "
-                                                      "WHERE VesselName LIKE ? ORDER BY VesselCode"),
-                                       {Criteria + QLatin1Char('%')});
+                                                      "WHERE VesselName LIKE ? ESCAPE '\\' ORDER BY VesselCode"),
+                                       {likeEscaped(Criteria) + QLatin1Char('%')});
         if (rs.RecordCount() == 0) {
             MsgBox(QStringLiteral("Invalid code."), vbCritical, kNotification);
             return false;
@@ -86,13 +87,13 @@ bool clsSearcher::SearchVessel(const QString& Criteria)
 bool clsSearcher::SearchHospital(const QString& Criteria)
 {
     static const QString pickerQuery = QStringLiteral("SELECT HospitalName, HospitalID FROM BUILD_FILE..tbcoHospital "
-                                                      "WHERE HospitalName LIKE ## || '%' ORDER BY HospitalName");
+                                                      "WHERE HospitalName LIKE ## || '%' ESCAPE '\\' ORDER BY HospitalName");
     try {
         if (Criteria.isEmpty())
             return pick(QStringLiteral("Hospitals"), Criteria, pickerQuery);
         const RecordSet rs = db().open(QStringLiteral("SELECT HospitalID, HospitalName FROM BUILD_FILE..tbcoHospital "
-                                                      "WHERE HospitalName LIKE ? ORDER BY HospitalName"),
-                                       {Criteria + QLatin1Char('%')});
+                                                      "WHERE HospitalName LIKE ? ESCAPE '\\' ORDER BY HospitalName"),
+                                       {likeEscaped(Criteria) + QLatin1Char('%')});
         if (rs.RecordCount() == 0) {
             MsgBox(QStringLiteral("No record found."), vbCritical, kNotification);
             return false;
@@ -111,7 +112,7 @@ bool clsSearcher::SearchHospital(const QString& Criteria)
 bool clsSearcher::SearchMembership(const QString& Criteria)
 {
     static const QString pickerQuery = QStringLiteral("SELECT PHICDescription, PHICCode FROM MEDICARE..tbAdmPHICTable "
-                                                      "WHERE Status = 1 AND PHICDescription LIKE '%' || ## || '%' "
+                                                      "WHERE Status = 1 AND PHICDescription LIKE '%' || ## || '%' ESCAPE '\\' "
                                                       "ORDER BY PHICDescription");
     try {
         if (!Criteria.isEmpty()) {

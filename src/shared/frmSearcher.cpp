@@ -1,6 +1,7 @@
 #include "shared/frmSearcher.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/likepattern.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/frmRequestingDoctor.h"
 #include "shared/globals.h"
@@ -92,9 +93,11 @@ void frmSearcher::Load_List(const QString& searchText)
     } else {
         QString sql = Query;
         QVariantList values;
+        // A typed % or _ matches itself where the query matches with LIKE.
+        const QString value = sql.contains(QLatin1String("ESCAPE '\\'"), Qt::CaseInsensitive) ? likeEscaped(text) : text;
         for (int at = sql.indexOf(kPlaceholder); at >= 0; at = sql.indexOf(kPlaceholder, at + 1)) {
             sql.replace(at, kPlaceholder.size(), QStringLiteral("?"));
-            values << text;
+            values << value;
         }
         rs = db().open(sql, values);
     }

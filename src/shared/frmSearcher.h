@@ -6,12 +6,13 @@
 //     picker.SearchCaption = "Hospitals";
 //     picker.Criteria = typed;
 //     picker.Query = "SELECT HospitalName, HospitalID FROM BUILD_FILE..tbcoHospital "
-//                    "WHERE HospitalName LIKE ## || '%' ORDER BY HospitalName";
+//                    "WHERE HospitalName LIKE ## || '%' ESCAPE '\\' ORDER BY HospitalName";
 //     picker.Show(vbModal);
 //     if (picker.Valid) { code = picker.Code; description = picker.Description; }
 //
 // Query lists the description first and the code second. Each "##" in it is
-// one bound value, the search text (never pasted into the SQL text). A query
+// one bound value, the search text (never pasted into the SQL text); in a
+// query that says ESCAPE '\' the text's own %, _ and \ are taken literally. A query
 // of the form "DB..procedure ##" calls that stored procedure with the search
 // text instead.
 #include "platform/ui/form.h"

@@ -1,6 +1,7 @@
 #include "shared/frmStaff.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/likepattern.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/frmRequestingDoctor.h"
 #include "shared/globals.h"
@@ -20,14 +21,6 @@ namespace {
 
 // The operating room's department code in the employee master.
 const QString kStaffDepartment = QStringLiteral("29");
-
-QString likeBeginsWith(QString text)
-{
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    text.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return text + QLatin1Char('%');
-}
 
 } // namespace
 

@@ -96,6 +96,14 @@ void frmTransaction_UserValidation::Form_Unload(bool& cancel)
     if (!m_accepted)
         gValidatedUserID.clear();
     PostOrCancel = 0;
+    m_right.clear();
+    m_rightRefusal.clear();
+}
+
+void frmTransaction_UserValidation::RequireRight(const QString& right, const QString& refusal)
+{
+    m_right = right;
+    m_rightRefusal = refusal;
 }
 
 void frmTransaction_UserValidation::cancelSignIn()
@@ -113,8 +121,13 @@ void frmTransaction_UserValidation::cmdOK_Click()
 
     QString name;
     bool allowed = false;
+    bool entitled = true;
     try {
         allowed = Check_UserDepartmentAccess(userID, txtAccessCode->text(), name);
+        // The one who signs answers for the write: belonging to the
+        // department is not enough where a right guards it.
+        if (allowed && !m_right.isEmpty())
+            entitled = Check_UserRights(m_right, userID);
     } catch (const std::exception& e) {
         // The check could not be made: nobody is accepted.
         Show_Error(e);
@@ -125,6 +138,12 @@ void frmTransaction_UserValidation::cmdOK_Click()
 
     if (!allowed) {
         MsgBox(Unauthorized_UserMessage(), vbInformation, QStringLiteral("Notification"));
+        gValidatedUserID.clear();
+        Unload();
+        return;
+    }
+    if (!entitled) {
+        Refuse_UserRight(m_rightRefusal);
         gValidatedUserID.clear();
         Unload();
         return;

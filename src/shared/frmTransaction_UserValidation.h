@@ -6,6 +6,12 @@
 //     form<frmTransaction_UserValidation>().Show(vbModal);
 //     if (gValidatedUserID.isEmpty()) return;              // refused or cancelled
 //
+// A write that a right guards names it before each showing, and a signer
+// who belongs to the department but lacks the right is refused like a
+// stranger (the refusal names the action):
+//
+//     v.RequireRight(UserRight::PostCharges, RightsRefusal::PostCharges);
+//
 // The accepted user is handed back in gValidatedUserID / gValidatedUserName
 // and, when a reason was asked for, gValidationRemarks. Every way of closing
 // the dialog other than acceptance leaves gValidatedUserID empty.
@@ -41,6 +47,9 @@ public:
 
     // 1 asks for a reason; back to 0 when the dialog unloads.
     qint16 PostOrCancel = 0;
+    // The right the signer must hold for the next showing, and the refusal
+    // shown without it; both forgotten when the dialog unloads.
+    void RequireRight(const QString& right, const QString& refusal);
 
     void cmdOK_Click();
     void Command1_Click();
@@ -53,4 +62,6 @@ protected:
 
 private:
     bool m_accepted = false;
+    QString m_right;
+    QString m_rightRefusal;
 };

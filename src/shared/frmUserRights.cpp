@@ -259,16 +259,9 @@ void frmUserRights::cmdSave_Click()
         // the screen may have been opened before her own right was taken away.
         if (!Require_UserRight(UserRight::Supervisor, RightsRefusal::Supervisor))
             return;
-        Transaction t;
-        const QVariant old = db().scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"),
-                                         {m_employeeCode});
-        db().call(QStringLiteral("STATION..spNurse_SaveUserRights"), {m_employeeCode, rights, by});
-        // The change and who made it are kept with it: no audit, no change.
-        db().call(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                  {m_employeeCode,
-                   QStringLiteral("User rights of %1 changed from \"%2\" to \"%3\"").arg(m_employeeCode, old.toString(), rights),
-                   by, gStationID.toString()});
-        t.commit();
+        // The change and who made it are kept with it, in one transaction:
+        // no audit, no change.
+        db().call(QStringLiteral("STATION..spNurse_SaveUserRights"), {m_employeeCode, rights, by, gStationID.toString()});
     } catch (const std::exception& e) {
         Show_Error(e);
         return;

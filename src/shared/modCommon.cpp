@@ -47,14 +47,9 @@ void Get_ServerDate()
 
 void Save_StationLog(const QString& IdNum, const QString& Remarks, const QString& UserID, const QString& StationID)
 {
-    try {
-        db().execute(QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
-                                    "Values(?, GetDate(), ?, ?, Host_Name(), ?)"),
-                     {IdNum, Remarks, UserID, StationID});
-    } catch (...) {
-        // The action goes on without its audit row; the warning is its trace.
-        LogDroppedFailure("writing the audit row");
-    }
+    db().execute(QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
+                                "Values(?, GetDate(), ?, ?, Host_Name(), ?)"),
+                 {IdNum, Remarks, UserID, StationID});
 }
 
 bool Get_HolidayGreeting()

@@ -12,7 +12,9 @@ void Show_Error(const std::exception& e);
 // Reads the server's date and time into gServerDate; errors go to the caller.
 void Get_ServerDate();
 
-// Writes one audit row; never fails the action that asked for it.
+// Writes one audit row on db(). A failure goes to the caller and fails the
+// action: a change that must leave a trace writes its row in the change's
+// own transaction.
 void Save_StationLog(const QString& IdNum, const QString& Remarks, const QString& UserID, const QString& StationID);
 
 class QObject;

@@ -23,6 +23,9 @@ using chargesfixture::signAs;
 inline void start()
 {
     chargesfixture::start();
+    // The signers of an assessment hold the right of assessment entry too.
+    rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|3|9|22|"));
+    rightsfixture::setRights(QStringLiteral("NURSE02"), QStringLiteral("|3|9|"));
     Connection& c = db();
     c.execute(QStringLiteral("UPDATE STATION..tbORChargeSlip SET AssessNum = 501"));
     c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "

@@ -7,6 +7,7 @@
 #include "charges/frmMarkUp.h"
 #include "platform/db/procedures.h"
 #include "shared/modReports.h"
+#include "shared/modUserRights.h"
 #include "support/testowner.h"
 
 #include <QCheckBox>
@@ -224,12 +225,15 @@ private slots:
 
     void saveRefusals_data()
     {
-        QTest::addColumn<int>("setup"); // 0 nothing typed, 1 a line begun, 2 validation given up, 3 question answered No
+        // 0 nothing typed, 1 a line begun, 2 validation given up, 3 question answered No,
+        // 4 signed by a colleague without the right of assessment entry
+        QTest::addColumn<int>("setup");
         QTest::addColumn<QString>("message");
         QTest::newRow("blank") << 0 << "Can't save a blank charge! Please enter a charge first.";
         QTest::newRow("line begun") << 1 << "Line 2 (CS) is not complete. Please complete it or delete it before saving.";
         QTest::newRow("validation given up") << 2 << "Selected charge(s) will not be saved! \r\nAre you sure you want to save these Charge(s)?";
         QTest::newRow("not confirmed") << 3 << "";
+        QTest::newRow("signer without the right") << 4 << "Selected charge(s) will not be saved! \r\nAre you sure you want to save these Charge(s)?";
     }
     void saveRefusals()
     {
@@ -244,8 +248,13 @@ private slots:
         if (setup >= 2)
             ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code "
                                      "and the Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
-                      setup == 2 ? vbYes : vbNo);
-        if (setup == 2) {
+                      setup == 3 ? vbNo : vbYes);
+        if (setup == 4) {
+            rightsfixture::setRights(QStringLiteral("NURSE02"), QStringLiteral("|3|"));
+            signAs(ms, QStringLiteral("NURSE02"));
+            ms.expect(RightsRefusal::AssessmentEntryChart, QStringLiteral("Notification"), vbInformation, vbOK);
+            ms.expect(message, vbNo);
+        } else if (setup == 2) {
             ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
                 form<frmTransaction_UserValidation>().Unload();
                 return 0;

@@ -11,6 +11,7 @@
 #include "platform/ui/form.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 
@@ -153,7 +154,7 @@ private slots:
 
     void userIsDoctor()
     {
-        db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, DoctorID) VALUES ('DR1', 'D1'), ('N1', ''), ('N2', NULL)"));
+        testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, DoctorID) VALUES ('DR1', 'D1'), ('N1', ''), ('N2', NULL)"));
         QVERIFY(Check_UserIsDoctor(QStringLiteral("DR1")));
         QVERIFY(!Check_UserIsDoctor(QStringLiteral("N1")));
         QVERIFY(!Check_UserIsDoctor(QStringLiteral("N2")));

@@ -417,7 +417,7 @@ private slots:
     {
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORHBPSDoctorAccess', '1')"));
         gSettings->LoadParameters();
-        db().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET DoctorID = 'D1' WHERE EmployeeID = 'NURSE01'"));
+        testdb::owner().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET DoctorID = 'D1' WHERE EmployeeID = 'NURSE01'"));
         gValidatedUserID = QStringLiteral("NURSE01");
         frmHBPSCaseRate& f = openOrder();
         QVERIFY(f.cmdSend->isHidden());
@@ -550,3 +550,4 @@ private slots:
 
 QTEST_MAIN(TestCaseRateOrder)
 #include "test_caserateorder.moc"
+#include "support/testowner.h"

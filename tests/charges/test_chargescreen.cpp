@@ -6,6 +6,7 @@
 #include "charges_fixture.h"
 #include "platform/db/procedures.h"
 #include "shared/modReports.h"
+#include "shared/modUserRights.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -256,6 +257,27 @@ private slots:
         QVERIFY(f.Command1(0)->isEnabled());
         QCOMPARE(f.MSHFlexList->Rows(), 5);
         QVERIFY(f.txtMessage->isHidden());
+    }
+
+    // The one who signs must hold the right to post charges, not only
+    // belong to the department: a colleague without it posts nothing.
+    void signerWithoutTheRightPostsNothing()
+    {
+        rightsfixture::setRights(QStringLiteral("NURSE02"), QString());
+        frmCharge& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Please verify that the items entered are true and correct. \n\rDo you want to proceed in saving "
+                                 "these charges?"),
+                  vbYes);
+        signAs(ms, QStringLiteral("NURSE02"));
+        ms.expect(RightsRefusal::PostCharges, QStringLiteral("Notification"), vbInformation, vbOK);
+        ms.expect(QStringLiteral("Selected charges will not be saved. \r\nAre you sure you want to save these charges?"), vbNo);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard")), 0);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QStringLiteral("1001"));
     }
 
     // A second operation is discounted once and marked on its posted line.

@@ -17,6 +17,7 @@
 #include "results/pgChartResults.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
@@ -65,7 +66,7 @@ void hospital()
     // Every department may charge A1's account; A2's is on cash basis for all.
     db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, DietID, OkeyLab, OkeyXray, OkeyUltra, OkeyPH, OkeyCS) "
                                 "VALUES ('A1', 'SOFT', 1, 1, 1, 1, 1), ('A2', NULL, 0, 0, 0, 0, 0)"));
-    db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|10|11')"));
+    testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|10|11')"));
 }
 
 frmSearch& listWithRow(int type, const QString& idNum)
@@ -164,7 +165,7 @@ private slots:
 
     void resultsRefusedWithoutTheRight()
     {
-        db().execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|11'"));
+        testdb::owner().execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|11'"));
         frmSearch& f = listWithRow(0, QStringLiteral("A1"));
         MessageScript script;
         script.expect(QStringLiteral("Sorry, you don't have access right to View Results."), QStringLiteral("Notification"),

@@ -51,6 +51,7 @@ private slots:
     {
         chartfixture::freshStart();
         chartfixture::signInNurse();
+        rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|6|")); // posts diets
         gIdNum = QStringLiteral("A1");
         gHospNum = QStringLiteral("H1");
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES ('SOFT', 'SOFT DIET'), "

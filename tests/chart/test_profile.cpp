@@ -81,6 +81,7 @@ private slots:
     {
         chartfixture::freshStart();
         chartfixture::signInNurse();
+        rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|11|")); // updates profiles
         chart = std::make_unique<QWidget>();
         txtPno = addBox("txtPno", QStringLiteral("H1"));
         txtId = addBox("txtId", QStringLiteral("A1"));

@@ -5,6 +5,7 @@
 #include "chart/pgVitalSigns.h"
 #include "components/clsCurrentuser.h"
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/ui/flexgrid.h"
@@ -15,6 +16,7 @@
 #include "shared/modReports.h"
 #include "chart/chart_fixture.h"
 #include "shared/test_rights_fixture.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
@@ -360,6 +362,47 @@ private slots:
         QCOMPARE(page->txtBloodPressure[0]->text(), QStringLiteral("120")); // kept for another try
     }
 
+    // The procedure judges what reaches it, whoever calls it: words and
+    // impossible readings are refused and nothing is stored; a complete
+    // set and an incomplete one are kept.
+    void procedureJudgesReadings_data()
+    {
+        QTest::addColumn<QString>("bp");
+        QTest::addColumn<QString>("temperature");
+        QTest::addColumn<QString>("pulse");
+        QTest::addColumn<QString>("oxygen");
+        QTest::addColumn<QString>("refusal"); // "" when stored
+        QTest::newRow("usual") << "120/80" << "36.8" << "72" << "98" << "";
+        QTest::newRow("incomplete") << "/" << "" << "" << "" << "";
+        QTest::newRow("words for pressure") << "abc/def" << "36.8" << "72" << "98" << "systolic pressure 'abc'";
+        QTest::newRow("no slash") << "12080" << "36.8" << "72" << "98" << "not written systolic/diastolic";
+        QTest::newRow("words for temperature") << "120/80" << "fast" << "72" << "98" << "temperature 'fast'";
+        QTest::newRow("impossible temperature") << "120/80" << "370" << "72" << "98" << "temperature '370'";
+        QTest::newRow("negative pulse") << "120/80" << "36.8" << "-5" << "98" << "pulse rate '-5'";
+        QTest::newRow("saturation over 100") << "120/80" << "36.8" << "72" << "101" << "oxygen saturation '101'";
+    }
+    void procedureJudgesReadings()
+    {
+        QFETCH(QString, bp);
+        QFETCH(QString, temperature);
+        QFETCH(QString, pulse);
+        QFETCH(QString, oxygen);
+        QFETCH(QString, refusal);
+        QString failure;
+        try {
+            db().call(QStringLiteral("STATION..Nurse_UpdateVitalSigns"),
+                      {kIdNum, QDateTime(Clock::today(), QTime(9, 0)), bp, temperature, pulse, QStringLiteral("18"),
+                       QStringLiteral("NURSE01"), oxygen, QString(), QString(), QString(), QString()});
+        } catch (const DbError& e) {
+            failure = e.Description();
+        }
+        if (refusal.isEmpty())
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        else
+            QVERIFY2(failure.contains(refusal), qPrintable(failure));
+        QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM STATION..TBNURSEVITALSIGNS")), refusal.isEmpty() ? 1 : 0);
+    }
+
     // Edit under the author rule: "Edit" checks the logged-in user, the save
     // the user who signs it.
     void editUnderAuthorRule_data()
@@ -548,7 +591,7 @@ private slots:
     void demoRows()
     {
         testdb::reset(); // the demo hospital brings its own nurses
-        hospitaldb::loadDemoData(db());
+        hospitaldb::loadDemoData(testdb::owner());
         gIdNum = db().scalar(QStringLiteral("SELECT MIN(IDNUM) FROM STATION..TBNURSEVITALSIGNS")).toString();
         QVERIFY(!gIdNum.isEmpty());
         page->Get_VitalSigns();

@@ -9,6 +9,7 @@
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
+#include "support/testowner.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -180,6 +181,45 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..TBSPONGECOUNT")).toInt(), 0);
         QCOMPARE(gOperatingNum, QStringLiteral("0"));
         QCOMPARE(w.txtSurgeon(0)->text(), QStringLiteral("D001"));
+    }
+
+    // The reset and the staff update write their audit row in their own
+    // transaction: when the row cannot be written nothing changes.
+    void auditedChangesFailWithTheirAuditRow()
+    {
+        MessageScript ms;
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        fill(w);
+        save(w, ms);
+        ms.verifyDone();
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET isCVOR = 1 WHERE IdNum = ?"), {kIdNum});
+        frmCVORPatients& list = form<frmCVORPatients>();
+        list.Load();
+        list.txtKey->setText(QStringLiteral("DELA"));
+        list.lblRegister_Click();
+        list.mshRequests->setRow(1);
+
+        testdb::DroppedTable noAudit(QStringLiteral("STATION..tbStationLogs"));
+        ms.expect(QStringLiteral("Are you sure want to reset saved information for this operation?"), vbYes);
+        signAs(ms, QStringLiteral("NURSE02"));
+        ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK);
+        w.cmdReset->click();
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 1);
+        QVERIFY(w.isLoaded());
+
+        ms.expectModal([&ms](QDialog*) {
+            frmUpdateCVOR& u = form<frmUpdateCVOR>();
+            u.txtSurgeon->setText(QStringLiteral("ALVAREZ, RAMON"));
+            signAs(ms, QStringLiteral("NURSE01"));
+            ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK);
+            u.cmdSave->click();
+            [&] { QVERIFY(u.isLoaded()); }();
+            return 0;
+        });
+        list.cmdEdit->click();
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbCVORInfo WHERE Surgeon = 'ALVAREZ, RAMON'")).toInt(), 0);
     }
 
     void checks_data()

@@ -4,6 +4,7 @@
 #include "components/passwords.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/envguard.h"
 #include "support/testdb.h"
@@ -71,7 +72,7 @@ void TestLogin::init()
     m_user.setPasswordDeptCode(QStringLiteral("29"));
     testuser::addEmployee(QStringLiteral("NURSE01"), QStringLiteral("29"), testuser::kPassword, QStringLiteral("SANTOS"),
                           QStringLiteral("MARIA"));
-    db().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET MiddleName = 'LUNA', Initial = 'MLS' WHERE EmployeeID = 'NURSE01'"));
+    testdb::owner().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET MiddleName = 'LUNA', Initial = 'MLS' WHERE EmployeeID = 'NURSE01'"));
     testuser::addEmployee(QStringLiteral("LAB01"), QStringLiteral("12"));
 }
 
@@ -148,10 +149,10 @@ void TestLogin::loggedInUserValues()
     QVERIFY(!m_user.Database().isEmpty());
     // A transaction begun through one read covers statements sent through another.
     m_user.sqlconnection().BeginTrans();
-    m_user.sqlconnection().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET Position = 'X' WHERE EmployeeID = 'NURSE01'"));
+    m_user.sqlconnection().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks) VALUES ('NURSE01', 'X')"));
     QCOMPARE(m_user.sqlconnection().transactionDepth(), 1);
     m_user.sqlconnection().RollbackTrans();
-    QVERIFY(db().scalar(QStringLiteral("SELECT Position FROM PASSWORD..tbpasswordmain WHERE EmployeeID = 'NURSE01'")).isNull());
+    QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = 'X'")).toInt(), 0);
 
     // A later refused attempt leaves nobody logged in.
     QCOMPARE(m_user.logIn(QStringLiteral("NURSE01"), QStringLiteral("nope")), clsCurrentuser::LogInResult::WrongIdOrPassword);
@@ -162,7 +163,7 @@ void TestLogin::loggedInUserValues()
 void TestLogin::noPlainPasswordStored()
 {
     testdb::reset();
-    hospitaldb::loadDemoData(db());
+    hospitaldb::loadDemoData(testdb::owner());
     const QStringList plain{QStringLiteral("nurse01"), QStringLiteral("nurse02"), QStringLiteral("super01"),
                             QStringLiteral("billing01"), QStringLiteral("doc01"), QStringLiteral("lab01")};
     RecordSet rs = db().open(QStringLiteral("SELECT * FROM PASSWORD..tbpasswordmain ORDER BY EmployeeID"));
@@ -314,9 +315,9 @@ void TestLogin::checkusersettings()
     QFETCH(QString, password);
     QFETCH(bool, ok);
     QCOMPARE(m_user.logIn(QStringLiteral("NURSE01"), testuser::kPassword), clsCurrentuser::LogInResult::LoggedIn);
-    db().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = 'NURSE01'"));
+    testdb::owner().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = 'NURSE01'"));
     if (rights.isValid())
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"),
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"),
                      {rights});
     MessageScript ms;
     ms.expectModal(QStringLiteral("frmCheckUser"), [&](QDialog* dlg) {

@@ -6,6 +6,7 @@
 
 #include "discharge/frmHBPS.h"
 #include "platform/db/clock.h"
+#include "shared/modUserRights.h"
 #include "support/press.h"
 
 #include <QDateEdit>
@@ -78,6 +79,11 @@ private slots:
                 dlg->show();
                 QCOMPARE(f.dtpOrder->date(), QDate(2024, 3, 5));
                 QCOMPARE(f.dtpBill->date(), QDate(2024, 3, 5));
+                // The bill may run ahead of today, by a month at most.
+                QCOMPARE(f.dtpBill->maximumDate(), QDate(2024, 4, 5));
+                f.dtpBill->setDate(QDate(2034, 3, 5));
+                QCOMPARE(f.dtpBill->date(), QDate(2024, 4, 5));
+                f.dtpBill->setDate(QDate(2024, 3, 5));
                 QVERIFY(f.optWithOperation(1)->isChecked());
                 QVERIFY(!f.dtpOperation->isEnabled());
                 QVERIFY(!f.txtOperation->isEnabled());
@@ -102,6 +108,22 @@ private slots:
         // "No" selected: no procedure, so no operation stored.
         QCOMPARE(orderField(QStringLiteral("OperationDate")), QStringLiteral("(null)"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORDischargeNotice WHERE IdNum = 'A1' AND ClearedDate IS NULL")), 1);
+    }
+
+    // A nurse of the department without the right to send discharge
+    // orders cannot sign one: the refusal names it and nothing is sent.
+    void signerWithoutTheRightSendsNothing()
+    {
+        rightsfixture::addEmployee(QStringLiteral("NURSE02"), QStringLiteral("nurse02"));
+        rightsfixture::setRights(QStringLiteral("NURSE02"), QStringLiteral("|1|"));
+        frmHBPS& f = openOrder();
+        MessageScript ms;
+        chartfixture::signAs(ms, QStringLiteral("NURSE02"));
+        ms.expect(RightsRefusal::SendClearance, QStringLiteral("Notification"), vbInformation, vbOK);
+        ui::press(f.window(), QStringLiteral("Command1_1"));
+        ms.verifyDone();
+        QCOMPARE(orderField(QStringLiteral("RecordStatus")), QStringLiteral("(null)"));
+        QVERIFY(f.isLoaded());
     }
 
     // With "Yes" the procedure and the operation's date and time are sent.

@@ -4,6 +4,7 @@
 #include "components/clsPatientSearch.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
+#include "support/testowner.h"
 #include "support/testdb.h"
 #include "platform/db/clock.h"
 
@@ -66,14 +67,14 @@ void TestDemo::counts()
     QFETCH(QString, sql);
     QFETCH(int, atLeast);
     QFETCH(int, atMost);
-    hospitaldb::loadDemoData(db());
+    hospitaldb::loadDemoData(testdb::owner());
     const int n = db().scalar(sql).toInt();
     QVERIFY2(n >= atLeast && n <= atMost, qPrintable(QStringLiteral("%1 rows").arg(n)));
 }
 
 void TestDemo::everyRecordReadsWhole()
 {
-    hospitaldb::loadDemoData(db());
+    hospitaldb::loadDemoData(testdb::owner());
     clsPatientSearch ps;
     QString server;
     QVERIFY(ps.InitConnection(db(), server));
@@ -115,7 +116,7 @@ void TestDemo::usersLogIn()
 {
     QFETCH(QString, user);
     QFETCH(int, result);
-    hospitaldb::loadDemoData(db());
+    hospitaldb::loadDemoData(testdb::owner());
     clsCurrentuser u;
     u.setPasswordDeptCode(QStringLiteral("29"));
     // The password the log-in dialog names for the demo users.
@@ -125,10 +126,10 @@ void TestDemo::usersLogIn()
 
 void TestDemo::failedLoadLeavesNothing()
 {
-    hospitaldb::loadDemoData(db());
+    hospitaldb::loadDemoData(testdb::owner());
     // Loading again collides with the first load's keys: the second load is one
     // transaction and leaves nothing of its own.
-    QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::loadDemoData(db()));
+    QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::loadDemoData(testdb::owner()));
     QCOMPARE(db().transactionDepth(), 0);
     QVERIFY(db().scalar("SELECT count(*) FROM PATIENT_DATA..tbOutPatient").toInt() == 10);
 }

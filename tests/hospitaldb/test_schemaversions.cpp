@@ -332,8 +332,10 @@ void TestSchemaVersions::clientRoleWithoutDdlWorks()
     QCOMPARE(db().userName(), role);
     db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, Transdate) VALUES (?, ?, ?)"),
                  {QStringLiteral("R-1"), QStringLiteral("by the client role"), QDateTime(QDate(2024, 5, 2), QTime(8, 0))});
-    db().execute(QStringLiteral("UPDATE STATION..tbStationLogs SET Remarks = ? WHERE Idnum = ?"), {QStringLiteral("changed"), QStringLiteral("R-1")});
-    QCOMPARE(db().scalar(QStringLiteral("SELECT Remarks FROM STATION..tbStationLogs WHERE Idnum = ?"), {QStringLiteral("R-1")}).toString(),
+    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES (?, ?)"),
+                 {QStringLiteral("R-1"), QStringLiteral("by the client role")});
+    db().execute(QStringLiteral("UPDATE BUILD_FILE..tbCoDiet SET Diet = ? WHERE DietID = ?"), {QStringLiteral("changed"), QStringLiteral("R-1")});
+    QCOMPARE(db().scalar(QStringLiteral("SELECT Diet FROM BUILD_FILE..tbCoDiet WHERE DietID = ?"), {QStringLiteral("R-1")}).toString(),
              QStringLiteral("changed"));
     // The role really holds no right to change tables.
     QVERIFY_THROWS_EXCEPTION(DbError, db().execute(QStringLiteral("CREATE TABLE STATION..tbIntruder (x INT)")));

@@ -19,6 +19,7 @@
 #include "shared/clsSettings.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/frmUserRights.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/testuser.h"
 
@@ -267,7 +268,7 @@ private slots:
         ms.clear();
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, isCVOR) VALUES ('A1001', 'H0042', ?)"), {before});
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, isCVOR) VALUES ('0042B', 'H0042', ?)"), {before});
-        db().execute(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        testdb::owner().execute(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
         menu().menuItem(QStringLiteral("mnuCVOR"))->setText(caption);
         choosePatient(idNum);
 
@@ -355,7 +356,7 @@ private slots:
         QFETCH(bool, accept);
         QFETCH(QString, rights);
         QFETCH(bool, opens);
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"), {rights});
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"), {rights});
         MessageScript ms;
         revalidate(ms, accept);
         if (opens)
@@ -381,7 +382,7 @@ private slots:
         boot.allowAny();
         fx.start();
         boot.clear();
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"), {rights});
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"), {rights});
         menu().Enable_PatientMenus(true);
 
         MessageScript ms;
@@ -433,8 +434,8 @@ private slots:
         QFETCH(QString, second);
         QFETCH(bool, opens);
         // Only a supervisor reaches the rights screen.
-        db().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {gCurrentUser->EmployeeCode()});
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, '|29')"),
+        testdb::owner().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {gCurrentUser->EmployeeCode()});
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, '|29')"),
                      {gCurrentUser->EmployeeCode()});
         MessageScript ms;
         auto typePassword = [](const QString& password) {

@@ -7,6 +7,7 @@
 #include "mainwindow/polls.h"
 #include "platform/db/procedures.h"
 #include "results/frmForLabRelease.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/procedureoverride.h"
 #include "platform/db/clock.h"
@@ -424,7 +425,7 @@ private slots:
 
     void demoRowsRaiseEveryAlert()
     {
-        hospitaldb::loadDemoPolls(db());
+        hospitaldb::loadDemoPolls(testdb::owner());
         fx.setClient(QStringLiteral("XQ"));
         for (const char* key : {"EnableLabResultRelease", "ORShowLBAbnormal", "ORNotifyRevokedRequests"})
             fx.setSwitch(QString::fromLatin1(key));

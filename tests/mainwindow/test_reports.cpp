@@ -7,6 +7,7 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "reports_helpers.h"
@@ -212,7 +213,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QStringList, present);
         QFETCH(QStringList, absent);
-        db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName) VALUES ('N100', 'CRUZ', 'ANA')"));
+        testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName) VALUES ('N100', 'CRUZ', 'ANA')"));
         addLog(QStringLiteral("OR"), QStringLiteral("CHARGED OR FEE"), QDateTime(QDate(2024, 2, 1), QTime(8, 0)));
         addLog(QStringLiteral("OR"), QStringLiteral("CANCELLED CHARGE"), QDateTime(QDate(2024, 2, 29), QTime(23, 30)));
         addLog(QStringLiteral("OR"), QStringLiteral("BEFORE THE PERIOD"), QDateTime(QDate(2024, 1, 31), QTime(23, 59)));

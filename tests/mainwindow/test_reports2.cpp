@@ -12,6 +12,7 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
@@ -207,7 +208,7 @@ private slots:
         testuser::addEmployee(QStringLiteral("NURSE01"), QStringLiteral("29"), testuser::kPassword, QStringLiteral("SANTOS"),
                               QStringLiteral("MARIA"));
         testuser::signIn();
-        exec(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|18|21|')"));
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|18|21|')"));
         fixture();
     }
 
@@ -499,7 +500,7 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(QString, refusal);
-        exec(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|17|19|' WHERE EmployeeID = 'NURSE01'"));
+        testdb::owner().execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|17|19|' WHERE EmployeeID = 'NURSE01'"));
         MessageScript ms;
         ms.expect(refusal, QStringLiteral("Notification"), vbInformation + vbOKOnly, vbOK);
         run(command);

@@ -16,6 +16,7 @@
 #include "platform/ui/form.h"
 #include "shared/frmSearcher.h"
 #include "shared/globals.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 
 #include <QAbstractButton>
@@ -324,7 +325,7 @@ void TestScreenFit::initTestCase()
     QCOMPARE(screen->geometry().size(), QSize(kScreenWidth, kScreenHeight));
 
     fx.setUp();
-    hospitaldb::loadDemoData(db());
+    hospitaldb::loadDemoData(testdb::owner());
     // Whatever the windows say while they open is not what this test is
     // about; a refused window shows up as one that did not open.
     m_script = std::make_unique<MessageScript>();

@@ -14,6 +14,7 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
+#include "support/testowner.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -395,6 +396,28 @@ private slots:
         QCOMPARE(recordCount(), 0);
         QVERIFY(!signedChart.isLoaded());
         QVERIFY(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks LIKE 'RESET OR CHART: %'")).toInt() == 1);
+    }
+
+    // The reset and its audit row are one: when the row cannot be written
+    // the record stays, and the user hears of it.
+    void resetWithoutItsAuditRowKeepsTheRecord()
+    {
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        chart.txtOPerformed->setText(QStringLiteral("OR004"));
+        fillRecord(chart, ms);
+        save(chart, ms);
+        ms.verifyDone();
+        {
+            testdb::DroppedTable noAudit(QStringLiteral("STATION..tbStationLogs"));
+            ms.expect(QStringLiteral("Are you sure want to reset saved information for this operation?"), vbYes);
+            signAs(ms, QStringLiteral("NURSE01"));
+            ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK);
+            chart.cmdReset->click();
+            ms.verifyDone();
+        }
+        QCOMPARE(recordCount(), 1);
+        QVERIFY(chart.isLoaded());
     }
 
     // Every refusal of the save, before anything is written.

@@ -7,6 +7,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "orders/pgRequestStatus.h"
 #include "platform/ui/flexgrid.h"
+#include "support/testowner.h"
 #include "support/testdb.h"
 
 #include <QListWidget>
@@ -26,7 +27,7 @@ private slots:
     void init()
     {
         chartfixture::freshStart();
-        hospitaldb::loadDemoData(db());
+        hospitaldb::loadDemoData(testdb::owner());
         rightsfixture::setStation();
         rightsfixture::signIn(QStringLiteral("NURSE01"));
         static clsCodeSearch codeSearch;

@@ -78,6 +78,7 @@ inline void start()
     Reset_Globals();
     rightsfixture::setStation();
     rightsfixture::addEmployee(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
+    rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|1|")); // the right to request
     rightsfixture::signIn(QStringLiteral("NURSE01"));
     static clsCodeSearch codeSearch;
     gCodeSearch = &codeSearch;

@@ -5,6 +5,8 @@
 #include "pharmacy/pharmacyentry.h"
 #include "pharmacy_fixture.h"
 #include "shared/modHospitalInfo.h"
+#include "platform/db/clock.h"
+#include "support/concurrentdraw.h"
 
 #include <QLabel>
 
@@ -301,6 +303,26 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE DoctorID = '0'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo")), 0);
         gSupervisorID.clear();
+    }
+
+    // Two workstations sending the first requests of a new database at once
+    // (no running number yet): every line gets a number of its own.
+    void twoWorkstationsNeverShareARequestNumber()
+    {
+        db().execute(QStringLiteral("DELETE FROM STATION..tbNurseCounters"));
+        constexpr int perStation = 20;
+        const QStringList all = testdb::drawFromTwoStations(perStation, [](Connection& c) {
+            const RecordSet rs = c.call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
+                                        {QStringLiteral("H1"), QStringLiteral("A1"), QStringLiteral("I"), QStringLiteral("1001"), 350, 1,
+                                         QString(), QStringLiteral(" "), QDateTime(Clock::today(), QTime(9, 0)), QStringLiteral("PH"),
+                                         QString(), QStringLiteral(" "), QStringLiteral("NURSE01"), QString(), QStringLiteral("CEFAZOLIN"),
+                                         QStringLiteral("OR"), QString(), QString(), QStringLiteral("0"), QStringLiteral("0"),
+                                         QStringLiteral("0"), 0, QString()});
+            return rs.Fields(QStringLiteral("RequestNum")).toString();
+        });
+        QCOMPARE(testdb::distinct(all), 2 * perStation);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT LastValue FROM STATION..tbNurseCounters WHERE CounterName = 'REQUEST'")).toInt(),
+                 2 * perStation);
     }
 
     void saveRefusals_data()

@@ -76,6 +76,7 @@ private slots:
     void init()
     {
         receivablesfixture::start();
+        rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|1|")); // returns are requests' business
         issue();
     }
 

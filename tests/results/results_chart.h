@@ -9,6 +9,7 @@
 #include "shared/frmReportViewer.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/testuser.h"
 
@@ -34,7 +35,7 @@ public:
         testuser::signIn();
         gStationID = QStringLiteral("OR");
         hospital();
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|10')"));
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|10')"));
     }
     // The viewers and windows a test left open go before the search they use.
     void finish()

@@ -16,6 +16,7 @@
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -153,6 +154,23 @@ private slots:
         received.Show();
         QCOMPARE(rowsOf(received.grdNewPx, 0, 3), QStringList{"H1|A1|SANTOS, ANA|L-1"});
         ms.verifyDone();
+    }
+
+    // The receipt and its audit row are one: without the row nothing is received.
+    void receiptWithoutItsAuditRowIsNotSaved()
+    {
+        released(QStringLiteral("A1"), QStringLiteral("H1"), QStringLiteral("SANTOS, ANA"), QStringLiteral("L-1"));
+        MessageScript ms;
+        auto& f = form<frmForLabRelease>();
+        f.Show();
+        clickCell(f.grdNewPx, 1, 1);
+        testdb::DroppedTable noAudit(QStringLiteral("STATION..tbStationLogs"));
+        chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+        ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK);
+        press(f.window(), QStringLiteral("cmdAcknowledge"));
+        ms.verifyDone();
+        QVERIFY(db().open(QStringLiteral("SELECT 1 FROM STATION..tbNurseLabResultRelease WHERE ReceivedDate IS NOT NULL")).Eof());
+        QVERIFY(f.isLoaded());
     }
 
     // Nothing selected, or the re-validation refused: nothing is written.

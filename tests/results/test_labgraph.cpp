@@ -126,7 +126,7 @@ private slots:
         QFETCH(QString, chart);
         QFETCH(bool, drawn);
         for (int i = 0; i < results.size(); ++i)
-            potassium(QStringLiteral("A1"), results[i].toLatin1().constData(), at(2025, 3, 30 + i, 8));
+            potassium(QStringLiteral("A1"), results[i].toLatin1().constData(), at(2025, 3, 30, 8).addDays(i));
         potassium(QStringLiteral("A2"), "9.9", at(2025, 3, 30, 9));
         hemoglobin("120", at(2025, 3, 30, 8));
         auto r = reports::Report::open(reports::templatePath(QStringLiteral("\\Reports\\LaboratoryResult_InTabularFormat_Graph.rpt")));

@@ -8,6 +8,7 @@
 #include "platform/ui/flexgrid.h"
 #include "schedule/frmSchedule.h"
 #include "shared/globals.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/testdb.h"
@@ -487,7 +488,7 @@ private slots:
 
     void demoBoardShowsTodaysOperations()
     {
-        hospitaldb::loadDemoBoard(db());
+        hospitaldb::loadDemoBoard(testdb::owner());
         // A booking that names its room instead of the room's number.
         addOperation(QStringLiteral("OLD1"), QStringLiteral("OR-3"), QDateTime(Clock::today(), QTime(15, 0)), 30);
         gServerDate = Clock::now();

@@ -143,11 +143,14 @@ private slots:
     }
 
     // A failed audit insert never stops the action and shows nothing.
-    void saveStationLogFailureIsSilent()
+    // A failed audit write fails the action that asked for it: the caller
+    // hears of it (and no message is shown here).
+    void saveStationLogFailureReachesTheCaller()
     {
         MessageScript ms;
         db().close();
-        Save_StationLog(QStringLiteral("000123"), QStringLiteral("x"), QStringLiteral("NURSE01"), QStringLiteral("OR"));
+        QVERIFY_THROWS_EXCEPTION(DbError, Save_StationLog(QStringLiteral("000123"), QStringLiteral("x"), QStringLiteral("NURSE01"),
+                                                          QStringLiteral("OR")));
         ms.verifyDone();
     }
 

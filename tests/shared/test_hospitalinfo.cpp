@@ -253,7 +253,7 @@ private slots:
     // The demo rows load and give a believable configuration.
     void demoSettings()
     {
-        hospitaldb::loadDemoSettings(db());
+        hospitaldb::loadDemoSettings(testdb::owner());
         Load_HospitalInfo();
         QVERIFY(!gHospitalName.isEmpty());
         QVERIFY(!gHospitalAddress.isEmpty());

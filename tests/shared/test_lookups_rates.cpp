@@ -8,6 +8,7 @@
 #include "shared/globals.h"
 #include "shared/modLookups.h"
 #include "shared/modRates.h"
+#include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 
@@ -283,7 +284,7 @@ private slots:
     void demoCatalogues()
     {
         testdb::reset();
-        hospitaldb::loadDemoData(db());
+        hospitaldb::loadDemoData(testdb::owner());
         const RecordSet adm = db().open(QStringLiteral("SELECT IdNum, RoomID FROM PATIENT_DATA..tbPatient ORDER BY IdNum LIMIT 1"));
         const QString id = adm.Fields(QStringLiteral("IdNum")).toString();
         const QString room = adm.Fields(QStringLiteral("RoomID")).toString();

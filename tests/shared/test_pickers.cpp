@@ -32,7 +32,7 @@ void addDoctor(const QString& id, const QString& last, const QString& first)
 void addStaff(const QString& id, const QString& last, const QString& first, const QString& middle,
               const QString& department = QStringLiteral("29"))
 {
-    db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, "
+    testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, "
                                 "OriginalDepartment) VALUES (?, ?, ?, ?, ?)"),
                  {id, last, first, middle.isNull() ? QVariant() : QVariant(middle), department});
 }

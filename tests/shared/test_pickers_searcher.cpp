@@ -269,7 +269,7 @@ private slots:
     void demoLists()
     {
         testdb::reset();
-        hospitaldb::loadDemoPickers(db());
+        hospitaldb::loadDemoPickers(testdb::owner());
         clsSearcher s;
         QVERIFY(s.SearchMembership(QStringLiteral("S")));
         QCOMPARE(s.Description(), QStringLiteral("SPONSORED MEMBER"));

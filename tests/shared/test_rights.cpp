@@ -5,7 +5,7 @@
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "hospitaldb/hospitaldb.h"
-#include "hospitaldb/hospitaldb.h"
+#include "support/testowner.h"
 #include "platform/db/dberror.h"
 #include "platform/db/procedures.h"
 #include "platform/ui/flexgrid.h"
@@ -13,6 +13,7 @@
 #include "shared/frmUserRights.h"
 #include "shared/modUserRights.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScopeGuard>
 
 using namespace rightsfixture;
 
@@ -253,15 +253,14 @@ private slots:
         f.Load();
         chooseUser(f, QStringLiteral("EMPA"), QStringLiteral("EMPA"));
         f.lstRights->item(1)->setSelected(true);
-        const ProcedureInfo real = *procedures::find(QStringLiteral("STATION..sp_Save_Station_Logs"));
-        procedures::add(real.name, real.parameters, [](Connection&, QVariantList&) -> RecordSet {
-            throw DbError(QStringLiteral("audit table full"));
-        });
-        const auto restore = qScopeGuard([&] { procedures::add(real.name, real.parameters, real.body); });
-        MessageScript ms;
-        ms.expectContaining(QStringLiteral("audit table full"), vbOK);
-        QTest::mouseClick(f.cmdSave, Qt::LeftButton);
-        ms.verifyDone();
+        {
+            // The audit row cannot be written: the rights stay as they were.
+            testdb::DroppedTable noAudit(QStringLiteral("STATION..tbStationLogs"));
+            MessageScript ms;
+            ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK);
+            QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+            ms.verifyDone();
+        }
         QCOMPARE(storedRights(QStringLiteral("EMPA")).toString(), QStringLiteral("|1"));
         QVERIFY(f.isLoaded());
     }
@@ -359,7 +358,7 @@ private slots:
         QFETCH(QString, right);
         QFETCH(bool, holds);
         testdb::reset();
-        hospitaldb::loadDemoData(db());
+        hospitaldb::loadDemoData(testdb::owner());
         QCOMPARE(Check_UserRights(right, employee), holds);
         QVERIFY(Check_AccessCode(QStringLiteral("ordemo")));
         QVERIFY(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCMRemarks WHERE ListType = 7")).toInt() > 0);

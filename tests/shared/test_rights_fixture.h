@@ -6,6 +6,7 @@
 #include "components/passwords.h"
 #include "platform/db/connection.h"
 #include "shared/globals.h"
+#include "support/testowner.h"
 #include "support/testuser.h"
 
 #include <QString>
@@ -18,15 +19,15 @@ inline void addEmployee(const QString& id, const QString& password, const QStrin
                         const QString& last = QStringLiteral("Cruz"), const QString& first = QStringLiteral("Maria"),
                         const QString& middle = QStringLiteral("Santos"))
 {
-    db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, OriginalDepartment, Position, PasswordHash)"
+    testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, OriginalDepartment, Position, PasswordHash)"
                                 " VALUES (?, ?, ?, ?, ?, 'Staff Nurse', ?)"),
                  {id, last, first, middle, department, hashPassword(password)});
 }
 
 inline void setRights(const QString& id, const QVariant& rights)
 {
-    db().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {id});
-    db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, ?)"), {id, rights});
+    testdb::owner().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {id});
+    testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, ?)"), {id, rights});
 }
 
 inline QVariant storedRights(const QString& id)

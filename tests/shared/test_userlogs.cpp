@@ -22,7 +22,7 @@ const QDate kDay(2024, 2, 12);
 
 void addUser(const QString& id, const QString& last, const QString& first, const QString& position)
 {
-    db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, Position) VALUES (?, ?, ?, ?)"),
+    testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, Position) VALUES (?, ?, ?, ?)"),
                  {id, last, first, position});
 }
 

@@ -244,6 +244,42 @@ private slots:
         QCOMPARE(f.PostOrCancel, qint16(0));
     }
 
+    // A write guarded by a right asks it of the signer as well: a member of
+    // the department without it is refused with the write's refusal, and
+    // the right is forgotten when the dialog goes.
+    void signerMustHoldTheRight_data()
+    {
+        QTest::addColumn<QString>("userID");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("validID");
+        QTest::newRow("holds it") << "SUPER01" << "boss" << "" << "SUPER01";
+        QTest::newRow("holds other rights") << "NURSE02" << "secret2" << RightsRefusal::RevokeCharges << "";
+        QTest::newRow("holds no rights at all") << "NURSE01" << "secret1" << RightsRefusal::RevokeCharges << "";
+        QTest::newRow("stranger") << "BILLING01" << "bill" << kUnauthorized << "";
+    }
+    void signerMustHoldTheRight()
+    {
+        QFETCH(QString, userID);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        QFETCH(QString, validID);
+        MessageScript ms;
+        showValidation([&](frmTransaction_UserValidation& f) { signInWith(f, userID, password); }, ms);
+        if (!message.isEmpty())
+            ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
+        auto& f = form<frmTransaction_UserValidation>();
+        f.RequireRight(UserRight::RevokeCharges, RightsRefusal::RevokeCharges);
+        f.Show(vbModal);
+        ms.verifyDone();
+        QCOMPARE(gValidatedUserID, validID);
+        // The next showing asks nothing of the kind.
+        showValidation([&](frmTransaction_UserValidation& f) { signInWith(f, QStringLiteral("NURSE01"), QStringLiteral("secret1")); }, ms);
+        f.Show(vbModal);
+        ms.verifyDone();
+        QCOMPARE(gValidatedUserID, QStringLiteral("NURSE01"));
+    }
+
     void missingReasonKeepsTheDialogOpen_data()
     {
         QTest::addColumn<QString>("reason");

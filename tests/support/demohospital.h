@@ -5,6 +5,7 @@
 #include "chart/chart_fixture.h"
 #include "hospitaldb/hospitaldb.h"
 #include "shared/test_rights_fixture.h"
+#include "support/testowner.h"
 
 namespace demohospital {
 
@@ -14,7 +15,7 @@ public:
     void start()
     {
         chartfixture::freshStart();
-        hospitaldb::loadDemoData(db());
+        hospitaldb::loadDemoData(testdb::owner());
         rightsfixture::setStation();
         rightsfixture::signIn(QStringLiteral("NURSE01"));
         m_search = chartfixture::installPatientSearch();

@@ -19,4 +19,14 @@ Connection& owner();
 void dropTable(const QString& table);
 void restoreSchema();
 
+// Drops a table for the length of a scope and puts the schema back after it,
+// however the test leaves: a missing audit table makes every audited action fail.
+class DroppedTable {
+public:
+    explicit DroppedTable(const QString& table) { dropTable(table); }
+    ~DroppedTable() { restoreSchema(); }
+    DroppedTable(const DroppedTable&) = delete;
+    DroppedTable& operator=(const DroppedTable&) = delete;
+};
+
 } // namespace testdb

@@ -1,4 +1,5 @@
 #include "support/testuser.h"
+#include "support/testowner.h"
 #include "components/clsCurrentuser.h"
 #include "components/passwords.h"
 #include "platform/db/connection.h"
@@ -13,7 +14,7 @@ void addEmployee(const QString& employeeId, const QString& department, const QSt
 {
     if (db().scalar(QStringLiteral("SELECT count(*) FROM PASSWORD..tbpasswordmain WHERE EmployeeID = ?"), {employeeId}).toInt() > 0)
         return;
-    db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, "
+    testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, "
                                 "OriginalDepartment, PasswordHash) VALUES (?, ?, ?, ?, ?, ?)"),
                  {employeeId, lastName.isEmpty() ? QStringLiteral("TEST") : lastName,
                   firstName.isEmpty() ? employeeId : firstName, QString(), department, hashPassword(password)});

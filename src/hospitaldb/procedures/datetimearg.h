@@ -1,5 +1,6 @@
 #pragma once
 // Reading date-and-time and number arguments of a procedure body.
+#include "platform/db/dberror.h"
 #include "platform/db/procedures.h"
 #include "platform/vb/vb.h"
 
@@ -17,6 +18,9 @@ inline QVariant dateTimeArg(const QVariantList& a, int i)
         return QVariant(QMetaType(QMetaType::QDateTime));
     if (v.typeId() == QMetaType::QDateTime)
         return v;
+    if (!vb::IsDate(v))
+        throw DbError(QStringLiteral("The date '%1' is not a valid date and cannot be saved. Please enter a date that exists.")
+                          .arg(v.toString().trimmed()));
     return vb::CDate(v);
 }
 

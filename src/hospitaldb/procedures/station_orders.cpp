@@ -40,12 +40,17 @@ double number(const QVariantList& a, int i, const char* what)
     return d;
 }
 
-// The next value of a named running number, inside the caller's transaction.
+// The next value of a named running number. One statement makes the row
+// when it is missing, or advances it, and hands the value back: two
+// workstations drawing the first number of a new database at once never
+// both make the row nor get the same number.
 qlonglong nextNumber(Connection& c, const QString& name)
 {
-    if (c.execute(QStringLiteral("UPDATE STATION..tbNurseCounters SET LastValue = LastValue + 1 WHERE CounterName = ?"), {name}) == 0)
-        c.execute(QStringLiteral("INSERT INTO STATION..tbNurseCounters (CounterName, LastValue) VALUES (?, 1)"), {name});
-    return c.scalar(QStringLiteral("SELECT LastValue FROM STATION..tbNurseCounters WHERE CounterName = ?"), {name}).toLongLong();
+    return c.open(QStringLiteral("INSERT INTO STATION..tbNurseCounters AS n (CounterName, LastValue) VALUES (?, 1) "
+                                 "ON CONFLICT (CounterName) DO UPDATE SET LastValue = ISNULL(n.LastValue, 0) + 1 RETURNING LastValue"),
+                  {name})
+        .Fields(0)
+        .toLongLong();
 }
 
 RecordSet oneRow(const QStringList& names, const QVector<QVariant>& values)

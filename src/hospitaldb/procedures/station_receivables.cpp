@@ -2,6 +2,7 @@
 // test of the receivable patient search.
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "platform/db/likepattern.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ REGISTER_PROCEDURES(station_receivables)
                         QString where = QStringLiteral(" WHERE P.BillingDate IS NOT NULL");
                         QVariantList values;
                         if (!name.isEmpty()) {
-                            where += QStringLiteral(" AND M.LastName LIKE ?");
-                            values << name + QStringLiteral("%");
+                            where += QStringLiteral(" AND M.LastName LIKE ? ESCAPE '\\'");
+                            values << likeBeginsWith(name);
                         }
                         if (!hosp.isEmpty()) {
                             where += QStringLiteral(" AND P.HospNum = ?");

@@ -1,5 +1,6 @@
 // STATION: user rights, the user search of the rights screen and the
 // cancellation remarks.
+#include "hospitaldb/approle.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/procedures.h"
@@ -36,23 +37,14 @@ REGISTER_PROCEDURES(station_rights)
                                       {pattern, pattern, pattern});
                     });
 
-    // Stores the rights text as the employee's rights; a row is made when the
-    // employee has none yet.
+    // Stores the rights text as the employee's rights (a row is made when the
+    // employee has none yet), with the audit row of the change, in one
+    // transaction; on PostgreSQL through the owner's function.
     procedures::add(QStringLiteral("STATION..spNurse_SaveUserRights"),
-                    {QStringLiteral("@EmployeeID"), QStringLiteral("@EmployeeRights"), QStringLiteral("@UserID")},
+                    {QStringLiteral("@EmployeeID"), QStringLiteral("@EmployeeRights"), QStringLiteral("@UserID"), QStringLiteral("@StationID")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
-                        const QString employee = procedures::text(a, 0).trimmed();
-                        if (employee.isEmpty())
-                            throw DbError(QStringLiteral("No employee was given for the user rights."));
-                        const QString rights = procedures::text(a, 1);
-                        const QString user = procedures::text(a, 2).trimmed();
-                        const int changed = c.execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = ?, UpdatedBy = ?, UpdatedOn = GETDATE()"
-                                                                     " WHERE EmployeeID = ?"),
-                                                      {rights, user, employee});
-                        if (changed == 0)
-                            c.execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights, UpdatedBy, UpdatedOn)"
-                                                     " VALUES (?, ?, ?, GETDATE())"),
-                                      {employee, rights, user});
+                        hospitaldb::saveUserRights(c, procedures::text(a, 0), procedures::text(a, 1), procedures::text(a, 2),
+                                                   procedures::text(a, 3));
                         return RecordSet();
                     });
 

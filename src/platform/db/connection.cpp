@@ -111,6 +111,10 @@ QVariant bindable(const QVariant& v, Engine engine)
         return v;
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
+        // A date-time with a time but no real day (February 30th) is a
+        // mistake to report, not a Null to store; one with neither is Null.
+        if (!dt.isValid() && !dt.isNull())
+            throw DbError(QStringLiteral("The date entered is not a valid date and cannot be saved. Please enter a date that exists."));
         if (!dt.isValid())
             return QVariant(QMetaType(QMetaType::QString));
         checkYear(dt.date());
@@ -286,6 +290,20 @@ bool reconnect(Connection& c)
     return c.isOpen();
 }
 
+QString connectionOption(Connection& c, const QString& keyword)
+{
+    if (c.engine() != Engine::PostgreSQL || !c.isOpen())
+        return QString();
+    auto* conn = *static_cast<PGconn* const*>(c.database().driver()->handle().data());
+    QString value;
+    PQconninfoOption* info = conn ? PQconninfo(conn) : nullptr;
+    for (PQconninfoOption* o = info; o && o->keyword; ++o)
+        if (o->val && keyword == QLatin1String(o->keyword))
+            value = QString::fromUtf8(o->val);
+    PQconninfoFree(info);
+    return value;
+}
+
 bool isReadOnly(Connection& c)
 {
     if (!c.isOpen())
@@ -398,20 +416,42 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
     for (const ServerFunction& f : serverfunctions::all())
         sqlite3_create_function(handle, mapSql(f.name, Engine::SQLite).toUtf8().constData(), f.arguments, SQLITE_UTF8,
                                 const_cast<ServerFunction*>(&f), sqlServerFunction, nullptr, nullptr);
+    // A file that is no database (or one damaged at its start) is refused
+    // with what the engine said; one this call made goes again.
+    auto notADatabase = [&](const DbError& e) {
+        close();
+        if (created)
+            QFile::remove(path);
+        return DbError(QStringLiteral("The database file %1 is damaged or is not a database: %2")
+                           .arg(QDir::toNativeSeparators(path), e.Description()));
+    };
+    QStringList damage;
     try {
         // Reading the catalogue is what tells a corrupt or foreign file apart.
         raw(QStringLiteral("select count(*) from sqlite_master"));
+        // A file whose catalogue reads may still be damaged further in (a
+        // disk fault, a copy cut short): every page's structure is checked
+        // before anything is read from it or written to it.
+        if (!created)
+            damage = quickCheck();
+    } catch (const DbError& e) {
+        throw notADatabase(e);
+    }
+    if (!damage.isEmpty()) {
+        close();
+        throw DbError(QStringLiteral("The database file %1 is damaged (%2). Nothing was changed in it; "
+                                     "restore it from a backup or ask your administrator.")
+                          .arg(QDir::toNativeSeparators(path),
+                               damage.mid(0, 3).join(QStringLiteral("; ")) + (damage.size() > 3 ? QStringLiteral("; ...") : QString())));
+    }
+    try {
         raw(QStringLiteral("PRAGMA foreign_keys = ON"));
         // A file that can only be read keeps its journal as it is (and is
         // reported at log-in).
         if (!sqlite3_db_readonly(handle, "main"))
             raw(QStringLiteral("PRAGMA journal_mode = WAL"));
     } catch (const DbError& e) {
-        close();
-        if (created)
-            QFile::remove(path);
-        throw DbError(QStringLiteral("The database file %1 is damaged or is not a database: %2")
-                          .arg(QDir::toNativeSeparators(path), e.Description()));
+        throw notADatabase(e);
     }
 }
 
@@ -424,6 +464,7 @@ void Connection::openPostgres(const QString& spec)
     // connect_timeout, ... An option it does not know is refused, not dropped.
     QStringList options;
     bool timeoutGiven = false;
+    bool userTimeoutGiven = false;
     for (const auto& item : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         const QString key = item.first.toLower();
         if (!libpqOptions().contains(key))
@@ -436,9 +477,15 @@ void Connection::openPostgres(const QString& spec)
             throw DbError(QStringLiteral("The database address %1 has a value for %2 that cannot be used.").arg(shown(spec), item.first));
         options << key + QLatin1Char('=') + item.second;
         timeoutGiven = timeoutGiven || key == QLatin1String("connect_timeout");
+        userTimeoutGiven = userTimeoutGiven || key == QLatin1String("tcp_user_timeout");
     }
     if (!timeoutGiven)
         options << QStringLiteral("connect_timeout=10");
+    // What the workstation sent and the server never acknowledged (a server
+    // that stopped, a cable pulled) fails the connection after 30 seconds
+    // instead of the system's quarter of an hour.
+    if (!userTimeoutGiven)
+        options << QStringLiteral("tcp_user_timeout=30000");
     // A server that vanished without closing the connection is noticed
     // within a minute instead of hanging the next statement.
     options << QStringLiteral("keepalives=1") << QStringLiteral("keepalives_idle=30")
@@ -522,6 +569,20 @@ QString Connection::mapped(const QString& sql)
         m_mapCache.clear();
     m_mapCache.insert(sql, m);
     return m;
+}
+
+QStringList Connection::quickCheck()
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+        throw DbError(describe(q.lastError()));
+    QStringList problems;
+    while (q.next()) {
+        const QString line = q.value(0).toString();
+        if (line.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+            problems << line;
+    }
+    return problems;
 }
 
 void Connection::raw(const QString& sql)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // One connection to the hospital database. The program holds exactly one
@@ -76,6 +77,8 @@ private:
     void openSqlite(const QString& path, bool createIfMissing);
     void openPostgres(const QString& url);
     void raw(const QString& sql);
+    // SQLite: what PRAGMA quick_check finds wrong with the file; empty when whole.
+    QStringList quickCheck();
 
     QString m_name;
     QString m_spec;

@@ -3,12 +3,17 @@
 // taken literally, so the SQL must say ESCAPE '\'.
 #include <QString>
 
-// "Begins with": the trimmed text, then %.
-inline QString likeBeginsWith(const QString& typed)
+// The text with its own \, % and _ taken literally.
+inline QString likeEscaped(QString e)
 {
-    QString e = typed.trimmed();
     e.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     e.replace(QLatin1Char('%'), QStringLiteral("\\%"));
     e.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return e + QLatin1Char('%');
+    return e;
+}
+
+// "Begins with": the trimmed text, then %.
+inline QString likeBeginsWith(const QString& typed)
+{
+    return likeEscaped(typed.trimmed()) + QLatin1Char('%');
 }

@@ -2,6 +2,8 @@
 // What a connection's session needs beyond its statements: a short timeout
 // for the polls, reopening after the server came back, and whether the
 // database can be written at all.
+#include <QString>
+
 class Connection;
 
 // Runs the statements of its lifetime with a short timeout (a poll's), so
@@ -29,3 +31,7 @@ bool reconnect(Connection& c);
 // The database can be read but not written (a read-only file or folder, a
 // server in read-only mode).
 bool isReadOnly(Connection& c);
+
+// PostgreSQL: the value of one of the client library's options on the open
+// connection (tcp_user_timeout, keepalives, ...); empty when unset or on SQLite.
+QString connectionOption(Connection& c, const QString& keyword);

@@ -204,10 +204,12 @@ void CellEditor::commitAndMove(int rowStep, int colStep)
 bool CellEditor::accepts(int col, QChar c, const QString& current) const
 {
     const int filter = m_filter.value(col, AnyText);
+    // The digits 0 to 9 only: another script's digits are no number here.
+    const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
     if (filter & Digits)
-        return c.isDigit();
+        return digit;
     if (filter & Decimal)
-        return c.isDigit() || (c == QLatin1Char('.') && !current.contains(QLatin1Char('.')));
+        return digit || (c == QLatin1Char('.') && !current.contains(QLatin1Char('.')));
     return true;
 }
 

@@ -4,9 +4,34 @@
 
 Q_LOGGING_CATEGORY(lcHandlers, "quillmere.handlers", QtWarningMsg)
 
+QString ExplainedFailure(const QString& description)
+{
+    // The database's own words for the failures a user meets without any
+    // fault of the program, each with what happened and what to do.
+    static const struct {
+        const char* serverText;
+        const char* sentence;
+    } known[] = {
+        {"numeric field overflow", "A number is larger than the database can keep, so this was not done. "
+                                   "Please check the amounts and quantities entered."},
+        {"out of range for type", "A number is larger than the database can keep, so this was not done. "
+                                  "Please check the amounts and quantities entered."},
+        {"canceling statement due to statement timeout", "The database server did not answer in time, so this was not done. "
+                                                         "Please try again in a moment."},
+        {"canceling statement due to lock timeout", "Another workstation was changing the same records, so this was not done. "
+                                                    "Please try again in a moment."},
+        {"database is locked", "Another workstation was writing to the database at the same moment, so this was not done. "
+                               "Please try again in a moment."},
+    };
+    for (const auto& k : known)
+        if (description.contains(QLatin1String(k.serverText), Qt::CaseInsensitive))
+            return QString::fromLatin1(k.sentence) + QStringLiteral("\r\n\r\nThe database said: ") + description;
+    return description;
+}
+
 void ShowCommonError(const QString& description)
 {
-    MsgBox(description + QStringLiteral("\r\n\r\nPlease notify your IT department."), vbInformation,
+    MsgBox(ExplainedFailure(description) + QStringLiteral("\r\n\r\nPlease notify your IT department."), vbInformation,
            QStringLiteral("Notification"));
 }
 

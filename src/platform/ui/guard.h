@@ -16,6 +16,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcHandlers)
 
 // The common error message for a failure with this description.
 void ShowCommonError(const QString& description);
+// The description as the message shows it: a database text the user cannot
+// act on (a number overflow, a timeout, a locked file) comes after a
+// sentence that says what happened and what to do; any other as it is.
+QString ExplainedFailure(const QString& description);
 // The description a failure carries ("Unknown error." for one that carries none).
 QString FailureDescription(const std::exception* e);
 

@@ -15,6 +15,10 @@ namespace {
 [[noreturn]] void typeMismatch() { throw VbError(13, "Type mismatch"); }
 [[noreturn]] void invalidNull() { throw VbError(94, "Invalid use of Null"); }
 [[noreturn]] void overflow() { throw VbError(6, "Overflow"); }
+
+// Numbers are written in the digits 0 to 9; another script's digits are not
+// a number (and would not convert).
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 [[noreturn]] void badArgument() { throw VbError(5, "Invalid procedure call or argument"); }
 
 const QDate kZeroDate(1899, 12, 30);
@@ -109,8 +113,8 @@ std::optional<double> parseNumber(const QString &text)
     if (s[i] == u'+' || s[i] == u'-')
         clean += s[i++];
     int digits = 0;
-    if (i < n && s[i].isDigit()) {
-        while (i < n && (s[i].isDigit() || s[i] == u',')) {
+    if (i < n && isAsciiDigit(s[i])) {
+        while (i < n && (isAsciiDigit(s[i]) || s[i] == u',')) {
             if (s[i] != u',') {
                 clean += s[i];
                 ++digits;
@@ -120,7 +124,7 @@ std::optional<double> parseNumber(const QString &text)
     }
     if (i < n && s[i] == u'.') {
         clean += s[i++];
-        while (i < n && s[i].isDigit()) {
+        while (i < n && isAsciiDigit(s[i])) {
             clean += s[i++];
             ++digits;
         }
@@ -133,7 +137,7 @@ std::optional<double> parseNumber(const QString &text)
         if (i < n && (s[i] == u'+' || s[i] == u'-'))
             clean += s[i++];
         int expDigits = 0;
-        while (i < n && s[i].isDigit()) {
+        while (i < n && isAsciiDigit(s[i])) {
             clean += s[i++];
             ++expDigits;
         }
@@ -876,13 +880,13 @@ double Val(const QString &text)
     if (i < n && (s[i] == u'+' || s[i] == u'-'))
         num += s[i++];
     int digits = 0;
-    while (i < n && s[i].isDigit()) {
+    while (i < n && isAsciiDigit(s[i])) {
         num += s[i++];
         ++digits;
     }
     if (i < n && s[i] == u'.') {
         num += s[i++];
-        while (i < n && s[i].isDigit()) {
+        while (i < n && isAsciiDigit(s[i])) {
             num += s[i++];
             ++digits;
         }
@@ -895,7 +899,7 @@ double Val(const QString &text)
         if (j < n && (s[j] == u'+' || s[j] == u'-'))
             exp += s[j++];
         const int start = j;
-        while (j < n && s[j].isDigit())
+        while (j < n && isAsciiDigit(s[j]))
             exp += s[j++];
         if (j > start)
             num += exp;

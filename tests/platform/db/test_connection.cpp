@@ -49,6 +49,7 @@ private slots:
     void addressOptions_data();
     void addressOptions();
     void readOnlyDatabaseIsReported();
+    void deadServerIsNoticed();
 };
 
 void TestConnection::refusedValues_data()
@@ -63,6 +64,9 @@ void TestConnection::refusedValues_data()
                                 << QStringLiteral("The date 01/01/10000 is outside the years 1900 to 9999 and cannot be saved.");
     QTest::newRow("date of year 10000") << QVariant(QDate(10000, 6, 1))
                                         << QStringLiteral("The date 06/01/10000 is outside the years 1900 to 9999 and cannot be saved.");
+    QTest::newRow("February 30th at ten") << QVariant(QDateTime(QDate(2024, 2, 30), QTime(10, 0)))
+                                          << QStringLiteral("The date entered is not a valid date and cannot be saved. "
+                                                            "Please enter a date that exists.");
 }
 
 void TestConnection::refusedValues()
@@ -136,8 +140,9 @@ void TestConnection::commandTimeoutForUserStatements()
 void TestConnection::shortTimeoutGivesUpOnALock()
 {
     // Another workstation holds a write open on the table a poll reads (or writes).
+    // (as the owner: the workstations' role may not lock the audit table whole)
     Connection other(QStringLiteral("other"));
-    other.connect(testdb::spec());
+    other.connect(testdb::ownerSpec());
     other.BeginTrans();
     other.execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("held")});
     if (testdb::isPostgres())
@@ -283,6 +288,16 @@ void TestConnection::addressOptions()
         QVERIFY2(e.Description().contains(fragment, Qt::CaseInsensitive), qPrintable(e.Description()));
         QVERIFY2(!e.Description().contains(QLatin1String("S3cret-pw")), qPrintable(e.Description()));
     }
+}
+
+// A server that stops answering is noticed by the connection itself: its
+// sent data unacknowledged for 30 seconds, or an idle line dead for a minute.
+void TestConnection::deadServerIsNoticed()
+{
+    SKIP_UNLESS_POSTGRES();
+    QCOMPARE(connectionOption(db(), QStringLiteral("tcp_user_timeout")), QStringLiteral("30000"));
+    QCOMPARE(connectionOption(db(), QStringLiteral("keepalives")), QStringLiteral("1"));
+    QCOMPARE(connectionOption(db(), QStringLiteral("keepalives_idle")), QStringLiteral("30"));
 }
 
 void TestConnection::readOnlyDatabaseIsReported()

@@ -31,6 +31,8 @@ private slots:
     void twoWorkstations();
     void failedStatementKeepsTransactionUsable();
     void corruptFileIsReported();
+    void damagedPagesAreRefusedAtOpen_data();
+    void damagedPagesAreRefusedAtOpen();
 };
 
 void TestDb::mapping_data()
@@ -306,6 +308,55 @@ void TestDb::corruptFileIsReported()
     }
     QVERIFY(!c.isOpen());
     QVERIFY_THROWS_EXCEPTION(DbError, c.connect(dir.filePath("missing.db")));
+}
+
+void TestDb::damagedPagesAreRefusedAtOpen_data()
+{
+    QTest::addColumn<double>("where"); // how far into the file the damaged page lies
+    QTest::newRow("three quarters in") << 0.75;
+    QTest::newRow("nine tenths in") << 0.90;
+}
+
+void TestDb::damagedPagesAreRefusedAtOpen()
+{
+    SKIP_UNLESS_SQLITE();
+    QFETCH(double, where);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hospital.db");
+    {
+        Connection c(QStringLiteral("maker"));
+        c.connect(path, true);
+        c.execute("create table notes (id integer primary key, body text)");
+        Transaction t(c);
+        for (int i = 0; i < 3000; ++i)
+            c.execute("insert into notes (body) values (?)", {QStringLiteral("note %1 ").arg(i).repeated(8)});
+        t.commit();
+        c.close();
+    }
+    // One page's header overwritten, as a failing disk leaves it.
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const qint64 page = 4096;
+    const qint64 at = qint64(f.size() * where) / page * page;
+    QVERIFY(at > page);
+    f.seek(at);
+    f.write(QByteArray(64, '\x7f'));
+    f.close();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    Connection c(QStringLiteral("damaged"));
+    try {
+        c.connect(path);
+        QFAIL("a damaged file must not open");
+    } catch (const DbError& e) {
+        QVERIFY2(e.Description().contains("is damaged"), qPrintable(e.Description()));
+        QVERIFY2(e.Description().contains("Nothing was changed"), qPrintable(e.Description()));
+    }
+    QVERIFY(!c.isOpen());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
 }
 
 QTEST_GUILESS_MAIN(TestDb)

@@ -57,6 +57,38 @@ private slots:
         QCOMPARE(ms.calls().size(), 1);
     }
 
+    // The database's raw words reach the user behind a sentence that says
+    // what happened and what to do; other descriptions stay as they are.
+    void databaseTextsAreExplained_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("sentence"); // "" when shown as it is
+        QTest::newRow("overflow") << QStringLiteral("ERROR:  numeric field overflow\nDETAIL:  A field with precision 19")
+                                  << QStringLiteral("A number is larger than the database can keep");
+        QTest::newRow("statement timeout") << QStringLiteral("ERROR:  canceling statement due to statement timeout")
+                                           << QStringLiteral("The database server did not answer in time");
+        QTest::newRow("locked file") << QStringLiteral("database is locked")
+                                     << QStringLiteral("Another workstation was writing to the database");
+        QTest::newRow("anything else") << QStringLiteral("Record is locked by another user.") << QString();
+    }
+    void databaseTextsAreExplained()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, sentence);
+        const QString shown = ExplainedFailure(description);
+        if (sentence.isEmpty()) {
+            QCOMPARE(shown, description);
+            return;
+        }
+        QVERIFY2(shown.startsWith(sentence), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("try again")) || shown.contains(QStringLiteral("Please check")), qPrintable(shown));
+        QVERIFY2(shown.endsWith(QStringLiteral("The database said: ") + description), qPrintable(shown));
+        MessageScript ms;
+        ms.expect(shown + kTail, kTitle, vbInformation, vbOK);
+        ShowCommonError(description);
+        ms.verifyDone();
+    }
+
     void handlerThatRunsThroughShowsNothing()
     {
         MessageScript ms;

@@ -99,6 +99,8 @@ void TestVb::val_data()
     QTest::newRow("double sign") << "--1" << 0.0;
     QTest::newRow("hexadecimal") << "&H1F" << 31.0;
     QTest::newRow("octal") << "&O17" << 15.0;
+    QTest::newRow("another script's digits") << QString::fromUtf8("\u0661\u0662") << 0.0;
+    QTest::newRow("another script's digit ends it") << QString::fromUtf8("7\u0663") << 7.0;
 }
 
 void TestVb::val()
@@ -135,6 +137,8 @@ void TestVb::conversions_data()
     QTest::newRow("CDbl empty text") << cdbl(QStringLiteral("")) << "error: Type mismatch";
     QTest::newRow("CDbl leading number only") << cdbl(QStringLiteral("12a")) << "error: Type mismatch";
     QTest::newRow("CDbl currency sign") << cdbl(QStringLiteral("$12")) << "error: Type mismatch";
+    QTest::newRow("CDbl another script's digits") << cdbl(QString::fromUtf8("\u0661\u0662")) << "error: Type mismatch";
+    QTest::newRow("CInt full-width digit") << cint(QString::fromUtf8("1\uff12")) << "error: Type mismatch";
     QTest::newRow("CDbl Null") << cdbl(kNull) << "error: Invalid use of Null";
     QTest::newRow("CDbl database Null") << cdbl(kDbNull) << "error: Invalid use of Null";
     QTest::newRow("CDbl of a date") << cdbl(at(2026, 12, 31, 18)) << "46387.75";
