@@ -6,11 +6,14 @@
 #include "support/messagescript.h"
 #include "support/scenario.h"
 
+#include "assessments/frmAssessmentEntry.h"
+#include "assessments/frmCashAssessment.h"
 #include "charges/chargedialogs.h"
 #include "charges/frmCharge.h"
 #include "charges/frmListPackage.h"
 #include "charges/frmMarkUp.h"
 #include "chart/frmFinal.h"
+#include "mainwindow/frmSearch.h"
 #include "mainwindow/mdiORMenu.h"
 #include "platform/reports/report.h"
 #include "platform/ui/celleditor.h"
@@ -195,6 +198,86 @@ private slots:
 
         // The list of what was posted.
         QVERIFY(scenario::findRow(f.MSHFlexList, pstItem, QStringLiteral("OR004")) > 0);
+    }
+
+    // A cash assessment of a patient the list shows as cash basis: an
+    // in-patient and an out-patient from the chart, a walk-in from the menu.
+    void assessesCashPatients_data()
+    {
+        QTest::addColumn<QString>("patient"); // "" for a walk-in
+        QTest::addColumn<bool>("outPatients");
+        QTest::newRow("cash-basis in-patient") << "REYES" << false;
+        QTest::newRow("cash-paying out-patient") << "SORIANO" << true;
+        QTest::newRow("walk-in") << "" << false;
+    }
+    void assessesCashPatients()
+    {
+        QFETCH(QString, patient);
+        QFETCH(bool, outPatients);
+        scenario::Workstation ws;
+        ws.logIn(kClerk, kPassword);
+        MessageScript ms;
+        AssessmentWindow* w = nullptr;
+        QString idNum;
+        if (patient.isEmpty()) {
+            ws.choose(QStringLiteral("mnuAssessment"));
+            w = &form<frmAssessmentEntry>();
+            QVERIFY(w->isLoaded());
+            QTest::keyClicks(w->txtName.data(), QStringLiteral("WALK-IN, JUAN"));
+            QTest::keyClick(w->txtName.data(), Qt::Key_Return);
+        } else {
+            if (outPatients)
+                QTest::mouseClick(form<frmSearch>().optPatientType1.data(), Qt::LeftButton);
+            const int row = ws.pickPatient(patient);
+            QVERIFY(row > 0);
+            // The list shows the account as cash basis.
+            QCOMPARE(form<frmSearch>().MSHFlexList->CellForeColor(row, 3), frmSearch::cashBasisRed);
+            ws.openChart(patient);
+            frmFinal& chart = form<frmFinal>();
+            QVERIFY(chart.isLoaded());
+            idNum = chart.Charge_Patient().txtId.trimmed();
+            QTest::mouseClick(chart.cmdNextPatient(7), Qt::LeftButton);
+            ms.verifyDone();
+            w = &form<frmCashAssessment>();
+            QVERIFY(w->isLoaded());
+        }
+        QCOMPARE(ws.activeWindow(), w->window());
+
+        // A recovery-room fee and a pair of gloves, not at a STAT rate.
+        ms.allow(QStringLiteral("Is it Stat/Holiday?"), vbNo);
+        for (const auto& [dept, item] : {std::pair{"OR", "OR003"}, std::pair{"CS", "CS0001"}}) {
+            enter(*w, QString::fromLatin1(dept));
+            enter(*w, QString::fromLatin1(item));
+            for (int guard = 0; guard < 3 && w->Editor()->isEditing() && w->Editor()->col() != asDept; ++guard)
+                enter(*w, w->mshflexEntry->TextMatrix(w->Editor()->row(), w->Editor()->col()));
+        }
+        QCOMPARE(w->mshflexEntry->TextMatrix(2, asItem), QStringLiteral("CS0001"));
+
+        ms.allowContaining(QStringLiteral("Do you want to"), vbYes);
+        signAsClerk(ms);
+        ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) {
+            frmRequestingDoctor& d = form<frmRequestingDoctor>();
+            // A walk-in has no attending doctor to propose: the clerk types one.
+            QLineEdit* code = d.txtRequestingDoctor[1];
+            if (code->text().trimmed().isEmpty()) {
+                QTest::keyClicks(code, QStringLiteral("D001"));
+                QTest::keyClick(code, Qt::Key_Return);
+            }
+            QTest::mouseClick(d.cmdOK.data(), Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(w->Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        const QString number = w->Last_AssessmentNumber();
+        QVERIFY2(!number.isEmpty(), qPrintable(ms.messages().join(QLatin1Char('|'))));
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE RefNum = ?"), {number}), 2);
+        if (!idNum.isEmpty())
+            QCOMPARE(scenario::scalar(QStringLiteral("SELECT MIN(IDNum) FROM BILLING..tbCashAssessment WHERE RefNum = ?"), {number})
+                         .toString()
+                         .trimmed(),
+                     idNum);
+        const QString slip = shownReport();
+        QVERIFY2(slip.contains(number) && slip.contains(QStringLiteral("RECOVERY ROOM FEE")), qPrintable(slip));
     }
 };
 
