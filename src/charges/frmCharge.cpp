@@ -310,6 +310,7 @@ void frmCharge::Form_Load()
 {
     gIsSaving = false;
     SlipNumber.clear();
+    m_state = PatientState();
     m_invSwitch89On = false;
     try {
         m_invSwitch89On = Get_InvSwitch89();
@@ -358,6 +359,8 @@ bool frmCharge::Set_Patient(const ChargePatient& patient)
                vbInformation, kNotification);
         return false;
     }
+    if (patient.txtId.trimmed() != m_patient.txtId.trimmed())
+        m_state = PatientState();
     m_patient = patient;
     if (isLoaded())
         showPatient();
@@ -1013,7 +1016,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
     double price = d.Invent.SellingPriceIn;
     if (gIsListCost) {
         Load_ListCostMarkUp();
-        if (ListCostPatient)
+        if (m_state.ListCostPatient)
             price = d.Invent.averagecost;
     } else if (gIsCompanyPrice) {
         if (Check_CompanyAccount(idNum))
@@ -1024,7 +1027,9 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
         price = d.Invent.SellingPriceOut;
     }
     g.setTextMatrix(row, chgPrice, numText(price));
-    g.setTextMatrix(row, chgAmount, numText(gIsListCost ? price + lead(ListCostMarkUp) * price / 100 : price));
+    // Only a list-cost admission's average cost is raised by the mark-up.
+    g.setTextMatrix(row, chgAmount,
+                    numText(gIsListCost && m_state.ListCostPatient ? price + lead(m_state.ListCostMarkUp) * price / 100 : price));
     g.setTextMatrix(row, chgLocation, location);
     g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("1")));
     g.setTextMatrix(row, chgFirstPrice, numText(price));
@@ -1246,11 +1251,11 @@ void frmCharge::Load_ListCostMarkUp()
     try {
         RecordSet rs = db().open(QStringLiteral("SELECT AdmissionTypeID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {m_patient.txtId});
         if (!rs.Eof())
-            ListCostPatient = rs.Fields(QStringLiteral("AdmissionTypeID")).toString().trimmed() == QLatin1String("9");
-        if (ListCostPatient) {
+            m_state.ListCostPatient = rs.Fields(QStringLiteral("AdmissionTypeID")).toString().trimmed() == QLatin1String("9");
+        if (m_state.ListCostPatient) {
             RecordSet markUp = db().open(QStringLiteral("SELECT Markup FROM STATION..tbCoMarkUp"));
             if (!markUp.Eof())
-                ListCostMarkUp = markUp.Fields(QStringLiteral("Markup")).toString();
+                m_state.ListCostMarkUp = markUp.Fields(QStringLiteral("Markup")).toString();
         }
     } catch (const std::exception& e) {
         Show_Error(e);
@@ -1439,8 +1444,8 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             }
         }
         amount = q * price;
-        if (gIsListCost && ListCostPatient && Get_RevenueLocation(dept))
-            amount += price * q * lead(ListCostMarkUp) / 100;
+        if (gIsListCost && m_state.ListCostPatient && Get_RevenueLocation(dept))
+            amount += price * q * lead(m_state.ListCostMarkUp) / 100;
         g.setTextMatrix(row, chgQty, text);
     } else if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kNotification) == vbYes) {
         gPSIReading = 0;
@@ -1677,17 +1682,17 @@ bool frmCharge::Save_Charges()
 
     // A number drawn by a save that did not finish stays with this screen:
     // the next save posts under it and skips what is already recorded there.
-    if (!gIsSaving || m_drawnSlipNumber.trimmed().isEmpty()) {
+    if (!gIsSaving || m_state.DrawnSlipNumber.trimmed().isEmpty()) {
         const QString drawn = Draw_ChargeSlip(db(), idNum);
         if (drawn.isEmpty()) {
             MsgBox(QStringLiteral("No chargeslip sequence number set for Station ") + gStationID.toString().trimmed() + QStringLiteral("."),
                    vbInformation, kNotification);
             return false;
         }
-        m_drawnSlipNumber = drawn;
+        m_state.DrawnSlipNumber = drawn;
         gIsSaving = true;
     }
-    SlipNumber = m_drawnSlipNumber;
+    SlipNumber = m_state.DrawnSlipNumber;
     const QString slip = SlipNumber;
     try {
         postLines(slip);
@@ -1699,7 +1704,7 @@ bool frmCharge::Save_Charges()
     // Posted: the screen starts afresh.
     Form_Load();
     mshflexPackageItems->clearRows();
-    m_drawnSlipNumber.clear();
+    m_state.DrawnSlipNumber.clear();
     try {
         if (gSettings->OnlyShowPackageCSlip())
             db().call(QStringLiteral("STATION..sp_OR_ReprintChargeSlip"), {slip});

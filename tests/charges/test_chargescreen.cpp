@@ -517,6 +517,38 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
     }
 
+    // The same window opened for a list-cost admission and then for an
+    // ordinary one: the second is priced as on a fresh screen.
+    void listCostPricingStaysWithItsPatient()
+    {
+        for (const char* sql : {"UPDATE PATIENT_DATA..tbHospitalInfo SET isListCost = 1, clientname = 'TOQ'",
+                                "UPDATE PATIENT_DATA..tbPatient2 SET AdmissionTypeID = 9",
+                                "INSERT INTO STATION..tbCoMarkUp (Markup) VALUES (10)",
+                                "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID) VALUES ('240002', 'H0002', '301')",
+                                "INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyOR, AdmissionTypeID) VALUES ('240002', 1, 1)"})
+            db().execute(QString::fromLatin1(sql));
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("231"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Entered data will be cleared. Do you want to continue?"), vbYes);
+        QTest::mouseClick(f.Command1(6), Qt::LeftButton);
+
+        ChargePatient other = patient();
+        other.txtId = QStringLiteral("240002");
+        other.txtPno = QStringLiteral("H0002");
+        QVERIFY(f.Set_Patient(other));
+        QVERIFY(!f.State().ListCostPatient);
+        QVERIFY(f.State().ListCostMarkUp.isEmpty());
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("350"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("350"));
+        enter(f, QStringLiteral("2"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("700"));
+    }
+
     // For the client that charges cash-basis patients, restricted codes are refused.
     void cashBasisRestriction_data()
     {
