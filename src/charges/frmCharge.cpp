@@ -1382,22 +1382,10 @@ void frmCharge::Apply_ORProcedurePricing(int row)
         afterTime = Apply_AfterTimeRate(row);
     if (gIsShowMarkUp && !afterTime) {
         form<frmMarkUp>().Show(vbModal);
-        const double price = lead(g.TextMatrix(row, chgPrice));
-        if (gMarkUpValue <= 0) {
-            g.setTextMatrix(row, chgMarkUp, QString());
-        } else if (gSettings->UseNewORMarkUp()) {
-            if (gMarkUpValid == 1) {
-                g.setTextMatrix(row, chgPrice, numText(price * (1 + gMarkUpValue)));
-                const double percent = gMarkUpValue * 100;
-                g.setTextMatrix(row, chgMarkUp, (percent >= 0 ? QStringLiteral(" ") : QString()) + numText(percent) + QStringLiteral("%"));
-            } else if (gMarkUpValid == 2) {
-                g.setTextMatrix(row, chgPrice, numText(price + gMarkUpValue));
-                g.setTextMatrix(row, chgMarkUp, numText(gMarkUpValue));
-            }
-        } else {
-            g.setTextMatrix(row, chgPrice, numText(price * gMarkUpValue));
-            g.setTextMatrix(row, chgMarkUp, numText((gMarkUpValue - 1) * 100));
-        }
+        const ChosenMarkUp m = Apply_ChosenMarkUp(lead(g.TextMatrix(row, chgPrice)));
+        if (!m.note.isEmpty())
+            g.setTextMatrix(row, chgPrice, numText(m.price));
+        g.setTextMatrix(row, chgMarkUp, m.note);
     }
     Ask_SecondOperation(row);
     if (gIsAllowTaggingORPrc) {
