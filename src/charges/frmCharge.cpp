@@ -1754,6 +1754,10 @@ bool frmCharge::postLines(const QString& slip)
             const qlonglong seq = drug().AppendStockCard(e);
             if (seq != 0 && !package.isEmpty())
                 db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});
+            // The slip prints the stock lines; services reach the bill through the charge log.
+            if (printed)
+                db().call(QStringLiteral("STATION..sp_OR_SaveChargePrint"),
+                          {item, amount, qty, dept, cell(chgDesc), QStringLiteral("OR"), slip});
         } else {
             db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
                       {p.txtPno, p.txtId, item, amount, qty, gServerDate, dept, QStringLiteral("X"), gValidatedUserID,
@@ -1770,9 +1774,6 @@ bool frmCharge::postLines(const QString& slip)
                                 gValidatedUserID, QStringLiteral("OR"));
             }
         }
-        if (printed)
-            db().call(QStringLiteral("STATION..sp_OR_SaveChargePrint"),
-                      {item, amount, qty, dept, cell(chgDesc), QStringLiteral("OR"), slip});
         if (dept == QLatin1String("OX") && lead(cell(chgPSIOrSupervisor).trimmed()) > 0)
             db().call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
                       {p.txtId.trimmed(), slip, item, lead(cell(chgO2Initial)), lead(cell(chgO2Last)), cell(chgQty).trimmed(),

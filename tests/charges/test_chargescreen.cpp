@@ -240,14 +240,16 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseOxygenMonitoring WHERE ChargeSlip = 'C1234O' "
                                       "AND InitialReading = 2000 AND LastReading = 1750 AND TankID = 'T-07'")),
                  1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORChargePrint WHERE ChargeSlip = 'C1234O'")), 4);
+        // Only the stock line gets a print row: the services reach the bill through the charge log.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORChargePrint WHERE ChargeSlip = 'C1234O'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1235);
 
         QVERIFY(gReport);
         const QString slip = gReport->toText();
         QVERIFY2(slip.contains(QStringLiteral("C1234O")), qPrintable(slip));
         QVERIFY2(slip.contains(QStringLiteral("CEFAZOLIN")), qPrintable(slip));
-        QVERIFY2(slip.contains(QStringLiteral("13,450.00")), qPrintable(slip));
+        QVERIFY2(!slip.contains(QStringLiteral("APPENDECTOMY")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("700.00")), qPrintable(slip));
         QVERIFY2(slip.contains(QStringLiteral("ORIGINAL COPY")), qPrintable(slip));
 
         // The screen starts afresh and lists what was posted.

@@ -194,7 +194,10 @@ private slots:
         const int title = lines.indexOf(QStringLiteral("OPERATING ROOM CHARGE SLIP"));
         const int headings = int(std::find_if(lines.cbegin(), lines.cend(), [](const QString& l) { return l.startsWith(QStringLiteral("Dept.")); }) - lines.cbegin());
         QVERIFY2(title > 0 && headings > title, qPrintable(lines.join(QLatin1Char('\n'))));
-        QVERIFY2(lines.join(QLatin1Char('\n')).contains(QStringLiteral("OR004")), qPrintable(lines.join(QLatin1Char('\n'))));
+        // It prints the stock lines: the gloves and the package's medicine.
+        const QString text = lines.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("CS0001")) && text.contains(QStringLiteral("PH0002")) && !text.contains(QStringLiteral("OR004")),
+                 qPrintable(text));
 
         // The list of what was posted.
         QVERIFY(scenario::findRow(f.MSHFlexList, pstItem, QStringLiteral("OR004")) > 0);
