@@ -80,6 +80,10 @@ clsCodeSearch& codeSearch()
     return gCodeSearch ? *gCodeSearch : fallback;
 }
 
+// What one line can hold: quantities up to 9,999, unit prices below 10^9.
+constexpr double kMaxQuantity = 9999;
+constexpr double kMaxPrice = 1e9;
+
 // The code search's list of dosages.
 constexpr int kDosages = 16;
 
@@ -1419,6 +1423,11 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             m_editor->cancel();
             return Step::Leave;
         }
+        if (q > kMaxQuantity) {
+            MsgBox(QStringLiteral("Quantity should not be more than 9,999."), vbInformation, kNotification);
+            m_editor->cancel();
+            return Step::Leave;
+        }
         // The stock test looks at the line's own item, not at whichever item
         // was looked up last.
         if (gAllowZeroOnHand && !g.TextMatrix(row, chgLocation).trimmed().isEmpty()) {
@@ -1503,6 +1512,13 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
     if (dept == QLatin1String("OX"))
         return Step::Continue;
     const double q = lead(g.TextMatrix(row, chgQty));
+    // Typed or pasted, a price outside what a line can hold is refused in words.
+    const double asTyped = lead(QString(text).remove(QLatin1Char(',')));
+    if (!(asTyped >= 0 && asTyped < kMaxPrice)) {
+        MsgBox(QStringLiteral("Unit price should be less than 1,000,000,000."), vbInformation, kNotification);
+        text = g.TextMatrix(row, chgPrice);
+        return Step::Stop;
+    }
     Step step = Step::Continue;
     if (gIsAllowZeroAmountForORProcedures && Is_ORProcedure(g.TextMatrix(row, chgItem).trimmed())) {
         const double typed = lead(text);
@@ -1611,6 +1627,16 @@ bool frmCharge::Check_SaveEntries()
     if (gSettings->NotifyZeroAmount() && Check_ZeroAmountLine()) {
         MsgBox(QStringLiteral("Please check items with zero amount."), vbInformation, kNotification);
         return false;
+    }
+    // A line that cannot be posted (its amount zero, negative or not a
+    // number) is refused here, before a slip number is drawn for it.
+    for (int r = 1; r < g.Rows(); ++r) {
+        const QString desc = g.TextMatrix(r, chgDesc).trimmed();
+        if (!desc.isEmpty() && !Check_RowComplete(r)) {
+            MsgBox(QStringLiteral("Please check the amount of ") + desc + QStringLiteral(". It should be greater than zero(0)."),
+                   vbInformation, kNotification);
+            return false;
+        }
     }
     return MsgBox(QStringLiteral("Please verify that the items entered are true and correct. ") + QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving these charges?"),
                   vbInformation | vbYesNo, kConfirmation)

@@ -159,6 +159,8 @@ private slots:
         QTest::newRow("zero") << "0" << "Quantity should be greater than zero(0).";
         QTest::newRow("fraction") << "1.5" << "You are only allowed to enter whole number for quantity.";
         QTest::newRow("above stock") << "11" << "Stock is not enough for the quantity entered. Remaining stock is: 10";
+        QTest::newRow("above 9,999") << "10000" << "Quantity should not be more than 9,999.";
+        QTest::newRow("pasted, far too many") << "99999999999999999999" << "Quantity should not be more than 9,999.";
     }
     void quantityRefusals()
     {
@@ -173,6 +175,23 @@ private slots:
         enter(f, qty);
         QVERIFY(f.mshflexEntry->TextMatrix(1, chgQty) != qty);
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("350"));
+    }
+
+    // A price no line can hold is refused and the line keeps its price.
+    void priceAboveBoundIsRefused()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        enter(f, QStringLiteral("2"));
+        QCOMPARE(f.Editor()->col(), int(chgPrice));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Unit price should be less than 1,000,000,000."));
+        enter(f, QStringLiteral("99999999999999999999"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("350"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("700"));
     }
 
     // The main road: a stock line, an OR procedure, a doctor's fee and an
@@ -667,6 +686,12 @@ private slots:
             << QStringList{"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"}
             << QStringList{"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"}
             << QStringList{"Please double-check list for duplicate items."};
+        // A line that could not be posted is refused before a number is drawn.
+        for (const char* amount : {"0", "-8000", "NaN"})
+            QTest::newRow(qPrintable(QStringLiteral("amount %1").arg(QString::fromLatin1(amount))))
+                << QStringList{"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1"}
+                << QStringList{"OR", "OR004", "APPENDECTOMY", "1", "8000", QString::fromLatin1(amount)}
+                << QStringList{"Please check the amount of APPENDECTOMY. It should be greater than zero(0)."};
     }
     void saveRefusals()
     {
