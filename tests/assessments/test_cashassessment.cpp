@@ -46,6 +46,18 @@ private:
         return rows(QStringLiteral("BILLING..tbCashAssessment"), where, values);
     }
 
+    // The mark-up dialog: the first mark-up of the list is chosen.
+    static void pickFirstMarkUp(MessageScript& ms)
+    {
+        ms.expectModal(QStringLiteral("frmMarkUp"), [](QDialog*) {
+            frmMarkUp& m = form<frmMarkUp>();
+            m.chkMarkup->setChecked(true);
+            m.mshFlexMarkUp->setRow(1);
+            QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
+            return 0;
+        });
+    }
+
     static int counter()
     {
         return count(QStringLiteral("SELECT AssessNum FROM STATION..tbORChargeSlip"));
@@ -88,13 +100,7 @@ private slots:
         QCOMPARE(g.TextMatrix(2, asPrice), QStringLiteral("1200"));
 
         MessageScript ms;
-        ms.expectModal(QStringLiteral("frmMarkUp"), [](QDialog*) {
-            frmMarkUp& m = form<frmMarkUp>();
-            m.chkMarkup->setChecked(true);
-            m.mshFlexMarkUp->setRow(1);
-            QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
-            return 0;
-        });
+        pickFirstMarkUp(ms);
         typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
         ms.verifyDone();
         QCOMPARE(g.TextMatrix(3, asPrice), QStringLiteral("9600"));
@@ -533,13 +539,7 @@ private slots:
         }
         frmCashAssessment& f = open();
         MessageScript ms;
-        ms.expectModal(QStringLiteral("frmMarkUp"), [](QDialog*) {
-            frmMarkUp& m = form<frmMarkUp>();
-            m.chkMarkup->setChecked(true);
-            m.mshFlexMarkUp->setRow(1);
-            QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
-            return 0;
-        });
+        pickFirstMarkUp(ms);
         typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), price);
