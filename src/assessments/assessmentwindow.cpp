@@ -741,7 +741,7 @@ double AssessmentWindow::markedUp(int row, double price)
     // The mark-up is this line's: nothing is left over from an earlier one.
     gMarkUpValue = 0;
     form<frmMarkUp>().Show(vbModal);
-    return gMarkUpValue > 0 ? price * gMarkUpValue : price;
+    return Apply_ChosenMarkUp(price).price;
 }
 
 void AssessmentWindow::readPSI(int row)

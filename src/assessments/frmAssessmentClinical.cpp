@@ -295,14 +295,17 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
         setCell(row, asQty, text);
     }
     if (gIsStat) {
-        const double qty = lead(cell(row, asQty));
+        // A PSI reading is charged in hundreds of PSI (one unit below 100),
+        // never by its raw reading; the surcharge goes on each unit.
+        const bool psi = cell(row, asPSI).trimmed() == QLatin1String("1");
+        const double units = psi ? (gPSIReading < 100 ? 1.0 : gPSIReading / 100.0) : lead(cell(row, asQty));
         if (MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
             gStatAnswer = QStringLiteral("Y");
             const double surcharge = lead(numText(price * gCashStatRate / 100.0));
-            setCell(row, asAmount, numText(lead(numText(price * qty)) + lead(numText(qty * surcharge))));
+            setCell(row, asAmount, numText(lead(numText(price * units)) + lead(numText(units * surcharge))));
         } else {
             gStatAnswer = QStringLiteral("N");
-            setCell(row, asAmount, numText(qty * price));
+            setCell(row, asAmount, numText(units * price));
         }
         setCell(row, asStat, gStatAnswer);
     }

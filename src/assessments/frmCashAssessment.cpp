@@ -245,13 +245,13 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
         setCell(row, asQty, text);
     }
     if (gIsStat) {
-        const double qty = lead(cell(row, asQty));
+        // The surcharge is added to the amount just computed, so a PSI
+        // reading keeps its price.
         if (MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
             gStatAnswer = QStringLiteral("Y");
-            amount = price * qty + price * gCashStatRate / 100.0;
+            amount += price * gCashStatRate / 100.0;
         } else {
             gStatAnswer = QStringLiteral("N");
-            amount = qty * price;
         }
         setCell(row, asStat, gStatAnswer);
     }

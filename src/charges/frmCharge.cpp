@@ -80,6 +80,10 @@ clsCodeSearch& codeSearch()
     return gCodeSearch ? *gCodeSearch : fallback;
 }
 
+// What one line can hold: quantities up to 9,999, unit prices below 10^9.
+constexpr double kMaxQuantity = 9999;
+constexpr double kMaxPrice = 1e9;
+
 // The code search's list of dosages.
 constexpr int kDosages = 16;
 
@@ -310,6 +314,7 @@ void frmCharge::Form_Load()
 {
     gIsSaving = false;
     SlipNumber.clear();
+    m_state = PatientState();
     m_invSwitch89On = false;
     try {
         m_invSwitch89On = Get_InvSwitch89();
@@ -358,6 +363,8 @@ bool frmCharge::Set_Patient(const ChargePatient& patient)
                vbInformation, kNotification);
         return false;
     }
+    if (patient.txtId.trimmed() != m_patient.txtId.trimmed())
+        m_state = PatientState();
     m_patient = patient;
     if (isLoaded())
         showPatient();
@@ -1018,7 +1025,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
     double price = d.Invent.SellingPriceIn;
     if (gIsListCost) {
         Load_ListCostMarkUp();
-        if (ListCostPatient)
+        if (m_state.ListCostPatient)
             price = d.Invent.averagecost;
     } else if (gIsCompanyPrice) {
         if (Check_CompanyAccount(idNum))
@@ -1029,7 +1036,9 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
         price = d.Invent.SellingPriceOut;
     }
     g.setTextMatrix(row, chgPrice, numText(price));
-    g.setTextMatrix(row, chgAmount, numText(gIsListCost ? price + lead(ListCostMarkUp) * price / 100 : price));
+    // Only a list-cost admission's average cost is raised by the mark-up.
+    g.setTextMatrix(row, chgAmount,
+                    numText(gIsListCost && m_state.ListCostPatient ? price + lead(m_state.ListCostMarkUp) * price / 100 : price));
     g.setTextMatrix(row, chgLocation, location);
     g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("1")));
     g.setTextMatrix(row, chgFirstPrice, numText(price));
@@ -1251,11 +1260,11 @@ void frmCharge::Load_ListCostMarkUp()
     try {
         RecordSet rs = db().open(QStringLiteral("SELECT AdmissionTypeID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {m_patient.txtId});
         if (!rs.Eof())
-            ListCostPatient = rs.Fields(QStringLiteral("AdmissionTypeID")).toString().trimmed() == QLatin1String("9");
-        if (ListCostPatient) {
+            m_state.ListCostPatient = rs.Fields(QStringLiteral("AdmissionTypeID")).toString().trimmed() == QLatin1String("9");
+        if (m_state.ListCostPatient) {
             RecordSet markUp = db().open(QStringLiteral("SELECT Markup FROM STATION..tbCoMarkUp"));
             if (!markUp.Eof())
-                ListCostMarkUp = markUp.Fields(QStringLiteral("Markup")).toString();
+                m_state.ListCostMarkUp = markUp.Fields(QStringLiteral("Markup")).toString();
         }
     } catch (const std::exception& e) {
         Show_Error(e);
@@ -1382,22 +1391,10 @@ void frmCharge::Apply_ORProcedurePricing(int row)
         afterTime = Apply_AfterTimeRate(row);
     if (gIsShowMarkUp && !afterTime) {
         form<frmMarkUp>().Show(vbModal);
-        const double price = lead(g.TextMatrix(row, chgPrice));
-        if (gMarkUpValue <= 0) {
-            g.setTextMatrix(row, chgMarkUp, QString());
-        } else if (gSettings->UseNewORMarkUp()) {
-            if (gMarkUpValid == 1) {
-                g.setTextMatrix(row, chgPrice, numText(price * (1 + gMarkUpValue)));
-                const double percent = gMarkUpValue * 100;
-                g.setTextMatrix(row, chgMarkUp, (percent >= 0 ? QStringLiteral(" ") : QString()) + numText(percent) + QStringLiteral("%"));
-            } else if (gMarkUpValid == 2) {
-                g.setTextMatrix(row, chgPrice, numText(price + gMarkUpValue));
-                g.setTextMatrix(row, chgMarkUp, numText(gMarkUpValue));
-            }
-        } else {
-            g.setTextMatrix(row, chgPrice, numText(price * gMarkUpValue));
-            g.setTextMatrix(row, chgMarkUp, numText((gMarkUpValue - 1) * 100));
-        }
+        const ChosenMarkUp m = Apply_ChosenMarkUp(lead(g.TextMatrix(row, chgPrice)));
+        if (!m.note.isEmpty())
+            g.setTextMatrix(row, chgPrice, numText(m.price));
+        g.setTextMatrix(row, chgMarkUp, m.note);
     }
     Ask_SecondOperation(row);
     if (gIsAllowTaggingORPrc) {
@@ -1431,6 +1428,11 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             m_editor->cancel();
             return Step::Leave;
         }
+        if (q > kMaxQuantity) {
+            MsgBox(QStringLiteral("Quantity should not be more than 9,999."), vbInformation, kNotification);
+            m_editor->cancel();
+            return Step::Leave;
+        }
         // The stock test looks at the line's own item, not at whichever item
         // was looked up last.
         if (gAllowZeroOnHand && !g.TextMatrix(row, chgLocation).trimmed().isEmpty()) {
@@ -1444,8 +1446,8 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             }
         }
         amount = q * price;
-        if (gIsListCost && ListCostPatient && Get_RevenueLocation(dept))
-            amount += price * q * lead(ListCostMarkUp) / 100;
+        if (gIsListCost && m_state.ListCostPatient && Get_RevenueLocation(dept))
+            amount += price * q * lead(m_state.ListCostMarkUp) / 100;
         g.setTextMatrix(row, chgQty, text);
     } else if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kNotification) == vbYes) {
         gPSIReading = 0;
@@ -1515,6 +1517,13 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
     if (dept == QLatin1String("OX"))
         return Step::Continue;
     const double q = lead(g.TextMatrix(row, chgQty));
+    // Typed or pasted, a price outside what a line can hold is refused in words.
+    const double asTyped = lead(QString(text).remove(QLatin1Char(',')));
+    if (!(asTyped >= 0 && asTyped < kMaxPrice)) {
+        MsgBox(QStringLiteral("Unit price should be less than 1,000,000,000."), vbInformation, kNotification);
+        text = g.TextMatrix(row, chgPrice);
+        return Step::Stop;
+    }
     Step step = Step::Continue;
     if (gIsAllowZeroAmountForORProcedures && Is_ORProcedure(g.TextMatrix(row, chgItem).trimmed())) {
         const double typed = lead(text);
@@ -1624,6 +1633,16 @@ bool frmCharge::Check_SaveEntries()
         MsgBox(QStringLiteral("Please check items with zero amount."), vbInformation, kNotification);
         return false;
     }
+    // A line that cannot be posted (its amount zero, negative or not a
+    // number) is refused here, before a slip number is drawn for it.
+    for (int r = 1; r < g.Rows(); ++r) {
+        const QString desc = g.TextMatrix(r, chgDesc).trimmed();
+        if (!desc.isEmpty() && !Check_RowComplete(r)) {
+            MsgBox(QStringLiteral("Please check the amount of ") + desc + QStringLiteral(". It should be greater than zero(0)."),
+                   vbInformation, kNotification);
+            return false;
+        }
+    }
     return MsgBox(QStringLiteral("Please verify that the items entered are true and correct. ") + QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving these charges?"),
                   vbInformation | vbYesNo, kConfirmation)
         == vbYes;
@@ -1684,17 +1703,17 @@ bool frmCharge::Save_Charges()
 
     // A number drawn by a save that did not finish stays with this screen:
     // the next save posts under it and skips what is already recorded there.
-    if (!gIsSaving || m_drawnSlipNumber.trimmed().isEmpty()) {
+    if (!gIsSaving || m_state.DrawnSlipNumber.trimmed().isEmpty()) {
         const QString drawn = Draw_ChargeSlip(db(), idNum);
         if (drawn.isEmpty()) {
             MsgBox(QStringLiteral("No chargeslip sequence number set for Station ") + gStationID.toString().trimmed() + QStringLiteral("."),
                    vbInformation, kNotification);
             return false;
         }
-        m_drawnSlipNumber = drawn;
+        m_state.DrawnSlipNumber = drawn;
         gIsSaving = true;
     }
-    SlipNumber = m_drawnSlipNumber;
+    SlipNumber = m_state.DrawnSlipNumber;
     const QString slip = SlipNumber;
     try {
         postLines(slip);
@@ -1706,7 +1725,7 @@ bool frmCharge::Save_Charges()
     // Posted: the screen starts afresh.
     Form_Load();
     mshflexPackageItems->clearRows();
-    m_drawnSlipNumber.clear();
+    m_state.DrawnSlipNumber.clear();
     try {
         if (gSettings->OnlyShowPackageCSlip())
             db().call(QStringLiteral("STATION..sp_OR_ReprintChargeSlip"), {slip});
@@ -1768,6 +1787,10 @@ bool frmCharge::postLines(const QString& slip)
             const qlonglong seq = drug().AppendStockCard(e);
             if (seq != 0 && !package.isEmpty())
                 db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});
+            // The slip prints the stock lines; services reach the bill through the charge log.
+            if (printed)
+                db().call(QStringLiteral("STATION..sp_OR_SaveChargePrint"),
+                          {item, amount, qty, dept, cell(chgDesc), QStringLiteral("OR"), slip});
         } else {
             db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
                       {p.txtPno, p.txtId, item, amount, qty, gServerDate, dept, QStringLiteral("X"), gValidatedUserID,
@@ -1784,9 +1807,6 @@ bool frmCharge::postLines(const QString& slip)
                                 gValidatedUserID, QStringLiteral("OR"));
             }
         }
-        if (printed)
-            db().call(QStringLiteral("STATION..sp_OR_SaveChargePrint"),
-                      {item, amount, qty, dept, cell(chgDesc), QStringLiteral("OR"), slip});
         if (dept == QLatin1String("OX") && lead(cell(chgPSIOrSupervisor).trimmed()) > 0)
             db().call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
                       {p.txtId.trimmed(), slip, item, lead(cell(chgO2Initial)), lead(cell(chgO2Last)), cell(chgQty).trimmed(),

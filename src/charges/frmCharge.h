@@ -171,8 +171,16 @@ public:
     double Get_CompanyPrice(const QString& itemCode);
     bool Check_CompanyAccount(const QString& idNum) const;
     bool Check_CashBasisRestriction(const QString& itemCode, const QString& dept);
-    bool ListCostPatient = false;
-    QString ListCostMarkUp;
+
+    // What the screen learns about its patient while it is open for them:
+    // emptied whenever it takes a patient and whenever it loads, so nothing
+    // of one patient prices the next one's lines.
+    struct PatientState {
+        bool ListCostPatient = false; // an admission priced from list cost
+        QString ListCostMarkUp;       // that pricing's mark-up, in per cent
+        QString DrawnSlipNumber;      // a slip drawn by a save that did not finish
+    };
+    const PatientState& State() const { return m_state; }
 
     // Packages: a package service's stocked items in a package grid, their
     // stock returned when the package is revoked, package lines coloured.
@@ -229,6 +237,6 @@ private:
     QPointer<QPushButton> m_command1[7];
     QPointer<QPushButton> m_cmdOption[3];
     bool m_invSwitch89On = false;
-    QString m_drawnSlipNumber;
+    PatientState m_state;
     int m_lockedPrice = 5; // the unit-price lock of the current line (0 open)
 };

@@ -152,3 +152,20 @@ void frmMarkUp::cmdCancel_Click()
     gMarkUpValue = 0;
     Unload();
 }
+
+ChosenMarkUp Apply_ChosenMarkUp(double price)
+{
+    auto text = [](double v) { return QString::number(v, 'g', 15); };
+    if (gMarkUpValue <= 0)
+        return {price, QString()};
+    if (!gSettings->UseNewORMarkUp())
+        return {price * gMarkUpValue, text((gMarkUpValue - 1) * 100)};
+    if (gMarkUpValid == 1) {
+        const double percent = gMarkUpValue * 100;
+        return {price * (1 + gMarkUpValue), (percent >= 0 ? QStringLiteral(" ") : QString()) + text(percent) + QStringLiteral("%")};
+    }
+    if (gMarkUpValid == 2)
+        return {price + gMarkUpValue, text(gMarkUpValue)};
+    // A row of no known operation marks nothing up.
+    return {price, QString()};
+}

@@ -31,3 +31,13 @@ protected:
 private:
     void clearOptions(bool enabled);
 };
+
+// What the mark-up chosen in the dialog (gMarkUpValue, gMarkUpValid) makes of
+// a price, and the line's note of it ("" when none was chosen). The newer
+// table applies its operation: "*" raises the price by the share, "+" adds
+// the amount; the older table's value is a factor.
+struct ChosenMarkUp {
+    double price = 0;
+    QString note;
+};
+ChosenMarkUp Apply_ChosenMarkUp(double price);

@@ -49,6 +49,9 @@ bool Open_PostCharges(const ChargePatient& patient)
     f.Set_Departments(departments);
     f.setCaption(QStringLiteral("POST CHARGES"));
     f.Show(vbModeless);
+    // The list is the patient's from the moment the window opens: a window
+    // that was already the active one gets no activation to reload it.
+    f.Load_PostedCharges();
     return true;
 }
 

@@ -184,7 +184,11 @@ std::vector<Command> buildTable()
              [](P) { return gSettings->ShowStocksMonitoring(); }),
         reportItem("mnuReports", "mnuProcCatRep", "Procedure By Category Report"),
 
-        guardedBy(item(bar, "mnuAssessment", "&Assessment Entry", Hidden | Disabled, &mdiORMenu::mnuAssessment_Click), "9",
+        // Walk-in assessments: shown where the hospital's switch says the
+        // operating room assesses walk-in patients.
+        guardedBy(item(bar, "mnuAssessment", "&Assessment Entry", Hidden, &mdiORMenu::mnuAssessment_Click,
+                       [](P) { return gSettings->ShowWalkInAssessment(); }),
+                  "9",
                   "Sorry, you don't have access right for Assessment Entry."),
 
         menu(bar, "mnuInquiry", "&Inquiry"),

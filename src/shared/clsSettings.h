@@ -165,6 +165,7 @@ class RecordSet;
     X(Text, "ORClinicalAssessmentRate", ClinicalAssessmentRate, QString, QStringLiteral("A")) \
     X(SetTrue, "ORDontRequirePHICCode", DontRequirePHICCOde, bool, false) \
     X(SetTrue, "OREnableCashAssessmentForAll", EnableCashAssessmentForAll, bool, false) \
+    X(SetTrue, "ORShowWalkInAssessment", ShowWalkInAssessment, bool, false) \
     X(SetTrue, "ORSupervisorEditAmountPostCharge", SupervisorEditAmountPostCharge, bool, false) \
     X(SetTrue, "ORShowDosagePostMedicines", ShowDosagePostMedicines, bool, false) \
     X(SetTrue, "ORDischarge", ORDischarge, bool, false) \

@@ -47,6 +47,18 @@ private:
         return rows(QStringLiteral("BILLING..tbCashAssessment"), where, values);
     }
 
+    // The mark-up dialog: the first mark-up of the list is chosen.
+    static void pickFirstMarkUp(MessageScript& ms)
+    {
+        ms.expectModal(QStringLiteral("frmMarkUp"), [](QDialog*) {
+            frmMarkUp& m = form<frmMarkUp>();
+            m.chkMarkup->setChecked(true);
+            m.mshFlexMarkUp->setRow(1);
+            QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
+            return 0;
+        });
+    }
+
     static int counter()
     {
         return count(QStringLiteral("SELECT AssessNum FROM STATION..tbORChargeSlip"));
@@ -89,13 +101,7 @@ private slots:
         QCOMPARE(g.TextMatrix(2, asPrice), QStringLiteral("1200"));
 
         MessageScript ms;
-        ms.expectModal(QStringLiteral("frmMarkUp"), [](QDialog*) {
-            frmMarkUp& m = form<frmMarkUp>();
-            m.chkMarkup->setChecked(true);
-            m.mshFlexMarkUp->setRow(1);
-            QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
-            return 0;
-        });
+        pickFirstMarkUp(ms);
         typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
         ms.verifyDone();
         QCOMPARE(g.TextMatrix(3, asPrice), QStringLiteral("9600"));
@@ -514,6 +520,54 @@ private slots:
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("100"));
         QCOMPARE(f.txtEntry->text(), QStringLiteral("100"));
+    }
+
+    // A mark-up of the newer table applies its operation; the older one is a factor.
+    void markUpOperations_data()
+    {
+        QTest::addColumn<bool>("newTable");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("factor") << false << "" << 1.2 << "9600";
+        QTest::newRow("share") << true << "*" << 0.2 << "9600";
+        QTest::newRow("amount") << true << "+" << 500.0 << "8500";
+    }
+    void markUpOperations()
+    {
+        QFETCH(bool, newTable);
+        QFETCH(QString, operation);
+        QFETCH(double, value);
+        QFETCH(QString, price);
+        if (newTable) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('UseNewORMarkUp', '1')"));
+            db().execute(QStringLiteral("INSERT INTO STATION..tbORMarkUp (Description, MarkUp, Operation, Status) VALUES ('EXTRA', ?, ?, 'A')"),
+                         {value, operation});
+        } else {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbMarkUp (MarkupName, MarkUp) VALUES ('HOLIDAY', ?)"), {value});
+        }
+        frmCashAssessment& f = open();
+        MessageScript ms;
+        pickFirstMarkUp(ms);
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), price);
+    }
+
+    // A PSI reading at STAT keeps its price in hundreds of PSI; the
+    // surcharge is added once.
+    void statKeepsPsiPricing()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = 20"));
+        frmCashAssessment& f = open();
+        MessageScript ms;
+        psiReading(ms, QStringLiteral("2000"), QStringLiteral("1850"));
+        ms.expect(QStringLiteral("Is it Stat/Holiday?"), vbYes);
+        typeLine(f, QStringLiteral("OX"), QStringLiteral("OX001"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asQty), QStringLiteral("150"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), QStringLiteral("850"));
     }
 
     // With a line limit, finishing the last allowed line appends nothing

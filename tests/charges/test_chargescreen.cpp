@@ -160,6 +160,8 @@ private slots:
         QTest::newRow("zero") << "0" << "Quantity should be greater than zero(0).";
         QTest::newRow("fraction") << "1.5" << "You are only allowed to enter whole number for quantity.";
         QTest::newRow("above stock") << "11" << "Stock is not enough for the quantity entered. Remaining stock is: 10";
+        QTest::newRow("above 9,999") << "10000" << "Quantity should not be more than 9,999.";
+        QTest::newRow("pasted, far too many") << "99999999999999999999" << "Quantity should not be more than 9,999.";
     }
     void quantityRefusals()
     {
@@ -174,6 +176,23 @@ private slots:
         enter(f, qty);
         QVERIFY(f.mshflexEntry->TextMatrix(1, chgQty) != qty);
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("350"));
+    }
+
+    // A price no line can hold is refused and the line keeps its price.
+    void priceAboveBoundIsRefused()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        enter(f, QStringLiteral("2"));
+        QCOMPARE(f.Editor()->col(), int(chgPrice));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Unit price should be less than 1,000,000,000."));
+        enter(f, QStringLiteral("99999999999999999999"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("350"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("700"));
     }
 
     // The main road: a stock line, an OR procedure, a doctor's fee and an
@@ -241,14 +260,16 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseOxygenMonitoring WHERE ChargeSlip = 'C1234O' "
                                       "AND InitialReading = 2000 AND LastReading = 1750 AND TankID = 'T-07'")),
                  1);
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORChargePrint WHERE ChargeSlip = 'C1234O'")), 4);
+        // Only the stock line gets a print row: the services reach the bill through the charge log.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORChargePrint WHERE ChargeSlip = 'C1234O'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1235);
 
         QVERIFY(gReport);
         const QString slip = gReport->toText();
         QVERIFY2(slip.contains(QStringLiteral("C1234O")), qPrintable(slip));
         QVERIFY2(slip.contains(QStringLiteral("CEFAZOLIN")), qPrintable(slip));
-        QVERIFY2(slip.contains(QStringLiteral("13,450.00")), qPrintable(slip));
+        QVERIFY2(!slip.contains(QStringLiteral("APPENDECTOMY")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("700.00")), qPrintable(slip));
         QVERIFY2(slip.contains(QStringLiteral("ORIGINAL COPY")), qPrintable(slip));
 
         // The screen starts afresh and lists what was posted.
@@ -539,6 +560,38 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
     }
 
+    // The same window opened for a list-cost admission and then for an
+    // ordinary one: the second is priced as on a fresh screen.
+    void listCostPricingStaysWithItsPatient()
+    {
+        for (const char* sql : {"UPDATE PATIENT_DATA..tbHospitalInfo SET isListCost = 1, clientname = 'TOQ'",
+                                "UPDATE PATIENT_DATA..tbPatient2 SET AdmissionTypeID = 9",
+                                "INSERT INTO STATION..tbCoMarkUp (Markup) VALUES (10)",
+                                "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID) VALUES ('240002', 'H0002', '301')",
+                                "INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyOR, AdmissionTypeID) VALUES ('240002', 1, 1)"})
+            db().execute(QString::fromLatin1(sql));
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("231"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Entered data will be cleared. Do you want to continue?"), vbYes);
+        QTest::mouseClick(f.Command1(6), Qt::LeftButton);
+
+        ChargePatient other = patient();
+        other.txtId = QStringLiteral("240002");
+        other.txtPno = QStringLiteral("H0002");
+        QVERIFY(f.Set_Patient(other));
+        QVERIFY(!f.State().ListCostPatient);
+        QVERIFY(f.State().ListCostMarkUp.isEmpty());
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("350"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("350"));
+        enter(f, QStringLiteral("2"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("700"));
+    }
+
     // For the client that charges cash-basis patients, restricted codes are refused.
     void cashBasisRestriction_data()
     {
@@ -658,6 +711,12 @@ private slots:
             << QStringList{"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"}
             << QStringList{"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"}
             << QStringList{"Please double-check list for duplicate items."};
+        // A line that could not be posted is refused before a number is drawn.
+        for (const char* amount : {"0", "-8000", "NaN"})
+            QTest::newRow(qPrintable(QStringLiteral("amount %1").arg(QString::fromLatin1(amount))))
+                << QStringList{"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1"}
+                << QStringList{"OR", "OR004", "APPENDECTOMY", "1", "8000", QString::fromLatin1(amount)}
+                << QStringList{"Please check the amount of APPENDECTOMY. It should be greater than zero(0)."};
     }
     void saveRefusals()
     {

@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(gSettings->DiastolicMin(), qint16(50));
         QCOMPARE(gSettings->ClinicalAssessmentRate(), QStringLiteral("B"));
         QCOMPARE(gSettings->RequireAnestSchedule(), false);
-        QCOMPARE(clsSettings::propertyNames().size(), 173);
+        QCOMPARE(clsSettings::propertyNames().size(), 174);
         QCOMPARE(clsSettings::propertyNames().constFirst(), QStringLiteral("LinkScheduleToScheduling"));
         QCOMPARE(clsSettings::propertyNames().constLast(), QStringLiteral("HBPSNoticeOption"));
     }

@@ -54,6 +54,52 @@ void loadDemoCharges(Connection& c)
     }
     // The piped oxygen is charged by the hour from an open pipe.
     c.execute(QStringLiteral("UPDATE BUILD_FILE..tbCoOtherRevenue SET IsOpenCLose = '1' WHERE OtherRevenueID = 'OX002'"));
+
+    // The operating room charges its procedures and fees as services: it
+    // keeps no stock of its own to charge from. Its supplies come from
+    // central supply, whose stock rooms are of the central-supply kind, so a
+    // supply is booked (and returned) as a supply, not as a medicine.
+    c.execute(QStringLiteral("UPDATE BUILD_FILE..tbCoRevenueCode SET LocationID = '' WHERE RevenueID = 'OR'"));
+    c.execute(QStringLiteral("UPDATE INVENTORY..tbInvLocation SET InventoryType = 'C' WHERE LocationID IN ('CS1', 'ORS')"));
+
+    // What the operating room's packages hold: the procedure and fees as
+    // services, the supplies and medicines from their stock rooms.
+    struct PackageItem {
+        const char* package;
+        const char* revenue;
+        const char* item;
+        double quantity, amount;
+        const char* location;
+    };
+    const PackageItem packageItems[] = {{"PK001", "OR", "OR001", 1, 3500, ""},     {"PK001", "OR", "OR003", 1, 1800, ""},
+                                        {"PK001", "PH", "PH0002", 2, 240, "PH1"},  {"PK002", "OR", "OR006", 1, 28000, ""},
+                                        {"PK002", "OR", "OR003", 1, 1800, ""},     {"PK002", "PH", "PH0001", 2, 700, "PH1"},
+                                        {"PK002", "CS", "CS0002", 1, 1800, "CS1"}, {"PK003", "OR", "OR005", 1, 35000, ""},
+                                        {"PK003", "OR", "OR010", 1, 900, ""},      {"PK003", "PH", "PH0001", 1, 350, "PH1"}};
+    for (const PackageItem& i : packageItems)
+        c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoPackageItems (PackageID, RevenueID, SummaryCode, ItemID, Quantity, Amount, "
+                                 "LocationID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {QString::fromLatin1(i.package), QString::fromLatin1(i.revenue), QString::fromLatin1(i.revenue),
+                   QString::fromLatin1(i.item), i.quantity, i.amount, QString::fromLatin1(i.location)});
+
+    // The mark-ups a priced procedure may take: a share of the price ("*")
+    // or an amount added to it ("+"); the older factor table alongside.
+    struct MarkUp {
+        const char* description;
+        double value;
+        const char* operation;
+        const char* status;
+    };
+    const MarkUp markUps[] = {{"HOLIDAY / SUNDAY", 0.3, "*", "A"},
+                              {"AFTER OFFICE HOURS", 0.2, "*", "A"},
+                              {"ADDITIONAL INSTRUMENT SET", 500, "+", "A"},
+                              {"OLD EMERGENCY RATE", 0.5, "*", "I"}};
+    for (const MarkUp& m : markUps)
+        c.execute(QStringLiteral("INSERT INTO STATION..tbORMarkUp (Description, MarkUp, Operation, Status) VALUES (?, ?, ?, ?)"),
+                  {QString::fromLatin1(m.description), m.value, QString::fromLatin1(m.operation), QString::fromLatin1(m.status)});
+    const std::pair<const char*, double> factors[] = {{"HOLIDAY / SUNDAY", 1.3}, {"AFTER OFFICE HOURS", 1.2}};
+    for (const auto& [name, factor] : factors)
+        c.execute(QStringLiteral("INSERT INTO STATION..tbMarkUp (MarkupName, MarkUp) VALUES (?, ?)"), {QString::fromLatin1(name), factor});
 }
 
 } // namespace hospitaldb

@@ -233,10 +233,14 @@ REGISTER_PROCEDURES(station_charges)
     // The operating room's packages with their gross (the flag names the list; one list is kept).
     procedures::add(QStringLiteral("STATION..sp_Get_AdmPackages"), {QStringLiteral("@Flag")},
                     [](Connection& c, QVariantList&) -> RecordSet {
-                        return c.open(QStringLiteral("SELECT P.PackageID AS Code, ISNULL(O.Description, P.PackageID) AS Description, "
-                                                     "SUM(ISNULL(P.Amount, 0)) AS TotalGross FROM BUILD_FILE..tbCoPackageItems P "
+                        // The packages that hold items, named as the hospital's
+                        // package list names them (or as their service, or by code).
+                        return c.open(QStringLiteral("SELECT P.PackageID AS Code, COALESCE(MAX(A.Package), MAX(O.Description), P.PackageID) "
+                                                     "AS Description, SUM(ISNULL(P.Amount, 0)) AS TotalGross "
+                                                     "FROM BUILD_FILE..tbCoPackageItems P "
+                                                     "LEFT JOIN BUILD_FILE..tbCoADmPackage A ON A.PackageID = P.PackageID "
                                                      "LEFT JOIN BUILD_FILE..tbCoOtherRevenue O ON O.OtherRevenueID = P.PackageID "
-                                                     "GROUP BY P.PackageID, O.Description ORDER BY P.PackageID"));
+                                                     "GROUP BY P.PackageID ORDER BY P.PackageID"));
                     });
 
     // A package's items in the picker's column order: mark, code, revenue,
