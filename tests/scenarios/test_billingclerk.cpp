@@ -134,7 +134,7 @@ private slots:
         ms.allowContaining(QStringLiteral("Doctor"));
         ms.expectModal(QStringLiteral("frmDoctorsFee"), [](QDialog*) {
             frmDoctorsFee& fees = form<frmDoctorsFee>();
-            scenario::doubleClickCell(fees.grdFees, 1, 1);
+            scenario::doubleClickCell(fees.mshFlexDoctorsFee, 1, 1);
             return 0;
         });
         enter(f, QStringLiteral("MD"));
