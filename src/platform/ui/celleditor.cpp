@@ -320,8 +320,11 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // A message box or a popup taking the focus is not leaving the cell.
             if (m_editing && !m_busy && reason != Qt::PopupFocusReason
-                && reason != Qt::ActiveWindowFocusReason && reason != Qt::OtherFocusReason)
+                && reason != Qt::ActiveWindowFocusReason && reason != Qt::OtherFocusReason) {
+                m_leaving = true;
                 commit();
+                m_leaving = false;
+            }
             break;
         }
         default:
