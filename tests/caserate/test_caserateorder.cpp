@@ -301,6 +301,9 @@ private slots:
         QFETCH(QString, row3);
 
         frmHBPSCaseRate& f = openOrder();
+        // The user works in the window: it has the keyboard.
+        f.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window()));
         MessageScript ms;
         typeInCell(f.mshflxPF, 2, 2, QStringLiteral("1500"));
         QVERIFY(f.txtEntry()->isEditing());
@@ -313,13 +316,10 @@ private slots:
                 ms.expect(text, QStringLiteral("Notification"), vbInformation, vbOK);
             QTest::keyClick(editor, Qt::Key_Return);
         }
-        // Then the user goes on to the remarks, twice.
-        for (int i = 0; i < 2; ++i) {
-            QTest::mouseClick(f.txtRemarks->viewport(), Qt::LeftButton);
-            QTRY_VERIFY(f.txtRemarks->hasFocus());
-            f.txtEntry()->lineEdit()->setFocus();
-            QTest::mouseClick(f.txtRemarks->viewport(), Qt::LeftButton);
-        }
+        // Then the user goes on to the remarks and types there.
+        QTest::mouseClick(f.txtRemarks->viewport(), Qt::LeftButton);
+        QVERIFY(!f.txtEntry()->isEditing());
+        QVERIFY(f.txtRemarks->hasFocus());
         ms.verifyDone();
         QCOMPARE(gridRow(f.mshflxPF, 2, 3), QStringLiteral("D3|CRUZ, PEDRO|1,500"));
         QCOMPARE(gridRow(f.mshflxPF, 3, 3), row3);

@@ -120,8 +120,12 @@ void CellEditor::place()
 void CellEditor::close()
 {
     m_editing = false;
+    // The grid takes the focus back from the editor, never from the box the
+    // user went on to.
+    const bool hadFocus = m_edit->hasFocus();
     m_edit->hide();
-    m_grid->setFocus(Qt::OtherFocusReason);
+    if (hadFocus)
+        m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 bool CellEditor::commit()
