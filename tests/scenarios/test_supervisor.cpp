@@ -53,6 +53,16 @@ void signAs(MessageScript& ms, const QString& user)
     });
 }
 
+// The supervisor logs in and opens the patient's chart from the patient list.
+frmFinal& openChartAsSupervisor(scenario::Workstation& ws, const QString& patient)
+{
+    ws.logIn(QStringLiteral("SUPER01"), QStringLiteral("super01"));
+    MessageScript ms;
+    ws.openChart(patient);
+    ms.verifyDone();
+    return form<frmFinal>();
+}
+
 QString today(int days = 0) { return QDate::currentDate().addDays(days).toString(QStringLiteral("MM/dd/yyyy")); }
 
 } // namespace
@@ -92,14 +102,12 @@ private slots:
     // opened again shows it sent.
     void sendsADischargeOrderWithoutInsurer()
     {
-        scenario::Workstation ws;
-        ws.logIn(QStringLiteral("SUPER01"), QStringLiteral("super01"));
         QCOMPARE(scenario::scalar(QStringLiteral("SELECT AdmType FROM PATIENT_DATA..tbPatient WHERE IdNum = '240305'")).toString(),
                  QStringLiteral("NON-PHIC"));
-        MessageScript ms;
-        ws.openChart(QStringLiteral("MERCADO, FERDINAND"));
-        frmFinal& chart = form<frmFinal>();
+        scenario::Workstation ws;
+        frmFinal& chart = openChartAsSupervisor(ws, QStringLiteral("MERCADO, FERDINAND"));
         QVERIFY(chart.isLoaded());
+        MessageScript ms;
         QCOMPARE(chart.cmdNextPatient(6)->text(), QStringLiteral("ICD/RVS"));
 
         ms.expectModal(QStringLiteral("frmHBPSCaseRate"), [&ms](QDialog* d) {
@@ -178,11 +186,9 @@ private slots:
     void movesAPatientToAnotherRoom()
     {
         scenario::Workstation ws;
-        ws.logIn(QStringLiteral("SUPER01"), QStringLiteral("super01"));
-        MessageScript ms;
-        ws.openChart(QStringLiteral("AQUINO, MARICEL"));
-        frmFinal& chart = form<frmFinal>();
+        frmFinal& chart = openChartAsSupervisor(ws, QStringLiteral("AQUINO, MARICEL"));
         QVERIFY(chart.isLoaded());
+        MessageScript ms;
         QCOMPARE(chart.Room(), QStringLiteral("202"));
         QVERIFY(chart.cmdNextPatient(4)->isVisibleTo(chart.window()));
 
@@ -221,11 +227,9 @@ private slots:
     void writesTheDischargeInstructions()
     {
         scenario::Workstation ws;
-        ws.logIn(QStringLiteral("SUPER01"), QStringLiteral("super01"));
-        MessageScript ms;
-        ws.openChart(QStringLiteral("DELA CRUZ, JUAN"));
-        frmFinal& chart = form<frmFinal>();
+        frmFinal& chart = openChartAsSupervisor(ws, QStringLiteral("DELA CRUZ, JUAN"));
         QVERIFY(chart.isLoaded());
+        MessageScript ms;
         auto* age = chart.window()->findChild<QLineEdit*>(QStringLiteral("txtAge"));
         QVERIFY(age);
         QTRY_COMPARE(age->text(), QStringLiteral("22"));
