@@ -1569,15 +1569,18 @@ void frmHBPSCaseRate::loadSavedFees(FlexGrid* grid, const QString& caseType)
 {
     const bool all = caseType.isNull();
     const bool roles = all && isTavo();
+    // The rows stand in the order of the grid they were saved from: the
+    // order number is the row's number kept as text, so "10" follows "9".
     const RecordSet rs =
         roles ? db().open(QStringLiteral("SELECT PF.DOCTORID, PF.DOCTORNAME, PF.PF, ISNULL(R.Role, '') AS Role FROM STATION..TBNURSEPROFFEES PF "
                                          "LEFT OUTER JOIN STATION..tbPHICDxRole R ON R.RoleID = PF.RoleID "
-                                         "WHERE PF.IDNUM = ? ORDER BY PF.ID"),
+                                         "WHERE PF.IDNUM = ? ORDER BY LENGTH(PF.ORDERNUMBER), PF.ORDERNUMBER, PF.ID"),
                           {m_idNum})
-        : all ? db().open(QStringLiteral("SELECT DOCTORID, DOCTORNAME, PF, '' AS Role FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ? ORDER BY ID"),
+        : all ? db().open(QStringLiteral("SELECT DOCTORID, DOCTORNAME, PF, '' AS Role FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ? "
+                                         "ORDER BY LENGTH(ORDERNUMBER), ORDERNUMBER, ID"),
                           {m_idNum})
               : db().open(QStringLiteral("SELECT DOCTORID, DOCTORNAME, PF, '' AS Role FROM STATION..TBNURSEPROFFEES "
-                                         "WHERE IDNUM = ? AND ISNULL(CASETYPE, '') = ? ORDER BY ID"),
+                                         "WHERE IDNUM = ? AND ISNULL(CASETYPE, '') = ? ORDER BY LENGTH(ORDERNUMBER), ORDERNUMBER, ID"),
                           {m_idNum, caseType});
     if (rs.Eof())
         return;
@@ -1680,20 +1683,23 @@ void frmHBPSCaseRate::Add_DoctorRow(const QString& code, const QString& name, Fl
     grid->setTextMatrix(row, pfAmount, QString());
 }
 
+// A failure here is reported and the window opens with the doctors it has.
 void frmHBPSCaseRate::Load_AdditionalDoctors()
 {
-    const RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_Patient_AdditionalDoctors"), {m_idNum.trimmed()});
-    for (RecordSet r = rs; !r.Eof(); r.MoveNext()) {
-        const QString code = fieldText(r, QStringLiteral("ID"));
-        mshflxPF->setRows(mshflxPF->Rows() + 1);
-        const int row = mshflxPF->Rows() - 1;
-        if (Check_DoctorListed(code, row, kindOthers)) {
-            mshflxPF->RemoveItem(row);
-            continue;
+    Guarded([this] {
+        const RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_Patient_AdditionalDoctors"), {m_idNum.trimmed()});
+        for (RecordSet r = rs; !r.Eof(); r.MoveNext()) {
+            const QString code = fieldText(r, QStringLiteral("ID"));
+            mshflxPF->setRows(mshflxPF->Rows() + 1);
+            const int row = mshflxPF->Rows() - 1;
+            if (Check_DoctorListed(code, row, kindOthers)) {
+                mshflxPF->RemoveItem(row);
+                continue;
+            }
+            mshflxPF->setTextMatrix(row, pfDoctorID, code);
+            mshflxPF->setTextMatrix(row, pfName, fieldText(r, QStringLiteral("Name")));
         }
-        mshflxPF->setTextMatrix(row, pfDoctorID, code);
-        mshflxPF->setTextMatrix(row, pfName, fieldText(r, QStringLiteral("Name")));
-    }
+    });
 }
 
 bool frmHBPSCaseRate::Check_DoctorListed(const QString& code, int row, int kind) const
@@ -1742,9 +1748,11 @@ void frmHBPSCaseRate::openFeeEditor(int kind)
     FlexGrid* grid = feeGrid(kind);
     if (kind == kindOthers && !cmdSend->isEnabled())
         return;
+    m_closingFeeEditors = true;
     for (int k = 0; k < 3; ++k)
         if (k != kind - 1)
             m_pfEntry[k]->commit();
+    m_closingFeeEditors = false;
     const int row = grid->Row();
     const int col = grid->Col();
     if (!grid->isDataRow(row))
@@ -1757,11 +1765,29 @@ void frmHBPSCaseRate::openFeeEditor(int kind)
     m_pfEntry[kind - 1]->edit(row, col);
 }
 
+// A fee editor closes because the user went elsewhere, not by Enter.
+bool frmHBPSCaseRate::leavingFeeEditor(int kind) const
+{
+    return m_closingFeeEditors || m_pfEntry[kind - 1]->isLeaving();
+}
+
 // Enter in a fee editor: checks the typed code or fee; text becomes what
 // the cell keeps. False leaves the editor open.
+//
+// Only Enter picks a doctor. Leaving the editor keeps the cell's doctor as
+// it was and a typed fee as typed: a search or a refusal there would hold
+// the user in the editor (the picker on an empty code, "invalid doctor
+// code", and again on the next click).
 bool frmHBPSCaseRate::feeCommit(int kind, int row, int col, QString& text)
 {
     FlexGrid* grid = feeGrid(kind);
+    if (leavingFeeEditor(kind)) {
+        if (col == pfAmount)
+            text = Format_Fee(text);
+        else if (col == pfDoctorID)
+            text = grid->TextMatrix(row, col);
+        return true;
+    }
     bool ok = false;
     Guarded([&] {
         if (col == pfDoctorID) {
@@ -1774,7 +1800,9 @@ bool frmHBPSCaseRate::feeCommit(int kind, int row, int col, QString& text)
                 for (int c = pfDoctorID; c <= pfAmount; ++c)
                     grid->setTextMatrix(row, c, QString());
                 MsgBox(QStringLiteral("You have entered an invalid doctor code."), vbInformation, kNotification);
+                // The emptied row is written and the grid takes the focus.
                 text.clear();
+                ok = true;
                 return;
             }
             const QString code = doctor->ResultCode();
@@ -1829,6 +1857,8 @@ void frmHBPSCaseRate::feeCommitted(int kind, int row, int col)
 {
     FlexGrid* grid = feeGrid(kind);
     CellEditor* editor = m_pfEntry[kind - 1];
+    if (leavingFeeEditor(kind))
+        return;
     if (col == pfDoctorID) {
         if (grid->TextMatrix(row, pfDoctorID) == QLatin1String("0"))
             editor->edit(row, pfName);

@@ -226,6 +226,7 @@ private:
     bool feeCommit(int kind, int row, int col, QString& text);
     void feeCommitted(int kind, int row, int col);
     void openFeeEditor(int kind);
+    bool leavingFeeEditor(int kind) const;
     FlexGrid* feeGrid(int kind) const;
     void layOthersGrid();
 
@@ -260,6 +261,7 @@ private:
 
     QPointer<CellEditor> m_diagEntry;
     QPointer<CellEditor> m_pfEntry[3];
+    bool m_closingFeeEditors = false; // another fee grid was clicked
     QPointer<QMenu> mnuPop;
     QPointer<QMenu> mnuDocClass;
 };

@@ -351,7 +351,6 @@ bool DischargeSheet::Load_Admission(const QString& idNum)
     QString id = idNum;
     if (!gPatientSearch->ValidateAdmission(id))
         return false;
-    m_hospNum = a.HospitalNumber;
     Show_Patient(a.Patient);
     txtFinalDiagnosis->setPlainText(a.History.AdmittingDiagnosis);
     txtAge->setText(a.Age);
@@ -480,7 +479,9 @@ void DischargeSheet::Save_Sheet(bool print)
     if (!saved)
         return;
     MsgBox(QStringLiteral("Discharge Instructions and Medications successfully saved."), vbInformation, Notification());
-    const QVariantList parameters = Sheet_ReportParameters(idNum, m_hospNum);
+    // The printed sheet names the hospital number of the patient picked in
+    // the patient list.
+    const QVariantList parameters = Sheet_ReportParameters(idNum, gHospNum);
     Unload();
     if (!print)
         return;
@@ -508,7 +509,7 @@ void DischargeSheet::lblHomeCare_Click(int Index)
     const bool print = Index == 1;
     if (!print && !Closes_OnPlanDraft())
         return;
-    const QString hospNum = m_hospNum.trimmed();
+    const QString hospNum = gHospNum.trimmed();
     const QString idNum = txtIDnum->text();
     Unload();
     if (!print)
@@ -578,9 +579,15 @@ void DischargeSheet::Take_Template(const HCPTemplate& t)
 bool DischargeSheet::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtSearch.data() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             txtSearch_Enter();
+            return true;
+        }
+        // Template descriptions are searched as typed in capitals.
+        const QString typed = key->text();
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && typed.toUpper() != typed) {
+            txtSearch->insert(typed.toUpper());
             return true;
         }
     }

@@ -133,7 +133,6 @@ protected:
     static QString Field_Text(const RecordSet& rs, const char* field);
     static QString Notification();
 
-    QString m_hospNum;
     QString m_loadedInstructions;
     QString m_loadedCheckUpTo;
     QString m_loadedCheckUpInOn;

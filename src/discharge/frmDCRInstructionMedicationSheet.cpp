@@ -12,12 +12,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-void frmDCRInstructionMedicationSheet::buildControls(QWidget* w)
-{
-    DischargeSheet::buildControls(w);
-    Install_DischargeKeyFilter(w, {txtSearch});
-}
-
 void frmDCRInstructionMedicationSheet::buildSheetEntries(QWidget* sheet, QVBoxLayout* layout)
 {
     auto richBox = [&](const QString& title, const char* name) {

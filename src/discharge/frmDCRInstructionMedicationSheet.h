@@ -12,7 +12,6 @@ public:
     Ctl<QLineEdit> txtCheckInOn{this};
 
 protected:
-    void buildControls(QWidget* w) override;
     void buildSheetEntries(QWidget* sheet, QVBoxLayout* layout) override;
     void Clear_SheetEntries() override;
     bool AllowPrintDraft() const override;

@@ -149,7 +149,6 @@ bool frmDCRInstructionMedicationSheetNew::Load_Patient()
         if (!v.OpenOutPatient(id, owner))
             return false;
     }
-    m_hospNum = p.HospitalNumber;
     // The visit's first diagnosis as its history keeps it (a code, or the
     // text where no code was given).
     const CodeDescription& diagnosis = v.OPDHistory.Diagnosis1;

@@ -354,8 +354,9 @@ void frmDischargeMenu::Save_Transfer()
         MsgBox(QStringLiteral("Can't save a blank new room."), vbInformation, kNotification);
         return;
     }
+    // A room that does not exist holds the focus in its box, as leaving
+    // the box does; the box says enough.
     if (!txtNewRoom_Validate()) {
-        MsgBox(QStringLiteral("Room ") + typed + QStringLiteral(" does not exist."), vbExclamation, kNotification);
         txtNewRoom->setFocus();
         return;
     }

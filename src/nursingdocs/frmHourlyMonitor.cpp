@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,21 +31,89 @@ struct ColumnInfo {
 const ColumnInfo kColumnInfo[frmHourlyMonitor::colCount] = {
     {"", 0},
     {"TIME", 890},
-    {"INTAKE (in cc)\nMAINLINE\nLA / LF", 750},
-    {"\n\nRA / RF", 780},
-    {"\nDRIPS\n1", 600},
-    {"\n\n2", 630},
-    {"\n\n3", 660},
-    {"\n\n4", 660},
-    {"\n\nORAL /NGT", 630},
-    {"\n\nTotal /Hr", 780},
-    {"OUTPUT (in cc)\n\nUrine", 660},
-    {"\n\nNGT", 630},
-    {"\n\nDrain", 660},
-    {"\n\nDrain", 660},
-    {"\n\nOthers", 630},
-    {"\n\nTotal /Hr", 750},
-    {"\n\nRemarks", 4180},
+    {"LA / LF", 750},
+    {"RA / RF", 780},
+    {"1", 600},
+    {"2", 630},
+    {"3", 660},
+    {"4", 660},
+    {"ORAL /NGT", 630},
+    {"Total /Hr", 780},
+    {"Urine", 660},
+    {"NGT", 630},
+    {"Drain", 660},
+    {"Drain", 660},
+    {"Others", 630},
+    {"Total /Hr", 750},
+    {"Remarks", 4180},
+};
+
+// The headings that stand over several columns, line by line above the
+// columns' own captions.
+struct Band {
+    const char* name;
+    const char* caption;
+    int line;
+    int first;
+    int last;
+};
+
+const Band kBands[] = {
+    {"lblIntake", "INTAKE (in cc)", 0, frmHourlyMonitor::colMainLeft, frmHourlyMonitor::colIntakeTotal},
+    {"lblOutput", "OUTPUT (in cc)", 0, frmHourlyMonitor::colUrine, frmHourlyMonitor::colOutputTotal},
+    {"lblParenterals", "PARENTERALS", 1, frmHourlyMonitor::colMainLeft, frmHourlyMonitor::colDrip4},
+    {"lblMainline", "MAINLINE", 2, frmHourlyMonitor::colMainLeft, frmHourlyMonitor::colMainRight},
+    {"lblDrips", "DRIPS", 2, frmHourlyMonitor::colDrip1, frmHourlyMonitor::colDrip4},
+};
+
+// The band headings over the grid, kept over their columns as the columns
+// are sized and the grid scrolls sideways.
+class ColumnBands : public QWidget {
+public:
+    ColumnBands(FlexGrid* grid, QWidget* parent) : QWidget(parent), m_grid(grid)
+    {
+        for (const Band& b : kBands) {
+            auto* label = new QLabel(QString::fromLatin1(b.caption), this);
+            label->setObjectName(QString::fromLatin1(b.name));
+            label->setAlignment(Qt::AlignCenter);
+            label->setFrameShape(QFrame::Box);
+            m_labels << label;
+        }
+        const int lineHeight = fontMetrics().height() + 4;
+        setFixedHeight(3 * lineHeight);
+        QHeaderView* header = grid->horizontalHeader();
+        connect(header, &QHeaderView::sectionResized, this, [this] { place(); });
+        connect(header, &QHeaderView::geometriesChanged, this, [this] { place(); });
+        connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        place();
+    }
+
+private:
+    void place()
+    {
+        const int lineHeight = height() / 3;
+        const int origin = m_grid->viewport()->mapTo(parentWidget(), QPoint(0, 0)).x() - x();
+        for (int i = 0; i < m_labels.size(); ++i) {
+            const Band& b = kBands[i];
+            const int left = origin + m_grid->columnViewportPosition(b.first);
+            const int right = origin + m_grid->columnViewportPosition(b.last) + m_grid->columnWidth(b.last);
+            m_labels[i]->setGeometry(left, b.line * lineHeight, right - left, lineHeight);
+        }
+    }
+
+    FlexGrid* m_grid;
+    QList<QLabel*> m_labels;
 };
 
 bool isValueColumn(int col)
@@ -105,6 +174,7 @@ void frmHourlyMonitor::buildControls(QWidget* w)
     grdEntry->setColumnCaptions(captions);
     grdEntry->horizontalHeader()->show();
     grdEntry->setMinimumHeight(420);
+    page->addWidget(new ColumnBands(grdEntry, content));
     page->addWidget(grdEntry, 1);
 
     m_editor = new CellEditor(grdEntry);

@@ -9,6 +9,7 @@
 #include "caserate/frmSpecificProcedure.h"
 #include "chart/frmFinal.h"
 #include "shared/frmTransaction_UserValidation.h"
+#include "support/procedureoverride.h"
 
 #include "shared/clsSettings.h"
 
@@ -268,6 +269,88 @@ private slots:
         g->setTextMatrix(3, 2, QStringLiteral("250"));
         g->setTextMatrix(4, 2, QStringLiteral("abc"));
         QCOMPARE(f.ComputeTotalPF(g), 1750.0);
+    }
+
+    // Only Enter picks a doctor. A fee entered on the last row opens a new
+    // row's code; going elsewhere from there, or from a code typed without
+    // Enter, asks nothing and keeps the rows as they were, and an invalid
+    // code is reported once and lets the user go.
+    void feeEntry_data()
+    {
+        QTest::addColumn<QString>("code");      // typed into the new row's code, "" for nothing
+        QTest::addColumn<bool>("enter");        // Enter pressed after it
+        QTest::addColumn<QStringList>("asked"); // the messages, in order
+        QTest::addColumn<QString>("row3");      // the new row afterwards
+
+        QTest::newRow("left empty") << QString() << false << QStringList() << QStringLiteral("||");
+        QTest::newRow("code typed, left") << QStringLiteral("D4") << false << QStringList() << QStringLiteral("||");
+        QTest::newRow("code entered") << QStringLiteral("d4") << true << QStringList() << QStringLiteral("D4|TAN, LUIS |");
+        QTest::newRow("listed code entered") << QStringLiteral("D2") << true
+                                             << QStringList{QStringLiteral("Name of doctor already exists. Please double-check the list.")}
+                                             << QStringLiteral("||");
+        QTest::newRow("invalid code entered") << QStringLiteral("X9") << true
+                                              << QStringList{QStringLiteral("You have entered an invalid doctor code.")}
+                                              << QStringLiteral("||");
+    }
+
+    void feeEntry()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, enter);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, row3);
+
+        frmHBPSCaseRate& f = openOrder();
+        // The user works in the window: it has the keyboard.
+        f.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window()));
+        MessageScript ms;
+        typeInCell(f.mshflxPF, 2, 2, QStringLiteral("1500"));
+        QVERIFY(f.txtEntry()->isEditing());
+        QCOMPARE(f.txtEntry()->row(), 3);
+        QCOMPARE(f.txtEntry()->col(), 0);
+        QLineEdit* editor = f.txtEntry()->lineEdit();
+        QTest::keyClicks(editor, code);
+        if (enter) {
+            for (const QString& text : asked)
+                ms.expect(text, QStringLiteral("Notification"), vbInformation, vbOK);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        // Then the user goes on to the remarks and types there.
+        QTest::mouseClick(f.txtRemarks->viewport(), Qt::LeftButton);
+        QVERIFY(!f.txtEntry()->isEditing());
+        QVERIFY(f.txtRemarks->hasFocus());
+        ms.verifyDone();
+        QCOMPARE(gridRow(f.mshflxPF, 2, 3), QStringLiteral("D3|CRUZ, PEDRO|1,500"));
+        QCOMPARE(gridRow(f.mshflxPF, 3, 3), row3);
+    }
+
+    // Saved fees come back in the order of the rows they were saved from.
+    void savedFeesInTheirOrder()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) VALUES "
+                                    "('A1', 'D4', 'TAN, LUIS', '300', '10', ''), ('A1', 'D3', 'CRUZ, PEDRO', '200', '2', ''), "
+                                    "('A1', 'D2', 'LIM, ROSA', '100', '1', ''), ('A1', 'D1', 'VILLA, RAMON', '7200', '1', '1')"));
+        frmHBPSCaseRate& f = openOrder();
+        QCOMPARE(gridRows(f.mshflxPF, {0}, 3),
+                 (QStringList{"D2|LIM, ROSA|100", "D3|CRUZ, PEDRO|200", "D4|TAN, LUIS|300"}));
+        QCOMPARE(gridRows(f.flxCaseRate1Dr, {0}, 3), QStringList{"D1|VILLA, RAMON|7,200"});
+    }
+
+    // The additional doctors failing to load: the common message, and the
+    // order opens with the stay's doctors.
+    void additionalDoctorsFailing()
+    {
+        ProcedureOverride broken(QStringLiteral("STATION..sp_Get_Patient_AdditionalDoctors"),
+                                 [](Connection&, QVariantList&) -> RecordSet { throw DbError(QStringLiteral("server gone")); });
+        MessageScript ms;
+        ms.expect(QStringLiteral("server gone\r\n\r\nPlease notify your IT department."), QStringLiteral("Notification"), vbInformation,
+                  vbOK);
+        frmHBPSCaseRate& f = openOrder();
+        ms.verifyDone();
+        QVERIFY(f.isLoaded());
+        QCOMPARE(gridRows(f.flxCaseRate1Dr, {0}), QStringList{QStringLiteral("D1|VILLA, RAMON|")});
+        QCOMPARE(gridRows(f.mshflxPF, {0}, 3), QStringList{QStringLiteral("D2|LIM, ROSA|")});
     }
 
     // Each refusal of the send shows its message and writes nothing.

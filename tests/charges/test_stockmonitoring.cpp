@@ -21,12 +21,17 @@ private slots:
         testdb::fresh();
         Forms::destroyAll();
         Reset_Globals();
+        // The operating room keeps its own stock room; the pharmacy and the
+        // central supply keep theirs, which the report does not show.
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, Description, LocationID) VALUES "
-                                    "('PH', 'PHARMACY', 'PH1'), ('CS', 'CENTRAL SUPPLY', 'CS1')"));
-        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description) VALUES "
-                                    "('1001', 'CEFAZOLIN', '1 G VIAL'), ('2001', 'SURGICAL GLOVES', 'PAIR')"));
+                                    "('PH', 'PHARMACY', 'PH1'), ('CS', 'CENTRAL SUPPLY', 'CS1'), ('OR', 'OPERATING ROOM', 'ORS')"));
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description) VALUES ('ORS', 'OR STOCK ROOM')"));
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, ItemKind) VALUES "
+                                    "('1001', 'CEFAZOLIN', '1 G VIAL', NULL), ('1002', 'TRAMADOL', '50 MG AMPULE', '20'), "
+                                    "('2001', 'SURGICAL GLOVES', 'PAIR', '21'), ('2002', 'SUTURE', 'CHROMIC 2-0', NULL)"));
         db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES ('PH1', '1001', 12), "
-                                    "('CS1', '2001', 340)"));
+                                    "('PH1', '1002', 800), ('CS1', '2001', 340), ('ORS', '1001', 4), ('ORS', '1002', 9), "
+                                    "('ORS', '2001', 60), ('ORS', '2002', 25)"));
     }
     void cleanup()
     {
@@ -37,16 +42,18 @@ private slots:
     void viewsTheChosenRevenue_data()
     {
         QTest::addColumn<int>("option");
-        QTest::addColumn<QString>("shows");
-        QTest::addColumn<QString>("hides");
-        QTest::newRow("medicines") << 0 << "CEFAZOLIN" << "SURGICAL GLOVES";
-        QTest::newRow("supplies") << 1 << "SURGICAL GLOVES" << "CEFAZOLIN";
+        QTest::addColumn<QStringList>("shows"); // the OR stock room's items of the kind, with their stock there
+        QTest::addColumn<QStringList>("hides");
+        QTest::newRow("medicines") << 0 << QStringList{"CEFAZOLIN 1 G VIAL | 4", "TRAMADOL 50 MG AMPULE | 9"}
+                                   << QStringList{"SURGICAL GLOVES", "SUTURE", "| 12", "| 800"};
+        QTest::newRow("supplies") << 1 << QStringList{"SURGICAL GLOVES PAIR | 60", "SUTURE CHROMIC 2-0 | 25"}
+                                  << QStringList{"CEFAZOLIN", "TRAMADOL", "| 340"};
     }
     void viewsTheChosenRevenue()
     {
         QFETCH(int, option);
-        QFETCH(QString, shows);
-        QFETCH(QString, hides);
+        QFETCH(QStringList, shows);
+        QFETCH(QStringList, hides);
         frmStockMonitoring& f = form<frmStockMonitoring>();
         f.Load();
         MessageScript ms;
@@ -61,8 +68,11 @@ private slots:
         });
         QTest::mouseClick(f.cmdView, Qt::LeftButton);
         ms.verifyDone();
-        QVERIFY2(text.contains(shows), qPrintable(text));
-        QVERIFY(!text.contains(hides));
+        QVERIFY2(text.contains(QStringLiteral("OR STOCK ROOM")), qPrintable(text));
+        for (const QString& s : shows)
+            QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" missing from:\n") + text));
+        for (const QString& s : hides)
+            QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" printed in:\n") + text));
         QVERIFY(!f.isLoaded());
     }
 };

@@ -102,9 +102,9 @@ private slots:
                 QVERIFY(f.lblExit(2)->isVisible());
                 QVERIFY(!f.lblExit(1)->isVisible());
                 QCOMPARE(f.LoadedTransNum(), 0);
-                f.txtDCRInstructions->setPlainText(QStringLiteral("Keep the wound dry; don't bathe for 3 days."));
-                f.txtDCRMedications->setPlainText(QStringLiteral("Cefuroxime 500 mg 1 tab BID x 7 days"));
-                ui::typeInto(dlg, QStringLiteral("txtCheckUp"), QStringLiteral("Dr. Villa"));
+                ui::typeInto(dlg, QStringLiteral("txtDCRInstructions"), QStringLiteral("Keep the wound dry; don't bathe for 3 days."));
+                ui::typeInto(dlg, QStringLiteral("txtDCRMedications"), QStringLiteral("Cefuroxime 500 mg 1 tab BID x 7 days"));
+                ui::typeInto(dlg, QStringLiteral("txtCheckUp"), QStringLiteral("Dr. O'Hara"));
                 ui::typeInto(dlg, QStringLiteral("txtCheckInOn"), QStringLiteral("1 week"));
                 chartfixture::signAs(ms, QStringLiteral("NURSE01"));
                 ms.expect(QStringLiteral("Discharge Instructions and Medications successfully saved."), vbOK)
@@ -118,10 +118,30 @@ private slots:
         QVERIFY(gDischargeInstructionsDue);
         QVERIFY(!form<frmDCRInstructionMedicationSheet>().isLoaded());
         QCOMPARE(sheetField(QStringLiteral("Instructions")), QStringLiteral("Keep the wound dry; don't bathe for 3 days."));
-        QCOMPARE(sheetField(QStringLiteral("CheckUpTo")), QStringLiteral("Dr. Villa"));
+        QCOMPARE(sheetField(QStringLiteral("CheckUpTo")), QStringLiteral("Dr. O'Hara"));
         QCOMPARE(sheetField(QStringLiteral("EncodedBy")), QStringLiteral("NURSE01"));
         QCOMPARE(sheetField(QStringLiteral("FinalDiagnosis")), QStringLiteral("APPENDICITIS"));
         QVERIFY(frmReportViewer::openViewers().isEmpty());
+    }
+
+    // The sheet keeps the age the chart shows on the day it is saved: a
+    // patient whose birthday is today, admitted the day before, is a year
+    // older than on admission.
+    void ageOfTheDay()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbMaster SET BirthDate = ? WHERE HospNum = 'H1'"),
+                     {QDateTime(kNow.date().addYears(-22), QTime(0, 0))});
+        auto& f = openSheet();
+        QCOMPARE(f.txtAge->text(), QStringLiteral("22"));
+        ui::typeInto(f.window(), QStringLiteral("txtDCRInstructions"), QStringLiteral("Rest at home."));
+        ui::typeInto(f.window(), QStringLiteral("txtDCRMedications"), QStringLiteral("Paracetamol 500 mg"));
+        MessageScript ms;
+        chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+        ms.expect(QStringLiteral("Discharge Instructions and Medications successfully saved."), vbOK);
+        ui::press(f.window(), QStringLiteral("lblExit_2"));
+        ms.verifyDone();
+        QCOMPARE(sheetField(QStringLiteral("Age")), QStringLiteral("22"));
+        QCOMPARE(openSheet().txtAge->text(), QStringLiteral("22"));
     }
 
     // With drafts printable, the saved sheet loads back, is changed and
@@ -133,6 +153,8 @@ private slots:
                                     " Medications, CheckUpTo, CheckUpInOn) VALUES ('A1', 'F', '43', 'VILLA, RAMON', 'REST AT HOME',"
                                     " 'PARACETAMOL 500 MG', 'DR. VILLA', '1 WEEK')"));
         auto& f = openSheet();
+        // The patient list's pick names the hospital number printed.
+        gHospNum = QStringLiteral("H1-LIST");
         QVERIFY(!f.lblExit(1)->isHidden());
         QVERIFY(f.lblExit(2)->isHidden());
         QVERIFY(!f.lblHomeCare(1)->isHidden());
@@ -152,7 +174,7 @@ private slots:
         QVERIFY(gReport);
         const QString printed = gReport->toText();
         QVERIFY2(printed.contains(QStringLiteral("DISCHARGE INSTRUCTIONS AND MEDICATION SHEET")), qPrintable(printed));
-        QVERIFY2(printed.contains(QStringLiteral("Patient: SANTOS, ANA CRUZ | Hospital No.: H1 | Adm. No.: A1")), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("Patient: SANTOS, ANA CRUZ | Hospital No.: H1-LIST | Adm. No.: A1")), qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("REST AT HOME")), qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("PARACETAMOL 500 MG EVERY 6 HOURS")), qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("Follow-up/Check-up With: DR. VILLA | On/In: 1 WEEK")), qPrintable(printed));
@@ -256,6 +278,7 @@ private slots:
         ui::typeInto(f.window(), QStringLiteral("txtReceivedBy"), QStringLiteral("Pedro's wife"));
         f.txtObserve->setPlainText(QStringLiteral("  BLEEDING, FEVER  "));
 
+        gHospNum = QStringLiteral("H1-LIST");
         chartfixture::signAs(ms, QStringLiteral("NURSE01"));
         ms.expect(QStringLiteral("Home care plan successfully saved."), vbOK).withTitle(QStringLiteral("Notification"));
         ui::press(f.window(), QStringLiteral("lblHomeCare_1"));
@@ -266,18 +289,19 @@ private slots:
         QCOMPARE(rs.RecordCount(), 1);
         QCOMPARE(rs.Fields(QStringLiteral("DescriptionID")).toString(), QStringLiteral("T2"));
         QCOMPARE(rs.Fields(QStringLiteral("WhatToObserve")).toString(), QStringLiteral("BLEEDING, FEVER"));
-        QCOMPARE(rs.Fields(QStringLiteral("ReceivedBy")).toString(), QStringLiteral("Pedros wife"));
+        QCOMPARE(rs.Fields(QStringLiteral("ReceivedBy")).toString(), QStringLiteral("Pedro's wife"));
         QCOMPARE(rs.Fields(QStringLiteral("UserID")).toString(), QStringLiteral("NURSE01"));
         const QString printed = gReport ? gReport->toText() : QString();
         QVERIFY2(printed.contains(QStringLiteral("HOME CARE PLAN")), qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("Plan: POST CESAREAN")), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("Hospital No.: H1-LIST")), qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("HIGH PROTEIN")), qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("Follow-up/Check-up With: VILLA, RAMON")), qPrintable(printed));
 
         // Opened again, the plan is there with its template's description.
         auto& again = openSheet();
         QCOMPARE(again.txtSearch->text(), QStringLiteral("POST CESAREAN"));
-        QCOMPARE(again.txtReceivedBy->text(), QStringLiteral("Pedros wife"));
+        QCOMPARE(again.txtReceivedBy->text(), QStringLiteral("Pedro's wife"));
         QCOMPARE(again.txtDoc->text(), QStringLiteral("VILLA, RAMON"));
     }
 

@@ -129,10 +129,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("confirm");   // the answer to the question, 0 when none is asked
         QTest::addColumn<bool>("validate"); // the re-validation is asked and refused
-        QTest::newRow("blank room") << "" << "Can't save a blank new room." << 0 << false;
-        QTest::newRow("room that does not exist") << "999" << "Room 999 does not exist." << 0 << false;
-        QTest::newRow("not confirmed") << "ICU2" << "" << int(vbNo) << false;
-        QTest::newRow("re-validation refused") << "ICU2" << "" << int(vbYes) << true;
+        QTest::addColumn<bool>("keepsFocus"); // the New Room box keeps the focus
+        QTest::newRow("blank room") << "" << "Can't save a blank new room." << 0 << false << false;
+        // Nothing is said: the box holds the focus until a room that exists is typed.
+        QTest::newRow("room that does not exist") << "999" << "" << 0 << false << true;
+        QTest::newRow("not confirmed") << "ICU2" << "" << int(vbNo) << false << false;
+        QTest::newRow("re-validation refused") << "ICU2" << "" << int(vbYes) << true << false;
     }
     void transferRefused()
     {
@@ -140,6 +142,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, confirm);
         QFETCH(bool, validate);
+        QFETCH(bool, keepsFocus);
         frmDischargeMenu& f = openMenu();
         f.txtNewRoom->setText(typed);
         MessageScript ms;
@@ -152,6 +155,8 @@ private slots:
         ui::press(f.window(), QStringLiteral("cmdTransfer_0"));
         ms.verifyDone();
         QVERIFY(f.isLoaded());
+        if (keepsFocus)
+            QTRY_VERIFY(f.txtNewRoom->hasFocus());
         QCOMPARE(roomOf(), QStringLiteral("301"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbRoomTransfer")), 0);
     }

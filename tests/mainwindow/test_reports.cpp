@@ -234,6 +234,29 @@ private slots:
         verifyPrinted(gReport->toText(), present, absent);
     }
 
+    // Each column of the audit report holds what its heading says: a log-in,
+    // kept under the user's ID, names no admission; a user the password list
+    // does not know shows by ID.
+    void auditColumns()
+    {
+        db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName) VALUES ('N100', 'CRUZ', 'ANA')"));
+        db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) VALUES "
+                                    "('N100', ?, 'Log In: Version: 1.0.0', 'N100', 'WS-7', 'OR'), "
+                                    "('A1001', ?, 'Reset doctors', 'N200', 'WS-8', 'OR')"),
+                     {QDateTime(QDate(2024, 2, 1), QTime(8, 0)), QDateTime(QDate(2024, 2, 1), QTime(9, 30))});
+        MessageScript ms;
+        QString asked;
+        answerPeriod(ms, asked, true);
+        form<mdiORMenu>().runCommand(QStringLiteral("mnuAudit"));
+        ms.verifyDone();
+        QVERIFY(gReport);
+        verifyPrinted(gReport->toText(),
+                      {QStringLiteral("Time | Adm. No. | Transaction | User | Workstation"),
+                       QStringLiteral("08:00 AM | Log In: Version: 1.0.0 | CRUZ, ANA | WS-7"),
+                       QStringLiteral("09:30 AM | A1001 | Reset doctors | N200 | WS-8")},
+                      {QStringLiteral("| N100 |")});
+    }
+
     void closingThePromptPrintsNothing_data()
     {
         QTest::addColumn<QString>("command");

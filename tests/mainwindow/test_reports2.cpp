@@ -392,6 +392,30 @@ private slots:
                                      << QStringList{"WARD-TANK"};
     }
 
+    // Grouped by doctor, an operation charged without a doctor goes under
+    // the surgeon of its operation record, else the patient's attending
+    // doctor, each group headed by the doctor's name.
+    void operationsByDoctorOfTheRecord()
+    {
+        exec(QStringLiteral("UPDATE STATION..tbNurseLogBook SET DoctorID = NULL"));
+        exec(QStringLiteral("UPDATE STATION..tbOrMasterFile SET SurgeonID1 = 'D8' WHERE IDNUM = 'A1001' AND ProcedureID = 'OR001'"));
+        exec(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE IDNUM = 'A1002'"));
+        exec(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AttendingDr1 = 'D7' WHERE IdNum = 'A1002'"));
+        MessageScript ms;
+        QString asked;
+        answer(ms, Period, asked, true);
+        run(QStringLiteral("mnuPerDoctor"));
+        ms.verifyDone();
+        QVERIFY(gReport);
+        const QString text = gReport->toText();
+        const qsizetype reyes = text.indexOf(QStringLiteral("\nDR. JOSE REYES\n"));
+        const qsizetype tan = text.indexOf(QStringLiteral("\nDR. LUZ TAN\n"));
+        QVERIFY2(reyes >= 0 && tan > reyes, qPrintable(text));
+        QVERIFY2(text.indexOf(QStringLiteral("CRUZ, ANA")) > reyes && text.indexOf(QStringLiteral("CRUZ, ANA")) < tan, qPrintable(text));
+        QVERIFY2(text.indexOf(QStringLiteral("SY, BEN")) > tan, qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("NO DOCTOR RECORDED")), qPrintable(text));
+    }
+
     void rendersFromTheDatabase()
     {
         QFETCH(QString, command);

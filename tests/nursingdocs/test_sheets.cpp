@@ -73,6 +73,37 @@ private slots:
     void init() { freshStart(m_search); }
     void cleanup() { Forms::destroyAll(); }
 
+    // The headings over several columns stand over exactly those columns.
+    void hourlyHeadings_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("intake") << "INTAKE (in cc)" << int(H::colMainLeft) << int(H::colIntakeTotal);
+        QTest::newRow("output") << "OUTPUT (in cc)" << int(H::colUrine) << int(H::colOutputTotal);
+        QTest::newRow("parenterals") << "PARENTERALS" << int(H::colMainLeft) << int(H::colDrip4);
+        QTest::newRow("mainline") << "MAINLINE" << int(H::colMainLeft) << int(H::colMainRight);
+        QTest::newRow("drips") << "DRIPS" << int(H::colDrip1) << int(H::colDrip4);
+    }
+    void hourlyHeadings()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        frmHourlyMonitor& w = openHourly();
+        QLabel* label = nullptr;
+        for (QLabel* l : w.window()->findChildren<QLabel*>())
+            if (l->text() == caption)
+                label = l;
+        QVERIFY2(label && label->isVisible(), qPrintable(caption));
+        FlexGrid* g = w.grdEntry;
+        const int left = g->viewport()->mapToGlobal(QPoint(g->columnViewportPosition(first), 0)).x();
+        const int right = g->viewport()->mapToGlobal(QPoint(g->columnViewportPosition(last) + g->columnWidth(last), 0)).x();
+        QTRY_COMPARE(label->mapToGlobal(QPoint(0, 0)).x(), left);
+        QCOMPARE(label->mapToGlobal(QPoint(label->width(), 0)).x(), right);
+        QVERIFY(label->mapToGlobal(QPoint(0, label->height())).y() <= g->mapToGlobal(QPoint(0, 0)).y());
+    }
+
     void hourlyTotals_data()
     {
         QTest::addColumn<QStringList>("intake");  // columns 2 to 8

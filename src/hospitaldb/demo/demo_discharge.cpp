@@ -1,6 +1,6 @@
 // The demo hospital's discharge look-ups: the ICD-10 codes its wards use
 // most, a few of them not accepted on an insurance claim; the operating
-// room's home care plan templates.
+// room's home care plan templates; the chart's room transfer in use.
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 
@@ -75,6 +75,11 @@ void loadDemoDischarge(Connection& c)
                   {QString::fromLatin1(p.code), QString::fromLatin1(p.description), QString::fromLatin1(p.activity),
                    QString::fromLatin1(p.diet), QString::fromLatin1(p.treatment), QString::fromLatin1(p.observe),
                    QString::fromLatin1(p.consideration)});
+
+    // The chart offers "Discharge Patient / Room Transfer": the supervisor
+    // moves patients between rooms from there.
+    c.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, Description) VALUES ('ORShowRoomTransfer', '1', ?)"),
+              {QStringLiteral("The chart's room transfer is in use")});
     t.commit();
 }
 

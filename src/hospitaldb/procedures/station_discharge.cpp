@@ -27,7 +27,8 @@ bool withoutOperation(const QString& procedures)
 
 // The patient data a discharge sheet keeps with it, read from the admission
 // (or, for a visit number, from the visit) when the sheet is first saved.
-QVariantList sheetPatient(Connection& c, const QString& idNum)
+// The age is the patient's on the day of the save, as the chart shows it.
+QVariantList sheetPatient(Connection& c, const QString& idNum, const QDate& today)
 {
     RecordSet rs = c.open(
         QStringLiteral("SELECT M.CivilStatus, M.Sex, M.BirthDate, P.AdmDate, H.ADMDiagnosis,"
@@ -51,14 +52,13 @@ QVariantList sheetPatient(Connection& c, const QString& idNum)
                     {idNum});
     if (rs.Eof())
         return {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()};
-    QVariant age;
+    QVariant age = QVariant(QMetaType(QMetaType::QString));
     const QDate born = rs.Fields(QStringLiteral("BirthDate")).toDateTime().date();
-    const QDate admitted = rs.Fields(QStringLiteral("AdmDate")).toDateTime().date();
-    if (born.isValid() && admitted.isValid()) {
-        int years = admitted.year() - born.year();
-        if (admitted < born.addYears(years))
+    if (born.isValid() && today.isValid()) {
+        int years = today.year() - born.year();
+        if (today < born.addYears(years))
             --years;
-        age = QString::number(years);
+        age = QString::number(qMax(0, years));
     }
     return {QVariant(rs.Fields(QStringLiteral("CivilStatus"))), QVariant(rs.Fields(QStringLiteral("Sex"))), age,
             QVariant(rs.Fields(QStringLiteral("Physician"))), QVariant(rs.Fields(QStringLiteral("ADMDiagnosis")))};
@@ -251,20 +251,22 @@ REGISTER_PROCEDURES(station_discharge)
                 c.execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeInstructions (CivilStatus, Sex, Age, Physician,"
                                          " FinalDiagnosis, Instructions, Medications, CheckUpTo, CheckUpInOn, IdNum, EncodedBy,"
                                          " EncodedDate, Diet) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          sheetPatient(c, idNum) + texts
+                          sheetPatient(c, idNum, vb::CDate(now).date()) + texts
                               + QVariantList{idNum, procedures::text(a, 3).trimmed(), now,
                                              withDiet ? diet : QVariant(QMetaType(QMetaType::QString))});
                 return RecordSet();
             }
+            // A sheet saved again shows the age of the day it is saved.
+            const QVariant age = sheetPatient(c, idNum, vb::CDate(now).date()).at(2);
             const int changed =
                 withDiet ? c.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET Instructions = ?,"
                                                     " Medications = ?, CheckUpTo = ?, CheckUpInOn = ?, UpdatedBy = ?,"
-                                                    " UpdatedDate = ?, Diet = ? WHERE TransNum = ? AND IdNum = ?"),
-                                     texts + QVariantList{user, now, diet, transNum, idNum})
+                                                    " UpdatedDate = ?, Age = ISNULL(?, Age), Diet = ? WHERE TransNum = ? AND IdNum = ?"),
+                                     texts + QVariantList{user, now, age, diet, transNum, idNum})
                          : c.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeInstructions SET Instructions = ?,"
                                                     " Medications = ?, CheckUpTo = ?, CheckUpInOn = ?, UpdatedBy = ?,"
-                                                    " UpdatedDate = ? WHERE TransNum = ? AND IdNum = ?"),
-                                     texts + QVariantList{user, now, transNum, idNum});
+                                                    " UpdatedDate = ?, Age = ISNULL(?, Age) WHERE TransNum = ? AND IdNum = ?"),
+                                     texts + QVariantList{user, now, age, transNum, idNum});
             if (changed == 0)
                 throw DbError(QStringLiteral("The discharge sheet %1 of %2 was not found.").arg(transNum).arg(idNum));
             return RecordSet();

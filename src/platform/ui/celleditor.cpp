@@ -120,8 +120,12 @@ void CellEditor::place()
 void CellEditor::close()
 {
     m_editing = false;
+    // The grid takes the focus back from the editor, never from the box the
+    // user went on to.
+    const bool hadFocus = m_edit->hasFocus();
     m_edit->hide();
-    m_grid->setFocus(Qt::OtherFocusReason);
+    if (hadFocus)
+        m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 bool CellEditor::commit()
@@ -322,8 +326,11 @@ bool CellEditor::eventFilter(QObject* watched, QEvent* event)
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             // A message box or a popup taking the focus is not leaving the cell.
             if (m_editing && !m_busy && reason != Qt::PopupFocusReason
-                && reason != Qt::ActiveWindowFocusReason && reason != Qt::OtherFocusReason)
+                && reason != Qt::ActiveWindowFocusReason && reason != Qt::OtherFocusReason) {
+                m_leaving = true;
                 commit();
+                m_leaving = false;
+            }
             break;
         }
         default:

@@ -86,6 +86,9 @@ public:
     void cancel();
 
     bool isEditing() const { return m_editing; }
+    // True while the commit under way comes from the user leaving the
+    // editor (a click or the focus going elsewhere) rather than from a key.
+    bool isLeaving() const { return m_leaving; }
     int row() const { return m_row; }
     int col() const { return m_col; }
     FlexGrid* grid() const { return m_grid; }
@@ -119,6 +122,7 @@ private:
     EnterMove m_enterMove = MoveDown;
     bool m_editing = false;
     bool m_busy = false;
+    bool m_leaving = false;
     int m_row = -1;
     int m_col = -1;
 };
