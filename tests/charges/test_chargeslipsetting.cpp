@@ -6,6 +6,7 @@
 #include "shared/globals.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 #include "support/testuser.h"
 
 #include <QLineEdit>
@@ -92,7 +93,7 @@ private slots:
         QFETCH(QString, station);
         QFETCH(bool, enabled);
         testuser::addEmployee(QStringLiteral("SUPER01"));
-        db().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET Station = ? WHERE EmployeeID = 'SUPER01'"),
+        testdb::owner().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET Station = ? WHERE EmployeeID = 'SUPER01'"),
                      {station.isEmpty() ? QVariant() : QVariant(station)});
         testuser::signIn(QStringLiteral("SUPER01"));
         frmChargeSlipVerification& f = form<frmChargeSlipVerification>();

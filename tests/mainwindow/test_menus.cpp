@@ -301,7 +301,7 @@ private slots:
         ms.allowAny();
         fx.start();
         ms.clear();
-        db().execute(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
+        testdb::owner().execute(QStringLiteral("DELETE FROM STATION..tbStationLogs"));
         menu().menuItem(QStringLiteral("mnuCVOR"))->setText(QStringLiteral("Tag as CVOR/RR Patient"));
         choosePatient(QString());
 

@@ -10,6 +10,7 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -136,7 +137,7 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORShowSCNurseinSchedule', '1')"));
         gSettings->LoadParameters();
         gHospitalName = QStringLiteral("St. Quillmere's Hospital");
-        db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, OriginalDepartment)"
+        testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, OriginalDepartment)"
                                     " VALUES ('SN01', 'LIM', 'ROSA', '29'), ('CN01', 'TAN', 'LEA', '29')"));
         ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
         MessageScript ms;

@@ -7,6 +7,7 @@
 #include "shared/globals.h"
 #include "shared/modRoomSchedule.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -133,7 +134,7 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORShowSCNurseinSchedule', '1')"));
         gSettings->LoadParameters();
         gHospitalName = QStringLiteral("St. Quillmere's Hospital");
-        db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, OriginalDepartment)"
+        testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, OriginalDepartment)"
                                     " VALUES ('SN01', 'LIM', 'ROSA', '29')"));
         auto& f = openRequests();
         clickRow(f, 1);
