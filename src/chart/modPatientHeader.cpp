@@ -84,14 +84,18 @@ PatientHeader::PatientHeader(QWidget* parent)
     txtDoctor3 = box(this, g, "txtDoctor3", "Attending Dr2:", 3, 2);
     txtAdmType = box(this, g, "txtAdmType", "Adm. Type", 3, 3);
     txtDiagnosis = box(this, g, "txtDiagnosis", "Adm. Diagnosis", 4, 0, 2);
-    txtPxAccount = box(this, g, "txtPxAccount", "Patient Account", 4, 2);
-    txtAdiet = box(this, g, "txtAdiet", "Diet", 4, 3);
+    // The account takes the rest of its row: a company's full name is longer
+    // than a doctor's, and a wider column would widen the whole chart.
+    txtPxAccount = box(this, g, "txtPxAccount", "Patient Account", 4, 2, 2);
+    txtAdiet = box(this, g, "txtAdiet", "Diet", 5, 3);
     // Wide enough for the longest names and dates the boxes hold.
     for (QLineEdit* doctor : {txtDoctor1, txtDoctor2, txtDoctor3})
         fitToText(doctor, QStringLiteral("MONTEMAYOR, NORMA AGUILAR"));
     for (QLineEdit* date : {txtDateAdmitted, txtDateDischarged})
         fitToText(date, QStringLiteral("12/30/2026 12:00:00 AM"));
     fitToText(txtAdmType, QStringLiteral("NON-PHIC"));
+    // A company or HMO's full name, as long as the accounts carry.
+    fitToText(txtPxAccount, QStringLiteral("PACIFIC SHIELD HMO CORPORATION"));
     g->setHorizontalSpacing(4);
     lblPhilhealth0 = new QLabel(QStringLiteral("PHIC TYPE "), this);
     lblPhilhealth0->setObjectName(QStringLiteral("lblPhilhealth_0"));

@@ -99,13 +99,13 @@ void Open_PharmacyEntry(frmFinal& chart)
     refreshLists(chart);
 }
 
-void Open_PharmacyMenu(frmFinal& chart, const QString& revenue)
+void Open_PharmacyMenu(frmFinal& chart, const QString& revenue, int button)
 {
     Hand_PatientToPharmacy(chart);
     frmPharmacyRequest& menu = form<frmPharmacyRequest>();
     menu.SetRevenue(revenue);
     menu.CSRGate = [&chart] { Chart_CSR(chart); };
-    menu.Show(vbModal);
+    menu.Popup(chart.cmdNextPatient(button));
     refreshLists(chart);
 }
 
@@ -149,12 +149,12 @@ void Run_ChartAction(frmFinal& chart, int Index)
         case 1:
             if (!passed(Run_RequestGate(GatePath::PharmacyButton, request(chart))))
                 return;
-            Open_PharmacyMenu(chart, QStringLiteral("PH"));
+            Open_PharmacyMenu(chart, QStringLiteral("PH"), Index);
             break;
         case 2:
             if (!Require_UserRight(UserRight::Request, RightsRefusal::RequestCentralSupplies))
                 return;
-            Open_PharmacyMenu(chart, QStringLiteral("CS"));
+            Open_PharmacyMenu(chart, QStringLiteral("CS"), Index);
             break;
         case 3:
             Change_Diet();

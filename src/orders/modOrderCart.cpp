@@ -1,6 +1,7 @@
 #include "orders/modOrderCart.h"
 
 #include "platform/ui/flexgrid.h"
+#include "platform/vb/vb.h"
 #include "shared/globals.h"
 #include "shared/modHospitalInfo.h"
 
@@ -43,6 +44,11 @@ void Layout_OrderCart(FlexGrid& g)
     for (int c = cart::Reason; c < cart::Columns; ++c)
         g.setColWidth(c, 0);
     g.setRedraw(true);
+}
+
+QString Cart_Amount(const QString& price)
+{
+    return price.trimmed().isEmpty() ? QString() : QString::number(vb::Val(price), 'f', 2);
 }
 
 bool Cart_IsEmpty(const FlexGrid& g)

@@ -363,7 +363,7 @@ void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
         g.setTextMatrix(r, cart::Code, code);
         g.setTextMatrix(r, cart::Description, Item_Description(mListItemText));
         g.setTextMatrix(r, cart::Qty, QStringLiteral("1"));
-        g.setTextMatrix(r, cart::Amount, gExamPrice);
+        g.setTextMatrix(r, cart::Amount, Cart_Amount(gExamPrice));
         g.setTextMatrix(r, cart::Section, spec.laboratory ? itemSection(item) : QString());
         g.setTextMatrix(r, cart::Stat, gRemarkStat);
         g.setTextMatrix(r, cart::Remarks, gRemarkText);

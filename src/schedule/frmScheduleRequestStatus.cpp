@@ -29,6 +29,7 @@ constexpr int twips = 15; // per pixel
 
 // Column of the grid that holds the schedule's TransNum.
 constexpr int colTransNum = 9;
+constexpr int colRoomId = 11; // the list shows the room's name in column 6
 
 const QString kSelectFirst = QStringLiteral("Please select confirmed schedule.");
 
@@ -156,7 +157,7 @@ void frmScheduleRequestStatus::prepareGrid()
     mshflexPending->Clear();
     mshflexPending->setCols(15);
     mshflexPending->setRows(2);
-    const int widths[] = {1, 2500, 2500, 2500, 2500, 1800, 1000, 1000, 0, 0, 1000, 2500, 1800, 2500, 1800};
+    const int widths[] = {1, 2500, 2500, 2500, 2500, 1800, 1000, 1000, 0, 0, 1000, 0, 1800, 2500, 1800};
     for (int c = 0; c < 15; ++c)
         mshflexPending->setColWidth(c, widths[c]);
 }
@@ -194,7 +195,7 @@ void frmScheduleRequestStatus::cmdSearch_Click()
                 const QVariant v = rs.value(r, c);
                 mshflexPending->setTextMatrix(r + 1, c, v.isNull() ? QString() : vb::CStr(v));
             }
-        mshflexPending->fitColumns();
+        mshflexPending->fitColumns({colRoomId});
         mshflexPending->endFill();
         mshflexPending->setEnabled(true);
         lblRecNum->clear();
@@ -272,7 +273,7 @@ void frmScheduleRequestStatus::revoke()
         return;
     // The row's values are read before the dialog: nothing may move the
     // current row while the user signs.
-    const QString room = cell(6);
+    const QString room = cell(colRoomId);
     const QString hospNum = cell(7);
     for (;;) {
         auto& validation = form<frmTransaction_UserValidation>();

@@ -82,13 +82,13 @@ private slots:
         QTest::addColumn<QString>("listName");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("stat");
-        QTest::newRow("CT") << "CT" << "lstListCT" << " 1001" << "N";
-        QTest::newRow("heart station") << "HS" << "lstListHS" << " 1002" << "N";
-        QTest::newRow("nuclear") << "NU" << "lstListNuclear" << " 1003" << "N";
-        QTest::newRow("physical therapy") << "PT" << "lstListPT" << " 1004" << "N";
-        QTest::newRow("pulmonary") << "PA" << "lstListRTS" << " 1005" << "N";
+        QTest::newRow("CT") << "CT" << "lstListCT" << "1001.00" << "N";
+        QTest::newRow("heart station") << "HS" << "lstListHS" << "1002.00" << "N";
+        QTest::newRow("nuclear") << "NU" << "lstListNuclear" << "1003.00" << "N";
+        QTest::newRow("physical therapy") << "PT" << "lstListPT" << "1004.00" << "N";
+        QTest::newRow("pulmonary") << "PA" << "lstListRTS" << "1005.00" << "N";
         QTest::newRow("audiometry: no price, no STAT") << "AU" << "lstListAudio" << "" << "";
-        QTest::newRow("neurology") << "NE" << "lstListNeuro" << " 1007" << "N";
+        QTest::newRow("neurology") << "NE" << "lstListNeuro" << "1007.00" << "N";
     }
 
     void tickPutsThePricedRowInTheCart()
@@ -248,10 +248,10 @@ private slots:
         QTest::addColumn<int>("isSpecial");
         QTest::addColumn<bool>("international");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("special patient: catalogue rate F") << "CT" << 1 << false << " 500";
-        QTest::newRow("special 9 as well") << "HS" << 9 << false << " 500";
-        QTest::newRow("neurology ignores the special rate") << "NE" << 1 << false << " 1007";
-        QTest::newRow("international: times 1.1, no blank") << "PT" << 0 << true << "1104.4";
+        QTest::newRow("special patient: catalogue rate F") << "CT" << 1 << false << "500.00";
+        QTest::newRow("special 9 as well") << "HS" << 9 << false << "500.00";
+        QTest::newRow("neurology ignores the special rate") << "NE" << 1 << false << "1007.00";
+        QTest::newRow("international: times 1.1, no blank") << "PT" << 0 << true << "1104.40";
     }
 
     void price()

@@ -9,6 +9,7 @@
 #include "mainwindow_fixture.h"
 
 #include "chart/frmFinal.h"
+#include "chart/modPatientHeader.h"
 #include "components/clsPatientSearch.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/ui/fit.h"
@@ -307,6 +308,7 @@ private slots:
     void everyWindowFits_data();
     void everyWindowFits();
     void checkFindsWhatIsOutOfReach();
+    void chartHeaderShowsEveryAccountName();
 
 private:
     // Opens the window of `f` as the program would, with what it needs.
@@ -499,6 +501,39 @@ void TestScreenFit::everyWindowFits()
     for (const QString& line : std::as_const(failures))
         qInfo("OFFENDER %s: %s", qPrintable(type.name), qPrintable(line));
     QVERIFY2(failures.isEmpty(), qPrintable(type.name + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));
+}
+
+// The header's Patient Account box shows each company's whole name while
+// the chart stays within the screen.
+void TestScreenFit::chartHeaderShowsEveryAccountName()
+{
+    frmFinal& chart = form<frmFinal>();
+    open(chart);
+    settle();
+    QVERIFY(chart.isLoaded() && chart.Header);
+    QLineEdit* box = chart.Header->txtPxAccount;
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    const RecordSet companies = db().open(QStringLiteral("SELECT Company FROM BUILD_FILE..tbCoCompany ORDER BY Company"));
+    QVERIFY(!companies.Eof());
+    QStringList failures;
+    for (const auto& row : companies.rows()) {
+        box->setText(row.at(0).toString());
+        box->setCursorPosition(0);
+        settle();
+        const QString why = cutText(box);
+        if (!why.isEmpty())
+            failures << why;
+    }
+    QWidget* top = chart.window();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(top->parentWidget()))
+        top = sub;
+    if (top->width() > room.width())
+        failures << QStringLiteral("the chart is %1 pixels wide on a screen of %2").arg(top->width()).arg(room.width());
+    if (chart.Header->width() > chart.window()->width())
+        failures << QStringLiteral("the header is %1 pixels wide in a chart of %2").arg(chart.Header->width()).arg(chart.window()->width());
+    chart.Unload();
+    settle();
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n"))));
 }
 
 // The check itself, on small windows with the faults it must see: a button

@@ -13,7 +13,9 @@
 #include "shared/modReports.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTimer>
@@ -89,8 +91,6 @@ private slots:
         QTest::addColumn<QString>("window");  // objectName of the modal window, "" none
         QTest::addColumn<QString>("caption"); // the stand-in's caption, or the message
         QTest::newRow("0 height and weight") << 0 << "frmHtWt" << "";
-        QTest::newRow("1 pharmacy") << 1 << "frmPharmacyRequest" << "";
-        QTest::newRow("2 central supply") << 2 << "frmPharmacyRequest" << "";
         QTest::newRow("3 diet") << 3 << "frmPostDiet" << "";
         QTest::newRow("4 discharge, right 4 held") << 4 << "frmDischargeMenu" << "";
         QTest::newRow("5 post charges") << 5 << "frmCharge" << "";
@@ -132,6 +132,67 @@ private slots:
             delete gTissueRequest;
             gTissueRequest = nullptr;
         }
+    }
+
+    // Pharmacy and Central Supply open an ordinary popup below their button,
+    // not a window that holds the whole program: the choices of the
+    // department's menu, Request Entry leading to the entry screen, Escape
+    // closing it with nothing run.
+    void pharmacyAndSupplyArePopups_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("choice"); // "" presses Escape
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("window"); // opened by the choice
+        const QStringList ph{"Pharmacy Menu", "Request Entry", "Post Returned Medicines"};
+        const QStringList cs{"Supplies Menu", "Request Entry", "Post Returned Supplies"};
+        QTest::newRow("pharmacy, escape") << 1 << "" << ph << "";
+        QTest::newRow("central supply, escape") << 2 << "" << cs << "";
+        QTest::newRow("central supply, request entry") << 2 << "Request Entry" << cs << "frmCSREntry";
+    }
+    void pharmacyAndSupplyArePopups()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, choice);
+        QFETCH(QStringList, items);
+        QFETCH(QString, window);
+        open();
+        m_chart->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_chart->window()));
+        QPushButton* button = m_chart->cmdNextPatient(index);
+        QVERIFY(button->isVisible() && button->isEnabled());
+        QStringList shown;
+        QPoint at, below;
+        bool modal = true, seen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            seen = true;
+            modal = QApplication::activeModalWidget() != nullptr;
+            at = menu->pos();
+            below = button->mapToGlobal(QPoint(0, button->height()));
+            QAction* pick = nullptr;
+            for (QAction* a : menu->actions()) {
+                shown << a->text();
+                if (!choice.isEmpty() && a->text() == choice)
+                    pick = a;
+            }
+            if (pick)
+                menu->setActiveAction(pick), QTest::keyClick(menu, Qt::Key_Return);
+            else
+                QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        MessageScript ms;
+        if (!window.isEmpty())
+            ms.expectModal(window, [](QDialog*) { return int(QDialog::Rejected); });
+        QTest::mouseClick(button, Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY2(seen, "no popup menu opened");
+        QVERIFY(!modal);
+        QCOMPARE(shown, items);
+        QCOMPARE(at.y(), below.y());
+        QVERIFY(!QApplication::activePopupWidget());
     }
 
     void refusalsNameTheAction_data()

@@ -33,12 +33,12 @@ QDate serverToday()
 
 void addOperation(const QString& transNum, const QString& patient, const QDateTime& start,
                   const QString& status = QStringLiteral("C"), const QString& idNum = QStringLiteral("240301"),
-                  const QString& hospNum = QStringLiteral("00012"))
+                  const QString& hospNum = QStringLiteral("00012"), const QString& roomId = QStringLiteral("2"))
 {
     db().execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, ProcedureDesc,"
                                 " DoctorID1, DoctorID2, RecordStatus, ScheduleDate, StartTime, Length, RoomID)"
-                                " VALUES (?, ?, ?, ?, 'APPENDECTOMY', 'D1', 'D2', ?, ?, ?, 90, '2')"),
-                 {transNum, idNum, hospNum, patient, status, start, start});
+                                " VALUES (?, ?, ?, ?, 'APPENDECTOMY', 'D1', 'D2', ?, ?, ?, 90, ?)"),
+                 {transNum, idNum, hospNum, patient, status, start, start, roomId});
 }
 
 QString status(const QString& transNum)
@@ -140,6 +140,30 @@ private slots:
         chooseRow(f, 2);
         QCOMPARE(f.lblRecNum->text(), QStringLiteral("2  out of  2"));
         QVERIFY(f.cmdPending0->isEnabled() && f.cmdPending1->isEnabled() && f.cmdPending3->isEnabled());
+    }
+
+    // Rooms show as users know them, by their board names; a room no longer
+    // on the board shows what the booking holds, and the id stays hidden.
+    void listShowsRoomsByTheirNames()
+    {
+        for (const auto& [id, name] : QList<QPair<int, QString>>{{1, "OR-1"}, {2, "OR-2"}, {5, "DR-1"}})
+            db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, Status) VALUES (?, ?, 0, 'Y')"),
+                         {id, name});
+        addOperation(QStringLiteral("T1"), QStringLiteral("A, ANA"), QDateTime(today, QTime(8, 0)), QStringLiteral("C"), QStringLiteral("240301"),
+                     QStringLiteral("00012"), QStringLiteral("1"));
+        addOperation(QStringLiteral("T2"), QStringLiteral("B, BEN"), QDateTime(today, QTime(9, 0)), QStringLiteral("C"), QStringLiteral("240302"),
+                     QStringLiteral("00013"), QStringLiteral("5"));
+        addOperation(QStringLiteral("T3"), QStringLiteral("C, CY"), QDateTime(today, QTime(10, 0)), QStringLiteral("C"), QStringLiteral("240303"),
+                     QStringLiteral("00014"), QStringLiteral("7"));
+        auto& f = openList();
+        QCOMPARE(listed(f), (QStringList{QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")}));
+        QStringList rooms;
+        for (int r = 1; r <= 3; ++r)
+            rooms << f.mshflexPending->TextMatrix(r, 6);
+        QCOMPARE(rooms, (QStringList{QStringLiteral("OR-1"), QStringLiteral("DR-1"), QStringLiteral("7")}));
+        for (int c = 0; c < f.mshflexPending->Cols(); ++c)
+            if (f.mshflexPending->TextMatrix(1, c) == QLatin1String("1"))
+                QVERIFY2(f.mshflexPending->ColWidth(c) == 0, qPrintable(QStringLiteral("room id shown in column %1").arg(c)));
     }
 
     void opensEmptyAndDisabledWithoutOperations()
@@ -257,6 +281,8 @@ private slots:
     void revoke()
     {
         QFETCH(bool, retry);
+        // The list shows the room's name; the log keeps its id.
+        db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, Status) VALUES (2, 'OR-2', 0, 'Y')"));
         addOperation(QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today, QTime(8, 0)));
         addOperation(QStringLiteral("T2"), QStringLiteral("DELA CRUZ, JUAN"), QDateTime(today, QTime(9, 0)));
         auto& f = openList();

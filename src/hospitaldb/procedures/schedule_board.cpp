@@ -65,10 +65,7 @@ REGISTER_PROCEDURES(schedule_board)
                 throw DbError(QStringLiteral("sp_Get_ORSCHEDULE: '%1' is not a date.").arg(procedures::text(a, 0)));
             const QDateTime day(given.date(), QTime(0, 0));
 
-            QHash<QString, QString> roomNames;
-            const RecordSet rooms = c.open(QStringLiteral("SELECT RoomID, RoomName FROM SCHEDULE..tbORRoom"));
-            for (const auto& row : rooms.rows())
-                roomNames.insert(row.at(0).toString().trimmed(), row.at(1).toString());
+            const QHash<QString, QString> roomNames = schedulerow::roomNames(c);
 
             const RecordSet rs = c.open(
                 QStringLiteral("SELECT S.RoomID, S.StartTime, S.Length, S.PatientName, S.ProcedureDesc, ")

@@ -35,6 +35,25 @@ RecordSet withTextColumn(const RecordSet& rs, int column, QString (*convert)(con
     return RecordSet(rs.FieldNames(), rows);
 }
 
+// Users know a room by its name: column 6 shows it, and the room's id
+// follows the other columns as RoomID (the revocation log keeps the id). A
+// row whose room is not on the board keeps what it holds.
+RecordSet withRoomNames(Connection& c, const RecordSet& rs)
+{
+    const QHash<QString, QString> names = schedulerow::roomNames(c);
+    QStringList fields = rs.FieldNames();
+    fields << QStringLiteral("RoomID");
+    QVector<QVector<QVariant>> rows = rs.rows();
+    for (auto& row : rows) {
+        const QVariant id = row[6];
+        row.append(id);
+        const auto name = names.constFind(id.toString().trimmed());
+        if (name != names.constEnd() && !name->isEmpty())
+            row[6] = *name;
+    }
+    return RecordSet(fields, rows);
+}
+
 } // namespace
 
 // The day's confirmed bookings by patient (kinds "0" to "3"): schedule_confirmed.cpp.
@@ -86,6 +105,6 @@ REGISTER_PROCEDURES(schedule_polls)
                         } else {
                             rs = listConfirmedSchedulesOfDay(c, a);
                         }
-                        return withTextColumn(rs, 5, &scheduleText);
+                        return withRoomNames(c, withTextColumn(rs, 5, &scheduleText));
                     });
 }

@@ -1,6 +1,9 @@
 #pragma once
 // How the schedule procedures read a booking with its doctors' names: the
 // row keeps doctor codes, the names are the doctor master's.
+#include "platform/db/connection.h"
+
+#include <QHash>
 #include <QString>
 
 namespace schedulerow {
@@ -27,9 +30,20 @@ inline QString fromWithDoctors()
         " LEFT OUTER JOIN BUILD_FILE..tbCoDoctor A3 ON A3.DoctorID = S.AsstSurgeon3");
 }
 
+// The board's room names by RoomID, as schedule rows keep it (text).
+inline QHash<QString, QString> roomNames(Connection& c)
+{
+    QHash<QString, QString> names;
+    const RecordSet rooms = c.open(QStringLiteral("SELECT RoomID, RoomName FROM SCHEDULE..tbORRoom"));
+    for (const auto& row : rooms.rows())
+        names.insert(row.at(0).toString().trimmed(), row.at(1).toString());
+    return names;
+}
+
 // The columns the confirmed lists read by position: 0 admission, 1 patient,
 // 2 procedure, 3 surgeon, 4 anesthesiologist, 5 schedule, 6 room, 7 hospital
-// number, 8 admission, 9 TransNum, 10 remarks.
+// number, 8 admission, 9 TransNum, 10 remarks. The confirmed-list procedure
+// turns column 6 into the room's name and adds its id as 11, RoomID.
 inline QString confirmedListSelect()
 {
     return QStringLiteral("SELECT S.IdNum AS \"Adm. No.\", S.PatientName AS \"Patient Name\","
