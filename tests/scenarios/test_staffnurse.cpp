@@ -8,11 +8,15 @@
 #include "chart/pgNursesNotes.h"
 #include "chart/pgVitalSigns.h"
 #include "mainwindow/mdiORMenu.h"
+#include "orders/modOrderCart.h"
+#include "orders/pgChartOrders.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/frmTransaction_UserValidation.h"
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -21,6 +25,9 @@ namespace {
 
 const QString kNurse = QStringLiteral("NURSE01");
 const QString kPatient = QStringLiteral("GARCIA, ANA LIZA");
+// Billing put GARCIA's laboratory and X-ray on a cash basis; MERCADO's
+// account takes every department's requests.
+const QString kOrderPatient = QStringLiteral("MERCADO, FERDINAND");
 
 // Signs the re-validation dialog that guards every save, as the nurse does.
 void signNext(MessageScript& ms, const QString& user = QStringLiteral("NURSE01"))
@@ -42,6 +49,33 @@ frmFinal& openChart(scenario::Workstation& ws, const QString& name)
     QTest::qWaitFor([&] { return chart.isLoaded() && !chart.PatientName().isEmpty(); }, 5000);
     ms.verifyDone();
     return chart;
+}
+
+// Ticks, as a user does (the item clicked, then Space), the first
+// examination of a chart list that the patient has not requested yet, and
+// answers its remarks with `remarks`. Returns its code, "" when none is left.
+QString orderFirstFree(MessageScript& ms, QListWidget* list, const QString& idNum, const QString& remarks)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        const QString code = item->data(Qt::UserRole).toString();
+        if (scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
+                            {idNum, code})
+            > 0)
+            continue;
+        ms.expectModal(QStringLiteral("frmRemarks"), [remarks](QDialog* dlg) {
+            ui::typeInto(dlg, QStringLiteral("txtRemarks"), remarks);
+            ui::press(dlg, QStringLiteral("cmdEnter"));
+            return dlg->result();
+        });
+        list->scrollToItem(item);
+        const QRect at = list->visualItemRect(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::keyClick(list->viewport(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+        return code;
+    }
+    return QString();
 }
 
 } // namespace
@@ -104,6 +138,52 @@ private slots:
         QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE IdNum = ? AND Notes = ? "
                                                 "AND UserID = 'NURSE01'"), {idNum, note}),
                  1);
+    }
+
+    // Laboratory, X-ray and ultrasound from the chart's lists, sent in one
+    // save: every row stored, the laboratory row with its print group.
+    void ordersExamsFromTheChart()
+    {
+        scenario::Workstation ws;
+        ws.logIn(kNurse, QStringLiteral("nurse01"));
+        frmFinal& chart = openChart(ws, kOrderPatient);
+        const QString idNum = chart.AdmissionNumber();
+        pgChartOrders* orders = chart.Orders;
+        QStringList codes;
+        {
+            MessageScript ms;
+            scenario::pickTab(chart.tabSSTab1, QStringLiteral("Send Requests"));
+            for (QListWidget* list : {orders->lstListLaboratory, orders->lstListXray, orders->lstListUltra}) {
+                QVERIFY2(list->isEnabled(), qPrintable(list->objectName()));
+                codes << orderFirstFree(ms, list, idNum, QStringLiteral("Pre-op work-up"));
+                QVERIFY2(!codes.last().isEmpty(), qPrintable(list->objectName()));
+            }
+            ms.verifyDone();
+        }
+        QCOMPARE(scenario::findRow(orders->mshflexOrders, cart::Code, codes.at(2)) > 0, true);
+        {
+            MessageScript ms;
+            // The attending doctor is proposed; the nurse takes him.
+            ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* dlg) {
+                ui::press(dlg, QStringLiteral("cmdOK"));
+                return dlg->result();
+            });
+            signNext(ms);
+            ui::press(orders, QStringLiteral("cmdSave"));
+            ms.verifyDone();
+        }
+        for (const QString& code : codes)
+            QVERIFY2(scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ? "
+                                                    "AND UserID = 'NURSE01'"),
+                                     {idNum, code})
+                         == 1,
+                     qPrintable(code));
+        const QString group = scenario::scalar(QStringLiteral("SELECT PrintGroup FROM STATION..tbNurseCommunicationFile "
+                                                              "WHERE IDNum = ? AND ItemID = ?"),
+                                               {idNum, codes.at(0)})
+                                  .toString();
+        QVERIFY2(group.startsWith(idNum + kNurse), qPrintable(group));
+        QVERIFY(Cart_IsEmpty(*orders->mshflexOrders));
     }
 };
 
