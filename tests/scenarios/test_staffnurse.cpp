@@ -19,6 +19,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -184,6 +186,73 @@ private slots:
                                   .toString();
         QVERIFY2(group.startsWith(idNum + kNurse), qPrintable(group));
         QVERIFY(Cart_IsEmpty(*orders->mshflexOrders));
+    }
+
+    // The panic-value alert: the list opens from the alert button, every
+    // row opens its result in the laboratory viewer, and GARCIA's potassium
+    // is on her chart's laboratory results.
+    void panicValuesOpenTheirResults()
+    {
+        scenario::Workstation ws;
+        mdiORMenu& m = ws.logIn(kNurse, QStringLiteral("nurse01"));
+        // The alert row is on the main window, which the program shows.
+        m.Show();
+        scenario::fireTimer(QStringLiteral("tmrLBAbnormal"));
+        QVERIFY(m.cmdPanicLab->isVisibleTo(m.window()));
+        const int alerts = scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNursePanicValues WHERE StationID = 'OR' "
+                                                          "AND AcknowledgedDate IS NULL"));
+        QVERIFY(alerts >= 1);
+
+        QStringList opened;
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmPanicValues"), [&](QDialog* dlg) {
+            auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("mshPx"));
+            QPushButton* view = ui::control<QPushButton>(dlg, QStringLiteral("cmdViewResult"));
+            if (!grid || !view)
+                return 0;
+            if (grid->Rows() - 1 != alerts) {
+                QTest::qFail(qPrintable(QStringLiteral("the list shows %1 rows").arg(grid->Rows() - 1)), __FILE__, __LINE__);
+                return 0;
+            }
+            for (int r = 1; r < grid->Rows(); ++r) {
+                const QString who = grid->TextMatrix(r, 3) + QStringLiteral(" ") + grid->TextMatrix(r, 7);
+                scenario::clickCell(grid, r, 3);
+                if (!view->isEnabled()) {
+                    QTest::qFail(qPrintable(QStringLiteral("View Result stays disabled on %1").arg(who)), __FILE__, __LINE__);
+                    return 0;
+                }
+                ms.expectModal(QStringLiteral("frmLabResultViewer"), [&opened, who](QDialog* viewer) {
+                    auto* results = viewer->findChild<FlexGrid*>(QStringLiteral("grdResults"));
+                    if (results && results->Rows() > 1)
+                        opened << who;
+                    ui::press(viewer, QStringLiteral("cmdClose"));
+                    return viewer->result();
+                });
+                ui::press(dlg, QStringLiteral("cmdViewResult"));
+            }
+            ui::press(dlg, QStringLiteral("cmdClose"));
+            return dlg->result();
+        });
+        QTest::mouseClick(m.cmdPanicLab.data(), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(opened.size(), alerts);
+        QVERIFY2(opened.contains(QStringLiteral("GARCIA POTASSIUM")), qPrintable(opened.join(QLatin1Char('|'))));
+
+        // The result is on her chart.
+        frmFinal& chart = openChart(ws, kPatient);
+        {
+            MessageScript quiet;
+            scenario::pickTab(chart.tabSSTab1, QStringLiteral("View  Results"));
+            QTabWidget* families = ui::control<QTabWidget>(chart.window(), QStringLiteral("tabSSTab2"));
+            QVERIFY(families);
+            scenario::pickTab(families, QStringLiteral("Laboratory"));
+            quiet.verifyDone();
+        }
+        auto* lab = ui::control<FlexGrid>(chart.window(), QStringLiteral("mshflexLab"));
+        QVERIFY(lab);
+        const int row = scenario::findRow(lab, 4, QStringLiteral("POTASSIUM"));
+        QVERIFY2(row > 0, "no potassium on the laboratory results");
+        QCOMPARE(lab->TextMatrix(row, 1), QStringLiteral("LB-241011"));
     }
 };
 

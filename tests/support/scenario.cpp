@@ -274,4 +274,16 @@ void typeAndEnter(QWidget* box, const QString& text)
     QCoreApplication::processEvents();
 }
 
+void fireTimer(const QString& timerName)
+{
+    mdiORMenu& m = form<mdiORMenu>();
+    auto* t = m.window() ? m.window()->findChild<QTimer*>(timerName) : nullptr;
+    if (!t) {
+        QTest::qFail(qPrintable(QStringLiteral("no timer %1").arg(timerName)), __FILE__, __LINE__);
+        return;
+    }
+    QMetaObject::invokeMethod(t, "timeout");
+    QCoreApplication::processEvents();
+}
+
 } // namespace scenario

@@ -95,4 +95,8 @@ void pickTab(QTabWidget* tabs, const QString& caption);
 // Types `text` into a box key by key and presses Enter, as a user moves on.
 void typeAndEnter(QWidget* box, const QString& text);
 
+// A timer of the main window fires once now, as it does when its interval
+// has passed (the scenario's log-in stopped them all).
+void fireTimer(const QString& timerName);
+
 } // namespace scenario
