@@ -5,6 +5,7 @@
 
 #include "components/clsChargeSlip.h"
 #include "components/clsCodeSearch.h"
+#include "components/clsCurrentuser.h"
 #include "components/clsDrug.h"
 #include "components/clsICDCodeSearch.h"
 #include "components/clsIssuedMedicines.h"
@@ -26,6 +27,14 @@ namespace {
 class RefusingPatientSearch : public PatientSearchComponent {
 public:
     bool InitConnection(Connection&, QString&) override { return false; }
+};
+
+// The real current-user component (its class library included), logged in
+// without its dialog.
+class SignedInUser : public HalvoraCurrentUser {
+public:
+    void showmain() override { }
+    bool Connected() override { return true; }
 };
 
 QString version()
@@ -255,6 +264,31 @@ private slots:
         }
         QCOMPARE(m.menuItem(QStringLiteral("mnuDOH"))->text(), QStringLiteral("DOH LogbBook "));
         QCOMPARE(m.menuItem(QStringLiteral("mnuSchedule"))->text(), QStringLiteral("Operation &Schedule "));
+    }
+
+    // The claim-form checks of the operations index and the discharge need
+    // the claim-form entry exactly when the CF4 switch is on; it goes with
+    // the current user at exit.
+    void claimFormEntryFollowsItsSwitch_data()
+    {
+        QTest::addColumn<bool>("showCF4");
+        QTest::newRow("ORShowCF4 on") << true;
+        QTest::newRow("ORShowCF4 off") << false;
+    }
+    void claimFormEntryFollowsItsSwitch()
+    {
+        QFETCH(bool, showCF4);
+        components::replace(QStringLiteral("Halvora_User.clsCurrentuser"), [] { return new SignedInUser; });
+        if (showCF4)
+            fx.setSwitch(QStringLiteral("ORShowCF4"));
+        MessageScript ms;
+        mdiORMenu& m = fx.start();
+        QVERIFY(m.isLoaded());
+        QVERIFY(gCurrentUser);
+        QCOMPARE(gCF4, showCF4 ? &gCurrentUser->HALVORACLASSES().clsCF4() : nullptr);
+        m.Unload();
+        QVERIFY(!gCF4);
+        ms.verifyDone();
     }
 
     void exitAsksAndNoKeepsEverything()
