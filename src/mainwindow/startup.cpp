@@ -468,5 +468,8 @@ void ProgramStart::shutDown()
     m_components.clear();
 
     Unload_AllForms();
+    // The connection goes with the program: closed, so that the database
+    // file holds every row the session wrote.
+    db().close();
     m_instanceLock.reset();
 }

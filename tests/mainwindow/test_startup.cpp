@@ -13,10 +13,12 @@
 #include "components/clsPatientHeader.h"
 #include "components/clsRVS.h"
 #include "support/messagescript.h"
+#include "support/testdb.h"
 
 #include <QAction>
 #include <QToolButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QVersionNumber>
@@ -45,6 +47,9 @@ QString version()
 
 int auditRows()
 {
+    // The program may have ended, and its connection with it.
+    if (!db().isOpen())
+        db().connect(testdb::spec());
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs")).toInt();
 }
 
@@ -309,6 +314,13 @@ private slots:
         QCOMPARE(ended.count(), 1);
         QVERIFY(!gCodeSearch);
         QVERIFY(!gNurseRequest);
+        // The connection went with the program, and the embedded database's
+        // file took in what its journal held.
+        QVERIFY(!db().isOpen());
+        if (!testdb::isPostgres()) {
+            const QFileInfo journal(testdb::spec() + QStringLiteral("-wal"));
+            QVERIFY2(!journal.exists() || journal.size() == 0, qPrintable(QString::number(journal.size())));
+        }
         ms.verifyDone();
     }
 
