@@ -36,6 +36,16 @@ class TestChartOrders : public QObject {
         order(ms, orders().lstListXray, QStringLiteral("201"), QStringLiteral("PORTABLE"));
     }
 
+    // Both examinations ticked and sent with Save, answered as the nurse.
+    void sendLabAndXrayWithSave()
+    {
+        MessageScript ms;
+        sendLabAndXray(ms);
+        expectSend(ms);
+        QTest::mouseClick(orders().cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+    }
+
 private slots:
 
     void init()
@@ -93,11 +103,7 @@ private slots:
     {
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsXRDirectCharging = 1"));
         gIsXRDirectCharging = true;
-        MessageScript ms;
-        sendLabAndXray(ms);
-        expectSend(ms);
-        QTest::mouseClick(orders().cmdSave, Qt::LeftButton);
-        ms.verifyDone();
+        sendLabAndXrayWithSave();
 
         const RecordSet lines = db().open(QStringLiteral("SELECT RevenueID, ItemID, RequestNum, UserID, Remarks, TransplantID, ReferenceNum, "
                                                          "StationID FROM STATION..tbNurseCommunicationFile WHERE IDNum = 'A1' ORDER BY LineID"));
@@ -145,11 +151,7 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORShowReprintLab', '1')"));
         gSettings->LoadParameters();
         QVERIFY(gSettings->ShowReprintLab());
-        MessageScript ms;
-        sendLabAndXray(ms);
-        expectSend(ms);
-        QTest::mouseClick(orders().cmdSave, Qt::LeftButton);
-        ms.verifyDone();
+        sendLabAndXrayWithSave();
 
         const QString group = db().scalar(QStringLiteral("SELECT PrintGroup FROM STATION..tbNurseCommunicationFile "
                                                          "WHERE IDNum = 'A1' AND RevenueID = 'LB'")).toString();
