@@ -159,5 +159,7 @@ int main(int argc, char** argv)
         }
         return 1;
     }
+    // Closed, so that the file holds every row it was given.
+    db().close();
     return 0;
 }

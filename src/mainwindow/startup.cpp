@@ -327,6 +327,10 @@ void ProgramStart::configureComponents()
         if (gICDSearch)
             gICDSearch->ActiveConnection = &db();
     });
+    // The claim-form checks of the operations index and the discharge reach
+    // the class library's claim-form entry through gCF4.
+    if (gSettings->ShowCF4() && gCurrentUser)
+        gCF4 = &gCurrentUser->HALVORACLASSES().clsCF4();
     Guarded([] {
         if (!gCodeSearch)
             return;
@@ -446,6 +450,8 @@ void ProgramStart::shutDown()
     }
     release(gDrugListBrand);
     release(gKeyFilter);
+    // The claim-form entry belongs to the current user's class library.
+    gCF4 = nullptr;
     if (m_user)
         releaseComponent(m_user); // the current user, and with it gCurrentUser
     release(gCodeSearch);
@@ -462,5 +468,8 @@ void ProgramStart::shutDown()
     m_components.clear();
 
     Unload_AllForms();
+    // The connection goes with the program: closed, so that the database
+    // file holds every row the session wrote.
+    db().close();
     m_instanceLock.reset();
 }

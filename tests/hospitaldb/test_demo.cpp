@@ -60,6 +60,11 @@ void TestDemo::counts_data()
         << "SELECT count(*) FROM PATIENT_DATA..tbMaster M WHERE NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient P WHERE P.HospNum = M.HospNum) "
            "AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient O WHERE O.HospNum = M.HospNum)"
         << 0 << 0;
+    // Each panic value opens the result it names, on the patient's chart.
+    QTest::newRow("panic values without their result")
+        << "SELECT count(*) FROM STATION..tbNursePanicValues V WHERE NOT EXISTS (SELECT 1 FROM LABORATORY..tbLabResults R "
+           "WHERE R.IdNum = V.IdNum AND R.RequestNum = V.RequestNum AND R.Reference = V.ReferenceNum)"
+        << 0 << 0;
 }
 
 void TestDemo::counts()

@@ -5,6 +5,7 @@
 
 #include "components/clsChargeSlip.h"
 #include "components/clsCodeSearch.h"
+#include "components/clsCurrentuser.h"
 #include "components/clsDrug.h"
 #include "components/clsICDCodeSearch.h"
 #include "components/clsIssuedMedicines.h"
@@ -12,10 +13,12 @@
 #include "components/clsPatientHeader.h"
 #include "components/clsRVS.h"
 #include "support/messagescript.h"
+#include "support/testdb.h"
 
 #include <QAction>
 #include <QToolButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QVersionNumber>
@@ -28,6 +31,14 @@ public:
     bool InitConnection(Connection&, QString&) override { return false; }
 };
 
+// The real current-user component (its class library included), logged in
+// without its dialog.
+class SignedInUser : public HalvoraCurrentUser {
+public:
+    void showmain() override { }
+    bool Connected() override { return true; }
+};
+
 QString version()
 {
     const QVersionNumber v = QVersionNumber::fromString(QStringLiteral(QUILLMERE_VERSION));
@@ -36,6 +47,9 @@ QString version()
 
 int auditRows()
 {
+    // The program may have ended, and its connection with it.
+    if (!db().isOpen())
+        db().connect(testdb::spec());
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs")).toInt();
 }
 
@@ -257,6 +271,31 @@ private slots:
         QCOMPARE(m.menuItem(QStringLiteral("mnuSchedule"))->text(), QStringLiteral("Operation &Schedule "));
     }
 
+    // The claim-form checks of the operations index and the discharge need
+    // the claim-form entry exactly when the CF4 switch is on; it goes with
+    // the current user at exit.
+    void claimFormEntryFollowsItsSwitch_data()
+    {
+        QTest::addColumn<bool>("showCF4");
+        QTest::newRow("ORShowCF4 on") << true;
+        QTest::newRow("ORShowCF4 off") << false;
+    }
+    void claimFormEntryFollowsItsSwitch()
+    {
+        QFETCH(bool, showCF4);
+        components::replace(QStringLiteral("Halvora_User.clsCurrentuser"), [] { return new SignedInUser; });
+        if (showCF4)
+            fx.setSwitch(QStringLiteral("ORShowCF4"));
+        MessageScript ms;
+        mdiORMenu& m = fx.start();
+        QVERIFY(m.isLoaded());
+        QVERIFY(gCurrentUser);
+        QCOMPARE(gCF4, showCF4 ? &gCurrentUser->HALVORACLASSES().clsCF4() : nullptr);
+        m.Unload();
+        QVERIFY(!gCF4);
+        ms.verifyDone();
+    }
+
     void exitAsksAndNoKeepsEverything()
     {
         MessageScript ms;
@@ -275,6 +314,13 @@ private slots:
         QCOMPARE(ended.count(), 1);
         QVERIFY(!gCodeSearch);
         QVERIFY(!gNurseRequest);
+        // The connection went with the program, and the embedded database's
+        // file took in what its journal held.
+        QVERIFY(!db().isOpen());
+        if (!testdb::isPostgres()) {
+            const QFileInfo journal(testdb::spec() + QStringLiteral("-wal"));
+            QVERIFY2(!journal.exists() || journal.size() == 0, qPrintable(QString::number(journal.size())));
+        }
         ms.verifyDone();
     }
 

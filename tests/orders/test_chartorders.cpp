@@ -9,6 +9,8 @@
 #include "orders/pgRequestStatus.h"
 #include "platform/db/procedures.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
 #include "shared/modLookups.h"
 #include "shared/modReports.h"
 #include "support/testdb.h"
@@ -32,6 +34,16 @@ class TestChartOrders : public QObject {
     {
         order(ms, orders().lstListLaboratory, QStringLiteral("101"), QStringLiteral("FASTING O'CLOCK"), true);
         order(ms, orders().lstListXray, QStringLiteral("201"), QStringLiteral("PORTABLE"));
+    }
+
+    // Both examinations ticked and sent with Save, answered as the nurse.
+    void sendLabAndXrayWithSave()
+    {
+        MessageScript ms;
+        sendLabAndXray(ms);
+        expectSend(ms);
+        QTest::mouseClick(orders().cmdSave, Qt::LeftButton);
+        ms.verifyDone();
     }
 
 private slots:
@@ -91,11 +103,7 @@ private slots:
     {
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsXRDirectCharging = 1"));
         gIsXRDirectCharging = true;
-        MessageScript ms;
-        sendLabAndXray(ms);
-        expectSend(ms);
-        QTest::mouseClick(orders().cmdSave, Qt::LeftButton);
-        ms.verifyDone();
+        sendLabAndXrayWithSave();
 
         const RecordSet lines = db().open(QStringLiteral("SELECT RevenueID, ItemID, RequestNum, UserID, Remarks, TransplantID, ReferenceNum, "
                                                          "StationID FROM STATION..tbNurseCommunicationFile WHERE IDNum = 'A1' ORDER BY LineID"));
@@ -133,6 +141,25 @@ private slots:
         FlexGrid& pending = *orders().status->mshflexProcessed[pgRequestStatus::Pending];
         QCOMPARE(pending.Rows(), 3);
         QVERIFY(pending.isEnabled());
+    }
+
+    // With the reprint of laboratory forms on, the save marks the laboratory
+    // lines it printed with one print group: the admission, the user and the
+    // save's date and time, however long they run together.
+    void saveMarksTheLaboratoryLinesWithTheirPrintGroup()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORShowReprintLab', '1')"));
+        gSettings->LoadParameters();
+        QVERIFY(gSettings->ShowReprintLab());
+        sendLabAndXrayWithSave();
+
+        const QString group = db().scalar(QStringLiteral("SELECT PrintGroup FROM STATION..tbNurseCommunicationFile "
+                                                         "WHERE IDNum = 'A1' AND RevenueID = 'LB'")).toString();
+        QCOMPARE(group, QStringLiteral("A1NURSE01") + vb::CStr(gServerDate));
+        QVERIFY2(group.size() > 20, qPrintable(group));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = 'A1' AND RevenueID = 'XR' "
+                                      "AND PrintGroup IS NOT NULL")),
+                 0);
     }
 
     void failureAtTheLastRowLeavesNothingAndKeepsTheCart()

@@ -24,6 +24,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -245,6 +247,43 @@ int findRow(const FlexGrid* grid, int col, const QString& text, bool prefix)
             return r;
     }
     return -1;
+}
+
+void pickTab(QTabWidget* tabs, const QString& caption)
+{
+    QTabBar* bar = tabs->tabBar();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->tabText(i).remove(QLatin1Char('&')).trimmed().compare(caption, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) {
+            QTest::qFail(qPrintable(QStringLiteral("the tab %1 is disabled or hidden").arg(caption)), __FILE__, __LINE__);
+            return;
+        }
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        QCoreApplication::processEvents();
+        return;
+    }
+    QTest::qFail(qPrintable(QStringLiteral("no tab %1").arg(caption)), __FILE__, __LINE__);
+}
+
+void typeAndEnter(QWidget* box, const QString& text)
+{
+    box->setFocus();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void fireTimer(const QString& timerName)
+{
+    mdiORMenu& m = form<mdiORMenu>();
+    auto* t = m.window() ? m.window()->findChild<QTimer*>(timerName) : nullptr;
+    if (!t) {
+        QTest::qFail(qPrintable(QStringLiteral("no timer %1").arg(timerName)), __FILE__, __LINE__);
+        return;
+    }
+    QMetaObject::invokeMethod(t, "timeout");
+    QCoreApplication::processEvents();
 }
 
 } // namespace scenario

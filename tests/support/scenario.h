@@ -25,6 +25,7 @@
 
 class FlexGrid;
 class QMdiSubWindow;
+class QTabWidget;
 class QTemporaryDir;
 class QWidget;
 class mdiORMenu;
@@ -87,5 +88,15 @@ void doubleClickCell(FlexGrid* grid, int row, int col);
 // The first data row whose column `col` holds `text` (starts with it when
 // `prefix`), or -1.
 int findRow(const FlexGrid* grid, int col, const QString& text, bool prefix = false);
+
+// A user's click on the tab whose caption is `caption` (the "&" of its
+// mnemonic left out); fails the test when there is none or it is disabled.
+void pickTab(QTabWidget* tabs, const QString& caption);
+// Types `text` into a box key by key and presses Enter, as a user moves on.
+void typeAndEnter(QWidget* box, const QString& text);
+
+// A timer of the main window fires once now, as it does when its interval
+// has passed (the scenario's log-in stopped them all).
+void fireTimer(const QString& timerName);
 
 } // namespace scenario

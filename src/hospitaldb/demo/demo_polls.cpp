@@ -56,10 +56,18 @@ void loadDemoPolls(Connection& c)
                              " ExamName, ReleaseDate, ReleasedBy) VALUES ('OR', ?, ?, ?, ?, ?, ?, ?)"),
               {patient(2).idNum, patient(2).hospNum, patient(2).name, QStringLiteral("LB-240915"),
                QStringLiteral("COMPLETE BLOOD COUNT"), now.addSecs(-40 * 60), QStringLiteral("MEDTECH1")});
+    // A panic value names the request and the charge slip of its result,
+    // which the laboratory entered on the patient's chart.
+    const QDateTime panicAt = now.addSecs(-15 * 60);
     c.execute(QStringLiteral("INSERT INTO STATION..tbNursePanicValues (StationID, IdNum, HospNum, PatientName, ExamName, Result,"
-                             " NormalValues, ResultDate) VALUES ('OR', ?, ?, ?, ?, ?, ?, ?)"),
-              {patient(3).idNum, patient(3).hospNum, patient(3).name, QStringLiteral("POTASSIUM"), QStringLiteral("6.8 mmol/L"),
-               QStringLiteral("3.5 - 5.1 mmol/L"), now.addSecs(-15 * 60)});
+                             " NormalValues, ResultDate, RequestNum, ReferenceNum, PanicValue, Unit)"
+                             " VALUES ('OR', ?, ?, ?, 'POTASSIUM', '6.8', '3.5 - 5.1', ?, 'LB-241011', 'CS-880111', '> 6.0', 'mmol/L')"),
+              {patient(3).idNum, patient(3).hospNum, patient(3).name, panicAt});
+    c.execute(QStringLiteral("INSERT INTO LABORATORY..tbLabResults (IdNum, RequestNum, Section, ExamName, Result, Unit, NormalValues,"
+                             " Flag, Specimen, ResultDate, MedTech, Pathologist, LabExamID, Reference)"
+                             " VALUES (?, 'LB-241011', 'BLOOD CHEMISTRY', 'POTASSIUM', '6.8', 'mmol/L', '3.5 - 5.1', 'H', 'SERUM', ?,"
+                             " 'REYES, CARLO B., RMT', 'DR. LUZ M. TAN, FPSP', 'LB011', 'CS-880111')"),
+              {patient(3).idNum, panicAt});
     c.execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, Description,"
                              " Quantity, StationID, UserID, RequestDate, RecordStatus, RevokeBy, RevokeDate, RevokeReason)"
                              " VALUES (?, ?, ?, 'XR', 'XR002', 'CHEST PA/LATERAL', 1, 'OR', 'NURSE02', ?, 'R', 'XRAY01', ?, ?)"),

@@ -4,7 +4,8 @@
 -- while pending, "X" processed, "R" revoked. ReferenceNum is the bill's
 -- reference once the department charged the line; AMPickUp and Portable are
 -- 1 or 0; RevokeReason is what the revoking user gave; ResultDate and
--- ResultBy are set when the department enters the result.
+-- ResultBy are set when the department enters the result. PrintGroup joins
+-- the admission number, the user ID and the save's date and time as text.
 CREATE TABLE STATION..tbNurseCommunicationFile (
     LineID IDENTITY,
     RequestNum VARCHAR(20),
@@ -23,7 +24,7 @@ CREATE TABLE STATION..tbNurseCommunicationFile (
     ProcessDate DATETIME,
     RevokeBy VARCHAR(20),
     RevokeDate DATETIME,
-    PrintGroup VARCHAR(20),
+    PrintGroup VARCHAR(80),
     toinclude BIT,
     RevAcknow_Date DATETIME,
     RevAcknow_UserID VARCHAR(20),

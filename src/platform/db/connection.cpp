@@ -512,6 +512,14 @@ void Connection::openPostgres(const QString& spec)
 void Connection::close()
 {
     if (m_db.isValid()) {
+        // The file itself takes what the journal holds before it is let go:
+        // a copy of the file, or a reader that ignores the journal, sees every
+        // row. (Another connection still reading keeps the rest for later.)
+        if (m_db.isOpen() && m_engine == Engine::SQLite && m_depth == 0) {
+            sqlite3* handle = sqliteHandle(*this);
+            if (handle && !sqlite3_db_readonly(handle, "main"))
+                sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
         if (m_db.isOpen())
             m_db.close();
         m_db = QSqlDatabase();

@@ -50,6 +50,7 @@ private slots:
     void addressOptions();
     void readOnlyDatabaseIsReported();
     void deadServerIsNoticed();
+    void closedFileHoldsEveryRow();
 };
 
 void TestConnection::refusedValues_data()
@@ -326,6 +327,39 @@ void TestConnection::readOnlyDatabaseIsReported()
         QVERIFY(isReadOnly(c));
     }
     QVERIFY(!isReadOnly(db()));
+}
+
+// What a session wrote is in the database file itself once the session
+// closes, even while another program still has the file open: a copy of the
+// file alone (a backup, a move to another machine) holds every row.
+void TestConnection::closedFileHoldsEveryRow()
+{
+    SKIP_UNLESS_SQLITE();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hospital.db"));
+    Connection other(QStringLiteral("other"));
+    {
+        Connection w(QStringLiteral("writer"));
+        w.connect(path, true);
+        w.execute(QStringLiteral("create table t (x int)"));
+        other.connect(path);
+        for (int i = 0; i < 50; ++i)
+            w.execute(QStringLiteral("insert into t (x) values (?)"), {i});
+        w.close();
+        QVERIFY(!w.isOpen());
+    }
+    const QString copy = dir.filePath(QStringLiteral("copy.db"));
+    QVERIFY(QFile::copy(path, copy));
+    Connection c(QStringLiteral("copy"));
+    int rows = -1;
+    try {
+        c.connect(copy);
+        rows = c.scalar(QStringLiteral("select count(*) from t")).toInt();
+    } catch (const DbError& e) {
+        QFAIL(qPrintable(QStringLiteral("the copy lacks what was written: ") + e.Description()));
+    }
+    QCOMPARE(rows, 50);
+    QCOMPARE(other.scalar(QStringLiteral("select count(*) from t")).toInt(), 50);
 }
 
 QTEST_GUILESS_MAIN(TestConnection)
