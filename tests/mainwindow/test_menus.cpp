@@ -458,8 +458,8 @@ private slots:
 
     void userSettingsNeedsTheSupervisoryRight()
     {
-        db().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {gCurrentUser->EmployeeCode()});
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, '|1|25')"),
+        testdb::owner().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {gCurrentUser->EmployeeCode()});
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, '|1|25')"),
                      {gCurrentUser->EmployeeCode()});
         // Told what she lacks, not asked a password she typed right.
         MessageScript ms;

@@ -239,7 +239,7 @@ private slots:
     // does not know shows by ID.
     void auditColumns()
     {
-        db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName) VALUES ('N100', 'CRUZ', 'ANA')"));
+        testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName) VALUES ('N100', 'CRUZ', 'ANA')"));
         db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) VALUES "
                                     "('N100', ?, 'Log In: Version: 1.0.0', 'N100', 'WS-7', 'OR'), "
                                     "('A1001', ?, 'Reset doctors', 'N200', 'WS-8', 'OR')"),

@@ -11,6 +11,7 @@
 #include "platform/ui/form.h"
 #include "shared/modCommon.h"
 #include "support/messagescript.h"
+#include "support/testowner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,12 +130,12 @@ private slots:
 
     void standInsOnlyWhereTheDesignGivesNoAction()
     {
-        hospitaldb::loadDemoData(db());
-        db().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = 'NURSE01'"));
+        hospitaldb::loadDemoData(testdb::owner());
+        testdb::owner().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = 'NURSE01'"));
         QStringList all;
         for (int i = 1; i <= 60; ++i)
             all << QString::number(i);
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"),
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"),
                      {QLatin1Char('|') + all.join(QLatin1Char('|'))});
         const QString idNum = db().scalar(QStringLiteral("SELECT MIN(IdNum) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
                                                          "AND IdNum NOT IN (SELECT IdNum FROM PATIENT_DATA..tbPatientCashBasis)"))

@@ -67,6 +67,8 @@ void loadDemoSettings(Connection& c)
         {"ORShowAnesthesiaDone", "1", "Anesthesia-done field on the operation record"},
         {"ORShowCompleteInc", "1", "Complete/incomplete choice on the operation record"},
         {"ORShowStocksMonitoring", "1", "Stocks monitoring menu item"},
+        {"ClinicalOperationWithNoPostCharge", "1", "An operation is recorded before its charges are posted"},
+        {"ORShowSignature", "1", "Signature buttons on the operation record"},
         {"ORShowReprintLab", "1", "Reprint of laboratory request forms"},
         {"ORShowLBAbnormal", "1", "Poll abnormal laboratory results"},
         {"ORNotifyRevokedRequests", "1", "Poll revoked requests"},
