@@ -275,8 +275,14 @@ void frmHBPSCaseRate::buildDiagnosisFrame(QWidget* parent)
                       "lblNote");
     foot->addWidget(lblNote, 0, 0, 1, 3);
     fraCaseRateLegend = addControl<QWidget>(fraICDDiagnosis, "fraCaseRateLegend");
-    auto* legend = new QHBoxLayout(fraCaseRateLegend);
-    legend->setContentsMargins(0, 0, 0, 0);
+    // The legend and the totals on two rows, so that the diagnosis panel
+    // leaves room for the professional fees beside it on a 1366-wide screen.
+    auto* legendRows = new QVBoxLayout(fraCaseRateLegend);
+    legendRows->setContentsMargins(0, 0, 0, 0);
+    auto* legend = new QHBoxLayout;
+    auto* totals = new QHBoxLayout;
+    legendRows->addLayout(legend);
+    legendRows->addLayout(totals);
     legend->addWidget(caption(fraCaseRateLegend, QStringLiteral("LEGEND:")));
     auto* first = caption(fraCaseRateLegend, QStringLiteral("           PHIC First Case Rate"), "Label7_1");
     first->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 192);"));
@@ -284,17 +290,18 @@ void frmHBPSCaseRate::buildDiagnosisFrame(QWidget* parent)
     second->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255);"));
     legend->addWidget(first);
     legend->addWidget(second);
-    legend->addSpacing(20);
-    legend->addWidget(caption(fraCaseRateLegend, QStringLiteral("Total PhilHealth Benefit"), "lblTotalPHICLegend"));
-    legend->addWidget(caption(fraCaseRateLegend, QStringLiteral("Total Hospital Fee      :"), "Label12_0"));
+    legend->addStretch(1);
+    totals->addWidget(caption(fraCaseRateLegend, QStringLiteral("Total PhilHealth Benefit"), "lblTotalPHICLegend"));
+    totals->addSpacing(12);
+    totals->addWidget(caption(fraCaseRateLegend, QStringLiteral("Total Hospital Fee      :"), "Label12_0"));
     lblHF = addControl<QLabel>(fraCaseRateLegend, "lblHF");
     lblHF->setMinimumWidth(70);
-    legend->addWidget(lblHF);
-    legend->addWidget(caption(fraCaseRateLegend, QStringLiteral("Total Professional Fee :"), "Label12_1"));
+    totals->addWidget(lblHF);
+    totals->addWidget(caption(fraCaseRateLegend, QStringLiteral("Total Professional Fee :"), "Label12_1"));
     lblPF = addControl<QLabel>(fraCaseRateLegend, "lblPF");
     lblPF->setMinimumWidth(70);
-    legend->addWidget(lblPF);
-    legend->addStretch(1);
+    totals->addWidget(lblPF);
+    totals->addStretch(1);
     foot->addWidget(fraCaseRateLegend, 1, 0, 1, 2);
     cmdCommon = button(fraICDDiagnosis, QStringLiteral("Common ICD10"), "cmdCommon");
     foot->addWidget(cmdCommon, 1, 2, Qt::AlignRight);

@@ -15,6 +15,9 @@
 
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace caseratefixture;
@@ -269,6 +272,26 @@ private slots:
         g->setTextMatrix(3, 2, QStringLiteral("250"));
         g->setTextMatrix(4, 2, QStringLiteral("abc"));
         QCOMPARE(f.ComputeTotalPF(g), 1750.0);
+    }
+
+    // On a 1366-wide screen the whole order shows: the diagnosis panel
+    // leaves room beside it for the professional fees with their amounts
+    // and the Reset button.
+    void professionalFeesFitTheScreen()
+    {
+        frmHBPSCaseRate& f = openOrder();
+        f.window()->resize(1366, 740);
+        QCoreApplication::processEvents();
+        for (QScrollArea* area : f.window()->findChildren<QScrollArea*>())
+            if (area->widget() && area->widgetResizable())
+                QVERIFY2(area->horizontalScrollBar()->maximum() == 0, "the order scrolls sideways");
+        auto* reset = f.window()->findChild<QPushButton*>(QStringLiteral("cmdResetDoctors"));
+        QVERIFY(reset);
+        const QRect shown = f.window()->rect();
+        QVERIFY(shown.contains(QRect(reset->mapTo(f.window(), QPoint(0, 0)), reset->size())));
+        FlexGrid* g = f.mshflxPF;
+        const QPoint amount = g->viewport()->mapTo(f.window(), g->cellRect(0, 2).topRight());
+        QVERIFY2(shown.contains(amount), "the fee amounts are off the window");
     }
 
     // Only Enter picks a doctor. A fee entered on the last row opens a new
