@@ -175,6 +175,11 @@ void frmFinal::buildControls(QWidget* w)
     tmrPrecautions->setObjectName(QStringLiteral("tmrPrecautions"));
     tmrPrecautions->setInterval(60000);
     connect(tmrPrecautions, &QTimer::timeout, this, [] { tmrPrecautions_Timer(); });
+    tmrOtherPages = new QTimer(w);
+    tmrOtherPages->setObjectName(QStringLiteral("tmrOtherPages"));
+    tmrOtherPages->setSingleShot(true);
+    tmrOtherPages->setInterval(0);
+    connect(tmrOtherPages, &QTimer::timeout, this, &frmFinal::Load_OtherPages);
     tmrBlinkPrecautions = new QTimer(w);
     tmrBlinkPrecautions->setObjectName(QStringLiteral("tmrBlinkPrecautions"));
     tmrBlinkPrecautions->setInterval(50);
@@ -187,9 +192,11 @@ void frmFinal::buildControls(QWidget* w)
         m_actionBar[1]->setEnabled(true);
         m_actionBar[2]->setEnabled(true);
     };
-    hooks.Get_CanPenProc = [this] { Orders->Get_CanPenProc(); };
-    hooks.Load_ORRooms = [this] { Orders->Load_ORRooms(); };
-    hooks.Clear_ScheduleEntry = [this] { Orders->Clear_ScheduleEntry(); };
+    // The request lists and the schedule page wait for their tab or the
+    // first paint: the first page and the header come first.
+    hooks.Get_CanPenProc = [this] { deferPages(StatusPage); };
+    hooks.Load_ORRooms = [this] { deferPages(SchedulePage); };
+    hooks.Clear_ScheduleEntry = [this] { deferPages(SchedulePage); };
     hooks.Enable_RequestLists = [this] { Orders->Enable_RequestLists(); };
     hooks.enableTabs = [this] { tabSSTab1->setEnabled(true); };
     // The vital-signs list shares the request lists' double-click: it refills them.
@@ -222,7 +229,10 @@ void frmFinal::CSR()
 
 void frmFinal::Get_CanPenProc()
 {
-    Orders->Get_CanPenProc();
+    if (m_pagesDue & StatusPage)
+        loadPages(StatusPage);
+    else
+        Orders->Get_CanPenProc();
 }
 
 void frmFinal::Reload_PendingRequests()
@@ -232,7 +242,10 @@ void frmFinal::Reload_PendingRequests()
 
 void frmFinal::Form_Load()
 {
-    Orders->Form_Initialize();
+    Orders->Form_Initialize(false);
+    // The patient's load (Timer1) comes before them.
+    m_pagesDue = 0;
+    deferPages(StatusPage | ExamDialogs, false);
 
     QTabWidget* results = Results->tabSSTab2;
     for (int tab : {5, 6, 7, 8})
@@ -318,6 +331,52 @@ void frmFinal::Timer1_Timer()
     }
     // The page on show belongs to the patient now loaded.
     tabSSTab1_Click();
+    if (m_pagesDue)
+        tmrOtherPages->start();
+}
+
+void frmFinal::deferPages(int pages, bool soon)
+{
+    m_pagesDue |= pages;
+    if (soon && tmrOtherPages)
+        tmrOtherPages->start();
+}
+
+void frmFinal::Load_OtherPages()
+{
+    if (tmrOtherPages)
+        tmrOtherPages->stop();
+    loadPages(m_pagesDue);
+}
+
+void frmFinal::loadPages(int pages)
+{
+    const int due = m_pagesDue & pages;
+    if (!isLoaded() || !due)
+        return;
+    m_pagesDue &= ~due;
+    if (due & StatusPage) {
+        Orders->status->Load_ReportList();
+        Header->pctMeter->show();
+        Header->lblMeter->setText(QStringLiteral("Loading Patient Records"));
+        try {
+            Orders->Get_CanPenProc();
+        } catch (const std::exception& e) {
+            Header->pctMeter->hide();
+            Show_Error(e);
+        }
+        Header->pctMeter->hide();
+    }
+    if (due & SchedulePage) {
+        try {
+            Orders->Load_ORRooms();
+            Orders->Clear_ScheduleEntry();
+        } catch (const std::exception& e) {
+            Show_Error(e);
+        }
+    }
+    if (due & ExamDialogs)
+        Orders->Fill_ExamDialogs();
 }
 
 void frmFinal::tabSSTab1_Click()
@@ -326,6 +385,12 @@ void frmFinal::tabSSTab1_Click()
         return;
     try {
         switch (tabSSTab1->currentIndex()) {
+        case 1:
+            loadPages(StatusPage);
+            break;
+        case 7:
+            loadPages(SchedulePage);
+            break;
         case 2:
             if (!Check_UserRights(QStringLiteral("10"))) {
                 MsgBox(QStringLiteral("Sorry, you don't have access right to View Results."), vbInformation, QStringLiteral("Notification"));

@@ -8,7 +8,9 @@
 // The patient itself is loaded by the one-shot Timer1 after the list has
 // written the keys and chosen the tab (F5 loads it again). Tab pages load
 // lazily when their tab is chosen; the results and clinical summary only
-// while their reload flags are set.
+// while their reload flags are set. The request-status and schedule pages
+// and the examination dialogs' lists load after the first page, when shown
+// or once the chart has painted (Load_OtherPages).
 #include "platform/ui/form.h"
 
 #include <QLineEdit>
@@ -63,6 +65,7 @@ public:
     Ctl<QTimer> Timer1{this}; // deferred patient load, 1 ms, one shot
     Ctl<QTimer> tmrPrecautions{this};
     Ctl<QTimer> tmrBlinkPrecautions{this};
+    Ctl<QTimer> tmrOtherPages{this}; // the other pages' load after the first page
     // The action bar cmdNextPatient(0..12) (objectNames cmdNextPatient_0 ..).
     QPushButton* cmdNextPatient(int Index) const;
     void cmdNextPatient_Click(int Index);
@@ -71,6 +74,13 @@ public:
     void Form_KeyDown(int& KeyCode, int Shift);
     // The central-supply entry behind its gate.
     void CSR();
+    // The pages beyond the one on show load when their tab is first shown,
+    // or together once the chart has painted: the request-status page (the
+    // station reports and the request lists), the schedule page (the OR
+    // rooms and the entry) and the examination dialogs' lists. Loads what is
+    // still due of them now.
+    void Load_OtherPages();
+    bool OtherPagesDue() const { return m_pagesDue != 0; }
     // The request-status lists, all of them or the pending list alone.
     void Get_CanPenProc();
     void Reload_PendingRequests();
@@ -132,6 +142,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum Page { StatusPage = 1, SchedulePage = 2, ExamDialogs = 4 };
+    // Notes pages due for loading; `soon` also starts their load after the
+    // next paint.
+    void deferPages(int pages, bool soon = true);
+    void loadPages(int pages);
+    int m_pagesDue = 0;
     bool Send_UnsentRequests();
     QPointer<QPushButton> m_actionBar[13];
     QVBoxLayout* m_actionLayout = nullptr;
