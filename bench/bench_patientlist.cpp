@@ -151,19 +151,32 @@ int main(int argc, char** argv)
     if (list.AdmissionNumberAt(list.MSHFlexList->Row()) != QLatin1String("300000"))
         std::fprintf(stderr, "the patient with two years of records is not listed\n");
     list.MSHFlexList_Click();
-    const auto open = [&] {
+    // From the link to the end of the patient's load (the header and the
+    // first page), read when the load's timer has run; the pass of the
+    // event loop may go on into the other pages, which the second figure
+    // waits for.
+    const auto open = [&]() -> double {
+        QElapsedTimer e;
+        e.start();
         form<frmFinal>().Unload();
         list.lblProcedures_Click(0);
         frmFinal& f = form<frmFinal>();
+        double loaded = 0;
+        QObject::connect(f.Timer1, &QTimer::timeout, f.Timer1, [&] { loaded = e.nsecsElapsed() / 1e6; });
         while (f.Timer1 && f.Timer1->isActive())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return loaded;
     };
     const auto settle = [] {
         frmFinal& f = form<frmFinal>();
         while (f.isLoaded() && f.OtherPagesDue())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     };
-    const double chart = medianMs(5, open);
+    QList<double> opened;
+    for (int i = 0; i < 5; ++i)
+        opened << open();
+    std::sort(opened.begin(), opened.end());
+    const double chart = opened.at(opened.size() / 2);
     const double whole = medianMs(5, [&] {
         open();
         settle();
@@ -171,14 +184,15 @@ int main(int argc, char** argv)
     std::printf("%s: chart opened on a patient with two years of records: %.1f ms (must be under 100 ms); "
                 "its other pages loaded after the first paint: %.1f ms\n",
                 engine, chart, whole);
-    // Each tab's first showing after that, the first page's included.
+    // Each tab's first showing right after the opening, before the other
+    // pages load: its building and its records.
     static const char* const tabs[] = {"Send Requests", "Nurses Activity Request", "View Results", "Vital Signs",
                                        "Nurses Notes", "Patient Profile", "Clinical Summary", "Schedule Operation"};
     QList<QList<double>> perTab(8);
     for (int run = 0; run < 5; ++run) {
         open();
-        settle();
         frmFinal& f = form<frmFinal>();
+        f.tmrOtherPages->stop();
         for (int tab : {1, 2, 3, 4, 5, 6, 7, 0})
             perTab[tab] << medianMs(1, [&] { f.tabSSTab1->setCurrentIndex(tab); });
     }

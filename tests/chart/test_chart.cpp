@@ -4,6 +4,7 @@
 // loads, and leaving the chart.
 #include "chart/frmFinal.h"
 #include "chart/modPatientHeader.h"
+#include "chart/pgNursesNotes.h"
 #include "chart/pgVitalSigns.h"
 #include "platform/db/connection.h"
 #include "components/clsCodeSearch.h"
@@ -27,6 +28,8 @@
 #include "platform/db/clock.h"
 
 #include <QLayout>
+#include <QPointer>
+#include <QScrollArea>
 #include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
@@ -222,6 +225,54 @@ private slots:
         QCOMPARE(status.mshflexProcessed[pgRequestStatus::Pending]->TextMatrix(1, 1), QStringLiteral("KUB"));
         QVERIFY(chart.Orders->schedule->Schedule1->rooms().contains(QStringLiteral("OR 1")));
         QCOMPARE(pt.List->count(), 1);
+    }
+
+    // A page built for one patient is not the next one's, also when the
+    // next one opens on that page before the first chart's window is gone.
+    void nextPatientGetsPagesOfItsOwn()
+    {
+        listWithRow(0, QStringLiteral("A1")).lblProcedures_Click(1);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        QPointer<QWidget> first = chart.Results.data();
+        QVERIFY(first);
+        listWithRow(0, QStringLiteral("A2")).lblProcedures_Click(1);
+        QCOMPARE(chart.txtId->text(), QStringLiteral("A2"));
+        QCOMPARE(chart.tabSSTab1->currentIndex(), 2);
+        QVERIFY(chart.Results.data() != first.data());
+        auto* area = qobject_cast<QScrollArea*>(chart.tabSSTab1->widget(2));
+        QVERIFY(area);
+        QCOMPARE(area->widget(), static_cast<QWidget*>(chart.Results.data()));
+        settle();
+    }
+
+    void erPatientsAreOnlyViewed_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("idNum");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("in-patient") << 0 << "A1" << true;
+        QTest::newRow("ER patient") << 2 << "V3B" << false;
+    }
+
+    // Opened from the ER list the chart saves no vital signs and no notes,
+    // also on pages built after it opened.
+    void erPatientsAreOnlyViewed()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, idNum);
+        QFETCH(bool, saves);
+        visit({"V3B", "H1", at(2024, 3, 6, 10), {}, {}, "", "ER-7", {}, {}, "PAY", "D1", "D2"});
+        listWithRow(list, idNum).lblProcedures_Click(0);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        for (int tab : {3, 4}) {
+            chart.tabSSTab1->setCurrentIndex(tab);
+            QWidget* page = tab == 3 ? static_cast<QWidget*>(chart.VitalSigns.data()) : static_cast<QWidget*>(chart.NursesNotes.data());
+            auto* save = page->findChild<QPushButton*>(tab == 3 ? QStringLiteral("cmdSaveVitalSign") : QStringLiteral("cmdSaveNotes_0"));
+            QVERIFY(save);
+            QCOMPARE(save->isEnabled(), saves);
+        }
     }
 
     void resultsRefusedWithoutTheRight()
