@@ -110,6 +110,17 @@ QImage overlayPicture(int under, int over)
 
 QImage pgRequestStatus::ReportPicture(int index)
 {
+    // Drawn once: every opening of the chart shows them again.
+    static QImage drawn[11];
+    if (index < 1 || index > 10)
+        return QImage();
+    if (drawn[index].isNull())
+        drawn[index] = drawReportPicture(index);
+    return drawn[index];
+}
+
+QImage pgRequestStatus::drawReportPicture(int index)
+{
     switch (index) {
     case 1: // Census
         return stylePicture(QStyle::SP_FileDialogDetailedView);
@@ -138,15 +149,18 @@ QImage pgRequestStatus::ReportPicture(int index)
 
 QImage pgRequestStatus::ReportRowPicture(int row)
 {
+    static QImage overlays[2];
+    if ((row == 3 || row == 4) && !overlays[row - 3].isNull())
+        return overlays[row - 3];
     switch (row) {
     case 1:
     case 2:
     case 5:
         return ReportPicture(row);
     case 3: // running home: a discharge
-        return overlayPicture(3, 4);
+        return overlays[0] = overlayPicture(3, 4);
     case 4: // cash on a document: a charge slip
-        return overlayPicture(6, 5);
+        return overlays[1] = overlayPicture(6, 5);
     default:
         return row >= 6 ? ReportPicture(row + 1) : QImage();
     }

@@ -60,6 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QImage drawReportPicture(int index);
     // The revocation of the pending list's current row; false when it was
     // refused before any question and the lists stay as they are.
     bool revokeCurrentRequest();
