@@ -336,6 +336,16 @@ void frmFinal::Load_OtherPages()
         Build_Page(tab);
 }
 
+template <class T>
+QWidget* frmFinal::placePage(ChartPage<T>& page)
+{
+    if (page.isBuilt())
+        return nullptr;
+    page.m_page = new T;
+    m_pageArea[page.m_tab]->setWidget(page.m_page);
+    return page.m_page;
+}
+
 bool frmFinal::OtherPagesDue() const
 {
     return isLoaded()
@@ -349,32 +359,23 @@ void frmFinal::Build_Page(int tab)
     QWidget* page = nullptr;
     switch (tab) {
     case 2:
-        if (Results.isBuilt())
+        if (!(page = placePage(Results)))
             return;
-        Results.m_page = new pgChartResults;
         Results->patient = [this] {
             const ChargePatient p = Charge_Patient();
             return ResultsPatient{p.txtId, p.txtPno, p.txtRoom, p.txtPatient, p.txtAge, p.txtSex, p.txtDoctor2, p.txtStatus, p.txtBloodType};
         };
-        page = Results.m_page;
-        m_pageArea[2]->setWidget(page);
         prepareResults();
         break;
     case 3:
-        if (VitalSigns.isBuilt())
+        if (!(page = placePage(VitalSigns)))
             return;
-        VitalSigns.m_page = new pgVitalSigns;
-        page = VitalSigns.m_page;
-        m_pageArea[3]->setWidget(page);
         // The vital-signs list shares the request lists' double-click: it refills them.
         connect(VitalSigns->mshflexProcessed3, &FlexGrid::DblClick, this, [this] { Orders->status->mshflexProcessed_DblClick(3); });
         break;
     case 4:
-        if (NursesNotes.isBuilt())
+        if (!(page = placePage(NursesNotes)))
             return;
-        NursesNotes.m_page = new pgNursesNotes;
-        page = NursesNotes.m_page;
-        m_pageArea[4]->setWidget(page);
         break;
     case 5:
         if (PatientProfile.isBuilt())

@@ -180,6 +180,9 @@ private:
     bool m_viewOnly = false;
     QScrollArea* m_pageArea[8] = {};
     QVBoxLayout* m_profileLayout = nullptr;
+    // A new page in its tab's place; nullptr when it is built already.
+    template <class T>
+    QWidget* placePage(ChartPage<T>& page);
     void prepareResults();
     void showPulmoResults();
     bool Send_UnsentRequests();
