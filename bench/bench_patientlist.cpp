@@ -1,7 +1,8 @@
 // Patient list and chart timings: a list of 5,000 admitted patients filled
 // into the grid (colours, precautions and the first row's look-ups included)
 // against the bare list query behind it, printed as a ratio; and the chart
-// opened on a patient with two years of records.
+// opened on a patient with two years of records, its first page first, the
+// other pages after the first paint, and each tab's first showing.
 //
 //     bench_patientlist        (runs without a display)
 #include "benchdatabase.h"
@@ -67,6 +68,32 @@ void hospital(int patients)
     for (int d = 0; d < 730 * 6; ++d)
         db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) VALUES (?, ?, ?, 'N1', 'WS', 'OR')"),
                      {QStringLiteral("300000"), base.addSecs(-d * 4 * 3600), QStringLiteral("UPDATE VITAL SIGNS: %1").arg(d)});
+    // Their requests: twenty in each earlier admission, sixty in this one
+    // (processed, resulted, revoked and pending), and this month's vital signs.
+    const char* depts[] = {"LB", "XR", "US", "CT"};
+    int request = 0;
+    for (int a = 0; a <= 24; ++a) {
+        const QString id = a < 24 ? QStringLiteral("P%1").arg(a) : QStringLiteral("300000");
+        const QDateTime from = a < 24 ? base.addDays(-730 + a * 30) : base;
+        for (int r = 0; r < (a < 24 ? 20 : 60); ++r, ++request) {
+            const char* status[] = {"X", "X", "R", ""};
+            const QString st = QString::fromLatin1(status[r % 4]);
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, Description, "
+                                        "Quantity, StationID, UserID, RequestDate, RecordStatus, ProcessBy, ProcessDate, ResultDate) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, 1, 'OR', 'N1', ?, ?, ?, ?, ?)"),
+                         {QStringLiteral("R%1").arg(request), hosp, id, QString::fromLatin1(depts[r % 4]), QString::number(100 + r % 40),
+                          QStringLiteral("EXAMINATION %1").arg(r % 40), from.addSecs(r * 3600), st,
+                          st == QLatin1String("X") ? QVariant(QStringLiteral("LAB01")) : QVariant(),
+                          st == QLatin1String("X") ? QVariant(from.addSecs(r * 3600 + 1800)) : QVariant(),
+                          r % 4 == 0 ? QVariant(from.addSecs(r * 3600 + 7200)) : QVariant()});
+        }
+    }
+    for (int v = 0; v < 30 * 6; ++v)
+        db().execute(QStringLiteral("INSERT INTO STATION..TBNURSEVITALSIGNS (IDNUM, TRANSDATE, BP, TEMPERATURE, PULSERATE, RESPRATE, NInitial) "
+                                    "VALUES ('300000', ?, '120/80', '36.8', '80', '18', 'N1')"),
+                     {base.addSecs(v * 4 * 3600)});
+    // Results and the profile are the user's to see (the bench signs nobody in).
+    db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('', '|10|11')"));
     t.commit();
 }
 
@@ -115,16 +142,65 @@ int main(int argc, char** argv)
     std::printf("%s:   with precaution colours: query %.1f ms, filled grid %.1f ms, ratio %.2f (must be at most 1.3)\n", engine, queryMs,
                 withPrecautions, withPrecautions / queryMs);
 
-    // The chart on the first patient: from the link to the loaded header.
-    list.MSHFlexList->setRow(1);
+    // The chart on the patient with two years of records: from the link to
+    // the loaded header and first page; then until the other pages have
+    // loaded after the first paint.
+    for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
+        if (list.AdmissionNumberAt(r) == QLatin1String("300000"))
+            list.MSHFlexList->setRow(r);
+    if (list.AdmissionNumberAt(list.MSHFlexList->Row()) != QLatin1String("300000"))
+        std::fprintf(stderr, "the patient with two years of records is not listed\n");
     list.MSHFlexList_Click();
-    const double chart = medianMs(5, [&] {
+    // From the link to the end of the patient's load (the header and the
+    // first page), read when the load's timer has run; the pass of the
+    // event loop may go on into the other pages, which the second figure
+    // waits for.
+    const auto open = [&]() -> double {
+        QElapsedTimer e;
+        e.start();
         form<frmFinal>().Unload();
         list.lblProcedures_Click(0);
         frmFinal& f = form<frmFinal>();
+        double loaded = 0;
+        QObject::connect(f.Timer1, &QTimer::timeout, f.Timer1, [&] { loaded = e.nsecsElapsed() / 1e6; });
         while (f.Timer1 && f.Timer1->isActive())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return loaded;
+    };
+    const auto settle = [] {
+        frmFinal& f = form<frmFinal>();
+        while (f.isLoaded() && f.OtherPagesDue())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    QList<double> opened;
+    for (int i = 0; i < 5; ++i)
+        opened << open();
+    std::sort(opened.begin(), opened.end());
+    const double chart = opened.at(opened.size() / 2);
+    const double whole = medianMs(5, [&] {
+        open();
+        settle();
     });
-    std::printf("%s: chart opened on a patient with two years of records: %.1f ms (must be under 100 ms)\n", engine, chart);
+    std::printf("%s: chart opened on a patient with two years of records: %.1f ms (must be under 100 ms); "
+                "its other pages loaded after the first paint: %.1f ms\n",
+                engine, chart, whole);
+    // Each tab's first showing right after the opening, before the other
+    // pages load: its building and its records.
+    static const char* const tabs[] = {"Send Requests", "Nurses Activity Request", "View Results", "Vital Signs",
+                                       "Nurses Notes", "Patient Profile", "Clinical Summary", "Schedule Operation"};
+    QList<QList<double>> perTab(8);
+    for (int run = 0; run < 5; ++run) {
+        open();
+        frmFinal& f = form<frmFinal>();
+        f.tmrOtherPages->stop();
+        for (int tab : {1, 2, 3, 4, 5, 6, 7, 0})
+            perTab[tab] << medianMs(1, [&] { f.tabSSTab1->setCurrentIndex(tab); });
+    }
+    std::printf("%s:   first showing of each tab:", engine);
+    for (int tab = 0; tab < 8; ++tab) {
+        std::sort(perTab[tab].begin(), perTab[tab].end());
+        std::printf("%s %s %.1f ms", tab ? "," : "", tabs[tab], perTab[tab].at(perTab[tab].size() / 2));
+    }
+    std::printf("\n");
     return withPrecautions / queryMs <= 1.3 && chart < 100 ? 0 : 1;
 }

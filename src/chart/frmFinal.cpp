@@ -73,22 +73,15 @@ void frmFinal::buildControls(QWidget* w)
 
     tabSSTab1 = addControl<QTabWidget>(w, "tabSSTab1");
     Orders = new pgChartOrders;
-    Results = new pgChartResults;
-    Results->patient = [this] {
-        const ChargePatient p = Charge_Patient();
-        return ResultsPatient{p.txtId, p.txtPno, p.txtRoom, p.txtPatient, p.txtAge, p.txtSex, p.txtDoctor2, p.txtStatus, p.txtBloodType};
-    };
-    VitalSigns = new pgVitalSigns;
-    NursesNotes = new pgNursesNotes;
 
+    // The profile tab holds the header's clinical boxes from the start; the
+    // profile itself joins them when built.
     auto* profilePage = new QWidget;
     profilePage->setObjectName(QStringLiteral("pgProfileTab"));
-    auto* profile = new QVBoxLayout(profilePage);
+    m_profileLayout = new QVBoxLayout(profilePage);
     Header->clinicalPanel->setParent(profilePage);
     Header->clinicalPanel->show();
-    profile->addWidget(Header->clinicalPanel);
-    PatientProfile = new pgPatientProfile(profilePage);
-    profile->addWidget(PatientProfile, 1);
+    m_profileLayout->addWidget(Header->clinicalPanel);
 
     auto* clinicalPage = new QWidget;
     clinicalPage->setObjectName(QStringLiteral("pgClinicalTab"));
@@ -103,11 +96,15 @@ void frmFinal::buildControls(QWidget* w)
 
     // Every page scrolls: the chart fits a small screen beside the header
     // and the action bar, and no page's buttons fall below its bottom edge.
-    QWidget* pages[8] = {Orders, Orders->statusPage, Results, VitalSigns, NursesNotes, profilePage, clinicalPage, schedulePage};
+    // The results, vital signs and notes pages are built when first
+    // reached (Build_Page); their tabs hold an empty page until then.
+    QWidget* pages[8] = {Orders, Orders->statusPage, new QWidget, new QWidget, new QWidget, profilePage, clinicalPage, schedulePage};
     const char* captions[] = {"&Send Requests", "Nurses Activity Request", "&View  Results", "Vita&L Signs",
                               "&Nurses Notes", "Patient Pro&File", "&Clinical Summary", "Schedule Operation"};
-    for (int i = 0; i < 8; ++i)
-        tabSSTab1->addTab(scrolling(pages[i]), QString::fromLatin1(captions[i]));
+    for (int i = 0; i < 8; ++i) {
+        m_pageArea[i] = scrolling(pages[i]);
+        tabSSTab1->addTab(m_pageArea[i], QString::fromLatin1(captions[i]));
+    }
     tabSSTab1->setEnabled(false);
     body->addWidget(tabSSTab1, 1);
 
@@ -180,6 +177,11 @@ void frmFinal::buildControls(QWidget* w)
     tmrPrecautions->setObjectName(QStringLiteral("tmrPrecautions"));
     tmrPrecautions->setInterval(60000);
     connect(tmrPrecautions, &QTimer::timeout, this, [] { tmrPrecautions_Timer(); });
+    tmrOtherPages = new QTimer(w);
+    tmrOtherPages->setObjectName(QStringLiteral("tmrOtherPages"));
+    tmrOtherPages->setSingleShot(true);
+    tmrOtherPages->setInterval(0);
+    connect(tmrOtherPages, &QTimer::timeout, this, &frmFinal::Load_OtherPages);
     tmrBlinkPrecautions = new QTimer(w);
     tmrBlinkPrecautions->setObjectName(QStringLiteral("tmrBlinkPrecautions"));
     tmrBlinkPrecautions->setInterval(50);
@@ -192,13 +194,13 @@ void frmFinal::buildControls(QWidget* w)
         m_actionBar[1]->setEnabled(true);
         m_actionBar[2]->setEnabled(true);
     };
-    hooks.Get_CanPenProc = [this] { Orders->Get_CanPenProc(); };
-    hooks.Load_ORRooms = [this] { Orders->Load_ORRooms(); };
-    hooks.Clear_ScheduleEntry = [this] { Orders->Clear_ScheduleEntry(); };
+    // The request lists and the schedule page wait for their tab or the
+    // first paint: the first page and the header come first.
+    hooks.Get_CanPenProc = [this] { deferPages(StatusPage); };
+    hooks.Load_ORRooms = [this] { deferPages(SchedulePage); };
+    hooks.Clear_ScheduleEntry = [this] { deferPages(SchedulePage); };
     hooks.Enable_RequestLists = [this] { Orders->Enable_RequestLists(); };
     hooks.enableTabs = [this] { tabSSTab1->setEnabled(true); };
-    // The vital-signs list shares the request lists' double-click: it refills them.
-    connect(VitalSigns->mshflexProcessed3, &FlexGrid::DblClick, this, [this] { Orders->status->mshflexProcessed_DblClick(3); });
 
     connect(tabSSTab1, &QTabWidget::currentChanged, this, &frmFinal::tabSSTab1_Click);
 
@@ -227,7 +229,10 @@ void frmFinal::CSR()
 
 void frmFinal::Get_CanPenProc()
 {
-    Orders->Get_CanPenProc();
+    if (m_pagesDue & StatusPage)
+        loadPages(StatusPage);
+    else
+        Orders->Get_CanPenProc();
 }
 
 void frmFinal::Reload_PendingRequests()
@@ -237,26 +242,18 @@ void frmFinal::Reload_PendingRequests()
 
 void frmFinal::Form_Load()
 {
-    Orders->Form_Initialize();
-
-    QTabWidget* results = Results->tabSSTab2;
-    for (int tab : {5, 6, 7, 8})
-        results->setTabEnabled(tab, false);
-    results->setTabEnabled(9, gSettings->EnableWCResult());
+    Orders->Form_Initialize(false);
+    // The patient's load (Timer1) comes before them.
+    m_pagesDue = 0;
+    deferPages(StatusPage | ExamDialogs, false);
 
     if (gServerDate.isValid())
         MonthView1->setSelectedDate(gServerDate.date());
     Timer1->start();
 
-    for (QPushButton* view : {Results->cmdResultX2, Results->cmdResultU2, Results->cmdCTExit2})
-        view->setVisible(gIsNursePrint);
-
     // ER patients are only viewed here: no notes or vital signs are saved.
     frmSearch& list = form<frmSearch>();
-    const bool erList = list.isLoaded() && list.optPatientType(2) && list.optPatientType(2)->isChecked();
-    for (const char* name : {"cmdSaveNotes_0", "cmdSaveVitalSign"})
-        if (auto* b = window()->findChild<QPushButton*>(QString::fromLatin1(name)))
-            b->setEnabled(!erList);
+    m_viewOnly = list.isLoaded() && list.optPatientType(2) && list.optPatientType(2)->isChecked();
 
     pgChartResults::Set_ReloadMarks();
 
@@ -303,7 +300,8 @@ void frmFinal::Timer1_Timer()
     }
     if (clientProfile().chartOpensOnProfile)
         tabSSTab1->setCurrentIndex(1);
-    Results->tabSSTab2->setCurrentIndex(0);
+    if (Results.isBuilt())
+        Results->tabSSTab2->setCurrentIndex(0);
     if (gShowPrecautions) {
         cmdPrecautions->show();
         tmrPrecautions->start();
@@ -323,6 +321,137 @@ void frmFinal::Timer1_Timer()
     }
     // The page on show belongs to the patient now loaded.
     tabSSTab1_Click();
+    if (OtherPagesDue())
+        tmrOtherPages->start();
+}
+
+void frmFinal::deferPages(int pages, bool soon)
+{
+    m_pagesDue |= pages;
+    if (soon && tmrOtherPages)
+        tmrOtherPages->start();
+}
+
+void frmFinal::Load_OtherPages()
+{
+    if (tmrOtherPages)
+        tmrOtherPages->stop();
+    loadPages(m_pagesDue);
+    for (int tab = 2; tab <= 5; ++tab)
+        Build_Page(tab);
+}
+
+template <class T>
+QWidget* frmFinal::placePage(ChartPage<T>& page)
+{
+    if (page.isBuilt())
+        return nullptr;
+    page.m_page = new T;
+    m_pageArea[page.m_tab]->setWidget(page.m_page);
+    return page.m_page;
+}
+
+bool frmFinal::OtherPagesDue() const
+{
+    return isLoaded()
+        && (m_pagesDue != 0 || !Results.isBuilt() || !VitalSigns.isBuilt() || !NursesNotes.isBuilt() || !PatientProfile.isBuilt());
+}
+
+void frmFinal::Build_Page(int tab)
+{
+    if (!isLoaded())
+        return;
+    QWidget* page = nullptr;
+    switch (tab) {
+    case 2:
+        if (!(page = placePage(Results)))
+            return;
+        Results->patient = [this] {
+            const ChargePatient p = Charge_Patient();
+            return ResultsPatient{p.txtId, p.txtPno, p.txtRoom, p.txtPatient, p.txtAge, p.txtSex, p.txtDoctor2, p.txtStatus, p.txtBloodType};
+        };
+        prepareResults();
+        break;
+    case 3:
+        if (!(page = placePage(VitalSigns)))
+            return;
+        // The vital-signs list shares the request lists' double-click: it refills them.
+        connect(VitalSigns->mshflexProcessed3, &FlexGrid::DblClick, this, [this] { Orders->status->mshflexProcessed_DblClick(3); });
+        break;
+    case 4:
+        if (!(page = placePage(NursesNotes)))
+            return;
+        break;
+    case 5:
+        if (PatientProfile.isBuilt())
+            return;
+        PatientProfile.m_page = new pgPatientProfile(m_pageArea[5]->widget());
+        page = PatientProfile.m_page;
+        m_profileLayout->addWidget(page, 1);
+        break;
+    default:
+        return;
+    }
+    for (const char* name : {"cmdSaveNotes_0", "cmdSaveVitalSign"})
+        if (auto* b = page->findChild<QPushButton*>(QString::fromLatin1(name)))
+            b->setEnabled(!m_viewOnly);
+    // The window sees the keys before the page's controls do.
+    page->installEventFilter(this);
+    for (QWidget* child : page->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void frmFinal::prepareResults()
+{
+    QTabWidget* results = Results->tabSSTab2;
+    for (int tab : {5, 6, 7, 8})
+        results->setTabEnabled(tab, false);
+    results->setTabEnabled(9, gSettings->EnableWCResult());
+    for (QPushButton* view : {Results->cmdResultX2, Results->cmdResultU2, Results->cmdCTExit2})
+        view->setVisible(gIsNursePrint);
+    if (gSettings->EnablePulmoResultPrint())
+        showPulmoResults();
+}
+
+void frmFinal::showPulmoResults()
+{
+    QTabWidget* results = Results->tabSSTab2;
+    results->setTabEnabled(7, true);
+    Results->cmdPulmo1->show();
+    Results->lblHead11->hide();
+    Results->fraPulmo->hide();
+    // The page's layout closes the gap the hidden interpretation leaves.
+    Results->mshflexPulmo->setFixedWidth(qMax(0, results->width() - 200 / twips));
+}
+
+void frmFinal::loadPages(int pages)
+{
+    const int due = m_pagesDue & pages;
+    if (!isLoaded() || !due)
+        return;
+    m_pagesDue &= ~due;
+    if (due & StatusPage) {
+        Orders->status->Load_ReportList();
+        Header->pctMeter->show();
+        Header->lblMeter->setText(QStringLiteral("Loading Patient Records"));
+        try {
+            Orders->Get_CanPenProc();
+        } catch (const std::exception& e) {
+            Header->pctMeter->hide();
+            Show_Error(e);
+        }
+        Header->pctMeter->hide();
+    }
+    if (due & SchedulePage) {
+        try {
+            Orders->Load_ORRooms();
+            Orders->Clear_ScheduleEntry();
+        } catch (const std::exception& e) {
+            Show_Error(e);
+        }
+    }
+    if (due & ExamDialogs)
+        Orders->Fill_ExamDialogs();
 }
 
 void frmFinal::tabSSTab1_Click()
@@ -331,6 +460,12 @@ void frmFinal::tabSSTab1_Click()
         return;
     try {
         switch (tabSSTab1->currentIndex()) {
+        case 1:
+            loadPages(StatusPage);
+            break;
+        case 7:
+            loadPages(SchedulePage);
+            break;
         case 2:
             if (!Check_UserRights(QStringLiteral("10"))) {
                 MsgBox(QStringLiteral("Sorry, you don't have access right to View Results."), vbInformation, QStringLiteral("Notification"));
@@ -374,15 +509,9 @@ void frmFinal::tabSSTab1_Click()
 
 void frmFinal::Form_Activate()
 {
-    if (gSettings->EnablePulmoResultPrint()) {
-        QTabWidget* results = Results->tabSSTab2;
-        results->setTabEnabled(7, true);
-        Results->cmdPulmo1->show();
-        Results->lblHead11->hide();
-        Results->fraPulmo->hide();
-        // The page's layout closes the gap the hidden interpretation leaves.
-        Results->mshflexPulmo->setFixedWidth(qMax(0, results->width() - 200 / twips));
-    }
+    // A results page built later prepares itself the same way.
+    if (gSettings->EnablePulmoResultPrint() && Results.isBuilt())
+        showPulmoResults();
     if (gPatientType == QLatin1String("I"))
         m_actionBar[3]->setEnabled(gSettings->EnableChangeDiet());
 }

@@ -8,7 +8,9 @@
 // The patient itself is loaded by the one-shot Timer1 after the list has
 // written the keys and chosen the tab (F5 loads it again). Tab pages load
 // lazily when their tab is chosen; the results and clinical summary only
-// while their reload flags are set.
+// while their reload flags are set. The other pages (and the examination
+// dialogs' lists) load after the first page, when shown or once the chart
+// has painted (Load_OtherPages).
 #include "platform/ui/form.h"
 
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <functional>
 
 class PatientHeader;
+class QScrollArea;
 class QVBoxLayout;
 struct ChargePatient;
 class pgChartOrders;
@@ -32,6 +35,30 @@ class QLabel;
 class QTimer;
 class QListWidget;
 class FlexGrid;
+
+class frmFinal;
+
+// A page of the chart built when it is first reached: when its tab is
+// shown, once the chart has painted, or when code reaches for it. Null
+// while the chart is not loaded.
+template <class T>
+class ChartPage {
+public:
+    ChartPage(frmFinal* chart, int tab);
+    ChartPage(const ChartPage&) = delete;
+    ChartPage& operator=(const ChartPage&) = delete;
+    T* data() const;
+    T* operator->() const { return data(); }
+    T& operator*() const { return *data(); }
+    operator T*() const { return data(); }
+    bool isBuilt() const { return !m_page.isNull(); }
+
+private:
+    friend class frmFinal;
+    frmFinal* m_chart;
+    int m_tab;
+    Ctl<T> m_page; // cleared when the chart unloads, as its controls are
+};
 
 class frmFinal : public Form {
     Q_OBJECT
@@ -50,10 +77,10 @@ public:
     Ctl<QLineEdit> txtWt{this};
     Ctl<QTabWidget> tabSSTab1{this};
     Ctl<pgChartOrders> Orders{this}; // tab 0 and the request-status page of tab 1
-    Ctl<pgChartResults> Results{this}; // tab 2
-    Ctl<pgVitalSigns> VitalSigns{this}; // tab 3
-    Ctl<pgNursesNotes> NursesNotes{this}; // tab 4
-    Ctl<pgPatientProfile> PatientProfile{this}; // tab 5
+    ChartPage<pgChartResults> Results{this, 2};            // tab 2
+    ChartPage<pgVitalSigns> VitalSigns{this, 3};           // tab 3
+    ChartPage<pgNursesNotes> NursesNotes{this, 4};         // tab 4
+    ChartPage<pgPatientProfile> PatientProfile{this, 5};   // tab 5, below the header's clinical boxes
     Ctl<pgClinicalSummary> ClinicalSummary{this}; // tab 6
     Ctl<QTextEdit> rtbClinical{this}; // clinical summary
     Ctl<QCalendarWidget> MonthView1{this};
@@ -63,6 +90,7 @@ public:
     Ctl<QTimer> Timer1{this}; // deferred patient load, 1 ms, one shot
     Ctl<QTimer> tmrPrecautions{this};
     Ctl<QTimer> tmrBlinkPrecautions{this};
+    Ctl<QTimer> tmrOtherPages{this}; // the other pages' load after the first page
     // The action bar cmdNextPatient(0..12) (objectNames cmdNextPatient_0 ..).
     QPushButton* cmdNextPatient(int Index) const;
     void cmdNextPatient_Click(int Index);
@@ -71,6 +99,16 @@ public:
     void Form_KeyDown(int& KeyCode, int Shift);
     // The central-supply entry behind its gate.
     void CSR();
+    // The pages beyond the one on show load when their tab is first shown,
+    // or together once the chart has painted: the request-status page (the
+    // station reports and the request lists), the schedule page (the OR
+    // rooms and the entry), the examination dialogs' lists, and the results,
+    // vital-signs, notes and profile pages, which are built only then.
+    // Loads and builds what is still due of them now.
+    void Load_OtherPages();
+    // Builds the page of that tab (2 to 5) unless it is built.
+    void Build_Page(int tab);
+    bool OtherPagesDue() const;
     // The request-status lists, all of them or the pending list alone.
     void Get_CanPenProc();
     void Reload_PendingRequests();
@@ -132,7 +170,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum Page { StatusPage = 1, SchedulePage = 2, ExamDialogs = 4 };
+    // Notes pages due for loading; `soon` also starts their load after the
+    // next paint.
+    void deferPages(int pages, bool soon = true);
+    void loadPages(int pages);
+    int m_pagesDue = 0;
+    // The ER list's patients are only viewed: no notes or vital signs saved.
+    bool m_viewOnly = false;
+    QScrollArea* m_pageArea[8] = {};
+    QVBoxLayout* m_profileLayout = nullptr;
+    // A new page in its tab's place; nullptr when it is built already.
+    template <class T>
+    QWidget* placePage(ChartPage<T>& page);
+    void prepareResults();
+    void showPulmoResults();
     bool Send_UnsentRequests();
     QPointer<QPushButton> m_actionBar[13];
     QVBoxLayout* m_actionLayout = nullptr;
 };
+
+template <class T>
+ChartPage<T>::ChartPage(frmFinal* chart, int tab) : m_chart(chart), m_tab(tab), m_page(chart)
+{
+}
+
+template <class T>
+T* ChartPage<T>::data() const
+{
+    if (!m_page)
+        m_chart->Build_Page(m_tab);
+    return m_page;
+}

@@ -164,9 +164,9 @@ void PatientHeader::Load_PatientInfo()
 
     if (!registration) {
         QString id = txtId->text();
+        // The admission was read just now: no second read.
         if (ps.ValidateAdmission(id)) {
             AdmissionRecord& a = ps.Admission();
-            a.Refresh();
             const PatientRecord& p = a.Patient;
             txtPatient->setText(patientName(p));
             txtSex->setText(p.Sex);

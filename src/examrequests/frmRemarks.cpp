@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -228,6 +229,7 @@ void frmRemarks::Form_Load()
     gRemarkReason.clear();
     gSpecimenCode = QStringLiteral("0");
     gRemarkCancel = false;
+    m_readerRefused = false;
     resetSpecimenGrid();
     cboDialysis->setCurrentText(gDialysisStatus);
     cboTransplant->setCurrentText(gTransplantStatus);
@@ -390,6 +392,26 @@ void frmRemarks::cmdReqDoc_Click()
         MsgBox(QStringLiteral("Doctor code does not exist."), vbInformation, kNotification);
 }
 
+bool frmRemarks::txtRequestingDoctor_Validate()
+{
+    m_readerRefused = false;
+    if (txtRequestingDoctor3->text().trimmed() != QLatin1String("0")) {
+        txtRequestingDoctor3->setEnabled(false);
+        if (!lookUpDoctor()) {
+            MsgBox(QStringLiteral("Doctor code does not exist."), vbInformation, kNotification);
+            m_readerRefused = true;
+        }
+        return !m_readerRefused;
+    }
+    // A reader named "0" is typed in by hand: the code box must hold one.
+    txtRequestingDoctor2->setEnabled(true);
+    if (txtRequestingDoctor2->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Please enter name of requesting Doctor."), vbExclamation, kNotification);
+        m_readerRefused = true;
+    }
+    return !m_readerRefused;
+}
+
 void frmRemarks::close()
 {
     auto* dialog = static_cast<QDialog*>(window());
@@ -407,6 +429,8 @@ void frmRemarks::Cancel()
 
 void frmRemarks::cmdEnter_Click()
 {
+    if (m_readerRefused)
+        return;
     if (isClient("TAVO")
         && (txtRemarks->toPlainText().toUpper().contains(QLatin1String("TO INCLUDE"))
             || txtReason->toPlainText().toUpper().contains(QLatin1String("TO INCLUDE")))) {
@@ -494,13 +518,28 @@ bool frmRemarks::eventFilter(QObject* watched, QEvent* event)
         }
         if (watched == txtRequestingDoctor2.data() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             txtRequestingDoctor3->clear();
-            if (!lookUpDoctor())
-                MsgBox(QStringLiteral("Doctor code does not exist."), vbInformation, kNotification);
+            txtRequestingDoctor_Validate();
             return true;
         }
         if (watched == txtRequestingDoctor3.data() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             txtRequestingDoctor3->nextInFocusChain()->setFocus();
             return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && isLoaded()
+        && (watched == txtRequestingDoctor2.data() || watched == txtRequestingDoctor3.data())) {
+        // Only the user moving on validates: a message box or another
+        // window taking the focus does not, nor the name box losing it
+        // because the code box's validation has just closed it.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
+            && static_cast<QWidget*>(watched)->isEnabled() && !txtRequestingDoctor_Validate()) {
+            // Back to the box left, or to the code box when the name box is
+            // closed or names the reader by hand.
+            QLineEdit* back = static_cast<QLineEdit*>(watched);
+            if (!back->isEnabled() || txtRequestingDoctor3->text().trimmed() == QLatin1String("0"))
+                back = txtRequestingDoctor2;
+            QTimer::singleShot(0, back, [back] { back->setFocus(); });
         }
     }
     if (event->type() == QEvent::Show && watched == window())

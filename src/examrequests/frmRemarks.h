@@ -69,6 +69,8 @@ public:
     void chkToInclude_Click();
     void optStat_Click(int index);
     void cmdReqDoc_Click();
+    // Leaving either reader box: false keeps the focus in the code box.
+    bool txtRequestingDoctor_Validate();
     // Escape: gRemarkCancel, and the dialog closes.
     void Cancel();
 
@@ -93,6 +95,9 @@ private:
     bool lookUpDoctor();
     void close();
     bool m_settingStat = false;
+    // The last leaving of a reader box was refused: Enter, clicked while
+    // the box still had the focus, waits for a valid reader.
+    bool m_readerRefused = false;
 };
 
 // The shared choice of Routine or Stat, made on this dialog.

@@ -203,9 +203,10 @@ pgChartOrders::pgChartOrders(QWidget* parent)
 
 // --- catalogues -----------------------------------------------------------------------------
 
-void pgChartOrders::Form_Initialize()
+void pgChartOrders::Form_Initialize(bool withOtherPages)
 {
-    status->Load_ReportList();
+    if (withOtherPages)
+        status->Load_ReportList();
     gSpecimenCode = gTransplantID = gDialysisID = QStringLiteral("0");
     Layout_OrderCart(*mshflexOrders);
     mshflexProfileList->Clear();
@@ -243,10 +244,16 @@ void pgChartOrders::Form_Initialize()
         lstListOthers, QStringLiteral("STATION..OtherExams"),
         [](const RecordSet& rs) { return Other_CatalogueItem(field(rs, "ItemName"), field(rs, "RevenueID")); },
         [](const RecordSet&) { return true; });
+    m_loadingLists = false;
+    if (withOtherPages)
+        Fill_ExamDialogs();
+    status->mListZoomed = false;
+}
+
+void pgChartOrders::Fill_ExamDialogs()
+{
     for (frmExamList* dialog : ExamLists())
         dialog->Fill();
-    m_loadingLists = false;
-    status->mListZoomed = false;
 }
 
 void pgChartOrders::enableOrdering()
@@ -507,6 +514,9 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
                 open = Is_Client("ZUB");
             }
         }
+        // The dialogs' lists are filled once the chart's first page is up.
+        if (open)
+            chart().Load_OtherPages();
         if (open && !Open_ExamListDialog(code, text))
             Open_RequestEntry(caption, code);
         untick(item);

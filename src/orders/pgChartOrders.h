@@ -39,7 +39,11 @@ public:
     class QCalendarWidget* scheduleMonthView() const;
 
     // The steps of the chart's life cycle.
-    void Form_Initialize();     // catalogues, report list, empty cart
+    // Catalogues, report list, empty cart. `withOtherPages` false leaves the
+    // report list and the examination dialogs' lists to the chart, which
+    // loads them after its first page (Load_ReportList, Fill_ExamDialogs).
+    void Form_Initialize(bool withOtherPages = true);
+    void Fill_ExamDialogs();
     void Get_CanPenProc();      // request-status lists
     void Reload_PendingRequests();
     void Load_ORRooms();

@@ -15,13 +15,17 @@
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,7 +47,124 @@ clsRequest& requests()
     return gNurseRequest ? *gNurseRequest : fallback;
 }
 
+constexpr int kPictureSize = 16;
+
+// Cash: a green banknote.
+QImage cashPicture()
+{
+    QImage img(kPictureSize, kPictureSize, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 100, 0), 1));
+    p.setBrush(QColor(120, 200, 120));
+    p.drawRect(QRectF(1.5, 4.5, 13, 7));
+    p.setBrush(QColor(0, 100, 0));
+    p.drawEllipse(QPointF(8, 8), 1.8, 1.8);
+    return img;
+}
+
+// Medicine: a capsule, half red, half white.
+QImage medicinePicture()
+{
+    QImage img(kPictureSize, kPictureSize, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(8, 8);
+    p.rotate(-45);
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(-7, -3, 14, 6), 3, 3);
+    p.setClipPath(capsule);
+    p.fillRect(QRectF(-7, -3, 7, 6), QColor(210, 40, 40));
+    p.fillRect(QRectF(0, -3, 7, 6), QColor(250, 250, 250));
+    p.setClipping(false);
+    p.setPen(QPen(QColor(90, 0, 0), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(capsule);
+    return img;
+}
+
+QImage stylePicture(QStyle::StandardPixmap which)
+{
+    const QPixmap pm = QApplication::style()->standardIcon(which).pixmap(kPictureSize, kPictureSize);
+    QImage img(kPictureSize, kPictureSize, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.drawPixmap(QRect(0, 0, kPictureSize, kPictureSize), pm);
+    return img;
+}
+
+// Picture `over` drawn on picture `under`, the white of `over` left out.
+QImage overlayPicture(int under, int over)
+{
+    QImage img = pgRequestStatus::ReportPicture(under);
+    QPixmap top = QPixmap::fromImage(pgRequestStatus::ReportPicture(over));
+    top.setMask(top.createMaskFromColor(Qt::white));
+    QPainter p(&img);
+    p.drawPixmap(0, 0, top);
+    return img;
+}
+
 } // namespace
+
+QImage pgRequestStatus::ReportPicture(int index)
+{
+    // Drawn once: every opening of the chart shows them again.
+    static QImage drawn[11];
+    if (index < 1 || index > 10)
+        return QImage();
+    if (drawn[index].isNull())
+        drawn[index] = drawReportPicture(index);
+    return drawn[index];
+}
+
+QImage pgRequestStatus::drawReportPicture(int index)
+{
+    switch (index) {
+    case 1: // Census
+        return stylePicture(QStyle::SP_FileDialogDetailedView);
+    case 2: // Diet
+        return stylePicture(QStyle::SP_DriveCDIcon);
+    case 3: // Home
+        return stylePicture(QStyle::SP_DirHomeIcon);
+    case 4: // Run
+        return stylePicture(QStyle::SP_MediaPlay);
+    case 5: // Cash
+        return cashPicture();
+    case 6: // Document
+        return stylePicture(QStyle::SP_FileIcon);
+    case 7: // Medicine
+        return medicinePicture();
+    case 8: // Orders
+        return stylePicture(QStyle::SP_FileDialogContentsView);
+    case 9: // Supplies
+        return stylePicture(QStyle::SP_DirIcon);
+    case 10: // Notice
+        return stylePicture(QStyle::SP_MessageBoxInformation);
+    default:
+        return QImage();
+    }
+}
+
+QImage pgRequestStatus::ReportRowPicture(int row)
+{
+    static QImage overlays[2];
+    if ((row == 3 || row == 4) && !overlays[row - 3].isNull())
+        return overlays[row - 3];
+    switch (row) {
+    case 1:
+    case 2:
+    case 5:
+        return ReportPicture(row);
+    case 3: // running home: a discharge
+        return overlays[0] = overlayPicture(3, 4);
+    case 4: // cash on a document: a charge slip
+        return overlays[1] = overlayPicture(6, 5);
+    default:
+        return row >= 6 ? ReportPicture(row + 1) : QImage();
+    }
+}
 
 QString Grid_Text(const QVariant& value)
 {
@@ -249,56 +370,56 @@ void pgRequestStatus::Reload_PendingRequests()
 
 // --- revoking -------------------------------------------------------------------------------
 
+bool pgRequestStatus::revokeCurrentRequest()
+{
+    FlexGrid& g = *mshflexProcessed[Pending];
+    const int row = g.Row() < 1 ? 1 : g.Row();
+    const QString description = g.TextMatrix(row, 1);
+    const QString dept = g.TextMatrix(row, 3).trimmed();
+    const QString requestNum = g.TextMatrix(row, g.Cols() - 1).trimmed();
+    // The empty row of an empty list: nothing to revoke, the lists are refilled.
+    if (requestNum.isEmpty())
+        return true;
+    if (gSettings->DisableLBCancellation() && dept == QLatin1String("LB")) {
+        MsgBox(QStringLiteral("Sorry, cancellation of laboratory requests was disabled by your administrator.") + vbCrLf + vbCrLf
+                   + QStringLiteral("Please notify the laboratory department to do the cancellation instead."),
+               vbInformation, QStringLiteral("Notification"));
+        return false;
+    }
+    if (!Require_UserRight(UserRight::RevokeRequest, RightsRefusal::RevokeRequests))
+        return false;
+    if (Check_RequestStatus(requestNum)
+        || MsgBox(QStringLiteral("Are you sure you want to revoke ") + description + QStringLiteral("?"), vbYesNo | vbQuestion,
+                  QStringLiteral("Confirmation"))
+            != vbYes)
+        return true;
+    for (;;) {
+        auto& validation = form<frmTransaction_UserValidation>();
+        validation.PostOrCancel = 1;
+        validation.RequireRight(UserRight::RevokeRequest, RightsRefusal::RevokeRequests);
+        validation.Show(vbModal);
+        if (!gValidatedUserID.isEmpty()) {
+            QVariantList values{requestNum, gValidatedUserID, gValidationRemarks};
+            if (Get_ProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Revoke_Request")) == 4)
+                values << gStationID.toString();
+            Transaction t;
+            db().call(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), values);
+            t.commit();
+            return true;
+        }
+        if (MsgBox(QStringLiteral("Request was not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke ") + description
+                       + QStringLiteral("?"),
+                   vbYesNo | vbQuestion, QStringLiteral("Confirmation"))
+            != vbYes)
+            return true;
+    }
+}
+
 void pgRequestStatus::mshflexProcessed_DblClick(int Index)
 {
     try {
-        if (Index == Pending) {
-            FlexGrid& g = *mshflexProcessed[Pending];
-            const int row = g.Row() < 1 ? 1 : g.Row();
-            const QString description = g.TextMatrix(row, 1);
-            const QString dept = g.TextMatrix(row, 3).trimmed();
-            const QString requestNum = g.TextMatrix(row, g.Cols() - 1).trimmed();
-            if (requestNum.isEmpty())
-                return;
-            if (gSettings->DisableLBCancellation() && dept == QLatin1String("LB")) {
-                MsgBox(QStringLiteral("Sorry, cancellation of laboratory requests was disabled by your administrator.") + vbCrLf + vbCrLf
-                           + QStringLiteral("Please notify the laboratory department to do the cancellation instead."),
-                       vbInformation, QStringLiteral("Notification"));
-                return;
-            }
-            if (!Require_UserRight(UserRight::RevokeRequest, RightsRefusal::RevokeRequests))
-                return;
-            if (!Check_RequestStatus(requestNum)
-                && MsgBox(QStringLiteral("Are you sure you want to revoke ") + description + QStringLiteral("?"), vbYesNo | vbQuestion,
-                          QStringLiteral("Confirmation"))
-                       == vbYes) {
-                for (;;) {
-                    auto& validation = form<frmTransaction_UserValidation>();
-                    validation.PostOrCancel = 1;
-                    validation.RequireRight(UserRight::RevokeRequest, RightsRefusal::RevokeRequests);
-                    validation.Show(vbModal);
-                    if (!gValidatedUserID.isEmpty()) {
-                        QVariantList values{requestNum, gValidatedUserID, gValidationRemarks};
-                        if (Get_ProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Revoke_Request")) == 4)
-                            values << gStationID.toString();
-                        try {
-                            Transaction t;
-                            db().call(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), values);
-                            t.commit();
-                        } catch (const std::exception& e) {
-                            MsgBox(QStringLiteral("Error While Canceling Request  ") + QString::fromUtf8(e.what()), vbOKOnly, vbAppTitle);
-                            return;
-                        }
-                        break;
-                    }
-                    if (MsgBox(QStringLiteral("Request was not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke ")
-                                   + description + QStringLiteral("?"),
-                               vbYesNo | vbQuestion, QStringLiteral("Confirmation"))
-                        != vbYes)
-                        break;
-                }
-            }
-        }
+        if (Index == Pending && !revokeCurrentRequest())
+            return;
         Get_CanPenProc();
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error While Canceling Request  ") + QString::fromUtf8(e.what()), vbOKOnly, vbAppTitle);
@@ -348,6 +469,12 @@ void pgRequestStatus::Load_ReportList()
     const int widths[] = {0, 0, 350, 4800};
     for (int c = 0; c < 4; ++c)
         g.setColWidth(c, widths[c]);
+    for (int r = 1; r < g.Rows(); ++r) {
+        g.setRowHeightTwips(r, 280);
+        const QImage picture = ReportRowPicture(r);
+        if (!picture.isNull())
+            g.setCellPicture(r, 2, QIcon(QPixmap::fromImage(picture)));
+    }
     g.setRedraw(true);
 }
 

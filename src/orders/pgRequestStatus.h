@@ -4,6 +4,7 @@
 // assessments entered (MSHFlexList), the pending-request reports, and the
 // station reports list (mshflexReports). A pending request is revoked by
 // double-clicking it.
+#include <QImage>
 #include <QWidget>
 
 class FlexGrid;
@@ -37,8 +38,15 @@ public:
     void Get_CanPenProc();
     // The pending list alone.
     void Reload_PendingRequests();
-    // The station reports the chart offers.
+    // The station reports the chart offers, each row with its picture.
     void Load_ReportList();
+    // The report list's pictures, 16 by 16: 1 "Census", 2 "Diet", 3 "Home",
+    // 4 "Run", 5 "Cash", 6 "Document", 7 "Medicine", 8 "Orders",
+    // 9 "Supplies", 10 "Notice"; null for any other number.
+    static QImage ReportPicture(int index);
+    // The picture of row `row` of the list (rows from 1): null past the last
+    // picture.
+    static QImage ReportRowPicture(int row);
 
     // Revokes the pending request of the current row (member 1), then refills.
     void mshflexProcessed_DblClick(int Index);
@@ -52,6 +60,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QImage drawReportPicture(int index);
+    // The revocation of the pending list's current row; false when it was
+    // refused before any question and the lists stay as they are.
+    bool revokeCurrentRequest();
     void prepare(int index);
     void fillPending();
     void fillWritten(int index, RecordSet& rs);

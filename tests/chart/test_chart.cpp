@@ -4,6 +4,7 @@
 // loads, and leaving the chart.
 #include "chart/frmFinal.h"
 #include "chart/modPatientHeader.h"
+#include "chart/pgNursesNotes.h"
 #include "chart/pgVitalSigns.h"
 #include "platform/db/connection.h"
 #include "components/clsCodeSearch.h"
@@ -12,6 +13,10 @@
 #include "chart/chart_fixture.h"
 #include "mainwindow/test_patientlist_fixture.h"
 #include "orders/pgChartOrders.h"
+#include "orders/pgRequestStatus.h"
+#include "orders/pgScheduleRequest.h"
+#include "examrequests/frmExamLists.h"
+#include "platform/scheduler/schedule.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "results/pgChartResults.h"
@@ -24,6 +29,8 @@
 #include "platform/db/clock.h"
 
 #include <QLayout>
+#include <QPointer>
+#include <QScrollArea>
 #include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
@@ -161,6 +168,112 @@ private slots:
         settle();
         QCOMPARE(chart.txtPatient->text(), QStringLiteral("SANTOS, ANA CRUZ"));
         QVERIFY(chart.tabSSTab1->isEnabled());
+    }
+
+    void otherPagesLoadWhenShownOrPainted_data()
+    {
+        QTest::addColumn<int>("tab"); // -1: none, the chart paints and waits
+        QTest::addColumn<bool>("statusPage");
+        QTest::addColumn<bool>("schedulePage");
+        QTest::addColumn<bool>("examDialogs");
+        QTest::newRow("request-status tab shown") << 1 << true << false << false;
+        QTest::newRow("schedule tab shown") << 7 << false << true << false;
+        QTest::newRow("after the first paint") << -1 << true << true << true;
+    }
+
+    // The first page and the header load first; the request-status and
+    // schedule pages and the examination dialogs' lists follow when their
+    // tab is shown, or all of them once the chart has painted.
+    void otherPagesLoadWhenShownOrPainted()
+    {
+        QFETCH(int, tab);
+        QFETCH(bool, statusPage);
+        QFETCH(bool, schedulePage);
+        QFETCH(bool, examDialogs);
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabExamID, Description, LabSectionID, Status, Common) "
+                                    "VALUES ('101', 'CBC', 'H', 'A', 'Y')"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoPTExam (PTExamID, Description, Status) VALUES ('PT01', 'GAIT TRAINING', 'A')"));
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurse_ReportList (ReportType, ReportName, RecordStatus) VALUES ('1', 'CENSUS', 1)"));
+        db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, Status) VALUES (1, 'OR 1', 1, 'Y')"));
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, "
+                                    "Description, Quantity, StationID, UserID, RequestDate) "
+                                    "VALUES ('R1', 'H1', 'A1', 'US', '201', 'KUB', 1, 'OR', 'NURSE01', GETDATE())"));
+        listWithRow(0, QStringLiteral("A1")).lblProcedures_Click(0);
+        frmFinal& chart = form<frmFinal>();
+        // The patient's load as its timer runs it, before the chart paints.
+        chart.Timer1->stop();
+        chart.Timer1_Timer();
+        QCOMPARE(chart.txtPatient->text(), QStringLiteral("SANTOS, ANA CRUZ"));
+        QCOMPARE(chart.LaboratoryList()->count(), 1);
+        QVERIFY(chart.LaboratoryList()->isEnabled());
+        QVERIFY(chart.OtherPagesDue());
+
+        if (tab >= 0)
+            chart.tabSSTab1->setCurrentIndex(tab);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(!chart.OtherPagesDue(), 2000);
+        pgRequestStatus& status = *chart.Orders->status;
+        const bool statusShown = status.mshflexProcessed[pgRequestStatus::Pending]->TextMatrix(1, 1) == QLatin1String("KUB")
+            && status.mshflexReports->TextMatrix(1, 3) == QLatin1String("CENSUS");
+        QCOMPARE(statusShown, statusPage);
+        QCOMPARE(chart.Orders->schedule->Schedule1->rooms().contains(QStringLiteral("OR 1")), schedulePage);
+        frmPTFile& pt = form<frmPTFile>();
+        QCOMPARE(pt.isLoaded() && pt.List->count() == 1, examDialogs);
+
+        // Whatever is still due loads at once when asked for.
+        chart.Load_OtherPages();
+        QVERIFY(!chart.OtherPagesDue());
+        QCOMPARE(status.mshflexProcessed[pgRequestStatus::Pending]->TextMatrix(1, 1), QStringLiteral("KUB"));
+        QVERIFY(chart.Orders->schedule->Schedule1->rooms().contains(QStringLiteral("OR 1")));
+        QCOMPARE(pt.List->count(), 1);
+    }
+
+    // A page built for one patient is not the next one's, also when the
+    // next one opens on that page before the first chart's window is gone.
+    void nextPatientGetsPagesOfItsOwn()
+    {
+        listWithRow(0, QStringLiteral("A1")).lblProcedures_Click(1);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        QPointer<QWidget> first = chart.Results.data();
+        QVERIFY(first);
+        listWithRow(0, QStringLiteral("A2")).lblProcedures_Click(1);
+        QCOMPARE(chart.txtId->text(), QStringLiteral("A2"));
+        QCOMPARE(chart.tabSSTab1->currentIndex(), 2);
+        QVERIFY(chart.Results.data() != first.data());
+        auto* area = qobject_cast<QScrollArea*>(chart.tabSSTab1->widget(2));
+        QVERIFY(area);
+        QCOMPARE(area->widget(), static_cast<QWidget*>(chart.Results.data()));
+        settle();
+    }
+
+    void erPatientsAreOnlyViewed_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<QString>("idNum");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("in-patient") << 0 << "A1" << true;
+        QTest::newRow("ER patient") << 2 << "V3B" << false;
+    }
+
+    // Opened from the ER list the chart saves no vital signs and no notes,
+    // also on pages built after it opened.
+    void erPatientsAreOnlyViewed()
+    {
+        QFETCH(int, list);
+        QFETCH(QString, idNum);
+        QFETCH(bool, saves);
+        visit({"V3B", "H1", at(2024, 3, 6, 10), {}, {}, "", "ER-7", {}, {}, "PAY", "D1", "D2"});
+        listWithRow(list, idNum).lblProcedures_Click(0);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        for (int tab : {3, 4}) {
+            chart.tabSSTab1->setCurrentIndex(tab);
+            QWidget* page = tab == 3 ? static_cast<QWidget*>(chart.VitalSigns.data()) : static_cast<QWidget*>(chart.NursesNotes.data());
+            auto* save = page->findChild<QPushButton*>(tab == 3 ? QStringLiteral("cmdSaveVitalSign") : QStringLiteral("cmdSaveNotes_0"));
+            QVERIFY(save);
+            QCOMPARE(save->isEnabled(), saves);
+        }
     }
 
     void resultsRefusedWithoutTheRight()

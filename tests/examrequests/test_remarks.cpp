@@ -63,6 +63,7 @@ private slots:
     {
         gHospitalCode.clear();
         gRequireRadioReason = false;
+        gRemarkDept.clear();
         m_session.tearDown();
     }
 
@@ -262,6 +263,72 @@ private slots:
             QCOMPARE(vb::CDate(gRemarkSchedule), gServerDate.addSecs(secondsFromNow));
         else
             QVERIFY(gRemarkSchedule.isEmpty());
+    }
+
+    void readerIsValidatedOnLeaving_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("filledName");
+        QTest::newRow("known code") << "" << "rd7" << "" << "Santos, Ana";
+        QTest::newRow("unknown code") << "" << "ZZ" << "Doctor code does not exist." << "";
+        QTest::newRow("named by hand without a code") << "0" << "" << "Please enter name of requesting Doctor." << "0";
+        QTest::newRow("named by hand with a code") << "0" << "X9" << "" << "0";
+    }
+
+    // Leaving the reader's boxes checks the reader: a refusal keeps the focus
+    // in the code box, and Enter, clicked from there, does not close the
+    // dialog; an accepted reader goes with the examination.
+    void readerIsValidatedOnLeaving()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QFETCH(QString, filledName);
+        gHospitalCode = QStringLiteral("KXV");
+        gRemarkDept = QStringLiteral("HS");
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('RD7', 'Santos', 'Ana')"));
+        MessageScript ms;
+        bool focusKept = false, openAfterEnter = false, nameOpen = true;
+        QString shownName;
+        showRemarks(ms, QStringLiteral("HS"), QString(), [&](frmRemarks& r) {
+            QApplication::setActiveWindow(r.window());
+            QVERIFY(QTest::qWaitForWindowActive(r.window()));
+            QLineEdit* left = name.isEmpty() ? r.txtRequestingDoctor2.data() : r.txtRequestingDoctor3.data();
+            r.txtRequestingDoctor2->setFocus();
+            QTest::keyClicks(r.txtRequestingDoctor2, code);
+            if (!name.isEmpty()) {
+                r.txtRequestingDoctor3->setFocus();
+                QTest::keyClicks(r.txtRequestingDoctor3, name);
+            }
+            QTest::keyClick(left, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            focusKept = r.txtRequestingDoctor2->hasFocus();
+            shownName = r.txtRequestingDoctor3->text();
+            nameOpen = r.txtRequestingDoctor3->isEnabled();
+            enter(r);
+            QCoreApplication::processEvents();
+            openAfterEnter = r.isLoaded();
+            if (openAfterEnter)
+                QTest::keyClick(r.txtRemarks, Qt::Key_Escape);
+        }, [&] {
+            if (!message.isEmpty()) {
+                const int icon = message.startsWith(QLatin1String("Doctor")) ? vbInformation : vbExclamation;
+                // Once on leaving, once more when the click on Enter leaves the box again.
+                ms.expect(message, QStringLiteral("Notification"), vbOKOnly + icon, vbOK);
+                ms.expect(message, QStringLiteral("Notification"), vbOKOnly + icon, vbOK);
+            }
+        });
+        ms.verifyDone();
+        const bool refused = !message.isEmpty();
+        QCOMPARE(focusKept, refused);
+        QCOMPARE(openAfterEnter, refused);
+        QCOMPARE(shownName, filledName);
+        QCOMPARE(nameOpen, name == QLatin1String("0"));
+        QCOMPARE(gRemarkCancel, refused);
+        if (!refused)
+            QCOMPARE(gRemarkReqDoctor, code.toUpper());
     }
 
     // Escape writes nothing but the cancel; an apostrophe never gets in.

@@ -66,6 +66,8 @@ inline frmFinal& openChart(const QString& idNum = QStringLiteral("A1"))
     chart.txtPno->setText(QStringLiteral("H1"));
     chart.txtId->setText(idNum);
     chart.Timer1_Timer();
+    // The rest of the chart, as it loads once the first page has painted.
+    chart.Load_OtherPages();
     return chart;
 }
 

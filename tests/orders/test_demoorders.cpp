@@ -55,6 +55,7 @@ private slots:
         chart.txtPno->setText(gHospNum);
         chart.txtId->setText(m_idNum);
         chart.Timer1_Timer();
+        chart.Load_OtherPages(); // as after the first paint
         quiet.verifyDone();
         pgChartOrders& orders = *chart.Orders;
         QVERIFY(orders.lstListLaboratory->count() > 5);

@@ -139,14 +139,32 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE ISNULL(RecordStatus, '') = ''")), 1);
     }
 
-    // A double-click on the vital-signs list only refills the request lists.
-    void vitalSignsDoubleClickRefills()
+    void doubleClickWithoutRequestRefills_data()
     {
+        QTest::addColumn<QString>("clicked");
+        QTest::newRow("vital-signs list") << "vital signs";
+        QTest::newRow("processed list") << "processed";
+        QTest::newRow("results list") << "results";
+        QTest::newRow("pending row without a request number") << "pending";
+    }
+
+    // A double-click that revokes nothing (another list, or the empty row of
+    // the pending list) still refills the request lists, asking nothing.
+    void doubleClickWithoutRequestRefills()
+    {
+        QFETCH(QString, clicked);
         open();
         QVERIFY(list(pgRequestStatus::Pending).TextMatrix(1, 1).isEmpty());
         request(QStringLiteral("R7"), QStringLiteral("XR"), QStringLiteral("CHEST"), QString());
         MessageScript ms;
-        emit m_session.chart->VitalSigns->mshflexProcessed3->DblClick();
+        if (clicked == QLatin1String("vital signs"))
+            emit m_session.chart->VitalSigns->mshflexProcessed3->DblClick();
+        else if (clicked == QLatin1String("processed"))
+            emit list(pgRequestStatus::Processed).DblClick();
+        else if (clicked == QLatin1String("results"))
+            emit list(pgRequestStatus::Results).DblClick();
+        else
+            doubleClickPending(1);
         ms.verifyDone();
         QCOMPARE(list(pgRequestStatus::Pending).TextMatrix(1, 1), QStringLiteral("CHEST EXAM"));
     }

@@ -10,6 +10,8 @@
 #include "shared/modReports.h"
 #include "support/testdb.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QPushButton>
 #include <QtTest>
 
@@ -109,6 +111,56 @@ private slots:
         run(type);
         ms.verifyDone();
         QVERIFY(!gReport);
+    }
+
+    // Each row carries its picture up to the last one; the third and fourth
+    // rows show one picture laid over another, the white of the upper one
+    // left out.
+    void rowsShowTheirPictures()
+    {
+        open();
+        FlexGrid& g = *m_chart->Orders->status->mshflexReports;
+        QCOMPARE(g.Rows(), 14);
+        QList<QImage> shown;
+        for (int r = 1; r < g.Rows(); ++r) {
+            const QImage img = picture(g, r);
+            QCOMPARE(!img.isNull(), r <= 9);
+            if (img.isNull())
+                continue;
+            QCOMPARE(img.size(), QSize(16, 16));
+            QVERIFY2(!shown.contains(img), qPrintable(QStringLiteral("row %1 repeats a picture").arg(r)));
+            shown << img;
+        }
+        struct Overlay { int row, under, over; };
+        for (const Overlay o : {Overlay{3, 3, 4}, Overlay{4, 6, 5}}) {
+            const QImage img = picture(g, o.row);
+            const QImage under = argb(pgRequestStatus::ReportPicture(o.under));
+            const QImage over = argb(pgRequestStatus::ReportPicture(o.over));
+            int fromUnder = 0, fromOver = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    const QRgb top = over.pixel(x, y);
+                    if (qAlpha(top) == 0 || (top | 0xff000000u) == 0xffffffffu) {
+                        QCOMPARE(img.pixel(x, y), under.pixel(x, y));
+                        ++fromUnder;
+                    } else if (qAlpha(top) == 255) {
+                        QCOMPARE(img.pixel(x, y), top);
+                        ++fromOver;
+                    }
+                }
+            QVERIFY(fromUnder > 0 && fromOver > 0);
+            QVERIFY(img != under);
+        }
+    }
+
+private:
+    static QImage argb(const QImage& img) { return img.convertToFormat(QImage::Format_ARGB32); }
+    static QImage picture(FlexGrid& g, int row)
+    {
+        const QVariant icon = g.model()->data(g.model()->index(row - g.FixedRows(), 2), Qt::DecorationRole);
+        if (!icon.isValid())
+            return QImage();
+        return argb(icon.value<QIcon>().pixmap(16, 16).toImage());
     }
 };
 
