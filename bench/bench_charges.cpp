@@ -113,8 +113,7 @@ int main(int argc, char** argv)
 
     // The same patient, brought up to 2,000 posted lines.
     {
-        const int posted = db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '240001'")).toInt() +
-                           db().scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = '240001'")).toInt();
+        const int posted = db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '240001'")).toInt() + db().scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = '240001'")).toInt();
         Transaction t;
         for (int i = 0; i < 2000 - posted; ++i)
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Description, Quantity, Amount, "
@@ -124,10 +123,10 @@ int main(int argc, char** argv)
         t.commit();
     }
     int rows = 0;
-    const double list = medianMs(7, [] {}, [&] {
+    const double list = medianMs(
+        7, [] {}, [&] {
         f.Load_PostedCharges();
-        rows = f.MSHFlexList->Rows() - 1;
-    });
+        rows = f.MSHFlexList->Rows() - 1; });
     std::printf("posted list of a patient with %d lines: %.1f ms (%s)\n", rows, list, list < 150 ? "ok, < 150" : "TOO SLOW");
     setUiSeam(nullptr);
     return save < 300 && list < 150 && posted ? 0 : 1;

@@ -48,7 +48,8 @@ void hospital()
         const QVariantList values{QString::number(1000 + i), QStringLiteral("EXAMINATION NUMBER %1").arg(i)};
         if (i % 3 == 0)
             db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabExamID, Description, LabSectionID, Status, Common) "
-                                        "VALUES (?, ?, 'CH', 'A', 'Y')"), values);
+                                        "VALUES (?, ?, 'CH', 'A', 'Y')"),
+                         values);
         else
             db().execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?, 'A', 'Y')")
                              .arg(i % 3 == 1 ? QStringLiteral("BUILD_FILE..tbCoXrayExam (XrayExamID, Description, Status, Common)")

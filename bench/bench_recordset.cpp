@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kRows = 10000;
 constexpr int kRuns = 5;
-const QStringList kColumns{QStringLiteral("ID"),     QStringLiteral("Code"),    QStringLiteral("Name"),
-                           QStringLiteral("Qty"),    QStringLiteral("Amount"),  QStringLiteral("Created"),
+const QStringList kColumns{QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Name"),
+                           QStringLiteral("Qty"), QStringLiteral("Amount"), QStringLiteral("Created"),
                            QStringLiteral("Remarks")};
 
 void fill(Connection& c)

@@ -1005,8 +1005,7 @@ bool AssessmentWindow::Revalidate(const QString& question, int icon, const QStri
         if (withReason)
             v.PostOrCancel = 1;
         else if (m_kind != AssessmentKind::Clinical)
-            v.RequireRight(UserRight::AssessmentEntry, m_kind == AssessmentKind::Cash ? RightsRefusal::AssessmentEntryChart
-                                                                                       : RightsRefusal::AssessmentEntryMenu);
+            v.RequireRight(UserRight::AssessmentEntry, m_kind == AssessmentKind::Cash ? RightsRefusal::AssessmentEntryChart : RightsRefusal::AssessmentEntryMenu);
         v.Show(vbModal);
         if (!gValidatedUserID.trimmed().isEmpty())
             return true;

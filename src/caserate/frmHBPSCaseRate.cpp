@@ -193,8 +193,7 @@ void frmHBPSCaseRate::buildControls(QWidget* w)
 
     mnuPop = new QMenu(dlg);
     mnuPop->setObjectName(QStringLiteral("mnuPop"));
-    const char* items[][2] = {{"mnuCase1", "PHIC First Case Rate"}, {"mnuCase2", "PHIC Second Case Rate"}, {"mnuUntag", "Untag"},
-                              {"mnuEdit", "Edit ICD Description"}, {"mnuEditRVS", "Edit RVS Description"}};
+    const char* items[][2] = {{"mnuCase1", "PHIC First Case Rate"}, {"mnuCase2", "PHIC Second Case Rate"}, {"mnuUntag", "Untag"}, {"mnuEdit", "Edit ICD Description"}, {"mnuEditRVS", "Edit RVS Description"}};
     for (int i = 0; i < 5; ++i) {
         QAction* a = mnuPop->addAction(QString::fromLatin1(items[i][1]));
         a->setObjectName(QString::fromLatin1(items[i][0]));
@@ -845,16 +844,12 @@ void frmHBPSCaseRate::Allow_ShortStay()
     db().execute(QStringLiteral("INSERT INTO STATION..TBSTATIONLOGS (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
                                 "VALUES (?, GETDATE(), ?, ?, HOST_NAME(), ?)"),
                  {m_idNum,
-                  QStringLiteral("ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: ") +
-                      (granted ? QStringLiteral("ALLOWED") : QStringLiteral("DENIED")),
+                  QStringLiteral("ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: ") + (granted ? QStringLiteral("ALLOWED") : QStringLiteral("DENIED")),
                   gValidatedUserID, gStationID.toString()});
     if (!granted)
         return;
     const int answer = MsgBox(
-        QStringLiteral("Using this feature will allow you to discharge PhilHealth or non-PhilHealth patients. ") + vbCrLf +
-            QStringLiteral("PhilHealth requires that patients be confined for at least 24 hours in order to avail PhilHealth benefits.") + vbCrLf +
-            vbCrLf + QStringLiteral("Please verify first from the patient if he/she has PhilHealth benefits before discharging.") + vbCrLf + vbCrLf +
-            QStringLiteral("To proceed, click Yes. You will have to provide again your login information for verification."),
+        QStringLiteral("Using this feature will allow you to discharge PhilHealth or non-PhilHealth patients. ") + vbCrLf + QStringLiteral("PhilHealth requires that patients be confined for at least 24 hours in order to avail PhilHealth benefits.") + vbCrLf + vbCrLf + QStringLiteral("Please verify first from the patient if he/she has PhilHealth benefits before discharging.") + vbCrLf + vbCrLf + QStringLiteral("To proceed, click Yes. You will have to provide again your login information for verification."),
         vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Important Message"));
     if (answer != vbYes)
         return;
@@ -1179,8 +1174,7 @@ QStringList frmHBPSCaseRate::Popup_Items(int row) const
     QStringList items;
     if (!mshflxICD->isDataRow(row))
         return items;
-    const bool described = !mshflxICD->TextMatrix(row, icdDescription).isEmpty() ||
-                           (isTavo() && !mshflxICD->TextMatrix(row, icdRUV).isEmpty());
+    const bool described = !mshflxICD->TextMatrix(row, icdDescription).isEmpty() || (isTavo() && !mshflxICD->TextMatrix(row, icdRUV).isEmpty());
     if (!described)
         return items;
     const QString caseRate = mshflxICD->TextMatrix(row, icdCaseRate);
@@ -1261,8 +1255,7 @@ void frmHBPSCaseRate::Act_OnPopup(int v)
                 const QColor tag = rowTag(i);
                 if (i == v) {
                     if (!allowed) {
-                        Show_CustomMessage(QStringLiteral("Case rate ") + mshflxICD->TextMatrix(v, icdCaseRate).toUpper() +
-                                           QStringLiteral(" is not allowed for PHIC Second Case Rate."));
+                        Show_CustomMessage(QStringLiteral("Case rate ") + mshflxICD->TextMatrix(v, icdCaseRate).toUpper() + QStringLiteral(" is not allowed for PHIC Second Case Rate."));
                         break;
                     }
                     if (tag != kSecondCaseRate) {
@@ -1832,8 +1825,7 @@ bool frmHBPSCaseRate::feeCommit(int kind, int row, int col, QString& text)
             }
             text = code;
             grid->setTextMatrix(row, pfName,
-                                doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed() + QLatin1Char(' ') +
-                                    doctor->MiddleName().trimmed());
+                                doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed() + QLatin1Char(' ') + doctor->MiddleName().trimmed());
             ok = true;
             return;
         }
@@ -1844,8 +1836,7 @@ bool frmHBPSCaseRate::feeCommit(int kind, int row, int col, QString& text)
                 const long minimum = kind == kindCaseRate1 ? m_case1PF : m_case2PF;
                 if (long(ComputeTotalPF(grid)) < minimum) {
                     grid->setTextMatrix(row, pfAmount, QString());
-                    MsgBox(QStringLiteral("The total amount for 'Case Rate %1 Doctor' must not be less than ").arg(kind == kindCaseRate1 ? 1 : 2) +
-                               vb::Format(double(minimum), QStringLiteral("#,###")) + QStringLiteral("."),
+                    MsgBox(QStringLiteral("The total amount for 'Case Rate %1 Doctor' must not be less than ").arg(kind == kindCaseRate1 ? 1 : 2) + vb::Format(double(minimum), QStringLiteral("#,###")) + QStringLiteral("."),
                            vbInformation, kNotification);
                     return;
                 }
@@ -1974,7 +1965,8 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
     if (!gHBPSFeeGrids)
         return;
     if (MsgBox(QStringLiteral("Previous changes on list of professional fees will be deleted."), vbYesNo + vbQuestion,
-               QStringLiteral("Confirmation")) != vbYes)
+               QStringLiteral("Confirmation"))
+        != vbYes)
         return;
     try {
         {
@@ -2127,8 +2119,7 @@ void frmHBPSCaseRate::Command1_Click(int Index)
 bool frmHBPSCaseRate::revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion)
 {
     for (;;) {
-        if (askAgainFirst &&
-            MsgBox(firstQuestion, vbYesNo + vbQuestion + vbDefaultButton2, kNotification) != vbYes)
+        if (askAgainFirst && MsgBox(firstQuestion, vbYesNo + vbQuestion + vbDefaultButton2, kNotification) != vbYes)
             return false;
         form<frmTransaction_UserValidation>().RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
         form<frmTransaction_UserValidation>().Show(vbModal);
@@ -2145,8 +2136,7 @@ void frmHBPSCaseRate::runSave()
     Guarded([&] {
         if (!blnDoctorReopen && !cmdSend->isEnabled()) {
             if (Check_MedActual(m_idNum)) {
-                MsgBox(QStringLiteral("Sorry, transaction will not proceed. PhilHealth benefits of ") + m_pName.toUpper() +
-                           QStringLiteral(" was already computed. Please contact the Billing department."),
+                MsgBox(QStringLiteral("Sorry, transaction will not proceed. PhilHealth benefits of ") + m_pName.toUpper() + QStringLiteral(" was already computed. Please contact the Billing department."),
                        vbCritical, QStringLiteral("Warning"));
                 return;
             }
@@ -2186,8 +2176,7 @@ void frmHBPSCaseRate::runSave()
         if (blnDoctorAccess)
             MsgBox(QStringLiteral("ICD/RVS succesfully updated."), vbInformation, kNotification);
         else if (cmdSend->isEnabled())
-            Show_CustomMessage(QStringLiteral("Discharge order information successfully updated. ") + vbCrLf + vbCrLf +
-                               QStringLiteral("Please click 'Send Final Discharge Order to Billing' when ready."));
+            Show_CustomMessage(QStringLiteral("Discharge order information successfully updated. ") + vbCrLf + vbCrLf + QStringLiteral("Please click 'Send Final Discharge Order to Billing' when ready."));
     });
     if (written)
         Unload();
@@ -2199,8 +2188,7 @@ void frmHBPSCaseRate::runSend()
     Guarded([&] {
         Check_RequireDcrInstructions();
         if (Chart_HasPendingRequests()) {
-            MsgBox(QStringLiteral("You can't send discharge order at this time. There are still pending requests.") + vbCrLf +
-                       QStringLiteral("Please cancel pending requests first or notify concerned cost centers to process requests for this patient."),
+            MsgBox(QStringLiteral("You can't send discharge order at this time. There are still pending requests.") + vbCrLf + QStringLiteral("Please cancel pending requests first or notify concerned cost centers to process requests for this patient."),
                    vbInformation, kNotification);
             return;
         }
@@ -2263,13 +2251,11 @@ void frmHBPSCaseRate::runSend()
                 }
                 const QString doctors = gHBPSMultiCaseRateDoctors ? QStringLiteral("Doctors") : QStringLiteral("Doctor");
                 if (first < m_case1PF) {
-                    Show_CustomMessage(QStringLiteral("The total amount for 'Case Rate 1 %1' must not be less than ").arg(doctors) +
-                                       vb::Format(double(m_case1PF), QStringLiteral("#,###")) + QStringLiteral("."));
+                    Show_CustomMessage(QStringLiteral("The total amount for 'Case Rate 1 %1' must not be less than ").arg(doctors) + vb::Format(double(m_case1PF), QStringLiteral("#,###")) + QStringLiteral("."));
                     return;
                 }
                 if (second < m_case2PF) {
-                    Show_CustomMessage(QStringLiteral("The total amount for 'Case Rate 2 %1' must not be less than ").arg(doctors) +
-                                       vb::Format(double(m_case2PF), QStringLiteral("#,###")) + QStringLiteral("."));
+                    Show_CustomMessage(QStringLiteral("The total amount for 'Case Rate 2 %1' must not be less than ").arg(doctors) + vb::Format(double(m_case2PF), QStringLiteral("#,###")) + QStringLiteral("."));
                     return;
                 }
             } else if (gHBPSFeeGrids) {
@@ -2313,10 +2299,11 @@ void frmHBPSCaseRate::runSend()
 void frmHBPSCaseRate::cmdRevoke_Click()
 {
     const QString lead = isTavo()
-                             ? QStringLiteral("Revoking discharge order will unclear departments so they will be able to perform transactions on patient's account.")
-                             : QStringLiteral("Revoking discharge order will also delete entered final diagnosis and professional fees. ");
+        ? QStringLiteral("Revoking discharge order will unclear departments so they will be able to perform transactions on patient's account.")
+        : QStringLiteral("Revoking discharge order will also delete entered final diagnosis and professional fees. ");
     if (MsgBox(lead + vbCrLf + vbCrLf + QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYesNo + vbQuestion,
-               kNotification) != vbYes)
+               kNotification)
+        != vbYes)
         return;
     for (;;) {
         frmTransaction_UserValidation& validation = form<frmTransaction_UserValidation>();
@@ -2324,9 +2311,9 @@ void frmHBPSCaseRate::cmdRevoke_Click()
         validation.Show(vbModal);
         if (!gValidatedUserID.trimmed().isEmpty())
             break;
-        if (MsgBox(QStringLiteral("You have entered invalid user information. ") + vbCrLf +
-                       QStringLiteral("Are you sure you want to revoke the discharge order?"),
-                   vbYesNo + vbInformation, kNotification) != vbYes)
+        if (MsgBox(QStringLiteral("You have entered invalid user information. ") + vbCrLf + QStringLiteral("Are you sure you want to revoke the discharge order?"),
+                   vbYesNo + vbInformation, kNotification)
+            != vbYes)
             return;
     }
     // The deletes and the revocation stand or fall together: a revocation
@@ -2430,7 +2417,8 @@ void frmHBPSCaseRate::writeDiagnoses(QString& diagnosisText)
         if (icd.isEmpty() && rvs.isEmpty())
             continue;
         const QColor tag = rowTag(row);
-        const QString caseType = tag == kFirstCaseRate ? QStringLiteral("1") : tag == kSecondCaseRate ? QStringLiteral("2") : QString(QLatin1String(""));
+        const QString caseType = tag == kFirstCaseRate ? QStringLiteral("1") : tag == kSecondCaseRate ? QStringLiteral("2")
+                                                                                                      : QString(QLatin1String(""));
         QString icdDescription;
         QString rvsDescription;
         if (isTavo()) {

@@ -38,16 +38,32 @@ class frmHBPSCaseRate : public Form {
     Q_OBJECT
 public:
     // Columns of the final-diagnosis grid.
-    enum IcdCol { icdICDDescription = 0, icdCode, icdRVS, icdDescription, icdRUV, icdCaseRate, icdHospFee, icdProfFee, icdOperationDate };
+    enum IcdCol { icdICDDescription = 0,
+                  icdCode,
+                  icdRVS,
+                  icdDescription,
+                  icdRUV,
+                  icdCaseRate,
+                  icdHospFee,
+                  icdProfFee,
+                  icdOperationDate };
     // Columns of the fee grids (icdRole only in mshflxPF).
-    enum PfCol { pfDoctorID = 0, pfName, pfAmount, pfRole };
+    enum PfCol { pfDoctorID = 0,
+                 pfName,
+                 pfAmount,
+                 pfRole };
     // Grid kinds, as the duplicate test names them.
-    enum GridKind { kindOthers = 1, kindCaseRate1 = 2, kindCaseRate2 = 3 };
+    enum GridKind { kindOthers = 1,
+                    kindCaseRate1 = 2,
+                    kindCaseRate2 = 3 };
     // Columns of the billing checklist.
-    enum CheckCol { chkMark = 1, chkDescription = 2, chkItem = 3, chkState = 4 };
+    enum CheckCol { chkMark = 1,
+                    chkDescription = 2,
+                    chkItem = 3,
+                    chkState = 4 };
 
     // Row tags: the background of the whole diagnosis row.
-    static const QColor kFirstCaseRate;  // light green
+    static const QColor kFirstCaseRate; // light green
     static const QColor kSecondCaseRate; // light cyan
 
     // Set by the opener before the window is shown; stored trimmed.
@@ -106,9 +122,9 @@ public:
     Ctl<QPlainTextEdit> txtRemarks{this};
     Ctl<FlexGrid> mshFlexCheckList{this};
 
-    Ctl<QPushButton> cmdSave{this};   // Command1(0) "&Save"
-    Ctl<QPushButton> cmdSend{this};   // Command1(1) "Send Final Discharge Order to Billing"
-    Ctl<QPushButton> cmdClose{this};  // Command1(2) "Close"
+    Ctl<QPushButton> cmdSave{this}; // Command1(0) "&Save"
+    Ctl<QPushButton> cmdSend{this}; // Command1(1) "Send Final Discharge Order to Billing"
+    Ctl<QPushButton> cmdClose{this}; // Command1(2) "Close"
     Ctl<QPushButton> cmdRevoke{this};
     Ctl<QLabel> lblServerDateTime{this};
     Ctl<QStatusBar> StatusBar1{this};

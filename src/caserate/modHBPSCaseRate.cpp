@@ -74,7 +74,8 @@ QString plainNumber(double value)
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
-enum class Fee { Hospital, Professional };
+enum class Fee { Hospital,
+                 Professional };
 
 QString packageFee(const QString& packageID, int caseType, Fee fee)
 {

@@ -9,16 +9,16 @@
 // --- switches -----------------------------------------------------------
 // Which panels and checks of the case-rate order are in use. Off (or "")
 // until Load_HBPSSwitches copies them from the hospital's settings at start.
-extern bool gHBPSDiagnosisGrid;        // the final-diagnosis grid instead of the free-text box
-extern bool gHBPSFeeGrids;             // the professional-fee grids and the procedure grid
+extern bool gHBPSDiagnosisGrid; // the final-diagnosis grid instead of the free-text box
+extern bool gHBPSFeeGrids; // the professional-fee grids and the procedure grid
 extern bool gHBPSMultiCaseRateDoctors; // several doctors per case rate
-extern bool gHBPSRequireDiagnosis;     // a final diagnosis before sending
+extern bool gHBPSRequireDiagnosis; // a final diagnosis before sending
 extern bool gHBPSRequireFirstCaseRate; // a row tagged first case rate before sending
-extern bool gHBPSRequireFees;          // professional fees before sending
-extern QString gHBPSICDRule;           // "2": DontRequireICDOnECU exempts the send's requirements
-extern bool gHBPSCheckOneDayStay;      // the 24-hour stay check and its F2 override
-extern bool gHBPSShowSave;             // the Save button
-extern bool gHBPSNoticeOption;         // order call's last value 1, order date locked
+extern bool gHBPSRequireFees; // professional fees before sending
+extern QString gHBPSICDRule; // "2": DontRequireICDOnECU exempts the send's requirements
+extern bool gHBPSCheckOneDayStay; // the 24-hour stay check and its F2 override
+extern bool gHBPSShowSave; // the Save button
+extern bool gHBPSNoticeOption; // order call's last value 1, order date locked
 // The diagnosis grid's right-click choice: 0 first case rate, 1 second,
 // 2 untag, 3 edit ICD description, 4 edit RVS description, 5 nothing.
 extern int gHBPSPopupAction;

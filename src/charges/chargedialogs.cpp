@@ -23,7 +23,6 @@
 #include <cmath>
 #include <limits>
 
-
 QToolButton* chargedialogs::addTitle(QBoxLayout* layout, QWidget* w, const QString& title)
 {
     auto* row = new QHBoxLayout;
@@ -116,8 +115,7 @@ void frmDoctorsFee::Form_Load()
                              {DoctorCode.trimmed()});
     g.beginFill();
     for (; !rs.Eof(); rs.MoveNext())
-        g.AddItem(QLatin1Char('\t') + rs.Fields(QStringLiteral("Description")).toString() + QLatin1Char('\t') +
-                  vb::CStr(rs.Fields(QStringLiteral("Amount")).toDouble()));
+        g.AddItem(QLatin1Char('\t') + rs.Fields(QStringLiteral("Description")).toString() + QLatin1Char('\t') + vb::CStr(rs.Fields(QStringLiteral("Amount")).toDouble()));
     g.endFill();
     g.setColWidth(0, 0);
     g.fitColumns({0});
@@ -294,8 +292,7 @@ void frmPSIReading::Load_TankReading()
         QString name = rs.Fields(QStringLiteral("ITEMNAME")).toString().trimmed();
         if (name.isEmpty())
             name = QStringLiteral("item ") + item.trimmed(); // an item the catalogue does not name
-        MsgBox(QStringLiteral("This tank number is for ") + name +
-                   QStringLiteral(". Please make sure the right tank is entered and the corresponding measurement is correct."),
+        MsgBox(QStringLiteral("This tank number is for ") + name + QStringLiteral(". Please make sure the right tank is entered and the corresponding measurement is correct."),
                vbInformation, kNotification);
         return;
     }
@@ -389,9 +386,7 @@ void frmPSIReading::lblExit_Click(int index)
     // 32767: a larger consumption is refused rather than stored wrapped.
     const double consumed = std::nearbyint(vb::Val(lblConsumed->text().trimmed()));
     if (consumed > std::numeric_limits<qint16>::max()) {
-        refuse(txtLastReading, QStringLiteral("INVALID Last Reading! The quantity consumed (") + vb::CStr(consumed) +
-                                   QStringLiteral(") cannot be more than %1. Please check the readings.")
-                                       .arg(std::numeric_limits<qint16>::max()));
+        refuse(txtLastReading, QStringLiteral("INVALID Last Reading! The quantity consumed (") + vb::CStr(consumed) + QStringLiteral(") cannot be more than %1. Please check the readings.").arg(std::numeric_limits<qint16>::max()));
         return;
     }
     if (Grid && Grid->isDataRow(SelectedRow)) {
@@ -442,8 +437,7 @@ void frmListProcedures::Form_Load()
     RecordSet rs = db().open(QStringLiteral("SELECT ItemID, ItemName FROM BUILD_FILE..tbCoORProcedures"));
     g.beginFill();
     for (; !rs.Eof(); rs.MoveNext())
-        g.AddItem(QLatin1Char('\t') + rs.Fields(QStringLiteral("ItemID")).toString() + QLatin1Char('\t') +
-                  rs.Fields(QStringLiteral("ItemName")).toString());
+        g.AddItem(QLatin1Char('\t') + rs.Fields(QStringLiteral("ItemID")).toString() + QLatin1Char('\t') + rs.Fields(QStringLiteral("ItemName")).toString());
     g.endFill();
     g.setColWidth(0, 0);
     g.fitColumns({0});
@@ -624,8 +618,7 @@ void frmSpecimenEntry::LoadData()
         txtSpecimen->setReadOnly(false);
         g.beginFill();
         for (; !rs.Eof(); rs.MoveNext())
-            g.AddItem(rs.Fields(QStringLiteral("SpecimenID")).toString() + QLatin1Char('\t') +
-                      rs.Fields(QStringLiteral("Specimen")).toString());
+            g.AddItem(rs.Fields(QStringLiteral("SpecimenID")).toString() + QLatin1Char('\t') + rs.Fields(QStringLiteral("Specimen")).toString());
         g.endFill();
         g.setColWidth(0, 0);
         g.setColWidth(1, 3975);

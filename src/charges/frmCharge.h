@@ -69,7 +69,9 @@ class frmCharge : public Form {
 public:
     // How an Enter step ends: go on to the common end of Enter, stop with
     // the editor where it is, or leave without entering the cell again.
-    enum class Step { Continue, Stop, Leave };
+    enum class Step { Continue,
+                      Stop,
+                      Leave };
     // A column's Enter step: the line, and the editor's text (the step may change it).
     using EntryStep = std::function<Step(frmCharge&, int row, QString& text)>;
 
@@ -177,8 +179,8 @@ public:
     // of one patient prices the next one's lines.
     struct PatientState {
         bool ListCostPatient = false; // an admission priced from list cost
-        QString ListCostMarkUp;       // that pricing's mark-up, in per cent
-        QString DrawnSlipNumber;      // a slip drawn by a save that did not finish
+        QString ListCostMarkUp; // that pricing's mark-up, in per cent
+        QString DrawnSlipNumber; // a slip drawn by a save that did not finish
     };
     const PatientState& State() const { return m_state; }
 

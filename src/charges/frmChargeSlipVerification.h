@@ -15,7 +15,7 @@ public:
     Ctl<QLineEdit> txtChargeSlip{this};
     Ctl<QLabel> lblStation0{this}, lblStation1{this};
     Ctl<QToolButton> imgSearch{this};
-    Ctl<QPushButton> cmdSave{this};  // lblExit(1) "Save"
+    Ctl<QPushButton> cmdSave{this}; // lblExit(1) "Save"
     Ctl<QPushButton> cmdClose{this}; // lblExit(0) "Close"
 
     // Stores the first free number from the box's on and says which; false

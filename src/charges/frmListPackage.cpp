@@ -25,8 +25,17 @@
 namespace {
 
 // The item grid's columns.
-enum { itmMark = 1, itmCode = 2, itmRevenue = 3, itmDesc = 4, itmQty = 5, itmAmount = 6, itmLocation = 7, itmFlag = 8,
-       itmSpecimen = 9, itmDosage = 10, itmColumns = 11 };
+enum { itmMark = 1,
+       itmCode = 2,
+       itmRevenue = 3,
+       itmDesc = 4,
+       itmQty = 5,
+       itmAmount = 6,
+       itmLocation = 7,
+       itmFlag = 8,
+       itmSpecimen = 9,
+       itmDosage = 10,
+       itmColumns = 11 };
 
 const QString kNotification = QStringLiteral("Notification");
 const QString kSelected = QStringLiteral("1");
@@ -133,8 +142,7 @@ void frmListPackage::lstPackages_Click()
 
 void frmListPackage::showGross()
 {
-    lblInfo2->setText(QStringLiteral("Gross: ") +
-                      (gSettings->ComputePackageGross() ? vb::Format(Compute_PackageGross(), QStringLiteral("#,##0.00")) : m_grossText));
+    lblInfo2->setText(QStringLiteral("Gross: ") + (gSettings->ComputePackageGross() ? vb::Format(Compute_PackageGross(), QStringLiteral("#,##0.00")) : m_grossText));
 }
 
 // One stock rule everywhere: the item's quantity against the stock on hand
@@ -146,8 +154,7 @@ bool frmListPackage::shortOfStock(int r)
         return false;
     if (vb::Val(g.TextMatrix(r, itmQty)) <= Get_OnHand(gRevenueLocation, g.TextMatrix(r, itmCode)))
         return false;
-    MsgBox(QStringLiteral("There is no stock left for ") + g.TextMatrix(r, itmDesc) +
-               QStringLiteral(". The item will not be included in the request."),
+    MsgBox(QStringLiteral("There is no stock left for ") + g.TextMatrix(r, itmDesc) + QStringLiteral(". The item will not be included in the request."),
            vbCritical, kNotification);
     return true;
 }
@@ -287,8 +294,7 @@ void frmListPackage::cmdAccept_Click()
     // A zero quantity cannot give a unit price: refused before anything is copied.
     for (int r = 1; r < g.Rows(); ++r) {
         if (g.TextMatrix(r, itmFlag).trimmed() == kSelected && vb::Val(g.TextMatrix(r, itmQty)) <= 0) {
-            MsgBox(QStringLiteral("The quantity of ") + g.TextMatrix(r, itmDesc).trimmed() +
-                       QStringLiteral(" in this package is zero. Please notify the EDP department."),
+            MsgBox(QStringLiteral("The quantity of ") + g.TextMatrix(r, itmDesc).trimmed() + QStringLiteral(" in this package is zero. Please notify the EDP department."),
                    vbInformation, kNotification);
             return;
         }

@@ -18,7 +18,7 @@ public:
     Ctl<FlexGrid> mshflexPackageItems{this};
     Ctl<QRadioButton> optCheckAll{this}, optUncheckAll{this};
     Ctl<QPushButton> cmdAccept{this}; // cmdOption(1)
-    Ctl<QPushButton> cmdClose{this};  // cmdOption(0)
+    Ctl<QPushButton> cmdClose{this}; // cmdOption(0)
 
     // The caller's entry grid and package grid.
     FlexGrid* SourceGrid = nullptr;

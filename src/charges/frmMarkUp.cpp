@@ -134,7 +134,8 @@ void frmMarkUp::cmdOption_Click()
         gMarkUpValue = value;
         if (gSettings->UseNewORMarkUp()) {
             const QString op = g.TextMatrix(r, 3).trimmed();
-            gMarkUpValid = op == QLatin1String("*") ? 1 : op == QLatin1String("+") ? 2 : 0;
+            gMarkUpValid = op == QLatin1String("*") ? 1 : op == QLatin1String("+") ? 2
+                                                                                   : 0;
             if (gMarkUpValid == 0)
                 gMarkUpValue = 0;
         }

@@ -124,8 +124,7 @@ void frmMarkupSettings::bind(RecordSet rs)
     g.beginFill();
     g.clearRows();
     for (; !rs.Eof(); rs.MoveNext())
-        g.AddItem(QLatin1Char('\t') + rs.Fields(0).toString() + QLatin1Char('\t') + rs.Fields(1).toString() + QLatin1Char('\t') +
-                  rs.Fields(2).toString());
+        g.AddItem(QLatin1Char('\t') + rs.Fields(0).toString() + QLatin1Char('\t') + rs.Fields(1).toString() + QLatin1Char('\t') + rs.Fields(2).toString());
     g.endFill();
 }
 

@@ -25,7 +25,7 @@ public:
     Ctl<QLineEdit> txtStart{this};
     Ctl<QLineEdit> txtEnd{this};
     Ctl<QLabel> lblConsumed{this};
-    Ctl<QRadioButton> optOn{this};  // Option1(0) "ON"
+    Ctl<QRadioButton> optOn{this}; // Option1(0) "ON"
     Ctl<QRadioButton> optOff{this}; // Option1(1) "OFF"
     Ctl<QPushButton> lblSave{this};
     Ctl<QPushButton> lblExit{this};

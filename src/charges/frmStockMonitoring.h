@@ -11,8 +11,8 @@ class frmStockMonitoring : public Form {
 public:
     Ctl<QRadioButton> optLocations0{this}; // "OR Medicines"
     Ctl<QRadioButton> optLocations1{this}; // "OR Supplies"
-    Ctl<QPushButton> cmdView{this};        // cmdBtn(0)
-    Ctl<QPushButton> cmdClose{this};       // cmdBtn(1)
+    Ctl<QPushButton> cmdView{this}; // cmdBtn(0)
+    Ctl<QPushButton> cmdClose{this}; // cmdBtn(1)
 
     void cmdView_Click();
 

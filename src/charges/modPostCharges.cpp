@@ -12,9 +12,7 @@
 
 QString ClearedByORMessage()
 {
-    return QStringLiteral("Patient is already cleared by (OR Department). ") +
-           QStringLiteral("If you have charges to make, please notify the Billing staff") +
-           QStringLiteral(" immediately for further instructions.");
+    return QStringLiteral("Patient is already cleared by (OR Department). ") + QStringLiteral("If you have charges to make, please notify the Billing staff") + QStringLiteral(" immediately for further instructions.");
 }
 
 bool Open_PostCharges(const ChargePatient& patient)
@@ -28,10 +26,8 @@ bool Open_PostCharges(const ChargePatient& patient)
     if (Check_AccountClosed())
         return false;
     if (Check_NoOKeyOR(patient.txtId) && !gIsAllowORPostChargesIfCashBasis) {
-        MsgBox(QStringLiteral("The patient's account has been placed under cash basis ") +
-                   QStringLiteral("for ( OR Charges ) by the Billing Officer. ") +
-                   QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further "
-                                  "instructions."),
+        MsgBox(QStringLiteral("The patient's account has been placed under cash basis ") + QStringLiteral("for ( OR Charges ) by the Billing Officer. ") + QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further "
+                                                                                                                                                                          "instructions."),
                vbExclamation, QStringLiteral("Notification"));
         if (gHospitalCode != QLatin1String("ZUB"))
             return false;

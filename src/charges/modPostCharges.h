@@ -11,8 +11,8 @@ class FlexGrid;
 struct ChargePatient {
     QString txtPatient, txtDoctor1, txtDoctor2, txtDoctor3, txtId, txtPno, txtDateAdmitted, txtDateDischarged,
         txtDob, txtRoom, txtAge, txtSex, txtBloodType, txtStatus, txtAdiet, txtDiagnosis;
-    QString Philhealth;      // the membership label of the chart's header
-    QString PatientType;     // "I" or "O"
+    QString Philhealth; // the membership label of the chart's header
+    QString PatientType; // "I" or "O"
     QString Membership, CompanyName, AdmType, PatientPayClass;
     // The in-patient room as the patient search last read it ("" for a visit).
     QString AdmissionRoom;

@@ -77,10 +77,10 @@ public:
     Ctl<QLineEdit> txtWt{this};
     Ctl<QTabWidget> tabSSTab1{this};
     Ctl<pgChartOrders> Orders{this}; // tab 0 and the request-status page of tab 1
-    ChartPage<pgChartResults> Results{this, 2};            // tab 2
-    ChartPage<pgVitalSigns> VitalSigns{this, 3};           // tab 3
-    ChartPage<pgNursesNotes> NursesNotes{this, 4};         // tab 4
-    ChartPage<pgPatientProfile> PatientProfile{this, 5};   // tab 5, below the header's clinical boxes
+    ChartPage<pgChartResults> Results{this, 2}; // tab 2
+    ChartPage<pgVitalSigns> VitalSigns{this, 3}; // tab 3
+    ChartPage<pgNursesNotes> NursesNotes{this, 4}; // tab 4
+    ChartPage<pgPatientProfile> PatientProfile{this, 5}; // tab 5, below the header's clinical boxes
     Ctl<pgClinicalSummary> ClinicalSummary{this}; // tab 6
     Ctl<QTextEdit> rtbClinical{this}; // clinical summary
     Ctl<QCalendarWidget> MonthView1{this};
@@ -170,7 +170,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum Page { StatusPage = 1, SchedulePage = 2, ExamDialogs = 4 };
+    enum Page { StatusPage = 1,
+                SchedulePage = 2,
+                ExamDialogs = 4 };
     // Notes pages due for loading; `soon` also starts their load after the
     // next paint.
     void deferPages(int pages, bool soon = true);

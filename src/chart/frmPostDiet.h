@@ -15,9 +15,9 @@ class QPushButton;
 
 // The diet the user picked from the catalogue.
 struct DietRecord {
-    QString Diet;       // name
+    QString Diet; // name
     QString ResultCode; // the diet code an order posts
-    QString Remarks;    // the catalogue's remarks for the diet
+    QString Remarks; // the catalogue's remarks for the diet
 };
 
 class frmPostDiet : public Form {

@@ -60,13 +60,13 @@ public:
 
     // The chart's steps the load hands over to; a hook left empty does nothing.
     struct Hooks {
-        std::function<void()> enableOrdering;      // examination lists, cart, send and delete, pharmacy/supply
-        std::function<void()> Get_CanPenProc;      // request-status grids
+        std::function<void()> enableOrdering; // examination lists, cart, send and delete, pharmacy/supply
+        std::function<void()> Get_CanPenProc; // request-status grids
         std::function<void()> Get_PatientPackageInfo;
         std::function<void()> Load_ORRooms;
         std::function<void()> Clear_ScheduleEntry;
         std::function<void()> Enable_RequestLists;
-        std::function<void()> enableTabs;          // the chart's main tab control
+        std::function<void()> enableTabs; // the chart's main tab control
     };
     Hooks hooks;
 

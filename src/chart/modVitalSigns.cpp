@@ -33,12 +33,18 @@ bool outOfRange(VSBox box, const QString& text)
     const double v = number(text);
     switch (box) {
     case VSBox::Systolic:
-    case VSBox::Diastolic: return v > 300 || v < 0;
-    case VSBox::Temperature: return v > 42 || v < 28;
-    case VSBox::RespiratoryRate: return v > 200;
-    case VSBox::PulseRate: return v > 200 || v < 0;
-    case VSBox::OxygenSaturation: return v < 0 || v > 100;
-    case VSBox::None: break;
+    case VSBox::Diastolic:
+        return v > 300 || v < 0;
+    case VSBox::Temperature:
+        return v > 42 || v < 28;
+    case VSBox::RespiratoryRate:
+        return v > 200;
+    case VSBox::PulseRate:
+        return v > 200 || v < 0;
+    case VSBox::OxygenSaturation:
+        return v < 0 || v > 100;
+    case VSBox::None:
+        break;
     }
     return false;
 }
@@ -57,8 +63,12 @@ void insertAudit(const QString& idNum, const QString& remarks, const QString& us
 const QStringList& VS_Protocols()
 {
     static const QStringList list = {
-        QStringLiteral("Once Every Shift"), QStringLiteral("Every Hour"),       QStringLiteral("Every 2 hours"),
-        QStringLiteral("Every 4 hours"),    QStringLiteral("Every 15 minutes"), QStringLiteral("Every 30 minutes"),
+        QStringLiteral("Once Every Shift"),
+        QStringLiteral("Every Hour"),
+        QStringLiteral("Every 2 hours"),
+        QStringLiteral("Every 4 hours"),
+        QStringLiteral("Every 15 minutes"),
+        QStringLiteral("Every 30 minutes"),
     };
     return list;
 }
@@ -114,7 +124,8 @@ VSOutcome Check_VitalSignEntry(VSBox box, const QString& text, const QString& sy
             return VSOutcome::Emptied;
         }
         return VSOutcome::GoOn;
-    case VSBox::None: break;
+    case VSBox::None:
+        break;
     }
     return VSOutcome::GoOn;
 }
@@ -168,10 +179,15 @@ bool Check_VitalSignSave(const VSEntry& e, QString& rememberedProtocol, VSValues
             && !outOfRange(b.box, b.text))
             continue; // nothing to compare the diastolic with
         switch (Check_VitalSignEntry(b.box, b.text, e.systolic)) {
-        case VSOutcome::GoOn: break;
+        case VSOutcome::GoOn:
+            break;
         case VSOutcome::Stay:
-        case VSOutcome::Emptied: focus = b.box; return false;
-        case VSOutcome::BackToSystolic: focus = VSBox::Systolic; return false;
+        case VSOutcome::Emptied:
+            focus = b.box;
+            return false;
+        case VSOutcome::BackToSystolic:
+            focus = VSBox::Systolic;
+            return false;
         }
     }
 
@@ -241,9 +257,9 @@ bool Save_EditedVitalSign(const QString& transNum, const VSRecord& r)
                                       r.idNum});
     if (changed == 0)
         return false;
-    const QStringList parts = {QString::number(key),  auditTime(r.taken), r.values.bloodPressure,
-                               r.temperature,         r.pulseRate,        r.respiratoryRate,
-                               r.oxygenSaturation,    r.values.protocolText, r.values.protocolCode};
+    const QStringList parts = {QString::number(key), auditTime(r.taken), r.values.bloodPressure,
+                               r.temperature, r.pulseRate, r.respiratoryRate,
+                               r.oxygenSaturation, r.values.protocolText, r.values.protocolCode};
     insertAudit(r.idNum, QStringLiteral("UPDATE VITAL SIGNS: ") + parts.join(QLatin1Char(';')), r.userID, r.stationID);
     t.commit();
     return true;

@@ -12,14 +12,20 @@
 class RecordSet;
 
 // The value boxes, in tab order.
-enum class VSBox { Systolic, Diastolic, Temperature, RespiratoryRate, PulseRate, OxygenSaturation, None };
+enum class VSBox { Systolic,
+                   Diastolic,
+                   Temperature,
+                   RespiratoryRate,
+                   PulseRate,
+                   OxygenSaturation,
+                   None };
 
 // What the Enter check of a box decided.
 enum class VSOutcome {
-    GoOn,          // accepted: the focus moves on
-    Stay,          // the user answered No: the focus stays in the box
-    BackToSystolic,// the focus goes back to the systolic box
-    Emptied,       // the value was refused and the box emptied
+    GoOn, // accepted: the focus moves on
+    Stay, // the user answered No: the focus stays in the box
+    BackToSystolic, // the focus goes back to the systolic box
+    Emptied, // the value was refused and the box emptied
 };
 
 // The monitoring protocols in list order; an entry's code is its position + 1.
@@ -44,8 +50,8 @@ struct VSEntry {
 
 // What a save that passed its checks writes.
 struct VSValues {
-    QString bloodPressure;  // "120/80"
-    QString protocolCode;   // "1" .. "6" or ""
+    QString bloodPressure; // "120/80"
+    QString protocolCode; // "1" .. "6" or ""
     QString protocolText;
 };
 
@@ -77,7 +83,7 @@ struct VSRecord {
     QDateTime taken;
     VSValues values;
     QString temperature, pulseRate, respiratoryRate, oxygenSaturation;
-    QString userID;     // the re-validated user
+    QString userID; // the re-validated user
     QString stationID;
 };
 // A new entry and the monitoring marker; answers the entry's TransNum.

@@ -176,8 +176,8 @@ void pgClinicalSummary::Get_ConfinementPeriod()
 
     if (gPatientSearch) {
         PatientRecord& patient = Is_VisitNumber(chartText("txtId", gIdNum))
-                                     ? gPatientSearch->PatientClass().clsOutPatient().Patient
-                                     : gPatientSearch->Admission().Patient;
+            ? gPatientSearch->PatientClass().clsOutPatient().Patient
+            : gPatientSearch->Admission().Patient;
         patient.Refresh();
         lblClinHEad[9]->setText(patient.Address.CompleteAddress.trimmed());
         lblClinHEad[12]->setText(patient.BirthPlace);

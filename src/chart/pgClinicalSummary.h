@@ -23,8 +23,8 @@ public:
     QLabel* lblClinHEad[19] = {};
     QWidget* Frame1 = nullptr;
     FlexGrid* mshflexClin = nullptr;
-    QPushButton* cmdClinical0 = nullptr;       // "&View" ("cmdClinical_0")
-    QPushButton* cmdClinicalOption[2] = {};    // "Refresh", "Print" ("cmdClinicalOption_0", "_1")
+    QPushButton* cmdClinical0 = nullptr; // "&View" ("cmdClinical_0")
+    QPushButton* cmdClinicalOption[2] = {}; // "Refresh", "Print" ("cmdClinicalOption_0", "_1")
 
     // The admission number of the row last clicked, untrimmed; read by "Print".
     QString ClinSummaryIDNum;

@@ -28,7 +28,11 @@
 
 namespace {
 
-enum Col { colDateTime = 1, colShift = 2, colAuthor = 3, colUserID = 4, colTransNum = 5 };
+enum Col { colDateTime = 1,
+           colShift = 2,
+           colAuthor = 3,
+           colUserID = 4,
+           colTransNum = 5 };
 
 const QString kNotification = QStringLiteral("Notification");
 
@@ -328,7 +332,8 @@ void pgNursesNotes::cmdSaveNotes_Click(int Index)
         Get_NurseNotes();
         return;
     }
-    default: return;
+    default:
+        return;
     }
 }
 

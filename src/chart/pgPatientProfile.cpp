@@ -30,14 +30,14 @@ namespace {
 
 const QString kNotification = QStringLiteral("Notification");
 
-const char* const kAllergies[12] = {"Fish (tuna)", "Eggs",        "Shrimps",    "Crabs",          "Chicken", "Salted Fish",
+const char* const kAllergies[12] = {"Fish (tuna)", "Eggs", "Shrimps", "Crabs", "Chicken", "Salted Fish",
                                     "Anchovy Sauce", "Penicillin", "Aspirin", "Urobison (IVP)", "Pollens", "House Dust"};
 const char* const kFamily[8] = {"Cancer", "Tuberculosis", "Kidney Disease", "Heart Disease",
                                 "Diabetes", "Henophilia", "Arthritis", "Nervous"};
 const char* const kPersonal[3] = {"Smoking", "Alcohol Intake", "Use/Abuse of Prohibited Drugs"};
-const char* const kPast[18] = {"Measles",       "Whooping Cough", "Mumps",         "Chicken Pox", "Tonsilitis", "Scarlet Fever",
-                               "Diptheria",     "Rheumatic Fever", "Typhoid Fever", "Malaria",     "Pleurisy",   "Asthma",
-                               "Influenza",     "Arthritis",      "Amoebiasis",    "HIV",         "Gonorrhea",  "Syphilis"};
+const char* const kPast[18] = {"Measles", "Whooping Cough", "Mumps", "Chicken Pox", "Tonsilitis", "Scarlet Fever",
+                               "Diptheria", "Rheumatic Fever", "Typhoid Fever", "Malaria", "Pleurisy", "Asthma",
+                               "Influenza", "Arthritis", "Amoebiasis", "HIV", "Gonorrhea", "Syphilis"};
 
 QPlainTextEdit* makeBox(QWidget* parent, const char* name)
 {

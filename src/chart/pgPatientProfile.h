@@ -42,10 +42,10 @@ public:
     QPlainTextEdit* txtRectal = nullptr;
     QPlainTextEdit* txtNeurological = nullptr;
     QPlainTextEdit* txtOtherPE = nullptr;
-    QPushButton* cmdUpdate = nullptr;         // "&Edit"
-    QPushButton* cmdSaveprofile = nullptr;    // "&Save"
+    QPushButton* cmdUpdate = nullptr; // "&Edit"
+    QPushButton* cmdSaveprofile = nullptr; // "&Save"
     QPushButton* cmdProfileRefresh = nullptr; // "Refresh"
-    QPushButton* cmdViewSummary = nullptr;    // "View Clinical Summary"
+    QPushButton* cmdViewSummary = nullptr; // "View Clinical Summary"
 
     // The chart's tab click runs it each time the page is shown.
     void Get_PatientProfile();

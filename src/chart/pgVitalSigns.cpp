@@ -31,8 +31,19 @@ namespace {
 
 // Grid columns.
 enum Col {
-    colDateTime = 1, colBP = 2, colTemp = 3, colRR = 4, colPR = 5, colO2 = 6, colEncoder = 7,
-    colItemID = 8, colProtocol = 9, colRemarks = 10, colRemarks2 = 11, colSchedule = 12, colTransNum = 13
+    colDateTime = 1,
+    colBP = 2,
+    colTemp = 3,
+    colRR = 4,
+    colPR = 5,
+    colO2 = 6,
+    colEncoder = 7,
+    colItemID = 8,
+    colProtocol = 9,
+    colRemarks = 10,
+    colRemarks2 = 11,
+    colSchedule = 12,
+    colTransNum = 13
 };
 
 const char* const kListFields[] = {"Date / Time", "BLOOD PRESSURE", "Temperature", "RESPIRATORY RATE", "Pulse RATE",
@@ -182,13 +193,20 @@ void pgVitalSigns::buildControls()
 QLineEdit* pgVitalSigns::boxOf(VSBox box) const
 {
     switch (box) {
-    case VSBox::Systolic: return txtBloodPressure[0];
-    case VSBox::Diastolic: return txtBloodPressure[1];
-    case VSBox::Temperature: return txtTemperature;
-    case VSBox::RespiratoryRate: return txtRespiratoryrate;
-    case VSBox::PulseRate: return txtPulserate;
-    case VSBox::OxygenSaturation: return txtO2Sat;
-    case VSBox::None: break;
+    case VSBox::Systolic:
+        return txtBloodPressure[0];
+    case VSBox::Diastolic:
+        return txtBloodPressure[1];
+    case VSBox::Temperature:
+        return txtTemperature;
+    case VSBox::RespiratoryRate:
+        return txtRespiratoryrate;
+    case VSBox::PulseRate:
+        return txtPulserate;
+    case VSBox::OxygenSaturation:
+        return txtO2Sat;
+    case VSBox::None:
+        break;
     }
     return nullptr;
 }
@@ -227,17 +245,34 @@ void pgVitalSigns::enterPressed(VSBox box)
         if (box == VSBox::PulseRate || box == VSBox::OxygenSaturation)
             cmdSaveVitalSign->setEnabled(true);
         switch (box) {
-        case VSBox::Systolic: txtBloodPressure[1]->setFocus(); break;
-        case VSBox::Diastolic: txtTemperature->setFocus(); break;
-        case VSBox::Temperature: txtRespiratoryrate->setFocus(); break;
-        case VSBox::RespiratoryRate: txtPulserate->setFocus(); break;
-        case VSBox::PulseRate: txtO2Sat->setFocus(); break;
-        case VSBox::OxygenSaturation: dtpVSDate->setFocus(); break;
-        case VSBox::None: break;
+        case VSBox::Systolic:
+            txtBloodPressure[1]->setFocus();
+            break;
+        case VSBox::Diastolic:
+            txtTemperature->setFocus();
+            break;
+        case VSBox::Temperature:
+            txtRespiratoryrate->setFocus();
+            break;
+        case VSBox::RespiratoryRate:
+            txtPulserate->setFocus();
+            break;
+        case VSBox::PulseRate:
+            txtO2Sat->setFocus();
+            break;
+        case VSBox::OxygenSaturation:
+            dtpVSDate->setFocus();
+            break;
+        case VSBox::None:
+            break;
         }
         break;
-    case VSOutcome::Stay: edit->setFocus(); break;
-    case VSOutcome::BackToSystolic: txtBloodPressure[0]->setFocus(); break;
+    case VSOutcome::Stay:
+        edit->setFocus();
+        break;
+    case VSOutcome::BackToSystolic:
+        txtBloodPressure[0]->setFocus();
+        break;
     case VSOutcome::Emptied:
         edit->clear();
         edit->setFocus();

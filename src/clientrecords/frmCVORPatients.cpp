@@ -98,8 +98,8 @@ void frmCVORPatients::Load_CVORCases()
 {
     const QString type = cboSearchType->currentText().toUpper();
     const QString letter = type == QLatin1String("HOSPITAL NO.") ? QStringLiteral("A")
-                           : type == QLatin1String("ID NO.")     ? QStringLiteral("B")
-                           : type == QLatin1String("LASTNAME")   ? QStringLiteral("C")
+        : type == QLatin1String("ID NO.")                        ? QStringLiteral("B")
+        : type == QLatin1String("LASTNAME")                      ? QStringLiteral("C")
                                                                  : QString();
     Format_CaseGrid();
     try {
@@ -116,8 +116,7 @@ void frmCVORPatients::Load_CVORCases()
             g->setTextMatrix(row, colNumber, QString::number(row));
             for (int c = 0; c < 7 && c < rs.FieldCount(); ++c) {
                 const QVariant v = rs.Fields(c).Value();
-                g->setTextMatrix(row, c + 1, v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"))
-                                                                                : rs.Fields(c).toString());
+                g->setTextMatrix(row, c + 1, v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP")) : rs.Fields(c).toString());
             }
         }
         g->endFill();

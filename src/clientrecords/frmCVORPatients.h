@@ -23,8 +23,14 @@ public:
     // Written by a caller; not read.
     QString RevenueID;
 
-    enum Column { colNumber = 0, colPatient = 1, colHospNum = 2, colIdNum = 3, colTransDate = 4, colProcedure = 5,
-                  colRefNum = 6, colItemID = 7 };
+    enum Column { colNumber = 0,
+                  colPatient = 1,
+                  colHospNum = 2,
+                  colIdNum = 3,
+                  colTransDate = 4,
+                  colProcedure = 5,
+                  colRefNum = 6,
+                  colItemID = 7 };
 
     void lblRegister_Click();
     void cmdPrint_Click();

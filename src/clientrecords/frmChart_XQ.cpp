@@ -102,14 +102,7 @@ void frmChart_XQ::buildControls(QWidget* w)
         const char* caption;
         int row, col;
     };
-    const Box boxes[] = {{&txtPatient, "txtPatient", "Patient Name", 0, 0},       {&txtId, "txtId", "Admission#", 0, 2},
-                         {&txtPno, "txtPno", "Hospital#", 0, 4},                  {&txtDoctor1, "txtDoctor1", "Admitting Dr.:", 1, 0},
-                         {&txtDoctor2, "txtDoctor2", "Attending Dr.:", 1, 2},     {&txtDoctor3, "txtDoctor3", "", 1, 4},
-                         {&txtDateAdmitted, "txtDateAdmitted", "ADM. Date", 2, 0}, {&txtDiagnosis, "txtDiagnosis", "ADM Diag.", 2, 2},
-                         {&txtDob, "txtDob", "Birthdate", 2, 4},                  {&txtRoom, "txtRoom", "Room #", 3, 0},
-                         {&txtAge, "txtAge", "Age", 3, 2},                        {&txtSex, "txtSex", "Sex", 3, 4},
-                         {&txtStatus, "txtStatus", "Status", 4, 0},               {&txtDateDischarged, "txtDateDischarged", "DCR. Date", 4, 2},
-                         {&txtBloodType, "txtBloodType", "B.T.", 4, 4},           {&txtAdiet, "txtAdiet", "Diet", 5, 0}};
+    const Box boxes[] = {{&txtPatient, "txtPatient", "Patient Name", 0, 0}, {&txtId, "txtId", "Admission#", 0, 2}, {&txtPno, "txtPno", "Hospital#", 0, 4}, {&txtDoctor1, "txtDoctor1", "Admitting Dr.:", 1, 0}, {&txtDoctor2, "txtDoctor2", "Attending Dr.:", 1, 2}, {&txtDoctor3, "txtDoctor3", "", 1, 4}, {&txtDateAdmitted, "txtDateAdmitted", "ADM. Date", 2, 0}, {&txtDiagnosis, "txtDiagnosis", "ADM Diag.", 2, 2}, {&txtDob, "txtDob", "Birthdate", 2, 4}, {&txtRoom, "txtRoom", "Room #", 3, 0}, {&txtAge, "txtAge", "Age", 3, 2}, {&txtSex, "txtSex", "Sex", 3, 4}, {&txtStatus, "txtStatus", "Status", 4, 0}, {&txtDateDischarged, "txtDateDischarged", "DCR. Date", 4, 2}, {&txtBloodType, "txtBloodType", "B.T.", 4, 4}, {&txtAdiet, "txtAdiet", "Diet", 5, 0}};
     for (const Box& b : boxes) {
         *b.box = entry(header, QString::fromLatin1(b.name));
         (*b.box)->setReadOnly(true);
@@ -379,9 +372,7 @@ void frmChart_XQ::Form_Load()
                 dtpOperation0->setDate(when("OperationDate").date());
             if (when("OperationDateEnd").isValid())
                 dtpOperation4->setDate(when("OperationDateEnd").date());
-            const std::pair<QTimeEdit*, const char*> times[] = {{dtpOperation1, "OperationTime1"}, {dtpOperation2, "OperationTime2"},
-                                                                {dtpOperation5, "AnesthesiaTime"}, {dtpOperation7, "PatientIn"},
-                                                                {dtpOperation8, "PatientOut"}};
+            const std::pair<QTimeEdit*, const char*> times[] = {{dtpOperation1, "OperationTime1"}, {dtpOperation2, "OperationTime2"}, {dtpOperation5, "AnesthesiaTime"}, {dtpOperation7, "PatientIn"}, {dtpOperation8, "PatientOut"}};
             for (const auto& [t, c] : times)
                 if (when(c).isValid())
                     t->setTime(when(c).time());
@@ -512,10 +503,7 @@ bool frmChart_XQ::eventFilter(QObject* watched, QEvent* event)
         int label;
         bool doctor;
     };
-    const Staff staff[] = {{txtSurgeon(0), 0, true}, {txtSurgeon(1), 1, true},  {txtSurgeon(2), 2, true},
-                           {txtAnesthesiologist, 7, true}, {txtAnesth(0), 10, true}, {txtAnesth(1), 12, true},
-                           {txtCNurse(0), 5, false}, {txtCNurse(1), 6, false}, {txtSNurse(0), 3, false},
-                           {txtSNurse(1), 4, false}, {txtSNurse(2), 13, false}};
+    const Staff staff[] = {{txtSurgeon(0), 0, true}, {txtSurgeon(1), 1, true}, {txtSurgeon(2), 2, true}, {txtAnesthesiologist, 7, true}, {txtAnesth(0), 10, true}, {txtAnesth(1), 12, true}, {txtCNurse(0), 5, false}, {txtCNurse(1), 6, false}, {txtSNurse(0), 3, false}, {txtSNurse(1), 4, false}, {txtSNurse(2), 13, false}};
     bool handled = false;
     bool upper = box == txtORNumber || box == txtAnesthesia;
     try {
@@ -634,10 +622,10 @@ bool frmChart_XQ::Save_OperationRecord()
 {
     const QString t = cboCategory->currentText();
     const QString category = t == QLatin1String("Medium") ? QStringLiteral("1")
-                             : t == QLatin1String("Minor") ? QStringLiteral("2")
-                             : t == QLatin1String("Major") ? QStringLiteral("3")
-                             : t == QLatin1String("Open Heart") ? QStringLiteral("4")
-                                                                : QString();
+        : t == QLatin1String("Minor")                     ? QStringLiteral("2")
+        : t == QLatin1String("Major")                     ? QStringLiteral("3")
+        : t == QLatin1String("Open Heart")                ? QStringLiteral("4")
+                                                          : QString();
     const QString sponge = optSponge(0)->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     if (!OR_RevalidateForSave())
         return false;
@@ -734,9 +722,9 @@ void frmChart_XQ::cmdReset_Click()
             form<frmTransaction_UserValidation>().Show(vbModal);
             if (!gValidatedUserID.isEmpty())
                 break;
-            if (MsgBox(QStringLiteral("No records changed.") + vbCrLf +
-                           QStringLiteral("Are you sure you want to reset saved information for this operation?"),
-                       vbYesNo + vbInformation, kNotification) != vbYes)
+            if (MsgBox(QStringLiteral("No records changed.") + vbCrLf + QStringLiteral("Are you sure you want to reset saved information for this operation?"),
+                       vbYesNo + vbInformation, kNotification)
+                != vbYes)
                 return;
         }
         Transaction t;

@@ -35,9 +35,7 @@ void frmUpdateCVOR::buildControls(QWidget* w)
         const char* name;
         const char* caption;
     };
-    const Box boxes[] = {{&txtPatient, "txtPatient", "Patient Name:"}, {&txtId, "txtId", "Admission #"},
-                         {&txtPno, "txtPno", "Hospital #"},            {&txtProc, "txtProc", "Procedure"},
-                         {&txtRefNo, "txtRefNo", "Reference No.:"},   {&txtTransdate, "txtTransdate", "Trans. Date:"}};
+    const Box boxes[] = {{&txtPatient, "txtPatient", "Patient Name:"}, {&txtId, "txtId", "Admission #"}, {&txtPno, "txtPno", "Hospital #"}, {&txtProc, "txtProc", "Procedure"}, {&txtRefNo, "txtRefNo", "Reference No.:"}, {&txtTransdate, "txtTransdate", "Trans. Date:"}};
     int row = 0;
     for (const Box& b : boxes) {
         *b.box = addControl<QLineEdit>(info, b.name);
@@ -128,10 +126,7 @@ void frmUpdateCVOR::Load_CaseStaff()
     if (rs.Eof())
         return;
     const std::pair<QLineEdit*, const char*> boxes[] = {
-        {txtSurgeon, "Surgeon"},         {txtAssistSurg, "AsstSurgeon"}, {txtAnes, "Anesthesiologist"},
-        {txtAssocAnes, "AssocAnest"},    {txtIntensivist, "Intensivist"}, {txtPerfutionist, "Perfutionist"},
-        {txtSurgical1, "ScrubNurse1"},   {txtSurgical2, "ScrubNurse2"},  {txtCirculator1, "Circulator1"},
-        {txtCirculator2, "Circulator2"}};
+        {txtSurgeon, "Surgeon"}, {txtAssistSurg, "AsstSurgeon"}, {txtAnes, "Anesthesiologist"}, {txtAssocAnes, "AssocAnest"}, {txtIntensivist, "Intensivist"}, {txtPerfutionist, "Perfutionist"}, {txtSurgical1, "ScrubNurse1"}, {txtSurgical2, "ScrubNurse2"}, {txtCirculator1, "Circulator1"}, {txtCirculator2, "Circulator2"}};
     for (const auto& [box, column] : boxes)
         box->setText(rs.Fields(QString::fromLatin1(column)).toString());
 }

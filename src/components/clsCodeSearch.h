@@ -70,7 +70,7 @@ public:
     // The mode of a search that does not say (see above); stays as the
     // last caller left it.
     bool SearchMode = false;
-    Connection* connection = nullptr;   // the design's Connection property
+    Connection* connection = nullptr; // the design's Connection property
     QString CompanyName;
     bool AffiliatedOnly = false;
     // The other-revenue section that kind 21 lists ("OR", "EA", "DR", ...);

@@ -357,4 +357,3 @@ void clsSorvenna::showform(const QString& idNum, bool flag, const QString& userN
     MsgBox(QStringLiteral("The histopathology request entry is not available on this workstation."), vbInformation,
            QStringLiteral("Notification"));
 }
-

@@ -113,7 +113,9 @@ public:
     // What the log-in dialog says about the demo users.
     static QString demoLoginHint();
 
-    enum class LogInResult { LoggedIn, WrongIdOrPassword, OtherDepartment };
+    enum class LogInResult { LoggedIn,
+                             WrongIdOrPassword,
+                             OtherDepartment };
     // Checks the ID and password against the open connection and, when they
     // are right and the user belongs to PasswordDeptCode (when one is set),
     // makes him the current user. Throws DbError.

@@ -30,7 +30,7 @@ CodeSearchKind icdKind(int number, bool claimsOnly)
 REGISTER_CODE_SEARCH_KIND(icd10) { return icdKind(clsICDCodeSearch::kICD10Kind, false); }
 REGISTER_CODE_SEARCH_KIND(icd10_claims) { return icdKind(kClaimsKind, true); }
 
-clsICDCodeSearch::clsICDCodeSearch() : m_search(std::make_unique<clsCodeSearch>()) {}
+clsICDCodeSearch::clsICDCodeSearch() : m_search(std::make_unique<clsCodeSearch>()) { }
 clsICDCodeSearch::~clsICDCodeSearch() = default;
 
 bool clsICDCodeSearch::ValidateICDCode()

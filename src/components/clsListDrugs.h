@@ -13,9 +13,9 @@
 struct DrugPickEntry {
     QString code;
     QString name;
-    QString price;   // as shown
-    QString onHand;  // as shown
-    QString key;     // the name upper-cased, the order of the list
+    QString price; // as shown
+    QString onHand; // as shown
+    QString key; // the name upper-cased, the order of the list
 };
 
 class DrugPickIndex {

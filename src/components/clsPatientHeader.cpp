@@ -52,8 +52,7 @@ bool clsPatientHeader::LoadInfo(const QString& IdNum)
     if (!doctor.isEmpty()) {
         RecordSet d = db().open(QStringLiteral("SELECT LastName, FirstName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), {doctor});
         if (!d.Eof())
-            Doctor = d.Fields(QStringLiteral("LastName")).toString().trimmed() + QStringLiteral(", ") +
-                     d.Fields(QStringLiteral("FirstName")).toString().trimmed();
+            Doctor = d.Fields(QStringLiteral("LastName")).toString().trimmed() + QStringLiteral(", ") + d.Fields(QStringLiteral("FirstName")).toString().trimmed();
     }
     return true;
 }

@@ -184,10 +184,7 @@ public:
         a.Room.Accomodation = {str(rs, "RoomClassID"), str(rs, "Accomodation")};
         a.Okey = DepartmentFlags();
         const std::pair<const char*, bool DepartmentFlags::*> flags[] = {
-            {"OkeyLab", &DepartmentFlags::OkeyLab}, {"OkeyXray", &DepartmentFlags::OkeyXray}, {"OkeyUltra", &DepartmentFlags::OkeyUltra},
-            {"OkeyPH", &DepartmentFlags::OkeyPH},   {"OkeyCS", &DepartmentFlags::OkeyCS},     {"OkeyCT", &DepartmentFlags::OkeyCT},
-            {"OkeyPT", &DepartmentFlags::OkeyPT},   {"OkeyHS", &DepartmentFlags::OkeyHS},     {"OkeyRTS", &DepartmentFlags::OkeyRTS},
-            {"OkeyNU", &DepartmentFlags::OkeyNU},   {"OkeyAU", &DepartmentFlags::OkeyAU}};
+            {"OkeyLab", &DepartmentFlags::OkeyLab}, {"OkeyXray", &DepartmentFlags::OkeyXray}, {"OkeyUltra", &DepartmentFlags::OkeyUltra}, {"OkeyPH", &DepartmentFlags::OkeyPH}, {"OkeyCS", &DepartmentFlags::OkeyCS}, {"OkeyCT", &DepartmentFlags::OkeyCT}, {"OkeyPT", &DepartmentFlags::OkeyPT}, {"OkeyHS", &DepartmentFlags::OkeyHS}, {"OkeyRTS", &DepartmentFlags::OkeyRTS}, {"OkeyNU", &DepartmentFlags::OkeyNU}, {"OkeyAU", &DepartmentFlags::OkeyAU}};
         for (const auto& [column, member] : flags)
             a.Okey.*member = rs.Fields(QString::fromLatin1(column)).toInt() != 0;
         a.AttendingDoctor1 = readDoctor(rs, str(rs, "AttendingDr1"), QStringLiteral("Dr1"));

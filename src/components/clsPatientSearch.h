@@ -27,7 +27,7 @@ struct CodeDescription {
 };
 
 struct DoctorInfo {
-    QString Code;         // the doctor code recorded on the admission or visit
+    QString Code; // the doctor code recorded on the admission or visit
     QString CompleteName; // "LASTNAME, FIRSTNAME MIDDLENAME"; "" for a code not in the doctor master
     QString LastName;
     QString FirstName;
@@ -37,7 +37,7 @@ struct DoctorInfo {
 
 struct AccountInfo {
     QString AccountNumber; // who pays; the hospital number itself for a self-paying patient
-    QString Company;       // the paying company's name; "" when none
+    QString Company; // the paying company's name; "" when none
 };
 
 struct StationInfo {
@@ -85,7 +85,7 @@ public:
     QString MiddleName;
     QString Sex; // "M" or "F"
     QDateTime BirthDate; // invalid when not recorded
-    QString Age;         // whole years today; "" without a birth date
+    QString Age; // whole years today; "" without a birth date
     CodeDescription CivilStatus;
     CodeDescription Nationality;
     CodeDescription Religion;
@@ -143,7 +143,7 @@ public:
     QString Age; // whole years at admission; "" without a birth date
     QDateTime AdmissionDate;
     QDateTime DischargeDate; // invalid when not discharged
-    QDateTime BillingDate;   // invalid when not billed
+    QDateTime BillingDate; // invalid when not billed
     QString AdmType;
     CodeDescription HowAdmitted;
     AccountInfo Account;
@@ -188,7 +188,7 @@ public:
     QString HospitalNumber;
     QDateTime AdmissionDate;
     QDateTime DischargeDate; // invalid when not set
-    QDateTime BillingDate;   // invalid when not set
+    QDateTime BillingDate; // invalid when not set
     QString PatientType;
     QString ERNum; // "" for an out-patient visit
     AccountInfo Account;

@@ -14,7 +14,9 @@
 
 namespace {
 
-enum RvsColumn { colCode = 0, colDescription = 1, colPoints = 2 };
+enum RvsColumn { colCode = 0,
+                 colDescription = 1,
+                 colPoints = 2 };
 
 // Fills the grid with the scale's codes whose code or description contains
 // the text (every code for an empty text), ordered by code.

@@ -68,22 +68,23 @@ RecordSet clsConfinementResults::GetConfinementResults(const QString& connection
     const QString k = kind.trimmed();
     if (k == QLatin1String("1"))
         return withDayText(db().open(QStringLiteral(
-                             "SELECT TransDate, \"Drug Name\", Dosage, Quantity FROM ("
-                             " SELECT L.TransDate AS TransDate, L.Description AS \"Drug Name\", L.Frequency AS Dosage,"
-                             " L.Quantity AS Quantity, L.LineID AS Line, 0 AS Source"
-                             " FROM STATION..tbNurseLogBook L"
-                             " WHERE L.IDNum = ? AND L.RevenueID = 'PH' AND ISNULL(L.RecordStatus, '') <> 'R'"
-                             " UNION ALL"
-                             " SELECT F.RequestDate, F.Description, F.Dosage, F.Quantity, F.LineID, 1"
-                             " FROM STATION..tbNurseCommunicationFile F"
-                             " WHERE F.IDNum = ? AND F.RevenueID = 'PH' AND ISNULL(F.RecordStatus, '') = ''"
-                             ") M ORDER BY TransDate, Source, Line"),
-                         {idNum.trimmed(), idNum.trimmed()}), 0);
+                                         "SELECT TransDate, \"Drug Name\", Dosage, Quantity FROM ("
+                                         " SELECT L.TransDate AS TransDate, L.Description AS \"Drug Name\", L.Frequency AS Dosage,"
+                                         " L.Quantity AS Quantity, L.LineID AS Line, 0 AS Source"
+                                         " FROM STATION..tbNurseLogBook L"
+                                         " WHERE L.IDNum = ? AND L.RevenueID = 'PH' AND ISNULL(L.RecordStatus, '') <> 'R'"
+                                         " UNION ALL"
+                                         " SELECT F.RequestDate, F.Description, F.Dosage, F.Quantity, F.LineID, 1"
+                                         " FROM STATION..tbNurseCommunicationFile F"
+                                         " WHERE F.IDNum = ? AND F.RevenueID = 'PH' AND ISNULL(F.RecordStatus, '') = ''"
+                                         ") M ORDER BY TransDate, Source, Line"),
+                                     {idNum.trimmed(), idNum.trimmed()}),
+                           0);
     // The summary numbers its sections one above the chart's kinds.
-    const QString table = k == QLatin1String("2")   ? radiologyTable(QStringLiteral("1"))
-                          : k == QLatin1String("3") ? radiologyTable(QStringLiteral("2"))
-                          : k == QLatin1String("4") ? radiologyTable(QStringLiteral("3"))
-                                                    : QString();
+    const QString table = k == QLatin1String("2") ? radiologyTable(QStringLiteral("1"))
+        : k == QLatin1String("3")                 ? radiologyTable(QStringLiteral("2"))
+        : k == QLatin1String("4")                 ? radiologyTable(QStringLiteral("3"))
+                                                  : QString();
     if (table.isEmpty())
         return {};
     const RecordSet rs = db().open(QStringLiteral("SELECT ExamName AS Examination, ResultDate AS \"Exam. Date\", Interpretation"

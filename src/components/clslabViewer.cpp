@@ -36,7 +36,15 @@ QString dateText(const Field& f)
     return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")) : f.toString();
 }
 
-enum Col { ColExam, ColResult, ColUnit, ColNormal, ColFlag, ColSection, ColDate, ColRequest, ColCount };
+enum Col { ColExam,
+           ColResult,
+           ColUnit,
+           ColNormal,
+           ColFlag,
+           ColSection,
+           ColDate,
+           ColRequest,
+           ColCount };
 
 } // namespace
 
@@ -73,14 +81,14 @@ void LabResultViewer::Log_Printed(const RecordSet& shown) const
 QString LabResultViewer::printedText(const RecordSet& shown) const
 {
     QString html = QStringLiteral("<h3>LABORATORY RESULT</h3><p>") + PatientName.toHtmlEscaped() + QStringLiteral(" &nbsp; ")
-                   + IDNumber.toHtmlEscaped() + QStringLiteral("</p><table border=1 cellspacing=0><tr>");
+        + IDNumber.toHtmlEscaped() + QStringLiteral("</p><table border=1 cellspacing=0><tr>");
     for (const char* heading : {"Examination", "Result", "Unit", "Normal Values", "Flag", "Section", "Result Date"})
         html += QStringLiteral("<th>") + QString::fromLatin1(heading) + QStringLiteral("</th>");
     html += QStringLiteral("</tr>");
     RecordSet rs = shown;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
         auto field = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)); };
-        const QString cells[] = {field("ExamName").toString(), field("Result").toString(),  field("Unit").toString(),
+        const QString cells[] = {field("ExamName").toString(), field("Result").toString(), field("Unit").toString(),
                                  field("NormalValues").toString(), field("Flag").toString().trimmed(), field("Section").toString(),
                                  dateText(field("ResultDate"))};
         html += QStringLiteral("<tr>");
@@ -136,9 +144,7 @@ bool LabResultViewer::Show_Results()
 
     auto* head = new QGridLayout;
     const std::pair<const char*, QString> particulars[] = {
-        {"Patient", PatientName.trimmed()}, {"Hospital No.", HospitalNumber.trimmed()}, {"Adm. No.", IDNumber.trimmed()},
-        {"Room", RoomNumber.trimmed()},     {"Age / Sex", (Age.trimmed() + QStringLiteral(" / ") + Sex.trimmed())},
-        {"Charge Slip", CSNumber.trimmed()}};
+        {"Patient", PatientName.trimmed()}, {"Hospital No.", HospitalNumber.trimmed()}, {"Adm. No.", IDNumber.trimmed()}, {"Room", RoomNumber.trimmed()}, {"Age / Sex", (Age.trimmed() + QStringLiteral(" / ") + Sex.trimmed())}, {"Charge Slip", CSNumber.trimmed()}};
     int i = 0;
     for (const auto& [caption, value] : particulars) {
         auto* c = new QLabel(QString::fromLatin1(caption) + QLatin1Char(':'), &dlg);

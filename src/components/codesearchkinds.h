@@ -46,12 +46,12 @@ struct CodeSearchColumn {
 
 struct CodeSearchKind {
     int number = 0;
-    QString title;             // the picker's window title
-    QString record;            // the record the kind fills, e.g. "DoctorRecord"
-    QString select;            // SELECT ... FROM ..., without WHERE or ORDER BY
-    QString codeColumn;        // the code: matched exactly by the check, by its beginning in the list
-    QStringList nameColumns;   // also matched by their beginning in the list
-    QString orderBy;           // the list's order
+    QString title; // the picker's window title
+    QString record; // the record the kind fills, e.g. "DoctorRecord"
+    QString select; // SELECT ... FROM ..., without WHERE or ORDER BY
+    QString codeColumn; // the code: matched exactly by the check, by its beginning in the list
+    QStringList nameColumns; // also matched by their beginning in the list
+    QString orderBy; // the list's order
     QList<CodeSearchColumn> columns; // shown in the pick list
     // Optional: a condition from the component's state.
     std::function<CodeSearchScope(const clsCodeSearch&)> scope;

@@ -18,7 +18,7 @@ public:
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
     QLabel* lblMessage; // why the database cannot be used (hidden when it can)
-    QLabel* lblDemo;    // the demo users (hidden unless the demo database is in use)
+    QLabel* lblDemo; // the demo users (hidden unless the demo database is in use)
 
     // The database cannot be used: says why and leaves only Cancel.
     void showDatabaseError(const QString& description);

@@ -118,8 +118,7 @@ void frmClearPatient::Form_Load()
         txtRemarks->setPlainText(text(rs, "Remarks"));
         const bool cleared = !rs.Fields(QStringLiteral("ClearDate")).isNull();
         if (rs.Fields(QStringLiteral("UserID")).isNull())
-            txtClearedBy->setText(gCurrentUser ? QStringLiteral("(") + gCurrentUser->EmployeeCode() + QStringLiteral(") ") +
-                                                     gCurrentUser->EmployeeName()
+            txtClearedBy->setText(gCurrentUser ? QStringLiteral("(") + gCurrentUser->EmployeeCode() + QStringLiteral(") ") + gCurrentUser->EmployeeName()
                                                : QString());
         else
             txtClearedBy->setText(text(rs, "UserID"));

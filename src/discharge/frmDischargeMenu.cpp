@@ -327,13 +327,14 @@ void frmDischargeMenu::Save_Discharge()
             form<frmTransaction_UserValidation>().Show(vbModal);
             if (!gValidatedUserID.isEmpty())
                 break;
-            if (MsgBox(QStringLiteral("Selected charge(s) will not be saved! ") + vbCrLf +
-                           QStringLiteral("Do you really want to discharge the patient?"),
-                       vbInformation + vbYesNo, QStringLiteral("Confirmation")) != vbYes)
+            if (MsgBox(QStringLiteral("Selected charge(s) will not be saved! ") + vbCrLf + QStringLiteral("Do you really want to discharge the patient?"),
+                       vbInformation + vbYesNo, QStringLiteral("Confirmation"))
+                != vbYes)
                 return;
         }
         if (MsgBox(QStringLiteral("The Patient is about to be discharged. Do you want to proceed?"), vbCritical + vbYesNo,
-                   QStringLiteral("WARNING")) != vbYes)
+                   QStringLiteral("WARNING"))
+            != vbYes)
             return;
         QString date = when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
         QVariant doctor = gAttendingDoctorCode;
@@ -362,7 +363,8 @@ void frmDischargeMenu::Save_Transfer()
     }
     const QString room = txtNewRoom->text();
     if (MsgBox(QStringLiteral("Are you sure you want to Transfer this patient ") + QStringLiteral(" to Room ") + room + QStringLiteral("?"),
-               vbQuestion + vbYesNo, QStringLiteral("Confirmation")) != vbYes)
+               vbQuestion + vbYesNo, QStringLiteral("Confirmation"))
+        != vbYes)
         return;
     form<frmTransaction_UserValidation>().RequireRight(UserRight::RoomTransfer, RightsRefusal::DischargeAndTransfer);
     form<frmTransaction_UserValidation>().Show(vbModal);

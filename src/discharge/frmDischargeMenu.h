@@ -29,10 +29,10 @@ public:
     Ctl<QTimer> Timer2{this};
     // dtpDCR(0) the discharge date (with its time of day), dtpDCR(1) the time.
     QDateTimeEdit* dtpDCR(int Index) const;
-    QRadioButton* optResults(int Index) const;     // 0..4
+    QRadioButton* optResults(int Index) const; // 0..4
     QRadioButton* optDisposition(int Index) const; // 0..5
-    QPushButton* cmdOptions(int Index) const;      // "Save Discharge", "Cancel"
-    QPushButton* cmdTransfer(int Index) const;     // "Save New Room", "Cancel"
+    QPushButton* cmdOptions(int Index) const; // "Save Discharge", "Cancel"
+    QPushButton* cmdTransfer(int Index) const; // "Save New Room", "Cancel"
 
     // The codes of the discharge ("1".."5", "1".."6"; "" until chosen).
     QString ResultCode() const { return m_result; }

@@ -41,12 +41,15 @@ QString text(const RecordSet& rs, const char* field)
 
 QRadioButton* frmHBPS::optWithOperation(int Index) const
 {
-    return Index == 0 ? m_optYes.data() : Index == 1 ? m_optNo.data() : nullptr;
+    return Index == 0 ? m_optYes.data() : Index == 1 ? m_optNo.data()
+                                                     : nullptr;
 }
 
 QPushButton* frmHBPS::Command1(int Index) const
 {
-    return Index == 0 ? m_cmd0.data() : Index == 1 ? m_cmd1.data() : Index == 2 ? m_cmd2.data() : nullptr;
+    return Index == 0 ? m_cmd0.data() : Index == 1 ? m_cmd1.data()
+        : Index == 2                               ? m_cmd2.data()
+                                                   : nullptr;
 }
 
 QString frmHBPS::Panel(int Index) const
@@ -334,7 +337,8 @@ void frmHBPS::cmdRevoke_Click()
 {
     Guarded([this] {
         if (MsgBox(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbQuestion + vbYesNo,
-                   QStringLiteral("Confirmation")) == vbNo)
+                   QStringLiteral("Confirmation"))
+            == vbNo)
             return;
         for (;;) {
             auto& validation = form<frmTransaction_UserValidation>();
@@ -342,9 +346,9 @@ void frmHBPS::cmdRevoke_Click()
             validation.Show(vbModal);
             if (!gValidatedUserID.isEmpty())
                 break;
-            if (MsgBox(QStringLiteral("You have entered invalid user information! ") + vbCrLf +
-                           QStringLiteral("Are you sure you want to revoke  Discharge Order?"),
-                       vbInformation + vbYesNo, QStringLiteral("Confirmation")) != vbYes)
+            if (MsgBox(QStringLiteral("You have entered invalid user information! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke  Discharge Order?"),
+                       vbInformation + vbYesNo, QStringLiteral("Confirmation"))
+                != vbYes)
                 return;
         }
         db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"),

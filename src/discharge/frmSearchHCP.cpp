@@ -18,7 +18,10 @@
 
 namespace {
 
-enum Column { colFixed, colCode, colDescription, colStatus };
+enum Column { colFixed,
+              colCode,
+              colDescription,
+              colStatus };
 
 QString text(const RecordSet& rs, const char* field)
 {

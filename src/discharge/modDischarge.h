@@ -11,7 +11,7 @@ class QWidget;
 // admission number itself (visit numbers end in "B"), never from the
 // patient list's options.
 struct DischargePatient {
-    QString idNum;   // as the chart shows it
+    QString idNum; // as the chart shows it
     QString hospNum;
     QString name;
     QString room;

@@ -40,18 +40,18 @@ QString entryCode(const QListWidgetItem* item)
 
 } // namespace
 
-frmAudio::frmAudio() : frmExamList(kAudio) {}
-frmCTfile::frmCTfile() : frmExamList(kCT) {}
-frmHeart::frmHeart() : frmExamList(kHeart) {}
-frmNuclear::frmNuclear() : frmExamList(kNuclear) {}
-frmPTFile::frmPTFile() : frmExamList(kPT) {}
-frmRTfile::frmRTfile() : frmExamList(kRT) {}
-frmNeuRoExams::frmNeuRoExams() : frmExamList(kNeuro) {}
+frmAudio::frmAudio() : frmExamList(kAudio) { }
+frmCTfile::frmCTfile() : frmExamList(kCT) { }
+frmHeart::frmHeart() : frmExamList(kHeart) { }
+frmNuclear::frmNuclear() : frmExamList(kNuclear) { }
+frmPTFile::frmPTFile() : frmExamList(kPT) { }
+frmRTfile::frmRTfile() : frmExamList(kRT) { }
+frmNeuRoExams::frmNeuRoExams() : frmExamList(kNeuro) { }
 
 QList<frmExamList*> ExamLists()
 {
     return {&form<frmPTFile>(), &form<frmCTfile>(), &form<frmRTfile>(), &form<frmAudio>(),
-            &form<frmHeart>(),  &form<frmNuclear>(), &form<frmNeuRoExams>()};
+            &form<frmHeart>(), &form<frmNuclear>(), &form<frmNeuRoExams>()};
 }
 
 frmExamList* ExamList_OfDept(const QString& dept)

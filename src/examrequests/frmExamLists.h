@@ -22,14 +22,14 @@ public:
         const char* caption;
         const char* listName;
         const char* dept;
-        const char* deptBox;    // nullptr: the heart station keeps the text in a property
+        const char* deptBox; // nullptr: the heart station keeps the text in a property
         const char* closeName;
-        const char* catalogue;  // the chart's procedure that lists the examinations
-        bool priced;            // audiometry rows carry no price and no STAT
-        bool readerColumns;     // requesting doctor and on-call remarks go into the row
+        const char* catalogue; // the chart's procedure that lists the examinations
+        bool priced; // audiometry rows carry no price and no STAT
+        bool readerColumns; // requesting doctor and on-call remarks go into the row
         bool zubCashBasisCheck; // CT: restricted examinations of cash-basis patients
     };
-    explicit frmExamList(const Spec& spec) : m_spec(spec) {}
+    explicit frmExamList(const Spec& spec) : m_spec(spec) { }
 
     Ctl<QListWidget> List{this};
     Ctl<QLineEdit> DeptBox{this}; // the chart's entry of the department (hidden)
@@ -68,10 +68,10 @@ private:
     bool m_filling = false;
 };
 
-#define QM_EXAM_LIST(Name)                                   \
-    class Name : public frmExamList {                        \
-    public:                                                  \
-        Name();                                              \
+#define QM_EXAM_LIST(Name)            \
+    class Name : public frmExamList { \
+    public:                           \
+        Name();                       \
     };
 QM_EXAM_LIST(frmAudio)
 QM_EXAM_LIST(frmCTfile)

@@ -33,7 +33,7 @@ public:
     Ctl<QRadioButton> optStat[3]{Ctl<QRadioButton>(this), Ctl<QRadioButton>(this), Ctl<QRadioButton>(this)};
     Ctl<QCheckBox> chkAMPickUp{this};
     Ctl<QFrame> fraSpecimen{this};
-    Ctl<QLabel> lblSpecimen1{this};     // lblSpecimen_1: the chosen specimen
+    Ctl<QLabel> lblSpecimen1{this}; // lblSpecimen_1: the chosen specimen
     Ctl<QPushButton> cmdSpecimen{this}; // "...": the specimen list
     Ctl<QCheckBox> chkPortable{this};
     Ctl<QComboBox> cboTransplant{this};
@@ -44,11 +44,11 @@ public:
     Ctl<QPlainTextEdit> txtReason{this};
     Ctl<QCheckBox> chkToInclude{this};
     Ctl<QPushButton> cmdEnter{this};
-    Ctl<QFrame> Frame2{this};                 // the reader
+    Ctl<QFrame> Frame2{this}; // the reader
     Ctl<QLineEdit> txtRequestingDoctor2{this}; // txtRequestingDoctor_2: code
     Ctl<QLineEdit> txtRequestingDoctor3{this}; // txtRequestingDoctor_3: name
     Ctl<QPushButton> cmdReqDoc{this};
-    Ctl<QLabel> lblOnCall{this};              // lblRemarks_2
+    Ctl<QLabel> lblOnCall{this}; // lblRemarks_2
     Ctl<QPlainTextEdit> txtOnCall{this};
     Ctl<QFrame> fmaTestDateandTime{this};
     Ctl<QDateEdit> dtpDateSched{this};

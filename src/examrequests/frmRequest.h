@@ -22,16 +22,32 @@ class frmRequest : public Form {
     Q_OBJECT
 public:
     // Grid columns.
-    enum Column { Seq = 0, Code, Description, Qty, Amount, Section, Stat, Remarks, Specimen, Transplant, Dialysis,
-                  AMPickUp, Portable, Reason, Blank14, Blank15, ToInclude, Columns };
+    enum Column { Seq = 0,
+                  Code,
+                  Description,
+                  Qty,
+                  Amount,
+                  Section,
+                  Stat,
+                  Remarks,
+                  Specimen,
+                  Transplant,
+                  Dialysis,
+                  AMPickUp,
+                  Portable,
+                  Reason,
+                  Blank14,
+                  Blank15,
+                  ToInclude,
+                  Columns };
 
     Ctl<FlexGrid> mshflexEntry{this};
     Ctl<FlexGrid> mshflexProfileList{this}; // ExamID, ExamName, ProfileID, ProfileName
     Ctl<QLabel> lblMessage{this};
-    Ctl<QLineEdit> txtDept{this};           // hidden: the department code
+    Ctl<QLineEdit> txtDept{this}; // hidden: the department code
     // 0 "&Accept", 1 "&Exit", 2 "&Delete"; objectNames cmdOption_0 .. cmdOption_2.
     Ctl<QPushButton> cmdOption[3]{Ctl<QPushButton>(this), Ctl<QPushButton>(this), Ctl<QPushButton>(this)};
-    QLineEdit* txtEntry = nullptr;          // the floating entry box (objectName "txtEntry")
+    QLineEdit* txtEntry = nullptr; // the floating entry box (objectName "txtEntry")
 
     QString Department;
 

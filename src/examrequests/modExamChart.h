@@ -13,8 +13,8 @@ struct Header {
 };
 Header header();
 QString admissionNumber(); // the chart's txtId
-QString hospitalNumber();  // the chart's txtPno
-QString room();            // the chart's txtRoom
+QString hospitalNumber(); // the chart's txtPno
+QString room(); // the chart's txtRoom
 // nullptr while the chart's order page does not exist.
 FlexGrid* orderCart();
 FlexGrid* profileList();

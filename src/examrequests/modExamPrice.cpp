@@ -15,8 +15,10 @@ struct RateFCatalogue {
     const char* key;
 };
 const RateFCatalogue kRateF[] = {
-    {"CT", "Build_FIle..tbCoCTExam", "CtExamID"},  {"HS", "Build_FIle..tbCoHSExam", "HSExamID"},
-    {"NU", "Build_FIle..tbCoNucExam", "NucExamID"}, {"PT", "Build_FIle..tbCoPTExam", "PtExamID"},
+    {"CT", "Build_FIle..tbCoCTExam", "CtExamID"},
+    {"HS", "Build_FIle..tbCoHSExam", "HSExamID"},
+    {"NU", "Build_FIle..tbCoNucExam", "NucExamID"},
+    {"PT", "Build_FIle..tbCoPTExam", "PtExamID"},
     {"PA", "Build_FIle..tbCoRtsExam", "RtsExamID"},
 };
 

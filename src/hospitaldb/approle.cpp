@@ -148,6 +148,6 @@ namespace {
 // A database set up before the owner's functions existed is sent back to
 // quillmere-dbsetup, which makes them and narrows the workstations' role;
 // the version step itself has nothing to change.
-void passwordsAndRightsThroughTheOwner(Connection&) {}
+void passwordsAndRightsThroughTheOwner(Connection&) { }
 } // namespace
 REGISTER_MIGRATION(130, "Passwords and rights change through the owner's functions; audit rows are kept", passwordsAndRightsThroughTheOwner);

@@ -197,11 +197,15 @@ bool hasColumn(Connection& c, const QString& qualifiedTable, const QString& colu
     const QString table = physicalName(qualifiedTable, c.engine());
     if (c.engine() == Engine::SQLite)
         return c.scalar(QStringLiteral("select count(*) from pragma_table_info(?) where name = ? collate nocase"),
-                        {table, column}).toInt() > 0;
+                        {table, column})
+                   .toInt()
+            > 0;
     const qsizetype dot = table.indexOf(QLatin1Char('.'));
     return c.scalar(QStringLiteral("select count(*) from information_schema.columns "
                                    "where table_schema = ? and table_name = ? and column_name = ?"),
-                    {table.left(dot), table.mid(dot + 1), column.toLower()}).toInt() > 0;
+                    {table.left(dot), table.mid(dot + 1), column.toLower()})
+               .toInt()
+        > 0;
 }
 
 void addColumn(Connection& c, const QString& qualifiedTable, const QString& columnDefinition)

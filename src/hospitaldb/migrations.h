@@ -72,11 +72,11 @@ struct SetupResult {
 SetupResult createOrUpgrade(Connection& c);
 
 enum class SchemaStatus {
-    Current,    // the program's version, every table there
-    New,        // no table at all
-    Older,      // a lower version: quillmere-dbsetup upgrades it
+    Current, // the program's version, every table there
+    New, // no table at all
+    Older, // a lower version: quillmere-dbsetup upgrades it
     Incomplete, // the program's version but tables of a newer topic missing
-    Newer,      // a higher version: this program is too old for it
+    Newer, // a higher version: this program is too old for it
 };
 struct SchemaCheck {
     SchemaStatus status = SchemaStatus::Current;
@@ -119,6 +119,6 @@ struct MigrationRegistrar {
 #define QM_MIGRATION_CAT2(a, b) a##b
 #define QM_MIGRATION_CAT(a, b) QM_MIGRATION_CAT2(a, b)
 // Registers `function` (void function(Connection&)) as the migration to `version`.
-#define REGISTER_MIGRATION(version, description, function)                                      \
+#define REGISTER_MIGRATION(version, description, function)                                       \
     static const hospitaldb::MigrationRegistrar QM_MIGRATION_CAT(migrationRegistrar_, __LINE__)( \
         version, description, function)

@@ -49,4 +49,3 @@ bool setEmployeePassword(Connection& c, const QString& employeeId, const QString
 {
     return hospitaldb::setPasswordHash(c, employeeId, hashPassword(password), changedBy.isEmpty() ? employeeId : changedBy, stationId);
 }
-

@@ -22,4 +22,3 @@ bool verifyPassword(const QString& storedHash, const QString& password);
 // employee does not exist.
 bool setEmployeePassword(Connection& c, const QString& employeeId, const QString& password,
                          const QString& changedBy = QString(), const QString& stationId = QString());
-

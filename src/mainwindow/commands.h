@@ -20,12 +20,12 @@ inline const QString kMenuBar;
 inline const QString kToolbar = QStringLiteral("Toolbar1");
 
 enum CommandFlag : unsigned {
-    Hidden = 1,      // hidden until a rule shows it
-    Disabled = 2,    // disabled until something enables it
-    Submenu = 4,     // a drop-down: other rows name it as their parent
-    Separator = 8,   // a line between the items of a menu
+    Hidden = 1, // hidden until a rule shows it
+    Disabled = 2, // disabled until something enables it
+    Submenu = 4, // a drop-down: other rows name it as their parent
+    Separator = 8, // a line between the items of a menu
     NeedsPatient = 16, // enabled while the patient list has a chosen patient
-    NoAction = 32,   // the design gives it no action: choosing it says the function is not available
+    NoAction = 32, // the design gives it no action: choosing it says the function is not available
 };
 
 struct Command {

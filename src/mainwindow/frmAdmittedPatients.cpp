@@ -27,7 +27,8 @@ const QString kConfirm = QStringLiteral("Are you sure you want to tag this patie
 
 QPushButton* frmAdmittedPatients::cmdPending(int Index) const
 {
-    return Index == 1 ? cmdPending1.data() : Index == 2 ? cmdPending2.data() : nullptr;
+    return Index == 1 ? cmdPending1.data() : Index == 2 ? cmdPending2.data()
+                                                        : nullptr;
 }
 
 QWidget* frmAdmittedPatients::createWindow()
@@ -129,8 +130,7 @@ bool frmAdmittedPatients::Fill_Grid(const QString& searchText)
     for (int r = 0; r < rs.RecordCount(); ++r)
         for (int c = 0; c < cols; ++c) {
             const QVariant& v = rs.value(r, c);
-            g.setTextMatrix(r + 1, c, v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"))
-                                                                           : v.toString());
+            g.setTextMatrix(r + 1, c, v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP")) : v.toString());
         }
     g.setRow(1);
     return true;

@@ -14,11 +14,16 @@
 QLabel* frmInfo::lblInfo(int Index) const
 {
     switch (Index) {
-    case 0: return lblInfo0;
-    case 1: return lblInfo1;
-    case 2: return lblInfo2;
-    case 3: return lblInfo3;
-    default: return nullptr;
+    case 0:
+        return lblInfo0;
+    case 1:
+        return lblInfo1;
+    case 2:
+        return lblInfo2;
+    case 3:
+        return lblInfo3;
+    default:
+        return nullptr;
     }
 }
 

@@ -222,7 +222,7 @@ void frmSearch::Form_Load()
     Hook_MouseWheel(window());
 }
 
-void frmSearch::Form_Resize() {}
+void frmSearch::Form_Resize() { }
 
 void frmSearch::Form_Unload(bool& cancel)
 {
@@ -401,9 +401,7 @@ void frmSearch::Color_PatientRows()
 
 bool frmSearch::fixedPrecautionColor(const QString& PrecautionID, QColor& colour)
 {
-    static const QHash<QString, QColor> fixed{{QStringLiteral("1"), QColor(255, 255, 255)}, {QStringLiteral("2"), QColor(0, 0, 255)},
-                                              {QStringLiteral("3"), QColor(0, 255, 0)},       {QStringLiteral("4"), QColor(255, 0, 0)},
-                                              {QStringLiteral("5"), QColor(255, 255, 0)}};
+    static const QHash<QString, QColor> fixed{{QStringLiteral("1"), QColor(255, 255, 255)}, {QStringLiteral("2"), QColor(0, 0, 255)}, {QStringLiteral("3"), QColor(0, 255, 0)}, {QStringLiteral("4"), QColor(255, 0, 0)}, {QStringLiteral("5"), QColor(255, 255, 0)}};
     const auto it = fixed.constFind(PrecautionID.trimmed());
     if (it == fixed.constEnd())
         return false;

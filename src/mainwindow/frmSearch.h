@@ -42,13 +42,13 @@ public:
 
     // What other windows read of the list. The texts of a row outside the
     // grid (or of an unloaded list) are empty.
-    int CurrentRow() const;                   // -1 while unloaded
-    bool IsPatientRow(int row) const;         // a row below the headings
+    int CurrentRow() const; // -1 while unloaded
+    bool IsPatientRow(int row) const; // a row below the headings
     QString HospitalNumberAt(int row) const;
     QString AdmissionNumberAt(int row) const;
     QString PatientNameAt(int row) const;
     QString AdmissionDateAt(int row) const;
-    bool ListsInPatients() const;             // the in-patient option is chosen
+    bool ListsInPatients() const; // the in-patient option is chosen
 
     QRadioButton* optPatientType(int Index) const;
     QLineEdit* txtSearch(int Index) const;

@@ -34,9 +34,9 @@ mdiORMenu* mainWindow();
 
 struct SearchControls {
     std::array<QLineEdit*, 3> boxes{}; // txtSearch_0..2: last name, hospital number, admission number
-    QPushButton* search = nullptr;     // Command1, "&Search": enabled once a box holds text
-    QPushButton* refresh = nullptr;    // Command2, "&Refresh"
-    QHBoxLayout* buttons = nullptr;    // the row holding the two buttons
+    QPushButton* search = nullptr; // Command1, "&Search": enabled once a box holds text
+    QPushButton* refresh = nullptr; // Command2, "&Refresh"
+    QHBoxLayout* buttons = nullptr; // the row holding the two buttons
 };
 
 // Adds the three labelled search boxes and the Search/Refresh buttons to

@@ -74,7 +74,7 @@ void mdiORMenu::setInstanceLockPath(const QString& path)
     lockPathSlot() = path;
 }
 
-ProgramStart::ProgramStart(mdiORMenu& window) : w(window) {}
+ProgramStart::ProgramStart(mdiORMenu& window) : w(window) { }
 ProgramStart::~ProgramStart() = default;
 
 bool ProgramStart::acquireInstanceLock()

@@ -24,10 +24,10 @@ public:
     QString Address;
 
     Ctl<QLabel> lblHeading{this};
-    Ctl<QLineEdit> txtPx{this};            // the patient, read-only
+    Ctl<QLineEdit> txtPx{this}; // the patient, read-only
     Ctl<QLineEdit> txtSurgeon{this};
     Ctl<QToolButton> cmdReqDoc{this};
-    Ctl<QLineEdit> txtOperation{this};     // the operation or procedure
+    Ctl<QLineEdit> txtOperation{this}; // the operation or procedure
     Ctl<QLineEdit> txtException{this};
     Ctl<QLineEdit> txtSpouse{this};
     Ctl<QLineEdit> txtAuthorized{this};
@@ -38,7 +38,7 @@ public:
     Ctl<QLineEdit> txtReason{this};
     Ctl<QLineEdit> txtRepresentative{this};
     Ctl<QLineEdit> txtRelation{this};
-    CtlArray<QPushButton> cmdButton;       // 0 Save/Print, 1 Close, 2 Delete
+    CtlArray<QPushButton> cmdButton; // 0 Save/Print, 1 Close, 2 Delete
 
     // The age text found when the window opened ("" when none).
     QString AgeText() const { return m_ageText; }
@@ -58,15 +58,15 @@ protected:
     struct Spec {
         QString heading;
         QString table;
-        QList<Box> boxes;            // above the minor's frame, in screen order
-        bool hasDate = false;        // the "Date Signed:" picker (column DateSigned)
-        bool hasMinorFrame = false;  // txtMinor, txtReason, txtRepresentative, txtRelation
-        QString minorColumn;         // the column that keeps txtMinor, if any
-        QStringList insertColumns;   // after IDNum, up to the column before Transdate
-        bool operationLast = false;  // Operation follows UserID in the insert
+        QList<Box> boxes; // above the minor's frame, in screen order
+        bool hasDate = false; // the "Date Signed:" picker (column DateSigned)
+        bool hasMinorFrame = false; // txtMinor, txtReason, txtRepresentative, txtRelation
+        QString minorColumn; // the column that keeps txtMinor, if any
+        QStringList insertColumns; // after IDNum, up to the column before Transdate
+        bool operationLast = false; // Operation follows UserID in the insert
         QList<QPair<Ctl<QLineEdit>*, QString>> required; // box and its message, in order
-        QString ageDateColumn;       // the stored date the age is taken on; "" for no age
-        QStringList captions;        // of cmdButton 0 to 2
+        QString ageDateColumn; // the stored date the age is taken on; "" for no age
+        QStringList captions; // of cmdButton 0 to 2
         QString reportFile;
         QString reportCaption;
         QString deleteQuestion;

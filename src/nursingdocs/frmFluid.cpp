@@ -71,8 +71,7 @@ void frmFluid::buildControls(QWidget* w)
     int row = 1;
     for (const Entry& e : kEntries) {
         if (row == 1 || row == 5) {
-            grid->addWidget(newLabel(content, QStringLiteral("<b>%1</b>").arg(row == 1 ? QStringLiteral("INPUT")
-                                                                                        : QStringLiteral("OUTPUT"))),
+            grid->addWidget(newLabel(content, QStringLiteral("<b>%1</b>").arg(row == 1 ? QStringLiteral("INPUT") : QStringLiteral("OUTPUT"))),
                             row, 0);
         }
         grid->addWidget(newLabel(content, QString::fromLatin1(e.caption)), row, 1);

@@ -27,7 +27,7 @@ public:
     CtlArray<QLineEdit> txtDrainage;
     CtlArray<QLineEdit> txtOthers;
     CtlArray<QLineEdit> txtOutputTotal;
-    CtlArray<QPushButton> cmdSave;  // 0 to 3
+    CtlArray<QPushButton> cmdSave; // 0 to 3
     CtlArray<QPushButton> Command1; // 0 Close, 1 Print, 2 Print All
 
     void cmdSave_Click(int index);

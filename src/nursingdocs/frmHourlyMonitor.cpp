@@ -279,7 +279,8 @@ void frmHourlyMonitor::Color_Grid()
 {
     // The nursing shifts in three bands.
     for (int r = 0; r < grdEntry->Rows(); ++r) {
-        const QColor band = r <= 7 ? QColor(255, 224, 192) : r <= 14 ? QColor(255, 192, 192) : QColor(255, 192, 255);
+        const QColor band = r <= 7 ? QColor(255, 224, 192) : r <= 14 ? QColor(255, 192, 192)
+                                                                     : QColor(255, 192, 255);
         for (int c = colTime; c < grdEntry->Cols(); ++c)
             grdEntry->setCellBackColor(r, c, band);
     }

@@ -23,10 +23,21 @@ public:
 
     // The grid's columns.
     enum Column {
-        colFixed = 0, colTime = 1,
-        colMainLeft = 2, colMainRight = 3, colDrip1 = 4, colDrip2 = 5, colDrip3 = 6, colDrip4 = 7, colOral = 8,
+        colFixed = 0,
+        colTime = 1,
+        colMainLeft = 2,
+        colMainRight = 3,
+        colDrip1 = 4,
+        colDrip2 = 5,
+        colDrip3 = 6,
+        colDrip4 = 7,
+        colOral = 8,
         colIntakeTotal = 9,
-        colUrine = 10, colNGT = 11, colDrain1 = 12, colDrain2 = 13, colOthers = 14,
+        colUrine = 10,
+        colNGT = 11,
+        colDrain1 = 12,
+        colDrain2 = 13,
+        colOthers = 14,
         colOutputTotal = 15,
         colRemarks = 16,
         colCount = 17

@@ -17,18 +17,18 @@ public:
     QString PName;
     QString Room;
 
-    CtlArray<QLineEdit> txtPx;   // 0 name, 1 surgeon, 2 anesthesiologist, 3 room, 4 time, 5 date scheduled
+    CtlArray<QLineEdit> txtPx; // 0 name, 1 surgeon, 2 anesthesiologist, 3 room, 4 time, 5 date scheduled
     Ctl<QToolButton> cmdReqDoc{this};
     Ctl<QToolButton> cmdRedAnes{this};
     Ctl<QLineEdit> txtOperation{this};
     Ctl<QLineEdit> txtSpiritual{this};
     Ctl<QLineEdit> txtByWhom{this};
     CtlArray<QRadioButton> optYesNo; // 0 to 39: even YES, odd NO
-    CtlArray<QLineEdit> txtRemarks;  // 0 to 21
-    CtlArray<QLineEdit> txtMeds;     // 0 to 3
+    CtlArray<QLineEdit> txtRemarks; // 0 to 21
+    CtlArray<QLineEdit> txtMeds; // 0 to 3
     CtlArray<QLineEdit> txtDose;
     CtlArray<QLineEdit> txtTime;
-    CtlArray<QLineEdit> txtSigns;    // 0 to 4
+    CtlArray<QLineEdit> txtSigns; // 0 to 4
 
     void cmdReqDoc_Click() { pickDoctor(txtPx[1]); }
     void cmdRedAnes_Click() { pickDoctor(txtPx[2]); }

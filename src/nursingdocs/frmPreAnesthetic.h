@@ -19,14 +19,14 @@ public:
     QString Sex;
     QString HospNo;
 
-    CtlArray<QLineEdit> txtPx;       // 0 name, 1 surgeon, 2 anesthesiologist, 3 room, 4 time, 5 date scheduled
+    CtlArray<QLineEdit> txtPx; // 0 name, 1 surgeon, 2 anesthesiologist, 3 room, 4 time, 5 date scheduled
     Ctl<QToolButton> cmdReqDoc{this};
     Ctl<QToolButton> cmdRedAnes{this};
     Ctl<QLineEdit> txtOperation{this};
     Ctl<QLineEdit> txtPreOperative{this};
     CtlArray<QRadioButton> optYesNo; // 0 to 67: even NO, odd YES
-    CtlArray<QLineEdit> txtRemarks;  // 0 to 33
-    CtlArray<QLineEdit> txtSmall;    // 1 to 8
+    CtlArray<QLineEdit> txtRemarks; // 0 to 33
+    CtlArray<QLineEdit> txtSmall; // 1 to 8
 
     // The age at admission found when the window opened ("" when none).
     QString AgeText() const { return m_ageText; }

@@ -18,7 +18,7 @@ public:
     QString IdNum;
     QString HospNo;
 
-    CtlArray<QLineEdit> txtPx;  // 0 name, 1 procedure, 2 admission no., 4 hospital no., 6 to 14 the names
+    CtlArray<QLineEdit> txtPx; // 0 name, 1 procedure, 2 admission no., 4 hospital no., 6 to 14 the names
     CtlArray<QCheckBox> Check1; // 0 to 29
     Ctl<QDateEdit> dtpDateSignIn{this};
     Ctl<QTimeEdit> dtpTimeSignIn{this};

@@ -347,7 +347,7 @@ QString NursingForm::ageText(const QString& idNum, const QString& dateSql, const
 {
     // Visit numbers (out-patient and ER) end in "B".
     const QString admissions = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
-                                                                 : QStringLiteral("PATIENT_DATA..tbPatient");
+                                                                : QStringLiteral("PATIENT_DATA..tbPatient");
     const RecordSet rs = db().open(QStringLiteral("SELECT STATION.DBO.fn_LabComputeAge(M.BirthDate, %1) AS Age "
                                                   "FROM %2 P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum %3"
                                                   "WHERE P.IdNum = ?")

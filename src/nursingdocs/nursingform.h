@@ -88,7 +88,7 @@ class NursingForm : public Form {
 public:
     // How a window reports a failure inside a button click.
     enum class ErrorStyle {
-        Common,  // the description, two line breaks and the IT notice, "Notification"
+        Common, // the description, two line breaks and the IT notice, "Notification"
         Warning, // the description alone, titled "Warning", critical icon
     };
 
@@ -177,8 +177,8 @@ public:
 
 protected:
     struct Cycle {
-        QString table;          // the record's table, keyed by IDNum
-        QString saveQuestion;   // asked when the re-validation is refused
+        QString table; // the record's table, keyed by IDNum
+        QString saveQuestion; // asked when the re-validation is refused
         QString savedMessage;
         QString savedTitle;
         QString deleteQuestion;

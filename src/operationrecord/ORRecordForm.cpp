@@ -155,7 +155,7 @@ bool ORRecordForm::CaptionRequired(const QWidget* w)
     return w && w->property("captionRequired").toBool();
 }
 
-ORRecordForm::ORRecordForm(QString caption) : m_caption(std::move(caption)) {}
+ORRecordForm::ORRecordForm(QString caption) : m_caption(std::move(caption)) { }
 
 QWidget* ORRecordForm::createWindow()
 {
@@ -285,13 +285,18 @@ void ORRecordForm::buildHeader(QWidget* w, QVBoxLayout* layout)
         int row, col, span;
     };
     const Box boxes[] = {
-        {&txtPatient, "txtPatient", "Patient Name:", 0, 0, 3}, {&txtId, "txtId", "Admission #", 0, 4, 1},
-        {&txtPno, "txtPno", "Hospital #", 0, 6, 1},           {&txtSex, "txtSex", "Sex", 1, 0, 1},
-        {&txtDob, "txtDob", "Birthdate", 1, 2, 1},            {&txtAge, "txtAge", "Age", 1, 4, 1},
-        {&txtRoom, "txtRoom", "Room #", 1, 6, 1},             {&txtDateAdmitted, "txtDateAdmitted", "Adm. Date", 2, 0, 1},
+        {&txtPatient, "txtPatient", "Patient Name:", 0, 0, 3},
+        {&txtId, "txtId", "Admission #", 0, 4, 1},
+        {&txtPno, "txtPno", "Hospital #", 0, 6, 1},
+        {&txtSex, "txtSex", "Sex", 1, 0, 1},
+        {&txtDob, "txtDob", "Birthdate", 1, 2, 1},
+        {&txtAge, "txtAge", "Age", 1, 4, 1},
+        {&txtRoom, "txtRoom", "Room #", 1, 6, 1},
+        {&txtDateAdmitted, "txtDateAdmitted", "Adm. Date", 2, 0, 1},
         {&txtDateDischarged, "txtDateDischarged", "Dcr. Date", 2, 2, 1},
         {&txtDiagnosis, "txtDiagnosis", "Admitting Diagnosis", 2, 4, 3},
-        {&txtDoctor1, "txtDoctor1", "Admitting Dr.:", 3, 0, 1}, {&txtDoctor2, "txtDoctor2", "Attending Dr. 1:", 3, 2, 1},
+        {&txtDoctor1, "txtDoctor1", "Admitting Dr.:", 3, 0, 1},
+        {&txtDoctor2, "txtDoctor2", "Attending Dr. 1:", 3, 2, 1},
         {&txtDoctor3, "txtDoctor3", "Attending Dr. 2:", 3, 4, 1},
     };
     for (const Box& b : boxes) {
@@ -560,7 +565,8 @@ void ORRecordForm::buildNotesTabs(QTabWidget* strip)
             auto* group = new QButtonGroup(box);
             // The option groups are numbered by what they qualify: 0 the
             // pre-operative diagnosis, 1 the post-operative, 2 the techniques.
-            const int qualified = frame == 1 ? 0 : frame == 2 ? 1 : 2;
+            const int qualified = frame == 1 ? 0 : frame == 2 ? 1
+                                                              : 2;
             const char* const sides[] = {"Left", "Right", "Both"};
             for (int s = 0; s < 3; ++s) {
                 auto* r = option(box, QString::fromLatin1(latNames[frame][s]), QString::fromLatin1(sides[s]));
@@ -1133,10 +1139,18 @@ bool ORRecordForm::eventFilter(QObject* watched, QEvent* event)
             bool doctor;
         };
         const Staff staff[] = {
-            {txtSurgeon(0), 0, 0, true},       {txtSurgeon(1), 1, 1, true},      {txtSurgeon(2), 2, 1, true},
-            {txtAnesthesiologist, 7, 3, true}, {txtAnesth(0), 10, -1, true},     {txtAnesth(1), 12, -1, true},
-            {txtCNurse(0), 5, 6, false},       {txtCNurse(1), 6, 6, false},      {txtSNurse(0), 3, 8, false},
-            {txtSNurse(1), 4, 8, false},       {txtSNurse(2), 13, 8, false},     {txtANurse(0), 11, -1, false},
+            {txtSurgeon(0), 0, 0, true},
+            {txtSurgeon(1), 1, 1, true},
+            {txtSurgeon(2), 2, 1, true},
+            {txtAnesthesiologist, 7, 3, true},
+            {txtAnesth(0), 10, -1, true},
+            {txtAnesth(1), 12, -1, true},
+            {txtCNurse(0), 5, 6, false},
+            {txtCNurse(1), 6, 6, false},
+            {txtSNurse(0), 3, 8, false},
+            {txtSNurse(1), 4, 8, false},
+            {txtSNurse(2), 13, 8, false},
+            {txtANurse(0), 11, -1, false},
             {txtANurse(1), 14, -1, false},
         };
         for (const Staff& s : staff) {
@@ -1196,7 +1210,8 @@ void ORRecordForm::staffKey(QLineEdit* box, int label, int signature, bool docto
     if (signedNow) {
         const Signatory* s = signatory(signature);
         if (MsgBox(QString::fromLatin1(s->changeQuestion), vbYesNo + (doctor ? vbQuestion : vbInformation),
-                   QStringLiteral("Clarification")) != vbYes)
+                   QStringLiteral("Clarification"))
+            != vbYes)
             return;
     }
     if (doctor) {
@@ -1336,11 +1351,16 @@ bool ORRecordForm::timeChainApplies() const
 QString ORRecordForm::categoryCode() const
 {
     const QString t = cboCategory->currentText();
-    if (t == QLatin1String("Medium")) return QStringLiteral("1");
-    if (t == QLatin1String("Minor")) return QStringLiteral("2");
-    if (t == QLatin1String("Major")) return QStringLiteral("3");
-    if (t == QLatin1String("Open Heart")) return QStringLiteral("4");
-    if (t == QLatin1String("NSVD")) return QStringLiteral("5");
+    if (t == QLatin1String("Medium"))
+        return QStringLiteral("1");
+    if (t == QLatin1String("Minor"))
+        return QStringLiteral("2");
+    if (t == QLatin1String("Major"))
+        return QStringLiteral("3");
+    if (t == QLatin1String("Open Heart"))
+        return QStringLiteral("4");
+    if (t == QLatin1String("NSVD"))
+        return QStringLiteral("5");
     return QString();
 }
 
@@ -1383,18 +1403,15 @@ bool ORRecordForm::Save_OperationRecord()
             return refuse(QStringLiteral("Can't save blank PHIC Code and RVS. Please enter RVS."), vbCritical, 1, txtPhicCode, false);
         if (!checkSurgeons())
             return refuse(QStringLiteral("Please provide the surgeons."), vbCritical, 0, nullptr, true);
-        if (!gSettings->DontRequireAnes() &&
-            (txtAnesthesiologist->text().trimmed().isEmpty() || !OR_IsDoctorCode(txtAnesthesiologist->text())))
+        if (!gSettings->DontRequireAnes() && (txtAnesthesiologist->text().trimmed().isEmpty() || !OR_IsDoctorCode(txtAnesthesiologist->text())))
             return refuse(QStringLiteral("Please provide the anesthesiologists."), vbCritical, 0, nullptr, true);
         if (!gSettings->DontRequireAnesthesia() && txtAnesthesia->text().trimmed().isEmpty())
             return refuse(QStringLiteral("Please provide anesthesia type."), vbCritical, 0, nullptr, true);
         if (!procedureKnown())
             return refuse(QStringLiteral("Please provide operation procedure."), vbCritical, 0, nullptr, true);
-        if (!gSettings->DontRequireCirc() && txtCNurse(0)->text().trimmed().isEmpty() &&
-            txtCNurse(1)->text().trimmed().isEmpty() && txtCOthers->text().trimmed().isEmpty())
+        if (!gSettings->DontRequireCirc() && txtCNurse(0)->text().trimmed().isEmpty() && txtCNurse(1)->text().trimmed().isEmpty() && txtCOthers->text().trimmed().isEmpty())
             return refuse(QStringLiteral("Please provide circulating nurses."), vbCritical, 0, txtCNurse(0), false);
-        if (!gSettings->DontRequireScrub() && txtSNurse(0)->text().trimmed().isEmpty() &&
-            txtSNurse(1)->text().trimmed().isEmpty() && txtSOthers->text().trimmed().isEmpty())
+        if (!gSettings->DontRequireScrub() && txtSNurse(0)->text().trimmed().isEmpty() && txtSNurse(1)->text().trimmed().isEmpty() && txtSOthers->text().trimmed().isEmpty())
             return refuse(QStringLiteral("Please provide scrub nurses."), vbCritical, 0, txtSNurse(0), false);
         if (cboORRoom->currentText().trimmed().isEmpty())
             return refuse(QStringLiteral("Please provide OR room."), vbCritical, 0, cboORRoom, false);
@@ -1449,10 +1466,13 @@ bool ORRecordForm::Save_OperationRecord()
             return false;
         QString sponge, sutures, instruments;
         if (gSettings->ShowCompleteInc()) {
-            sponge = optSpongeCount(0)->isChecked() ? QStringLiteral("Y") : optSpongeCount(1)->isChecked() ? QStringLiteral("N") : QString();
-            sutures = optSutures(0)->isChecked() ? QStringLiteral("Y") : optSutures(1)->isChecked() ? QStringLiteral("N") : QString();
+            sponge = optSpongeCount(0)->isChecked() ? QStringLiteral("Y") : optSpongeCount(1)->isChecked() ? QStringLiteral("N")
+                                                                                                           : QString();
+            sutures = optSutures(0)->isChecked() ? QStringLiteral("Y") : optSutures(1)->isChecked() ? QStringLiteral("N")
+                                                                                                    : QString();
             instruments =
-                optInstruments(0)->isChecked() ? QStringLiteral("Y") : optInstruments(1)->isChecked() ? QStringLiteral("N") : QString();
+                optInstruments(0)->isChecked() ? QStringLiteral("Y") : optInstruments(1)->isChecked() ? QStringLiteral("N")
+                                                                                                      : QString();
         } else {
             sponge = optSponge(0)->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
         }
@@ -1660,7 +1680,8 @@ void ORRecordForm::cmdReset_Click()
 {
     try {
         if (MsgBox(QStringLiteral("Are you sure want to reset saved information for this operation?"), vbYesNo + vbExclamation,
-                   QStringLiteral("Confirmation")) != vbYes)
+                   QStringLiteral("Confirmation"))
+            != vbYes)
             return;
         form<frmTransaction_UserValidation>().PostOrCancel = 1;
         form<frmTransaction_UserValidation>().Show(vbModal);
@@ -1701,12 +1722,23 @@ void ORRecordForm::cmdSignature_Click(int Index)
         }
         bool valid = false;
         switch (Index) {
-        case 0: valid = Check_DoctorUser(gValidatedUserID, txtSurgeon(0)->text()); break;
-        case 1: valid = Check_DoctorUser(gValidatedUserID, txtSurgeon(1)->text()); break;
-        case 3: valid = Check_DoctorUser(gValidatedUserID, txtAnesthesiologist->text()); break;
-        case 6: valid = txtCNurse(0)->text() == gValidatedUserID; break;
-        case 8: valid = txtSNurse(0)->text() == gValidatedUserID; break;
-        default: break;
+        case 0:
+            valid = Check_DoctorUser(gValidatedUserID, txtSurgeon(0)->text());
+            break;
+        case 1:
+            valid = Check_DoctorUser(gValidatedUserID, txtSurgeon(1)->text());
+            break;
+        case 3:
+            valid = Check_DoctorUser(gValidatedUserID, txtAnesthesiologist->text());
+            break;
+        case 6:
+            valid = txtCNurse(0)->text() == gValidatedUserID;
+            break;
+        case 8:
+            valid = txtSNurse(0)->text() == gValidatedUserID;
+            break;
+        default:
+            break;
         }
         if (!valid) {
             MsgBox(QString::fromLatin1(s->refusal), vbCritical, kNotification);

@@ -35,7 +35,7 @@ class QGridLayout;
 class RecordSet;
 
 // The colours of a signature button: signed and not signed.
-inline constexpr quint32 kSignedColor = 0x80FF80;   // light green (BGR)
+inline constexpr quint32 kSignedColor = 0x80FF80; // light green (BGR)
 inline constexpr quint32 kUnsignedColor = 0x8080FF; // light red (BGR)
 
 class ORRecordForm : public Form {
@@ -146,16 +146,20 @@ protected:
     // Builds the notes strip's tabs (standard: eleven note boxes).
     virtual void buildNotesTabs(QTabWidget* strip);
     // Adds frames to the "Operation Details" tab of the memorandum.
-    virtual void buildDetailExtras(QGridLayout* grid, int& row) { Q_UNUSED(grid); Q_UNUSED(row); }
+    virtual void buildDetailExtras(QGridLayout* grid, int& row)
+    {
+        Q_UNUSED(grid);
+        Q_UNUSED(row);
+    }
     virtual void buildHeaderExtras(QGridLayout* grid) { Q_UNUSED(grid); }
     // The opening steps peculiar to the form, run after the shared ones.
-    virtual void openingLayout() {}
+    virtual void openingLayout() { }
     // The procedure code and name shown at opening.
     virtual QString openingProcedureID() const { return ProcedureID; }
     virtual QString openingProcedureName() const { return ProcedureName; }
     // The reference number the record is saved under.
     virtual QString recordRefNum() const { return RefNum; }
-    virtual void initialExtras() {}
+    virtual void initialExtras() { }
     virtual void loadExtras(const RecordSet& rs) { Q_UNUSED(rs); }
     // A refusal of the form's own before re-validation; true refuses.
     virtual bool extraChecks() { return false; }
@@ -167,11 +171,11 @@ protected:
         QVariant value;
     };
     virtual QList<Column> extraColumns() { return {}; }
-    virtual void saveExtras() {}
+    virtual void saveExtras() { }
     virtual void printRecord();
-    virtual void afterSaved() {}
+    virtual void afterSaved() { }
     // The last step of the opening.
-    virtual void openingDone() {}
+    virtual void openingDone() { }
 
     // ---- shared helpers -----------------------------------------------------------
     // The logged-in user's employee code.

@@ -5,7 +5,7 @@
 
 #include <QTabWidget>
 
-frmChart::frmChart() : ORRecordForm(QStringLiteral("Operation Procedures Entry")) {}
+frmChart::frmChart() : ORRecordForm(QStringLiteral("Operation Procedures Entry")) { }
 
 void frmChart::buildControls(QWidget* w)
 {

@@ -13,7 +13,10 @@
 #include <QVBoxLayout>
 
 namespace {
-enum RvsColumn { colKey = 0, colCode = 1, colDescription = 2, colUnit = 3 };
+enum RvsColumn { colKey = 0,
+                 colCode = 1,
+                 colDescription = 2,
+                 colUnit = 3 };
 }
 
 QWidget* frmPHICRVS::createWindow()

@@ -28,7 +28,9 @@
 
 QLineEdit* frmPatientIndex::txtAddress(int i) const
 {
-    return i == 0 ? m_address0.data() : i == 1 ? m_address1.data() : i == 2 ? m_address2.data() : nullptr;
+    return i == 0 ? m_address0.data() : i == 1 ? m_address1.data()
+        : i == 2                               ? m_address2.data()
+                                               : nullptr;
 }
 
 QWidget* frmPatientIndex::createWindow()
@@ -221,8 +223,7 @@ void frmPatientIndex::txtHospNum_Validate(bool& Cancel)
         for (; !rs.Eof(); rs.MoveNext(), ++row)
             for (int c = 0; c < 8 && c < rs.FieldCount(); ++c) {
                 const QVariant v = rs.Fields(c).Value();
-                g->setTextMatrix(row, c, v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"))
-                                                                            : rs.Fields(c).toString());
+                g->setTextMatrix(row, c, v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP")) : rs.Fields(c).toString());
             }
         g->endFill();
         g->setEnabled(rs.RecordCount() > 0);
@@ -322,8 +323,7 @@ void frmPatientIndex::grdAdmissionList_DblClick()
             if (!gCF4->ValidateRequirements()) {
                 cf4.IdNum = gIdNum;
                 cf4.StationID = gStationID.toString();
-                cf4.Title = QStringLiteral("PhilHealth CF4 Entries  - ") + gPatientName + QStringLiteral(" ( ") + gIdNum +
-                            QStringLiteral(" )");
+                cf4.Title = QStringLiteral("PhilHealth CF4 Entries  - ") + gPatientName + QStringLiteral(" ( ") + gIdNum + QStringLiteral(" )");
                 cf4.ShowPrint = gSettings->NursePrintCF4();
                 cf4.HospitalName = gHospitalName;
                 cf4.HospitalAddress = gHospitalAddress;

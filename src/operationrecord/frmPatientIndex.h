@@ -39,8 +39,14 @@ public:
     void Apply_Activation();
 
     // Columns of the procedure list.
-    enum Column { colIdNum = 0, colDate = 1, colRefNum = 2, colProcedureID = 3, colProcedureName = 4, colOther = 5,
-                  colOperatingNum = 6, colKey = 7 };
+    enum Column { colIdNum = 0,
+                  colDate = 1,
+                  colRefNum = 2,
+                  colProcedureID = 3,
+                  colProcedureName = 4,
+                  colOther = 5,
+                  colOperatingNum = 6,
+                  colKey = 7 };
 
 protected:
     QWidget* createWindow() override;

@@ -47,7 +47,7 @@ QPlainTextEdit* note(QWidget* parent, const QString& name)
 
 } // namespace
 
-frmSurgicalMemo::frmSurgicalMemo() : ORRecordForm(QStringLiteral("Surgical Procedures Entry")) {}
+frmSurgicalMemo::frmSurgicalMemo() : ORRecordForm(QStringLiteral("Surgical Procedures Entry")) { }
 
 void frmSurgicalMemo::buildHeaderExtras(QGridLayout* grid)
 {
@@ -390,39 +390,39 @@ void frmSurgicalMemo::loadExtras(const RecordSet& rs)
             dtpTimeOfInduction->setTime(when("TimeOfInduction").time());
         txtSutures->setPlainText(text("SuturesText"));
         const std::pair<QLineEdit*, const char*> boxes[] = {
-            {txtInstrumentInitial, "InstrumentsInitial"}, {txtInstrumentFinal, "InstrumentsFinal"},
-            {txtSponge4Initial, "Sponge4"},               {txtSponge4Final, "Sponge4Final"},
-            {txtSponge8Initial, "Sponge8"},               {txtSponge8Final, "Sponge8Final"},
-            {txtPeanutsInitial, "Peanuts"},               {txtPeanutsFinal, "PeanutsFinal"},
-            {txtVisceralPackInitial, "VisceralPack"},     {txtVisceralPackFinal, "VisceralPackFinal"},
-            {txtNeedlesInitial, "Needles"},               {txtNeedlesFinal, "NeedlesFinal"},
-            {txtAnestheticAgent, "AnestheticAgent"},      {txtVSHR, "PreOPHR"},
-            {txtVSO2Sat, "PreOPO2Sat"},                   {txtVSWT, "PreOPWt"},
-            {txtGravida, "Gravida"},                      {txtPara, "Para"},
-            {txtAbortion, "Abortion"},                    {txtLiving, "Living"},
-            {txtFDIU, "FDIU"},                            {txtStillBirth, "StillBirth"},
-            {txtGender, "Gender"},                        {txtBirthWt, "BirthWeight"},
-            {txtBodyLt, "BodyLength"},                    {txtAPGARScore, "ApgarScore"},
-            {txtAnd, "SMAnd"},                            {txtVaginalPack, "VaginalPack"}};
+            {txtInstrumentInitial, "InstrumentsInitial"}, {txtInstrumentFinal, "InstrumentsFinal"}, {txtSponge4Initial, "Sponge4"}, {txtSponge4Final, "Sponge4Final"}, {txtSponge8Initial, "Sponge8"}, {txtSponge8Final, "Sponge8Final"}, {txtPeanutsInitial, "Peanuts"}, {txtPeanutsFinal, "PeanutsFinal"}, {txtVisceralPackInitial, "VisceralPack"}, {txtVisceralPackFinal, "VisceralPackFinal"}, {txtNeedlesInitial, "Needles"}, {txtNeedlesFinal, "NeedlesFinal"}, {txtAnestheticAgent, "AnestheticAgent"}, {txtVSHR, "PreOPHR"}, {txtVSO2Sat, "PreOPO2Sat"}, {txtVSWT, "PreOPWt"}, {txtGravida, "Gravida"}, {txtPara, "Para"}, {txtAbortion, "Abortion"}, {txtLiving, "Living"}, {txtFDIU, "FDIU"}, {txtStillBirth, "StillBirth"}, {txtGender, "Gender"}, {txtBirthWt, "BirthWeight"}, {txtBodyLt, "BodyLength"}, {txtAPGARScore, "ApgarScore"}, {txtAnd, "SMAnd"}, {txtVaginalPack, "VaginalPack"}};
         for (const auto& [b, c] : boxes)
             b->setText(text(c));
         const QString p1 = text("PresentationCBF");
-        if (p1 == QLatin1String("C")) optP1(0)->setChecked(true);
-        else if (p1 == QLatin1String("B")) optP1(1)->setChecked(true);
-        else if (p1 == QLatin1String("F")) optP1(2)->setChecked(true);
+        if (p1 == QLatin1String("C"))
+            optP1(0)->setChecked(true);
+        else if (p1 == QLatin1String("B"))
+            optP1(1)->setChecked(true);
+        else if (p1 == QLatin1String("F"))
+            optP1(2)->setChecked(true);
         const QString p2 = text("PresentationDS");
-        if (p2 == QLatin1String("D")) optP2(0)->setChecked(true);
-        else if (p2 == QLatin1String("S")) optP2(1)->setChecked(true);
+        if (p2 == QLatin1String("D"))
+            optP2(0)->setChecked(true);
+        else if (p2 == QLatin1String("S"))
+            optP2(1)->setChecked(true);
         const QString ep = text("Episiotomy");
-        if (ep == QLatin1String("R")) optEpRight->setChecked(true);
-        else if (ep == QLatin1String("L")) optEpLeft->setChecked(true);
-        else if (ep == QLatin1String("M")) optEpMedian->setChecked(true);
-        else if (ep == QLatin1String("N")) optEpNone->setChecked(true);
+        if (ep == QLatin1String("R"))
+            optEpRight->setChecked(true);
+        else if (ep == QLatin1String("L"))
+            optEpLeft->setChecked(true);
+        else if (ep == QLatin1String("M"))
+            optEpMedian->setChecked(true);
+        else if (ep == QLatin1String("N"))
+            optEpNone->setChecked(true);
         const QString deg = text("EpisiotomyDegree");
-        if (deg == QLatin1String("1")) optEpDeg1->setChecked(true);
-        else if (deg == QLatin1String("2")) optEpDeg2->setChecked(true);
-        else if (deg == QLatin1String("3")) optEpDeg3->setChecked(true);
-        else if (deg == QLatin1String("4")) optEpDeg4->setChecked(true);
+        if (deg == QLatin1String("1"))
+            optEpDeg1->setChecked(true);
+        else if (deg == QLatin1String("2"))
+            optEpDeg2->setChecked(true);
+        else if (deg == QLatin1String("3"))
+            optEpDeg3->setChecked(true);
+        else if (deg == QLatin1String("4"))
+            optEpDeg4->setChecked(true);
     }
     const char* const pre[] = {"PreOPBP", "PreOPTemp", "PreOPPR", "PreOPRR"};
     for (int i = 0; i < 4; ++i)
@@ -630,27 +630,38 @@ void frmSurgicalMemo::spongeCommitted(int row, int col)
     auto count = [&](int c) { return g->TextMatrix(row, c).trimmed().toInt(); };
     int next = -1;
     switch (col) {
-    case spSponge: next = spInitial; break;
-    case spInitial: next = spFirstTable; break;
-    case spFirstTable: next = spFirstFloor; break;
+    case spSponge:
+        next = spInitial;
+        break;
+    case spInitial:
+        next = spFirstTable;
+        break;
+    case spFirstTable:
+        next = spFirstFloor;
+        break;
     case spFirstFloor:
         g->setTextMatrix(row, spFirstTotal, QString::number(count(spFirstTable) + count(spFirstFloor)));
         next = spSecondTable;
         break;
-    case spSecondTable: next = spSecondFloor; break;
+    case spSecondTable:
+        next = spSecondFloor;
+        break;
     case spSecondFloor:
         g->setTextMatrix(row, spSecondTotal, QString::number(count(spSecondTable) + count(spSecondFloor)));
         break;
-    default: break;
+    default:
+        break;
     }
     if (Check_SpongeRowComplete(row)) {
         Add_SpongeRow(row);
         if (row + 1 < g->Rows())
-            QMetaObject::invokeMethod(this, [this, row] { if (m_spongeEditor) m_spongeEditor->edit(row + 1, spSponge); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, row] { if (m_spongeEditor) m_spongeEditor->edit(row + 1, spSponge); }, Qt::QueuedConnection);
         return;
     }
     if (next > 0)
-        QMetaObject::invokeMethod(this, [this, row, next] { if (m_spongeEditor) m_spongeEditor->edit(row, next); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, row, next] { if (m_spongeEditor) m_spongeEditor->edit(row, next); }, Qt::QueuedConnection);
 }
 
 void frmSurgicalMemo::Save_SpongeCount()

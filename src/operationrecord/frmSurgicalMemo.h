@@ -37,8 +37,15 @@ public:
     Ctl<FlexGrid> grdSponges{this};
     QLineEdit* txtCounterStaff(int i) const { return at(m_txtCounterStaff, i); }
     CellEditor* spongeEditor() const { return m_spongeEditor; }
-    enum SpongeColumn { spEntry = 0, spSponge = 1, spInitial = 2, spFirstTable = 3, spFirstFloor = 4, spFirstTotal = 5,
-                        spSecondTable = 6, spSecondFloor = 7, spSecondTotal = 8 };
+    enum SpongeColumn { spEntry = 0,
+                        spSponge = 1,
+                        spInitial = 2,
+                        spFirstTable = 3,
+                        spFirstFloor = 4,
+                        spFirstTotal = 5,
+                        spSecondTable = 6,
+                        spSecondFloor = 7,
+                        spSecondTotal = 8 };
 
     bool Check_CesareanProcedure();
     bool Check_PostPartumProcedure();

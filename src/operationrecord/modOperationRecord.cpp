@@ -96,9 +96,9 @@ bool OR_RevalidateForSave()
         form<frmTransaction_UserValidation>().Show(vbModal);
         if (!gValidatedUserID.isEmpty())
             return true;
-        if (MsgBox(QStringLiteral("Entered operating procedure details  will not be saved! ") + vbCrLf +
-                       QStringLiteral("Are you sure you want to save this operating procedure details?"),
-                   vbYesNo + vbInformation, QStringLiteral("Notification")) != vbYes)
+        if (MsgBox(QStringLiteral("Entered operating procedure details  will not be saved! ") + vbCrLf + QStringLiteral("Are you sure you want to save this operating procedure details?"),
+                   vbYesNo + vbInformation, QStringLiteral("Notification"))
+            != vbYes)
             return false;
     }
 }

@@ -1,6 +1,6 @@
 #include "orders/frmChartStandIn.h"
 
-frmChartStandIn::frmChartStandIn() : StandInWindow(QString()) {}
+frmChartStandIn::frmChartStandIn() : StandInWindow(QString()) { }
 
 void Open_StandIn(const QString& caption)
 {

@@ -13,9 +13,26 @@ class FlexGrid;
 
 namespace cart {
 enum Column {
-    Dept = 1, Code, Description, Qty, Amount, Section, Stat, Remarks,
-    List, String, Index, Specimen, Transplant, Dialysis,
-    AMPickUp, Portable, Reason, ReqDoctor, OnCall, ToInclude,
+    Dept = 1,
+    Code,
+    Description,
+    Qty,
+    Amount,
+    Section,
+    Stat,
+    Remarks,
+    List,
+    String,
+    Index,
+    Specimen,
+    Transplant,
+    Dialysis,
+    AMPickUp,
+    Portable,
+    Reason,
+    ReqDoctor,
+    OnCall,
+    ToInclude,
     Columns // 21
 };
 } // namespace cart
@@ -49,6 +66,6 @@ QString Other_CatalogueItem(const QString& itemName, const QString& revenueID);
 // The parts the list handlers read back.
 QString Item_Description(const QString& item);
 QString Item_Dept(const QString& item);
-QString Item_Section(const QString& item);              // laboratory: positions 53-55
+QString Item_Section(const QString& item); // laboratory: positions 53-55
 QString Item_Code(const QString& item, bool laboratory); // from 56 (laboratory) or 54, whole
-QString Item_ExamCode(const QString& item);              // the same, by the item's department
+QString Item_ExamCode(const QString& item); // the same, by the item's department

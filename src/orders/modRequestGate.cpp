@@ -25,7 +25,17 @@ QString cleared(const QString& dept, bool please)
         + QStringLiteral(" immediately for further instructions.");
 }
 
-enum Check : unsigned { R = 1, A = 2, C = 4, F = 8, D = 16, DnotB = 32, KIn = 64, KAll = 128, Z = 256, O = 512, Med = 1024 };
+enum Check : unsigned { R = 1,
+                        A = 2,
+                        C = 4,
+                        F = 8,
+                        D = 16,
+                        DnotB = 32,
+                        KIn = 64,
+                        KAll = 128,
+                        Z = 256,
+                        O = 512,
+                        Med = 1024 };
 
 struct PathRule {
     unsigned checks;
@@ -42,23 +52,11 @@ struct PathRule {
 const PathRule& ruleOf(GatePath path)
 {
     using namespace RightsRefusal;
-    static const PathRule pharmacyButton{R | A | C | F | Med, UserRight::Request, RequestMedicines, QStringLiteral("PH"),
-                                         QStringLiteral("Patient is already cleared by (Pharmacy Department). ")
-                                             + QStringLiteral("If you have requests to make, notify the Billing staff")
-                                             + QStringLiteral(" immediately for further instructions."),
-                                         {}, nullptr, {}, {}};
+    static const PathRule pharmacyButton{R | A | C | F | Med, UserRight::Request, RequestMedicines, QStringLiteral("PH"), QStringLiteral("Patient is already cleared by (Pharmacy Department). ") + QStringLiteral("If you have requests to make, notify the Billing staff") + QStringLiteral(" immediately for further instructions."), {}, nullptr, {}, {}};
     static const PathRule centralButton{R, UserRight::Request, RequestCentralSupplies, {}, {}, {}, nullptr, {}, {}};
-    static const PathRule pharmacyEntry{A | C | F | KIn, UserRight::Request, RequestMedicines, QStringLiteral("PH"),
-                                        pharmacyButton.clearedMessage, {}, &DepartmentFlags::OkeyPH,
-                                        QStringLiteral("for ( Pharmacy Charges ) by the Billing Officer. "), kAdvise};
-    static const PathRule centralEntry{A | C | F | KIn | Z, UserRight::Request, RequestFromCentralSupplies, QStringLiteral("CS"),
-                                       cleared(QStringLiteral("Central Supply"), true), {}, &DepartmentFlags::OkeyCS,
-                                       QStringLiteral("for ( Central Supply Charges ) by the Billing Officer. "), kAdvice};
-    static const PathRule postCharges{R | C | A | Z, UserRight::PostCharges, PostCharges, QStringLiteral("OR"),
-                                      QStringLiteral("Patient is already cleared by (OR Department). ")
-                                          + QStringLiteral("If you have charges to make, please notify the Billing staff")
-                                          + QStringLiteral(" immediately for further instructions."),
-                                      {}, nullptr, QStringLiteral("for ( OR Charges ) by the Billing Officer. "), kAdvise};
+    static const PathRule pharmacyEntry{A | C | F | KIn, UserRight::Request, RequestMedicines, QStringLiteral("PH"), pharmacyButton.clearedMessage, {}, &DepartmentFlags::OkeyPH, QStringLiteral("for ( Pharmacy Charges ) by the Billing Officer. "), kAdvise};
+    static const PathRule centralEntry{A | C | F | KIn | Z, UserRight::Request, RequestFromCentralSupplies, QStringLiteral("CS"), cleared(QStringLiteral("Central Supply"), true), {}, &DepartmentFlags::OkeyCS, QStringLiteral("for ( Central Supply Charges ) by the Billing Officer. "), kAdvice};
+    static const PathRule postCharges{R | C | A | Z, UserRight::PostCharges, PostCharges, QStringLiteral("OR"), QStringLiteral("Patient is already cleared by (OR Department). ") + QStringLiteral("If you have charges to make, please notify the Billing staff") + QStringLiteral(" immediately for further instructions."), {}, nullptr, QStringLiteral("for ( OR Charges ) by the Billing Officer. "), kAdvise};
     static const PathRule labList{O | R | A | C | F | DnotB | KIn | Z, UserRight::Request, RequestLabList, QStringLiteral("LB"),
                                   cleared(QStringLiteral("Laboratory"), true), kDiagnosisRequests, &DepartmentFlags::OkeyLab,
                                   QStringLiteral("for ( Laboratory Charges ) by the Billing Officer. "), kAdvise};
@@ -79,18 +77,30 @@ const PathRule& ruleOf(GatePath path)
                                      QStringLiteral("for ( Xray Charges ) by the Billing Officer. "), kAdvise};
     static const PathRule otherList{R | A | C | F | D, UserRight::Request, RequestExams, {}, {}, kDiagnosisRequest, nullptr, {}, {}};
     switch (path) {
-    case GatePath::PharmacyButton: return pharmacyButton;
-    case GatePath::CentralSupplyButton: return centralButton;
-    case GatePath::PharmacyEntry: return pharmacyEntry;
-    case GatePath::CentralSupplyEntry: return centralEntry;
-    case GatePath::PostCharges: return postCharges;
-    case GatePath::LabList: return labList;
-    case GatePath::LabButton: return labButton;
-    case GatePath::UltraList: return ultraList;
-    case GatePath::UltraButton: return ultraButton;
-    case GatePath::XrayList: return xrayList;
-    case GatePath::XrayButton: return xrayButton;
-    case GatePath::OtherList: return otherList;
+    case GatePath::PharmacyButton:
+        return pharmacyButton;
+    case GatePath::CentralSupplyButton:
+        return centralButton;
+    case GatePath::PharmacyEntry:
+        return pharmacyEntry;
+    case GatePath::CentralSupplyEntry:
+        return centralEntry;
+    case GatePath::PostCharges:
+        return postCharges;
+    case GatePath::LabList:
+        return labList;
+    case GatePath::LabButton:
+        return labButton;
+    case GatePath::UltraList:
+        return ultraList;
+    case GatePath::UltraButton:
+        return ultraButton;
+    case GatePath::XrayList:
+        return xrayList;
+    case GatePath::XrayButton:
+        return xrayButton;
+    case GatePath::OtherList:
+        return otherList;
     }
     return otherList;
 }

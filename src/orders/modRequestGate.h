@@ -10,7 +10,7 @@
 enum class GatePath {
     PharmacyButton,
     CentralSupplyButton,
-    PharmacyEntry,      // F6 (the key tests the right first)
+    PharmacyEntry, // F6 (the key tests the right first)
     CentralSupplyEntry, // frmFinal.CSR (F7 tests the right first)
     PostCharges,
     LabList,
@@ -24,19 +24,19 @@ enum class GatePath {
 
 enum class GateResult {
     Passed,
-    Refused,       // right, out-patient rule, cleared department, final notice: undo the tick
+    Refused, // right, out-patient rule, cleared department, final notice: undo the tick
     AccountClosed, // the closed-account warning was shown; the tick stays as it is
-    NoDiagnosis,   // the admitting diagnosis is missing; the tick stays as it is
-    CashBasis,     // the cash-basis warning was shown and the path stops: undo the tick
+    NoDiagnosis, // the admitting diagnosis is missing; the tick stays as it is
+    CashBasis, // the cash-basis warning was shown and the path stops: undo the tick
     CashBasisGoOn, // the cash-basis warning was shown, the client goes on (cash-basis path)
 };
 
 struct GateRequest {
-    QString idNum;       // the chart's admission or visit number
+    QString idNum; // the chart's admission or visit number
     QString patientName; // the chart's patient
     bool ticking = true; // false when the click takes a tick away (messages that only a tick shows)
-    QString deptName;    // other-department list: the name in the cleared message
-    QString deptCode;    // other-department list: the code
+    QString deptName; // other-department list: the name in the cleared message
+    QString deptCode; // other-department list: the code
 };
 
 // Runs the checks of one path in its order, showing its messages.

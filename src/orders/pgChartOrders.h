@@ -24,16 +24,16 @@ public:
     QListWidget* lstListXray = nullptr;
     QListWidget* lstListUltra = nullptr;
     QListWidget* lstListOthers = nullptr;
-    QPushButton* cmdLabMore = nullptr;   // "Search Laboratory Exams"
-    QPushButton* cmdXrayMore = nullptr;  // "Search Xray Exams"
+    QPushButton* cmdLabMore = nullptr; // "Search Laboratory Exams"
+    QPushButton* cmdXrayMore = nullptr; // "Search Xray Exams"
     QPushButton* cmdUltraMore = nullptr; // "Search Ultrasound Exams"
-    QPushButton* cmdSave = nullptr;      // "&Save"
-    QPushButton* cmdDelete = nullptr;    // "&Delete"
-    FlexGrid* mshflexOrders = nullptr;   // the order cart (modOrderCart.h)
+    QPushButton* cmdSave = nullptr; // "&Save"
+    QPushButton* cmdDelete = nullptr; // "&Delete"
+    FlexGrid* mshflexOrders = nullptr; // the order cart (modOrderCart.h)
     FlexGrid* mshflexProfileList = nullptr; // laboratory profiles in the cart (hidden)
 
-    pgRequestStatus* status = nullptr;     // tab "Nurses Activity Request"
-    QWidget* statusPage = nullptr;         // the same page, as the chart's tab holds it
+    pgRequestStatus* status = nullptr; // tab "Nurses Activity Request"
+    QWidget* statusPage = nullptr; // the same page, as the chart's tab holds it
     pgScheduleRequest* schedule = nullptr; // tab "Schedule Operation"
     QWidget* schedulePage() const;
     class QCalendarWidget* scheduleMonthView() const;
@@ -44,7 +44,7 @@ public:
     // loads them after its first page (Load_ReportList, Fill_ExamDialogs).
     void Form_Initialize(bool withOtherPages = true);
     void Fill_ExamDialogs();
-    void Get_CanPenProc();      // request-status lists
+    void Get_CanPenProc(); // request-status lists
     void Reload_PendingRequests();
     void Load_ORRooms();
     void Clear_ScheduleEntry();

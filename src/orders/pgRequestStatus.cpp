@@ -436,8 +436,7 @@ void pgRequestStatus::imgPendingRequest_Click(int Index)
             c.Orders->Print_PendingRequests(gValidatedUserID, gStationID.toString());
         Open_Report(Report_Path(QStringLiteral("List_Of_All_PendingRequest_ByAll_Station.Rpt")),
                     {Index == 1 ? QString() : gStationID.toString()});
-        Show_Report(false, Index == 1 ? QStringLiteral("List of All Pending Requests By All Station")
-                                      : QStringLiteral("List of All Pending Requests By Station"),
+        Show_Report(false, Index == 1 ? QStringLiteral("List of All Pending Requests By All Station") : QStringLiteral("List of All Pending Requests By Station"),
                     false, false, false);
     } catch (const std::exception& e) {
         Show_Error(e);
@@ -495,7 +494,7 @@ void pgRequestStatus::toggleZoom(QWidget* list)
                       imgRequest[0], imgRequest[1], imgRequest[2], imgRequest[3]};
     for (QWidget* w : all) {
         const bool keep = w == list || (list == mshflexProcessed[0] && w == imgRequest[1])
-                       || (list == mshflexProcessed[1] && w == imgRequest[2]) || (list == mshflexProcessed[2] && w == imgRequest[3]);
+            || (list == mshflexProcessed[1] && w == imgRequest[2]) || (list == mshflexProcessed[2] && w == imgRequest[3]);
         w->setVisible(!mListZoomed || keep);
     }
 }

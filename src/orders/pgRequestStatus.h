@@ -20,10 +20,12 @@ class pgRequestStatus : public QWidget {
 public:
     explicit pgRequestStatus(QWidget* parent = nullptr);
 
-    enum { Processed = 0, Pending = 1, Results = 2 };
+    enum { Processed = 0,
+           Pending = 1,
+           Results = 2 };
     FlexGrid* mshflexProcessed[3] = {nullptr, nullptr, nullptr};
     QLabel* imgRequest[4] = {nullptr, nullptr, nullptr, nullptr}; // 0 "Reports", 1..3 the list headings
-    QGroupBox* fraList = nullptr;    // "List of Assessment Entered"
+    QGroupBox* fraList = nullptr; // "List of Assessment Entered"
     FlexGrid* MSHFlexList = nullptr;
     QLineEdit* txtMessage = nullptr; // "No Assessment Entered........"
     QPushButton* cmdView0 = nullptr; // "Refresh"

@@ -26,10 +26,10 @@ class QPushButton;
 class RequestEntryForm : public Form {
     Q_OBJECT
 public:
-    Ctl<QLabel> Label1{this};     // the notice above the grid
+    Ctl<QLabel> Label1{this}; // the notice above the grid
     Ctl<FlexGrid> mshflexEntry{this};
     Ctl<QLineEdit> txtEntry{this}; // the cell editor's box
-    Ctl<QLabel> lblMessage{this};  // the prompt of the column being typed
+    Ctl<QLabel> lblMessage{this}; // the prompt of the column being typed
     // cmdMedOption: 0 Save, 1 Close, 2 Delete (laid out Save, Delete, Close).
     Ctl<QPushButton> cmdMedOption0{this};
     Ctl<QPushButton> cmdMedOption1{this};
@@ -54,54 +54,62 @@ public:
     struct Layout {
         QString caption;
         QString notice;
-        QString format;          // the header format string
+        QString format; // the header format string
         int cols = 10;
-        int statCol = 9;         // its header is written after the format
+        int statCol = 9; // its header is written after the format
         QString statHeader = QStringLiteral("STAT");
-        QVector<int> widths;     // twips, by column
-        int amountCol = 5;       // shown only when amounts are shown
+        QVector<int> widths; // twips, by column
+        int amountCol = 5; // shown only when amounts are shown
         int amountWidth = 800;
-        QVector<int> maxLength;  // by column; 0 no limit
-        QVector<int> locked;     // LockedColumns at load
-        int lockedTested = 7;    // entries 0 .. lockedTested - 1 are consulted
+        QVector<int> maxLength; // by column; 0 no limit
+        QVector<int> locked; // LockedColumns at load
+        int lockedTested = 7; // entries 0 .. lockedTested - 1 are consulted
         QList<int> numeric;
         QList<int> completeCols; // a row is complete when these are all non-empty
-        int addRowBelow = 7;     // leaving a column below this may append a row
-        int lastCol = 9;         // Enter here goes to Code of the next row
-        int endBound = 7;        // End steps right while below this column
+        int addRowBelow = 7; // leaving a column below this may append a row
+        int lastCol = 9; // Enter here goes to Code of the next row
+        int endBound = 7; // End steps right while below this column
         QMap<int, QString> prompts;
-        QList<int> keepCase;     // columns where keys pass unchanged
-        bool backquote = false;  // an apostrophe becomes a back-quote instead of being dropped
+        QList<int> keepCase; // columns where keys pass unchanged
+        bool backquote = false; // an apostrophe becomes a back-quote instead of being dropped
         bool apostrophe = false; // an apostrophe is typed as it is (values reach the database bound)
         bool zeroUnlocks = true; // a row whose code is "00" has no locked column
-        bool descGate = true;    // the editor opens beyond Code only once the row has a description
-        int keepOnLeave = -1;    // a column whose typed text reaches the cell without Enter
-        QString errorPrefix;     // the message of a failure in the buttons
+        bool descGate = true; // the editor opens beyond Code only once the row has a description
+        int keepOnLeave = -1; // a column whose typed text reaches the cell without Enter
+        QString errorPrefix; // the message of a failure in the buttons
         QString saveCaption = QStringLiteral("&Save");
-        QString printCaption;    // the Save caption when request forms are printed ("" none)
+        QString printCaption; // the Save caption when request forms are printed ("" none)
         QString loadPrompt;
     };
 
 protected:
-
     explicit RequestEntryForm(Layout layout);
 
     // What Enter does in a column: MoveOn when the editor goes on to the
     // next cell, Stop when it stays (the step has done what it needed).
-    enum class Step { MoveOn, Stop };
+    enum class Step { MoveOn,
+                      Stop };
     virtual Step Commit_Entry(int row, int col, const QString& text) = 0;
     virtual void Save() = 0;
     // Before the grid is laid out, and after: the window's own load steps.
-    virtual void Load_Header() {}
-    virtual void Load_Extra() {}
+    virtual void Load_Header() { }
+    virtual void Load_Extra() { }
     // The message of the key handler's failures.
     virtual QString keyErrorPrefix() const { return m_layout.errorPrefix; }
 
     QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     // Controls a window adds above the grid and beside the buttons.
-    virtual void buildHeader(QWidget* w, class QVBoxLayout* v) { Q_UNUSED(w); Q_UNUSED(v); }
-    virtual void buildButtons(QWidget* w, class QHBoxLayout* h) { Q_UNUSED(w); Q_UNUSED(h); }
+    virtual void buildHeader(QWidget* w, class QVBoxLayout* v)
+    {
+        Q_UNUSED(w);
+        Q_UNUSED(v);
+    }
+    virtual void buildButtons(QWidget* w, class QHBoxLayout* h)
+    {
+        Q_UNUSED(w);
+        Q_UNUSED(h);
+    }
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -24,7 +24,16 @@ namespace {
 const QString kNotification = QStringLiteral("Notification");
 const QString kCS = QStringLiteral("CS");
 
-enum CsCol { csNum, csCode, csDesc, csDosage, csQty, csAmount, csRemarks, csPrice, csStat, csColumns };
+enum CsCol { csNum,
+             csCode,
+             csDesc,
+             csDosage,
+             csQty,
+             csAmount,
+             csRemarks,
+             csPrice,
+             csStat,
+             csColumns };
 
 DrugItem& drug()
 {
@@ -73,7 +82,7 @@ RequestEntryForm::Layout supplyLayout()
 
 } // namespace
 
-frmCSREntry::frmCSREntry() : RequestEntryForm(supplyLayout()) {}
+frmCSREntry::frmCSREntry() : RequestEntryForm(supplyLayout()) { }
 
 RequestEntryForm::Step frmCSREntry::Commit_Entry(int row, int col, const QString& text)
 {
@@ -185,8 +194,7 @@ void frmCSREntry::writeRequest()
     for (int r = 1; r < g.Rows(); ++r) {
         if (!Check_RowComplete(r))
             continue;
-        Append_RequestLine(kCS, {g.TextMatrix(r, csCode), g.TextMatrix(r, csAmount), g.TextMatrix(r, csQty), g.TextMatrix(r, csDosage),
-                                 g.TextMatrix(r, csRemarks), g.TextMatrix(r, csDesc), g.TextMatrix(r, csStat), QStringLiteral("0")},
+        Append_RequestLine(kCS, {g.TextMatrix(r, csCode), g.TextMatrix(r, csAmount), g.TextMatrix(r, csQty), g.TextMatrix(r, csDosage), g.TextMatrix(r, csRemarks), g.TextMatrix(r, csDesc), g.TextMatrix(r, csStat), QStringLiteral("0")},
                            requestDate);
     }
     t.commit();
@@ -213,7 +221,7 @@ void frmCSREntry::Save()
         }
     }
     if (!Confirm_RequestUser(QStringLiteral("You entered invalid user information. Entered request(s) will not be saved! ") + vbCrLf
-                             + QStringLiteral("Do you want to save the request(s)?"),
+                                 + QStringLiteral("Do you want to save the request(s)?"),
                              RightsRefusal::RequestCentralSupplies))
         return;
     try {

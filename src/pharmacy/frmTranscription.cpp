@@ -30,7 +30,16 @@ namespace {
 
 const QString kNotification = QStringLiteral("Notification");
 
-enum TrCol { trNum, trCode, trDesc, trDosage, trQty, trAmount, trRemarks, trGeneric, trPrice, trColumns };
+enum TrCol { trNum,
+             trCode,
+             trDesc,
+             trDosage,
+             trQty,
+             trAmount,
+             trRemarks,
+             trGeneric,
+             trPrice,
+             trColumns };
 
 RequestEntryForm::Layout transcriptionLayout()
 {
@@ -65,7 +74,7 @@ RequestEntryForm::Layout transcriptionLayout()
 
 } // namespace
 
-frmTranscription::frmTranscription() : RequestEntryForm(transcriptionLayout()) {}
+frmTranscription::frmTranscription() : RequestEntryForm(transcriptionLayout()) { }
 
 void frmTranscription::buildHeader(QWidget* w, QVBoxLayout* v)
 {
@@ -76,13 +85,7 @@ void frmTranscription::buildHeader(QWidget* w, QVBoxLayout* v)
         const char* label;
         const char* name;
         Ctl<QLineEdit>* box;
-    } boxes[] = {{"Patient Name", "txtPatient", &txtPatient},   {"Admitting Dr.", "txtDoctor1", &txtDoctor1},
-                 {"Attending Dr.", "txtDoctor2", &txtDoctor2},  {"Admission #", "txtId", &txtId},
-                 {"Hospital #", "txtPno", &txtPno},             {"ADM Date", "txtDateAdmitted", &txtDateAdmitted},
-                 {"Account #", "txtAccount", &txtAccount},      {"Assessment #", "txtAssessment", &txtAssessment},
-                 {"Diagnosis", "txtDiagnosis", &txtDiagnosis},  {"Room #", "txtRoom", &txtRoom},
-                 {"Status", "txtStatus", &txtStatus},           {"Sex", "txtSex", &txtSex},
-                 {"Age", "txtAge", &txtAge}};
+    } boxes[] = {{"Patient Name", "txtPatient", &txtPatient}, {"Admitting Dr.", "txtDoctor1", &txtDoctor1}, {"Attending Dr.", "txtDoctor2", &txtDoctor2}, {"Admission #", "txtId", &txtId}, {"Hospital #", "txtPno", &txtPno}, {"ADM Date", "txtDateAdmitted", &txtDateAdmitted}, {"Account #", "txtAccount", &txtAccount}, {"Assessment #", "txtAssessment", &txtAssessment}, {"Diagnosis", "txtDiagnosis", &txtDiagnosis}, {"Room #", "txtRoom", &txtRoom}, {"Status", "txtStatus", &txtStatus}, {"Sex", "txtSex", &txtSex}, {"Age", "txtAge", &txtAge}};
     int i = 0;
     for (const auto& b : boxes) {
         auto* label = new QLabel(QString::fromLatin1(b.label), frame3);

@@ -10,8 +10,8 @@ class Connection;
 // The chart's header as the request windows read it; the chart fills it in
 // (Set_PharmacyPatient) before it opens one of them.
 struct PharmacyPatient {
-    QString txtId;      // admission number; ER and out-patient visits end in "B"
-    QString txtPno;     // hospital number
+    QString txtId; // admission number; ER and out-patient visits end in "B"
+    QString txtPno; // hospital number
     QString txtPatient; // patient name
     QString txtAge, txtSex, txtPxAccount, txtRoom, txtDoctor1, txtDoctor2, txtDateAdmitted, txtADMDiagnosis, txtStatus;
 };

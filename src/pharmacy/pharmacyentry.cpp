@@ -236,7 +236,12 @@ RequestEntryForm::Step PharmacyEntryForm::Commit_Code(int row, const QString& ty
     const QString idNum = Pharmacy_Patient().txtId;
     DrugItem& item = drug();
 
-    enum Way { A, B1, B2, CA, CB1, CB2 } way;
+    enum Way { A,
+               B1,
+               B2,
+               CA,
+               CB1,
+               CB2 } way;
     if (vb::Val(code) > 0) {
         way = gDrugListByGeneric ? (item.Generic.Search(code) ? A : B1) : B2;
     } else {
@@ -356,8 +361,8 @@ bool PharmacyEntryForm::Row_Stock(int row, double& stock, QString& name)
     const QString code = g.TextMatrix(row, m_cols.code).trimmed();
     DrugItem& item = drug();
     const bool found = gSettings->InventoryRoomClassRate()
-                           ? item.SearchDrug(code, kDrugKindMedicine, QString(), Pharmacy_Patient().txtId)
-                           : item.SearchDrug(code, kDrugKindMedicine);
+        ? item.SearchDrug(code, kDrugKindMedicine, QString(), Pharmacy_Patient().txtId)
+        : item.SearchDrug(code, kDrugKindMedicine);
     if (!found)
         return false;
     stock = item.Invent.StockOnHand;
@@ -548,9 +553,7 @@ void PharmacyEntryForm::writeRequest()
             continue;
         const QString code = g.TextMatrix(r, C.code);
         const QString stat = g.TextMatrix(r, C.stat).trimmed().toUpper() == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
-        const QString requestNum = Append_RequestLine(kPH, {code, g.TextMatrix(r, C.amount), g.TextMatrix(r, C.qty), g.TextMatrix(r, C.dosage),
-                                                            g.TextMatrix(r, C.remarks), g.TextMatrix(r, C.desc), stat,
-                                                            g.TextMatrix(r, C.generic).trimmed()},
+        const QString requestNum = Append_RequestLine(kPH, {code, g.TextMatrix(r, C.amount), g.TextMatrix(r, C.qty), g.TextMatrix(r, C.dosage), g.TextMatrix(r, C.remarks), g.TextMatrix(r, C.desc), stat, g.TextMatrix(r, C.generic).trimmed()},
                                                       requestDate);
         if (C.dose >= 0) {
             Update_CommunicationFile(p.txtId, requestNum, QStringLiteral("Frequency"), g.TextMatrix(r, C.dose), code);
@@ -565,7 +568,7 @@ void PharmacyEntryForm::Save()
     if (!saveChecks())
         return;
     if (!Confirm_RequestUser(QStringLiteral("Entered request(s) will not be saved! ") + vbCrLf
-                             + QStringLiteral("Do you want to save and send the request(s)?"),
+                                 + QStringLiteral("Do you want to save and send the request(s)?"),
                              RightsRefusal::RequestMedicines))
         return;
     try {
@@ -651,27 +654,27 @@ RequestEntryForm::Layout pharmacyLayout(bool wide, const QString& fourthHeader)
 
 } // namespace
 
-frmPHEntry::frmPHEntry() : PharmacyEntryForm(pharmacyLayout(false, QString()), Columns{}) {}
+frmPHEntry::frmPHEntry() : PharmacyEntryForm(pharmacyLayout(false, QString()), Columns{}) { }
 
 frmPHEntrywithDosage::frmPHEntrywithDosage()
     : PharmacyEntryForm(
-          [] {
-              Layout L = pharmacyLayout(true, QStringLiteral("Dosage"));
-              L.maxLength = {0, 5, 35, 8, 20, 3, 30, 0, 0, 1, 0};
-              L.keepOnLeave = 4; // the dose reaches its cell however the editor is left
-              return L;
-          }(),
-          Columns{1, 2, 3, 4, -1, 5, 6, 7, 8, 9, 10})
+        [] {
+            Layout L = pharmacyLayout(true, QStringLiteral("Dosage"));
+            L.maxLength = {0, 5, 35, 8, 20, 3, 30, 0, 0, 1, 0};
+            L.keepOnLeave = 4; // the dose reaches its cell however the editor is left
+            return L;
+        }(),
+        Columns{1, 2, 3, 4, -1, 5, 6, 7, 8, 9, 10})
 {
 }
 
 frmPHEntrywithRouting::frmPHEntrywithRouting()
     : PharmacyEntryForm(
-          [] {
-              Layout L = pharmacyLayout(true, QStringLiteral("Route"));
-              L.maxLength = {0, 5, 35, 8, 3, 3, 30, 0, 0, 1, 0};
-              return L;
-          }(),
-          Columns{1, 2, 3, -1, 4, 5, 6, 7, 8, 9, 10})
+        [] {
+            Layout L = pharmacyLayout(true, QStringLiteral("Route"));
+            L.maxLength = {0, 5, 35, 8, 3, 3, 30, 0, 0, 1, 0};
+            return L;
+        }(),
+        Columns{1, 2, 3, -1, 4, 5, 6, 7, 8, 9, 10})
 {
 }

@@ -134,7 +134,7 @@ void frmRecievable::restoreChartPatient()
     if (!gPatientSearch)
         return;
     QString id = chartLink().isLoaded && chartLink().isLoaded() && chartLink().admissionNumber ? chartLink().admissionNumber()
-                                                                                                : QString();
+                                                                                               : QString();
     if (id.trimmed().isEmpty())
         id = gIdNum;
     id = id.trimmed();
@@ -226,8 +226,7 @@ bool frmRecievable::Check_ClientRefuses() const
         return false;
     const QString id = Patient().txtId;
     if (!isVisit(id) || Check_ERPatient(id)) {
-        MsgBox(QStringLiteral("Sorry, receivable update for Inpatients and ER patients is disabled.") + vbCrLf + vbCrLf +
-                   QStringLiteral("Please contact your IT department."),
+        MsgBox(QStringLiteral("Sorry, receivable update for Inpatients and ER patients is disabled.") + vbCrLf + vbCrLf + QStringLiteral("Please contact your IT department."),
                vbInformation, kNotification);
         return true;
     }
@@ -263,7 +262,8 @@ void frmRecievable::Command1_Click(int index)
             break;
         case 2:
             if (MsgBox(QStringLiteral("Are you sure to leave Receivable Entry?"), vbQuestion | vbYesNo,
-                       QStringLiteral("Confirmation")) == vbYes)
+                       QStringLiteral("Confirmation"))
+                == vbYes)
                 Unload();
             return;
         case 3: {
@@ -343,17 +343,17 @@ bool frmRecievable::checkEntries()
     if (gSettings->ShowDosagePostMedicines()) {
         for (int r = 1; r < g.Rows(); ++r) {
             if (Check_RowComplete(r) && Check_PharmacyRevenue(g.TextMatrix(r, chgDept)) && g.TextMatrix(r, chgDosage).isEmpty()) {
-                MsgBox(QStringLiteral("DOSAGE ID for ") + g.TextMatrix(r, chgDesc) +
-                           QStringLiteral(" is empty. The system can't process the specified item."),
+                MsgBox(QStringLiteral("DOSAGE ID for ") + g.TextMatrix(r, chgDesc) + QStringLiteral(" is empty. The system can't process the specified item."),
                        vbCritical, kNotification);
                 return false;
             }
         }
     }
     return MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code "
-                                 "and the Item Code of the Procedure/Item.") +
-                      QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving these charge(s)?"),
-                  vbInformation | vbYesNo, QStringLiteral("Important Message")) == vbYes;
+                                 "and the Item Code of the Procedure/Item.")
+                      + QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving these charge(s)?"),
+                  vbInformation | vbYesNo, QStringLiteral("Important Message"))
+        == vbYes;
 }
 
 bool frmRecievable::Save_LateCharges()
@@ -362,8 +362,7 @@ bool frmRecievable::Save_LateCharges()
         return false;
     if (!checkEntries())
         return false;
-    if (!revalidate(QStringLiteral("Selected charge(s) will not be saved. ") + vbCrLf +
-                    QStringLiteral("Are you sure you want to save these Charge(s)?")))
+    if (!revalidate(QStringLiteral("Selected charge(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to save these Charge(s)?")))
         return false;
     const ChargePatient p = Patient();
     Get_ServerDate();
@@ -376,8 +375,7 @@ bool frmRecievable::Save_LateCharges()
         slip = Draw_ChargeSlip(db(), p.txtId);
         if (slip.isEmpty()) {
             t.rollback();
-            MsgBox(QStringLiteral("No chargeslip sequence number set for Station ") + gStationID.toString().trimmed() +
-                       QStringLiteral("."),
+            MsgBox(QStringLiteral("No chargeslip sequence number set for Station ") + gStationID.toString().trimmed() + QStringLiteral("."),
                    vbInformation, kNotification);
             return false;
         }

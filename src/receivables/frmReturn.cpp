@@ -97,8 +97,7 @@ void frmReturn::buildControls(QWidget* w)
         int caption;
         const char* text;
         int value;
-    } fields[] = {{0, "&Admission No.", 9}, {1, "Hospital No.", 0}, {3, "Name", 2}, {5, "Doctor", 3}, {6, "Credit Memo", 5},
-                  {4, "Room No.", 4},      {2, "Station", 1},      {10, "Age", 7}, {7, "Total Charges", 6}, {12, "Sex", 8}};
+    } fields[] = {{0, "&Admission No.", 9}, {1, "Hospital No.", 0}, {3, "Name", 2}, {5, "Doctor", 3}, {6, "Credit Memo", 5}, {4, "Room No.", 4}, {2, "Station", 1}, {10, "Age", 7}, {7, "Total Charges", 6}, {12, "Sex", 8}};
     int i = 0;
     for (const auto& f : fields) {
         auto* caption = new QLabel(QString::fromLatin1(f.text), header);
@@ -283,8 +282,7 @@ bool frmReturn::Is_EmptyLine(int line) const
 bool frmReturn::Is_CompleteLine(int line) const
 {
     const FlexGrid& g = *flexMSEntry;
-    return lead(g.TextMatrix(line, retReturned)) > 0 && lead(g.TextMatrix(line, retAmount)) > 0 &&
-           !g.TextMatrix(line, retCode).trimmed().isEmpty() && !g.TextMatrix(line, retSlip).trimmed().isEmpty();
+    return lead(g.TextMatrix(line, retReturned)) > 0 && lead(g.TextMatrix(line, retAmount)) > 0 && !g.TextMatrix(line, retCode).trimmed().isEmpty() && !g.TextMatrix(line, retSlip).trimmed().isEmpty();
 }
 
 bool frmReturn::Has_CompleteLine() const
@@ -336,8 +334,7 @@ void frmReturn::Fill_PostingList()
 int frmReturn::Find_ItemLine(const QString& code, const QString& chargeSlip) const
 {
     for (int r = 1; r <= kLines; ++r)
-        if (flexMSEntry->TextMatrix(r, retSlip).trimmed() == chargeSlip.trimmed() &&
-            flexMSEntry->TextMatrix(r, retCode).trimmed() == code.trimmed())
+        if (flexMSEntry->TextMatrix(r, retSlip).trimmed() == chargeSlip.trimmed() && flexMSEntry->TextMatrix(r, retCode).trimmed() == code.trimmed())
             return r;
     return 0;
 }
@@ -467,8 +464,7 @@ void frmReturn::cmdClose_Click()
 
 void frmReturn::Form_QueryUnload(bool& cancel)
 {
-    if (Has_CompleteLine() &&
-        MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
+    if (Has_CompleteLine() && MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
         cancel = true;
 }
 
@@ -568,8 +564,7 @@ bool frmReturn::eventFilter(QObject* watched, QEvent* event)
                 cmdClose->setFocus();
             return true;
         }
-        if (watched == flexMSEntry && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            flexMSEntry->Col() == retCode) {
+        if (watched == flexMSEntry && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && flexMSEntry->Col() == retCode) {
             Guarded([this] { cmdEntry_Click(); });
             return true;
         }
@@ -588,9 +583,9 @@ bool frmReturn::confirmUser()
         v.Show(vbModal);
         if (!gValidatedUserID.trimmed().isEmpty())
             break;
-        if (MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf +
-                       QStringLiteral("Are you sure you want to return this medicine(s)?"),
-                   vbQuestion | vbYesNo, kConfirmation) != vbYes)
+        if (MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to return this medicine(s)?"),
+                   vbQuestion | vbYesNo, kConfirmation)
+            != vbYes)
             return false;
     }
     if (!gIsAllowSupervisorCodeForCancellationOfCharges) {
@@ -601,9 +596,9 @@ bool frmReturn::confirmUser()
         form<frmSupervisorAccessCode>().Show(vbModal);
         if (!gSupervisorID.trimmed().isEmpty())
             return true;
-        if (MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf +
-                       QStringLiteral("Are you sure you want to save/continue this transaction(s)?"),
-                   vbQuestion | vbYesNo, kConfirmation) != vbYes)
+        if (MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to save/continue this transaction(s)?"),
+                   vbQuestion | vbYesNo, kConfirmation)
+            != vbYes)
             return false;
     }
 }
@@ -619,14 +614,13 @@ bool frmReturn::cmdPrintSave_Click()
         cmdPrintSave->setEnabled(false);
         const FlexGrid& g = *flexMSEntry;
         for (int r = 1; r <= kLines; ++r) {
-            const bool picked = !g.TextMatrix(r, retSlip).isEmpty() && !g.TextMatrix(r, retCode).isEmpty() &&
-                                !g.TextMatrix(r, retDesc).isEmpty() && !g.TextMatrix(r, retIssued).isEmpty();
+            const bool picked = !g.TextMatrix(r, retSlip).isEmpty() && !g.TextMatrix(r, retCode).isEmpty() && !g.TextMatrix(r, retDesc).isEmpty() && !g.TextMatrix(r, retIssued).isEmpty();
             if (!picked || Is_CompleteLine(r))
                 continue;
-            if (MsgBox(QStringLiteral("Row ") + QString::number(r) +
-                           QStringLiteral(" can't be saved. Please enter the quantity to be returned. Do you want to enter the "
-                                          "quantity now?"),
-                       vbCritical | vbYesNo, kConfirmation) == vbYes) {
+            if (MsgBox(QStringLiteral("Row ") + QString::number(r) + QStringLiteral(" can't be saved. Please enter the quantity to be returned. Do you want to enter the "
+                                                                                    "quantity now?"),
+                       vbCritical | vbYesNo, kConfirmation)
+                == vbYes) {
                 flexMSEntry->setFocus();
                 refreshButtons();
                 return false;

@@ -41,7 +41,14 @@ void setPatientCommands(bool info, bool ledger, bool requestStatus)
             a->setEnabled(on);
 }
 
-enum SearchCol { srcBlank = 0, srcHospNum, srcIdNum, srcName, srcAdmDate, srcDcrDate, srcBillDate, srcColumns };
+enum SearchCol { srcBlank = 0,
+                 srcHospNum,
+                 srcIdNum,
+                 srcName,
+                 srcAdmDate,
+                 srcDcrDate,
+                 srcBillDate,
+                 srcColumns };
 
 QString cellText(const RecordSet& rs, const char* field)
 {
@@ -251,8 +258,7 @@ bool frmSearchRecievable::Pick_Patient()
     QString idNum = g.TextMatrix(r, srcIdNum).trimmed();
     try {
         if (!Check_ReceivableUpdate(idNum)) {
-            MsgBox(QStringLiteral("Record indicates that the patient's account was already been invoiced! ") + vbCrLf +
-                       QStringLiteral(" Please contact Accounts Receivable section."),
+            MsgBox(QStringLiteral("Record indicates that the patient's account was already been invoiced! ") + vbCrLf + QStringLiteral(" Please contact Accounts Receivable section."),
                    vbInformation, kNotification);
             return false;
         }

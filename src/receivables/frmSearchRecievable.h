@@ -17,8 +17,8 @@ class frmSearchRecievable : public Form {
     Q_OBJECT
 public:
     Ctl<QLineEdit> txtSearch0{this}, txtSearch1{this}, txtSearch2{this}; // last name, hospital#, admission#
-    Ctl<QPushButton> Command1{this}, Command2{this};                     // "&Search", "&Close"
-    Ctl<QRadioButton> optPatientType0{this}, optPatientType1{this};      // "In Patient", "Out Patient"
+    Ctl<QPushButton> Command1{this}, Command2{this}; // "&Search", "&Close"
+    Ctl<QRadioButton> optPatientType0{this}, optPatientType1{this}; // "In Patient", "Out Patient"
     Ctl<FlexGrid> MSHFlexList{this};
     Ctl<QProgressBar> ProgressBar1{this};
     Ctl<QLabel> lblMessage{this};

@@ -15,7 +15,11 @@
 #include <QVBoxLayout>
 
 namespace {
-enum Col { ColHosp = 1, ColAdm = 2, ColRef = 6, ColResult = 9, ColRequest = 12 };
+enum Col { ColHosp = 1,
+           ColAdm = 2,
+           ColRef = 6,
+           ColResult = 9,
+           ColRequest = 12 };
 }
 
 QWidget* frmPanicValues::createWindow()
@@ -99,7 +103,7 @@ void frmPanicValues::cmdRefresh_Click()
 bool frmPanicValues::isViewable(int row) const
 {
     return row > 0 && row < mshPx->Rows() && !mshPx->TextMatrix(row, ColRequest).trimmed().isEmpty()
-           && !mshPx->TextMatrix(row, ColRef).trimmed().isEmpty();
+        && !mshPx->TextMatrix(row, ColRef).trimmed().isEmpty();
 }
 
 void frmPanicValues::mshPx_Click()
@@ -115,7 +119,7 @@ void frmPanicValues::mshPx_DblClick()
         return;
     Guarded([&] {
         std::unique_ptr<LabResultViewer> viewer = gCurrentUser ? gCurrentUser->HALVORACLASSES().clslabViewer()
-                                                                : std::make_unique<LabResultViewer>();
+                                                               : std::make_unique<LabResultViewer>();
         viewer->CSNumber = mshPx->TextMatrix(r, ColRef);
         viewer->RequestNum = mshPx->TextMatrix(r, ColRequest);
         viewer->AutoPrint = true;

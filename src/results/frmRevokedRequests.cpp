@@ -17,7 +17,8 @@
 
 namespace {
 const QColor kAcknowledged(128, 255, 128);
-enum Col { ColRequest = 1, ColMark = 13 };
+enum Col { ColRequest = 1,
+           ColMark = 13 };
 } // namespace
 
 QWidget* frmRevokedRequests::createWindow()

@@ -34,10 +34,7 @@ const char* const kLabFields[] = {"RequestNum", "Resultdate", "LabExamID", "LabE
 QColor pgChartResults::SectionColor(const QString& sectionName)
 {
     static const QHash<QString, QColor> colours{
-        {QStringLiteral("BLOOD CHEMISTRY"), QColor(255, 192, 192)}, {QStringLiteral("HEMATOLOGY"), QColor(255, 128, 128)},
-        {QStringLiteral("SEROLOGY"), QColor(255, 128, 0)},          {QStringLiteral("HISTOPATHOLOGY"), QColor(255, 255, 128)},
-        {QStringLiteral("MICBIOLOGY"), QColor(128, 255, 128)},      {QStringLiteral("BLOOD BANK"), QColor(128, 255, 255)},
-        {QStringLiteral("VIROLOGY"), QColor(128, 128, 255)},        {QStringLiteral("CLINICAL MICROSCOPY"), QColor(255, 128, 255)}};
+        {QStringLiteral("BLOOD CHEMISTRY"), QColor(255, 192, 192)}, {QStringLiteral("HEMATOLOGY"), QColor(255, 128, 128)}, {QStringLiteral("SEROLOGY"), QColor(255, 128, 0)}, {QStringLiteral("HISTOPATHOLOGY"), QColor(255, 255, 128)}, {QStringLiteral("MICBIOLOGY"), QColor(128, 255, 128)}, {QStringLiteral("BLOOD BANK"), QColor(128, 255, 255)}, {QStringLiteral("VIROLOGY"), QColor(128, 128, 255)}, {QStringLiteral("CLINICAL MICROSCOPY"), QColor(255, 128, 255)}};
     return colours.value(sectionName.trimmed());
 }
 
@@ -146,7 +143,7 @@ void pgChartResults::cmdLabView_Click(int Index)
 {
     Guarded([&] {
         std::unique_ptr<LabResultViewer> viewer = gCurrentUser ? gCurrentUser->HALVORACLASSES().clslabViewer()
-                                                                : std::make_unique<LabResultViewer>();
+                                                               : std::make_unique<LabResultViewer>();
         const ResultsPatient p = patient ? patient() : ResultsPatient();
         // The request and its charge slip both come from the row chosen now,
         // never from a row of an earlier load.

@@ -331,8 +331,8 @@ void frmBuildORRooms::cmdAdd_Click()
                                                                           {name})
                                                                   .toString();
                                            return QStringLiteral("ADD ROOM: ") + name + QStringLiteral(" ROOM ID: ") + id
-                                                  + QStringLiteral(" STATUS: ")
-                                                  + (active ? QStringLiteral("1") : QStringLiteral("0"));
+                                               + QStringLiteral(" STATUS: ")
+                                               + (active ? QStringLiteral("1") : QStringLiteral("0"));
                                        });
         if (!done)
             return;
@@ -380,7 +380,7 @@ void frmBuildORRooms::cmdSave_Click()
         const bool active = chkActiveEdit->isChecked();
         const QString id = txtIDedit->text().trimmed();
         const QString audit = QStringLiteral("UPDATE ROOM: ") + id + QStringLiteral("Room: ") + name + QStringLiteral(" STATUS: ")
-                              + (active ? QStringLiteral("1") : QStringLiteral("0"));
+            + (active ? QStringLiteral("1") : QStringLiteral("0"));
         const bool done = auditedWrite(QStringLiteral("Room was not updated! "),
                                        QStringLiteral("Are you sure you want to update this room?"), [&] {
                                            db().execute(QStringLiteral("UPDATE SCHEDULE..TBORROOM SET RoomName = ?, STATUS = ? "
@@ -472,7 +472,7 @@ void frmBuildORRooms::cmdSaveProc_Click()
         const QString code = txtCode->text();
         const QString procedure = txtProcedure->text();
         const QString audit = QStringLiteral("ADD PROCEDURE: ") + procedure + QStringLiteral(" CODE: ") + code
-                              + QStringLiteral(" ROOM: ") + roomName + QStringLiteral(" ROOM ID: ") + roomId;
+            + QStringLiteral(" ROOM: ") + roomName + QStringLiteral(" ROOM ID: ") + roomId;
         const bool done = auditedWrite(QStringLiteral("Procedure was not added! "),
                                        QStringLiteral("Are you sure you want to add this procedure?"), [&] {
                                            db().execute(QStringLiteral("DELETE FROM SCHEDULE..TBPROCEDUREROOM WHERE CODE = ? AND RoomID = ?"),
@@ -503,7 +503,7 @@ void frmBuildORRooms::cmdRemove_Click()
                                            Show_ProcedureRoom(code);
                                            db().execute(QStringLiteral("DELETE FROM SCHEDULE..TBPROCEDUREROOM WHERE CODE = ?"), {code});
                                            return QStringLiteral("DELETE PROCEDURE: ") + code + QStringLiteral("Assigned Room: ")
-                                                  + m_assignedRoom;
+                                               + m_assignedRoom;
                                        });
         if (!done)
             return;

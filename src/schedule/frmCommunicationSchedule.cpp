@@ -34,8 +34,8 @@ const QString kConfirmation = QStringLiteral("Confirmation");
 const QString kPickerFormat = QStringLiteral("MM/dd/yyyy hh:mm AP");
 
 // Column widths of the pending list in twips; 0 hides a key column.
-const int kWidths[frmCommunicationSchedule::colCount] = {15,   2500, 2500, 2500, 2500, 1800, 1000, 1000, 3000, 0, 0,
-                                                         0,    0,    2500, 0,    2500, 0,    2500, 0,    2500, 1800};
+const int kWidths[frmCommunicationSchedule::colCount] = {15, 2500, 2500, 2500, 2500, 1800, 1000, 1000, 3000, 0, 0,
+                                                         0, 0, 2500, 0, 2500, 0, 2500, 0, 2500, 1800};
 
 template <class T, std::size_t N>
 T* at(T* const (&items)[N], int index)
@@ -539,8 +539,8 @@ void frmCommunicationSchedule::save()
     m_timeTag = cell(colTimeTag).trimmed();
     if (!m_timeTag.isEmpty() && dtpTime0->time() == QTime(0, 0)) {
         const QString prompt = QStringLiteral("The requesting station tagged the operation schedule as ") + m_timeTag.toUpper()
-                               + QStringLiteral(". \r\nPlease double-check the starting and ending time. \r\n\r\n"
-                                                "If correct, click Yes. To set the correct time, click No.");
+            + QStringLiteral(". \r\nPlease double-check the starting and ending time. \r\n\r\n"
+                             "If correct, click Yes. To set the correct time, click No.");
         if (MsgBox(prompt, vbYesNo, kConfirmation) != vbYes)
             return;
     }
@@ -579,14 +579,14 @@ void frmCommunicationSchedule::save()
     QString description;
     if (!gSettings->ShowSCNurseinSchedule())
         description = QStringLiteral("Patient Name :") + cell(colPatient) + crlf + QStringLiteral("Procedure :")
-                      + lblRequest2->text() + crlf + QStringLiteral("Surgeon:") + lblRequest3->text() + crlf
-                      + QStringLiteral("Anesthesiologist :") + lblRequest4->text();
+            + lblRequest2->text() + crlf + QStringLiteral("Surgeon:") + lblRequest3->text() + crlf
+            + QStringLiteral("Anesthesiologist :") + lblRequest4->text();
     else
         description = QStringLiteral("Patient Name :") + lblRequest8->text() + crlf + QStringLiteral("Procedure :")
-                      + lblRequest2->text() + crlf + QStringLiteral("Room :") + roomName + crlf + QStringLiteral("Surgeon:")
-                      + lblRequest3->text() + crlf + QStringLiteral("Anesthesiologist :") + lblRequest4->text() + crlf
-                      + QStringLiteral("S.Nurse:") + lblRequest10->text() + crlf + QStringLiteral("C.Nurse:")
-                      + lblRequest9->text();
+            + lblRequest2->text() + crlf + QStringLiteral("Room :") + roomName + crlf + QStringLiteral("Surgeon:")
+            + lblRequest3->text() + crlf + QStringLiteral("Anesthesiologist :") + lblRequest4->text() + crlf
+            + QStringLiteral("S.Nurse:") + lblRequest10->text() + crlf + QStringLiteral("C.Nurse:")
+            + lblRequest9->text();
 
     const bool glory = isClient("GLOY");
     const QString co1 = glory ? QString() : txtSurgeonID1->text();

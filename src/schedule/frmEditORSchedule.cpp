@@ -34,7 +34,7 @@ T* at(T* const (&items)[N], int index)
 // Leaving a picker is noticed here (a QDateTimeEdit has no signal for it).
 class FocusOutWatcher : public QObject {
 public:
-    FocusOutWatcher(QObject* parent, std::function<void()> onLeave) : QObject(parent), m_onLeave(std::move(onLeave)) {}
+    FocusOutWatcher(QObject* parent, std::function<void()> onLeave) : QObject(parent), m_onLeave(std::move(onLeave)) { }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -303,8 +303,8 @@ void frmEditORSchedule::save()
     const int length = LengthMinutes();
     lblRequest1->setText(QString::number(length));
     const QString description = QStringLiteral("Patient Name :") + m_patientName + QStringLiteral(" Procedure :")
-                                + lblRequest2->text() + QStringLiteral(" Surgeon:") + lblRequest3->text()
-                                + QStringLiteral(" Anesthesiologist :") + lblRequest4->text() + QStringLiteral(" ");
+        + lblRequest2->text() + QStringLiteral(" Surgeon:") + lblRequest3->text()
+        + QStringLiteral(" Anesthesiologist :") + lblRequest4->text() + QStringLiteral(" ");
     // The start is written only where it can be changed; its seconds are 00.
     const bool retime = gORAllowEditScheduleDateTime;
     QDateTime newStart = start();

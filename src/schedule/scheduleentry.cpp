@@ -368,11 +368,12 @@ void ScheduleEntryPanel::save()
         return;
     const QString crlf = QStringLiteral("\r\n");
     const QString description = QStringLiteral("Patient Name :") + txtAdmitted[0]->text() + crlf + QStringLiteral("Procedure :")
-                                + txtAdmitted[2]->text() + crlf + QStringLiteral("Surgeon:") + txtAdmitted[4]->text() + crlf
-                                + QStringLiteral("Anesthesiologist :") + txtAdmitted[6]->text() + crlf
-                                + QStringLiteral("Patient Class :") + cboPatientClass->currentText() + crlf;
+        + txtAdmitted[2]->text() + crlf + QStringLiteral("Surgeon:") + txtAdmitted[4]->text() + crlf
+        + QStringLiteral("Anesthesiologist :") + txtAdmitted[6]->text() + crlf
+        + QStringLiteral("Patient Class :") + cboPatientClass->currentText() + crlf;
     const QString when = dtpAdmitted0->date().toString(QStringLiteral("MM/dd/yyyy ")) + cboStartTime[0]->currentText();
-    const QString sex = optSex[0]->isChecked() ? QStringLiteral("M") : optSex[1]->isChecked() ? QStringLiteral("F") : QString();
+    const QString sex = optSex[0]->isChecked() ? QStringLiteral("M") : optSex[1]->isChecked() ? QStringLiteral("F")
+                                                                                              : QString();
     const QVariantList values{when,
                               description,
                               when,

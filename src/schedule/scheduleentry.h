@@ -31,7 +31,7 @@ public:
     QDateEdit* dtpAdmitted0 = nullptr;
     QComboBox* cboStartTime[2] = {};
     QLabel* lblSchedule35 = nullptr; // length in minutes
-    QPushButton* Command1 = nullptr;  // patient look-up
+    QPushButton* Command1 = nullptr; // patient look-up
     QPushButton* cmdProc = nullptr;
     QPushButton* cmdDoctor1 = nullptr;
     QPushButton* cmdDoctor2 = nullptr;

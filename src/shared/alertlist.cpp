@@ -65,8 +65,8 @@ void AlertListForm::Reload()
             for (int c = 0; c < rs.FieldCount(); ++c) {
                 const QVariant& v = rs.value(r, c);
                 const QString text = v.typeId() == QMetaType::QDateTime
-                                         ? v.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"))
-                                         : v.toString();
+                    ? v.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"))
+                    : v.toString();
                 g.setTextMatrix(r + 1, c + 1, text);
             }
         g.fitColumns(keys);

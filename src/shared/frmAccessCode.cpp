@@ -73,7 +73,7 @@ void frmAccessCode::txtAccessCode_Enter()
     bool granted = false;
     try {
         granted = gCurrentUser && gCurrentUser->PasswordDeptCode() == QLatin1String("00")
-                  && Check_AccessCode(txtAccessCode->text());
+            && Check_AccessCode(txtAccessCode->text());
     } catch (const std::exception& e) {
         Show_Error(e);
         return;

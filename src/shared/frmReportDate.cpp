@@ -30,9 +30,9 @@ void frmReportDate::Form_Load()
     } catch (const std::exception& e) {
         Show_Error(e);
     }
-    dtpDate->setDisplayFormat(SetMode == 1 ? QStringLiteral("MM/yyyy")
-                              : SetMode == 2 ? QStringLiteral("yyyy")
-                                             : QStringLiteral("MM/dd/yyyy"));
+    dtpDate->setDisplayFormat(SetMode == 1       ? QStringLiteral("MM/yyyy")
+                                  : SetMode == 2 ? QStringLiteral("yyyy")
+                                                 : QStringLiteral("MM/dd/yyyy"));
     dtpDate->setDate(reportToday());
 }
 

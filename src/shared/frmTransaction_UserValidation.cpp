@@ -25,7 +25,7 @@ constexpr int kReasonHeight = (4155 - 2505) / 15 - 36;
 QString Unauthorized_UserMessage()
 {
     return QStringLiteral("Unauthorized User for this department(") + gStationID.toString().trimmed() + QLatin1Char('-')
-           + gStationName.toString().trimmed() + QLatin1Char(')');
+        + gStationName.toString().trimmed() + QLatin1Char(')');
 }
 
 bool Check_UserDepartmentAccess(const QString& userID, const QString& password, QString& name)

@@ -209,13 +209,13 @@ extern bool gSchedRequestSeen;
 // Operation record: the record open in a record window ("0" for a new one).
 extern QString gOperatingNum;
 // Charge and assessment entry.
-extern bool gIsSaving;          // the current save has drawn its slip number
-extern QString gStatAnswer;     // "Y" or "N": the last answer to "Is it Stat/Holiday?"
-extern qint16 gPSIReading;      // oxygen consumption from the reading dialog, 0 none
-extern double gMarkUpValue;     // mark-up dialog: the value, 0 none
-extern int gMarkUpValid;        // mark-up dialog: 0 none, 1 multiply, 2 add
+extern bool gIsSaving; // the current save has drawn its slip number
+extern QString gStatAnswer; // "Y" or "N": the last answer to "Is it Stat/Holiday?"
+extern qint16 gPSIReading; // oxygen consumption from the reading dialog, 0 none
+extern double gMarkUpValue; // mark-up dialog: the value, 0 none
+extern int gMarkUpValid; // mark-up dialog: 0 none, 1 multiply, 2 add
 extern QString gPickedProcedureID, gPickedProcedureName; // the OR procedure list's pick
-extern QString gSpecimenChoice;                          // specimen picker
+extern QString gSpecimenChoice; // specimen picker
 // Examination remarks dialog and the chart's order cart.
 extern QString gRemarkStat, gRemarkText, gRemarkReason, gRemarkReqDoctor, gRemarkOnCall, gRemarkSchedule, gRemarkDept;
 extern bool gRemarkAMPickUp, gRemarkPortable, gRemarkToInclude, gRemarkCancel;

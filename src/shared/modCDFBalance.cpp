@@ -9,7 +9,9 @@
 
 namespace {
 
-enum class Side { Charge, Deduction, None };
+enum class Side { Charge,
+                  Deduction,
+                  None };
 
 bool isSeniorItem(const QString& itemCode)
 {

@@ -32,12 +32,12 @@ QString chartAdmissionNumber()
 void Get_PatientPackageInfo(const QString& IdNum)
 {
     RecordSet rs = db().open(QStringLiteral(
-        "select isnull(A.transplantID,'0') as transplantID, isnull(A.dialysisID,'0') as dialysisID, "
-        "isnull(B.Description,'') As Package, IsNull(A.VIP,0) As VIP "
-        "from PATIENT_DATA..tbPatient2 A "
-        "LEFT OUTER JOIN build_file..tbExecPackageCode B On A.PackageId = B.PackageID "
-        "Where A.idnum = ?"),
-        {IdNum});
+                                 "select isnull(A.transplantID,'0') as transplantID, isnull(A.dialysisID,'0') as dialysisID, "
+                                 "isnull(B.Description,'') As Package, IsNull(A.VIP,0) As VIP "
+                                 "from PATIENT_DATA..tbPatient2 A "
+                                 "LEFT OUTER JOIN build_file..tbExecPackageCode B On A.PackageId = B.PackageID "
+                                 "Where A.idnum = ?"),
+                             {IdNum});
     if (rs.Eof())
         return;
 
@@ -112,7 +112,7 @@ QString Get_DoctorName(const QString& DoctorID)
     if (rs.Eof() || rs.Fields(QStringLiteral("LastName")).isNull())
         return QString();
     QString name = rs.Fields(QStringLiteral("LastName")).toString() + QStringLiteral(", ")
-                   + rs.Fields(QStringLiteral("FirstName")).toString();
+        + rs.Fields(QStringLiteral("FirstName")).toString();
     const QString middle = rs.Fields(QStringLiteral("MiddleName")).toString();
     if (!middle.isEmpty())
         name += QLatin1Char(' ') + middle;
@@ -122,16 +122,16 @@ QString Get_DoctorName(const QString& DoctorID)
 QString Get_ConsultationComplaint(const QString& IdNum)
 {
     RecordSet rs = db().open(QStringLiteral(
-        "SELECT 'DR. ' || isnull(D.LastName,'') || ', ' || isnull(D.FirstName,'') as Doctor, "
-        "isnull(C.ChiefComplaint,'') AS Complaint "
-        "FROM doctors..Consultation C "
-        "Left Outer Join BUILD_FILE..tbcodoctor D on D.DoctorID = C.DoctorID "
-        "where C.IdNum = ? ORDER BY C.ConsultationID"),
-        {IdNum});
+                                 "SELECT 'DR. ' || isnull(D.LastName,'') || ', ' || isnull(D.FirstName,'') as Doctor, "
+                                 "isnull(C.ChiefComplaint,'') AS Complaint "
+                                 "FROM doctors..Consultation C "
+                                 "Left Outer Join BUILD_FILE..tbcodoctor D on D.DoctorID = C.DoctorID "
+                                 "where C.IdNum = ? ORDER BY C.ConsultationID"),
+                             {IdNum});
     if (rs.Eof())
         return QString();
     return QStringLiteral("(") + rs.Fields(QStringLiteral("Doctor")).toString() + QStringLiteral("-")
-           + rs.Fields(QStringLiteral("Complaint")).toString() + QStringLiteral(")\r\n");
+        + rs.Fields(QStringLiteral("Complaint")).toString() + QStringLiteral(")\r\n");
 }
 
 bool Check_HasPackage(const QVariant& IdNum)

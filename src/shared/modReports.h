@@ -45,7 +45,8 @@ void Print_ReportWithDialog(reports::Report& report);
 // The export of a viewer: asks where to save (the filter text below), then
 // writes the file. Cancelling the dialog is silent; a failure is shown with
 // the common error message. True when a file was written.
-enum class ExportKind { Spreadsheet, RichText };
+enum class ExportKind { Spreadsheet,
+                        RichText };
 inline const QString kExportSpreadsheetFilter = QStringLiteral("Spreadsheet (*.xlsx)|*.xlsx");
 inline const QString kExportRichTextFilter = QStringLiteral("Rich Text Format (*.rtf)|*.rtf");
 bool Export_Report(reports::Report& report, ExportKind kind);

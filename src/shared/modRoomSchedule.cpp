@@ -43,10 +43,10 @@ QList<Booking> overlapping(Connection& c, const QString& roomId, const QDateTime
 bool askErCase(const Booking& b)
 {
     const QString prompt = QStringLiteral("An operation is already scheduled in this room on ")
-                           + vb::Format(b.start, QStringLiteral("mm/dd/yyyy")) + QStringLiteral(" from ")
-                           + vb::Format(b.start, QStringLiteral("hh:nn:ss AMPM")) + QStringLiteral("-")
-                           + vb::Format(b.end, QStringLiteral("hh:nn:ss AMPM"))
-                           + QStringLiteral(". Would you like to continue for an ER case?");
+        + vb::Format(b.start, QStringLiteral("mm/dd/yyyy")) + QStringLiteral(" from ")
+        + vb::Format(b.start, QStringLiteral("hh:nn:ss AMPM")) + QStringLiteral("-")
+        + vb::Format(b.end, QStringLiteral("hh:nn:ss AMPM"))
+        + QStringLiteral(". Would you like to continue for an ER case?");
     return MsgBox(prompt, vbYesNo | vbInformation, QStringLiteral("Confirmation")) == vbYes;
 }
 

@@ -10,12 +10,12 @@
 
 // The right numbers the program tests, with the action each one guards.
 namespace UserRight {
-inline const QString Request = QStringLiteral("1");            // examinations, medicines, supplies from the chart
-inline const QString RevokeRequest = QStringLiteral("2");      // revoke a processed request
+inline const QString Request = QStringLiteral("1"); // examinations, medicines, supplies from the chart
+inline const QString RevokeRequest = QStringLiteral("2"); // revoke a processed request
 inline const QString PostCharges = QStringLiteral("3");
 inline const QString Discharge = QStringLiteral("4");
 inline const QString RoomTransfer = QStringLiteral("5");
-inline const QString DietAndClearance = QStringLiteral("6");   // post new diet; send clearance/discharge order
+inline const QString DietAndClearance = QStringLiteral("6"); // post new diet; send clearance/discharge order
 inline const QString AssessmentEntry = QStringLiteral("9");
 inline const QString ViewResults = QStringLiteral("10");
 inline const QString UpdateProfile = QStringLiteral("11");
@@ -24,7 +24,7 @@ inline const QString DetailedIncomeReport = QStringLiteral("18");
 inline const QString StatementOfAccount = QStringLiteral("19");
 inline const QString ChargeSlipSetting = QStringLiteral("20"); // always tests the ID given
 inline const QString SummaryIncomeReport = QStringLiteral("21");
-inline const QString RevokeCharges = QStringLiteral("22");     // charges and assessments
+inline const QString RevokeCharges = QStringLiteral("22"); // charges and assessments
 inline const QString ClinicalOperation = QStringLiteral("25");
 inline const QString Supervisor = QStringLiteral("29");
 inline const QString SaveOperation = QStringLiteral("36");

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-StandInWindow::StandInWindow(QString caption) : m_caption(std::move(caption)) {}
+StandInWindow::StandInWindow(QString caption) : m_caption(std::move(caption)) { }
 
 QString StandInWindow::function() const
 {
@@ -36,7 +36,7 @@ void StandInWindow::buildControls(QWidget* window)
     connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
 }
 
-frmNotAvailable::frmNotAvailable() : StandInWindow(QString()) {}
+frmNotAvailable::frmNotAvailable() : StandInWindow(QString()) { }
 
 void frmNotAvailable::setFunction(const QString& function)
 {

@@ -25,7 +25,11 @@ protected:
     QWidget* createWindow() override;
     void buildControls(QWidget* window) override;
     // Adds the window's own controls above the Close button.
-    virtual void buildContents(QWidget* window, QVBoxLayout* layout) { Q_UNUSED(window); Q_UNUSED(layout); }
+    virtual void buildContents(QWidget* window, QVBoxLayout* layout)
+    {
+        Q_UNUSED(window);
+        Q_UNUSED(layout);
+    }
     void setStandInCaption(const QString& caption) { m_caption = caption; }
 
 private:

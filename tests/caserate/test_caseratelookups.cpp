@@ -71,14 +71,22 @@ private slots:
         QTest::addColumn<int>("caseType");
         QTest::addColumn<QString>("hospital");
         QTest::addColumn<QString>("professional");
-        QTest::newRow("first case rate") << "P50" << 1 << "70" << "30";
-        QTest::newRow("second, percentage 50") << "P50" << 2 << "60" << "40";
-        QTest::newRow("second, percentage 100") << "P100" << 2 << "70" << "30";
-        QTest::newRow("second, percentage missing") << "PNULL" << 2 << "70" << "30";
-        QTest::newRow("case type 0") << "P50" << 0 << "70" << "30";
-        QTest::newRow("missing shares count 100") << "PBIG" << 2 << "550000" << "550000";
-        QTest::newRow("no package") << "" << 1 << "" << "";
-        QTest::newRow("unknown package") << "NOPE" << 2 << "" << "";
+        QTest::newRow("first case rate") << "P50" << 1 << "70"
+                                         << "30";
+        QTest::newRow("second, percentage 50") << "P50" << 2 << "60"
+                                               << "40";
+        QTest::newRow("second, percentage 100") << "P100" << 2 << "70"
+                                                << "30";
+        QTest::newRow("second, percentage missing") << "PNULL" << 2 << "70"
+                                                    << "30";
+        QTest::newRow("case type 0") << "P50" << 0 << "70"
+                                     << "30";
+        QTest::newRow("missing shares count 100") << "PBIG" << 2 << "550000"
+                                                  << "550000";
+        QTest::newRow("no package") << "" << 1 << ""
+                                    << "";
+        QTest::newRow("unknown package") << "NOPE" << 2 << ""
+                                         << "";
     }
     void feeRule()
     {

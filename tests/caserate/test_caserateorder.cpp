@@ -215,20 +215,35 @@ private slots:
     void tagging_data()
     {
         QTest::addColumn<Actions>("actions");
-        QTest::addColumn<QString>("tags");                  // per row: 1, 2 or -
-        QTest::addColumn<QString>("fees");                  // the rows' hospital/professional fees
-        QTest::addColumn<QString>("totals");                // HF|PF|case 1 PF|case 2 PF
+        QTest::addColumn<QString>("tags"); // per row: 1, 2 or -
+        QTest::addColumn<QString>("fees"); // the rows' hospital/professional fees
+        QTest::addColumn<QString>("totals"); // HF|PF|case 1 PF|case 2 PF
         QTest::addColumn<QString>("message");
         using A = Actions;
-        QTest::newRow("first") << A{{1, 0}} << "1--" << "8,400/3,600 10,500/4,500 6,300/2,700" << "8,400|3,600|3600|0" << "";
-        QTest::newRow("first moves") << A{{1, 0}, {2, 0}} << "-1-" << "8,400/3,600 10,500/4,500 6,300/2,700" << "10,500|4,500|4500|0" << "";
-        QTest::newRow("second by percentage") << A{{1, 0}, {2, 1}} << "12-" << "8,400/3,600 10,500/4,500 6,300/2,700"
-                                              << "18,900|8,100|3600|4500" << "";
-        QTest::newRow("second of the first") << A{{1, 0}, {1, 1}} << "2--" << "8,400/3,600 10,500/4,500 6,300/2,700" << "8,400|3,600|0|3600"
+        QTest::newRow("first") << A{{1, 0}} << "1--"
+                               << "8,400/3,600 10,500/4,500 6,300/2,700"
+                               << "8,400|3,600|3600|0"
+                               << "";
+        QTest::newRow("first moves") << A{{1, 0}, {2, 0}} << "-1-"
+                                     << "8,400/3,600 10,500/4,500 6,300/2,700"
+                                     << "10,500|4,500|4500|0"
+                                     << "";
+        QTest::newRow("second by percentage") << A{{1, 0}, {2, 1}} << "12-"
+                                              << "8,400/3,600 10,500/4,500 6,300/2,700"
+                                              << "18,900|8,100|3600|4500"
+                                              << "";
+        QTest::newRow("second of the first") << A{{1, 0}, {1, 1}} << "2--"
+                                             << "8,400/3,600 10,500/4,500 6,300/2,700"
+                                             << "8,400|3,600|0|3600"
                                              << "";
-        QTest::newRow("second refused") << A{{3, 1}} << "---" << "8,400/3,600 10,500/4,500 6,300/2,700" << "||0|0"
+        QTest::newRow("second refused") << A{{3, 1}} << "---"
+                                        << "8,400/3,600 10,500/4,500 6,300/2,700"
+                                        << "||0|0"
                                         << "Case rate HYPERTENSION is not allowed for PHIC Second Case Rate.";
-        QTest::newRow("untag") << A{{1, 0}, {2, 1}, {2, 2}} << "1--" << "8,400/3,600 10,500/4,500 6,300/2,700" << "8,400|3,600|3600|0" << "";
+        QTest::newRow("untag") << A{{1, 0}, {2, 1}, {2, 2}} << "1--"
+                               << "8,400/3,600 10,500/4,500 6,300/2,700"
+                               << "8,400|3,600|3600|0"
+                               << "";
     }
     void tagging()
     {
@@ -251,7 +266,8 @@ private slots:
         QStringList shownFees;
         for (int row = 1; row <= 3; ++row) {
             const QColor c = f.mshflxICD->CellBackColor(row, 1);
-            shownTags += c == frmHBPSCaseRate::kFirstCaseRate ? QLatin1Char('1') : c == frmHBPSCaseRate::kSecondCaseRate ? QLatin1Char('2') : QLatin1Char('-');
+            shownTags += c == frmHBPSCaseRate::kFirstCaseRate ? QLatin1Char('1') : c == frmHBPSCaseRate::kSecondCaseRate ? QLatin1Char('2')
+                                                                                                                         : QLatin1Char('-');
             shownFees << f.mshflxICD->TextMatrix(row, 6) + QLatin1Char('/') + f.mshflxICD->TextMatrix(row, 7);
         }
         QCOMPARE(shownTags, tags);
@@ -300,10 +316,10 @@ private slots:
     // code is reported once and lets the user go.
     void feeEntry_data()
     {
-        QTest::addColumn<QString>("code");      // typed into the new row's code, "" for nothing
-        QTest::addColumn<bool>("enter");        // Enter pressed after it
+        QTest::addColumn<QString>("code"); // typed into the new row's code, "" for nothing
+        QTest::addColumn<bool>("enter"); // Enter pressed after it
         QTest::addColumn<QStringList>("asked"); // the messages, in order
-        QTest::addColumn<QString>("row3");      // the new row afterwards
+        QTest::addColumn<QString>("row3"); // the new row afterwards
 
         QTest::newRow("left empty") << QString() << false << QStringList() << QStringLiteral("||");
         QTest::newRow("code typed, left") << QStringLiteral("D4") << false << QStringList() << QStringLiteral("||");
@@ -382,12 +398,16 @@ private slots:
         QTest::addColumn<QString>("setUp");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("custom");
-        QTest::newRow("no diagnosis") << "" << "Patient's final diagnosis must be entered before sending discharge order." << true;
-        QTest::newRow("no first case rate") << "dx" << "Please tag PHIC First Case Rate." << false;
-        QTest::newRow("no fees") << "dx,tag" << "Professional fees must be entered before sending discharge order." << true;
+        QTest::newRow("no diagnosis") << ""
+                                      << "Patient's final diagnosis must be entered before sending discharge order." << true;
+        QTest::newRow("no first case rate") << "dx"
+                                            << "Please tag PHIC First Case Rate." << false;
+        QTest::newRow("no fees") << "dx,tag"
+                                 << "Professional fees must be entered before sending discharge order." << true;
         QTest::newRow("case rate 1 below") << "dx,tag,other fee"
                                            << "The total amount for 'Case Rate 1 Doctor' must not be less than 3,600." << true;
-        QTest::newRow("instructions") << "instructions" << "Please complete discharge instructions for the patient before sending discharge order."
+        QTest::newRow("instructions") << "instructions"
+                                      << "Please complete discharge instructions for the patient before sending discharge order."
                                       << false;
     }
     void sendRefusals()
@@ -423,13 +443,27 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("client");
         QTest::addColumn<QString>("enabled"); // Save, Send, Revoke
-        QTest::newRow("saved") << "S" << "" << "110";
-        QTest::newRow("sent") << "F" << "" << "001";
-        QTest::newRow("sent, ZEP") << "F" << "ZEP" << "101";
-        QTest::newRow("processed") << "P" << "" << "000";
-        QTest::newRow("revoked") << "R" << "" << "100";
-        QTest::newRow("sheet forwarded") << "Y" << "" << "110";
-        QTest::newRow("no status") << "" << "" << "110";
+        QTest::newRow("saved") << "S"
+                               << ""
+                               << "110";
+        QTest::newRow("sent") << "F"
+                              << ""
+                              << "001";
+        QTest::newRow("sent, ZEP") << "F"
+                                   << "ZEP"
+                                   << "101";
+        QTest::newRow("processed") << "P"
+                                   << ""
+                                   << "000";
+        QTest::newRow("revoked") << "R"
+                                 << ""
+                                 << "100";
+        QTest::newRow("sheet forwarded") << "Y"
+                                         << ""
+                                         << "110";
+        QTest::newRow("no status") << ""
+                                   << ""
+                                   << "110";
     }
     void statusButtons()
     {
@@ -444,8 +478,7 @@ private slots:
         db().execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = ?, NoticeDate = ? WHERE IdNum = 'A1'"),
                      {status.isEmpty() ? QVariant() : QVariant(status), QDateTime(QDate(2024, 3, 5), QTime(9, 0))});
         frmHBPSCaseRate& f = openOrder();
-        const QString shown = QString::number(f.cmdSave->isEnabled()) + QString::number(f.cmdSend->isEnabled()) +
-                              QString::number(f.cmdRevoke->isEnabled());
+        const QString shown = QString::number(f.cmdSave->isEnabled()) + QString::number(f.cmdSend->isEnabled()) + QString::number(f.cmdRevoke->isEnabled());
         QCOMPARE(shown, enabled);
         QCOMPARE(f.dtpOrder->date(), QDate(2024, 3, 5));
         QCOMPARE(f.dtpOrderTime->time(), QTime(8, 0));

@@ -77,9 +77,9 @@ private slots:
         const QDateTime day(QDate(2024, 3, 1), QTime(8, 0));
         reading("T-1", "OX001", day, 2200, 1900);
         reading("T-1", "OX001", day.addDays(1), 1900, 1500); // the latest reading counts
-        reading("T-2", "OX001", day, 800, 0);                 // used up
-        reading("T-3", "OX009", day, 2000, 1200);             // another item's tank
-        reading("T-4", "OX001", day, 100, 300);               // a record that makes no sense
+        reading("T-2", "OX001", day, 800, 0); // used up
+        reading("T-3", "OX009", day, 2000, 1200); // another item's tank
+        reading("T-4", "OX001", day, 100, 300); // a record that makes no sense
     }
     void cleanup()
     {
@@ -100,20 +100,54 @@ private slots:
         QTest::addColumn<QString>("initial");
         QTest::addColumn<bool>("initialOpen");
         QTest::addColumn<bool>("lastOpen");
-        QTest::newRow("new tank") << "QGH" << "T-9" << "" << "T-9" << "" << true << true;
-        QTest::newRow("tank goes on") << "QGH" << " T-1 " << "" << "T-1" << "1500" << false << true;
-        QTest::newRow("used up, taken as new") << "QGH" << "T-2" << "" << "T-2" << "" << true << true;
-        QTest::newRow("another item's tank, taken as new") << "QGH" << "T-3" << "" << "T-3" << "" << true << true;
-        QTest::newRow("last above initial, taken as new") << "QGH" << "T-4" << "" << "T-4" << "" << true << true;
-        QTest::newRow("no tank") << "QGH" << "" << "Please enter Tank #." << "" << "" << false << false;
-        QTest::newRow("VIK, used up") << "VIK" << "T-2" << "This Tank # is already consumed. Please enter a new Tank #." << "" << ""
+        QTest::newRow("new tank") << "QGH"
+                                  << "T-9"
+                                  << ""
+                                  << "T-9"
+                                  << "" << true << true;
+        QTest::newRow("tank goes on") << "QGH"
+                                      << " T-1 "
+                                      << ""
+                                      << "T-1"
+                                      << "1500" << false << true;
+        QTest::newRow("used up, taken as new") << "QGH"
+                                               << "T-2"
+                                               << ""
+                                               << "T-2"
+                                               << "" << true << true;
+        QTest::newRow("another item's tank, taken as new") << "QGH"
+                                                           << "T-3"
+                                                           << ""
+                                                           << "T-3"
+                                                           << "" << true << true;
+        QTest::newRow("last above initial, taken as new") << "QGH"
+                                                          << "T-4"
+                                                          << ""
+                                                          << "T-4"
+                                                          << "" << true << true;
+        QTest::newRow("no tank") << "QGH"
+                                 << ""
+                                 << "Please enter Tank #."
+                                 << ""
+                                 << "" << false << false;
+        QTest::newRow("VIK, used up") << "VIK"
+                                      << "T-2"
+                                      << "This Tank # is already consumed. Please enter a new Tank #."
+                                      << ""
+                                      << ""
                                       << false << false;
         QTest::newRow("VIK, another item's tank")
-            << "VIK" << "T-3"
+            << "VIK"
+            << "T-3"
             << "This tank number is for NITROUS OXIDE TANK. Please make sure the right tank is entered and the corresponding "
                "measurement is correct."
-            << "T-3" << "" << false << false;
-        QTest::newRow("VIK, tank goes on") << "VIK" << "T-1" << "" << "T-1" << "1500" << false << true;
+            << "T-3"
+            << "" << false << false;
+        QTest::newRow("VIK, tank goes on") << "VIK"
+                                           << "T-1"
+                                           << ""
+                                           << "T-1"
+                                           << "1500" << false << true;
     }
     void tankLookUp()
     {
@@ -148,12 +182,21 @@ private slots:
         QTest::addColumn<QString>("initial");
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no initial") << "" << "100" << "INVALID Initial Reading! It should be greater than zero(0)";
-        QTest::newRow("last above initial") << "100" << "200" << "INVALID Initial Reading! It should be greater than the Last Reading";
-        QTest::newRow("no last") << "100" << "" << "INVALID Last Reading! It should be greater than zero or equal to zero(0).";
-        QTest::newRow("equal readings") << "100" << "100" << "INVALID Last Reading! It should be less than the Initial Reading";
+        QTest::newRow("no initial") << ""
+                                    << "100"
+                                    << "INVALID Initial Reading! It should be greater than zero(0)";
+        QTest::newRow("last above initial") << "100"
+                                            << "200"
+                                            << "INVALID Initial Reading! It should be greater than the Last Reading";
+        QTest::newRow("no last") << "100"
+                                 << ""
+                                 << "INVALID Last Reading! It should be greater than zero or equal to zero(0).";
+        QTest::newRow("equal readings") << "100"
+                                        << "100"
+                                        << "INVALID Last Reading! It should be less than the Initial Reading";
         QTest::newRow("more than a line holds")
-            << "40000.5" << "0"
+            << "40000.5"
+            << "0"
             << "INVALID Last Reading! The quantity consumed (40000) cannot be more than 32767. Please check the readings.";
     }
     void saveRefusals()
@@ -207,11 +250,21 @@ private slots:
         QTest::addColumn<QString>("initial"); // empty: taken from the tank
         QTest::addColumn<QString>("last");
         QTest::addColumn<int>("consumed");
-        QTest::newRow("new tank") << "T-9" << "2000" << "1500" << 500;
-        QTest::newRow("tank goes on") << "T-1" << "" << "1250" << 250;
-        QTest::newRow("12.5 gives 12") << "T-9" << "100" << "87.5" << 12;
-        QTest::newRow("13.5 gives 14") << "T-9" << "100" << "86.5" << 14;
-        QTest::newRow("the most a line holds") << "T-9" << "32767" << "0" << 32767;
+        QTest::newRow("new tank") << "T-9"
+                                  << "2000"
+                                  << "1500" << 500;
+        QTest::newRow("tank goes on") << "T-1"
+                                      << ""
+                                      << "1250" << 250;
+        QTest::newRow("12.5 gives 12") << "T-9"
+                                       << "100"
+                                       << "87.5" << 12;
+        QTest::newRow("13.5 gives 14") << "T-9"
+                                       << "100"
+                                       << "86.5" << 14;
+        QTest::newRow("the most a line holds") << "T-9"
+                                               << "32767"
+                                               << "0" << 32767;
     }
     void saveWritesTheLine()
     {

@@ -104,8 +104,10 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown") << "9999" << "Item code does not exist.";
-        QTest::newRow("inactive") << "1002" << "Record is inactive. Please enter an active item.";
+        QTest::newRow("unknown") << "9999"
+                                 << "Item code does not exist.";
+        QTest::newRow("inactive") << "1002"
+                                  << "Record is inactive. Please enter an active item.";
     }
     void stockItemRefusals()
     {
@@ -157,11 +159,16 @@ private slots:
     {
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("message");
-        QTest::newRow("zero") << "0" << "Quantity should be greater than zero(0).";
-        QTest::newRow("fraction") << "1.5" << "You are only allowed to enter whole number for quantity.";
-        QTest::newRow("above stock") << "11" << "Stock is not enough for the quantity entered. Remaining stock is: 10";
-        QTest::newRow("above 9,999") << "10000" << "Quantity should not be more than 9,999.";
-        QTest::newRow("pasted, far too many") << "99999999999999999999" << "Quantity should not be more than 9,999.";
+        QTest::newRow("zero") << "0"
+                              << "Quantity should be greater than zero(0).";
+        QTest::newRow("fraction") << "1.5"
+                                  << "You are only allowed to enter whole number for quantity.";
+        QTest::newRow("above stock") << "11"
+                                     << "Stock is not enough for the quantity entered. Remaining stock is: 10";
+        QTest::newRow("above 9,999") << "10000"
+                                     << "Quantity should not be more than 9,999.";
+        QTest::newRow("pasted, far too many") << "99999999999999999999"
+                                              << "Quantity should not be more than 9,999.";
     }
     void quantityRefusals()
     {
@@ -333,10 +340,14 @@ private slots:
         QTest::addColumn<bool>("tick");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("remark");
-        QTest::newRow("fraction") << true << "*" << 0.25 << true << "10000" << " 25%";
-        QTest::newRow("amount") << true << "+" << 250.0 << true << "8250" << "250";
-        QTest::newRow("factor") << false << "" << 1.2 << true << "9600" << "20";
-        QTest::newRow("no mark-up") << true << "*" << 0.25 << false << "8000" << "";
+        QTest::newRow("fraction") << true << "*" << 0.25 << true << "10000"
+                                  << " 25%";
+        QTest::newRow("amount") << true << "+" << 250.0 << true << "8250"
+                                << "250";
+        QTest::newRow("factor") << false << "" << 1.2 << true << "9600"
+                                << "20";
+        QTest::newRow("no mark-up") << true << "*" << 0.25 << false << "8000"
+                                    << "";
     }
     void markUp()
     {
@@ -383,8 +394,10 @@ private slots:
         QTest::addColumn<bool>("pick");
         QTest::addColumn<QString>("major");
         QTest::addColumn<QString>("procedure");
-        QTest::newRow("major, picked") << int(vbYes) << true << "Y" << "P01";
-        QTest::newRow("minor, list closed") << int(vbNo) << false << "N" << "";
+        QTest::newRow("major, picked") << int(vbYes) << true << "Y"
+                                       << "P01";
+        QTest::newRow("minor, list closed") << int(vbNo) << false << "N"
+                                            << "";
     }
     void majorOperationTag()
     {
@@ -534,17 +547,20 @@ private slots:
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("in-patient price") << QStringList{} << "350" << "350";
+        QTest::newRow("in-patient price") << QStringList{} << "350"
+                                          << "350";
         QTest::newRow("company account")
             << QStringList{"UPDATE PATIENT_DATA..tbHospitalInfo SET IsCompanyPrice = 1",
                            "UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'ACME'",
                            "INSERT INTO INVENTORY..tbInvCompanyPrice (ItemID, LocationID, CompanyPrice) VALUES ('1001', 'PH1', 300)"}
-            << "300" << "300";
+            << "300"
+            << "300";
         QTest::newRow("list cost")
             << QStringList{"UPDATE PATIENT_DATA..tbHospitalInfo SET isListCost = 1, clientname = 'TOQ'",
                            "UPDATE PATIENT_DATA..tbPatient2 SET AdmissionTypeID = 9",
                            "INSERT INTO STATION..tbCoMarkUp (Markup) VALUES (10)"}
-            << "210" << "231";
+            << "210"
+            << "231";
     }
     void stockPriceSources()
     {
@@ -599,10 +615,18 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("setup");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("restricted stock item") << "PH" << "1001" << "UPDATE INVENTORY..tbInvMaster SET Unrestricted = 0" << true;
-        QTest::newRow("unrestricted stock item") << "PH" << "1001" << "" << false;
-        QTest::newRow("service without a flag") << "OR" << "OR004" << "" << true;
-        QTest::newRow("unrestricted service") << "OR" << "OR004" << "UPDATE BUILD_FILE..tbCoOtherRevenue SET Unrestricted = 1" << false;
+        QTest::newRow("restricted stock item") << "PH"
+                                               << "1001"
+                                               << "UPDATE INVENTORY..tbInvMaster SET Unrestricted = 0" << true;
+        QTest::newRow("unrestricted stock item") << "PH"
+                                                 << "1001"
+                                                 << "" << false;
+        QTest::newRow("service without a flag") << "OR"
+                                                << "OR004"
+                                                << "" << true;
+        QTest::newRow("unrestricted service") << "OR"
+                                              << "OR004"
+                                              << "UPDATE BUILD_FILE..tbCoOtherRevenue SET Unrestricted = 1" << false;
     }
     void cashBasisRestriction()
     {
@@ -630,8 +654,10 @@ private slots:
         QTest::addColumn<bool>("accept");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("meal given") << true << "8500" << "DOCTOR MEAL:C1234O:OR004:500:LUNCH FOR 2";
-        QTest::newRow("dialog closed") << false << "8000" << "DOCTOR MEAL:C1234O:OR004:0:";
+        QTest::newRow("meal given") << true << "8500"
+                                    << "DOCTOR MEAL:C1234O:OR004:500:LUNCH FOR 2";
+        QTest::newRow("dialog closed") << false << "8000"
+                                       << "DOCTOR MEAL:C1234O:OR004:0:";
     }
     void doctorsMeal()
     {
@@ -667,8 +693,14 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("three units") << "PH" << "1001" << "3" << "1155";
-        QTest::newRow("oxygen reading") << "OX" << "OX001" << "1" << "1400";
+        QTest::newRow("three units") << "PH"
+                                     << "1001"
+                                     << "3"
+                                     << "1155";
+        QTest::newRow("oxygen reading") << "OX"
+                                        << "OX001"
+                                        << "1"
+                                        << "1400";
     }
     void statSurcharge()
     {
@@ -852,18 +884,23 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("no right") << "|22|" << "" << "Sorry, you don't have access right to Post Charges." << false;
+        QTest::newRow("no right") << "|22|"
+                                  << ""
+                                  << "Sorry, you don't have access right to Post Charges." << false;
         QTest::newRow("cleared") << "|3|"
                                  << "INSERT INTO STATION..tbNurseClearedDepartment (IdNum, DeptCode, ClearDate) VALUES ('240001', 'OR', GETDATE())"
                                  << "Patient is already cleared by (OR Department). If you have charges to make, please notify the "
                                     "Billing staff immediately for further instructions."
                                  << false;
-        QTest::newRow("cash basis") << "|3|" << "UPDATE PATIENT_DATA..tbPatient2 SET OkeyOR = 0"
+        QTest::newRow("cash basis") << "|3|"
+                                    << "UPDATE PATIENT_DATA..tbPatient2 SET OkeyOR = 0"
                                     << "The patient's account has been placed under cash basis for ( OR Charges ) by the Billing "
                                        "Officer. Please advise the patient/watcher to see the Billing staff immediately for further "
                                        "instructions."
                                     << false;
-        QTest::newRow("allowed") << "|3|" << "" << "" << true;
+        QTest::newRow("allowed") << "|3|"
+                                 << ""
+                                 << "" << true;
     }
     void openingRefusals()
     {

@@ -37,8 +37,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("free") << "650" << "650";
-        QTest::newRow("used twice") << "700" << "702";
+        QTest::newRow("free") << "650"
+                              << "650";
+        QTest::newRow("used twice") << "700"
+                                    << "702";
     }
     void setsFirstFreeNumber()
     {
@@ -94,7 +96,7 @@ private slots:
         QFETCH(bool, enabled);
         testuser::addEmployee(QStringLiteral("SUPER01"));
         testdb::owner().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET Station = ? WHERE EmployeeID = 'SUPER01'"),
-                     {station.isEmpty() ? QVariant() : QVariant(station)});
+                                {station.isEmpty() ? QVariant() : QVariant(station)});
         testuser::signIn(QStringLiteral("SUPER01"));
         frmChargeSlipVerification& f = form<frmChargeSlipVerification>();
         f.Load();

@@ -46,7 +46,8 @@ private slots:
         QTest::mouseClick(f.cmdSave, Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORMarkUp WHERE Description = 'HOLIDAY' AND MarkUp = 250 "
-                                            "AND Operation = '+' AND Status = 'A'")).toInt(),
+                                            "AND Operation = '+' AND Status = 'A'"))
+                     .toInt(),
                  1);
         QCOMPARE(f.grdListing->Rows(), 3);
 
@@ -68,8 +69,12 @@ private slots:
         QTest::addColumn<QString>("markup");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no description") << "0.5" << "" << "Can't save blank description.";
-        QTest::newRow("not a number") << "abc" << "NIGHT" << "Please enter the mark up as a number.";
+        QTest::newRow("no description") << "0.5"
+                                        << ""
+                                        << "Can't save blank description.";
+        QTest::newRow("not a number") << "abc"
+                                      << "NIGHT"
+                                      << "Please enter the mark up as a number.";
     }
     void refusals()
     {

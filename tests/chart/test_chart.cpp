@@ -421,7 +421,7 @@ private slots:
     void exit_data()
     {
         QTest::addColumn<bool>("unsent");
-        QTest::addColumn<int>("send");   // vbYes / vbNo on "IMPORTANT MESSAGE"
+        QTest::addColumn<int>("send"); // vbYes / vbNo on "IMPORTANT MESSAGE"
         QTest::addColumn<int>("goBack"); // vbYes / vbNo on "Go back to patient list?"
         QTest::newRow("empty cart, back") << false << 0 << vbYes;
         QTest::newRow("empty cart, stay") << false << 0 << vbNo;

@@ -137,9 +137,7 @@ private slots:
     {
         const QStringList med{"TransDate", "Drug Name", "Dosage", "Quantity"};
         m_results.sets[QStringLiteral("1")] =
-            RecordSet(med, {{QStringLiteral("01/06/2023"), QStringLiteral("AMOXICILLIN"), QStringLiteral("500 MG"), 21},
-                            {QVariant(), QStringLiteral("HIDDEN DRUG"), QStringLiteral("1 TAB"), 1},
-                            {QStringLiteral("01/07/2023"), QStringLiteral("PARACETAMOL"), QVariant(), QVariant()}});
+            RecordSet(med, {{QStringLiteral("01/06/2023"), QStringLiteral("AMOXICILLIN"), QStringLiteral("500 MG"), 21}, {QVariant(), QStringLiteral("HIDDEN DRUG"), QStringLiteral("1 TAB"), 1}, {QStringLiteral("01/07/2023"), QStringLiteral("PARACETAMOL"), QVariant(), QVariant()}});
         m_results.sets[QStringLiteral("2")] = RecordSet(
             {"Examination", "Exam. Date", "Interpretation"}, {{QStringLiteral("CHEST PA"), QStringLiteral("01/05/2023"), QStringLiteral("HAZY RIGHT BASE")}});
         page->Get_ConfinementPeriod();

@@ -40,7 +40,7 @@ int rows(const QString& table)
 class TestDiet : public QObject {
     Q_OBJECT
 
-    QStringList m_searches;       // the search texts the picker was given
+    QStringList m_searches; // the search texts the picker was given
     std::optional<DietRecord> m_pick; // what the user picks, none to cancel
 
     frmPostDiet& diet() { return form<frmPostDiet>(); }
@@ -80,8 +80,12 @@ private slots:
         QTest::addColumn<QString>("idNum");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("remarks");
-        QTest::newRow("current diet") << "A1" << "SOFT" << "LOW SALT";
-        QTest::newRow("no coverage row") << "A2" << "" << "";
+        QTest::newRow("current diet") << "A1"
+                                      << "SOFT"
+                                      << "LOW SALT";
+        QTest::newRow("no coverage row") << "A2"
+                                         << ""
+                                         << "";
     }
     void opening()
     {
@@ -134,9 +138,11 @@ private slots:
         QTest::addColumn<QString>("audit");
 
         QTest::newRow("picked diet, apostrophe in the catalogue remarks")
-            << true << true << "LIQ" << "CLEAR, NO O`RANGE JUICE"
+            << true << true << "LIQ"
+            << "CLEAR, NO O`RANGE JUICE"
             << "OLDDIET:SOFT DIET OLDREMARKS:LOW SALT NEWDIET:LIQUID DIET NEWREMARKS:CLEAR, NO O`RANGE JUICE";
-        QTest::newRow("current diet posted again") << false << false << "SOFT" << "LOW SALT"
+        QTest::newRow("current diet posted again") << false << false << "SOFT"
+                                                   << "LOW SALT"
                                                    << "OLDDIET:SOFT DIET OLDREMARKS:LOW SALT NEWDIET: NEWREMARKS:LOW SALT";
     }
     void save()

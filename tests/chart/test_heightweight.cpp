@@ -61,10 +61,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("digits and full stops as typed") << "1.5.0" << "1.5.0";
-        QTest::newRow("slash kept") << "5/2" << "5/2";
-        QTest::newRow("letters, comma, apostrophe dropped") << "1a,2'b" << "12";
-        QTest::newRow("at most six") << "1234567" << "123456";
+        QTest::newRow("digits and full stops as typed") << "1.5.0"
+                                                        << "1.5.0";
+        QTest::newRow("slash kept") << "5/2"
+                                    << "5/2";
+        QTest::newRow("letters, comma, apostrophe dropped") << "1a,2'b"
+                                                            << "12";
+        QTest::newRow("at most six") << "1234567"
+                                     << "123456";
     }
     void keys()
     {
@@ -89,10 +93,30 @@ private slots:
         QTest::addColumn<QString>("weight");
         QTest::addColumn<QString>("audit");
 
-        QTest::newRow("admission") << "A1" << "160" << "55" << "161.5" << "54" << "OLDH:160 OLDW:55 NEWH:161.5 NEWW:54";
-        QTest::newRow("visit") << "V1B" << "158" << "50" << "158" << "49/50" << "OLDH:158 OLDW:50 NEWH:158 NEWW:49/50";
-        QTest::newRow("empty values") << "A1" << "" << "" << "" << "" << "OLDH: OLDW: NEWH: NEWW:";
-        QTest::newRow("admission without history row") << "A9" << "" << "" << "170" << "70" << "OLDH: OLDW: NEWH:170 NEWW:70";
+        QTest::newRow("admission") << "A1"
+                                   << "160"
+                                   << "55"
+                                   << "161.5"
+                                   << "54"
+                                   << "OLDH:160 OLDW:55 NEWH:161.5 NEWW:54";
+        QTest::newRow("visit") << "V1B"
+                               << "158"
+                               << "50"
+                               << "158"
+                               << "49/50"
+                               << "OLDH:158 OLDW:50 NEWH:158 NEWW:49/50";
+        QTest::newRow("empty values") << "A1"
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << ""
+                                      << "OLDH: OLDW: NEWH: NEWW:";
+        QTest::newRow("admission without history row") << "A9"
+                                                       << ""
+                                                       << ""
+                                                       << "170"
+                                                       << "70"
+                                                       << "OLDH: OLDW: NEWH:170 NEWW:70";
     }
     void save()
     {

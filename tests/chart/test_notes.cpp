@@ -263,11 +263,14 @@ private slots:
         QTest::addColumn<QString>("signer"); // "" refuses the re-validation
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("author") << vbYes << "NURSE01" << "" << true;
+        QTest::newRow("author") << vbYes << "NURSE01"
+                                << "" << true;
         QTest::newRow("other user") << vbYes << "NURSE02"
                                     << "You are not allowed to delete this notes entered by: SANTOS, MARIA LUNA" << false;
-        QTest::newRow("not confirmed") << vbNo << "" << "" << false;
-        QTest::newRow("re-validation refused") << vbYes << "" << "" << false;
+        QTest::newRow("not confirmed") << vbNo << ""
+                                       << "" << false;
+        QTest::newRow("re-validation refused") << vbYes << ""
+                                               << "" << false;
     }
 
     void deletion()

@@ -87,8 +87,8 @@ private slots:
         }
         const QList<QColor> expected = {
             QColor(255, 255, 192), QColor(255, 255, 128), QColor(255, 255, 0), QColor(192, 192, 0),
-            QColor(128, 128, 0),   QColor(64, 64, 0),     QColor(64, 64, 0),   QColor(128, 128, 0),
-            QColor(192, 192, 0),   QColor(255, 255, 0),   QColor(255, 255, 128), QColor(255, 255, 192),
+            QColor(128, 128, 0), QColor(64, 64, 0), QColor(64, 64, 0), QColor(128, 128, 0),
+            QColor(192, 192, 0), QColor(255, 255, 0), QColor(255, 255, 128), QColor(255, 255, 192),
             QColor(255, 255, 192)};
         QCOMPARE(seen, expected);
         QCOMPARE(step, 1);
@@ -101,11 +101,21 @@ private slots:
         QTest::addColumn<QString>("visitNote");
         QTest::addColumn<bool>("blinks");
 
-        QTest::newRow("admission with a note") << "A1" << "FALL RISK" << "-" << true;
-        QTest::newRow("blanks only are no note") << "A1" << "   \r\n " << "-" << false;
-        QTest::newRow("no history row") << "A1" << "-" << "-" << false;
-        QTest::newRow("visit reads the visit history") << "A1B" << "-" << "ISOLATION" << true;
-        QTest::newRow("visit ignores an admission row") << "A1B" << "-" << "" << false;
+        QTest::newRow("admission with a note") << "A1"
+                                               << "FALL RISK"
+                                               << "-" << true;
+        QTest::newRow("blanks only are no note") << "A1"
+                                                 << "   \r\n "
+                                                 << "-" << false;
+        QTest::newRow("no history row") << "A1"
+                                        << "-"
+                                        << "-" << false;
+        QTest::newRow("visit reads the visit history") << "A1B"
+                                                       << "-"
+                                                       << "ISOLATION" << true;
+        QTest::newRow("visit ignores an admission row") << "A1B"
+                                                        << "-"
+                                                        << "" << false;
     }
     void check()
     {

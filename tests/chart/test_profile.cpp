@@ -161,13 +161,16 @@ private slots:
         ms.verifyDone();
 
         QCOMPARE(row(QStringLiteral("SELECT AllergyID1, AllergyID2, AllergyID3, AllergyID4, AllergyID5, Others "
-                                    "FROM PATIENT_DATA..tbMasterAllergies WHERE Hospnum = ?"), {"H1"}),
+                                    "FROM PATIENT_DATA..tbMasterAllergies WHERE Hospnum = ?"),
+                     {"H1"}),
                  (QStringList{"F2", "M1", "O2", "", "", "O'Brien's dust; 100%"}));
         QCOMPARE(row(QStringLiteral("SELECT PH1, PH2, PH3, PH4, FH1, FH2, KXV1, KXV2, KXV3, PEskin, UserID "
-                                    "FROM STATION..tbNurseProfile WHERE Hospnum = ? AND IDNum = ?"), {"H1", "A1"}),
+                                    "FROM STATION..tbNurseProfile WHERE Hospnum = ? AND IDNum = ?"),
+                     {"H1", "A1"}),
                  (QStringList{"3", "12", "", "", "8", "", "3", "", "", "pale", "NURSE01"}));
         QCOMPARE(row(QStringLiteral("SELECT ADMDiagnosis, ChiefComplaint, BriefHistory, PhysicalExamination "
-                                    "FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"), {"A1"}),
+                                    "FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
+                     {"A1"}),
                  (QStringList{"APPENDICITIS", "RLQ PAIN", "Fever 2 days", "soft abdomen"}));
         QVERIFY(!page->cmdSaveprofile->isEnabled());
         QVERIFY(page->txtSkin->isReadOnly());
@@ -188,9 +191,18 @@ private slots:
         QTest::addColumn<QString>("brief");
         QTest::addColumn<QString>("otherPE");
         QTest::addColumn<bool>("upperWritable");
-        QTest::newRow("admission") << "A1" << "ABC" << "HISTORY BRIEF" << "" << true;
-        QTest::newRow("admission DRESK") << "A1" << "DRESK" << "HISTORY BRIEF" << "" << false;
-        QTest::newRow("visit") << "V1B" << "ABC" << "PROFILE BRIEF" << "PROFILE PE" << false;
+        QTest::newRow("admission") << "A1"
+                                   << "ABC"
+                                   << "HISTORY BRIEF"
+                                   << "" << true;
+        QTest::newRow("admission DRESK") << "A1"
+                                         << "DRESK"
+                                         << "HISTORY BRIEF"
+                                         << "" << false;
+        QTest::newRow("visit") << "V1B"
+                               << "ABC"
+                               << "PROFILE BRIEF"
+                               << "PROFILE PE" << false;
     }
 
     void historyOnlyForAdmissions()

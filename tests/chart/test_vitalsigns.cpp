@@ -123,27 +123,64 @@ private slots:
         const QString pr = QStringLiteral("Pulse rate  value is unusual, is this entry correct?");
         const QString o2 = QStringLiteral("Please enter valid Oxygen Saturation Value Range 0 - 100.");
         using O = VSOutcome;
-        QTest::newRow("systolic 300") << VSBox::Systolic << "300" << "" << "" << "" << 0 << 0 << O::GoOn;
-        QTest::newRow("systolic 301 yes") << VSBox::Systolic << "301" << "" << correct << kConfirmation << ask << vbYes << O::GoOn;
-        QTest::newRow("systolic 301 no") << VSBox::Systolic << "301" << "" << correct << kConfirmation << ask << vbNo << O::Stay;
-        QTest::newRow("systolic 12/ asks") << VSBox::Systolic << "12/" << "" << correct << kConfirmation << ask << vbNo << O::Stay;
-        QTest::newRow("diastolic equal") << VSBox::Diastolic << "80" << "80" << "" << "" << 0 << 0 << O::GoOn;
-        QTest::newRow("diastolic above systolic") << VSBox::Diastolic << "81" << "80" << "Invalid entry." << "Warning"
+        QTest::newRow("systolic 300") << VSBox::Systolic << "300"
+                                      << ""
+                                      << ""
+                                      << "" << 0 << 0 << O::GoOn;
+        QTest::newRow("systolic 301 yes") << VSBox::Systolic << "301"
+                                          << "" << correct << kConfirmation << ask << vbYes << O::GoOn;
+        QTest::newRow("systolic 301 no") << VSBox::Systolic << "301"
+                                         << "" << correct << kConfirmation << ask << vbNo << O::Stay;
+        QTest::newRow("systolic 12/ asks") << VSBox::Systolic << "12/"
+                                           << "" << correct << kConfirmation << ask << vbNo << O::Stay;
+        QTest::newRow("diastolic equal") << VSBox::Diastolic << "80"
+                                         << "80"
+                                         << ""
+                                         << "" << 0 << 0 << O::GoOn;
+        QTest::newRow("diastolic above systolic") << VSBox::Diastolic << "81"
+                                                  << "80"
+                                                  << "Invalid entry."
+                                                  << "Warning"
                                                   << int(vbCritical) << vbOK << O::BackToSystolic;
-        QTest::newRow("diastolic 301 no") << VSBox::Diastolic << "301" << "400" << correct << kConfirmation << ask << vbNo
+        QTest::newRow("diastolic 301 no") << VSBox::Diastolic << "301"
+                                          << "400" << correct << kConfirmation << ask << vbNo
                                           << O::BackToSystolic;
-        QTest::newRow("temperature 28") << VSBox::Temperature << "28" << "" << "" << "" << 0 << 0 << O::GoOn;
-        QTest::newRow("temperature 42") << VSBox::Temperature << "42" << "" << "" << "" << 0 << 0 << O::GoOn;
-        QTest::newRow("temperature 27.9 yes") << VSBox::Temperature << "27.9" << "" << temp << kNotification << ask << vbYes << O::GoOn;
-        QTest::newRow("temperature 42.1 no") << VSBox::Temperature << "42.1" << "" << temp << kNotification << ask << vbNo << O::Stay;
-        QTest::newRow("temperature 37..5 asks") << VSBox::Temperature << "37..5" << "" << temp << kNotification << ask << vbNo << O::Stay;
-        QTest::newRow("respiratory 0") << VSBox::RespiratoryRate << "0" << "" << "" << "" << 0 << 0 << O::GoOn;
-        QTest::newRow("respiratory 201") << VSBox::RespiratoryRate << "201" << "" << rr << kConfirmation << ask << vbNo << O::Stay;
-        QTest::newRow("pulse 200") << VSBox::PulseRate << "200" << "" << "" << "" << 0 << 0 << O::GoOn;
-        QTest::newRow("pulse 201") << VSBox::PulseRate << "201" << "" << pr << kConfirmation << ask << vbYes << O::GoOn;
-        QTest::newRow("o2 100") << VSBox::OxygenSaturation << "100" << "" << "" << "" << 0 << 0 << O::GoOn;
-        QTest::newRow("o2 empty") << VSBox::OxygenSaturation << "" << "" << "" << "" << 0 << 0 << O::GoOn;
-        QTest::newRow("o2 101") << VSBox::OxygenSaturation << "101" << "" << o2 << kNotification << int(vbCritical) << vbOK
+        QTest::newRow("temperature 28") << VSBox::Temperature << "28"
+                                        << ""
+                                        << ""
+                                        << "" << 0 << 0 << O::GoOn;
+        QTest::newRow("temperature 42") << VSBox::Temperature << "42"
+                                        << ""
+                                        << ""
+                                        << "" << 0 << 0 << O::GoOn;
+        QTest::newRow("temperature 27.9 yes") << VSBox::Temperature << "27.9"
+                                              << "" << temp << kNotification << ask << vbYes << O::GoOn;
+        QTest::newRow("temperature 42.1 no") << VSBox::Temperature << "42.1"
+                                             << "" << temp << kNotification << ask << vbNo << O::Stay;
+        QTest::newRow("temperature 37..5 asks") << VSBox::Temperature << "37..5"
+                                                << "" << temp << kNotification << ask << vbNo << O::Stay;
+        QTest::newRow("respiratory 0") << VSBox::RespiratoryRate << "0"
+                                       << ""
+                                       << ""
+                                       << "" << 0 << 0 << O::GoOn;
+        QTest::newRow("respiratory 201") << VSBox::RespiratoryRate << "201"
+                                         << "" << rr << kConfirmation << ask << vbNo << O::Stay;
+        QTest::newRow("pulse 200") << VSBox::PulseRate << "200"
+                                   << ""
+                                   << ""
+                                   << "" << 0 << 0 << O::GoOn;
+        QTest::newRow("pulse 201") << VSBox::PulseRate << "201"
+                                   << "" << pr << kConfirmation << ask << vbYes << O::GoOn;
+        QTest::newRow("o2 100") << VSBox::OxygenSaturation << "100"
+                                << ""
+                                << ""
+                                << "" << 0 << 0 << O::GoOn;
+        QTest::newRow("o2 empty") << VSBox::OxygenSaturation << ""
+                                  << ""
+                                  << ""
+                                  << "" << 0 << 0 << O::GoOn;
+        QTest::newRow("o2 101") << VSBox::OxygenSaturation << "101"
+                                << "" << o2 << kNotification << int(vbCritical) << vbOK
                                 << O::Emptied;
     }
 
@@ -202,35 +239,61 @@ private slots:
         const QString temp = QStringLiteral("Temperature value is unusual, is this entry correct?");
         auto row = [](const char* name) { return &QTest::newRow(name); };
         *row("diastolic missing") << QStringList{"120", "", "37", "18", "", ""} << -1 << false
-                                  << "Please enter blood pressure." << vbOK << VSBox::None << "" << "" << "";
+                                  << "Please enter blood pressure." << vbOK << VSBox::None << ""
+                                  << ""
+                                  << "";
         *row("temperature missing") << QStringList{"120", "80", "", "18", "", ""} << -1 << false
-                                    << "Please enter body temperature." << vbOK << VSBox::Temperature << "" << "" << "";
+                                    << "Please enter body temperature." << vbOK << VSBox::Temperature << ""
+                                    << ""
+                                    << "";
         *row("respiratory missing") << QStringList{"120", "80", "37", "", "", ""} << -1 << false
-                                    << "Please enter respiratory rate." << vbOK << VSBox::RespiratoryRate << "" << "" << "";
+                                    << "Please enter respiratory rate." << vbOK << VSBox::RespiratoryRate << ""
+                                    << ""
+                                    << "";
         *row("systolic 301") << QStringList{"301", "80", "37", "18", "", ""} << -1 << false
                              << "Please verify the Systolic. It must be equal or lesser than 300." << vbOK << VSBox::Systolic
-                             << "" << "" << "";
+                             << ""
+                             << ""
+                             << "";
         *row("systolic 300") << QStringList{"300", "80", "37", "18", "", ""} << 3 << false << "" << 0 << VSBox::None
-                             << "300/80" << "4" << "Every 4 hours";
+                             << "300/80"
+                             << "4"
+                             << "Every 4 hours";
         *row("diastolic of blanks") << QStringList{"120", "  ", "37", "18", "", ""} << -1 << false
                                     << "Please verify the Diastolic. It must be equal or greater than 50." << vbOK
-                                    << VSBox::Diastolic << "" << "" << "";
+                                    << VSBox::Diastolic << ""
+                                    << ""
+                                    << "";
         *row("incomplete allowed, all empty") << QStringList{"", "", "", "", "", ""} << -1 << true << "" << 0 << VSBox::None
-                                              << "/" << "" << "";
+                                              << "/"
+                                              << ""
+                                              << "";
         *row("incomplete allowed, bp only") << QStringList{" 120", "80 ", "", "", "", ""} << -1 << true << "" << 0
-                                            << VSBox::None << "120/80" << "" << "";
+                                            << VSBox::None << "120/80"
+                                            << ""
+                                            << "";
         // The Enter checks again, for values never confirmed with Enter.
         *row("o2 150 skipped Enter") << QStringList{"120", "80", "37", "18", "80", "150"} << -1 << false
                                      << "Please enter valid Oxygen Saturation Value Range 0 - 100." << vbOK
-                                     << VSBox::OxygenSaturation << "" << "" << "";
+                                     << VSBox::OxygenSaturation << ""
+                                     << ""
+                                     << "";
         *row("temperature 45 no") << QStringList{"120", "80", "45", "18", "", ""} << -1 << false << temp << vbNo
-                                  << VSBox::Temperature << "" << "" << "";
+                                  << VSBox::Temperature << ""
+                                  << ""
+                                  << "";
         *row("temperature 45 yes") << QStringList{"120", "80", "45", "18", "", ""} << 0 << false << temp << vbYes
-                                   << VSBox::None << "120/80" << "1" << "Once Every Shift";
+                                   << VSBox::None << "120/80"
+                                   << "1"
+                                   << "Once Every Shift";
         *row("temperature 3/7") << QStringList{"120", "80", "3/7", "18", "", ""} << -1 << false << temp << vbNo
-                                << VSBox::Temperature << "" << "" << "";
+                                << VSBox::Temperature << ""
+                                << ""
+                                << "";
         *row("diastolic above systolic") << QStringList{"80", "90", "37", "18", "", ""} << -1 << false
-                                         << "Invalid entry." << vbOK << VSBox::Systolic << "" << "" << "";
+                                         << "Invalid entry." << vbOK << VSBox::Systolic << ""
+                                         << ""
+                                         << "";
     }
 
     void saveChecks()
@@ -283,9 +346,7 @@ private slots:
     {
         page->show();
         page->Get_VitalSigns();
-        const std::pair<const char*, const char*> typed[] = {{"txtBloodPressure_0", "120"}, {"txtBloodPressure_1", "80"},
-                                                             {"txtTemperature", "37.5"},    {"txtRespiratoryrate", "18"},
-                                                             {"txtPulserate", "82"},        {"txtO2Sat", "98"}};
+        const std::pair<const char*, const char*> typed[] = {{"txtBloodPressure_0", "120"}, {"txtBloodPressure_1", "80"}, {"txtTemperature", "37.5"}, {"txtRespiratoryrate", "18"}, {"txtPulserate", "82"}, {"txtO2Sat", "98"}};
         for (const auto& [box, value] : typed) {
             ui::typeInto(page.get(), QString::fromLatin1(box), QString::fromLatin1(value));
             QTest::keyClick(ui::control(page.get(), QString::fromLatin1(box)), Qt::Key_Return);
@@ -372,14 +433,46 @@ private slots:
         QTest::addColumn<QString>("pulse");
         QTest::addColumn<QString>("oxygen");
         QTest::addColumn<QString>("refusal"); // "" when stored
-        QTest::newRow("usual") << "120/80" << "36.8" << "72" << "98" << "";
-        QTest::newRow("incomplete") << "/" << "" << "" << "" << "";
-        QTest::newRow("words for pressure") << "abc/def" << "36.8" << "72" << "98" << "systolic pressure 'abc'";
-        QTest::newRow("no slash") << "12080" << "36.8" << "72" << "98" << "not written systolic/diastolic";
-        QTest::newRow("words for temperature") << "120/80" << "fast" << "72" << "98" << "temperature 'fast'";
-        QTest::newRow("impossible temperature") << "120/80" << "370" << "72" << "98" << "temperature '370'";
-        QTest::newRow("negative pulse") << "120/80" << "36.8" << "-5" << "98" << "pulse rate '-5'";
-        QTest::newRow("saturation over 100") << "120/80" << "36.8" << "72" << "101" << "oxygen saturation '101'";
+        QTest::newRow("usual") << "120/80"
+                               << "36.8"
+                               << "72"
+                               << "98"
+                               << "";
+        QTest::newRow("incomplete") << "/"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "";
+        QTest::newRow("words for pressure") << "abc/def"
+                                            << "36.8"
+                                            << "72"
+                                            << "98"
+                                            << "systolic pressure 'abc'";
+        QTest::newRow("no slash") << "12080"
+                                  << "36.8"
+                                  << "72"
+                                  << "98"
+                                  << "not written systolic/diastolic";
+        QTest::newRow("words for temperature") << "120/80"
+                                               << "fast"
+                                               << "72"
+                                               << "98"
+                                               << "temperature 'fast'";
+        QTest::newRow("impossible temperature") << "120/80"
+                                                << "370"
+                                                << "72"
+                                                << "98"
+                                                << "temperature '370'";
+        QTest::newRow("negative pulse") << "120/80"
+                                        << "36.8"
+                                        << "-5"
+                                        << "98"
+                                        << "pulse rate '-5'";
+        QTest::newRow("saturation over 100") << "120/80"
+                                             << "36.8"
+                                             << "72"
+                                             << "101"
+                                             << "oxygen saturation '101'";
     }
     void procedureJudgesReadings()
     {
@@ -413,10 +506,16 @@ private slots:
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<bool>("updated");
         const QString refusal = QStringLiteral("Sorry, only Mr./Ms. SANTOS, MARIA may delete this patient's vital signs.");
-        QTest::newRow("author") << true << "NURSE01" << "NURSE01" << "" << true;
-        QTest::newRow("other user at Edit") << true << "NURSE02" << "" << refusal << false;
-        QTest::newRow("other user signs the save") << true << "NURSE01" << "NURSE02" << refusal << false;
-        QTest::newRow("rule off") << false << "NURSE02" << "NURSE02" << "" << true;
+        QTest::newRow("author") << true << "NURSE01"
+                                << "NURSE01"
+                                << "" << true;
+        QTest::newRow("other user at Edit") << true << "NURSE02"
+                                            << "" << refusal << false;
+        QTest::newRow("other user signs the save") << true << "NURSE01"
+                                                   << "NURSE02" << refusal << false;
+        QTest::newRow("rule off") << false << "NURSE02"
+                                  << "NURSE02"
+                                  << "" << true;
     }
 
     void editUnderAuthorRule()
@@ -476,8 +575,10 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("shownIndex");
-        QTest::newRow("every 15 minutes") << "5" << "Every 15 minutes" << 4;
-        QTest::newRow("no protocol") << "" << "" << -1;
+        QTest::newRow("every 15 minutes") << "5"
+                                          << "Every 15 minutes" << 4;
+        QTest::newRow("no protocol") << ""
+                                     << "" << -1;
     }
 
     void editKeepsItsOwnProtocol()
@@ -506,8 +607,12 @@ private slots:
         QTest::addColumn<QString>("bp");
         QTest::addColumn<QString>("systolic");
         QTest::addColumn<QString>("diastolic");
-        QTest::newRow("120/80") << "120/80" << "120" << "80";
-        QTest::newRow("no slash") << "120" << "" << "120";
+        QTest::newRow("120/80") << "120/80"
+                                << "120"
+                                << "80";
+        QTest::newRow("no slash") << "120"
+                                  << ""
+                                  << "120";
     }
 
     void editSplitsBloodPressure()

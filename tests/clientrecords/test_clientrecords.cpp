@@ -242,17 +242,30 @@ private slots:
         frmChart_XQ& w = openClient(QStringLiteral("0"));
         fill(w);
         switch (change) {
-        case 0: w.txtSurgeon(0)->setText(QStringLiteral("X1")); break;
-        case 1: w.txtAnesthesiologist->clear(); break;
-        case 2: w.txtAnesthesia->setText(QStringLiteral(" ")); break;
-        case 3: w.txtOPerformed->setText(QStringLiteral("OR999")); break;
+        case 0:
+            w.txtSurgeon(0)->setText(QStringLiteral("X1"));
+            break;
+        case 1:
+            w.txtAnesthesiologist->clear();
+            break;
+        case 2:
+            w.txtAnesthesia->setText(QStringLiteral(" "));
+            break;
+        case 3:
+            w.txtOPerformed->setText(QStringLiteral("OR999"));
+            break;
         case 4:
             w.txtCNurse(0)->clear();
             w.txtCNurse(1)->setText(QStringLiteral("NURSE01"));
             break;
-        case 5: w.txtSNurse(0)->clear(); break;
-        case 6: w.txtORNumber->clear(); break;
-        default: break;
+        case 5:
+            w.txtSNurse(0)->clear();
+            break;
+        case 6:
+            w.txtORNumber->clear();
+            break;
+        default:
+            break;
         }
         ms.expect(message, vbOK);
         w.cmdOption(0)->click();

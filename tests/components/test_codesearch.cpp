@@ -15,12 +15,21 @@ namespace {
 
 void fill()
 {
-    struct D { const char* id; const char* last; const char* first; };
+    struct D {
+        const char* id;
+        const char* last;
+        const char* first;
+    };
     for (const D& d : {D{"D100", "Santos", "Ana"}, D{"D200", "Reyes", "Jose"}, D{"D201", "Reyes", "Maria"},
                        D{"D300", "O'Brien", "Liam"}, D{"D_1", "Lim", "Tess"}})
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES (?, ?, ?)"),
                      {QString::fromLatin1(d.id), QString::fromLatin1(d.last), QString::fromLatin1(d.first)});
-    struct O { const char* id; const char* description; const char* section; double rateA; };
+    struct O {
+        const char* id;
+        const char* description;
+        const char* section;
+        double rateA;
+    };
     for (const O& o : {O{"OR1", "Appendectomy", "OR", 1000}, O{"OR2", "Cholecystectomy", "OR", 2500},
                        O{"OR3", "Appendix drain", "OR", 300}, O{"EA1", "General anesthesia", "EA", 800},
                        O{"DR1", "Dressing", "DR", 50}})
@@ -69,19 +78,45 @@ private slots:
         QTest::addColumn<QString>("found"); // "" when the answer is False
         const int doc = clsCodeSearch::kDoctors;
         const int rev = clsCodeSearch::kOtherRevenue;
-        QTest::newRow("doctor code") << doc << "" << "D200" << "D200";
-        QTest::newRow("doctor code in lower case with blanks") << doc << "" << " d100 " << "D100";
-        QTest::newRow("a name is no code") << doc << "" << "Santos" << "";
-        QTest::newRow("a code's beginning is no code") << doc << "" << "D2" << "";
-        QTest::newRow("wildcard is a letter") << doc << "" << "D%1" << "";
-        QTest::newRow("underscore is a letter") << doc << "" << "D_1" << "D_1";
-        QTest::newRow("empty") << doc << "" << "" << "";
-        QTest::newRow("item of the section") << rev << "OR" << "OR2" << "OR2";
-        QTest::newRow("item of another section") << rev << "OR" << "DR1" << "";
-        QTest::newRow("second section asked") << rev << "DR" << "DR1" << "DR1";
-        QTest::newRow("no section: any item") << rev << "" << "EA1" << "EA1";
-        QTest::newRow("a doctor is no item") << rev << "OR" << "D100" << "";
-        QTest::newRow("unknown kind") << 99 << "" << "D100" << "";
+        QTest::newRow("doctor code") << doc << ""
+                                     << "D200"
+                                     << "D200";
+        QTest::newRow("doctor code in lower case with blanks") << doc << ""
+                                                               << " d100 "
+                                                               << "D100";
+        QTest::newRow("a name is no code") << doc << ""
+                                           << "Santos"
+                                           << "";
+        QTest::newRow("a code's beginning is no code") << doc << ""
+                                                       << "D2"
+                                                       << "";
+        QTest::newRow("wildcard is a letter") << doc << ""
+                                              << "D%1"
+                                              << "";
+        QTest::newRow("underscore is a letter") << doc << ""
+                                                << "D_1"
+                                                << "D_1";
+        QTest::newRow("empty") << doc << ""
+                               << ""
+                               << "";
+        QTest::newRow("item of the section") << rev << "OR"
+                                             << "OR2"
+                                             << "OR2";
+        QTest::newRow("item of another section") << rev << "OR"
+                                                 << "DR1"
+                                                 << "";
+        QTest::newRow("second section asked") << rev << "DR"
+                                              << "DR1"
+                                              << "DR1";
+        QTest::newRow("no section: any item") << rev << ""
+                                              << "EA1"
+                                              << "EA1";
+        QTest::newRow("a doctor is no item") << rev << "OR"
+                                             << "D100"
+                                             << "";
+        QTest::newRow("unknown kind") << 99 << ""
+                                      << "D100"
+                                      << "";
     }
 
     void checkWithoutWindow()
@@ -111,27 +146,37 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("section");
-        QTest::addColumn<QString>("text");      // the caller's search text
+        QTest::addColumn<QString>("text"); // the caller's search text
         QTest::addColumn<QStringList>("first"); // listed when the window opens
-        QTest::addColumn<QString>("typed");     // then typed into the search box
+        QTest::addColumn<QString>("typed"); // then typed into the search box
         QTest::addColumn<QStringList>("narrowed");
-        QTest::addColumn<int>("pickRow");       // data row picked (1-based)
+        QTest::addColumn<int>("pickRow"); // data row picked (1-based)
         QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("name");      // LastName or OtherRevenue
+        QTest::addColumn<QString>("name"); // LastName or OtherRevenue
         const int doc = clsCodeSearch::kDoctors;
         const int rev = clsCodeSearch::kOtherRevenue;
         QTest::newRow("doctors: empty text lists all, narrowed by last name")
-            << doc << "" << "" << QStringList{"D_1", "D300", "D200", "D201", "D100"} << "rey"
-            << QStringList{"D200", "D201"} << 2 << "D201" << "Reyes";
-        QTest::newRow("doctors: by first name") << doc << "" << "" << QStringList{"D_1", "D300", "D200", "D201", "D100"}
-                                                << "Lia" << QStringList{"D300"} << 1 << "D300" << "O'Brien";
-        QTest::newRow("doctors: opened with a text") << doc << "" << "REY" << QStringList{"D200", "D201"} << ""
-                                                     << QStringList{"D200", "D201"} << 1 << "D200" << "Reyes";
+            << doc << ""
+            << "" << QStringList{"D_1", "D300", "D200", "D201", "D100"} << "rey"
+            << QStringList{"D200", "D201"} << 2 << "D201"
+            << "Reyes";
+        QTest::newRow("doctors: by first name") << doc << ""
+                                                << "" << QStringList{"D_1", "D300", "D200", "D201", "D100"}
+                                                << "Lia" << QStringList{"D300"} << 1 << "D300"
+                                                << "O'Brien";
+        QTest::newRow("doctors: opened with a text") << doc << ""
+                                                     << "REY" << QStringList{"D200", "D201"} << ""
+                                                     << QStringList{"D200", "D201"} << 1 << "D200"
+                                                     << "Reyes";
         QTest::newRow("other revenue: only the section, by description")
-            << rev << "OR" << "" << QStringList{"OR1", "OR3", "OR2"} << "append" << QStringList{"OR1", "OR3"} << 2
-            << "OR3" << "Appendix drain";
-        QTest::newRow("other revenue: by code beginning") << rev << "EA" << "" << QStringList{"EA1"} << "EA"
-                                                          << QStringList{"EA1"} << 1 << "EA1" << "General anesthesia";
+            << rev << "OR"
+            << "" << QStringList{"OR1", "OR3", "OR2"} << "append" << QStringList{"OR1", "OR3"} << 2
+            << "OR3"
+            << "Appendix drain";
+        QTest::newRow("other revenue: by code beginning") << rev << "EA"
+                                                          << "" << QStringList{"EA1"} << "EA"
+                                                          << QStringList{"EA1"} << 1 << "EA1"
+                                                          << "General anesthesia";
     }
 
     void pickFromList()

@@ -93,9 +93,11 @@ void TestLogin::logIn_data()
     QTest::newRow("right password") << "NURSE01" << testuser::kPassword << "";
     QTest::newRow("ID in small letters") << "nurse01" << testuser::kPassword << "";
     QTest::newRow("ID with blanks around") << "  NURSE01 " << testuser::kPassword << "";
-    QTest::newRow("wrong password") << "NURSE01" << "secret" << wrong;
+    QTest::newRow("wrong password") << "NURSE01"
+                                    << "secret" << wrong;
     QTest::newRow("password in other case") << "NURSE01" << testuser::kPassword.toUpper() << wrong;
-    QTest::newRow("empty password") << "NURSE01" << "" << wrong;
+    QTest::newRow("empty password") << "NURSE01"
+                                    << "" << wrong;
     QTest::newRow("unknown user") << "NOBODY" << testuser::kPassword << wrong;
     QTest::newRow("quote in ID") << "NURSE01' OR '1'='1" << testuser::kPassword << wrong;
     QTest::newRow("empty ID") << "" << testuser::kPassword << "Please enter your user ID.";
@@ -118,8 +120,8 @@ void TestLogin::logIn()
             return int(QDialog::Rejected); // the click must have accepted by itself
         // Refused: the dialog is still up with what the user typed.
         stayed = dlg->isVisible() && dlg->result() != QDialog::Accepted
-                 && child<QLineEdit>(dlg, "txtUserID")->text() == userId
-                 && child<QLineEdit>(dlg, "txtPassword")->text() == password;
+            && child<QLineEdit>(dlg, "txtUserID")->text() == userId
+            && child<QLineEdit>(dlg, "txtPassword")->text() == password;
         QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
         return int(QDialog::Rejected);
     });
@@ -198,11 +200,16 @@ void TestLogin::databaseProblem_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("fragment");
-    QTest::newRow("missing file") << "missing" << "does not exist";
-    QTest::newRow("corrupt file") << "corrupt" << "damaged or is not a database";
-    QTest::newRow("folder instead of file") << "folder" << "cannot be opened";
-    QTest::newRow("unreadable file") << "unreadable" << "cannot be read";
-    QTest::newRow("unreachable server") << "server" << "cannot be reached";
+    QTest::newRow("missing file") << "missing"
+                                  << "does not exist";
+    QTest::newRow("corrupt file") << "corrupt"
+                                  << "damaged or is not a database";
+    QTest::newRow("folder instead of file") << "folder"
+                                            << "cannot be opened";
+    QTest::newRow("unreadable file") << "unreadable"
+                                     << "cannot be read";
+    QTest::newRow("unreachable server") << "server"
+                                        << "cannot be reached";
 }
 
 void TestLogin::databaseProblem()
@@ -318,7 +325,7 @@ void TestLogin::checkusersettings()
     testdb::owner().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = 'NURSE01'"));
     if (rights.isValid())
         testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"),
-                     {rights});
+                                {rights});
     MessageScript ms;
     ms.expectModal(QStringLiteral("frmCheckUser"), [&](QDialog* dlg) {
         child<QLineEdit>(dlg, "txtPassword")->setText(password);

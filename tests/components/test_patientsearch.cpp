@@ -30,10 +30,8 @@ void addFixture()
     const QString insertPatient = "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, "
                                   "CivilStatus, Religion, HouseStreet, Barangay, Town, Province, SpouseName, AccountNum) "
                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    c.execute(insertPatient, {"000777", "O'NEIL", QString::fromUtf8("JOSÉ"), "DE LA PAZ", "M", at(1980, 5, 20), "MARRIED",
-                              "ROMAN CATHOLIC", "12 MABINI ST.", "SAN ROQUE", "MALOLOS", "BULACAN", "ELENA O'NEIL", "000777"});
-    c.execute(insertPatient, {"000778", "ONEAL", "MARIA", QVariant(), "F", QVariant(), "SINGLE", QVariant(), QVariant(),
-                              QVariant(), "TAGUIG", QVariant(), QVariant(), "C9"});
+    c.execute(insertPatient, {"000777", "O'NEIL", QString::fromUtf8("JOSÉ"), "DE LA PAZ", "M", at(1980, 5, 20), "MARRIED", "ROMAN CATHOLIC", "12 MABINI ST.", "SAN ROQUE", "MALOLOS", "BULACAN", "ELENA O'NEIL", "000777"});
+    c.execute(insertPatient, {"000778", "ONEAL", "MARIA", QVariant(), "F", QVariant(), "SINGLE", QVariant(), QVariant(), QVariant(), "TAGUIG", QVariant(), QVariant(), "C9"});
 
     c.execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, BillingDate, RoomID, AttendingDr1, AttendingDr2, "
               "AdmittingDr, AccountNum, HowAdmitted, AdmType) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -255,11 +253,16 @@ void TestPatientSearch::openOutPatient_data()
     QTest::addColumn<QString>("idNum");
     QTest::addColumn<QString>("hospNum");
     QTest::addColumn<bool>("found");
-    QTest::newRow("visit of the patient") << "888001B" << "000777" << true;
-    QTest::newRow("no hospital number given") << "888001B" << "" << true;
-    QTest::newRow("visit of another patient") << "888001B" << "000778" << false;
-    QTest::newRow("admission number") << "777001" << "000777" << false;
-    QTest::newRow("empty") << "" << "" << false;
+    QTest::newRow("visit of the patient") << "888001B"
+                                          << "000777" << true;
+    QTest::newRow("no hospital number given") << "888001B"
+                                              << "" << true;
+    QTest::newRow("visit of another patient") << "888001B"
+                                              << "000778" << false;
+    QTest::newRow("admission number") << "777001"
+                                      << "000777" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
 }
 
 void TestPatientSearch::openOutPatient()
@@ -298,13 +301,27 @@ void TestPatientSearch::nameSearch_data()
     QTest::addColumn<QString>("last");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("found"); // hospital number made current, "" for none
-    QTest::newRow("hospital number") << "000778" << "" << "000778";
-    QTest::newRow("one last name") << "O'NEIL" << "" << "000777";
-    QTest::newRow("beginning, small letters") << "onea" << "" << "000778";
-    QTest::newRow("last and first name") << "O" << "JOS" << "000777";
-    QTest::newRow("nobody") << "ZUBIRI" << "" << "";
-    QTest::newRow("percent taken literally") << "O%" << "" << "";
-    QTest::newRow("underscore taken literally") << "O_NEIL" << "" << "";
+    QTest::newRow("hospital number") << "000778"
+                                     << ""
+                                     << "000778";
+    QTest::newRow("one last name") << "O'NEIL"
+                                   << ""
+                                   << "000777";
+    QTest::newRow("beginning, small letters") << "onea"
+                                              << ""
+                                              << "000778";
+    QTest::newRow("last and first name") << "O"
+                                         << "JOS"
+                                         << "000777";
+    QTest::newRow("nobody") << "ZUBIRI"
+                            << ""
+                            << "";
+    QTest::newRow("percent taken literally") << "O%"
+                                             << ""
+                                             << "";
+    QTest::newRow("underscore taken literally") << "O_NEIL"
+                                                << ""
+                                                << "";
 }
 
 void TestPatientSearch::nameSearch()

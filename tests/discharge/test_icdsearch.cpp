@@ -15,7 +15,11 @@ namespace {
 
 void fill()
 {
-    struct C { const char* code; const char* description; int claims; };
+    struct C {
+        const char* code;
+        const char* description;
+        int claims;
+    };
     for (const C& c : {C{"J18.9", "PNEUMONIA, UNSPECIFIED", 1}, C{"K35.8", "ACUTE APPENDICITIS, OTHER AND UNSPECIFIED", 1},
                        C{"K81.0", "ACUTE CHOLECYSTITIS", 1}, C{"R50.9", "FEVER, UNSPECIFIED", 0}})
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbICDDiagMain (Code, Description, ForClaims) VALUES (?, ?, ?)"),
@@ -56,10 +60,14 @@ private slots:
         QTest::addColumn<bool>("claims");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("description");
-        QTest::newRow("exact") << "J18.9" << false << "J18.9" << "PNEUMONIA, UNSPECIFIED";
-        QTest::newRow("lower case with blanks") << " k81.0 " << false << "K81.0" << "ACUTE CHOLECYSTITIS";
-        QTest::newRow("claims switch, accepted code") << "K35.8" << true << "K35.8" << "ACUTE APPENDICITIS, OTHER AND UNSPECIFIED";
-        QTest::newRow("no claims switch, any code") << "R50.9" << false << "R50.9" << "FEVER, UNSPECIFIED";
+        QTest::newRow("exact") << "J18.9" << false << "J18.9"
+                               << "PNEUMONIA, UNSPECIFIED";
+        QTest::newRow("lower case with blanks") << " k81.0 " << false << "K81.0"
+                                                << "ACUTE CHOLECYSTITIS";
+        QTest::newRow("claims switch, accepted code") << "K35.8" << true << "K35.8"
+                                                      << "ACUTE APPENDICITIS, OTHER AND UNSPECIFIED";
+        QTest::newRow("no claims switch, any code") << "R50.9" << false << "R50.9"
+                                                    << "FEVER, UNSPECIFIED";
     }
     void typedCode()
     {

@@ -206,9 +206,12 @@ private slots:
         QTest::addColumn<QString>("instructions");
         QTest::addColumn<QString>("medications");
         QTest::addColumn<bool>("signIn"); // a refused sign-in, then "No"
-        QTest::newRow("no medications") << "REST" << "   " << false;
-        QTest::newRow("no instructions") << "" << "NONE" << false;
-        QTest::newRow("sign-in refused, not retried") << "REST" << "NONE" << true;
+        QTest::newRow("no medications") << "REST"
+                                        << "   " << false;
+        QTest::newRow("no instructions") << ""
+                                         << "NONE" << false;
+        QTest::newRow("sign-in refused, not retried") << "REST"
+                                                      << "NONE" << true;
     }
     void sheetRefused()
     {

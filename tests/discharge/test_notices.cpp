@@ -83,8 +83,7 @@ private slots:
         // A Null notice time sorts first on both engines? Order by time then id.
         QStringList rows;
         for (int r = 0; r < 2; ++r)
-            rows << lvw->topLevelItem(r)->text(2) + QLatin1Char('|') + lvw->topLevelItem(r)->text(1) + QLatin1Char('|') +
-                        lvw->topLevelItem(r)->text(4) + QLatin1Char('|') + list.RowIcon(r);
+            rows << lvw->topLevelItem(r)->text(2) + QLatin1Char('|') + lvw->topLevelItem(r)->text(1) + QLatin1Char('|') + lvw->topLevelItem(r)->text(4) + QLatin1Char('|') + list.RowIcon(r);
         QVERIFY2(rows.contains(QStringLiteral("A1|301|3/5/2024 11:00:00 AM|open")), qPrintable(rows.join(QLatin1Char(';'))));
         QVERIFY2(rows.contains(QStringLiteral("A7|||clear")), qPrintable(rows.join(QLatin1Char(';'))));
 

@@ -97,7 +97,9 @@ private slots:
         QTest::newRow("processed by Billing") << "P" << kId << "F";
         QTest::newRow("forwarded to Billing") << "Y" << kId << "S";
         QTest::newRow("unknown status") << "" << kId << "X";
-        QTest::newRow("no admission number") << "" << "  " << "F";
+        QTest::newRow("no admission number") << ""
+                                             << "  "
+                                             << "F";
     }
     void refused()
     {
@@ -124,8 +126,7 @@ private slots:
         db().call(QStringLiteral("STATION..Nurse_SendDcrNotice"), orderValues(QStringLiteral("F"), QString()));
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseClearedDepartment (IdNum, DeptCode, ClearDate) VALUES (?, 'LB', GETDATE())"),
                      {kId});
-        db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {QStringLiteral(" 0004501 "), QStringLiteral("SUP1"),
-                                                                     QStringLiteral("WRONG PATIENT")});
+        db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {QStringLiteral(" 0004501 "), QStringLiteral("SUP1"), QStringLiteral("WRONG PATIENT")});
         QCOMPARE(order().Fields(QStringLiteral("RecordStatus")).toString(), QStringLiteral("R"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT RevokeReason FROM STATION..tbNurseDischargeNotice WHERE IdNum = ?"), {kId}).toString(),
                  QStringLiteral("WRONG PATIENT"));
@@ -139,8 +140,7 @@ private slots:
 
     void revokeWithoutOrder()
     {
-        QVERIFY_THROWS_EXCEPTION(DbError, db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"),
-                                                    {kId, QStringLiteral("SUP1"), QString()}));
+        QVERIFY_THROWS_EXCEPTION(DbError, db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {kId, QStringLiteral("SUP1"), QString()}));
     }
 };
 

@@ -127,14 +127,18 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("confirm");   // the answer to the question, 0 when none is asked
+        QTest::addColumn<int>("confirm"); // the answer to the question, 0 when none is asked
         QTest::addColumn<bool>("validate"); // the re-validation is asked and refused
         QTest::addColumn<bool>("keepsFocus"); // the New Room box keeps the focus
-        QTest::newRow("blank room") << "" << "Can't save a blank new room." << 0 << false << false;
+        QTest::newRow("blank room") << ""
+                                    << "Can't save a blank new room." << 0 << false << false;
         // Nothing is said: the box holds the focus until a room that exists is typed.
-        QTest::newRow("room that does not exist") << "999" << "" << 0 << false << true;
-        QTest::newRow("not confirmed") << "ICU2" << "" << int(vbNo) << false << false;
-        QTest::newRow("re-validation refused") << "ICU2" << "" << int(vbYes) << true << false;
+        QTest::newRow("room that does not exist") << "999"
+                                                  << "" << 0 << false << true;
+        QTest::newRow("not confirmed") << "ICU2"
+                                       << "" << int(vbNo) << false << false;
+        QTest::newRow("re-validation refused") << "ICU2"
+                                               << "" << int(vbYes) << true << false;
     }
     void transferRefused()
     {

@@ -16,13 +16,20 @@ struct Catalogue {
 
 Catalogue catalogueOf(const QString& dept)
 {
-    if (dept == QLatin1String("LB")) return {"BUILD_FILE..tbCoLabExam", "LabExamID"};
-    if (dept == QLatin1String("XR")) return {"BUILD_FILE..tbCoXrayExam", "XrayExamID"};
-    if (dept == QLatin1String("US")) return {"BUILD_FILE..tbCoUltraExam", "UltraExamID"};
-    if (dept == QLatin1String("CT")) return {"BUILD_FILE..tbCoCTExam", "CTExamID"};
-    if (dept == QLatin1String("HS")) return {"BUILD_FILE..tbCoHSExam", "HSExamID"};
-    if (dept == QLatin1String("NU")) return {"BUILD_FILE..tbCoNucExam", "NucExamID"};
-    if (dept == QLatin1String("PT")) return {"BUILD_FILE..tbCoPTExam", "PTExamID"};
+    if (dept == QLatin1String("LB"))
+        return {"BUILD_FILE..tbCoLabExam", "LabExamID"};
+    if (dept == QLatin1String("XR"))
+        return {"BUILD_FILE..tbCoXrayExam", "XrayExamID"};
+    if (dept == QLatin1String("US"))
+        return {"BUILD_FILE..tbCoUltraExam", "UltraExamID"};
+    if (dept == QLatin1String("CT"))
+        return {"BUILD_FILE..tbCoCTExam", "CTExamID"};
+    if (dept == QLatin1String("HS"))
+        return {"BUILD_FILE..tbCoHSExam", "HSExamID"};
+    if (dept == QLatin1String("NU"))
+        return {"BUILD_FILE..tbCoNucExam", "NucExamID"};
+    if (dept == QLatin1String("PT"))
+        return {"BUILD_FILE..tbCoPTExam", "PTExamID"};
     return {"BUILD_FILE..tbCoRtsExam", "RtsExamID"};
 }
 
@@ -56,14 +63,30 @@ private slots:
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("descriptionField");
-        QTest::newRow("CT") << 14 << "CT" << "CTExamRecord" << "CTExam";
-        QTest::newRow("HS") << 17 << "HS" << "HSExamRecord" << "HSExam";
-        QTest::newRow("LB") << 18 << "LB" << "LabExamRecord" << "LabExam";
-        QTest::newRow("NU") << 20 << "NU" << "NuclearExamRecord" << "NuclearExam";
-        QTest::newRow("PT") << 23 << "PT" << "PTExamRecord" << "PTExam";
-        QTest::newRow("PA") << 25 << "PA" << "RTSExamRecord" << "RTSExam";
-        QTest::newRow("US") << 27 << "US" << "UltrasoundRecord" << "UltraExam";
-        QTest::newRow("XR") << 29 << "XR" << "XrayExamRecord" << "XrayExam";
+        QTest::newRow("CT") << 14 << "CT"
+                            << "CTExamRecord"
+                            << "CTExam";
+        QTest::newRow("HS") << 17 << "HS"
+                            << "HSExamRecord"
+                            << "HSExam";
+        QTest::newRow("LB") << 18 << "LB"
+                            << "LabExamRecord"
+                            << "LabExam";
+        QTest::newRow("NU") << 20 << "NU"
+                            << "NuclearExamRecord"
+                            << "NuclearExam";
+        QTest::newRow("PT") << 23 << "PT"
+                            << "PTExamRecord"
+                            << "PTExam";
+        QTest::newRow("PA") << 25 << "PA"
+                            << "RTSExamRecord"
+                            << "RTSExam";
+        QTest::newRow("US") << 27 << "US"
+                            << "UltrasoundRecord"
+                            << "UltraExam";
+        QTest::newRow("XR") << 29 << "XR"
+                            << "XrayExamRecord"
+                            << "XrayExam";
     }
 
     // A known code fills the kind's record with the code, the description
@@ -101,11 +124,16 @@ private slots:
     {
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("listProcedure");
-        QTest::newRow("CT") << "CT" << "STATION..CTExams";
-        QTest::newRow("HS") << "HS" << "STATION..HSExams";
-        QTest::newRow("NU") << "NU" << "STATION..NuclearExams";
-        QTest::newRow("PT") << "PT" << "STATION..PTExams";
-        QTest::newRow("PA") << "PA" << "STATION..RTSExams";
+        QTest::newRow("CT") << "CT"
+                            << "STATION..CTExams";
+        QTest::newRow("HS") << "HS"
+                            << "STATION..HSExams";
+        QTest::newRow("NU") << "NU"
+                            << "STATION..NuclearExams";
+        QTest::newRow("PT") << "PT"
+                            << "STATION..PTExams";
+        QTest::newRow("PA") << "PA"
+                            << "STATION..RTSExams";
     }
 
     // The chart fills its departmental lists and prices their ticks from the

@@ -18,9 +18,16 @@ namespace {
 
 // One examination of each department, code <dept>01, class C priced
 // 1000 + the department's number, special rate (class F) 500.
-const struct { const char* dept; const char* table; const char* key; int price; } kCatalogues[] = {
-    {"CT", "BUILD_FILE..tbCoCTExam", "CTExamID", 1001},  {"HS", "BUILD_FILE..tbCoHSExam", "HSExamID", 1002},
-    {"NU", "BUILD_FILE..tbCoNucExam", "NucExamID", 1003}, {"PT", "BUILD_FILE..tbCoPTExam", "PTExamID", 1004},
+const struct {
+    const char* dept;
+    const char* table;
+    const char* key;
+    int price;
+} kCatalogues[] = {
+    {"CT", "BUILD_FILE..tbCoCTExam", "CTExamID", 1001},
+    {"HS", "BUILD_FILE..tbCoHSExam", "HSExamID", 1002},
+    {"NU", "BUILD_FILE..tbCoNucExam", "NucExamID", 1003},
+    {"PT", "BUILD_FILE..tbCoPTExam", "PTExamID", 1004},
     {"PA", "BUILD_FILE..tbCoRtsExam", "RtsExamID", 1005},
 };
 
@@ -82,13 +89,34 @@ private slots:
         QTest::addColumn<QString>("listName");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("stat");
-        QTest::newRow("CT") << "CT" << "lstListCT" << "1001.00" << "N";
-        QTest::newRow("heart station") << "HS" << "lstListHS" << "1002.00" << "N";
-        QTest::newRow("nuclear") << "NU" << "lstListNuclear" << "1003.00" << "N";
-        QTest::newRow("physical therapy") << "PT" << "lstListPT" << "1004.00" << "N";
-        QTest::newRow("pulmonary") << "PA" << "lstListRTS" << "1005.00" << "N";
-        QTest::newRow("audiometry: no price, no STAT") << "AU" << "lstListAudio" << "" << "";
-        QTest::newRow("neurology") << "NE" << "lstListNeuro" << "1007.00" << "N";
+        QTest::newRow("CT") << "CT"
+                            << "lstListCT"
+                            << "1001.00"
+                            << "N";
+        QTest::newRow("heart station") << "HS"
+                                       << "lstListHS"
+                                       << "1002.00"
+                                       << "N";
+        QTest::newRow("nuclear") << "NU"
+                                 << "lstListNuclear"
+                                 << "1003.00"
+                                 << "N";
+        QTest::newRow("physical therapy") << "PT"
+                                          << "lstListPT"
+                                          << "1004.00"
+                                          << "N";
+        QTest::newRow("pulmonary") << "PA"
+                                   << "lstListRTS"
+                                   << "1005.00"
+                                   << "N";
+        QTest::newRow("audiometry: no price, no STAT") << "AU"
+                                                       << "lstListAudio"
+                                                       << ""
+                                                       << "";
+        QTest::newRow("neurology") << "NE"
+                                   << "lstListNeuro"
+                                   << "1007.00"
+                                   << "N";
     }
 
     void tickPutsThePricedRowInTheCart()
@@ -164,13 +192,16 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("answer");
-        QTest::newRow("pending") << "" << "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, ItemID, RevenueID, RequestDate) "
-                                          "VALUES ('A1', 'CT01', 'CT', '2024-03-02 10:00:00')"
+        QTest::newRow("pending") << ""
+                                 << "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, ItemID, RevenueID, RequestDate) "
+                                    "VALUES ('A1', 'CT01', 'CT', '2024-03-02 10:00:00')"
                                  << "The same exam had been requested at" << int(vbOK);
         QTest::newRow("processed today, not repeated")
-            << "" << "INSERT INTO STATION..tbNurseLogBook (IDNum, ItemID, RevenueID, RecordStatus, ProcessDate) VALUES ('A1', 'CT01', 'CT', 'X', GETDATE())"
+            << ""
+            << "INSERT INTO STATION..tbNurseLogBook (IDNum, ItemID, RevenueID, RecordStatus, ProcessDate) VALUES ('A1', 'CT01', 'CT', 'X', GETDATE())"
             << "This Request has been PROCCESSED TODAY AT" << int(vbNo);
-        QTest::newRow("cash basis, restricted CT") << "ZUB" << "UPDATE PATIENT_DATA..tbPatient2 SET OkeyCT = 0"
+        QTest::newRow("cash basis, restricted CT") << "ZUB"
+                                                   << "UPDATE PATIENT_DATA..tbPatient2 SET OkeyCT = 0"
                                                    << "Item/Exam is restricted for Cash Basis Patients! " << int(vbOK);
     }
 

@@ -73,9 +73,12 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("listOpen");
         QTest::addColumn<QString>("code");
-        QTest::newRow("none") << "101" << "None" << false << "0";
-        QTest::newRow("one") << "102" << "SERUM" << false << "S1";
-        QTest::newRow("several: chosen from the list") << "LB0105" << "" << true << "S3";
+        QTest::newRow("none") << "101"
+                              << "None" << false << "0";
+        QTest::newRow("one") << "102"
+                             << "SERUM" << false << "S1";
+        QTest::newRow("several: chosen from the list") << "LB0105"
+                                                       << "" << true << "S3";
     }
 
     void specimenLine()
@@ -87,7 +90,8 @@ private slots:
         MessageScript ms;
         QString label;
         bool opened = false;
-        showRemarks(ms, QStringLiteral("LB"), exam, [&](frmRemarks& r) {
+        showRemarks(
+            ms, QStringLiteral("LB"), exam, [&](frmRemarks& r) {
             label = r.lblSpecimen1->text();
             opened = r.picSpecimen->isVisible();
             if (listOpen) {
@@ -96,11 +100,9 @@ private slots:
                 g.setRow(2);
                 emit g.Click();
             }
-            enter(r);
-        }, [&] {
+            enter(r); }, [&] {
             if (listOpen)
-                ms.expect(QStringLiteral("Please select specimen."), QStringLiteral("Notification"), vbOKOnly + vbExclamation, vbOK);
-        });
+                ms.expect(QStringLiteral("Please select specimen."), QStringLiteral("Notification"), vbOKOnly + vbExclamation, vbOK); });
         ms.verifyDone();
         QCOMPARE(label, shown);
         QCOMPARE(opened, listOpen);
@@ -116,11 +118,26 @@ private slots:
         QTest::addColumn<QString>("typedRemarks");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("message");
-        QTest::newRow("TAVO: to include typed") << "TAVO" << false << "US" << "pls to include" << "" << "Please use the checkbox below to tag exam as TO INCLUDE.";
-        QTest::newRow("TAVO: to include in the reason") << "TAVO" << false << "US" << "" << "TO INCLUDE" << "Please use the checkbox below to tag exam as TO INCLUDE.";
-        QTest::newRow("ZEP: CT without reason") << "ZEP" << false << "CT" << "" << "   " << "Please enter reason of procedure.";
-        QTest::newRow("reason setting: X-ray without reason") << "" << true << "XR" << "" << "" << "Please enter reason of procedure.";
-        QTest::newRow("ZEP: laboratory needs none") << "ZEP" << false << "PT" << "" << "" << "";
+        QTest::newRow("TAVO: to include typed") << "TAVO" << false << "US"
+                                                << "pls to include"
+                                                << ""
+                                                << "Please use the checkbox below to tag exam as TO INCLUDE.";
+        QTest::newRow("TAVO: to include in the reason") << "TAVO" << false << "US"
+                                                        << ""
+                                                        << "TO INCLUDE"
+                                                        << "Please use the checkbox below to tag exam as TO INCLUDE.";
+        QTest::newRow("ZEP: CT without reason") << "ZEP" << false << "CT"
+                                                << ""
+                                                << "   "
+                                                << "Please enter reason of procedure.";
+        QTest::newRow("reason setting: X-ray without reason") << "" << true << "XR"
+                                                              << ""
+                                                              << ""
+                                                              << "Please enter reason of procedure.";
+        QTest::newRow("ZEP: laboratory needs none") << "ZEP" << false << "PT"
+                                                    << ""
+                                                    << ""
+                                                    << "";
     }
 
     // A refused Enter keeps the dialog open with what was typed; a second
@@ -137,7 +154,8 @@ private slots:
         gRequireRadioReason = requireReason;
         MessageScript ms;
         bool stayedOpen = false;
-        showRemarks(ms, dept, QString(), [&](frmRemarks& r) {
+        showRemarks(
+            ms, dept, QString(), [&](frmRemarks& r) {
             r.txtRemarks->setPlainText(typedRemarks);
             r.txtReason->setPlainText(reason);
             enter(r);
@@ -147,11 +165,9 @@ private slots:
                 r.txtReason->clear();
                 QTest::keyClicks(r.txtReason, QStringLiteral("rule out mass"));
                 enter(r);
-            }
-        }, [&] {
+            } }, [&] {
             if (!message.isEmpty())
-                ms.expect(message, QStringLiteral("Notification"), vbOKOnly + vbCritical, vbOK);
-        });
+                ms.expect(message, QStringLiteral("Notification"), vbOKOnly + vbCritical, vbOK); });
         ms.verifyDone();
         QCOMPARE(stayedOpen, !message.isEmpty());
         QVERIFY(!remarks().isLoaded());
@@ -196,10 +212,19 @@ private slots:
         QTest::addColumn<QString>("dialysis");
         QTest::addColumn<QString>("transplantID");
         QTest::addColumn<QString>("dialysisID");
-        QTest::newRow("transplant, post-dialysis") << "Transplant" << "Post-Dialysis" << "1" << "2";
-        QTest::newRow("non-transplant, pre-dialysis") << "Non-Transplant" << "Pre-Dialysis" << "0" << "1";
+        QTest::newRow("transplant, post-dialysis") << "Transplant"
+                                                   << "Post-Dialysis"
+                                                   << "1"
+                                                   << "2";
+        QTest::newRow("non-transplant, pre-dialysis") << "Non-Transplant"
+                                                      << "Pre-Dialysis"
+                                                      << "0"
+                                                      << "1";
         // The status spelling is no entry: the code stays as it was.
-        QTest::newRow("status spelling keeps the code") << "Non_Transplant" << "None" << "1" << "0";
+        QTest::newRow("status spelling keeps the code") << "Non_Transplant"
+                                                        << "None"
+                                                        << "1"
+                                                        << "0";
     }
 
     void transplantAndDialysisAreRecorded()
@@ -243,7 +268,8 @@ private slots:
         gRemarkSchedule.clear();
         MessageScript ms;
         bool shown = false, open = false;
-        showRemarks(ms, QStringLiteral("CT"), QString(), [&](frmRemarks& r) {
+        showRemarks(
+            ms, QStringLiteral("CT"), QString(), [&](frmRemarks& r) {
             shown = r.fmaTestDateandTime->isVisible();
             const QDateTime when = gServerDate.addSecs(secondsFromNow);
             r.dtpDateSched->setDate(when.date());
@@ -251,11 +277,9 @@ private slots:
             enter(r);
             open = r.isLoaded();
             if (open)
-                QTest::keyClick(r.txtRemarks, Qt::Key_Escape);
-        }, [&] {
+                QTest::keyClick(r.txtRemarks, Qt::Key_Escape); }, [&] {
             if (!accepted)
-                ms.expect(QStringLiteral("Invalid date or time. Must not be earlier than the current date or time."));
-        });
+                ms.expect(QStringLiteral("Invalid date or time. Must not be earlier than the current date or time.")); });
         ms.verifyDone();
         QVERIFY(shown);
         QCOMPARE(open, !accepted);
@@ -271,10 +295,22 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("filledName");
-        QTest::newRow("known code") << "" << "rd7" << "" << "Santos, Ana";
-        QTest::newRow("unknown code") << "" << "ZZ" << "Doctor code does not exist." << "";
-        QTest::newRow("named by hand without a code") << "0" << "" << "Please enter name of requesting Doctor." << "0";
-        QTest::newRow("named by hand with a code") << "0" << "X9" << "" << "0";
+        QTest::newRow("known code") << ""
+                                    << "rd7"
+                                    << ""
+                                    << "Santos, Ana";
+        QTest::newRow("unknown code") << ""
+                                      << "ZZ"
+                                      << "Doctor code does not exist."
+                                      << "";
+        QTest::newRow("named by hand without a code") << "0"
+                                                      << ""
+                                                      << "Please enter name of requesting Doctor."
+                                                      << "0";
+        QTest::newRow("named by hand with a code") << "0"
+                                                   << "X9"
+                                                   << ""
+                                                   << "0";
     }
 
     // Leaving the reader's boxes checks the reader: a refusal keeps the focus
@@ -292,7 +328,8 @@ private slots:
         MessageScript ms;
         bool focusKept = false, openAfterEnter = false, nameOpen = true;
         QString shownName;
-        showRemarks(ms, QStringLiteral("HS"), QString(), [&](frmRemarks& r) {
+        showRemarks(
+            ms, QStringLiteral("HS"), QString(), [&](frmRemarks& r) {
             QApplication::setActiveWindow(r.window());
             QVERIFY(QTest::qWaitForWindowActive(r.window()));
             QLineEdit* left = name.isEmpty() ? r.txtRequestingDoctor2.data() : r.txtRequestingDoctor3.data();
@@ -311,15 +348,13 @@ private slots:
             QCoreApplication::processEvents();
             openAfterEnter = r.isLoaded();
             if (openAfterEnter)
-                QTest::keyClick(r.txtRemarks, Qt::Key_Escape);
-        }, [&] {
+                QTest::keyClick(r.txtRemarks, Qt::Key_Escape); }, [&] {
             if (!message.isEmpty()) {
                 const int icon = message.startsWith(QLatin1String("Doctor")) ? vbInformation : vbExclamation;
                 // Once on leaving, once more when the click on Enter leaves the box again.
                 ms.expect(message, QStringLiteral("Notification"), vbOKOnly + icon, vbOK);
                 ms.expect(message, QStringLiteral("Notification"), vbOKOnly + icon, vbOK);
-            }
-        });
+            } });
         ms.verifyDone();
         const bool refused = !message.isEmpty();
         QCOMPARE(focusKept, refused);

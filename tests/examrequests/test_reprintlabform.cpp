@@ -16,8 +16,11 @@ void requests()
 {
     const char* const rows[][6] = {
         // ItemID, RevenueID, StationID, PrintGroup, Stat, SpecimenID
-        {"101", "LB", "OR", "G1", "Y", "S1"}, {"102", "LB", "OR", "G1", "Y", ""},
-        {"LB0105", "LB", "OR", "G2", "N", ""}, {"102", "LB", "ER", "G9", "N", ""}, {"201", "XR", "OR", "G1", "N", ""},
+        {"101", "LB", "OR", "G1", "Y", "S1"},
+        {"102", "LB", "OR", "G1", "Y", ""},
+        {"LB0105", "LB", "OR", "G2", "N", ""},
+        {"102", "LB", "ER", "G9", "N", ""},
+        {"201", "XR", "OR", "G1", "N", ""},
     };
     int n = 0;
     for (const auto& r : rows)
@@ -67,7 +70,8 @@ private slots:
         QString caption;
         int rows = 0;
         QString type1, type3, text;
-        open(ms, QStringLiteral("A1"), [&] {
+        open(
+            ms, QStringLiteral("A1"), [&] {
             FlexGrid& g = *reprint().mshflexLabList;
             caption = reprint().window()->windowTitle();
             rows = g.Rows();
@@ -77,8 +81,7 @@ private slots:
             QTest::mouseClick(reprint().cmdOption[0], Qt::LeftButton);
             g.setRow(2);
             QTest::mouseClick(reprint().cmdOption[0], Qt::LeftButton);
-            QTest::mouseClick(reprint().cmdOption[1], Qt::LeftButton);
-        }, [&] {
+            QTest::mouseClick(reprint().cmdOption[1], Qt::LeftButton); }, [&] {
             ms.expect(QStringLiteral("No laboratory exams was selected."), QStringLiteral("Notification"), vbOKOnly + vbInformation, vbOK);
             chartfixture::signAs(ms, QStringLiteral("NURSE01"));
             ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&](QDialog*) {
@@ -86,8 +89,7 @@ private slots:
                 if (gReport)
                     text = gReport->toText();
                 return int(QDialog::Rejected);
-            });
-        });
+            }); });
         ms.verifyDone();
 
         QCOMPARE(caption, QStringLiteral("List of Requested Laboratory Exams - SANTOS, ANA CRUZ"));
@@ -108,11 +110,11 @@ private slots:
     {
         MessageScript ms;
         bool enabled = true;
-        open(ms, QStringLiteral("A9"), [&] {
+        open(
+            ms, QStringLiteral("A9"), [&] {
             enabled = reprint().mshflexLabList->isEnabled();
             QTest::mouseClick(reprint().cmdOption[0], Qt::LeftButton);
-            QTest::mouseClick(reprint().cmdOption[1], Qt::LeftButton);
-        }, [&] { ms.expect(QStringLiteral("No laboratory exams was selected.")); });
+            QTest::mouseClick(reprint().cmdOption[1], Qt::LeftButton); }, [&] { ms.expect(QStringLiteral("No laboratory exams was selected.")); });
         ms.verifyDone();
         QVERIFY(!enabled);
     }

@@ -111,13 +111,27 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("boxAfter");
-        QTest::newRow("same code twice") << "" << "101" << "101" << "Can't request the same examination." << "";
-        QTest::newRow("no price for the class") << "" << "" << "105" << "Cannot charge examination with Zero(0) amount." << "";
+        QTest::newRow("same code twice") << ""
+                                         << "101"
+                                         << "101"
+                                         << "Can't request the same examination."
+                                         << "";
+        QTest::newRow("no price for the class") << ""
+                                                << ""
+                                                << "105"
+                                                << "Cannot charge examination with Zero(0) amount."
+                                                << "";
         QTest::newRow("a price of 0 for the class") << "UPDATE BUILD_FILE..tbCoLabExam SET RateB = 0, RateC = 0, RateD = 0, RateE = 0, RateF = 0, RateG = 0, RateH = 0 WHERE LabExamID = '105'"
-                                                    << "" << "105" << "Cannot charge examination with Zero(0) amount." << "";
+                                                    << ""
+                                                    << "105"
+                                                    << "Cannot charge examination with Zero(0) amount."
+                                                    << "";
         QTest::newRow("pending") << "INSERT INTO STATION..tbNurseCommunicationFile (IDNum, ItemID, RevenueID, RequestDate) "
                                     "VALUES ('A1', '102', 'LB', '2024-03-02 10:00:00')"
-                                 << "" << "102" << "The same exam had been requested at" << "102";
+                                 << ""
+                                 << "102"
+                                 << "The same exam had been requested at"
+                                 << "102";
     }
 
     // A refused code empties its row; the rows before it stay.
@@ -185,10 +199,18 @@ private slots:
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("zero") << "0" << "Quantity should be > 0 and <= 5." << "450";
-        QTest::newRow("above the cap") << "6" << "Quantity should be > 0 and <= 5." << "450";
-        QTest::newRow("letters are not typed") << "x" << "Quantity should be > 0 and <= 5." << "450";
-        QTest::newRow("three") << "3" << "" << "1350";
+        QTest::newRow("zero") << "0"
+                              << "Quantity should be > 0 and <= 5."
+                              << "450";
+        QTest::newRow("above the cap") << "6"
+                                       << "Quantity should be > 0 and <= 5."
+                                       << "450";
+        QTest::newRow("letters are not typed") << "x"
+                                               << "Quantity should be > 0 and <= 5."
+                                               << "450";
+        QTest::newRow("three") << "3"
+                               << ""
+                               << "1350";
     }
 
     void quantity()

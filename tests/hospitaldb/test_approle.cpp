@@ -124,8 +124,7 @@ private slots:
         QCOMPARE(log.value(1, 1).toString(), QStringLiteral("User rights of NEW01 changed from \"\" to \"|1\""));
         QCOMPARE(log.value(2, 1).toString(), QStringLiteral("Password of NURSE01 changed"));
         // A password never travels as itself.
-        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::setPasswordHash(db(), QStringLiteral("NURSE01"), QStringLiteral("plain"),
-                                                                      QStringLiteral("SUPER01"), QStringLiteral("OR")));
+        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::setPasswordHash(db(), QStringLiteral("NURSE01"), QStringLiteral("plain"), QStringLiteral("SUPER01"), QStringLiteral("OR")));
     }
 
     // No audit row, no change.
@@ -133,8 +132,7 @@ private slots:
     {
         const QString hash = hashOf(QStringLiteral("NURSE01"));
         testdb::DroppedTable noAudit(QStringLiteral("STATION..tbStationLogs"));
-        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::saveUserRights(db(), QStringLiteral("NURSE01"), QStringLiteral("|1|29"),
-                                                                     QStringLiteral("SUPER01"), QStringLiteral("OR")));
+        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::saveUserRights(db(), QStringLiteral("NURSE01"), QStringLiteral("|1|29"), QStringLiteral("SUPER01"), QStringLiteral("OR")));
         QVERIFY_THROWS_EXCEPTION(DbError, setEmployeePassword(db(), QStringLiteral("NURSE01"), QStringLiteral("n3w")));
         QCOMPARE(rightsOf(QStringLiteral("NURSE01")), QStringLiteral("|1"));
         QCOMPARE(hashOf(QStringLiteral("NURSE01")), hash);

@@ -32,20 +32,20 @@ void createFirstLayout()
 {
     const int engine = int(admin().engine());
     admin().execute(hospitaldb::toDialect(QStringLiteral("CREATE TABLE SCHEDULE..TBORSCHEDULEDETAILS ("
-                                             " TransNum VARCHAR(20) NOT NULL PRIMARY KEY, IdNum VARCHAR(20), HospNum VARCHAR(20),"
-                                             " PatientName VARCHAR(150), ProcedureCode VARCHAR(20), ProcedureDesc VARCHAR(250),"
-                                             " SurgeonCode VARCHAR(20), SurgeonName VARCHAR(150),"
-                                             " AnesthesiologistCode VARCHAR(20), AnesthesiologistName VARCHAR(150),"
-                                             " CoSurgeon1Code VARCHAR(20), CoSurgeon1Name VARCHAR(150),"
-                                             " CoSurgeon2Code VARCHAR(20), CoSurgeon2Name VARCHAR(150),"
-                                             " CoSurgeon3Code VARCHAR(20), CoSurgeon3Name VARCHAR(150),"
-                                             " RequestingStation VARCHAR(10), RequestDate DATETIME, RequestedBy VARCHAR(20),"
-                                             " ScheduleDate DATETIME, StartTime DATETIME, Length INT, RoomId VARCHAR(20),"
-                                             " RecordStatus CHAR(1), TimeTag VARCHAR(30), RequestRef VARCHAR(30), Remarks VARCHAR(500),"
-                                             " ORNotified CHAR(1), ORNotifiedUser VARCHAR(20), ORNotifiedDate DATETIME)"),
-                              engine));
+                                                         " TransNum VARCHAR(20) NOT NULL PRIMARY KEY, IdNum VARCHAR(20), HospNum VARCHAR(20),"
+                                                         " PatientName VARCHAR(150), ProcedureCode VARCHAR(20), ProcedureDesc VARCHAR(250),"
+                                                         " SurgeonCode VARCHAR(20), SurgeonName VARCHAR(150),"
+                                                         " AnesthesiologistCode VARCHAR(20), AnesthesiologistName VARCHAR(150),"
+                                                         " CoSurgeon1Code VARCHAR(20), CoSurgeon1Name VARCHAR(150),"
+                                                         " CoSurgeon2Code VARCHAR(20), CoSurgeon2Name VARCHAR(150),"
+                                                         " CoSurgeon3Code VARCHAR(20), CoSurgeon3Name VARCHAR(150),"
+                                                         " RequestingStation VARCHAR(10), RequestDate DATETIME, RequestedBy VARCHAR(20),"
+                                                         " ScheduleDate DATETIME, StartTime DATETIME, Length INT, RoomId VARCHAR(20),"
+                                                         " RecordStatus CHAR(1), TimeTag VARCHAR(30), RequestRef VARCHAR(30), Remarks VARCHAR(500),"
+                                                         " ORNotified CHAR(1), ORNotifiedUser VARCHAR(20), ORNotifiedDate DATETIME)"),
+                                          engine));
     admin().execute(hospitaldb::toDialect(QStringLiteral("CREATE INDEX ix_schedule_orscheduledetails_room ON SCHEDULE..TBORSCHEDULEDETAILS (RoomId, StartTime)"),
-                              engine));
+                                          engine));
 }
 
 void addOldRow(const QVariantList& values)

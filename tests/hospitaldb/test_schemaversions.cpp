@@ -192,13 +192,17 @@ void TestSchemaVersions::logInRefuses_data()
     const int m = m_program; // with the step initTestCase added
     QTest::newRow("older") << -1 << false
                            << QStringLiteral("The hospital database is at version %1; this program needs version %2. "
-                                             "Ask your administrator to run quillmere-dbsetup.").arg(m - 1).arg(m);
+                                             "Ask your administrator to run quillmere-dbsetup.")
+                                  .arg(m - 1)
+                                  .arg(m);
     QTest::newRow("newer") << 3 << false
                            << QStringLiteral("The hospital database is at version %1; this program needs version %2. "
-                                             "Ask your administrator for the program that matches it.").arg(m + 3).arg(m);
+                                             "Ask your administrator for the program that matches it.")
+                                  .arg(m + 3)
+                                  .arg(m);
     QTest::newRow("a topic's table missing") << 0 << true
-                           << QStringLiteral("The hospital database lacks tables or columns this program needs (STATION..tbNurseSetup). "
-                                             "Ask your administrator to run quillmere-dbsetup.");
+                                             << QStringLiteral("The hospital database lacks tables or columns this program needs (STATION..tbNurseSetup). "
+                                                               "Ask your administrator to run quillmere-dbsetup.");
 }
 
 void TestSchemaVersions::logInRefuses()
@@ -231,9 +235,12 @@ void TestSchemaVersions::foreignOrEmptyFileRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("fragment");
-    QTest::newRow("0-byte file") << "empty" << "is empty (0 bytes): it is not a hospital database";
-    QTest::newRow("another program's database") << "foreign" << "is not a hospital database of this program";
-    QTest::newRow("database without tables") << "bare" << "holds no tables yet";
+    QTest::newRow("0-byte file") << "empty"
+                                 << "is empty (0 bytes): it is not a hospital database";
+    QTest::newRow("another program's database") << "foreign"
+                                                << "is not a hospital database of this program";
+    QTest::newRow("database without tables") << "bare"
+                                             << "holds no tables yet";
 }
 
 void TestSchemaVersions::foreignOrEmptyFileRefused()
@@ -372,7 +379,10 @@ void TestSchemaVersions::dbsetupCreatesUpgradesAndRefuses()
     QVERIFY2(out.contains(QLatin1String("already holds rows")), qPrintable(out));
 
     const QString empty = dir.filePath(QStringLiteral("empty.db"));
-    { QFile f(empty); QVERIFY(f.open(QIODevice::WriteOnly)); }
+    {
+        QFile f(empty);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
     QCOMPARE(run({empty}, &out), 1);
     QVERIFY2(out.contains(QLatin1String("0 bytes")), qPrintable(out));
     QCOMPARE(QFileInfo(empty).size(), 0);

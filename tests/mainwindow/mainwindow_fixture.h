@@ -35,7 +35,7 @@ public:
     void sethwndParentForm(QWidget* parent) override
     {
         userScript().calls << (parent && parent == form<mdiORMenu>().window() ? QStringLiteral("hwndParentForm=main")
-                                                                               : QStringLiteral("hwndParentForm=other"));
+                                                                              : QStringLiteral("hwndParentForm=other"));
     }
     void showmain() override { userScript().calls << QStringLiteral("showmain"); }
     bool Connected() override
@@ -52,7 +52,7 @@ public:
 
 class MainWindowFixture {
 public:
-    QStringList created;   // ProgIDs in the order creation was attempted
+    QStringList created; // ProgIDs in the order creation was attempted
     int programEnds = 0;
 
     void setUp()

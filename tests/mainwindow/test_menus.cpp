@@ -187,36 +187,73 @@ private slots:
         QTest::addColumn<QString>("handed");
 
         const QString p = QStringLiteral("O'BRIEN, ANA M");
-        QTest::newRow("pre-op") << "mnuPreOp" << "A1001" << "frmNursePreopChecklist"
+        QTest::newRow("pre-op") << "mnuPreOp"
+                                << "A1001"
+                                << "frmNursePreopChecklist"
                                 << "IdNum=A1001;PName=" + p + ";Room=302-A";
-        QTest::newRow("pre-anesthetic") << "mnuPreAnesFirst" << "A1001" << "frmPreAnesthetic"
+        QTest::newRow("pre-anesthetic") << "mnuPreAnesFirst"
+                                        << "A1001"
+                                        << "frmPreAnesthetic"
                                         << "PName=" + p + ";Room=302-A;IdNum=A1001;Sex=F;HospNo=H0042";
-        QTest::newRow("safety checklist") << "mnuSSC" << "A1001" << "frmSSC" << "PName=" + p + ";IdNum=A1001;HospNo=H0042";
-        QTest::newRow("hourly") << "mnuHourlyMonitoring" << "A1001" << "frmHourlyMonitor"
+        QTest::newRow("safety checklist") << "mnuSSC"
+                                          << "A1001"
+                                          << "frmSSC"
+                                          << "PName=" + p + ";IdNum=A1001;HospNo=H0042";
+        QTest::newRow("hourly") << "mnuHourlyMonitoring"
+                                << "A1001"
+                                << "frmHourlyMonitor"
                                 << "PName=" + p + ";HospNo=H0042;AdmNo=A1001;RoomNo=302-A;Physician=DR. REYES";
-        QTest::newRow("fluid") << "mnuFluid" << "A1001" << "frmFluid" << "IdNum=A1001;PName=" + p;
-        QTest::newRow("labor room") << "mnuLRForm" << "A1001" << "frmLRForm"
+        QTest::newRow("fluid") << "mnuFluid"
+                               << "A1001"
+                               << "frmFluid"
+                               << "IdNum=A1001;PName=" + p;
+        QTest::newRow("labor room") << "mnuLRForm"
+                                    << "A1001"
+                                    << "frmLRForm"
                                     << "PName=" + p + ";IdNum=A1001;HospNo=H0042;Physician=DR. REYES;Room=302-A";
-        QTest::newRow("consent") << "mnuConsentTreatment" << "A1001" << "frmTreatment"
+        QTest::newRow("consent") << "mnuConsentTreatment"
+                                 << "A1001"
+                                 << "frmTreatment"
                                  << "PName=" + p + ";Sex=F;IdNum=A1001;HospNo=H0042";
-        QTest::newRow("surgical consent") << "mnuSurgicalTreatment" << "A1001" << "frmSurgicalTreatment"
+        QTest::newRow("surgical consent") << "mnuSurgicalTreatment"
+                                          << "A1001"
+                                          << "frmSurgicalTreatment"
                                           << "PName=" + p + ";Sex=F;IdNum=A1001;HospNo=H0042";
-        QTest::newRow("special consent") << "mnuSpecialTreatment" << "A1001" << "frmSpecialTreatment"
+        QTest::newRow("special consent") << "mnuSpecialTreatment"
+                                         << "A1001"
+                                         << "frmSpecialTreatment"
                                          << "PName=" + p + ";IdNum=A1001;HospNo=H0042;Sex=";
-        QTest::newRow("sterilization") << "mnuSterilizationConsent" << "0042B" << "frmSterilization"
+        QTest::newRow("sterilization") << "mnuSterilizationConsent"
+                                       << "0042B"
+                                       << "frmSterilization"
                                        << "PName=" + p + ";Address=12 MABINI ST.;IdNum=0042B;HospNo=H0042";
-        QTest::newRow("reprint lab form") << "mnuReprintLab" << "A1001" << "frmReprintLabForm" << "PxName=" + p + ";SetIDNum=A1001";
+        QTest::newRow("reprint lab form") << "mnuReprintLab"
+                                          << "A1001"
+                                          << "frmReprintLabForm"
+                                          << "PxName=" + p + ";SetIDNum=A1001";
 
         // No patient: most refuse; the fluid sheet and the special consent open blank.
         for (const char* item : {"mnuPreOp", "mnuPreAnesFirst", "mnuSSC", "mnuHourlyMonitoring", "mnuLRForm", "mnuConsentTreatment",
                                  "mnuSurgicalTreatment", "mnuSterilizationConsent", "mnuReprintLab"})
-            QTest::addRow("%s without patient", item) << item << "" << "" << "";
-        QTest::newRow("fluid without patient") << "mnuFluid" << "" << "frmFluid" << "IdNum=;PName=" + p;
-        QTest::newRow("special consent without patient") << "mnuSpecialTreatment" << "" << "frmSpecialTreatment"
+            QTest::addRow("%s without patient", item) << item << ""
+                                                      << ""
+                                                      << "";
+        QTest::newRow("fluid without patient") << "mnuFluid"
+                                               << ""
+                                               << "frmFluid"
+                                               << "IdNum=;PName=" + p;
+        QTest::newRow("special consent without patient") << "mnuSpecialTreatment"
+                                                         << ""
+                                                         << "frmSpecialTreatment"
                                                          << "PName=" + p + ";IdNum=;HospNo=H0042;Sex=";
         // Only the hourly sheet trims the admission number.
-        QTest::newRow("hourly with blank number") << "mnuHourlyMonitoring" << "   " << "" << "";
-        QTest::newRow("pre-op with blank number") << "mnuPreOp" << "   " << "frmNursePreopChecklist"
+        QTest::newRow("hourly with blank number") << "mnuHourlyMonitoring"
+                                                  << "   "
+                                                  << ""
+                                                  << "";
+        QTest::newRow("pre-op with blank number") << "mnuPreOp"
+                                                  << "   "
+                                                  << "frmNursePreopChecklist"
                                                   << "IdNum=   ;PName=" + p + ";Room=302-A";
     }
     void nursingDocuments()
@@ -248,9 +285,12 @@ private slots:
         QTest::addColumn<int>("after");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("remarks");
-        QTest::newRow("tag in-patient") << "Tag as CVOR/RR Patient" << "A1001" << 0 << 1
-                                        << "You have succesfully tagged patient O'BRIEN, ANA M as CVOR/RR patient." << "TAGGED AS CVOR";
-        QTest::newRow("untag out-patient") << "Untag as CVOR/RR Patient" << "0042b" << 1 << 0
+        QTest::newRow("tag in-patient") << "Tag as CVOR/RR Patient"
+                                        << "A1001" << 0 << 1
+                                        << "You have succesfully tagged patient O'BRIEN, ANA M as CVOR/RR patient."
+                                        << "TAGGED AS CVOR";
+        QTest::newRow("untag out-patient") << "Untag as CVOR/RR Patient"
+                                           << "0042b" << 1 << 0
                                            << "You have succesfully untagged patient O'BRIEN, ANA M as CVOR/RR patient."
                                            << "UNTAGGED AS CVOR";
     }
@@ -279,12 +319,12 @@ private slots:
         script.verifyDone();
 
         const QString table = idNum.endsWith(QLatin1Char('b'), Qt::CaseInsensitive) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
-                                                                                     : QStringLiteral("PATIENT_DATA..tbPatient");
+                                                                                    : QStringLiteral("PATIENT_DATA..tbPatient");
         if (!idNum.isEmpty())
             QCOMPARE(db().scalar(QStringLiteral("SELECT isCVOR FROM %1 WHERE IdNum = ?").arg(table), {idNum}).toInt(), after);
         // The other table is never touched.
         const QString other = table.endsWith(QLatin1String("tbPatient")) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
-                                                                          : QStringLiteral("PATIENT_DATA..tbPatient");
+                                                                         : QStringLiteral("PATIENT_DATA..tbPatient");
         QCOMPARE(db().scalar(QStringLiteral("SELECT isCVOR FROM %1").arg(other)).toInt(), before);
         RecordSet log = db().open(QStringLiteral("SELECT Idnum, Remarks, UserID, StationID FROM STATION..tbStationLogs"));
         QCOMPARE(log.RecordCount(), 1);
@@ -415,8 +455,7 @@ private slots:
         menu().mnuORSchedEntry_Click();
         menu().mnuSchedule_Click();
         mdiORMenu::neighbours().schedule = [](bool, const QString&, const QString&, const QString&) {};
-        QCOMPARE(seen, (QStringList{QStringLiteral("patient"), QStringLiteral("H0042"), QStringLiteral("A1001"),
-                                    QStringLiteral("O'BRIEN, ANA M"), QStringLiteral("plain"), QString(), QString(), QString()}));
+        QCOMPARE(seen, (QStringList{QStringLiteral("patient"), QStringLiteral("H0042"), QStringLiteral("A1001"), QStringLiteral("O'BRIEN, ANA M"), QStringLiteral("plain"), QString(), QString(), QString()}));
     }
 
     void userSettings_data()
@@ -426,7 +465,8 @@ private slots:
         QTest::addColumn<bool>("opens");
         QTest::newRow("right password") << testuser::kPassword << "" << true;
         QTest::newRow("wrong, then right") << "nope" << testuser::kPassword << false;
-        QTest::newRow("wrong twice") << "nope" << "still no" << false;
+        QTest::newRow("wrong twice") << "nope"
+                                     << "still no" << false;
     }
     void userSettings()
     {
@@ -436,7 +476,7 @@ private slots:
         // Only a supervisor reaches the rights screen.
         testdb::owner().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {gCurrentUser->EmployeeCode()});
         testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, '|29')"),
-                     {gCurrentUser->EmployeeCode()});
+                                {gCurrentUser->EmployeeCode()});
         MessageScript ms;
         auto typePassword = [](const QString& password) {
             return [password](QDialog* dlg) {
@@ -460,7 +500,7 @@ private slots:
     {
         testdb::owner().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {gCurrentUser->EmployeeCode()});
         testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, '|1|25')"),
-                     {gCurrentUser->EmployeeCode()});
+                                {gCurrentUser->EmployeeCode()});
         // Told what she lacks, not asked a password she typed right.
         MessageScript ms;
         ms.expect(QStringLiteral("Sorry, you don't have supervisory rights."), kNotification, vbInformation, vbOK);
@@ -505,8 +545,7 @@ private slots:
         ms.verifyDone();
         // Created for the one command and released at its end.
         QCOMPARE(soaSeen().released, 1);
-        QCOMPARE(soaSeen().values, (QStringList{QStringLiteral("A1001"), QStringLiteral("H0042"), gCurrentUser->EmployeeCode(),
-                                                gCurrentUser->EmployeeName()}));
+        QCOMPARE(soaSeen().values, (QStringList{QStringLiteral("A1001"), QStringLiteral("H0042"), gCurrentUser->EmployeeCode(), gCurrentUser->EmployeeName()}));
     }
 
     void statementOfAccountWithoutItsComponent()

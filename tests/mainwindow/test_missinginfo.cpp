@@ -66,8 +66,7 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint) VALUES (?, ?, ?)"),
                      {kIdNum, QStringLiteral("ACUTE APPENDICITIS"), QStringLiteral("RLQ PAIN")});
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, DietID) VALUES (?, 'NPO')"), {kIdNum});
-        for (const auto& [id, name] : {std::pair{"NPO", "NOTHING PER ORAL"}, {"SOFT", "SOFT DIET"}, {"SOFTM", "SOFT MECHANICAL"},
-                                       {"DAT", "DIET AS TOLERATED"}})
+        for (const auto& [id, name] : {std::pair{"NPO", "NOTHING PER ORAL"}, {"SOFT", "SOFT DIET"}, {"SOFTM", "SOFT MECHANICAL"}, {"DAT", "DIET AS TOLERATED"}})
             db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES (?, ?)"),
                          {QString::fromLatin1(id), QString::fromLatin1(name)});
         QString id = kIdNum;
@@ -108,11 +107,21 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("code");
-        QTest::newRow("code") << "soft" << "SOFT DIET" << "SOFT";
-        QTest::newRow("one name beginning") << "diet as" << "DIET AS TOLERATED" << "DAT";
-        QTest::newRow("several names: nothing picked") << "so" << "SO" << "";
-        QTest::newRow("unknown: nothing picked") << "liquid" << "LIQUID" << "";
-        QTest::newRow("wildcard is a letter") << "%" << "%" << "";
+        QTest::newRow("code") << "soft"
+                              << "SOFT DIET"
+                              << "SOFT";
+        QTest::newRow("one name beginning") << "diet as"
+                                            << "DIET AS TOLERATED"
+                                            << "DAT";
+        QTest::newRow("several names: nothing picked") << "so"
+                                                       << "SO"
+                                                       << "";
+        QTest::newRow("unknown: nothing picked") << "liquid"
+                                                 << "LIQUID"
+                                                 << "";
+        QTest::newRow("wildcard is a letter") << "%"
+                                              << "%"
+                                              << "";
     }
     void dietLookup()
     {
@@ -148,16 +157,26 @@ private slots:
         QTest::addColumn<QString>("diagnosis");
         QTest::addColumn<QString>("complaints");
         QTest::addColumn<QString>("dietText"); // typed into txtDiet(0) before saving
-        QTest::addColumn<bool>("lookUp");      // cmdDiet before saving
+        QTest::addColumn<bool>("lookUp"); // cmdDiet before saving
         QTest::addColumn<QString>("chartDiet");
         QTest::addColumn<QString>("storedDiet");
-        QTest::newRow("looked-up diet") << "APPENDICITIS, RUPTURED" << "RLQ PAIN x 2 DAYS" << "SOFT" << true << "SOFT DIET"
+        QTest::newRow("looked-up diet") << "APPENDICITIS, RUPTURED"
+                                        << "RLQ PAIN x 2 DAYS"
+                                        << "SOFT" << true << "SOFT DIET"
                                         << "SOFT";
         // A name typed by hand has no code: the stored diet stays.
-        QTest::newRow("hand-typed diet") << "APPENDICITIS" << "PAIN" << "LIGHT SOUP" << false << "LIGHT SOUP" << "NPO";
-        QTest::newRow("empty diagnosis and complaints") << "" << "" << "DAT" << true << "DIET AS TOLERATED" << "DAT";
+        QTest::newRow("hand-typed diet") << "APPENDICITIS"
+                                         << "PAIN"
+                                         << "LIGHT SOUP" << false << "LIGHT SOUP"
+                                         << "NPO";
+        QTest::newRow("empty diagnosis and complaints") << ""
+                                                        << ""
+                                                        << "DAT" << true << "DIET AS TOLERATED"
+                                                        << "DAT";
         // Pasted text keeps its apostrophes and other signs, stored exactly.
-        QTest::newRow("pasted signs") << "O'NEIL'S SIGN; 50% -- ñ" << "it's 'quoted'" << "SOFT DIET" << true << "SOFT DIET"
+        QTest::newRow("pasted signs") << "O'NEIL'S SIGN; 50% -- ñ"
+                                      << "it's 'quoted'"
+                                      << "SOFT DIET" << true << "SOFT DIET"
                                       << "SOFT";
     }
     void save()

@@ -193,9 +193,9 @@ private slots:
         QTest::addColumn<QString>("cashFlag");
         QTest::addColumn<QString>("remark"); // null: the remark label is hidden
         QTest::newRow("cash basis, odd row: red on white") << "A3" << frmSearch::cashBasisRed << frmSearch::rowWhite << "1"
-                                                            << "OR CHARGES CASH ONLY";
+                                                           << "OR CHARGES CASH ONLY";
         QTest::newRow("billed and cash basis, even row: blue, flag 0") << "A2" << frmSearch::billedBlue << frmSearch::rowLightBlue
-                                                                        << "0" << QString();
+                                                                       << "0" << QString();
         QTest::newRow("plain, odd row") << "A1" << frmSearch::windowText() << frmSearch::rowWhite << "0" << QString();
     }
     void rowColours()

@@ -175,7 +175,8 @@ private slots:
         QTest::addColumn<QString>("cashFlag");
         QTest::addColumn<QString>("note"); // null: the note is hidden
         QTest::newRow("cash basis, odd row: red on white, note shown")
-            << "A3" << frmSearch::cashBasisRed << frmSearch::rowWhite << "1" << "OR CHARGES CASH ONLY"; // the list ends the note with ";"
+            << "A3" << frmSearch::cashBasisRed << frmSearch::rowWhite << "1"
+            << "OR CHARGES CASH ONLY"; // the list ends the note with ";"
         QTest::newRow("billed beats cash basis, even row: blue, flag 0, no note")
             << "A2" << frmSearch::billedBlue << frmSearch::rowLightBlue << "0" << QString();
         QTest::newRow("plain") << "A1" << frmSearch::windowText() << frmSearch::rowWhite << "0" << QString();
@@ -238,10 +239,22 @@ private slots:
         QTest::addColumn<QString>("roomId");
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("company");
-        QTest::newRow("in-patient, personal account") << 0 << "A1" << "301" << "H1" << "PERSONAL";
-        QTest::newRow("in-patient, company account") << 0 << "A2" << "301" << "C1" << "ACME INSURANCE";
-        QTest::newRow("in-patient, no account: the hospital number") << 0 << "A3" << "301" << "H3" << "PERSONAL";
-        QTest::newRow("out-patient") << 1 << "V1B" << "OPD" << "C1" << "ACME INSURANCE";
+        QTest::newRow("in-patient, personal account") << 0 << "A1"
+                                                      << "301"
+                                                      << "H1"
+                                                      << "PERSONAL";
+        QTest::newRow("in-patient, company account") << 0 << "A2"
+                                                     << "301"
+                                                     << "C1"
+                                                     << "ACME INSURANCE";
+        QTest::newRow("in-patient, no account: the hospital number") << 0 << "A3"
+                                                                     << "301"
+                                                                     << "H3"
+                                                                     << "PERSONAL";
+        QTest::newRow("out-patient") << 1 << "V1B"
+                                     << "OPD"
+                                     << "C1"
+                                     << "ACME INSURANCE";
     }
     void rowClickMakesTheCurrentPatient()
     {

@@ -61,9 +61,9 @@ constexpr int kScreenHeight = 768;
 bool isControl(const QWidget* w)
 {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
-           || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w)
-           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w)
-           || qobject_cast<const QCalendarWidget*>(w) || qobject_cast<const QSlider*>(w);
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w)
+        || qobject_cast<const QCalendarWidget*>(w) || qobject_cast<const QSlider*>(w);
 }
 
 // The parts of a compound control (a spin box's text, a grid's header, a
@@ -116,8 +116,13 @@ QString unreachable(const QWidget* control, const QWidget* top, const QRect& roo
         }
         if (!parent->rect().adjusted(-1, -1, 1, 1).contains(r))
             return QStringLiteral("at (%1,%2 %3x%4) is cut off by %5 of %6x%7")
-                .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                .arg(describe(parent)).arg(parent->width()).arg(parent->height());
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height())
+                .arg(describe(parent))
+                .arg(parent->width())
+                .arg(parent->height());
         r.translate(parent->geometry().topLeft());
         w = parent;
     }
@@ -125,7 +130,12 @@ QString unreachable(const QWidget* control, const QWidget* top, const QRect& roo
     const QRect outer = top->isWindow() ? top->frameGeometry() : top->geometry();
     if (!room.adjusted(-1, -1, 1, 1).contains(outer))
         return QStringLiteral("lies in a window of %1x%2 at (%3,%4) that does not fit the room of %5x%6")
-            .arg(outer.width()).arg(outer.height()).arg(outer.x()).arg(outer.y()).arg(room.width()).arg(room.height());
+            .arg(outer.width())
+            .arg(outer.height())
+            .arg(outer.x())
+            .arg(outer.y())
+            .arg(room.width())
+            .arg(room.height());
     return QString();
 }
 
@@ -196,7 +206,7 @@ QString cutText(const QWidget* w)
         const QMargins m = box->textMargins();
         // QLineEdit keeps two pixels either side of its text.
         const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).width() - m.left()
-                         - m.right() - 4;
+            - m.right() - 4;
         const int need = box->fontMetrics().horizontalAdvance(box->displayText());
         if (need > room)
             return QStringLiteral("shows %1 of the %2 pixels of %3").arg(room).arg(need).arg(quote(box->displayText()));
@@ -263,7 +273,10 @@ QStringList cutColumns(const FlexGrid* grid)
         if (grid->horizontalHeader()->isVisible() && !header.trimmed().isEmpty()
             && width < grid->horizontalHeader()->sectionSizeHint(c) - 1) {
             out << QStringLiteral("column %1 \"%2\" is %3 pixels for its header of %4")
-                       .arg(c).arg(header).arg(width).arg(grid->horizontalHeader()->sectionSizeHint(c));
+                       .arg(c)
+                       .arg(header)
+                       .arg(width)
+                       .arg(grid->horizontalHeader()->sectionSizeHint(c));
             continue;
         }
         for (int r = grid->FixedRows(); r < rows; ++r) {
@@ -398,8 +411,7 @@ void TestScreenFit::everyWindowFits()
     if (!wasLoaded)
         open(f);
     settle();
-    QVERIFY2(f.isLoaded() && f.window(), qPrintable(type.name + QStringLiteral(" did not open; the last messages: ")
-                                                    + m_script->messages().mid(m_script->messages().size() - 3).join(QStringLiteral(" / "))));
+    QVERIFY2(f.isLoaded() && f.window(), qPrintable(type.name + QStringLiteral(" did not open; the last messages: ") + m_script->messages().mid(m_script->messages().size() - 3).join(QStringLiteral(" / "))));
     QWidget* window = f.window();
 
     // The room: the main window's work area for the windows inside it, the
@@ -435,8 +447,12 @@ void TestScreenFit::everyWindowFits()
         const bool low = hint.height() <= space.height() && top->height() + 1 < hint.height();
         if (!top->isMaximized() && (narrow || low))
             failures << QStringLiteral("opens at %1x%2, smaller than its size hint %3x%4 in a room of %5x%6")
-                            .arg(top->width()).arg(top->height()).arg(hint.width()).arg(hint.height())
-                            .arg(room.width()).arg(room.height());
+                            .arg(top->width())
+                            .arg(top->height())
+                            .arg(hint.width())
+                            .arg(hint.height())
+                            .arg(room.width())
+                            .arg(room.height());
     }
     auto check = [&] {
         settle();

@@ -136,7 +136,7 @@ private slots:
         for (int i = 1; i <= 60; ++i)
             all << QString::number(i);
         testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"),
-                     {QLatin1Char('|') + all.join(QLatin1Char('|'))});
+                                {QLatin1Char('|') + all.join(QLatin1Char('|'))});
         const QString idNum = db().scalar(QStringLiteral("SELECT MIN(IdNum) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
                                                          "AND IdNum NOT IN (SELECT IdNum FROM PATIENT_DATA..tbPatientCashBasis)"))
                                   .toString();

@@ -54,13 +54,13 @@ int auditRows()
 }
 
 const QStringList kSiblings{
-    QStringLiteral("Grennet.clsPatientSearch"),       QStringLiteral("prjCorvath.clsDrug"),
-    QStringLiteral("prjTamsel.clsListDrugs"),         QStringLiteral("Braskin100.KeyPress"),
-    QStringLiteral("Tullora.clsCodeSearch"),          QStringLiteral("ICD10.ICDCodeSearch"),
-    QStringLiteral("Pellagon.clsRequest"),            QStringLiteral("Pellagon.clsResults"),
+    QStringLiteral("Grennet.clsPatientSearch"), QStringLiteral("prjCorvath.clsDrug"),
+    QStringLiteral("prjTamsel.clsListDrugs"), QStringLiteral("Braskin100.KeyPress"),
+    QStringLiteral("Tullora.clsCodeSearch"), QStringLiteral("ICD10.ICDCodeSearch"),
+    QStringLiteral("Pellagon.clsRequest"), QStringLiteral("Pellagon.clsResults"),
     QStringLiteral("Pellagon.clsConfinementResults"), QStringLiteral("Pellagon.clsConfinement"),
-    QStringLiteral("RVSHalvora.RVS"),                 QStringLiteral("prjlorrimen.clsChargeSlip"),
-    QStringLiteral("prjbastrow.clsIssuedMedicines"),  QStringLiteral("prjquennet.Patient")};
+    QStringLiteral("RVSHalvora.RVS"), QStringLiteral("prjlorrimen.clsChargeSlip"),
+    QStringLiteral("prjbastrow.clsIssuedMedicines"), QStringLiteral("prjquennet.Patient")};
 
 } // namespace
 
@@ -87,8 +87,7 @@ private slots:
         MessageScript ms;
         mdiORMenu& m = fx.start();
         QVERIFY(m.isLoaded());
-        QCOMPARE(userScript().calls.mid(0, 4), (QStringList{QStringLiteral("PasswordDeptCode=29"), QStringLiteral("hwndParentForm=main"),
-                                                           QStringLiteral("showmain"), QStringLiteral("Connected")}));
+        QCOMPARE(userScript().calls.mid(0, 4), (QStringList{QStringLiteral("PasswordDeptCode=29"), QStringLiteral("hwndParentForm=main"), QStringLiteral("showmain"), QStringLiteral("Connected")}));
         QCOMPARE(userScript().calls.last(), QStringLiteral("initClassLibrary"));
         QCOMPARE(fx.created, QStringList{QStringLiteral("Halvora_User.clsCurrentuser")} << drugList << kSiblings);
         QVERIFY(gStartupComplete);
@@ -150,11 +149,21 @@ private slots:
         QTest::addColumn<QString>("hide");
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("panel");
-        QTest::newRow("shown") << "0" << "HOSP-SQL01" << "Server Name : HOSP-SQL01";
-        QTest::newRow("live") << "1" << "10.0.0.5" << "Server Name : LIVE SERVER";
-        QTest::newRow("test") << "1" << "10.0.0.9" << "Server Name : TEST SERVER";
-        QTest::newRow("unknown") << "1" << "HOSP-SQL01" << "Server Name : UNKNOWN SERVER";
-        QTest::newRow("live needs the exact text") << "1" << "10.0.0.5 " << "Server Name : UNKNOWN SERVER";
+        QTest::newRow("shown") << "0"
+                               << "HOSP-SQL01"
+                               << "Server Name : HOSP-SQL01";
+        QTest::newRow("live") << "1"
+                              << "10.0.0.5"
+                              << "Server Name : LIVE SERVER";
+        QTest::newRow("test") << "1"
+                              << "10.0.0.9"
+                              << "Server Name : TEST SERVER";
+        QTest::newRow("unknown") << "1"
+                                 << "HOSP-SQL01"
+                                 << "Server Name : UNKNOWN SERVER";
+        QTest::newRow("live needs the exact text") << "1"
+                                                   << "10.0.0.5 "
+                                                   << "Server Name : UNKNOWN SERVER";
     }
     void serverPanel()
     {
@@ -384,7 +393,7 @@ private slots:
         MessageScript ms;
         fx.start();
         for (ConnectedComponent* c : std::initializer_list<ConnectedComponent*>{gRVS, gDrug, qobject_cast<DrugPickList*>(gDrugList),
-                                                                                 gPatientComponent, gIssuedMeds, gChargeSlipList})
+                                                                                gPatientComponent, gIssuedMeds, gChargeSlipList})
             QVERIFY(c && c->isConnected());
         // Brand list beside a brand list: no connection of its own, central supply off.
         QVERIFY(!gDrugListBrand->isConnected());

@@ -89,7 +89,7 @@ class TestWalk : public QObject {
         // A user who may use everything, at a hospital that shows every
         // client item, with a patient chosen in the list.
         testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', ?)"),
-                     {QStringLiteral("|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24|25|26|27|28|29|30")});
+                                {QStringLiteral("|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24|25|26|27|28|29|30")});
         MessageScript boot;
         boot.allowAny();
         mdiORMenu& m = fx.start();

@@ -119,8 +119,8 @@ private slots:
     void saveReloadDelete_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QStringList>("typed");   // box=text (typed keys are upper-cased)
-        QTest::addColumn<QStringList>("stored");  // column=value
+        QTest::addColumn<QStringList>("typed"); // box=text (typed keys are upper-cased)
+        QTest::addColumn<QStringList>("stored"); // column=value
         QTest::addColumn<QStringList>("printed");
 
         QTest::newRow("surgical treatment")
@@ -233,11 +233,16 @@ private slots:
         QTest::addColumn<QString>("age");
         QTest::addColumn<QString>("minor");
         const QDate today = Clock::today();
-        QTest::newRow("days") << "surgical" << today.addDays(-10) << "10D" << "10 days";
-        QTest::newRow("months") << "treatment" << today.addMonths(-5).addDays(-3) << "5M" << "5 months";
-        QTest::newRow("years") << "special" << today.addYears(-12) << "12" << "12 years";
-        QTest::newRow("of age") << "surgical" << today.addYears(-18) << "18" << "";
-        QTest::newRow("no birth date") << "treatment" << QDate() << "" << "";
+        QTest::newRow("days") << "surgical" << today.addDays(-10) << "10D"
+                              << "10 days";
+        QTest::newRow("months") << "treatment" << today.addMonths(-5).addDays(-3) << "5M"
+                                << "5 months";
+        QTest::newRow("years") << "special" << today.addYears(-12) << "12"
+                               << "12 years";
+        QTest::newRow("of age") << "surgical" << today.addYears(-18) << "18"
+                                << "";
+        QTest::newRow("no birth date") << "treatment" << QDate() << ""
+                                       << "";
     }
     void minorAge()
     {

@@ -93,16 +93,26 @@ private slots:
     {
         QFETCH(QString, window);
         Form* f = nullptr;
-        if (window == QLatin1String("frmNursePreopChecklist")) f = &form<frmNursePreopChecklist>();
-        else if (window == QLatin1String("frmPreAnesthetic")) f = &form<frmPreAnesthetic>();
-        else if (window == QLatin1String("frmSSC")) f = &form<frmSSC>();
-        else if (window == QLatin1String("frmHourlyMonitor")) f = &form<frmHourlyMonitor>();
-        else if (window == QLatin1String("frmFluid")) f = &form<frmFluid>();
-        else if (window == QLatin1String("frmLRForm")) f = &form<frmLRForm>();
-        else if (window == QLatin1String("frmSurgicalTreatment")) f = &form<frmSurgicalTreatment>();
-        else if (window == QLatin1String("frmTreatment")) f = &form<frmTreatment>();
-        else if (window == QLatin1String("frmSterilization")) f = &form<frmSterilization>();
-        else f = &form<frmSpecialTreatment>();
+        if (window == QLatin1String("frmNursePreopChecklist"))
+            f = &form<frmNursePreopChecklist>();
+        else if (window == QLatin1String("frmPreAnesthetic"))
+            f = &form<frmPreAnesthetic>();
+        else if (window == QLatin1String("frmSSC"))
+            f = &form<frmSSC>();
+        else if (window == QLatin1String("frmHourlyMonitor"))
+            f = &form<frmHourlyMonitor>();
+        else if (window == QLatin1String("frmFluid"))
+            f = &form<frmFluid>();
+        else if (window == QLatin1String("frmLRForm"))
+            f = &form<frmLRForm>();
+        else if (window == QLatin1String("frmSurgicalTreatment"))
+            f = &form<frmSurgicalTreatment>();
+        else if (window == QLatin1String("frmTreatment"))
+            f = &form<frmTreatment>();
+        else if (window == QLatin1String("frmSterilization"))
+            f = &form<frmSterilization>();
+        else
+            f = &form<frmSpecialTreatment>();
         f->Load();
         QVERIFY(f->isLoaded());
         f->window()->show();

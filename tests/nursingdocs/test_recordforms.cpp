@@ -137,10 +137,10 @@ private slots:
     void saveReloadPrintDelete_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QStringList>("typed");   // box=text
+        QTest::addColumn<QStringList>("typed"); // box=text
         QTest::addColumn<QStringList>("clicked"); // options and check boxes
-        QTest::addColumn<QStringList>("shown");   // after reopening: box=text, or button=checked/unchecked
-        QTest::addColumn<QStringList>("stored");  // column=value
+        QTest::addColumn<QStringList>("shown"); // after reopening: box=text, or button=checked/unchecked
+        QTest::addColumn<QStringList>("stored"); // column=value
         QTest::addColumn<QStringList>("printed"); // lines of the printout
 
         QTest::newRow("pre-operative checklist")
@@ -327,9 +327,12 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("icon");
         QTest::addColumn<bool>("itNotice");
-        QTest::newRow("pre-op: the description alone, as a warning") << "preop" << "Warning" << vbCritical << false;
-        QTest::newRow("pre-anesthetic: the common message") << "preanes" << "Notification" << vbInformation << true;
-        QTest::newRow("safety checklist: the common message") << "ssc" << "Notification" << vbInformation << true;
+        QTest::newRow("pre-op: the description alone, as a warning") << "preop"
+                                                                     << "Warning" << vbCritical << false;
+        QTest::newRow("pre-anesthetic: the common message") << "preanes"
+                                                            << "Notification" << vbInformation << true;
+        QTest::newRow("safety checklist: the common message") << "ssc"
+                                                              << "Notification" << vbInformation << true;
     }
     void failureMessages()
     {
@@ -446,9 +449,21 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("pre-op surgeon") << "preop" << "cmdReqDoc" << "txtPx_1" << "d1" << "Santos, Ana";
-        QTest::newRow("pre-op anesthesiologist, no match") << "preop" << "cmdRedAnes" << "txtPx_2" << "zz" << "ZZ";
-        QTest::newRow("pre-anesthetic anesthesiologist") << "preanes" << "cmdRedAnes" << "txtPx_2" << "D1" << "Santos, Ana";
+        QTest::newRow("pre-op surgeon") << "preop"
+                                        << "cmdReqDoc"
+                                        << "txtPx_1"
+                                        << "d1"
+                                        << "Santos, Ana";
+        QTest::newRow("pre-op anesthesiologist, no match") << "preop"
+                                                           << "cmdRedAnes"
+                                                           << "txtPx_2"
+                                                           << "zz"
+                                                           << "ZZ";
+        QTest::newRow("pre-anesthetic anesthesiologist") << "preanes"
+                                                         << "cmdRedAnes"
+                                                         << "txtPx_2"
+                                                         << "D1"
+                                                         << "Santos, Ana";
     }
     void doctorPick()
     {

@@ -106,15 +106,19 @@ private slots:
 
     void hourlyTotals_data()
     {
-        QTest::addColumn<QStringList>("intake");  // columns 2 to 8
-        QTest::addColumn<QStringList>("output");  // columns 10 to 14
+        QTest::addColumn<QStringList>("intake"); // columns 2 to 8
+        QTest::addColumn<QStringList>("output"); // columns 10 to 14
         QTest::addColumn<QString>("intakeTotal");
         QTest::addColumn<QString>("outputTotal");
-        QTest::newRow("nothing typed") << QStringList{} << QStringList{} << "0" << "0";
-        QTest::newRow("decimals") << QStringList{"12.5", "7.5"} << QStringList{"100"} << "20" << "100";
+        QTest::newRow("nothing typed") << QStringList{} << QStringList{} << "0"
+                                       << "0";
+        QTest::newRow("decimals") << QStringList{"12.5", "7.5"} << QStringList{"100"} << "20"
+                                  << "100";
         QTest::newRow("every column") << QStringList{"1", "2", "3", "4", "5", "6", "7"} << QStringList{"10", "20", "30", "40", "50"}
-                                      << "28" << "150";
-        QTest::newRow("fractions and odd text") << QStringList{"0.1", "0.2", "5/2"} << QStringList{"1.5", ".5"} << "5.3" << "2";
+                                      << "28"
+                                      << "150";
+        QTest::newRow("fractions and odd text") << QStringList{"0.1", "0.2", "5/2"} << QStringList{"1.5", ".5"} << "5.3"
+                                                << "2";
     }
     void hourlyTotals()
     {

@@ -151,10 +151,14 @@ private slots:
             return lr == pr && pc == lc + 1;
         };
         const std::tuple<int, const char*, QWidget*> expected[] = {
-            {10, "Op.Date Start:", m.dtpCutDate},       {1, "Op.Time Start:", m.dtpCuttingTime},
-            {11, "Op.Date End:", m.dtpCloseDate},       {2, "Op.Time End:", m.dtpClosingTime},
-            {9, "Anes.Date Start:", m.dtpAnesDate},     {3, "Anes.Time Start:", m.dtpAnesTime},
-            {12, "Anes.Date End:", m.dtpAnesDoneDate},  {8, "Anes.Time End:", m.dtpAnesDone},
+            {10, "Op.Date Start:", m.dtpCutDate},
+            {1, "Op.Time Start:", m.dtpCuttingTime},
+            {11, "Op.Date End:", m.dtpCloseDate},
+            {2, "Op.Time End:", m.dtpClosingTime},
+            {9, "Anes.Date Start:", m.dtpAnesDate},
+            {3, "Anes.Time Start:", m.dtpAnesTime},
+            {12, "Anes.Date End:", m.dtpAnesDoneDate},
+            {8, "Anes.Time End:", m.dtpAnesDone},
         };
         for (const auto& [index, caption, picker] : expected) {
             QCOMPARE(m.lblOperation(index)->text(), QString::fromLatin1(caption));
@@ -226,8 +230,12 @@ private slots:
         QTest::addColumn<QString>("procedure");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("audit");
-        QTest::newRow("post-partum") << "OR006" << "POST PARTUM FORM" << "PRINT POST PARTUM FORM";
-        QTest::newRow("other") << "OR004" << "SURGICAL MEMORANDUM" << "PRINT SURGICAL MEMORANDUM";
+        QTest::newRow("post-partum") << "OR006"
+                                     << "POST PARTUM FORM"
+                                     << "PRINT POST PARTUM FORM";
+        QTest::newRow("other") << "OR004"
+                               << "SURGICAL MEMORANDUM"
+                               << "PRINT SURGICAL MEMORANDUM";
     }
     void printsByProcedure()
     {
@@ -264,15 +272,13 @@ private slots:
         QVERIFY(!m.Frame16->isHidden());
         QVERIFY(m.Frame15->isHidden());
         fill(m, ms);
-        typeSpongeRow(m, 1, {QStringLiteral("4x4"), QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("4"),
-                             QStringLiteral("7"), QStringLiteral("3")});
+        typeSpongeRow(m, 1, {QStringLiteral("4x4"), QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("3")});
         FlexGrid* g = m.grdSponges;
         QCOMPARE(g->TextMatrix(1, frmSurgicalMemo::spSponge), QStringLiteral("4X4"));
         QCOMPARE(g->TextMatrix(1, frmSurgicalMemo::spFirstTotal), QStringLiteral("10"));
         QCOMPARE(g->TextMatrix(1, frmSurgicalMemo::spSecondTotal), QStringLiteral("10"));
         QCOMPARE(g->Rows(), 3);
-        typeSpongeRow(m, 2, {QStringLiteral("peanuts"), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("0"),
-                             QStringLiteral("4"), QStringLiteral("1")});
+        typeSpongeRow(m, 2, {QStringLiteral("peanuts"), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("1")});
         QCOMPARE(g->TextMatrix(1, frmSurgicalMemo::spEntry), QStringLiteral("1"));
         QCOMPARE(g->TextMatrix(2, frmSurgicalMemo::spEntry), QStringLiteral("2"));
         m.txtCounterStaff(0)->setText(QStringLiteral("RAMOS"));
@@ -292,8 +298,7 @@ private slots:
         typeCell(again, 2, frmSurgicalMemo::spSecondFloor, QStringLiteral("1"));
         QCOMPARE(h->Rows(), 4);
         QCOMPARE(h->TextMatrix(3, frmSurgicalMemo::spEntry), QStringLiteral("3"));
-        typeSpongeRow(again, 3, {QStringLiteral("8x8"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("0"),
-                                 QStringLiteral("2"), QStringLiteral("0")});
+        typeSpongeRow(again, 3, {QStringLiteral("8x8"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0")});
         QStringList row3;
         for (int c = 0; c < 9; ++c)
             row3 << h->TextMatrix(3, c);
@@ -312,8 +317,7 @@ private slots:
         MessageScript ms;
         frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
         fill(m, ms);
-        typeSpongeRow(m, 1, {QStringLiteral("4x4"), QString(), QStringLiteral("6"), QStringLiteral("4"), QStringLiteral("7"),
-                             QStringLiteral("3")});
+        typeSpongeRow(m, 1, {QStringLiteral("4x4"), QString(), QStringLiteral("6"), QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("3")});
         ms.expect(QStringLiteral("Please enter the initial count of 4X4."), vbOK);
         m.cmdOption(0)->click();
         ms.verifyDone();

@@ -460,21 +460,50 @@ private slots:
         fillRecord(chart, ms);
         const QDate today = chart.dtpOp->date();
         switch (change) {
-        case 0: chart.txtPhicCode->setText(QStringLiteral("   ")); break;
-        case 1: chart.txtSurgeon(0)->clear(); break;
-        case 2: chart.txtSurgeon(1)->setText(QStringLiteral("NOBODY")); break;
-        case 3: chart.txtAnesthesiologist->setText(QStringLiteral("X99")); break;
-        case 4: chart.txtAnesthesia->setText(QStringLiteral(" ")); break;
-        case 5: chart.txtOPerformed->setText(QStringLiteral("OR999")); break;
-        case 6: chart.txtCNurse(0)->clear(); break;
-        case 7: chart.txtSNurse(0)->setText(QStringLiteral("  ")); break;
-        case 8: chart.cboORRoom->setCurrentText(QString()); break;
-        case 9: break;
-        case 10: chart.dtpAnesTime->setTime(QTime(8, 0)); break;
-        case 11: chart.dtpCuttingTime->setTime(QTime(8, 5)); break;
-        case 12: chart.dtpClosingTime->setTime(QTime(8, 30)); break;
-        case 13: chart.dtpTimeOut->setTime(QTime(9, 0)); break;
-        case 14: chart.dtpOut->setDate(today.addDays(-1)); break;
+        case 0:
+            chart.txtPhicCode->setText(QStringLiteral("   "));
+            break;
+        case 1:
+            chart.txtSurgeon(0)->clear();
+            break;
+        case 2:
+            chart.txtSurgeon(1)->setText(QStringLiteral("NOBODY"));
+            break;
+        case 3:
+            chart.txtAnesthesiologist->setText(QStringLiteral("X99"));
+            break;
+        case 4:
+            chart.txtAnesthesia->setText(QStringLiteral(" "));
+            break;
+        case 5:
+            chart.txtOPerformed->setText(QStringLiteral("OR999"));
+            break;
+        case 6:
+            chart.txtCNurse(0)->clear();
+            break;
+        case 7:
+            chart.txtSNurse(0)->setText(QStringLiteral("  "));
+            break;
+        case 8:
+            chart.cboORRoom->setCurrentText(QString());
+            break;
+        case 9:
+            break;
+        case 10:
+            chart.dtpAnesTime->setTime(QTime(8, 0));
+            break;
+        case 11:
+            chart.dtpCuttingTime->setTime(QTime(8, 5));
+            break;
+        case 12:
+            chart.dtpClosingTime->setTime(QTime(8, 30));
+            break;
+        case 13:
+            chart.dtpTimeOut->setTime(QTime(9, 0));
+            break;
+        case 14:
+            chart.dtpOut->setDate(today.addDays(-1));
+            break;
         case 15:
             chart.dtpSpecimenIn->setTime(QTime(9, 0));
             chart.dtpSpecimenOut->setTime(QTime(9, 0));
@@ -484,9 +513,13 @@ private slots:
             chart.dtpSpecimenIn->setTime(QTime(9, 0));
             chart.dtpSpecimenOut->setTime(QTime(9, 30));
             break;
-        case 17: break;
-        case 18: chart.cboCategory->setCurrentText(QStringLiteral("major")); break;
-        default: break;
+        case 17:
+            break;
+        case 18:
+            chart.cboCategory->setCurrentText(QStringLiteral("major"));
+            break;
+        default:
+            break;
         }
         ms.expect(message).withTitle(QStringLiteral("Notification"));
         chart.cmdOption(0)->click();
@@ -677,11 +710,21 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("insurer's description wins") << "44950" << "APPENDECTOMY" << "80";
-        QTest::newRow("scale only") << "99999" << "UNLISTED PROCEDURE" << "10";
-        QTest::newRow("procedure without units") << "59400" << "ROUTINE OBSTETRIC CARE" << "";
-        QTest::newRow("unknown") << "00000" << "" << "";
-        QTest::newRow("apostrophe stays a value") << "4' OR '1'='1" << "" << "";
+        QTest::newRow("insurer's description wins") << "44950"
+                                                    << "APPENDECTOMY"
+                                                    << "80";
+        QTest::newRow("scale only") << "99999"
+                                    << "UNLISTED PROCEDURE"
+                                    << "10";
+        QTest::newRow("procedure without units") << "59400"
+                                                 << "ROUTINE OBSTETRIC CARE"
+                                                 << "";
+        QTest::newRow("unknown") << "00000"
+                                 << ""
+                                 << "";
+        QTest::newRow("apostrophe stays a value") << "4' OR '1'='1"
+                                                  << ""
+                                                  << "";
     }
     void rvsLookups()
     {

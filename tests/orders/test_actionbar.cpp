@@ -88,20 +88,31 @@ private slots:
     void members_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("window");  // objectName of the modal window, "" none
+        QTest::addColumn<QString>("window"); // objectName of the modal window, "" none
         QTest::addColumn<QString>("caption"); // the stand-in's caption, or the message
-        QTest::newRow("0 height and weight") << 0 << "frmHtWt" << "";
-        QTest::newRow("3 diet") << 3 << "frmPostDiet" << "";
-        QTest::newRow("4 discharge, right 4 held") << 4 << "frmDischargeMenu" << "";
-        QTest::newRow("5 post charges") << 5 << "frmCharge" << "";
-        QTest::newRow("6 discharge order") << 6 << "frmHBPS" << "";
+        QTest::newRow("0 height and weight") << 0 << "frmHtWt"
+                                             << "";
+        QTest::newRow("3 diet") << 3 << "frmPostDiet"
+                                << "";
+        QTest::newRow("4 discharge, right 4 held") << 4 << "frmDischargeMenu"
+                                                   << "";
+        QTest::newRow("5 post charges") << 5 << "frmCharge"
+                                        << "";
+        QTest::newRow("6 discharge order") << 6 << "frmHBPS"
+                                           << "";
         QTest::newRow("7 cash assessment refused: not on cash basis")
-            << 7 << "" << "The patient's account has not been placed under cash basis \r\n for ( OR Charges ). Please use Post Charges to enter charges.";
-        QTest::newRow("8 reprint lab form") << 8 << "frmReprintLabFormTAVO" << "";
-        QTest::newRow("9 clinical assessment") << 9 << "frmAssessmentClinical" << "";
-        QTest::newRow("10 hemodialysis") << 10 << "frmNotificationforHemodialysis" << "";
-        QTest::newRow("11 histopathology") << 11 << "" << "The histopathology request entry is not available on this workstation.";
-        QTest::newRow("12 discharge instructions") << 12 << "frmDCRInstructionMedicationSheet" << "";
+            << 7 << ""
+            << "The patient's account has not been placed under cash basis \r\n for ( OR Charges ). Please use Post Charges to enter charges.";
+        QTest::newRow("8 reprint lab form") << 8 << "frmReprintLabFormTAVO"
+                                            << "";
+        QTest::newRow("9 clinical assessment") << 9 << "frmAssessmentClinical"
+                                               << "";
+        QTest::newRow("10 hemodialysis") << 10 << "frmNotificationforHemodialysis"
+                                         << "";
+        QTest::newRow("11 histopathology") << 11 << ""
+                                           << "The histopathology request entry is not available on this workstation.";
+        QTest::newRow("12 discharge instructions") << 12 << "frmDCRInstructionMedicationSheet"
+                                                   << "";
     }
     void members()
     {
@@ -245,11 +256,14 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("caption"); // the window's caption ("" not checked), or a message
-        QTest::addColumn<QString>("window");  // the modal window, "" for a message
-        QTest::newRow("F6 pharmacy entry") << int(Qt::Key_F6) << "Pharmacy Request Entry" << "frmPHEntry";
-        QTest::newRow("F7 central supply entry") << int(Qt::Key_F7) << "Central Supply Request Entry" << "frmCSREntry";
+        QTest::addColumn<QString>("window"); // the modal window, "" for a message
+        QTest::newRow("F6 pharmacy entry") << int(Qt::Key_F6) << "Pharmacy Request Entry"
+                                           << "frmPHEntry";
+        QTest::newRow("F7 central supply entry") << int(Qt::Key_F7) << "Central Supply Request Entry"
+                                                 << "frmCSREntry";
         // F10 opens the diagnosis-code pick list.
-        QTest::newRow("F10 diagnosis codes") << int(Qt::Key_F10) << "" << "frmCodeSearch";
+        QTest::newRow("F10 diagnosis codes") << int(Qt::Key_F10) << ""
+                                             << "frmCodeSearch";
     }
     void keys()
     {

@@ -154,7 +154,8 @@ private slots:
         sendLabAndXrayWithSave();
 
         const QString group = db().scalar(QStringLiteral("SELECT PrintGroup FROM STATION..tbNurseCommunicationFile "
-                                                         "WHERE IDNum = 'A1' AND RevenueID = 'LB'")).toString();
+                                                         "WHERE IDNum = 'A1' AND RevenueID = 'LB'"))
+                                  .toString();
         QCOMPARE(group, QStringLiteral("A1NURSE01") + vb::CStr(gServerDate));
         QVERIFY2(group.size() > 20, qPrintable(group));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = 'A1' AND RevenueID = 'XR' "
@@ -189,8 +190,10 @@ private slots:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty cart") << "" << "No data to save.";
-        QTest::newRow("final discharge notice") << "notice" << "You have to revoke the discharge order to send additional requests.";
+        QTest::newRow("empty cart") << ""
+                                    << "No data to save.";
+        QTest::newRow("final discharge notice") << "notice"
+                                                << "You have to revoke the discharge order to send additional requests.";
     }
     void refusalsKeepTheCart()
     {

@@ -69,9 +69,15 @@ private slots:
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("section");
-        QTest::newRow("x-ray") << Catalogue_Item(QStringLiteral("CHEST PA"), QStringLiteral("XR "), QStringLiteral("12")) << "XR" << "12" << "";
-        QTest::newRow("laboratory") << Lab_CatalogueItem(QStringLiteral("CBC"), QStringLiteral("HEM"), QStringLiteral("7")) << "LB" << "7" << "HEM";
-        QTest::newRow("long code") << Lab_CatalogueItem(QStringLiteral("CBC"), QStringLiteral("HE"), QStringLiteral("LB001")) << "LB" << "LB001" << "HE";
+        QTest::newRow("x-ray") << Catalogue_Item(QStringLiteral("CHEST PA"), QStringLiteral("XR "), QStringLiteral("12")) << "XR"
+                               << "12"
+                               << "";
+        QTest::newRow("laboratory") << Lab_CatalogueItem(QStringLiteral("CBC"), QStringLiteral("HEM"), QStringLiteral("7")) << "LB"
+                                    << "7"
+                                    << "HEM";
+        QTest::newRow("long code") << Lab_CatalogueItem(QStringLiteral("CBC"), QStringLiteral("HE"), QStringLiteral("LB001")) << "LB"
+                                   << "LB001"
+                                   << "HE";
     }
     void readBack()
     {

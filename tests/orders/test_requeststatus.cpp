@@ -116,9 +116,14 @@ private slots:
         QTest::addColumn<QString>("disableLB");
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no right") << "|1|" << "0" << "US" << "Sorry, you don't have access right to revoke requests.";
+        QTest::newRow("no right") << "|1|"
+                                  << "0"
+                                  << "US"
+                                  << "Sorry, you don't have access right to revoke requests.";
         QTest::newRow("laboratory cancellation disabled")
-            << "|1|2|" << "1" << "LB"
+            << "|1|2|"
+            << "1"
+            << "LB"
             << "Sorry, cancellation of laboratory requests was disabled by your administrator.\r\n\r\n"
                "Please notify the laboratory department to do the cancellation instead.";
     }

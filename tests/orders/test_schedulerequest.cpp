@@ -149,10 +149,14 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("at the server's time") << "now" << "Invalid Time of Operation.";
-        QTest::newRow("yesterday") << "past" << "Invalid Time of Operation.";
-        QTest::newRow("no surgeon") << "nosurgeon" << "Can't save incomplete data. Please enter procedure and assigned surgeon.";
-        QTest::newRow("cleared patient") << "cleared" << "Patient is already cleared. OR schedule may not proceed.";
+        QTest::newRow("at the server's time") << "now"
+                                              << "Invalid Time of Operation.";
+        QTest::newRow("yesterday") << "past"
+                                   << "Invalid Time of Operation.";
+        QTest::newRow("no surgeon") << "nosurgeon"
+                                    << "Can't save incomplete data. Please enter procedure and assigned surgeon.";
+        QTest::newRow("cleared patient") << "cleared"
+                                         << "Patient is already cleared. OR schedule may not proceed.";
     }
     void refusals()
     {

@@ -56,7 +56,7 @@ private slots:
     void reports_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<bool>("dates");   // the date dialog asks first
+        QTest::addColumn<bool>("dates"); // the date dialog asks first
         QTest::addColumn<QString>("shows"); // a line of the report
         QTest::newRow("diet list") << "0" << false << "DIET LIST";
         QTest::newRow("census") << "1" << false << "SANTOS, ANA";
@@ -95,9 +95,12 @@ private slots:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("message");
-        QTest::newRow("detailed income without right 18") << "8" << "Sorry, you don't have access right to view Detailed Income Report.";
-        QTest::newRow("summary income without right 21") << "9" << "Sorry, you don't have access right to view Summary Income Report.";
-        QTest::newRow("a type the list does not handle") << "17" << "";
+        QTest::newRow("detailed income without right 18") << "8"
+                                                          << "Sorry, you don't have access right to view Detailed Income Report.";
+        QTest::newRow("summary income without right 21") << "9"
+                                                         << "Sorry, you don't have access right to view Summary Income Report.";
+        QTest::newRow("a type the list does not handle") << "17"
+                                                         << "";
     }
     void refusedOrUnhandledRunNothing()
     {
@@ -131,7 +134,9 @@ private slots:
             QVERIFY2(!shown.contains(img), qPrintable(QStringLiteral("row %1 repeats a picture").arg(r)));
             shown << img;
         }
-        struct Overlay { int row, under, over; };
+        struct Overlay {
+            int row, under, over;
+        };
         for (const Overlay o : {Overlay{3, 3, 4}, Overlay{4, 6, 5}}) {
             const QImage img = picture(g, o.row);
             const QImage under = argb(pgRequestStatus::ReportPicture(o.under));

@@ -248,7 +248,7 @@ private slots:
         PharmacyEntryForm& f = openForm(QStringLiteral("frmPHEntry"));
         enter(f, QStringLiteral("1003"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, 5), company ? QStringLiteral("10") : idNum == QLatin1String("V1B") ? QStringLiteral("15")
-                                                                                                                : QStringLiteral("12.5"));
+                                                                                                                  : QStringLiteral("12.5"));
         for (const QString& t : {QStringLiteral("PRN"), QStringLiteral("1"), QString(), QStringLiteral("N"), QStringLiteral("1001")})
             enter(f, t);
         QCOMPARE(f.mshflexEntry->TextMatrix(2, 5), amount);

@@ -76,14 +76,18 @@ private slots:
         const QStringList appendectomy{"OR", "OR004", "APPENDECTOMY", "2", "8000", "16000", "", "", "", "8000"};
         const QStringList cefazolin{"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"};
         QTest::newRow("OR procedure: the typed figure is the total")
-            << appendectomy << int(chgPrice) << "300" << false << "" << "" << 0 << QStringList{"OR", "2", "150", "300"};
+            << appendectomy << int(chgPrice) << "300" << false << ""
+            << "" << 0 << QStringList{"OR", "2", "150", "300"};
         QTest::newRow("price below the base, switch off") << cefazolin << int(chgPrice) << "300" << false
-                                                          << "Unit Price should be greater >= 350" << "Notification"
+                                                          << "Unit Price should be greater >= 350"
+                                                          << "Notification"
                                                           << int(vbInformation) << QStringList{"PH", "1", "350", "350"};
         QTest::newRow("price below the base, switch on") << cefazolin << int(chgPrice) << "300" << true
-                                                         << "Unit Price should be greater >= 350" << "Notification"
+                                                         << "Unit Price should be greater >= 350"
+                                                         << "Notification"
                                                          << int(vbInformation) << QStringList{"PH", "1", "350", "350"};
-        QTest::newRow("price above the base") << cefazolin << int(chgPrice) << "400" << false << "" << "" << 0
+        QTest::newRow("price above the base") << cefazolin << int(chgPrice) << "400" << false << ""
+                                              << "" << 0
                                               << QStringList{"PH", "1", "400", "400"};
         QTest::newRow("zero quantity") << cefazolin << int(chgQty) << "0" << false << "Quantity should be greater than Zero."
                                        << vbAppTitle << int(vbOKOnly) << QStringList{"PH", "1", "350", "350"};

@@ -93,11 +93,16 @@ private slots:
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("reader"); // middle name only where the family fills it
-        QTest::newRow("X-ray") << "X-ray" << "LUNA , ROSA ";
-        QTest::newRow("ultrasound") << "ultrasound" << "LUNA , ROSA MAGNO";
-        QTest::newRow("CT") << "CT" << "LUNA , ROSA MAGNO";
-        QTest::newRow("women's center") << "women's center" << "LUNA , ROSA ";
-        QTest::newRow("MRI") << "MRI" << "LUNA , ROSA ";
+        QTest::newRow("X-ray") << "X-ray"
+                               << "LUNA , ROSA ";
+        QTest::newRow("ultrasound") << "ultrasound"
+                                    << "LUNA , ROSA MAGNO";
+        QTest::newRow("CT") << "CT"
+                            << "LUNA , ROSA MAGNO";
+        QTest::newRow("women's center") << "women's center"
+                                        << "LUNA , ROSA ";
+        QTest::newRow("MRI") << "MRI"
+                             << "LUNA , ROSA ";
     }
     void radiologyPage()
     {
@@ -147,11 +152,26 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("reader");
-        QTest::newRow("X-ray") << "X-ray" << "X-RAY SECTION" << "Xray Result" << "LUNA, ROSA ";
-        QTest::newRow("ultrasound") << "ultrasound" << "ULTRASOUND SECTION" << "ULTRASOUND Result" << "LUNA, ROSA MAGNO";
-        QTest::newRow("CT") << "CT" << "C.T. SCAN SECTION" << "CTSCAN Result" << "LUNA, ROSA MAGNO";
-        QTest::newRow("women's center") << "women's center" << "CENTER FOR WOMEN" << "Center for Women Result" << "LUNA, ROSA ";
-        QTest::newRow("MRI") << "MRI" << "MAGNETIC RESONANCE IMAGING" << "MRI Result" << "LUNA, ROSA ";
+        QTest::newRow("X-ray") << "X-ray"
+                               << "X-RAY SECTION"
+                               << "Xray Result"
+                               << "LUNA, ROSA ";
+        QTest::newRow("ultrasound") << "ultrasound"
+                                    << "ULTRASOUND SECTION"
+                                    << "ULTRASOUND Result"
+                                    << "LUNA, ROSA MAGNO";
+        QTest::newRow("CT") << "CT"
+                            << "C.T. SCAN SECTION"
+                            << "CTSCAN Result"
+                            << "LUNA, ROSA MAGNO";
+        QTest::newRow("women's center") << "women's center"
+                                        << "CENTER FOR WOMEN"
+                                        << "Center for Women Result"
+                                        << "LUNA, ROSA ";
+        QTest::newRow("MRI") << "MRI"
+                             << "MAGNETIC RESONANCE IMAGING"
+                             << "MRI Result"
+                             << "LUNA, ROSA ";
     }
     void radiologyPrint()
     {
@@ -204,8 +224,10 @@ private slots:
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("column");
-        QTest::newRow("MRI without encoder") << "MRI" << "Encoder";
-        QTest::newRow("women's center without radiologist") << "women's center" << "RadCode";
+        QTest::newRow("MRI without encoder") << "MRI"
+                                             << "Encoder";
+        QTest::newRow("women's center without radiologist") << "women's center"
+                                                            << "RadCode";
     }
     void unsignedResultIsRefused()
     {
@@ -246,8 +268,7 @@ private slots:
         frmFinal& chart = openChart(QStringLiteral("A1"));
         chart.Results->tabSSTab2->setCurrentIndex(4);
         FlexGrid* g = chart.Results->mshflexHeart;
-        QCOMPARE(rowsOf(g, 1, 8), (QStringList{"H-1|ECG|03/02/2024 09:00 AM|03/02/2024 11:00 AM|ECG|VILLA, RAMON|LUNA, ROSA|E",
-                                               "H-2|ECHO|03/03/2024 09:00 AM||2DECHO|VILLA, RAMON|LUNA, ROSA|D11"}));
+        QCOMPARE(rowsOf(g, 1, 8), (QStringList{"H-1|ECG|03/02/2024 09:00 AM|03/02/2024 11:00 AM|ECG|VILLA, RAMON|LUNA, ROSA|E", "H-2|ECHO|03/03/2024 09:00 AM||2DECHO|VILLA, RAMON|LUNA, ROSA|D11"}));
         QCOMPARE(g->Cols(), 9);
         QVERIFY(!chart.Results->cmdExitResultE[2]->isEnabled());
         clickCell(g, 2, 1);
@@ -339,9 +360,7 @@ private slots:
         frmFinal& chart = openChart(QStringLiteral("A1"));
         chart.Results->tabSSTab2->setCurrentIndex(3);
         FlexGrid* g = chart.Results->mshflexLab;
-        QCOMPARE(rowsOf(g, 1, 6), (QStringList{"L-1|03/02/2024 08:00 AM|LB01|POTASSIUM|BLOOD CHEMISTRY|CS-1",
-                                               "L-2|03/02/2024 09:00 AM|LB02|HEMOGLOBIN|HEMATOLOGY|CS-1",
-                                               "L-3|03/02/2024 10:00 AM|LB03|CULTURE|MICROBIOLOGY|CS-2"}));
+        QCOMPARE(rowsOf(g, 1, 6), (QStringList{"L-1|03/02/2024 08:00 AM|LB01|POTASSIUM|BLOOD CHEMISTRY|CS-1", "L-2|03/02/2024 09:00 AM|LB02|HEMOGLOBIN|HEMATOLOGY|CS-1", "L-3|03/02/2024 10:00 AM|LB03|CULTURE|MICROBIOLOGY|CS-2"}));
         QCOMPARE(g->CellBackColor(1, 1), QColor(255, 192, 192));
         QCOMPARE(g->CellBackColor(2, 6), QColor(255, 128, 128));
         QVERIFY(g->CellBackColor(3, 1) != QColor(128, 255, 128));
@@ -367,8 +386,7 @@ private slots:
         chart.Results->tabSSTab2->setCurrentIndex(3);
         FlexGrid* t = chart.Results->mshflexLabTabular;
         QCOMPARE(t->Cols(), 3 + 3);
-        QCOMPARE(rowsOf(t, 0, 4), (QStringList{"BLOOD CHEMISTRY||||", " POTASSIUM|3.5 - 5.1|5.1, 5.3||", "HEMATOLOGY||||",
-                                               " HEMOGLOBIN|3.5 - 5.1|120||118", " PLATELETS|3.5 - 5.1|250||"}));
+        QCOMPARE(rowsOf(t, 0, 4), (QStringList{"BLOOD CHEMISTRY||||", " POTASSIUM|3.5 - 5.1|5.1, 5.3||", "HEMATOLOGY||||", " HEMOGLOBIN|3.5 - 5.1|120||118", " PLATELETS|3.5 - 5.1|250||"}));
         QCOMPARE(t->TextMatrix(0, 2), QStringLiteral("03/30/25"));
         QCOMPARE(t->TextMatrix(0, 4), QStringLiteral("04/01/25"));
         QVERIFY(t->isColumnHidden(3));
@@ -503,12 +521,24 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<bool>("canPrint");
         const QStringList exam{"POTASSIUM"}, slip{"HEMOGLOBIN", "POTASSIUM"};
-        QTest::newRow("per exam") << "cmdLabView_0" << "XQ" << "" << false << exam << true;
-        QTest::newRow("per charge slip") << "cmdLabView_1" << "XQ" << "" << false << slip << true;
-        QTest::newRow("lab print disabled, TAVO") << "cmdLabView_0" << "TAVO" << "ORDisableLabPrintResult" << false << exam << false;
-        QTest::newRow("lab print disabled, other client") << "cmdLabView_0" << "XQ" << "ORDisableLabPrintResult" << false << exam << true;
-        QTest::newRow("one-time print, TAVO, printed") << "cmdLabView_0" << "TAVO" << "OROneTimeResultPrint" << true << exam << false;
-        QTest::newRow("one-time print, TAVO, not printed") << "cmdLabView_0" << "TAVO" << "OROneTimeResultPrint" << false << exam << true;
+        QTest::newRow("per exam") << "cmdLabView_0"
+                                  << "XQ"
+                                  << "" << false << exam << true;
+        QTest::newRow("per charge slip") << "cmdLabView_1"
+                                         << "XQ"
+                                         << "" << false << slip << true;
+        QTest::newRow("lab print disabled, TAVO") << "cmdLabView_0"
+                                                  << "TAVO"
+                                                  << "ORDisableLabPrintResult" << false << exam << false;
+        QTest::newRow("lab print disabled, other client") << "cmdLabView_0"
+                                                          << "XQ"
+                                                          << "ORDisableLabPrintResult" << false << exam << true;
+        QTest::newRow("one-time print, TAVO, printed") << "cmdLabView_0"
+                                                       << "TAVO"
+                                                       << "OROneTimeResultPrint" << true << exam << false;
+        QTest::newRow("one-time print, TAVO, not printed") << "cmdLabView_0"
+                                                           << "TAVO"
+                                                           << "OROneTimeResultPrint" << false << exam << true;
     }
     void labViewer()
     {

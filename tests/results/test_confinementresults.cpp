@@ -77,9 +77,12 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("X-ray") << "RADIOLOGY..tbXRResult" << "2";
-        QTest::newRow("ultrasound") << "RADIOLOGY..tbUlResult" << "3";
-        QTest::newRow("CT") << "RADIOLOGY..tbCTResult" << "4";
+        QTest::newRow("X-ray") << "RADIOLOGY..tbXRResult"
+                               << "2";
+        QTest::newRow("ultrasound") << "RADIOLOGY..tbUlResult"
+                                    << "3";
+        QTest::newRow("CT") << "RADIOLOGY..tbCTResult"
+                            << "4";
     }
     void examinations()
     {
@@ -135,8 +138,12 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("hidden");
-        QTest::newRow("not yet received") << "1" << "WAITING, PATIENT" << "RECEIVED, PATIENT";
-        QTest::newRow("received") << "2" << "RECEIVED, PATIENT" << "WAITING, PATIENT";
+        QTest::newRow("not yet received") << "1"
+                                          << "WAITING, PATIENT"
+                                          << "RECEIVED, PATIENT";
+        QTest::newRow("received") << "2"
+                                  << "RECEIVED, PATIENT"
+                                  << "WAITING, PATIENT";
     }
     void releaseListTemplate()
     {

@@ -159,11 +159,16 @@ private slots:
         QTest::addColumn<bool>("viewed");
         QTest::addColumn<bool>("printInViewer");
         QTest::addColumn<bool>("printed");
-        QTest::newRow("HOJ tagged, printed") << "HOJ" << "cmdPrint" << true << true << true;
-        QTest::newRow("HOJ tagged, closed") << "HOJ" << "cmdPrint" << true << false << false;
-        QTest::newRow("HOJ all") << "HOJ" << "cmdAll" << false << false << true;
-        QTest::newRow("other tagged") << "XQ" << "cmdPrint" << false << false << true;
-        QTest::newRow("other all") << "XQ" << "cmdAll" << false << false << true;
+        QTest::newRow("HOJ tagged, printed") << "HOJ"
+                                             << "cmdPrint" << true << true << true;
+        QTest::newRow("HOJ tagged, closed") << "HOJ"
+                                            << "cmdPrint" << true << false << false;
+        QTest::newRow("HOJ all") << "HOJ"
+                                 << "cmdAll" << false << false << true;
+        QTest::newRow("other tagged") << "XQ"
+                                      << "cmdPrint" << false << false << true;
+        QTest::newRow("other all") << "XQ"
+                                   << "cmdAll" << false << false << true;
     }
     void labViewerMode()
     {

@@ -123,7 +123,9 @@ private slots:
         QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..TBNURSEVITALSIGNS WHERE IDNUM = ?"), {idNum}),
                  signsBefore + 1);
         QCOMPARE(scenario::scalar(QStringLiteral("SELECT BP FROM STATION..TBNURSEVITALSIGNS WHERE IDNUM = ? "
-                                                 "ORDER BY TransNum DESC"), {idNum}).toString(),
+                                                 "ORDER BY TransNum DESC"),
+                                  {idNum})
+                     .toString(),
                  QStringLiteral("118/76"));
 
         const QString note = QStringLiteral("Resting; IV line patent, no pain at the incision site.");
@@ -138,7 +140,8 @@ private slots:
             ms.verifyDone();
         }
         QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE IdNum = ? AND Notes = ? "
-                                                "AND UserID = 'NURSE01'"), {idNum, note}),
+                                                "AND UserID = 'NURSE01'"),
+                                 {idNum, note}),
                  1);
     }
 

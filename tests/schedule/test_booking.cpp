@@ -138,7 +138,7 @@ private slots:
         gSettings->LoadParameters();
         gHospitalName = QStringLiteral("St. Quillmere's Hospital");
         testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, OriginalDepartment)"
-                                    " VALUES ('SN01', 'LIM', 'ROSA', '29'), ('CN01', 'TAN', 'LEA', '29')"));
+                                               " VALUES ('SN01', 'LIM', 'ROSA', '29'), ('CN01', 'TAN', 'LEA', '29')"));
         ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
         MessageScript ms;
         fill(p, ms, QStringLiteral("OR-2"), QTime(10, 0));
@@ -313,10 +313,13 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("today");
         QTest::addColumn<QString>("message");
-        QTest::newRow("end equal to start") << "10:00:00 AM" << "10:00:00 AM" << false
+        QTest::newRow("end equal to start") << "10:00:00 AM"
+                                            << "10:00:00 AM" << false
                                             << "Invalid Ending Time! Ending Time must not be equal or earlier than the Starting Time. ";
-        QTest::newRow("no patient") << "10:00:00 AM" << "11:00:00 AM" << false << "Incomplete data. Please enter patient name.";
-        QTest::newRow("start already past") << "01:00:00 AM" << "02:00:00 AM" << true
+        QTest::newRow("no patient") << "10:00:00 AM"
+                                    << "11:00:00 AM" << false << "Incomplete data. Please enter patient name.";
+        QTest::newRow("start already past") << "01:00:00 AM"
+                                            << "02:00:00 AM" << true
                                             << "Invalid Schedule Date and Time.\r\n\r\nIt must not be the same or earlier than the current date and time.";
     }
 

@@ -95,9 +95,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message"); // "" the re-validation is given up
-        QTest::newRow("blank name") << "   " << "Please enter name of OR room.";
-        QTest::newRow("name of an inactive room") << "or-old" << "New room was not saved. Room name already exists.";
-        QTest::newRow("re-validation given up") << "OR-9" << "";
+        QTest::newRow("blank name") << "   "
+                                    << "Please enter name of OR room.";
+        QTest::newRow("name of an inactive room") << "or-old"
+                                                  << "New room was not saved. Room name already exists.";
+        QTest::newRow("re-validation given up") << "OR-9"
+                                                << "";
     }
 
     void addRefused()
@@ -203,8 +206,12 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("room");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no procedure") << "" << "OR-1" << "Please select procedure to assign.";
-        QTest::newRow("no room") << "P1" << "" << "Please select room to assign procedure.";
+        QTest::newRow("no procedure") << ""
+                                      << "OR-1"
+                                      << "Please select procedure to assign.";
+        QTest::newRow("no room") << "P1"
+                                 << ""
+                                 << "Please select room to assign procedure.";
     }
 
     void assignRefused()

@@ -43,8 +43,7 @@ void addOperation(const QString& transNum, const QString& patient, const QDateTi
 
 QString status(const QString& transNum)
 {
-    return db().scalar(QStringLiteral("SELECT RecordStatus FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?"), {transNum})
-        .toString();
+    return db().scalar(QStringLiteral("SELECT RecordStatus FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?"), {transNum}).toString();
 }
 
 frmScheduleRequestStatus& openList()
@@ -179,12 +178,18 @@ private slots:
         QTest::addColumn<QString>("by");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("last name start") << "Last name" << "o'n" << QStringList{"T1"};
-        QTest::newRow("last name, no match") << "Last name" << "NEIL" << QStringList{};
-        QTest::newRow("wildcards are literal") << "Last name" << "%" << QStringList{"T3"};
-        QTest::newRow("admission number") << "Adm #" << "240302" << QStringList{"T2"};
-        QTest::newRow("hospital number") << "Hospital #" << "00013" << QStringList{"T3"};
-        QTest::newRow("empty text: whole day") << "Adm #" << "" << QStringList{"T1", "T2", "T3"};
+        QTest::newRow("last name start") << "Last name"
+                                         << "o'n" << QStringList{"T1"};
+        QTest::newRow("last name, no match") << "Last name"
+                                             << "NEIL" << QStringList{};
+        QTest::newRow("wildcards are literal") << "Last name"
+                                               << "%" << QStringList{"T3"};
+        QTest::newRow("admission number") << "Adm #"
+                                          << "240302" << QStringList{"T2"};
+        QTest::newRow("hospital number") << "Hospital #"
+                                         << "00013" << QStringList{"T3"};
+        QTest::newRow("empty text: whole day") << "Adm #"
+                                               << "" << QStringList{"T1", "T2", "T3"};
     }
 
     void searchNarrows()
@@ -361,8 +366,7 @@ private slots:
         });
         f.cmdPending3->click();
         ms.verifyDone();
-        QCOMPARE(seen, (QStringList{QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), today.toString(QStringLiteral("MM/dd/yyyy")),
-                                    QStringLiteral("APPENDECTOMY"), QStringLiteral("REYES, DR."), QStringLiteral("SANTOS, DR.")}));
+        QCOMPARE(seen, (QStringList{QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), today.toString(QStringLiteral("MM/dd/yyyy")), QStringLiteral("APPENDECTOMY"), QStringLiteral("REYES, DR."), QStringLiteral("SANTOS, DR.")}));
         QCOMPARE(start, QDateTime(today, QTime(14, 30)));
         QCOMPARE(end, QDateTime(today, QTime(16, 0)));
         QCOMPARE(listed(f), QStringList{QStringLiteral("T1")});

@@ -93,8 +93,7 @@ private slots:
         QCOMPARE(column(QStringLiteral("900"), QStringLiteral("Length")).toInt(), 105);
         QCOMPARE(column(QStringLiteral("900"), QStringLiteral("AsstSurgeon1")).toString(), QStringLiteral("D3"));
         QCOMPARE(column(QStringLiteral("900"), QStringLiteral("StartTime")).toDateTime(), nine);
-        QVERIFY(column(QStringLiteral("900"), QStringLiteral("Description")).toString().startsWith(
-            QStringLiteral("Patient Name :DELA CRUZ, JUAN Procedure :APPENDECTOMY")));
+        QVERIFY(column(QStringLiteral("900"), QStringLiteral("Description")).toString().startsWith(QStringLiteral("Patient Name :DELA CRUZ, JUAN Procedure :APPENDECTOMY")));
         QVERIFY(!f.isLoaded());
     }
 

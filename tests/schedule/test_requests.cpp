@@ -120,8 +120,7 @@ private slots:
         QCOMPARE(column(QStringLiteral("101"), QStringLiteral("Length")).toInt(), 90);
         QCOMPARE(column(QStringLiteral("101"), QStringLiteral("DoctorID2")).toString(), QStringLiteral("D4"));
         QCOMPARE(column(QStringLiteral("101"), QStringLiteral("ScheduledBy")).toString(), QStringLiteral("NURSE01"));
-        QVERIFY(column(QStringLiteral("101"), QStringLiteral("Description")).toString().startsWith(
-            QStringLiteral("Patient Name :O'NEIL, MARIA\r\nProcedure :APPENDECTOMY")));
+        QVERIFY(column(QStringLiteral("101"), QStringLiteral("Description")).toString().startsWith(QStringLiteral("Patient Name :O'NEIL, MARIA\r\nProcedure :APPENDECTOMY")));
         QCOMPARE(pending(), 0);
         QVERIFY(!f.mshflexPending->isEnabled());
         QVERIFY(!f.cmdPending0->isEnabled());
@@ -135,7 +134,7 @@ private slots:
         gSettings->LoadParameters();
         gHospitalName = QStringLiteral("St. Quillmere's Hospital");
         testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, OriginalDepartment)"
-                                    " VALUES ('SN01', 'LIM', 'ROSA', '29')"));
+                                               " VALUES ('SN01', 'LIM', 'ROSA', '29')"));
         auto& f = openRequests();
         clickRow(f, 1);
         QTest::mouseClick(f.cmdPending0, Qt::LeftButton);

@@ -23,7 +23,7 @@ namespace {
 void hospital()
 {
     const QDate today = Clock::today();
-    patient({"H1", "SANTOS", "ANA", "CRUZ", "F", QDateTime(today.addYears(-60), QTime(0, 0))});   // 60 today
+    patient({"H1", "SANTOS", "ANA", "CRUZ", "F", QDateTime(today.addYears(-60), QTime(0, 0))}); // 60 today
     patient({"H2", "REYES", "JOSE", "", "M", QDateTime(today.addYears(-60).addDays(1), QTime(0, 0))}); // 60 tomorrow
     patient({"H3", "DELA CRUZ", "MARIA", "", "F", QDateTime()});
     company("C1", "ACME INSURANCE");

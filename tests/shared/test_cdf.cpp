@@ -74,7 +74,7 @@ private slots:
     // and the five amounts and result they give.
     void balance_data()
     {
-        QTest::addColumn<double>("charges");      // posted charges of the admission
+        QTest::addColumn<double>("charges"); // posted charges of the admission
         QTest::addColumn<QStringList>("ledger");
         QTest::addColumn<QList<double>>("cdfRows");
         QTest::addColumn<double>("used");
@@ -158,10 +158,14 @@ private slots:
     {
         QTest::addColumn<QString>("idNum");
         QTest::addColumn<QString>("bill");
-        QTest::newRow("admission") << "3003" << "1,000.00";
-        QTest::newRow("visit") << "3003B" << "400.00";
-        QTest::newRow("visit with blanks") << "  3003B  " << "400.00";
-        QTest::newRow("lower-case b") << "3003b" << "700.00";
+        QTest::newRow("admission") << "3003"
+                                   << "1,000.00";
+        QTest::newRow("visit") << "3003B"
+                               << "400.00";
+        QTest::newRow("visit with blanks") << "  3003B  "
+                                           << "400.00";
+        QTest::newRow("lower-case b") << "3003b"
+                                      << "700.00";
     }
 
     void billedAs()
@@ -214,7 +218,8 @@ private slots:
     {
         QTest::addColumn<QString>("ledgerLine");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty amount on a bill line") << "PY|~|~|~|~" << "Invalid use of Null";
+        QTest::newRow("empty amount on a bill line") << "PY|~|~|~|~"
+                                                     << "Invalid use of Null";
     }
 
     void failureKeepsLastAmounts()
@@ -248,9 +253,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blanks and case") << "  cp   " << "CP";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("inner blanks kept") << " s s1 " << "S S1";
+        QTest::newRow("blanks and case") << "  cp   "
+                                         << "CP";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("inner blanks kept") << " s s1 "
+                                           << "S S1";
     }
 
     void upperTrim()

@@ -34,7 +34,7 @@ public:
     QString connection() const { return QStringLiteral("x"); }
     int resultCount() const { return m_count; }
     void setResultCount(int c) { m_count = c; }
-    Q_INVOKABLE void PrintResult() {}
+    Q_INVOKABLE void PrintResult() { }
 
 private:
     int m_count = 0;
@@ -87,9 +87,12 @@ private slots:
     {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("description") << "Timeout expired" << "Timeout expired\r\n\r\nPlease notify your IT department.";
-        QTest::newRow("empty description") << "" << "\r\n\r\nPlease notify your IT department.";
-        QTest::newRow("apostrophe") << "Invalid column 'Tdate'" << "Invalid column 'Tdate'\r\n\r\nPlease notify your IT department.";
+        QTest::newRow("description") << "Timeout expired"
+                                     << "Timeout expired\r\n\r\nPlease notify your IT department.";
+        QTest::newRow("empty description") << ""
+                                           << "\r\n\r\nPlease notify your IT department.";
+        QTest::newRow("apostrophe") << "Invalid column 'Tdate'"
+                                    << "Invalid column 'Tdate'\r\n\r\nPlease notify your IT department.";
     }
 
     void showError()
@@ -149,8 +152,7 @@ private slots:
     {
         MessageScript ms;
         db().close();
-        QVERIFY_THROWS_EXCEPTION(DbError, Save_StationLog(QStringLiteral("000123"), QStringLiteral("x"), QStringLiteral("NURSE01"),
-                                                          QStringLiteral("OR")));
+        QVERIFY_THROWS_EXCEPTION(DbError, Save_StationLog(QStringLiteral("000123"), QStringLiteral("x"), QStringLiteral("NURSE01"), QStringLiteral("OR")));
         ms.verifyDone();
     }
 
@@ -194,11 +196,16 @@ private slots:
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("procedure");
         QTest::addColumn<int>("expected");
-        QTest::newRow("three parameters") << "STATION" << "sp_Test_ParamCount" << 3;
-        QTest::newRow("name in other case") << "station" << "SP_TEST_PARAMCOUNT" << 3;
-        QTest::newRow("no parameters") << "BUILD_FILE" << "Build_GetHolidayToday" << 0;
-        QTest::newRow("unknown procedure") << "STATION" << "sp_No_Such_Procedure" << 0;
-        QTest::newRow("other database") << "BILLING" << "sp_Test_ParamCount" << 0;
+        QTest::newRow("three parameters") << "STATION"
+                                          << "sp_Test_ParamCount" << 3;
+        QTest::newRow("name in other case") << "station"
+                                            << "SP_TEST_PARAMCOUNT" << 3;
+        QTest::newRow("no parameters") << "BUILD_FILE"
+                                       << "Build_GetHolidayToday" << 0;
+        QTest::newRow("unknown procedure") << "STATION"
+                                           << "sp_No_Such_Procedure" << 0;
+        QTest::newRow("other database") << "BILLING"
+                                        << "sp_Test_ParamCount" << 0;
     }
 
     void procParamCount()
@@ -265,12 +272,30 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("middle");
-        QTest::newRow("no comma") << "  DELA CRUZ  " << "DELA CRUZ" << "" << "";
-        QTest::newRow("blank before the only comma") << "SANTOS , MARIA  CLARA " << "SANTOS" << "MARIA  CLARA" << "";
-        QTest::newRow("two commas") << "REYES, JUAN , PEDRO" << "REYES" << "JUAN" << "PEDRO";
-        QTest::newRow("three commas") << "REYES, JUAN, PEDRO , JR." << "REYES" << "JUAN" << "PEDRO , JR.";
-        QTest::newRow("empty parts") << ",," << "" << "" << "";
-        QTest::newRow("empty") << "" << "" << "" << "";
+        QTest::newRow("no comma") << "  DELA CRUZ  "
+                                  << "DELA CRUZ"
+                                  << ""
+                                  << "";
+        QTest::newRow("blank before the only comma") << "SANTOS , MARIA  CLARA "
+                                                     << "SANTOS"
+                                                     << "MARIA  CLARA"
+                                                     << "";
+        QTest::newRow("two commas") << "REYES, JUAN , PEDRO"
+                                    << "REYES"
+                                    << "JUAN"
+                                    << "PEDRO";
+        QTest::newRow("three commas") << "REYES, JUAN, PEDRO , JR."
+                                      << "REYES"
+                                      << "JUAN"
+                                      << "PEDRO , JR.";
+        QTest::newRow("empty parts") << ",,"
+                                     << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ""
+                               << "";
     }
 
     void splitName()

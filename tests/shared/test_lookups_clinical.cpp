@@ -105,11 +105,16 @@ private slots:
         QTest::addColumn<QVariant>("dialysis");
         QTest::addColumn<QString>("transplantStatus");
         QTest::addColumn<QString>("dialysisStatus");
-        QTest::newRow("none") << QVariant("0") << QVariant("0") << "Non_Transplant" << "None";
-        QTest::newRow("Null reads as none") << QVariant() << QVariant() << "Non_Transplant" << "None";
-        QTest::newRow("transplant, pre-dialysis") << QVariant("1") << QVariant("1") << "Transplant" << "Pre-Dialysis";
-        QTest::newRow("post-dialysis") << QVariant("0") << QVariant("2") << "Non_Transplant" << "Post-Dialysis";
-        QTest::newRow("unknown codes keep the earlier status") << QVariant("3") << QVariant("5") << "earlier" << "earlier";
+        QTest::newRow("none") << QVariant("0") << QVariant("0") << "Non_Transplant"
+                              << "None";
+        QTest::newRow("Null reads as none") << QVariant() << QVariant() << "Non_Transplant"
+                                            << "None";
+        QTest::newRow("transplant, pre-dialysis") << QVariant("1") << QVariant("1") << "Transplant"
+                                                  << "Pre-Dialysis";
+        QTest::newRow("post-dialysis") << QVariant("0") << QVariant("2") << "Non_Transplant"
+                                       << "Post-Dialysis";
+        QTest::newRow("unknown codes keep the earlier status") << QVariant("3") << QVariant("5") << "earlier"
+                                                               << "earlier";
     }
     void transplantAndDialysis()
     {
@@ -171,9 +176,12 @@ private slots:
     {
         QTest::addColumn<QString>("doctor");
         QTest::addColumn<QString>("name");
-        QTest::newRow("full name") << " D001 " << "ALVAREZ, RAMON SANTOS";
-        QTest::newRow("no middle name") << "D002" << "BUENDIA, CARMELITA";
-        QTest::newRow("no such doctor") << "D999" << "";
+        QTest::newRow("full name") << " D001 "
+                                   << "ALVAREZ, RAMON SANTOS";
+        QTest::newRow("no middle name") << "D002"
+                                        << "BUENDIA, CARMELITA";
+        QTest::newRow("no such doctor") << "D999"
+                                        << "";
     }
     void doctorName()
     {

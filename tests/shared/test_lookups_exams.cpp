@@ -101,7 +101,7 @@ private slots:
     {
         exec(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, RequestDate, RecordStatus) VALUES "
                             "('R1', ?, 'LB', 'LB001', ?, NULL), ('R0', ?, 'LB', 'LB003', ?, 'X')"),
-                     {kId, QDateTime(QDate(2026, 3, 10), QTime(8, 30)), kId, QDateTime(QDate(2026, 3, 9), QTime(8, 30))});
+             {kId, QDateTime(QDate(2026, 3, 10), QTime(8, 30)), kId, QDateTime(QDate(2026, 3, 9), QTime(8, 30))});
         MessageScript ms;
         ms.expect(QStringLiteral("The same exam had been requested at 3/10/2026 8:30:00 AM and it is pending."), QStringLiteral("Message "), vbOKOnly, vbOK);
         QVERIFY(Check_ExamStatus(QStringLiteral(" 240301 "), QStringLiteral("LB001 "), QStringLiteral("LB")));
@@ -149,9 +149,12 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("multiple");
-        QTest::newRow("one") << QStringList{"BLD"} << "WHOLE BLOOD" << "BLD" << false;
-        QTest::newRow("none") << QStringList{} << "None" << "0" << false;
-        QTest::newRow("several") << QStringList{"BLD", "URN"} << "" << "" << true;
+        QTest::newRow("one") << QStringList{"BLD"} << "WHOLE BLOOD"
+                             << "BLD" << false;
+        QTest::newRow("none") << QStringList{} << "None"
+                              << "0" << false;
+        QTest::newRow("several") << QStringList{"BLD", "URN"} << ""
+                                 << "" << true;
     }
     void specimen()
     {
@@ -231,8 +234,7 @@ private slots:
     void examInProfile()
     {
         FlexGrid profile, orders;
-        fill(profile, 5, {{"", "LB001", "COMPLETE BLOOD COUNT", "PF001", "PRE-OPERATIVE PROFILE"},
-                          {"", "LB003", "PROTHROMBIN TIME", "PF001", "PRE-OPERATIVE PROFILE"}});
+        fill(profile, 5, {{"", "LB001", "COMPLETE BLOOD COUNT", "PF001", "PRE-OPERATIVE PROFILE"}, {"", "LB003", "PROTHROMBIN TIME", "PF001", "PRE-OPERATIVE PROFILE"}});
         fill(orders, 4, {{"1", "LB008"}, {"2", " LB003 "}});
         MessageScript ms;
         ms.expect(QStringLiteral("The Exam PROTHROMBIN TIME in the ORDER LIST is included in this Profile(PRE-OPERATIVE PROFILE)"),
@@ -264,7 +266,9 @@ private slots:
         fill(profile, 5, {{"", "LB001", "CBC", "PF001", "PRE-OP"}, {"", "LB003", "PT", "PF001", "PRE-OP"}});
         // Column 10 the list text, 11 its position in the laboratory list.
         QStringList cbc(16), fbs(16), pt(16);
-        cbc[2] = QStringLiteral("LB001"); cbc[10] = QStringLiteral("LB001 CBC"); cbc[11] = QStringLiteral("1");
+        cbc[2] = QStringLiteral("LB001");
+        cbc[10] = QStringLiteral("LB001 CBC");
+        cbc[11] = QStringLiteral("1");
         fbs[2] = QStringLiteral("LB008");
         pt[2] = QStringLiteral("LB003");
         for (QStringList* r : {&cbc, &fbs, &pt})
@@ -288,8 +292,7 @@ private slots:
     void removeGridExam()
     {
         FlexGrid profile;
-        fill(profile, 5, {{"", "LB001", "CBC", "PF001", "PRE-OP"}, {"", "LB012", "CHOL", "PF002", "LIPID"},
-                          {"", "LB003", "PT", " PF001", "PRE-OP"}});
+        fill(profile, 5, {{"", "LB001", "CBC", "PF001", "PRE-OP"}, {"", "LB012", "CHOL", "PF002", "LIPID"}, {"", "LB003", "PT", " PF001", "PRE-OP"}});
         Remove_GridExam(QStringLiteral("PF001 "), profile);
         QCOMPARE(column(profile, 1), QStringList{"LB012"});
         Remove_GridExam(QStringLiteral("PF002"), profile);
@@ -303,10 +306,18 @@ private slots:
         QTest::addColumn<QString>("station");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("message"); // "" none
-        QTest::newRow("pending here") << "OR" << "" << "";
-        QTest::newRow("other station, also revoked") << "2W" << "R" << "You can't revoked item(s)/exam(s) requested from station: 2W";
-        QTest::newRow("revoked") << "OR" << "R" << "Item(s)/exam(s) requested has been revoked By: NURSE02 at 03/10/2026 02:15:00 PM";
-        QTest::newRow("processed") << "OR" << "X" << "Item(s)/exam(s) requested has been processed By: LAB01 at 03/10/2026 09:05:30 AM";
+        QTest::newRow("pending here") << "OR"
+                                      << ""
+                                      << "";
+        QTest::newRow("other station, also revoked") << "2W"
+                                                     << "R"
+                                                     << "You can't revoked item(s)/exam(s) requested from station: 2W";
+        QTest::newRow("revoked") << "OR"
+                                 << "R"
+                                 << "Item(s)/exam(s) requested has been revoked By: NURSE02 at 03/10/2026 02:15:00 PM";
+        QTest::newRow("processed") << "OR"
+                                   << "X"
+                                   << "Item(s)/exam(s) requested has been processed By: LAB01 at 03/10/2026 09:05:30 AM";
     }
     void requestStatus()
     {
@@ -403,10 +414,14 @@ private slots:
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("fixed");
-        QTest::newRow("laboratory, fixed") << "LB" << "LB001" << true;
-        QTest::newRow("laboratory, not fixed") << "LB" << "LB003" << false;
-        QTest::newRow("operating room, not fixed") << "OR" << "OR001" << false;
-        QTest::newRow("unknown item is not fixed") << "XR" << "XR999" << false;
+        QTest::newRow("laboratory, fixed") << "LB"
+                                           << "LB001" << true;
+        QTest::newRow("laboratory, not fixed") << "LB"
+                                               << "LB003" << false;
+        QTest::newRow("operating room, not fixed") << "OR"
+                                                   << "OR001" << false;
+        QTest::newRow("unknown item is not fixed") << "XR"
+                                                   << "XR999" << false;
     }
     void fixedRate()
     {

@@ -38,7 +38,8 @@ void loadFixture()
     exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabExamID, Description, %1) VALUES ('LB001', 'CBC', 100, 110, 120, 130, 140, 150, 160, 170, 180)").arg(rates));
     exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabExamID, Description, RateA) VALUES ('LB002', 'NO CLASS C PRICE', 55)"));
     exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherSectionID, SectionID, ORSection, %1) "
-                        "VALUES ('OR004', 'OR', 'PRC', 'MAJOR OR', 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800)").arg(rates));
+                        "VALUES ('OR004', 'OR', 'PRC', 'MAJOR OR', 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800)")
+             .arg(rates));
     exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherSectionID, SectionID, ORSection) "
                         "VALUES ('OR001', 'OR', 'FEE', NULL), ('HS001', 'HS', 'PRC', 'X')"));
     exec(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID, AccountNum) VALUES ('240301', '000101', '301', 'C1001')"));
@@ -70,16 +71,46 @@ private slots:
         QTest::addColumn<QString>("hospital");
         QTest::addColumn<QString>("rateType");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no row") << QVariant() << "I" << "" << "" << "A";
-        QTest::newRow("in-patient: room class") << QVariant(0) << "I" << "" << "" << "C";
-        QTest::newRow("out-patient of JORVA, rate H") << QVariant(0) << "O" << "JORVA" << "H" << "H";
-        QTest::newRow("out-patient of JORVA, other rate") << QVariant(0) << "O" << "JORVA" << "R" << "A";
-        QTest::newRow("out-patient elsewhere, rate H") << QVariant(0) << "O" << "OTHER" << "H" << "A";
-        QTest::newRow("special 1 beats rate H") << QVariant(1) << "O" << "JORVA" << "H" << "F";
-        QTest::newRow("special 9") << QVariant(9) << "I" << "" << "" << "F";
-        QTest::newRow("other value: room class") << QVariant(2) << "O" << "" << "" << "C";
-        QTest::newRow("Null: room class") << QVariant(QStringLiteral("null")) << "O" << "" << "" << "C";
-        QTest::newRow("type o in small letters: room class") << QVariant(0) << "o" << "JORVA" << "H" << "C";
+        QTest::newRow("no row") << QVariant() << "I"
+                                << ""
+                                << ""
+                                << "A";
+        QTest::newRow("in-patient: room class") << QVariant(0) << "I"
+                                                << ""
+                                                << ""
+                                                << "C";
+        QTest::newRow("out-patient of JORVA, rate H") << QVariant(0) << "O"
+                                                      << "JORVA"
+                                                      << "H"
+                                                      << "H";
+        QTest::newRow("out-patient of JORVA, other rate") << QVariant(0) << "O"
+                                                          << "JORVA"
+                                                          << "R"
+                                                          << "A";
+        QTest::newRow("out-patient elsewhere, rate H") << QVariant(0) << "O"
+                                                       << "OTHER"
+                                                       << "H"
+                                                       << "A";
+        QTest::newRow("special 1 beats rate H") << QVariant(1) << "O"
+                                                << "JORVA"
+                                                << "H"
+                                                << "F";
+        QTest::newRow("special 9") << QVariant(9) << "I"
+                                   << ""
+                                   << ""
+                                   << "F";
+        QTest::newRow("other value: room class") << QVariant(2) << "O"
+                                                 << ""
+                                                 << ""
+                                                 << "C";
+        QTest::newRow("Null: room class") << QVariant(QStringLiteral("null")) << "O"
+                                          << ""
+                                          << ""
+                                          << "C";
+        QTest::newRow("type o in small letters: room class") << QVariant(0) << "o"
+                                                             << "JORVA"
+                                                             << "H"
+                                                             << "C";
     }
     void patientType()
     {
@@ -106,17 +137,39 @@ private slots:
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("item");
         QTest::addColumn<double>("rate");
-        QTest::newRow("in-patient, room A") << "240302" << "201" << false << "LB" << "LB001" << 100.0;
-        QTest::newRow("in-patient, room class c") << "240301" << "301" << false << "LB" << "LB001" << 120.0;
-        QTest::newRow("in-patient, room without class") << "240301" << "999" << false << "LB" << "LB001" << 0.0;
-        QTest::newRow("in-patient, unknown room") << "240301" << "X" << false << "LB" << "LB001" << 0.0;
-        QTest::newRow("ER visit, switch off: A") << "500201B" << "301" << false << "LB" << "LB001" << 100.0;
-        QTest::newRow("ER visit, switch on: I") << "500201B" << "301" << true << "LB" << "LB001" << 180.0;
-        QTest::newRow("visit without ER number: A") << "500202B" << "301" << true << "LB" << "LB001" << 100.0;
-        QTest::newRow("operating-room item") << "240301" << "301" << false << "OR" << "OR004" << 1200.0;
-        QTest::newRow("item of another department") << "240301" << "301" << false << "OR" << "HS001" << 0.0;
-        QTest::newRow("item not in the catalogue") << "240301" << "301" << false << "LB" << "LB999" << 0.0;
-        QTest::newRow("no price for the class") << "240301" << "301" << false << "LB" << "LB002" << 0.0;
+        QTest::newRow("in-patient, room A") << "240302"
+                                            << "201" << false << "LB"
+                                            << "LB001" << 100.0;
+        QTest::newRow("in-patient, room class c") << "240301"
+                                                  << "301" << false << "LB"
+                                                  << "LB001" << 120.0;
+        QTest::newRow("in-patient, room without class") << "240301"
+                                                        << "999" << false << "LB"
+                                                        << "LB001" << 0.0;
+        QTest::newRow("in-patient, unknown room") << "240301"
+                                                  << "X" << false << "LB"
+                                                  << "LB001" << 0.0;
+        QTest::newRow("ER visit, switch off: A") << "500201B"
+                                                 << "301" << false << "LB"
+                                                 << "LB001" << 100.0;
+        QTest::newRow("ER visit, switch on: I") << "500201B"
+                                                << "301" << true << "LB"
+                                                << "LB001" << 180.0;
+        QTest::newRow("visit without ER number: A") << "500202B"
+                                                    << "301" << true << "LB"
+                                                    << "LB001" << 100.0;
+        QTest::newRow("operating-room item") << "240301"
+                                             << "301" << false << "OR"
+                                             << "OR004" << 1200.0;
+        QTest::newRow("item of another department") << "240301"
+                                                    << "301" << false << "OR"
+                                                    << "HS001" << 0.0;
+        QTest::newRow("item not in the catalogue") << "240301"
+                                                   << "301" << false << "LB"
+                                                   << "LB999" << 0.0;
+        QTest::newRow("no price for the class") << "240301"
+                                                << "301" << false << "LB"
+                                                << "LB002" << 0.0;
     }
     void rateByClass()
     {
@@ -161,11 +214,21 @@ private slots:
         QTest::addColumn<QString>("package");
         QTest::addColumn<QString>("rateClass");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("A") << "PK001" << "A" << "18000";
-        QTest::newRow("E with cents") << " PK001 " << " E " << "26000.5";
-        QTest::newRow("F is not a package class") << "PK001" << "F" << "";
-        QTest::newRow("I is not a package class") << "PK001" << "I" << "";
-        QTest::newRow("no such package") << "PK009" << "A" << "";
+        QTest::newRow("A") << "PK001"
+                           << "A"
+                           << "18000";
+        QTest::newRow("E with cents") << " PK001 "
+                                      << " E "
+                                      << "26000.5";
+        QTest::newRow("F is not a package class") << "PK001"
+                                                  << "F"
+                                                  << "";
+        QTest::newRow("I is not a package class") << "PK001"
+                                                  << "I"
+                                                  << "";
+        QTest::newRow("no such package") << "PK009"
+                                         << "A"
+                                         << "";
     }
     void packageRate()
     {

@@ -44,15 +44,24 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<bool>("conflict");
-        QTest::newRow("before, ending as it starts") << "07:00:00" << "09:00:00" << false;
-        QTest::newRow("after, starting as it ends") << "11:00:00" << "12:30:00" << false;
-        QTest::newRow("overlapping its start") << "08:00:00" << "09:30:00" << true;
-        QTest::newRow("overlapping its end") << "10:59:00" << "12:00:00" << true;
-        QTest::newRow("inside it") << "09:30:00" << "10:00:00" << true;
-        QTest::newRow("same interval") << "09:00:00" << "11:00:00" << true;
-        QTest::newRow("enclosing it") << "08:00:00" << "12:00:00" << true;
-        QTest::newRow("enclosing it by a minute each side") << "08:59:00" << "11:01:00" << true;
-        QTest::newRow("well before") << "06:00:00" << "07:00:00" << false;
+        QTest::newRow("before, ending as it starts") << "07:00:00"
+                                                     << "09:00:00" << false;
+        QTest::newRow("after, starting as it ends") << "11:00:00"
+                                                    << "12:30:00" << false;
+        QTest::newRow("overlapping its start") << "08:00:00"
+                                               << "09:30:00" << true;
+        QTest::newRow("overlapping its end") << "10:59:00"
+                                             << "12:00:00" << true;
+        QTest::newRow("inside it") << "09:30:00"
+                                   << "10:00:00" << true;
+        QTest::newRow("same interval") << "09:00:00"
+                                       << "11:00:00" << true;
+        QTest::newRow("enclosing it") << "08:00:00"
+                                      << "12:00:00" << true;
+        QTest::newRow("enclosing it by a minute each side") << "08:59:00"
+                                                            << "11:01:00" << true;
+        QTest::newRow("well before") << "06:00:00"
+                                     << "07:00:00" << false;
     }
     void overlap()
     {

@@ -93,8 +93,10 @@ private slots:
         QTest::addColumn<QVariant>("creditLine");
         QTest::addColumn<QString>("cell");
         QTest::addColumn<QString>("message");
-        QTest::newRow("amount cell not a number") << QVariant(100000) << "12a" << "Type mismatch";
-        QTest::newRow("credit line Null") << QVariant() << "10.00" << "Invalid use of Null";
+        QTest::newRow("amount cell not a number") << QVariant(100000) << "12a"
+                                                  << "Type mismatch";
+        QTest::newRow("credit line Null") << QVariant() << "10.00"
+                                          << "Invalid use of Null";
     }
     void unreadablePartRefuses()
     {

@@ -62,9 +62,7 @@ private slots:
     {
         frmMessage& f = form<frmMessage>();
         f.Load();
-        QCOMPARE(f.lblMessage->text(), QStringLiteral("  The requests entered were not yet sent to the departments!")
-                                           + QString(22, QLatin1Char(' ')) + QStringLiteral("Press Yes Button to send the request now")
-                                           + QString(34, QLatin1Char(' ')) + QStringLiteral("Press No Button to cancel the request."));
+        QCOMPARE(f.lblMessage->text(), QStringLiteral("  The requests entered were not yet sent to the departments!") + QString(22, QLatin1Char(' ')) + QStringLiteral("Press Yes Button to send the request now") + QString(34, QLatin1Char(' ')) + QStringLiteral("Press No Button to cancel the request."));
         QCOMPARE(f.cmdOption(0)->text(), QStringLiteral("YES"));
         QCOMPARE(f.cmdOption(1)->text(), QStringLiteral("NO"));
     }

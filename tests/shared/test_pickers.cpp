@@ -33,8 +33,8 @@ void addStaff(const QString& id, const QString& last, const QString& first, cons
               const QString& department = QStringLiteral("29"))
 {
     testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, "
-                                "OriginalDepartment) VALUES (?, ?, ?, ?, ?)"),
-                 {id, last, first, middle.isNull() ? QVariant() : QVariant(middle), department});
+                                           "OriginalDepartment) VALUES (?, ?, ?, ?, ?)"),
+                            {id, last, first, middle.isNull() ? QVariant() : QVariant(middle), department});
 }
 
 void setSwitch(const QString& field, const QString& value)
@@ -105,15 +105,24 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("found"); // "" when nothing is found
-        QTest::newRow("exact code") << "D200" << "D200";
-        QTest::newRow("code in lower case") << "d100" << "D100";
-        QTest::newRow("code with blanks") << "  D300 " << "D300";
-        QTest::newRow("a name is no code") << "SAN" << "";
-        QTest::newRow("apostrophe in the text") << "O'B" << "";
-        QTest::newRow("name shared by two") << "REY" << "";
-        QTest::newRow("wildcard is a letter") << "%" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("unknown") << "X999" << "";
+        QTest::newRow("exact code") << "D200"
+                                    << "D200";
+        QTest::newRow("code in lower case") << "d100"
+                                            << "D100";
+        QTest::newRow("code with blanks") << "  D300 "
+                                          << "D300";
+        QTest::newRow("a name is no code") << "SAN"
+                                           << "";
+        QTest::newRow("apostrophe in the text") << "O'B"
+                                                << "";
+        QTest::newRow("name shared by two") << "REY"
+                                            << "";
+        QTest::newRow("wildcard is a letter") << "%"
+                                              << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("unknown") << "X999"
+                                 << "";
     }
 
     void doctorSearch()
@@ -135,8 +144,12 @@ private slots:
         QTest::addColumn<QString>("expectedCode");
         QTest::addColumn<QString>("expectedName");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("attending doctor proposed") << false << "D100" << "Santos, Ana" << "cmdOK";
-        QTest::newRow("switch on: opens empty") << true << "" << "" << "txtRequestingDoctor_1";
+        QTest::newRow("attending doctor proposed") << false << "D100"
+                                                   << "Santos, Ana"
+                                                   << "cmdOK";
+        QTest::newRow("switch on: opens empty") << true << ""
+                                                << ""
+                                                << "txtRequestingDoctor_1";
     }
 
     void opensWithAttendingDoctor()
@@ -180,18 +193,28 @@ private slots:
     // Enter in the code box, then OK: what is handed back.
     void enterAndConfirm_data()
     {
-        QTest::addColumn<QString>("typed");     // keys typed into the code box, then Enter
+        QTest::addColumn<QString>("typed"); // keys typed into the code box, then Enter
         QTest::addColumn<QString>("typedName"); // keys typed into the name box afterwards ("" none)
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("doctor");
-        QTest::newRow("known code") << "D200" << "" << QStringList() << "D200" << "Reyes, Jose";
-        QTest::newRow("lower case typed is upper-cased") << "d300" << "" << QStringList() << "D300" << "O'Brien, Liam";
-        QTest::newRow("unknown code") << "X1" << ""
-                                      << QStringList{kNoSuchDoctor, kDoctorNeeded} << "" << "";
-        QTest::newRow("code 0 with a typed name") << "0" << "dr. de la cruz" << QStringList{kNameNeeded}
-                                                  << "0" << "DR. DE LA CRUZ";
-        QTest::newRow("code 0 without a name") << "0" << "" << QStringList{kNameNeeded, kDoctorNeeded} << "" << "";
+        QTest::newRow("known code") << "D200"
+                                    << "" << QStringList() << "D200"
+                                    << "Reyes, Jose";
+        QTest::newRow("lower case typed is upper-cased") << "d300"
+                                                         << "" << QStringList() << "D300"
+                                                         << "O'Brien, Liam";
+        QTest::newRow("unknown code") << "X1"
+                                      << ""
+                                      << QStringList{kNoSuchDoctor, kDoctorNeeded} << ""
+                                      << "";
+        QTest::newRow("code 0 with a typed name") << "0"
+                                                  << "dr. de la cruz" << QStringList{kNameNeeded}
+                                                  << "0"
+                                                  << "DR. DE LA CRUZ";
+        QTest::newRow("code 0 without a name") << "0"
+                                               << "" << QStringList{kNameNeeded, kDoctorNeeded} << ""
+                                               << "";
     }
 
     void enterAndConfirm()
@@ -329,9 +352,12 @@ private slots:
         QTest::addColumn<bool>("byEnter");
         QTest::addColumn<QString>("staffCode");
         QTest::addColumn<QString>("staffName");
-        QTest::newRow("double-click on a row") << 2 << false << "N3" << "Santos, Ben Tan";
-        QTest::newRow("Enter in the grid") << 1 << true << "N1" << "Delos Reyes, Ana Maria";
-        QTest::newRow("header row gives nothing") << 0 << false << "" << "";
+        QTest::newRow("double-click on a row") << 2 << false << "N3"
+                                               << "Santos, Ben Tan";
+        QTest::newRow("Enter in the grid") << 1 << true << "N1"
+                                           << "Delos Reyes, Ana Maria";
+        QTest::newRow("header row gives nothing") << 0 << false << ""
+                                                  << "";
     }
 
     void staffChoice()

@@ -88,14 +88,30 @@ private slots:
         QTest::addColumn<QString>("message"); // "" for none
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("accredited") << "D1" << "" << "D1" << "Santos, Ana";
-        QTest::newRow("expires today: still valid") << "D2" << "" << "D2" << "Reyes, Jose";
+        QTest::newRow("accredited") << "D1"
+                                    << ""
+                                    << "D1"
+                                    << "Santos, Ana";
+        QTest::newRow("expires today: still valid") << "D2"
+                                                    << ""
+                                                    << "D2"
+                                                    << "Reyes, Jose";
         QTest::newRow("expired yesterday") << "D3"
                                            << "PhilHealth accreditation of doctor LIM, ROSA expired last " + day(-1) + "."
-                                           << "D3" << "Lim, Rosa";
-        QTest::newRow("not accredited") << "D4" << "Doctor TAN, BEN is not PhilHealth accredited." << "D4" << "Tan, Ben";
-        QTest::newRow("lower case is upper-cased") << "d1" << "" << "D1" << "Santos, Ana";
-        QTest::newRow("unknown") << "D9" << "Doctor code does not exist." << "D9" << "";
+                                           << "D3"
+                                           << "Lim, Rosa";
+        QTest::newRow("not accredited") << "D4"
+                                        << "Doctor TAN, BEN is not PhilHealth accredited."
+                                        << "D4"
+                                        << "Tan, Ben";
+        QTest::newRow("lower case is upper-cased") << "d1"
+                                                   << ""
+                                                   << "D1"
+                                                   << "Santos, Ana";
+        QTest::newRow("unknown") << "D9"
+                                 << "Doctor code does not exist."
+                                 << "D9"
+                                 << "";
     }
 
     void lookup()

@@ -32,7 +32,11 @@ void fill()
     for (const auto& [id, name] : QList<QPair<QString, QString>>{
              {"H1", "St. Luke's Medical"}, {"H2", "St. Clare Hospital"}, {"H3", "City General"}})
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbcoHospital (HospitalID, HospitalName) VALUES (?, ?)"), {id, name});
-    struct M { const char* code; const char* description; int status; };
+    struct M {
+        const char* code;
+        const char* description;
+        int status;
+    };
     for (const M& m : {M{"MB", "Member", 1}, M{"DP", "Dependent", 1}, M{"SP", "Sponsored Member", 1}, M{"OLD", "Retired Kind", 0}})
         db().execute(QStringLiteral("INSERT INTO MEDICARE..tbAdmPHICTable (PHICCode, PHICDescription, Status) VALUES (?, ?, ?)"),
                      {QString::fromLatin1(m.code), QString::fromLatin1(m.description), m.status});
@@ -85,15 +89,45 @@ private slots:
         QTest::addColumn<QString>("message"); // "" when an entry is found
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("description");
-        QTest::newRow("admission type by code") << "admission" << "TR" << "" << "TR" << "Transfer";
-        QTest::newRow("admission type by name") << "admission" << "elec" << "" << "EL" << "Elective";
-        QTest::newRow("admission type with apostrophe") << "admission" << "O'Br" << "" << "OB" << "O'Brien Ward";
-        QTest::newRow("admission type unknown") << "admission" << "ZZ" << kInvalid << "" << "";
-        QTest::newRow("vessel prefix") << "vessel" << "ocean" << "" << "V3" << "Ocean Dawn";
-        QTest::newRow("vessel unknown") << "vessel" << "Xy" << kInvalid << "" << "";
-        QTest::newRow("hospital prefix, one match") << "hospital" << "St. L" << "" << "H1" << "St. Luke's Medical";
-        QTest::newRow("hospital quote does not break the query") << "hospital" << "x' or '1'='1" << kNoRecord << "" << "";
-        QTest::newRow("membership exact code") << "membership" << "DP" << "" << "DP" << "Dependent";
+        QTest::newRow("admission type by code") << "admission"
+                                                << "TR"
+                                                << ""
+                                                << "TR"
+                                                << "Transfer";
+        QTest::newRow("admission type by name") << "admission"
+                                                << "elec"
+                                                << ""
+                                                << "EL"
+                                                << "Elective";
+        QTest::newRow("admission type with apostrophe") << "admission"
+                                                        << "O'Br"
+                                                        << ""
+                                                        << "OB"
+                                                        << "O'Brien Ward";
+        QTest::newRow("admission type unknown") << "admission"
+                                                << "ZZ" << kInvalid << ""
+                                                << "";
+        QTest::newRow("vessel prefix") << "vessel"
+                                       << "ocean"
+                                       << ""
+                                       << "V3"
+                                       << "Ocean Dawn";
+        QTest::newRow("vessel unknown") << "vessel"
+                                        << "Xy" << kInvalid << ""
+                                        << "";
+        QTest::newRow("hospital prefix, one match") << "hospital"
+                                                    << "St. L"
+                                                    << ""
+                                                    << "H1"
+                                                    << "St. Luke's Medical";
+        QTest::newRow("hospital quote does not break the query") << "hospital"
+                                                                 << "x' or '1'='1" << kNoRecord << ""
+                                                                 << "";
+        QTest::newRow("membership exact code") << "membership"
+                                               << "DP"
+                                               << ""
+                                               << "DP"
+                                               << "Dependent";
     }
 
     void direct()
@@ -130,16 +164,28 @@ private slots:
         QTest::addColumn<QString>("criteria");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("two admission types") << "admission" << "E" << "Admission Types"
+        QTest::newRow("two admission types") << "admission"
+                                             << "E"
+                                             << "Admission Types"
                                              << QStringList{"EL|Elective", "ER|Emergency"};
-        QTest::newRow("vessels: every vessel by code") << "vessel" << "Mar" << "Vessels"
+        QTest::newRow("vessels: every vessel by code") << "vessel"
+                                                       << "Mar"
+                                                       << "Vessels"
                                                        << QStringList{"V1|Marina Bay", "V2|Mariner Star", "V3|Ocean Dawn"};
-        QTest::newRow("two hospitals") << "hospital" << "St." << "Hospitals"
+        QTest::newRow("two hospitals") << "hospital"
+                                       << "St."
+                                       << "Hospitals"
                                        << QStringList{"H2|St. Clare Hospital", "H1|St. Luke's Medical"};
-        QTest::newRow("hospital, nothing typed") << "hospital" << "" << "Hospitals"
+        QTest::newRow("hospital, nothing typed") << "hospital"
+                                                 << ""
+                                                 << "Hospitals"
                                                  << QStringList{"H3|City General", "H2|St. Clare Hospital", "H1|St. Luke's Medical"};
-        QTest::newRow("membership code only inactive") << "membership" << "OLD" << "PHIC Membership" << QStringList();
-        QTest::newRow("membership by description") << "membership" << "MEMBER" << "PHIC Membership"
+        QTest::newRow("membership code only inactive") << "membership"
+                                                       << "OLD"
+                                                       << "PHIC Membership" << QStringList();
+        QTest::newRow("membership by description") << "membership"
+                                                   << "MEMBER"
+                                                   << "PHIC Membership"
                                                    << QStringList{"MB|Member", "SP|Sponsored Member"};
     }
 

@@ -46,9 +46,12 @@ private slots:
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QString>("expectFrom");
         QTest::addColumn<QString>("expectTo");
-        QTest::newRow("range") << QDate(2024, 2, 1) << QDate(2024, 2, 29) << "2/1/2024" << "2/29/2024";
-        QTest::newRow("same day") << QDate(2024, 3, 5) << QDate(2024, 3, 5) << "3/5/2024" << "3/5/2024";
-        QTest::newRow("from after to") << QDate(2024, 3, 6) << QDate(2024, 3, 5) << "" << "";
+        QTest::newRow("range") << QDate(2024, 2, 1) << QDate(2024, 2, 29) << "2/1/2024"
+                               << "2/29/2024";
+        QTest::newRow("same day") << QDate(2024, 3, 5) << QDate(2024, 3, 5) << "3/5/2024"
+                                  << "3/5/2024";
+        QTest::newRow("from after to") << QDate(2024, 3, 6) << QDate(2024, 3, 5) << ""
+                                       << "";
     }
     void periodView()
     {
@@ -161,10 +164,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("February 2024") << QDate(2024, 2, 17) << "1" << "02/01/2024" << "02/29/2024";
-        QTest::newRow("February 2023") << QDate(2023, 2, 3) << "25" << "02/01/2023" << "02/28/2023";
-        QTest::newRow("December") << QDate(2023, 12, 31) << "7" << "12/01/2023" << "12/31/2023";
-        QTest::newRow("fraction as typed") << QDate(2024, 1, 9) << "1.5" << "01/01/2024" << "01/31/2024";
+        QTest::newRow("February 2024") << QDate(2024, 2, 17) << "1"
+                                       << "02/01/2024"
+                                       << "02/29/2024";
+        QTest::newRow("February 2023") << QDate(2023, 2, 3) << "25"
+                                       << "02/01/2023"
+                                       << "02/28/2023";
+        QTest::newRow("December") << QDate(2023, 12, 31) << "7"
+                                  << "12/01/2023"
+                                  << "12/31/2023";
+        QTest::newRow("fraction as typed") << QDate(2024, 1, 9) << "1.5"
+                                           << "01/01/2024"
+                                           << "01/31/2024";
     }
     void monthGivesFirstAndLastDay()
     {

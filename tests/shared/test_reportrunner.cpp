@@ -211,9 +211,12 @@ private slots:
         QTest::addColumn<bool>("spreadsheet");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("spreadsheet") << true << "out.xlsx" << "Spreadsheet (*.xlsx)|*.xlsx";
-        QTest::newRow("spreadsheet without suffix") << true << "out" << "Spreadsheet (*.xlsx)|*.xlsx";
-        QTest::newRow("rich text") << false << "out.rtf" << "Rich Text Format (*.rtf)|*.rtf";
+        QTest::newRow("spreadsheet") << true << "out.xlsx"
+                                     << "Spreadsheet (*.xlsx)|*.xlsx";
+        QTest::newRow("spreadsheet without suffix") << true << "out"
+                                                    << "Spreadsheet (*.xlsx)|*.xlsx";
+        QTest::newRow("rich text") << false << "out.rtf"
+                                   << "Rich Text Format (*.rtf)|*.rtf";
     }
     void exportWritesTheChosenFile()
     {

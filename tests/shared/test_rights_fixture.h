@@ -20,8 +20,8 @@ inline void addEmployee(const QString& id, const QString& password, const QStrin
                         const QString& middle = QStringLiteral("Santos"))
 {
     testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, OriginalDepartment, Position, PasswordHash)"
-                                " VALUES (?, ?, ?, ?, ?, 'Staff Nurse', ?)"),
-                 {id, last, first, middle, department, hashPassword(password)});
+                                           " VALUES (?, ?, ?, ?, ?, 'Staff Nurse', ?)"),
+                            {id, last, first, middle, department, hashPassword(password)});
 }
 
 inline void setRights(const QString& id, const QVariant& rights)

@@ -141,8 +141,7 @@ private slots:
     // them by name).
     void typedProperties()
     {
-        insertRows(rows({{"ORShowCF4", "1"}, {"SystolicMax", "180"}, {"ORClinicalAssessmentRate", "B"},
-                         {"ORRequireAnestSchedule", "0"}}));
+        insertRows(rows({{"ORShowCF4", "1"}, {"SystolicMax", "180"}, {"ORClinicalAssessmentRate", "B"}, {"ORRequireAnestSchedule", "0"}}));
         gSettings->LoadParameters();
         QCOMPARE(gSettings->ShowCF4(), true);
         QCOMPARE(gSettings->SystolicMax(), qint16(180));
@@ -158,9 +157,7 @@ private slots:
     // it still load.
     void badValueDoesNotStopLaterRows()
     {
-        insertRows(rows({{"ORShowSpecimen", "1"}, {"SystolicMax", "abc"}, {"ORShowCF4", "1"},
-                         {"ORInstrumentHandlingFeeRate", "five"}, {"DiastolicMin", "60"},
-                         {"ORClinicalAssessmentRate", "C"}}));
+        insertRows(rows({{"ORShowSpecimen", "1"}, {"SystolicMax", "abc"}, {"ORShowCF4", "1"}, {"ORInstrumentHandlingFeeRate", "five"}, {"DiastolicMin", "60"}, {"ORClinicalAssessmentRate", "C"}}));
 
         gSettings->LoadParameters();
 

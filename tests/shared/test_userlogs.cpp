@@ -23,7 +23,7 @@ const QDate kDay(2024, 2, 12);
 void addUser(const QString& id, const QString& last, const QString& first, const QString& position)
 {
     testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, Position) VALUES (?, ?, ?, ?)"),
-                 {id, last, first, position});
+                            {id, last, first, position});
 }
 
 void addLog(const QString& user, const QString& remarks, const QDateTime& when, const QString& idnum = QStringLiteral("ADM-1"))
@@ -111,16 +111,26 @@ private slots:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("letter");
-        QTest::newRow("cancel") << "Cancel Request" << "A";
-        QTest::newRow("diet, any case") << "change DIET" << "B";
-        QTest::newRow("height") << "Change Height and Weight" << "C";
-        QTest::newRow("profile") << "Edit Patient Profile" << "D";
-        QTest::newRow("discharge") << "Revoke Discharge Order" << "E";
-        QTest::newRow("send") << "Send Request" << "F";
-        QTest::newRow("rooms") << "Build File OR Room" << "I";
-        QTest::newRow("operation") << "Clinical Operation" << "J";
-        QTest::newRow("schedule") << "OR Schedule Operation" << "K";
-        QTest::newRow("no such type") << "Change Room" << "";
+        QTest::newRow("cancel") << "Cancel Request"
+                                << "A";
+        QTest::newRow("diet, any case") << "change DIET"
+                                        << "B";
+        QTest::newRow("height") << "Change Height and Weight"
+                                << "C";
+        QTest::newRow("profile") << "Edit Patient Profile"
+                                 << "D";
+        QTest::newRow("discharge") << "Revoke Discharge Order"
+                                   << "E";
+        QTest::newRow("send") << "Send Request"
+                              << "F";
+        QTest::newRow("rooms") << "Build File OR Room"
+                               << "I";
+        QTest::newRow("operation") << "Clinical Operation"
+                                   << "J";
+        QTest::newRow("schedule") << "OR Schedule Operation"
+                                  << "K";
+        QTest::newRow("no such type") << "Change Room"
+                                      << "";
     }
     void transactionLetters()
     {
@@ -151,8 +161,7 @@ private slots:
         QVERIFY(shown.params.value(5).toString().isEmpty());
 
         const QStringList lines = shown.text.split(QLatin1Char('\n'));
-        QCOMPARE(lines.mid(0, 5), (QStringList{"St. Quillmere's Hospital", "12 Harbor Road", "NURSE LOGS",
-                                               "Transaction: CHANGE DIET", "02/12/2024 to 02/12/2024"}));
+        QCOMPARE(lines.mid(0, 5), (QStringList{"St. Quillmere's Hospital", "12 Harbor Road", "NURSE LOGS", "Transaction: CHANGE DIET", "02/12/2024 to 02/12/2024"}));
         QVERIFY(!shown.text.contains(gHospNum));
         const int n100 = int(lines.indexOf(QStringLiteral("User: N100 Cruz, Ana")));
         const int n200 = int(lines.indexOf(QStringLiteral("User: N200 O'Neil, Ben")));

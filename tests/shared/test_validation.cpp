@@ -130,10 +130,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("length");
         QTest::newRow("empty: only the starting value") << "E" << QString() << 2;
-        QTest::newRow("one character") << "E" << "a" << 4;
-        QTest::newRow("longer than the key") << "E" << "abcdefghijklmnopqrstuvwxyz" << 54;
-        QTest::newRow("unknown mode") << "X" << "abc" << 0;
-        QTest::newRow("lower-case mode") << "e" << "abc" << 0;
+        QTest::newRow("one character") << "E"
+                                       << "a" << 4;
+        QTest::newRow("longer than the key") << "E"
+                                             << "abcdefghijklmnopqrstuvwxyz" << 54;
+        QTest::newRow("unknown mode") << "X"
+                                      << "abc" << 0;
+        QTest::newRow("lower-case mode") << "e"
+                                         << "abc" << 0;
     }
 
     void encipherShapes()
@@ -179,26 +183,81 @@ private slots:
         QTest::addColumn<int>("postOrCancel");
         QTest::addColumn<bool>("reasonRequired");
         QTest::addColumn<QString>("reason");
-        QTest::addColumn<QString>("message");   // the one message expected, "" for none
+        QTest::addColumn<QString>("message"); // the one message expected, "" for none
         QTest::addColumn<QString>("validID");
         QTest::addColumn<QString>("validName");
-        QTest::addColumn<QString>("remarks");   // gValidationRemarks afterwards (was "before")
+        QTest::addColumn<QString>("remarks"); // gValidationRemarks afterwards (was "before")
 
-        QTest::newRow("accepted") << "NURSE01" << "secret1" << 0 << true << "" << "" << "NURSE01" << "Cruz, Maria Santos" << "before";
-        QTest::newRow("ID with blanks") << "  nurse02 " << "secret2" << 0 << false << "" << "" << "nurse02" << "Reyes, Jose " << "before";
-        QTest::newRow("wrong password") << "NURSE01" << "secret2" << 0 << false << "" << kUnauthorized << "" << "" << "before";
-        QTest::newRow("other department") << "BILLING01" << "bill" << 0 << false << "" << kUnauthorized << "" << "" << "before";
-        QTest::newRow("unknown user") << "NOBODY" << "secret1" << 0 << false << "" << kUnauthorized << "" << "" << "before";
-        QTest::newRow("injection in the ID") << "' or '1'='1" << "secret1" << 0 << false << "" << kUnauthorized << "" << "" << "before";
-        QTest::newRow("apostrophes in a wrong password") << "NURSE01" << "x' or '1'='1" << 0 << false << "" << kUnauthorized << "" << "" << "before";
-        QTest::newRow("apostrophes in the right password") << "QUOTE01" << kApostrophePassword << 0 << false << "" << "" << "QUOTE01" << "Cruz, Maria Santos" << "before";
-        QTest::newRow("password beyond Latin-1, trailing blank") << "UNI01" << kUnicodePassword << 0 << false << "" << "" << "UNI01" << "Cruz, Maria Santos" << "before";
-        QTest::newRow("that password without its blank") << "UNI01" << kUnicodePassword.trimmed() << 0 << false << "" << kUnauthorized << "" << "" << "before";
-        QTest::newRow("that password with ? for its letters") << "UNI01" << QString::fromUtf8("Ñandú ?? ") << 0 << false << "" << kUnauthorized << "" << "" << "before";
-        QTest::newRow("reason on one line") << "NURSE01" << "secret1" << 1 << true << "  Wrong entry  " << "" << "NURSE01" << "Cruz, Maria Santos" << "Wrong entry";
-        QTest::newRow("reason with line breaks") << "NURSE01" << "secret1" << 1 << true << "Wrong entry\nby the nurse\r\n" << "" << "NURSE01" << "Cruz, Maria Santos" << "Wrong entry by the nurse";
-        QTest::newRow("reason not required, none given") << "NURSE01" << "secret1" << 1 << false << "" << "" << "NURSE01" << "Cruz, Maria Santos" << "";
-        QTest::newRow("refused user leaves the reason") << "NURSE01" << "nope" << 1 << true << "Wrong entry" << kUnauthorized << "" << "" << "before";
+        QTest::newRow("accepted") << "NURSE01"
+                                  << "secret1" << 0 << true << ""
+                                  << ""
+                                  << "NURSE01"
+                                  << "Cruz, Maria Santos"
+                                  << "before";
+        QTest::newRow("ID with blanks") << "  nurse02 "
+                                        << "secret2" << 0 << false << ""
+                                        << ""
+                                        << "nurse02"
+                                        << "Reyes, Jose "
+                                        << "before";
+        QTest::newRow("wrong password") << "NURSE01"
+                                        << "secret2" << 0 << false << "" << kUnauthorized << ""
+                                        << ""
+                                        << "before";
+        QTest::newRow("other department") << "BILLING01"
+                                          << "bill" << 0 << false << "" << kUnauthorized << ""
+                                          << ""
+                                          << "before";
+        QTest::newRow("unknown user") << "NOBODY"
+                                      << "secret1" << 0 << false << "" << kUnauthorized << ""
+                                      << ""
+                                      << "before";
+        QTest::newRow("injection in the ID") << "' or '1'='1"
+                                             << "secret1" << 0 << false << "" << kUnauthorized << ""
+                                             << ""
+                                             << "before";
+        QTest::newRow("apostrophes in a wrong password") << "NURSE01"
+                                                         << "x' or '1'='1" << 0 << false << "" << kUnauthorized << ""
+                                                         << ""
+                                                         << "before";
+        QTest::newRow("apostrophes in the right password") << "QUOTE01" << kApostrophePassword << 0 << false << ""
+                                                           << ""
+                                                           << "QUOTE01"
+                                                           << "Cruz, Maria Santos"
+                                                           << "before";
+        QTest::newRow("password beyond Latin-1, trailing blank") << "UNI01" << kUnicodePassword << 0 << false << ""
+                                                                 << ""
+                                                                 << "UNI01"
+                                                                 << "Cruz, Maria Santos"
+                                                                 << "before";
+        QTest::newRow("that password without its blank") << "UNI01" << kUnicodePassword.trimmed() << 0 << false << "" << kUnauthorized << ""
+                                                         << ""
+                                                         << "before";
+        QTest::newRow("that password with ? for its letters") << "UNI01" << QString::fromUtf8("Ñandú ?? ") << 0 << false << "" << kUnauthorized << ""
+                                                              << ""
+                                                              << "before";
+        QTest::newRow("reason on one line") << "NURSE01"
+                                            << "secret1" << 1 << true << "  Wrong entry  "
+                                            << ""
+                                            << "NURSE01"
+                                            << "Cruz, Maria Santos"
+                                            << "Wrong entry";
+        QTest::newRow("reason with line breaks") << "NURSE01"
+                                                 << "secret1" << 1 << true << "Wrong entry\nby the nurse\r\n"
+                                                 << ""
+                                                 << "NURSE01"
+                                                 << "Cruz, Maria Santos"
+                                                 << "Wrong entry by the nurse";
+        QTest::newRow("reason not required, none given") << "NURSE01"
+                                                         << "secret1" << 1 << false << ""
+                                                         << ""
+                                                         << "NURSE01"
+                                                         << "Cruz, Maria Santos"
+                                                         << "";
+        QTest::newRow("refused user leaves the reason") << "NURSE01"
+                                                        << "nope" << 1 << true << "Wrong entry" << kUnauthorized << ""
+                                                        << ""
+                                                        << "before";
     }
 
     void revalidate()
@@ -228,7 +287,8 @@ private slots:
                 QVERIFY(f.window()->rect().contains(f.fraRemarks->geometry()));
             f.txtRemarks->setPlainText(reason);
             signInWith(f, userID, password);
-        }, ms);
+        },
+                       ms);
         if (!message.isEmpty())
             ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
 
@@ -253,10 +313,16 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("validID");
-        QTest::newRow("holds it") << "SUPER01" << "boss" << "" << "SUPER01";
-        QTest::newRow("holds other rights") << "NURSE02" << "secret2" << RightsRefusal::RevokeCharges << "";
-        QTest::newRow("holds no rights at all") << "NURSE01" << "secret1" << RightsRefusal::RevokeCharges << "";
-        QTest::newRow("stranger") << "BILLING01" << "bill" << kUnauthorized << "";
+        QTest::newRow("holds it") << "SUPER01"
+                                  << "boss"
+                                  << ""
+                                  << "SUPER01";
+        QTest::newRow("holds other rights") << "NURSE02"
+                                            << "secret2" << RightsRefusal::RevokeCharges << "";
+        QTest::newRow("holds no rights at all") << "NURSE01"
+                                                << "secret1" << RightsRefusal::RevokeCharges << "";
+        QTest::newRow("stranger") << "BILLING01"
+                                  << "bill" << kUnauthorized << "";
     }
     void signerMustHoldTheRight()
     {
@@ -302,7 +368,8 @@ private slots:
             // A second try with a reason runs the whole check again.
             f.txtRemarks->setPlainText(QStringLiteral("Duplicate posting"));
             f.cmdOK->click();
-        }, ms);
+        },
+                       ms);
         ms.expect(kNoReason, QStringLiteral("Notification"), vbCritical, vbOK);
 
         auto& f = form<frmTransaction_UserValidation>();
@@ -341,7 +408,8 @@ private slots:
                 w->close();
             else
                 static_cast<QDialog*>(w)->reject();
-        }, ms);
+        },
+                       ms);
         ms.expect(kNoReason, vbOK);
 
         auto& f = form<frmTransaction_UserValidation>();
@@ -360,7 +428,8 @@ private slots:
             QTest::keyClicks(f.txtUserID, QStringLiteral("NUR'SE01"));
             QCOMPARE(f.txtUserID->text(), QStringLiteral("NURSE01"));
             f.window()->close();
-        }, ms);
+        },
+                       ms);
         form<frmTransaction_UserValidation>().Show(vbModal);
         ms.verifyDone();
     }
@@ -387,7 +456,8 @@ private slots:
             pickRemark(f, ms, QString());
             QCOMPARE(f.txtRemarks->toPlainText(), QStringLiteral("Patient moved, Duplicate posting"));
             signInWith(f, QStringLiteral("NURSE01"), QStringLiteral("secret1"));
-        }, ms);
+        },
+                       ms);
         auto& f = form<frmTransaction_UserValidation>();
         f.PostOrCancel = 1;
         f.Show(vbModal);
@@ -428,12 +498,30 @@ private slots:
         QTest::addColumn<QString>("remarks");
         QTest::addColumn<QString>("name");
 
-        QTest::newRow("supervisor approves for a nurse") << "NURSE01" << " SUPER01 " << "boss" << "" << "SUPER01" << "Allowed " << "Lim, Rosa Tan";
+        QTest::newRow("supervisor approves for a nurse") << "NURSE01"
+                                                         << " SUPER01 "
+                                                         << "boss"
+                                                         << ""
+                                                         << "SUPER01"
+                                                         << "Allowed "
+                                                         << "Lim, Rosa Tan";
         // The right that counts is the signing supervisor's, not the logged-in user's.
-        QTest::newRow("nurse signs while the supervisor is logged in") << "SUPER01" << "NURSE02" << "secret2"
-                                                                      << RightsRefusal::Supervisor << "" << "" << "Reyes, Jose ";
-        QTest::newRow("wrong password") << "NURSE01" << "SUPER01" << "Boss" << kUnauthorized << "" << "" << "";
-        QTest::newRow("injection") << "NURSE01" << "' or '1'='1" << "' or '1'='1" << kUnauthorized << "" << "" << "";
+        QTest::newRow("nurse signs while the supervisor is logged in") << "SUPER01"
+                                                                       << "NURSE02"
+                                                                       << "secret2"
+                                                                       << RightsRefusal::Supervisor << ""
+                                                                       << ""
+                                                                       << "Reyes, Jose ";
+        QTest::newRow("wrong password") << "NURSE01"
+                                        << "SUPER01"
+                                        << "Boss" << kUnauthorized << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("injection") << "NURSE01"
+                                   << "' or '1'='1"
+                                   << "' or '1'='1" << kUnauthorized << ""
+                                   << ""
+                                   << "";
     }
 
     void supervisor()

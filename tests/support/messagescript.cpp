@@ -21,11 +21,16 @@ QString quoted(const QString& s)
 QString kindName(MessageScript::Kind kind)
 {
     switch (kind) {
-    case MessageScript::Kind::Message: return QStringLiteral("MsgBox");
-    case MessageScript::Kind::Input: return QStringLiteral("InputBox");
-    case MessageScript::Kind::SaveFile: return QStringLiteral("save dialog");
-    case MessageScript::Kind::OpenFile: return QStringLiteral("open dialog");
-    case MessageScript::Kind::Modal: return QStringLiteral("modal window");
+    case MessageScript::Kind::Message:
+        return QStringLiteral("MsgBox");
+    case MessageScript::Kind::Input:
+        return QStringLiteral("InputBox");
+    case MessageScript::Kind::SaveFile:
+        return QStringLiteral("save dialog");
+    case MessageScript::Kind::OpenFile:
+        return QStringLiteral("open dialog");
+    case MessageScript::Kind::Modal:
+        return QStringLiteral("modal window");
     }
     return QString();
 }
@@ -36,10 +41,14 @@ int harmlessAnswer(int buttons)
     switch (buttons & vbButtonsMask) {
     case vbOKCancel:
     case vbYesNoCancel:
-    case vbRetryCancel: return vbCancel;
-    case vbYesNo: return vbNo;
-    case vbAbortRetryIgnore: return vbAbort;
-    default: return vbOK;
+    case vbRetryCancel:
+        return vbCancel;
+    case vbYesNo:
+        return vbNo;
+    case vbAbortRetryIgnore:
+        return vbAbort;
+    default:
+        return vbOK;
     }
 }
 

@@ -35,7 +35,11 @@ class QDialog;
 
 class MessageScript : public UiSeam {
 public:
-    enum class Kind { Message, Input, SaveFile, OpenFile, Modal };
+    enum class Kind { Message,
+                      Input,
+                      SaveFile,
+                      OpenFile,
+                      Modal };
 
     // One recorded call.
     //   Message:  text = prompt, title, buttons = buttons + icon + default bits
@@ -57,9 +61,9 @@ public:
     // A queued expectation; the setters narrow what it matches.
     class Expectation {
     public:
-        Expectation& withTitle(const QString& title);  // exact title
-        Expectation& withButtons(int buttons);         // exact buttons + icon + default bits
-        Expectation& withText(const QString& text);    // exact text (prompt, default name, objectName)
+        Expectation& withTitle(const QString& title); // exact title
+        Expectation& withButtons(int buttons); // exact buttons + icon + default bits
+        Expectation& withText(const QString& text); // exact text (prompt, default name, objectName)
         Expectation& withTextContaining(const QString& fragment);
 
     private:

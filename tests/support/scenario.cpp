@@ -140,9 +140,7 @@ void Workstation::choose(const QString& menuItem)
         return;
     }
     if (!a->isVisible() || !a->isEnabled()) {
-        QTest::qFail(qPrintable(QStringLiteral("menu item %1 (%2) is %3").arg(menuItem, a->text(),
-                                                                               a->isVisible() ? QStringLiteral("disabled")
-                                                                                              : QStringLiteral("hidden"))),
+        QTest::qFail(qPrintable(QStringLiteral("menu item %1 (%2) is %3").arg(menuItem, a->text(), a->isVisible() ? QStringLiteral("disabled") : QStringLiteral("hidden"))),
                      __FILE__, __LINE__);
         return;
     }

@@ -26,8 +26,8 @@ namespace {
 
 struct State {
     bool ready = false;
-    QString spec;       // what db() connects to (PostgreSQL: as the application role)
-    QString ownerSpec;  // the schema's owner
+    QString spec; // what db() connects to (PostgreSQL: as the application role)
+    QString ownerSpec; // the schema's owner
     QString serverSpec; // PostgreSQL: the server's own database, for create and drop
     QString dbName;
     QString role;

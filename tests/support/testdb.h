@@ -19,5 +19,13 @@ QString spec();
 } // namespace testdb
 
 // Skips a test that only makes sense on one engine.
-#define SKIP_UNLESS_SQLITE() do { if (testdb::isPostgres()) QSKIP("SQLite only"); } while (0)
-#define SKIP_UNLESS_POSTGRES() do { if (!testdb::isPostgres()) QSKIP("PostgreSQL only (set QUILLMERE_TEST_DATABASE)"); } while (0)
+#define SKIP_UNLESS_SQLITE()      \
+    do {                          \
+        if (testdb::isPostgres()) \
+            QSKIP("SQLite only"); \
+    } while (0)
+#define SKIP_UNLESS_POSTGRES()                                      \
+    do {                                                            \
+        if (!testdb::isPostgres())                                  \
+            QSKIP("PostgreSQL only (set QUILLMERE_TEST_DATABASE)"); \
+    } while (0)

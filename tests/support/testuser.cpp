@@ -15,9 +15,9 @@ void addEmployee(const QString& employeeId, const QString& department, const QSt
     if (db().scalar(QStringLiteral("SELECT count(*) FROM PASSWORD..tbpasswordmain WHERE EmployeeID = ?"), {employeeId}).toInt() > 0)
         return;
     testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, "
-                                "OriginalDepartment, PasswordHash) VALUES (?, ?, ?, ?, ?, ?)"),
-                 {employeeId, lastName.isEmpty() ? QStringLiteral("TEST") : lastName,
-                  firstName.isEmpty() ? employeeId : firstName, QString(), department, hashPassword(password)});
+                                           "OriginalDepartment, PasswordHash) VALUES (?, ?, ?, ?, ?, ?)"),
+                            {employeeId, lastName.isEmpty() ? QStringLiteral("TEST") : lastName,
+                             firstName.isEmpty() ? employeeId : firstName, QString(), department, hashPassword(password)});
 }
 
 clsCurrentuser& signIn(const QString& employeeId, const QString& department)

@@ -21,37 +21,62 @@ struct Person {
 
 // Patients (hospital numbers 000101 upwards, in this order).
 const Person kPatients[] = {
-    {"DELA CRUZ", "JUAN", "SANTOS", 'M'},       {"REYES", "MARIA CRISTINA", "LOPEZ", 'F'},
-    {"BAUTISTA", "ROGELIO", "MENDOZA", 'M'},    {"GARCIA", "ANA LIZA", "TORRES", 'F'},
-    {"MERCADO", "FERDINAND", "AQUINO", 'M'},    {"VILLANUEVA", "ROSARIO", "DIAZ", 'F'},
-    {"CASTILLO", "EDGARDO", "RAMOS", 'M'},      {"NAVARRO", "LOURDES", "PASCUAL", 'F'},
-    {"SALAZAR", "BENJAMIN", "CRUZ", 'M'},       {"FERNANDEZ", "TERESITA", "GOMEZ", 'F'},
-    {"DOMINGO", "ARNEL", "SORIANO", 'M'},       {"AQUINO", "MARICEL", "VALDEZ", 'F'},
-    {"PANGANIBAN", "ERNESTO", "LIM", 'M'},      {"SANTIAGO", "JOCELYN", "ROXAS", 'F'},
-    {"MANALO", "REYNALDO", "DE GUZMAN", 'M'},   {"DE LEON", "CORAZON", "MAGNO", 'F'},
-    {"CABRERA", "VIRGILIO", "TAN", 'M'},        {"ESPIRITU", "MA. LUISA", "OCAMPO", 'F'},
-    {"LACSON", "DANILO", "RIVERA", 'M'},        {"ROSALES", "GLORIA", "VELASCO", 'F'},
-    {"TOLENTINO", "ALFREDO", "IGNACIO", 'M'},   {"DIZON", "MYRNA", "SALVADOR", 'F'},
-    {"GATCHALIAN", "RICARDO", "YU", 'M'},       {"MALLARI", "JOSEPHINE", "BELTRAN", 'F'},
-    {"SISON", "NESTOR", "CORPUZ", 'M'},         {"ALCANTARA", "EVELYN", "BUENAVENTURA", 'F'},
-    {"ZAMORA", "LEONARDO", "FLORES", 'M'},      {"PINEDA", "AURORA", "MACARAEG", 'F'},
-    {"ESTRADA", "ROMEO", "GUEVARRA", 'M'},      {"OCAMPO", "CRISTINA", "LAUREL", 'F'},
-    {"QUIZON", "ARTURO", "DE VERA", 'M'},       {"TAMAYO", "REMEDIOS", "ABAD", 'F'},
-    {"VALENZUELA", "MARIO", "PAREDES", 'M'},    {"SORIANO", "ANGELICA", "MIRANDA", 'F'},
-    {"ILAGAN", "PATRICK JOHN", "SANTOS", 'M'},  {"BERNARDO", "KRISTINE", "ALONZO", 'F'},
-    {"CAYABYAB", "JOSE MARI", "DUMLAO", 'M'},   {"FAJARDO", "LIGAYA", "ORTEGA", 'F'},
-    {"MACAPAGAL", "ROLANDO", "VIRAY", 'M'},     {"LUCERO", "DIANA ROSE", "PUNO", 'F'},
-    {"ARELLANO", "EMMANUEL", "QUIAMBAO", 'M'},  {"GONZAGA", "FELICIDAD", "LAGMAN", 'F'},
+    {"DELA CRUZ", "JUAN", "SANTOS", 'M'},
+    {"REYES", "MARIA CRISTINA", "LOPEZ", 'F'},
+    {"BAUTISTA", "ROGELIO", "MENDOZA", 'M'},
+    {"GARCIA", "ANA LIZA", "TORRES", 'F'},
+    {"MERCADO", "FERDINAND", "AQUINO", 'M'},
+    {"VILLANUEVA", "ROSARIO", "DIAZ", 'F'},
+    {"CASTILLO", "EDGARDO", "RAMOS", 'M'},
+    {"NAVARRO", "LOURDES", "PASCUAL", 'F'},
+    {"SALAZAR", "BENJAMIN", "CRUZ", 'M'},
+    {"FERNANDEZ", "TERESITA", "GOMEZ", 'F'},
+    {"DOMINGO", "ARNEL", "SORIANO", 'M'},
+    {"AQUINO", "MARICEL", "VALDEZ", 'F'},
+    {"PANGANIBAN", "ERNESTO", "LIM", 'M'},
+    {"SANTIAGO", "JOCELYN", "ROXAS", 'F'},
+    {"MANALO", "REYNALDO", "DE GUZMAN", 'M'},
+    {"DE LEON", "CORAZON", "MAGNO", 'F'},
+    {"CABRERA", "VIRGILIO", "TAN", 'M'},
+    {"ESPIRITU", "MA. LUISA", "OCAMPO", 'F'},
+    {"LACSON", "DANILO", "RIVERA", 'M'},
+    {"ROSALES", "GLORIA", "VELASCO", 'F'},
+    {"TOLENTINO", "ALFREDO", "IGNACIO", 'M'},
+    {"DIZON", "MYRNA", "SALVADOR", 'F'},
+    {"GATCHALIAN", "RICARDO", "YU", 'M'},
+    {"MALLARI", "JOSEPHINE", "BELTRAN", 'F'},
+    {"SISON", "NESTOR", "CORPUZ", 'M'},
+    {"ALCANTARA", "EVELYN", "BUENAVENTURA", 'F'},
+    {"ZAMORA", "LEONARDO", "FLORES", 'M'},
+    {"PINEDA", "AURORA", "MACARAEG", 'F'},
+    {"ESTRADA", "ROMEO", "GUEVARRA", 'M'},
+    {"OCAMPO", "CRISTINA", "LAUREL", 'F'},
+    {"QUIZON", "ARTURO", "DE VERA", 'M'},
+    {"TAMAYO", "REMEDIOS", "ABAD", 'F'},
+    {"VALENZUELA", "MARIO", "PAREDES", 'M'},
+    {"SORIANO", "ANGELICA", "MIRANDA", 'F'},
+    {"ILAGAN", "PATRICK JOHN", "SANTOS", 'M'},
+    {"BERNARDO", "KRISTINE", "ALONZO", 'F'},
+    {"CAYABYAB", "JOSE MARI", "DUMLAO", 'M'},
+    {"FAJARDO", "LIGAYA", "ORTEGA", 'F'},
+    {"MACAPAGAL", "ROLANDO", "VIRAY", 'M'},
+    {"LUCERO", "DIANA ROSE", "PUNO", 'F'},
+    {"ARELLANO", "EMMANUEL", "QUIAMBAO", 'M'},
+    {"GONZAGA", "FELICIDAD", "LAGMAN", 'F'},
 };
 constexpr int kPatientCount = int(sizeof(kPatients) / sizeof(kPatients[0]));
-constexpr int kInPatients = 32;   // the first 32 patients are admitted
-constexpr int kVisits = 10;       // the last 10 have out-patient or ER visits
+constexpr int kInPatients = 32; // the first 32 patients are admitted
+constexpr int kVisits = 10; // the last 10 have out-patient or ER visits
 
 const char* const kTowns[][3] = {
-    {"SAN ROQUE", "MALOLOS", "BULACAN"},       {"POBLACION", "STA. ROSA", "LAGUNA"},
-    {"SAN ISIDRO", "ANGONO", "RIZAL"},         {"BAGUMBAYAN", "TAGUIG", "METRO MANILA"},
-    {"MABINI", "BATANGAS CITY", "BATANGAS"},   {"STO. NINO", "MARIKINA", "METRO MANILA"},
-    {"BALIBAGO", "ANGELES", "PAMPANGA"},       {"SAN JUAN", "CAINTA", "RIZAL"},
+    {"SAN ROQUE", "MALOLOS", "BULACAN"},
+    {"POBLACION", "STA. ROSA", "LAGUNA"},
+    {"SAN ISIDRO", "ANGONO", "RIZAL"},
+    {"BAGUMBAYAN", "TAGUIG", "METRO MANILA"},
+    {"MABINI", "BATANGAS CITY", "BATANGAS"},
+    {"STO. NINO", "MARIKINA", "METRO MANILA"},
+    {"BALIBAGO", "ANGELES", "PAMPANGA"},
+    {"SAN JUAN", "CAINTA", "RIZAL"},
 };
 const char* const kStreets[] = {"MABINI ST.", "RIZAL AVE.", "BONIFACIO ST.", "LUNA ST.", "DEL PILAR ST.",
                                 "BURGOS ST.", "QUEZON BLVD.", "SAMPAGUITA ST.", "ACACIA LANE", "NARRA ST."};
@@ -99,8 +124,11 @@ struct Station {
     const char* name;
 };
 const Station kStations[] = {
-    {"2W", "2ND FLOOR WARD"}, {"3P", "3RD FLOOR PRIVATE WING"}, {"4S", "4TH FLOOR SUITES"},
-    {"ICU", "INTENSIVE CARE UNIT"}, {"PED", "PEDIATRIC WARD"},
+    {"2W", "2ND FLOOR WARD"},
+    {"3P", "3RD FLOOR PRIVATE WING"},
+    {"4S", "4TH FLOOR SUITES"},
+    {"ICU", "INTENSIVE CARE UNIT"},
+    {"PED", "PEDIATRIC WARD"},
 };
 
 struct RoomClass {
@@ -109,7 +137,11 @@ struct RoomClass {
     double rate;
 };
 const RoomClass kRoomClasses[] = {
-    {"A", "WARD", 900}, {"B", "SEMI-PRIVATE", 1800}, {"C", "PRIVATE", 2800}, {"D", "DELUXE", 3800}, {"E", "SUITE", 6000},
+    {"A", "WARD", 900},
+    {"B", "SEMI-PRIVATE", 1800},
+    {"C", "PRIVATE", 2800},
+    {"D", "DELUXE", 3800},
+    {"E", "SUITE", 6000},
 };
 
 struct Room {
@@ -119,11 +151,24 @@ struct Room {
     int beds;
 };
 const Room kRooms[] = {
-    {"201", "A", "2W", 6}, {"202", "A", "2W", 6}, {"203", "A", "2W", 6}, {"204", "B", "2W", 2},
-    {"205", "B", "2W", 2}, {"301", "C", "3P", 1}, {"302", "C", "3P", 1}, {"303", "C", "3P", 1},
-    {"304", "D", "3P", 1}, {"305", "D", "3P", 1}, {"401", "E", "4S", 1}, {"402", "E", "4S", 1},
-    {"403", "D", "4S", 1}, {"ICU-1", "C", "ICU", 1}, {"ICU-2", "C", "ICU", 1}, {"ICU-3", "C", "ICU", 1},
-    {"PED-1", "A", "PED", 4}, {"PED-2", "B", "PED", 2},
+    {"201", "A", "2W", 6},
+    {"202", "A", "2W", 6},
+    {"203", "A", "2W", 6},
+    {"204", "B", "2W", 2},
+    {"205", "B", "2W", 2},
+    {"301", "C", "3P", 1},
+    {"302", "C", "3P", 1},
+    {"303", "C", "3P", 1},
+    {"304", "D", "3P", 1},
+    {"305", "D", "3P", 1},
+    {"401", "E", "4S", 1},
+    {"402", "E", "4S", 1},
+    {"403", "D", "4S", 1},
+    {"ICU-1", "C", "ICU", 1},
+    {"ICU-2", "C", "ICU", 1},
+    {"ICU-3", "C", "ICU", 1},
+    {"PED-1", "A", "PED", 4},
+    {"PED-2", "B", "PED", 2},
 };
 constexpr int kRoomCount = int(sizeof(kRooms) / sizeof(kRooms[0]));
 

@@ -27,7 +27,7 @@ void loadDemoBoard(Connection& c)
         const char* idNum;
         const char* patient;
         const char* procedure;
-        const char* surgeon;          // doctor codes
+        const char* surgeon; // doctor codes
         const char* anesthesiologist;
     };
     const Operation operations[] = {

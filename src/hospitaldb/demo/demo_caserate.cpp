@@ -62,8 +62,7 @@ void loadDemoCaseRate(Connection& c)
         c.execute(QStringLiteral("INSERT INTO STATION..TBPHICSUBDESC (CODE, SubDesc, [order]) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(s[0]), QString::fromLatin1(s[1]), order++});
 
-    const char* const roles[][3] = {{"1", "Anesthesiologist", "32768"}, {"2", "Physician", "16711680"}, {"3", "Surgeon", "255"},
-                                    {"4", "Cardiologist", "8388736"}, {"5", "Referral", "32896"}};
+    const char* const roles[][3] = {{"1", "Anesthesiologist", "32768"}, {"2", "Physician", "16711680"}, {"3", "Surgeon", "255"}, {"4", "Cardiologist", "8388736"}, {"5", "Referral", "32896"}};
     for (const auto& r : roles)
         c.execute(QStringLiteral("INSERT INTO STATION..tbPHICDxRole (RoleID, Role, RoleColor, Status) VALUES (?, ?, ?, 'Y')"),
                   {QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2])});
@@ -71,9 +70,12 @@ void loadDemoCaseRate(Connection& c)
     c.execute(QStringLiteral("UPDATE BUILD_FILE..tbCoDoctor SET PHICRole = '1' WHERE DoctorID IN ('D004', 'D011')"));
 
     const char* const items[][3] = {
-        {"1", "PHILHEALTH MEMBER DATA RECORD", "1"}, {"2", "PHILHEALTH CLAIM FORM 2 SIGNED BY THE ATTENDING DOCTOR", "1"},
-        {"3", "COPY OF OPERATIVE TECHNIQUE", "0"},   {"4", "RETURN OF UNUSED MEDICINES", "1"},
-        {"5", "RETURN OF BORROWED EQUIPMENT", "0"},   {"6", "DISCHARGE SUMMARY", "0"},
+        {"1", "PHILHEALTH MEMBER DATA RECORD", "1"},
+        {"2", "PHILHEALTH CLAIM FORM 2 SIGNED BY THE ATTENDING DOCTOR", "1"},
+        {"3", "COPY OF OPERATIVE TECHNIQUE", "0"},
+        {"4", "RETURN OF UNUSED MEDICINES", "1"},
+        {"5", "RETURN OF BORROWED EQUIPMENT", "0"},
+        {"6", "DISCHARGE SUMMARY", "0"},
     };
     for (const auto& i : items)
         c.execute(QStringLiteral("INSERT INTO STATION..tbNurse_BillingCheckListItems (ItemNum, Description, InitialState, Status) "

@@ -38,7 +38,7 @@ void loadDemoChart(Connection& c)
         {0, 7, "122/80", "36.9", "76", "17", "99", "NURSE01", "1"},
     };
     const QStringList protocols = {QStringLiteral("Once Every Shift"), QStringLiteral("Every Hour"),
-                                   QStringLiteral("Every 2 hours"),    QStringLiteral("Every 4 hours"),
+                                   QStringLiteral("Every 2 hours"), QStringLiteral("Every 4 hours"),
                                    QStringLiteral("Every 15 minutes"), QStringLiteral("Every 30 minutes")};
     const int intervalMinutes[] = {480, 60, 120, 240, 15, 30};
 

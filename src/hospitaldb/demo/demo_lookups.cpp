@@ -13,7 +13,7 @@ struct Exam {
     const char* id;
     const char* description;
     const char* section; // laboratory section; unused for X-ray and ultrasound
-    const char* stat;    // "Y", "N" or "" (either)
+    const char* stat; // "Y", "N" or "" (either)
     int isProcedure;
     int openQuantity;
     double maxQty;
@@ -96,7 +96,7 @@ void insertExams(Connection& c, const QString& table, const QString& key, const 
 struct OtherRevenue {
     const char* id;
     const char* description;
-    const char* section;   // "PRC" for a procedure
+    const char* section; // "PRC" for a procedure
     const char* orSection; // the room section that posts it
     double rateA;
 };
@@ -122,7 +122,7 @@ void loadDemoLookups(Connection& c)
     Transaction t(c);
 
     for (const auto& [name, status] : {std::pair{"Charity", 1}, std::pair{"Company", 1}, std::pair{"Insurer member", 1},
-                                        std::pair{"Private", 1}, std::pair{"Service (closed)", 0}})
+                                       std::pair{"Private", 1}, std::pair{"Service (closed)", 0}})
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbcoPatientClass (Classification, Status) VALUES (?, ?)"),
                   {QString::fromUtf8(name), status});
 
@@ -137,19 +137,14 @@ void loadDemoLookups(Connection& c)
     for (const auto& s : specimens)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoSpecimen (SpecimenID, Description) VALUES (?, ?)"),
                   {QString::fromLatin1(s[0]), QString::fromLatin1(s[1])});
-    const char* const examSpecimens[][2] = {{"LB001", "BLD"}, {"LB002", "BLD"}, {"LB003", "PLS"}, {"LB004", "PLS"}, {"LB005", "BLD"},
-                                            {"LB006", "BLD"}, {"LB007", "URN"}, {"LB008", "SER"}, {"LB009", "SER"}, {"LB010", "SER"},
-                                            {"LB011", "SER"}, {"LB012", "SER"}, {"LB013", "SER"}, {"LB014", "SER"}, {"LB015", "SER"},
-                                            {"LB016", "BLD"}, {"LB016", "URN"}, {"LB016", "WND"}, {"LB017", "BLD"}};
+    const char* const examSpecimens[][2] = {{"LB001", "BLD"}, {"LB002", "BLD"}, {"LB003", "PLS"}, {"LB004", "PLS"}, {"LB005", "BLD"}, {"LB006", "BLD"}, {"LB007", "URN"}, {"LB008", "SER"}, {"LB009", "SER"}, {"LB010", "SER"}, {"LB011", "SER"}, {"LB012", "SER"}, {"LB013", "SER"}, {"LB014", "SER"}, {"LB015", "SER"}, {"LB016", "BLD"}, {"LB016", "URN"}, {"LB016", "WND"}, {"LB017", "BLD"}};
     for (const auto& s : examSpecimens)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExamSpecimen (LabExamID, SpecimenID) VALUES (?, ?)"),
                   {QString::fromLatin1(s[0]), QString::fromLatin1(s[1])});
 
     c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabProfile (ProfileID, ProfileName) VALUES ('PF001', 'PRE-OPERATIVE PROFILE')"));
     c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabProfile (ProfileID, ProfileName) VALUES ('PF002', 'LIPID PROFILE')"));
-    const char* const profileExams[][2] = {{"PF001", "LB001"}, {"PF001", "LB003"}, {"PF001", "LB004"}, {"PF001", "LB005"},
-                                           {"PF001", "LB007"}, {"PF002", "LB012"}, {"PF002", "LB013"}, {"PF002", "LB014"},
-                                           {"PF002", "LB015"}};
+    const char* const profileExams[][2] = {{"PF001", "LB001"}, {"PF001", "LB003"}, {"PF001", "LB004"}, {"PF001", "LB005"}, {"PF001", "LB007"}, {"PF002", "LB012"}, {"PF002", "LB013"}, {"PF002", "LB014"}, {"PF002", "LB015"}};
     for (int i = 0; i < int(sizeof(profileExams) / sizeof(profileExams[0])); ++i)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabProfileExam (ProfileID, LabExamID, SortOrder) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(profileExams[i][0]), QString::fromLatin1(profileExams[i][1]), i + 1});
@@ -163,17 +158,13 @@ void loadDemoLookups(Connection& c)
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
                   values);
     }
-    const char* const ruv[][3] = {{"OR004", "APPENDECTOMY", "150"}, {"OR005", "LAPAROSCOPIC CHOLECYSTECTOMY", "300"},
-                                  {"OR006", "LOW TRANSVERSE CESAREAN SECTION", "250"}, {"OR007", "HERNIORRHAPHY", "160"},
-                                  {"OR008", "EXCISION OF SKIN MASS", "40"}};
+    const char* const ruv[][3] = {{"OR004", "APPENDECTOMY", "150"}, {"OR005", "LAPAROSCOPIC CHOLECYSTECTOMY", "300"}, {"OR006", "LOW TRANSVERSE CESAREAN SECTION", "250"}, {"OR007", "HERNIORRHAPHY", "160"}, {"OR008", "EXCISION OF SKIN MASS", "40"}};
     for (const auto& r : ruv)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoProcedureRUV (ProcedureCode, Description, RUV) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2]).toDouble()});
 
     // Revenue codes and where their stock is kept.
-    const char* const revenue[][4] = {{"LB", "LABORATORY", "", "LB"},       {"XR", "X-RAY", "", "XR"},
-                                      {"US", "ULTRASOUND", "", "US"},       {"OR", "OPERATING ROOM", "ORS", "OR"},
-                                      {"PH", "PHARMACY", "PH1", "PH"},      {"CS", "CENTRAL SUPPLY", "CS1", "CS"}};
+    const char* const revenue[][4] = {{"LB", "LABORATORY", "", "LB"}, {"XR", "X-RAY", "", "XR"}, {"US", "ULTRASOUND", "", "US"}, {"OR", "OPERATING ROOM", "ORS", "OR"}, {"PH", "PHARMACY", "PH1", "PH"}, {"CS", "CENTRAL SUPPLY", "CS1", "CS"}};
     for (const auto& r : revenue)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, Description, LocationID, StockCardRevenueID) VALUES (?, ?, ?, ?)"),
                   {QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2]), QString::fromLatin1(r[3])});
@@ -181,8 +172,7 @@ void loadDemoLookups(Connection& c)
     for (const auto& l : locations)
         c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(l[0]), QString::fromLatin1(l[1]), QString::fromLatin1(l[2])});
-    const char* const onHand[][3] = {{"PH1", "PH0001", "240"}, {"PH1", "PH0002", "85"},  {"PH1", "PH0003", "0"},
-                                     {"CS1", "CS0001", "500"}, {"CS1", "CS0002", "120"}, {"ORS", "CS0001", "60"}};
+    const char* const onHand[][3] = {{"PH1", "PH0001", "240"}, {"PH1", "PH0002", "85"}, {"PH1", "PH0003", "0"}, {"CS1", "CS0001", "500"}, {"CS1", "CS0002", "120"}, {"ORS", "CS0001", "60"}};
     for (const auto& o : onHand)
         c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(o[0]), QString::fromLatin1(o[1]), QString::fromLatin1(o[2]).toInt()});
@@ -192,8 +182,7 @@ void loadDemoLookups(Connection& c)
     c.execute(QStringLiteral("INSERT INTO CAPD..tbCAPDWare_Invent (ItemID, Description, TransType) VALUES ('CS0002', 'PERITONEAL DIALYSIS SET', 'ZPACKAGE AND CASERATE')"));
 
     // Packages.
-    const char* const packages[][2] = {{"PK001", "NORMAL DELIVERY PACKAGE"}, {"PK002", "CESAREAN SECTION PACKAGE"},
-                                       {"PK003", "LAPAROSCOPIC CHOLECYSTECTOMY PACKAGE"}};
+    const char* const packages[][2] = {{"PK001", "NORMAL DELIVERY PACKAGE"}, {"PK002", "CESAREAN SECTION PACKAGE"}, {"PK003", "LAPAROSCOPIC CHOLECYSTECTOMY PACKAGE"}};
     const double packageBase[] = {18000, 45000, 65000};
     for (int i = 0; i < 3; ++i) {
         QVariantList values{QString::fromLatin1(packages[i][0]), QString::fromLatin1(packages[i][1])};
@@ -207,8 +196,7 @@ void loadDemoLookups(Connection& c)
     c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbExecPackageCode (PackageID, Description) VALUES ('EX01', 'EXECUTIVE CHECK-UP GOLD')"));
 
     // HMO prices of a few common items, a little below the catalogue.
-    const char* const hmoItems[][3] = {{"LB", "LB001", "230"}, {"LB", "LB007", "110"}, {"XR", "XR001", "400"},
-                                       {"US", "US001", "2000"}, {"OR", "OR002", "9000"}};
+    const char* const hmoItems[][3] = {{"LB", "LB001", "230"}, {"LB", "LB007", "110"}, {"XR", "XR001", "400"}, {"US", "US001", "2000"}, {"OR", "OR002", "9000"}};
     for (const auto& h : hmoItems)
         for (int k = 0; k < 5; ++k)
             c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoHMORate (RevenueID, ItemID, RateClass, HMORate) VALUES (?, ?, ?, ?)"),
@@ -231,8 +219,7 @@ void loadDemoLookups(Connection& c)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoARCode (RevenueID, ItemID, Flag, ARCode) VALUES (?, '', ?, ?)"),
                   {QString::fromLatin1(a[0]), QString::fromLatin1(a[1]), QString::fromLatin1(a[2])});
 
-    const char* const complaints[][2] = {{"CC01", "ABDOMINAL PAIN"}, {"CC02", "FEVER"}, {"CC03", "CHEST PAIN"},
-                                         {"CC04", "DIFFICULTY OF BREATHING"}, {"CC05", "LABOR PAINS"}};
+    const char* const complaints[][2] = {{"CC01", "ABDOMINAL PAIN"}, {"CC02", "FEVER"}, {"CC03", "CHEST PAIN"}, {"CC04", "DIFFICULTY OF BREATHING"}, {"CC05", "LABOR PAINS"}};
     for (const auto& cc : complaints)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoChiefComplaint (ChiefComplaintID, ChiefComplaint) VALUES (?, ?)"),
                   {QString::fromLatin1(cc[0]), QString::fromLatin1(cc[1])});

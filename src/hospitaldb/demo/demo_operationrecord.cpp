@@ -18,8 +18,8 @@ void loadDemoOperationRecord(Connection& c)
     struct Rvs {
         const char* code;
         const char* procedure; // the insurer's description, "" for a scale-only code
-        const char* scale;     // the scale's own description
-        const char* unit;      // "" for a procedure outside the scale
+        const char* scale; // the scale's own description
+        const char* unit; // "" for a procedure outside the scale
         const char* package;
     };
     const Rvs rvs[] = {
@@ -53,8 +53,7 @@ void loadDemoOperationRecord(Connection& c)
     c.execute(QStringLiteral("INSERT INTO STATION..tbIsForPostPartum (PrcID) VALUES ('OR006')"));
 
     // Anesthesia types are other-revenue items of section "EA".
-    const char* const anesthesia[][2] = {{"EA001", "GENERAL ENDOTRACHEAL ANESTHESIA"}, {"EA002", "SPINAL ANESTHESIA"},
-                                         {"EA003", "EPIDURAL ANESTHESIA"}, {"EA004", "LOCAL ANESTHESIA WITH SEDATION"}};
+    const char* const anesthesia[][2] = {{"EA001", "GENERAL ENDOTRACHEAL ANESTHESIA"}, {"EA002", "SPINAL ANESTHESIA"}, {"EA003", "EPIDURAL ANESTHESIA"}, {"EA004", "LOCAL ANESTHESIA WITH SEDATION"}};
     for (const auto& a : anesthesia)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
                                  "FixedRate) VALUES (?, ?, 'EA', 'ANE', 'N')"),
@@ -64,8 +63,7 @@ void loadDemoOperationRecord(Connection& c)
     const QDateTime now = c.scalar(QStringLiteral("SELECT GETDATE()")).toDateTime();
     RecordSet admissions = c.open(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
                                                  "ORDER BY IdNum LIMIT 4"));
-    const char* const items[][2] = {{"OR004", "APPENDECTOMY"}, {"OR005", "LAPAROSCOPIC CHOLECYSTECTOMY"},
-                                    {"OR006", "LOW TRANSVERSE CESAREAN SECTION"}, {"OR007", "HERNIORRHAPHY"}};
+    const char* const items[][2] = {{"OR004", "APPENDECTOMY"}, {"OR005", "LAPAROSCOPIC CHOLECYSTECTOMY"}, {"OR006", "LOW TRANSVERSE CESAREAN SECTION"}, {"OR007", "HERNIORRHAPHY"}};
     int n = 0;
     QString firstId, firstHosp;
     while (!admissions.Eof()) {

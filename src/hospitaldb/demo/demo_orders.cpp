@@ -20,28 +20,17 @@ void loadDemoOrders(Connection& c)
     c.execute(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET Common = 'N' WHERE LabExamID IN ('LB016', 'LB017')"));
     c.execute(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET Unrestricted = '0' WHERE LabExamID = 'LB006'"));
 
-    const char* const departments[][2] = {{"PT", "PHYSICAL THERAPY"}, {"CT", "CT-SCAN"},          {"NU", "NUCLEAR MEDICINE"},
-                                          {"NE", "NEUROLOGY"},        {"HS", "HEART STATION"},    {"AU", "AUDIOMETRY"},
-                                          {"PA", "PULMONARY"},        {"MR", "MAGNETIC RESONANCE IMAGING"},
-                                          {"WC", "CENTRE FOR WOMEN"}, {"EE", "ELECTROENCEPHALOGRAPHY"}};
+    const char* const departments[][2] = {{"PT", "PHYSICAL THERAPY"}, {"CT", "CT-SCAN"}, {"NU", "NUCLEAR MEDICINE"}, {"NE", "NEUROLOGY"}, {"HS", "HEART STATION"}, {"AU", "AUDIOMETRY"}, {"PA", "PULMONARY"}, {"MR", "MAGNETIC RESONANCE IMAGING"}, {"WC", "CENTRE FOR WOMEN"}, {"EE", "ELECTROENCEPHALOGRAPHY"}};
     for (const auto& d : departments)
         c.execute(QStringLiteral("INSERT INTO STATION..tbNurseOtherDepartments (RevenueID, ItemName) VALUES (?, ?)"),
                   {QString::fromLatin1(d[0]), QString::fromLatin1(d[1])});
-    const char* const exams[][4] = {{"CT01", "CT", "CRANIAL CT SCAN, PLAIN", "3500"}, {"CT02", "CT", "CHEST CT SCAN WITH CONTRAST", "7200"},
-                                    {"PT01", "PT", "CHEST PHYSIOTHERAPY", "450"},    {"HS01", "HS", "12-LEAD ECG", "350"},
-                                    {"HS02", "HS", "2D ECHOCARDIOGRAPHY", "2800"},   {"NU01", "NU", "THYROID SCAN", "3000"},
-                                    {"NE01", "NE", "NERVE CONDUCTION STUDY", "2500"}, {"AU01", "AU", "PURE TONE AUDIOMETRY", "900"},
-                                    {"PA01", "PA", "SPIROMETRY", "800"}};
+    const char* const exams[][4] = {{"CT01", "CT", "CRANIAL CT SCAN, PLAIN", "3500"}, {"CT02", "CT", "CHEST CT SCAN WITH CONTRAST", "7200"}, {"PT01", "PT", "CHEST PHYSIOTHERAPY", "450"}, {"HS01", "HS", "12-LEAD ECG", "350"}, {"HS02", "HS", "2D ECHOCARDIOGRAPHY", "2800"}, {"NU01", "NU", "THYROID SCAN", "3000"}, {"NE01", "NE", "NERVE CONDUCTION STUDY", "2500"}, {"AU01", "AU", "PURE TONE AUDIOMETRY", "900"}, {"PA01", "PA", "SPIROMETRY", "800"}};
     for (const auto& e : exams)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, RateA, RateB, RateC, "
                                  "RateD, RateE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   {QString::fromLatin1(e[0]), QString::fromLatin1(e[2]), QString::fromLatin1(e[1]), e[3], e[3], e[3], e[3], e[3]});
 
-    const char* const reports[][2] = {{"0", "Diet List"},          {"1", "Census Report by Station"}, {"2", "Discharged List"},
-                                      {"3", "List of Request and Orders"}, {"4", "Posted Medicines"}, {"5", "Posted Supplies"},
-                                      {"6", "List of Processed Request"}, {"7", "Patient Discharge Notice Status"},
-                                      {"8", "Income Report (Detailed)"}, {"9", "Income Report (Summary)"},
-                                      {"14", "Room Transfer (By Date)"}, {"16", "Patient List (Group by doctor)"}};
+    const char* const reports[][2] = {{"0", "Diet List"}, {"1", "Census Report by Station"}, {"2", "Discharged List"}, {"3", "List of Request and Orders"}, {"4", "Posted Medicines"}, {"5", "Posted Supplies"}, {"6", "List of Processed Request"}, {"7", "Patient Discharge Notice Status"}, {"8", "Income Report (Detailed)"}, {"9", "Income Report (Summary)"}, {"14", "Room Transfer (By Date)"}, {"16", "Patient List (Group by doctor)"}};
     for (const auto& r : reports)
         c.execute(QStringLiteral("INSERT INTO STATION..tbNurse_ReportList (ReportType, ReportName, RecordStatus) VALUES (?, ?, 1)"),
                   {QString::fromLatin1(r[0]), QString::fromLatin1(r[1])});
@@ -58,12 +47,17 @@ void loadDemoOrders(Connection& c)
     const RecordSet rs = c.open(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
                                                "ORDER BY IdNum LIMIT 4"));
     const QDateTime now = Clock::now();
-    struct Line { const char* dept; const char* item; const char* name; double amount; int hoursAgo; const char* status; bool result; };
+    struct Line {
+        const char* dept;
+        const char* item;
+        const char* name;
+        double amount;
+        int hoursAgo;
+        const char* status;
+        bool result;
+    };
     const Line lines[] = {
-        {"LB", "LB001", "COMPLETE BLOOD COUNT", 250, 30, "X", true},   {"LB", "LB008", "FASTING BLOOD SUGAR", 160, 28, "X", true},
-        {"XR", "XR001", "CHEST PA", 450, 26, "X", false},             {"US", "US001", "WHOLE ABDOMEN", 2200, 6, "", false},
-        {"LB", "LB009", "CREATININE", 200, 3, "", false},              {"CT", "CT01", "CRANIAL CT SCAN, PLAIN", 3500, 2, "", false},
-        {"LB", "LB012", "TOTAL CHOLESTEROL", 220, 20, "R", false}};
+        {"LB", "LB001", "COMPLETE BLOOD COUNT", 250, 30, "X", true}, {"LB", "LB008", "FASTING BLOOD SUGAR", 160, 28, "X", true}, {"XR", "XR001", "CHEST PA", 450, 26, "X", false}, {"US", "US001", "WHOLE ABDOMEN", 2200, 6, "", false}, {"LB", "LB009", "CREATININE", 200, 3, "", false}, {"CT", "CT01", "CRANIAL CT SCAN, PLAIN", 3500, 2, "", false}, {"LB", "LB012", "TOTAL CHOLESTEROL", 220, 20, "R", false}};
     int number = 0;
     for (const auto& row : rs.rows()) {
         const QString idNum = row.at(0).toString(), hospNum = row.at(1).toString();

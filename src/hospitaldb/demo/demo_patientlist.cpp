@@ -14,14 +14,12 @@ void loadDemoPatientList(Connection& c)
         const char* id;
         const char* name;
         quint32 color; // 0x00BBGGRR
-    } precautions[] = {{"1", "NONE", 0xFFFFFF},        {"2", "CONTACT PRECAUTION", 0xFF0000}, {"3", "DROPLET PRECAUTION", 0x00FF00},
-                       {"4", "AIRBORNE PRECAUTION", 0x0000FF}, {"5", "FALL RISK", 0x00FFFF}};
+    } precautions[] = {{"1", "NONE", 0xFFFFFF}, {"2", "CONTACT PRECAUTION", 0xFF0000}, {"3", "DROPLET PRECAUTION", 0x00FF00}, {"4", "AIRBORNE PRECAUTION", 0x0000FF}, {"5", "FALL RISK", 0x00FFFF}};
     for (const auto& p : precautions)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoPrecautions (PrecautionID, Precaution, Color) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(p.id), QString::fromLatin1(p.name), qlonglong(p.color)});
 
-    const char* const diets[][2] = {{"REG", "REGULAR DIET"}, {"NPO", "NOTHING PER OREM"}, {"SOFT", "SOFT DIET"},
-                                    {"CLR", "CLEAR LIQUIDS"}, {"DM", "DIABETIC DIET"},    {"LSLF", "LOW SALT, LOW FAT"}};
+    const char* const diets[][2] = {{"REG", "REGULAR DIET"}, {"NPO", "NOTHING PER OREM"}, {"SOFT", "SOFT DIET"}, {"CLR", "CLEAR LIQUIDS"}, {"DM", "DIABETIC DIET"}, {"LSLF", "LOW SALT, LOW FAT"}};
     for (const auto& d : diets)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES (?, ?)"),
                   {QString::fromLatin1(d[0]), QString::fromLatin1(d[1])});

@@ -8,8 +8,7 @@ namespace hospitaldb {
 void loadDemoPickers(Connection& c)
 {
     Transaction t(c);
-    const char* const admissionTypes[][2] = {{"ER", "EMERGENCY"}, {"EL", "ELECTIVE"}, {"TR", "TRANSFER IN"},
-                                             {"OB", "OBSTETRIC"}, {"DS", "DAY SURGERY"}};
+    const char* const admissionTypes[][2] = {{"ER", "EMERGENCY"}, {"EL", "ELECTIVE"}, {"TR", "TRANSFER IN"}, {"OB", "OBSTETRIC"}, {"DS", "DAY SURGERY"}};
     for (const auto& a : admissionTypes)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoAdmissionType (Code, Description, Status) VALUES (?, ?, 1)"),
                   {QString::fromLatin1(a[0]), QString::fromLatin1(a[1])});
@@ -30,8 +29,7 @@ void loadDemoPickers(Connection& c)
         const char* code;
         const char* description;
         int status;
-    } memberships[] = {{"M", "MEMBER", 1}, {"D", "DEPENDENT", 1}, {"S", "SPONSORED MEMBER", 1},
-                       {"I", "INDIGENT MEMBER", 1}, {"L", "LIFETIME MEMBER", 1}, {"R", "RETIREE (OLD CATEGORY)", 0}};
+    } memberships[] = {{"M", "MEMBER", 1}, {"D", "DEPENDENT", 1}, {"S", "SPONSORED MEMBER", 1}, {"I", "INDIGENT MEMBER", 1}, {"L", "LIFETIME MEMBER", 1}, {"R", "RETIREE (OLD CATEGORY)", 0}};
     for (const auto& m : memberships)
         c.execute(QStringLiteral("INSERT INTO MEDICARE..tbAdmPHICTable (PHICCode, PHICDescription, Status) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(m.code), QString::fromLatin1(m.description), m.status});

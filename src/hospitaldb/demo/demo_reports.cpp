@@ -36,10 +36,7 @@ void loadDemoReports(Connection& c)
         "INSERT INTO LABORATORY..tbLabResults (IdNum, RequestNum, Section, ExamName, Result, Unit, NormalValues, Flag,"
         " Specimen, ResultDate, MedTech, Pathologist) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const Line& l : lines)
-        c.execute(insert, {idNum, QString::fromLatin1(l.request), QString::fromLatin1(l.section), QString::fromLatin1(l.exam),
-                           QString::fromLatin1(l.result), QString::fromLatin1(l.unit), QString::fromLatin1(l.normal),
-                           QString::fromLatin1(l.flag), QString::fromLatin1(l.specimen), released,
-                           QStringLiteral("REYES, CARLO B., RMT"), QStringLiteral("DR. LUZ M. TAN, FPSP")});
+        c.execute(insert, {idNum, QString::fromLatin1(l.request), QString::fromLatin1(l.section), QString::fromLatin1(l.exam), QString::fromLatin1(l.result), QString::fromLatin1(l.unit), QString::fromLatin1(l.normal), QString::fromLatin1(l.flag), QString::fromLatin1(l.specimen), released, QStringLiteral("REYES, CARLO B., RMT"), QStringLiteral("DR. LUZ M. TAN, FPSP")});
 }
 
 } // namespace hospitaldb

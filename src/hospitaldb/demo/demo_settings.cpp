@@ -33,15 +33,15 @@ void loadDemoSettings(Connection& c)
               {QStringLiteral("St. Brigid Quillmere Medical Center"),
                QStringLiteral("1200 Harbor View Road, Port Ellery"), QStringLiteral("Port Ellery 8100"),
                0, QStringLiteral("APPSRV01"), 1, QStringLiteral("(082) 555-0142 loc. 210"), QStringLiteral("SBQ"),
-               1, 1, 0, 0, 0,                  // direct charging: laboratory and X-ray
-               1, 1, 0,                        // show amounts, print the charge slip, no clearance cut-off
+               1, 1, 0, 0, 0, // direct charging: laboratory and X-ray
+               1, 1, 0, // show amounts, print the charge slip, no clearance cut-off
                QDateTime(QDate(1900, 1, 1), QTime(17, 0)),
-               0, 0, 0, 0,                     // room transfer and billing checklist rules
-               1, 0, 1, 1, 0, 1, 0,            // zero-amount OR procedures, supervisor code, returns, reasons
-               1, 0, 1,                        // oxygen by quantity, no open/close tank, STAT rate asked
-               30.0, 0.0,                      // STAT/holiday rate
+               0, 0, 0, 0, // room transfer and billing checklist rules
+               1, 0, 1, 1, 0, 1, 0, // zero-amount OR procedures, supervisor code, returns, reasons
+               1, 0, 1, // oxygen by quantity, no open/close tank, STAT rate asked
+               30.0, 0.0, // STAT/holiday rate
                0, 1, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 0, // stock, printing, pricing and entry rules
-               1, 1, 0});                      // schedule editing, incomplete vital signs refused
+               1, 1, 0}); // schedule editing, incomplete vital signs refused
 
     c.execute(QStringLiteral(
                   "insert into STATION..tbNursing_Settings (ORNoPreprinted, ValidateUnusedMedClearance, "

@@ -29,10 +29,10 @@ REGISTER_PROCEDURES(radiology_results)
     procedures::add(QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"), {QStringLiteral("@RequestNum"), QStringLiteral("@Kind")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString kind = procedures::text(a, 1).trimmed();
-                        const QString table = kind == QLatin1String("1")   ? QStringLiteral("RADIOLOGY..tbXRResult")
-                                              : kind == QLatin1String("2") ? QStringLiteral("RADIOLOGY..tbCTResult")
-                                              : kind == QLatin1String("3") ? QStringLiteral("RADIOLOGY..tbUlResult")
-                                                                           : QString();
+                        const QString table = kind == QLatin1String("1") ? QStringLiteral("RADIOLOGY..tbXRResult")
+                            : kind == QLatin1String("2")                 ? QStringLiteral("RADIOLOGY..tbCTResult")
+                            : kind == QLatin1String("3")                 ? QStringLiteral("RADIOLOGY..tbUlResult")
+                                                                         : QString();
                         if (table.isEmpty())
                             throw DbError(QStringLiteral("Unknown radiology result kind '%1'.").arg(kind));
                         const QString name = QStringLiteral("ISNULL(%1.LastName, '') || ', ' || ISNULL(%1.FirstName, '')");

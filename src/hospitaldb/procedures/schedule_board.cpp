@@ -85,7 +85,7 @@ REGISTER_PROCEDURES(schedule_board)
                 text += line(QStringLiteral("Anesthesiologist: "), row.at(6).toString());
                 text += line(QStringLiteral("Remarks: "), row.at(8).toString());
                 const QString category = row.at(7).toString().trimmed().isEmpty() ? QStringLiteral("To be admitted")
-                                                                                    : QStringLiteral("Admitted");
+                                                                                  : QStringLiteral("Admitted");
                 out.append({room, row.at(1), row.at(2), text, category, row.at(9), row.at(10), row.at(11), row.at(12),
                             row.at(13)});
             }

@@ -50,7 +50,7 @@ RecordSet listConfirmedSchedulesOfDay(Connection& c, const QVariantList& a)
         throw DbError(QStringLiteral("sp_List_ConfirmedORSchedule: '%1' is not a date.").arg(procedures::text(a, 3)));
 
     QString sql = schedulerow::confirmedListSelect()
-                  + QStringLiteral(" WHERE S.RecordStatus = 'C' AND S.StartTime >= ? AND S.StartTime < ?");
+        + QStringLiteral(" WHERE S.RecordStatus = 'C' AND S.StartTime >= ? AND S.StartTime < ?");
     QVariantList values{QDateTime(day, QTime(0, 0)), QDateTime(day.addDays(1), QTime(0, 0))};
     const QString search = procedures::text(a, 1).trimmed();
     if (!search.isEmpty()) {

@@ -94,11 +94,10 @@ REGISTER_PROCEDURES(schedule_polls)
                         RecordSet rs;
                         if (kind == QLatin1String("9")) {
                             const QString search = procedures::text(a, 1).trimmed();
-                            rs = c.open(columns + QStringLiteral(
-                                                      " WHERE S.RecordStatus = 'C' AND ISNULL(S.IdNum, '') <> ''"
-                                                      " AND ISNULL(S.ORNotified, '') <> 'Y'"
-                                                      " AND (S.PatientName LIKE ? ESCAPE '\\' OR S.IdNum LIKE ? ESCAPE '\\')"
-                                                      " ORDER BY S.StartTime, S.TransNum"),
+                            rs = c.open(columns + QStringLiteral(" WHERE S.RecordStatus = 'C' AND ISNULL(S.IdNum, '') <> ''"
+                                                                 " AND ISNULL(S.ORNotified, '') <> 'Y'"
+                                                                 " AND (S.PatientName LIKE ? ESCAPE '\\' OR S.IdNum LIKE ? ESCAPE '\\')"
+                                                                 " ORDER BY S.StartTime, S.TransNum"),
                                         {likePattern(search), likePattern(search)});
                         } else if (kind == QLatin1String("10")) {
                             rs = c.open(columns + QStringLiteral(" WHERE S.TransNum = ?"), {procedures::text(a, 1)});

@@ -17,8 +17,7 @@ QString activeRoom(Connection& c, const QString& roomId)
 {
     bool ok = false;
     const int id = roomId.trimmed().toInt(&ok);
-    if (!ok || c.scalar(QStringLiteral("SELECT RoomID FROM SCHEDULE..tbORRoom WHERE RoomID = ? AND ISNULL(Status, 'Y') = 'Y'"), {id})
-                   .isNull())
+    if (!ok || c.scalar(QStringLiteral("SELECT RoomID FROM SCHEDULE..tbORRoom WHERE RoomID = ? AND ISNULL(Status, 'Y') = 'Y'"), {id}).isNull())
         throw DbError(QStringLiteral("There is no operating room '%1' to book.").arg(roomId.trimmed()));
     return QString::number(id);
 }

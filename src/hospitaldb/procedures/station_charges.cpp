@@ -292,7 +292,8 @@ REGISTER_PROCEDURES(station_charges)
                                       values);
                         } else if (c.execute(QStringLiteral("UPDATE STATION..tbORMarkUp SET Markup = ?, Description = ?, Status = ?, "
                                                             "Operation = ? WHERE MarkupID = ?"),
-                                             values + QVariantList{code.toLongLong()}) == 0) {
+                                             values + QVariantList{code.toLongLong()})
+                                   == 0) {
                             throw DbError(QStringLiteral("SaveORMarkupValues: there is no mark-up %1.").arg(code));
                         }
                         return RecordSet();

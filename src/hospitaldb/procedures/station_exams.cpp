@@ -21,7 +21,8 @@ REGISTER_PROCEDURES(station_exams)
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString idNum = arg(a, 0);
                         if (c.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET transplantID = ?, dialysisID = ? WHERE IDNum = ?"),
-                                      {arg(a, 1), arg(a, 2), idNum}) == 0)
+                                      {arg(a, 1), arg(a, 2), idNum})
+                            == 0)
                             c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, transplantID, dialysisID) VALUES (?, ?, ?)"),
                                       {idNum, arg(a, 1), arg(a, 2)});
                         return RecordSet();

@@ -20,7 +20,8 @@ REGISTER_PROCEDURES(station_missinginfo)
                             throw DbError(QStringLiteral("Nurse_UpdatePatientHistory: the admission number is missing."));
                         if (c.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ADMDiagnosis = ?, ChiefComplaint = ? "
                                                      "WHERE IDNum = ?"),
-                                      {text(a, 2), text(a, 3), idNum}) == 0)
+                                      {text(a, 2), text(a, 3), idNum})
+                            == 0)
                             c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint) "
                                                      "VALUES (?, ?, ?)"),
                                       {idNum, text(a, 2), text(a, 3)});

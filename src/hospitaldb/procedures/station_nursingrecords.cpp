@@ -204,37 +204,32 @@ REGISTER_PROCEDURES(station_nursingrecords)
     // The age text of a birth date on a day (see ageText above). The
     // server's version takes values or "mm/dd/yyyy" text for either date.
     serverfunctions::add(ServerFunction{
-        QStringLiteral("STATION.DBO.fn_LabComputeAge"), 2,
-        [](const QVariantList& a) { return ageText(a.value(0), a.value(1)); },
-        {QStringLiteral(
-             "CREATE OR REPLACE FUNCTION station.fn_labdate(p text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$ "
-             "select case when p is null or btrim(p) = '' then null "
-             "when p ~ '^\\d{1,2}/\\d{1,2}/\\d{4}' then to_date(substring(p from '^\\d{1,2}/\\d{1,2}/\\d{4}'), 'MM/DD/YYYY')::timestamp "
-             "else p::timestamp end $$"),
-         QStringLiteral(
-             "CREATE OR REPLACE FUNCTION station.fn_labcomputeage(b timestamp, d timestamp) RETURNS text LANGUAGE sql IMMUTABLE AS $$ "
-             "select case when b is null or d is null or d::date < b::date then null "
-             "when extract(year from d)::int - extract(year from b)::int "
-             "- case when (extract(month from d), extract(day from d)) < (extract(month from b), extract(day from b)) then 1 else 0 end >= 1 "
-             "then (extract(year from d)::int - extract(year from b)::int "
-             "- case when (extract(month from d), extract(day from d)) < (extract(month from b), extract(day from b)) then 1 else 0 end)::text "
-             "when (extract(year from d)::int - extract(year from b)::int) * 12 + extract(month from d)::int - extract(month from b)::int "
-             "- case when extract(day from d) < extract(day from b) then 1 else 0 end >= 1 "
-             "then ((extract(year from d)::int - extract(year from b)::int) * 12 + extract(month from d)::int - extract(month from b)::int "
-             "- case when extract(day from d) < extract(day from b) then 1 else 0 end)::text || 'M' "
-             "else (d::date - b::date)::text || 'D' end $$"),
-         QStringLiteral("CREATE OR REPLACE FUNCTION station.fn_labcomputeage(b text, d text) RETURNS text LANGUAGE sql IMMUTABLE "
-                        "AS $$ select station.fn_labcomputeage(station.fn_labdate(b), station.fn_labdate(d)) $$"),
-         QStringLiteral("CREATE OR REPLACE FUNCTION station.fn_labcomputeage(b text, d timestamp) RETURNS text LANGUAGE sql IMMUTABLE "
-                        "AS $$ select station.fn_labcomputeage(station.fn_labdate(b), d) $$"),
-         QStringLiteral("CREATE OR REPLACE FUNCTION station.fn_labcomputeage(b timestamp, d text) RETURNS text LANGUAGE sql IMMUTABLE "
-                        "AS $$ select station.fn_labcomputeage(b, station.fn_labdate(d)) $$")}});
+        QStringLiteral("STATION.DBO.fn_LabComputeAge"), 2, [](const QVariantList& a) { return ageText(a.value(0), a.value(1)); }, {QStringLiteral("CREATE OR REPLACE FUNCTION station.fn_labdate(p text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$ "
+                                                                                                                                                  "select case when p is null or btrim(p) = '' then null "
+                                                                                                                                                  "when p ~ '^\\d{1,2}/\\d{1,2}/\\d{4}' then to_date(substring(p from '^\\d{1,2}/\\d{1,2}/\\d{4}'), 'MM/DD/YYYY')::timestamp "
+                                                                                                                                                  "else p::timestamp end $$"),
+                                                                                                                                   QStringLiteral("CREATE OR REPLACE FUNCTION station.fn_labcomputeage(b timestamp, d timestamp) RETURNS text LANGUAGE sql IMMUTABLE AS $$ "
+                                                                                                                                                  "select case when b is null or d is null or d::date < b::date then null "
+                                                                                                                                                  "when extract(year from d)::int - extract(year from b)::int "
+                                                                                                                                                  "- case when (extract(month from d), extract(day from d)) < (extract(month from b), extract(day from b)) then 1 else 0 end >= 1 "
+                                                                                                                                                  "then (extract(year from d)::int - extract(year from b)::int "
+                                                                                                                                                  "- case when (extract(month from d), extract(day from d)) < (extract(month from b), extract(day from b)) then 1 else 0 end)::text "
+                                                                                                                                                  "when (extract(year from d)::int - extract(year from b)::int) * 12 + extract(month from d)::int - extract(month from b)::int "
+                                                                                                                                                  "- case when extract(day from d) < extract(day from b) then 1 else 0 end >= 1 "
+                                                                                                                                                  "then ((extract(year from d)::int - extract(year from b)::int) * 12 + extract(month from d)::int - extract(month from b)::int "
+                                                                                                                                                  "- case when extract(day from d) < extract(day from b) then 1 else 0 end)::text || 'M' "
+                                                                                                                                                  "else (d::date - b::date)::text || 'D' end $$"),
+                                                                                                                                   QStringLiteral("CREATE OR REPLACE FUNCTION station.fn_labcomputeage(b text, d text) RETURNS text LANGUAGE sql IMMUTABLE "
+                                                                                                                                                  "AS $$ select station.fn_labcomputeage(station.fn_labdate(b), station.fn_labdate(d)) $$"),
+                                                                                                                                   QStringLiteral("CREATE OR REPLACE FUNCTION station.fn_labcomputeage(b text, d timestamp) RETURNS text LANGUAGE sql IMMUTABLE "
+                                                                                                                                                  "AS $$ select station.fn_labcomputeage(station.fn_labdate(b), d) $$"),
+                                                                                                                                   QStringLiteral("CREATE OR REPLACE FUNCTION station.fn_labcomputeage(b timestamp, d text) RETURNS text LANGUAGE sql IMMUTABLE "
+                                                                                                                                                  "AS $$ select station.fn_labcomputeage(b, station.fn_labdate(d)) $$")}});
 
     // Value k (from 1) of a multi-value list; "" beyond its end. The
     // printouts read the checklists through it.
     serverfunctions::add(ServerFunction{
-        QStringLiteral("STATION.DBO.fn_ListValue"), 2,
-        [](const QVariantList& a) -> QVariant {
+        QStringLiteral("STATION.DBO.fn_ListValue"), 2, [](const QVariantList& a) -> QVariant {
             const QStringList parts = a.value(0).toString().split(QStringLiteral(":;"));
             const int k = a.value(1).toInt();
             return k >= 1 && k < parts.size() ? parts.at(k) : QString();
@@ -244,8 +239,7 @@ REGISTER_PROCEDURES(station_nursingrecords)
 
     // A date as "mm/dd/yyyy" text, the form the printouts are given a day in.
     serverfunctions::add(ServerFunction{
-        QStringLiteral("STATION.DBO.fn_DateText"), 1,
-        [](const QVariantList& a) -> QVariant {
+        QStringLiteral("STATION.DBO.fn_DateText"), 1, [](const QVariantList& a) -> QVariant {
             const QDate d = dateOf(a.value(0));
             return d.isValid() ? QVariant(d.toString(QStringLiteral("MM/dd/yyyy"))) : QVariant();
         },

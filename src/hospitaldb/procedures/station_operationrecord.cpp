@@ -21,21 +21,50 @@ struct SavedColumn {
 };
 
 const SavedColumn kCommonColumns[] = {
-    {0, "HospNum", false},        {1, "IDNUM", false},          {2, "TransDate", true},
-    {3, "USERID", false},         {4, "SurgeonID1", false},     {5, "SurgeonID2", false},
-    {6, "SurgeonID3", false},     {7, "SnurseID1", false},      {8, "SnurseID2", false},
-    {9, "CnurseID1", false},      {10, "CnurseID2", false},     {11, "AnestheID", false},
-    {12, "Anesthesia", false},    {13, "OperationDate", true},  {14, "OperationTime1", true},
-    {15, "OperationTime2", true}, {16, "ProcedureID", false},   {17, "Category", false},
-    {18, "SC", false},            {19, "prod", false},          {20, "psod", false},
-    {21, "procnd", false},        {22, "psoc", false},          {23, "meds", false},
-    {24, "drains", false},        {25, "PF", false},            {26, "ot", false},
-    {27, "PatientType", false},   {28, "StationID", false},     {29, "REFNUM", false},
-    {31, "OperationTime3", true}, {32, "AnesthesiaTime", true}, {33, "AROD", false},
-    {34, "Remarks", false},       {35, "PHICCODE", false},      {36, "PatientIn", true},
-    {37, "PatientOut", true},     {38, "ORNumber", false},      {39, "Opfindings", false},
-    {40, "Anesth1", false},       {41, "Anesth2", false},       {42, "Nurse3", false},
-    {43, "CNOthers", false},      {44, "SNOthers", false},
+    {0, "HospNum", false},
+    {1, "IDNUM", false},
+    {2, "TransDate", true},
+    {3, "USERID", false},
+    {4, "SurgeonID1", false},
+    {5, "SurgeonID2", false},
+    {6, "SurgeonID3", false},
+    {7, "SnurseID1", false},
+    {8, "SnurseID2", false},
+    {9, "CnurseID1", false},
+    {10, "CnurseID2", false},
+    {11, "AnestheID", false},
+    {12, "Anesthesia", false},
+    {13, "OperationDate", true},
+    {14, "OperationTime1", true},
+    {15, "OperationTime2", true},
+    {16, "ProcedureID", false},
+    {17, "Category", false},
+    {18, "SC", false},
+    {19, "prod", false},
+    {20, "psod", false},
+    {21, "procnd", false},
+    {22, "psoc", false},
+    {23, "meds", false},
+    {24, "drains", false},
+    {25, "PF", false},
+    {26, "ot", false},
+    {27, "PatientType", false},
+    {28, "StationID", false},
+    {29, "REFNUM", false},
+    {31, "OperationTime3", true},
+    {32, "AnesthesiaTime", true},
+    {33, "AROD", false},
+    {34, "Remarks", false},
+    {35, "PHICCODE", false},
+    {36, "PatientIn", true},
+    {37, "PatientOut", true},
+    {38, "ORNumber", false},
+    {39, "Opfindings", false},
+    {40, "Anesth1", false},
+    {41, "Anesth2", false},
+    {42, "Nurse3", false},
+    {43, "CNOthers", false},
+    {44, "SNOthers", false},
 };
 // The standard and memorandum windows send 47 values...
 const SavedColumn kStandardTail[] = {{45, "Unit", false}, {46, "OtherSurgeons", false}};
@@ -70,22 +99,8 @@ QString staffName(const QString& alias, const QString& code)
 
 QString recordSelect()
 {
-    return QStringLiteral("SELECT m.*, ") + doctorName(QStringLiteral("Surgeon1"), QStringLiteral("SurgeonID1")) +
-           QStringLiteral(", ") + doctorName(QStringLiteral("Surgeon2"), QStringLiteral("SurgeonID2")) + QStringLiteral(", ") +
-           doctorName(QStringLiteral("Surgeon3"), QStringLiteral("SurgeonID3")) + QStringLiteral(", ") +
-           doctorName(QStringLiteral("Anesthesiologist"), QStringLiteral("AnestheID")) + QStringLiteral(", ") +
-           doctorName(QStringLiteral("Anesth1Name"), QStringLiteral("Anesth1")) + QStringLiteral(", ") +
-           doctorName(QStringLiteral("Anesth2Name"), QStringLiteral("Anesth2")) + QStringLiteral(", ") +
-           doctorName(QStringLiteral("ARODoctor"), QStringLiteral("AROD")) + QStringLiteral(", ") +
-           staffName(QStringLiteral("SNurse1"), QStringLiteral("SnurseID1")) + QStringLiteral(", ") +
-           staffName(QStringLiteral("SNurse2"), QStringLiteral("SnurseID2")) + QStringLiteral(", ") +
-           staffName(QStringLiteral("CNurse1"), QStringLiteral("CnurseID1")) + QStringLiteral(", ") +
-           staffName(QStringLiteral("CNurse2"), QStringLiteral("CnurseID2")) + QStringLiteral(", ") +
-           staffName(QStringLiteral("Nurse3Name"), QStringLiteral("Nurse3")) + QStringLiteral(", ") +
-           staffName(QStringLiteral("AsstNurse1"), QStringLiteral("AsstNurseID1")) + QStringLiteral(", ") +
-           staffName(QStringLiteral("AsstNurse2"), QStringLiteral("AsstNurseID2")) + QStringLiteral(", ") +
-           QStringLiteral("(SELECT o.Description FROM BUILD_FILE..tbCoOtherRevenue o WHERE o.OtherRevenueID = m.ProcedureID) AS Procedures "
-                          "FROM STATION..tbOrMasterFile m ");
+    return QStringLiteral("SELECT m.*, ") + doctorName(QStringLiteral("Surgeon1"), QStringLiteral("SurgeonID1")) + QStringLiteral(", ") + doctorName(QStringLiteral("Surgeon2"), QStringLiteral("SurgeonID2")) + QStringLiteral(", ") + doctorName(QStringLiteral("Surgeon3"), QStringLiteral("SurgeonID3")) + QStringLiteral(", ") + doctorName(QStringLiteral("Anesthesiologist"), QStringLiteral("AnestheID")) + QStringLiteral(", ") + doctorName(QStringLiteral("Anesth1Name"), QStringLiteral("Anesth1")) + QStringLiteral(", ") + doctorName(QStringLiteral("Anesth2Name"), QStringLiteral("Anesth2")) + QStringLiteral(", ") + doctorName(QStringLiteral("ARODoctor"), QStringLiteral("AROD")) + QStringLiteral(", ") + staffName(QStringLiteral("SNurse1"), QStringLiteral("SnurseID1")) + QStringLiteral(", ") + staffName(QStringLiteral("SNurse2"), QStringLiteral("SnurseID2")) + QStringLiteral(", ") + staffName(QStringLiteral("CNurse1"), QStringLiteral("CnurseID1")) + QStringLiteral(", ") + staffName(QStringLiteral("CNurse2"), QStringLiteral("CnurseID2")) + QStringLiteral(", ") + staffName(QStringLiteral("Nurse3Name"), QStringLiteral("Nurse3")) + QStringLiteral(", ") + staffName(QStringLiteral("AsstNurse1"), QStringLiteral("AsstNurseID1")) + QStringLiteral(", ") + staffName(QStringLiteral("AsstNurse2"), QStringLiteral("AsstNurseID2")) + QStringLiteral(", ") + QStringLiteral("(SELECT o.Description FROM BUILD_FILE..tbCoOtherRevenue o WHERE o.OtherRevenueID = m.ProcedureID) AS Procedures "
+                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                                        "FROM STATION..tbOrMasterFile m ");
 }
 
 // A count of the sponge sheet: a whole number, Null when empty.
@@ -285,8 +300,8 @@ REGISTER_PROCEDURES(station_operationrecord)
                     "JOIN PATIENT_DATA..tbMaster p ON p.HospNum = l.HospNum "
                     "LEFT JOIN PATIENT_DATA..tbPatient ad ON ad.IdNum = l.IDNum "
                     "LEFT JOIN PATIENT_DATA..tbOutPatient ov ON ov.IdNum = l.IDNum "
-                    "WHERE l.RevenueID = 'OR' AND l.RecordStatus = 'X' AND COALESCE(ad.isCVOR, ov.isCVOR, 0) = 1 AND ") +
-                    where + QStringLiteral(" ORDER BY l.TransDate DESC, l.LineID DESC"),
+                    "WHERE l.RevenueID = 'OR' AND l.RecordStatus = 'X' AND COALESCE(ad.isCVOR, ov.isCVOR, 0) = 1 AND ")
+                    + where + QStringLiteral(" ORDER BY l.TransDate DESC, l.LineID DESC"),
                 {value});
         });
 

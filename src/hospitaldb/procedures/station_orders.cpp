@@ -90,7 +90,8 @@ QString chargeStagedLines(Connection& c, const QString& idNum, const QString& us
     const QString bill = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("BILLING..tbBillOPDailyOut") : QStringLiteral("BILLING..tbBillDailyBill");
     for (const auto& row : lines.rows()) {
         c.execute(QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Quantity, Amount, TransDate, UserID) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, GETDATE(), ?)").arg(bill),
+                                 "VALUES (?, ?, ?, ?, ?, ?, GETDATE(), ?)")
+                      .arg(bill),
                   {idNum, reference, dept, row.at(1), row.at(2), row.at(3), userID});
         c.execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET ReferenceNum = ? WHERE RequestNum = ?"), {reference, row.at(0)});
         c.execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET ReferenceNum = ? WHERE RequestNum = ?"), {reference, row.at(0)});
@@ -103,11 +104,11 @@ QString chargeStagedLines(Connection& c, const QString& idNum, const QString& us
 REGISTER_PROCEDURES(station_orders)
 {
     // The examination catalogues of the chart and of the examination dialogs.
-    const struct { const char* name; const char* dept; } catalogues[] = {
-        {"STATION..LaboratoryExams", "LB"}, {"STATION..XrayExams", "XR"}, {"STATION..UltraExams", "US"},
-        {"STATION..PTExams", "PT"},         {"STATION..CTExams", "CT"},   {"STATION..RTSExams", "PA"},
-        {"STATION..AudioExams", "AU"},      {"STATION..HSExams", "HS"},   {"STATION..NuclearExams", "NU"},
-        {"STATION..NeuroExams", "NE"}};
+    const struct {
+        const char* name;
+        const char* dept;
+    } catalogues[] = {
+        {"STATION..LaboratoryExams", "LB"}, {"STATION..XrayExams", "XR"}, {"STATION..UltraExams", "US"}, {"STATION..PTExams", "PT"}, {"STATION..CTExams", "CT"}, {"STATION..RTSExams", "PA"}, {"STATION..AudioExams", "AU"}, {"STATION..HSExams", "HS"}, {"STATION..NuclearExams", "NU"}, {"STATION..NeuroExams", "NE"}};
     for (const auto& cat : catalogues) {
         const QString dept = QString::fromLatin1(cat.dept);
         procedures::add(QString::fromLatin1(cat.name), {}, [dept](Connection& c, QVariantList&) { return examCatalogue(c, dept); });

@@ -50,9 +50,7 @@ REGISTER_PROCEDURES(station_receivables)
                                               values);
                         QList<QVariantList> rows;
                         for (; !rs.Eof(); rs.MoveNext()) {
-                            const QString full = rs.Fields(QStringLiteral("LastName")).toString().trimmed() + QStringLiteral(", ") +
-                                                 rs.Fields(QStringLiteral("FirstName")).toString().trimmed() + QStringLiteral(" ") +
-                                                 rs.Fields(QStringLiteral("MiddleName")).toString().trimmed();
+                            const QString full = rs.Fields(QStringLiteral("LastName")).toString().trimmed() + QStringLiteral(", ") + rs.Fields(QStringLiteral("FirstName")).toString().trimmed() + QStringLiteral(" ") + rs.Fields(QStringLiteral("MiddleName")).toString().trimmed();
                             rows.append({rs.Fields(QStringLiteral("HospNum")).Value(), rs.Fields(QStringLiteral("IdNum")).Value(),
                                          full.trimmed(), orNull(rs, "AdmDate"), orNull(rs, "DcrDate"), orNull(rs, "BillingDate")});
                         }

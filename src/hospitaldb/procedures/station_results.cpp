@@ -155,10 +155,10 @@ REGISTER_PROCEDURES(station_results)
     procedures::add(QStringLiteral("STATION..Nurse_GetRadiologyList"), {QStringLiteral("@IdNum"), QStringLiteral("@Kind")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString kind = procedures::text(a, 1).trimmed();
-                        const QString table = kind == QLatin1String("1")   ? QStringLiteral("RADIOLOGY..tbXRResult")
-                                              : kind == QLatin1String("2") ? QStringLiteral("RADIOLOGY..tbUlResult")
-                                              : kind == QLatin1String("3") ? QStringLiteral("RADIOLOGY..tbCTResult")
-                                                                           : QString();
+                        const QString table = kind == QLatin1String("1") ? QStringLiteral("RADIOLOGY..tbXRResult")
+                            : kind == QLatin1String("2")                 ? QStringLiteral("RADIOLOGY..tbUlResult")
+                            : kind == QLatin1String("3")                 ? QStringLiteral("RADIOLOGY..tbCTResult")
+                                                                         : QString();
                         if (table.isEmpty())
                             return RecordSet();
                         return radiologyList(c, table, procedures::text(a, 0));

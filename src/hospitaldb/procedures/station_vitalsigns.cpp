@@ -16,13 +16,20 @@ namespace {
 qint64 protocolSeconds(const QString& code)
 {
     switch (code.trimmed().toInt()) {
-    case 1: return 8 * 3600; // once every shift
-    case 2: return 3600;
-    case 3: return 2 * 3600;
-    case 4: return 4 * 3600;
-    case 5: return 15 * 60;
-    case 6: return 30 * 60;
-    default: return 0;
+    case 1:
+        return 8 * 3600; // once every shift
+    case 2:
+        return 3600;
+    case 3:
+        return 2 * 3600;
+    case 4:
+        return 4 * 3600;
+    case 5:
+        return 15 * 60;
+    case 6:
+        return 30 * 60;
+    default:
+        return 0;
     }
 }
 
@@ -46,7 +53,9 @@ void checkReading(const char* procedure, const QString& what, const QString& tex
         return;
     if (!plain.match(t).hasMatch() || t.toDouble() < low || t.toDouble() > high)
         throw DbError(QStringLiteral("%1: the %2 '%3' is not a number from %4 to %5.")
-                          .arg(QLatin1String(procedure), what, t).arg(low).arg(high));
+                          .arg(QLatin1String(procedure), what, t)
+                          .arg(low)
+                          .arg(high));
 }
 
 // Blood pressure "systolic/diastolic", either part possibly empty; then the

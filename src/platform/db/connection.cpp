@@ -63,9 +63,15 @@ void sqlServerFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     QVariantList args;
     for (int i = 0; i < argc; ++i) {
         switch (sqlite3_value_type(argv[i])) {
-        case SQLITE_NULL: args << QVariant(); break;
-        case SQLITE_INTEGER: args << QVariant(qlonglong(sqlite3_value_int64(argv[i]))); break;
-        case SQLITE_FLOAT: args << QVariant(sqlite3_value_double(argv[i])); break;
+        case SQLITE_NULL:
+            args << QVariant();
+            break;
+        case SQLITE_INTEGER:
+            args << QVariant(qlonglong(sqlite3_value_int64(argv[i])));
+            break;
+        case SQLITE_FLOAT:
+            args << QVariant(sqlite3_value_double(argv[i]));
+            break;
         default:
             args << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
         }
@@ -156,8 +162,7 @@ QString workstationTimeZone()
         if (offset == 0)
             return QStringLiteral("UTC");
         const int m = qAbs(offset) / 60;
-        return QStringLiteral("WS%1%2:%3").arg(offset > 0 ? QLatin1Char('-') : QLatin1Char('+'))
-            .arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+        return QStringLiteral("WS%1%2:%3").arg(offset > 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
     }();
     return zone;
 }
@@ -166,17 +171,16 @@ QString workstationTimeZone()
 const QStringList& libpqOptions()
 {
     static const QStringList names{
-        QStringLiteral("sslmode"),        QStringLiteral("sslcert"),          QStringLiteral("sslkey"),
-        QStringLiteral("sslrootcert"),    QStringLiteral("sslcrl"),           QStringLiteral("sslcompression"),
-        QStringLiteral("sslsni"),         QStringLiteral("requirepeer"),      QStringLiteral("ssl_min_protocol_version"),
+        QStringLiteral("sslmode"), QStringLiteral("sslcert"), QStringLiteral("sslkey"),
+        QStringLiteral("sslrootcert"), QStringLiteral("sslcrl"), QStringLiteral("sslcompression"),
+        QStringLiteral("sslsni"), QStringLiteral("requirepeer"), QStringLiteral("ssl_min_protocol_version"),
         QStringLiteral("ssl_max_protocol_version"), QStringLiteral("gssencmode"), QStringLiteral("krbsrvname"),
         QStringLiteral("channel_binding"), QStringLiteral("connect_timeout"), QStringLiteral("application_name"),
-        QStringLiteral("keepalives"),     QStringLiteral("keepalives_idle"),  QStringLiteral("keepalives_interval"),
+        QStringLiteral("keepalives"), QStringLiteral("keepalives_idle"), QStringLiteral("keepalives_interval"),
         QStringLiteral("keepalives_count"), QStringLiteral("tcp_user_timeout"), QStringLiteral("target_session_attrs"),
-        QStringLiteral("passfile"),       QStringLiteral("service"),          QStringLiteral("hostaddr")};
+        QStringLiteral("passfile"), QStringLiteral("service"), QStringLiteral("hostaddr")};
     return names;
 }
-
 
 void rawExec(QSqlDatabase& db, const QString& sql)
 {
@@ -187,10 +191,10 @@ void rawExec(QSqlDatabase& db, const QString& sql)
 
 // What a connection's session was told, kept beside it.
 struct SessionState {
-    int activeTimeout = 0;    // seconds the server was last told (0: nothing yet)
-    int shortTimeout = 0;     // > 0 while a ShortTimeout is in force
+    int activeTimeout = 0; // seconds the server was last told (0: nothing yet)
+    int shortTimeout = 0; // > 0 while a ShortTimeout is in force
     int clockGeneration = -1; // the Clock moment the server was last told
-    QString lostSpec;         // where to go back to after a failed reconnect
+    QString lostSpec; // where to go back to after a failed reconnect
 };
 
 SessionState& session(const Connection* c)
@@ -318,7 +322,7 @@ bool isReadOnly(Connection& c)
     return c.scalar(QStringLiteral("select current_setting('transaction_read_only')")).toString() == QLatin1String("on");
 }
 
-Connection::Connection(const QString& connectionName) : m_name(connectionName) {}
+Connection::Connection(const QString& connectionName) : m_name(connectionName) { }
 
 Connection::~Connection()
 {
@@ -369,8 +373,7 @@ void Connection::connect(const QString& spec, bool createIfMissing)
             // A zone name the server does not know: its offset now, written the POSIX way.
             const int m = QDateTime::currentDateTime().offsetFromUtc() / 60;
             execute(QStringLiteral("select set_config('TimeZone', ?, false)"),
-                    {QStringLiteral("WS%1%2:%3").arg(m > 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                         .arg(qAbs(m) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(m) % 60, 2, 10, QLatin1Char('0'))});
+                    {QStringLiteral("WS%1%2:%3").arg(m > 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(qAbs(m) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(m) % 60, 2, 10, QLatin1Char('0'))});
         }
     }
 }

@@ -102,8 +102,16 @@ public:
             m_c.RollbackAfterFailure();
         }
     }
-    void commit() { m_c.CommitTrans(); m_open = false; }
-    void rollback() { m_open = false; m_c.RollbackTrans(); }
+    void commit()
+    {
+        m_c.CommitTrans();
+        m_open = false;
+    }
+    void rollback()
+    {
+        m_open = false;
+        m_c.RollbackTrans();
+    }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 

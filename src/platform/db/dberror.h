@@ -7,7 +7,7 @@
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString& description, int number = -1)
-        : std::runtime_error(description.toStdString()), m_description(description), m_number(number) {}
+        : std::runtime_error(description.toStdString()), m_description(description), m_number(number) { }
     QString Description() const { return m_description; }
     int Number() const { return m_number; }
 

@@ -13,8 +13,8 @@ class Connection;
 using ProcedureBody = std::function<RecordSet(Connection&, QVariantList&)>;
 
 struct ProcedureInfo {
-    QString name;            // as registered, e.g. "STATION..Nurse_GetExamAmount"
-    QStringList parameters;  // the parameter names, in order
+    QString name; // as registered, e.g. "STATION..Nurse_GetExamAmount"
+    QStringList parameters; // the parameter names, in order
     ProcedureBody body;
 };
 
@@ -25,7 +25,11 @@ void add(const QString& qualifiedName, const QStringList& parameters, ProcedureB
 const ProcedureInfo* find(const QString& qualifiedName);
 // The value at a position, Null when the caller passed fewer.
 inline QVariant arg(const QVariantList& args, int i) { return i < args.size() ? args.at(i) : QVariant(); }
-inline QString text(const QVariantList& args, int i) { const QVariant v = arg(args, i); return v.isNull() ? QString() : v.toString(); }
+inline QString text(const QVariantList& args, int i)
+{
+    const QVariant v = arg(args, i);
+    return v.isNull() ? QString() : v.toString();
+}
 
 struct Registrar {
     explicit Registrar(void (*fn)()) { fn(); }
@@ -34,7 +38,7 @@ struct Registrar {
 
 // Registers a group of procedures when the program starts:
 //   REGISTER_PROCEDURES(station_vitalsigns) { procedures::add("STATION..X", {...}, body); }
-#define REGISTER_PROCEDURES(group)                                                  \
-    static void registerProcedures_##group();                                       \
+#define REGISTER_PROCEDURES(group)                                                     \
+    static void registerProcedures_##group();                                          \
     static const procedures::Registrar registrar_##group(&registerProcedures_##group); \
     static void registerProcedures_##group()

@@ -13,7 +13,7 @@ class QSqlQuery;
 class Field {
 public:
     Field() = default;
-    Field(QString name, QVariant value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    Field(QString name, QVariant value) : m_name(std::move(name)), m_value(std::move(value)) { }
     const QString& Name() const { return m_name; }
     const QVariant& Value() const { return m_value; }
     bool isNull() const { return !m_value.isValid() || m_value.isNull(); }
@@ -43,8 +43,16 @@ public:
 
     bool Eof() const { return m_pos >= m_rows.size(); }
     bool Bof() const { return m_pos < 0 || m_rows.isEmpty(); }
-    void MoveNext() { if (m_pos < m_rows.size()) ++m_pos; }
-    void MovePrevious() { if (m_pos >= 0) --m_pos; }
+    void MoveNext()
+    {
+        if (m_pos < m_rows.size())
+            ++m_pos;
+    }
+    void MovePrevious()
+    {
+        if (m_pos >= 0)
+            --m_pos;
+    }
     void MoveFirst() { m_pos = 0; }
     void MoveLast() { m_pos = m_rows.isEmpty() ? 0 : m_rows.size() - 1; }
     int RecordCount() const { return int(m_rows.size()); }

@@ -13,7 +13,7 @@
 #include <functional>
 
 struct ServerFunction {
-    QString name;        // as the SQL calls it: "STATION.DBO.fn_LabComputeAge"
+    QString name; // as the SQL calls it: "STATION.DBO.fn_LabComputeAge"
     int arguments = 0;
     std::function<QVariant(const QVariantList&)> body; // Null in, Null out as it chooses
     QStringList postgres; // CREATE OR REPLACE FUNCTION ... for the server

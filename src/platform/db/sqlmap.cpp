@@ -56,7 +56,10 @@ QString mapSql(const QString& sql, Engine engine)
             qsizetype j = i + 1;
             while (j < n) {
                 if (sql.at(j) == close) {
-                    if (close != QLatin1Char(']') && j + 1 < n && sql.at(j + 1) == close) { j += 2; continue; }
+                    if (close != QLatin1Char(']') && j + 1 < n && sql.at(j + 1) == close) {
+                        j += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++j;
@@ -72,7 +75,8 @@ QString mapSql(const QString& sql, Engine engine)
         if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
             out += mapPlain(sql.mid(plainStart, i - plainStart), engine);
             qsizetype j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0) j = n;
+            if (j < 0)
+                j = n;
             out += sql.mid(i, j - i);
             i = j;
             plainStart = i;

@@ -1,7 +1,8 @@
 #pragma once
 #include <QString>
 
-enum class Engine { SQLite, PostgreSQL };
+enum class Engine { SQLite,
+                    PostgreSQL };
 
 // The program writes table names the hospital's way, `STATION..tbNurseSetup`
 // or `STATION.dbo.tbNurseSetup`. This is the one place that turns them into

@@ -130,10 +130,14 @@ QString AgentCharacter::balloonText() const
 QString AgentCharacter::describe(const Request& r)
 {
     switch (r.kind) {
-    case Request::Show: return QStringLiteral("Show");
-    case Request::Play: return QStringLiteral("Play ") + r.value;
-    case Request::Speak: return QStringLiteral("Speak ") + r.value;
-    case Request::Hide: return QStringLiteral("Hide");
+    case Request::Show:
+        return QStringLiteral("Show");
+    case Request::Play:
+        return QStringLiteral("Play ") + r.value;
+    case Request::Speak:
+        return QStringLiteral("Speak ") + r.value;
+    case Request::Hide:
+        return QStringLiteral("Hide");
     }
     return {};
 }
@@ -334,7 +338,7 @@ void AgentCharacter::paintEvent(QPaintEvent*)
 
 // --- AgentControl -------------------------------------------------------------
 
-AgentControl::AgentControl(QObject* parent) : QObject(parent) {}
+AgentControl::AgentControl(QObject* parent) : QObject(parent) { }
 
 AgentControl::~AgentControl()
 {

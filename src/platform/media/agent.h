@@ -71,7 +71,10 @@ private:
         int frameMs = 150;
     };
     struct Request {
-        enum Kind { Show, Play, Speak, Hide } kind;
+        enum Kind { Show,
+                    Play,
+                    Speak,
+                    Hide } kind;
         QString value;
     };
     AgentCharacter();

@@ -106,7 +106,7 @@ void Speak(const QString& text)
     soundOutput()->speak(text);
 }
 
-SoundRecorder::SoundRecorder() : m_previous(setSoundOutput(this)) {}
+SoundRecorder::SoundRecorder() : m_previous(setSoundOutput(this)) { }
 
 SoundRecorder::~SoundRecorder()
 {

@@ -47,7 +47,11 @@ public:
     // The file names (without folder) played, in order.
     QStringList played;
     QStringList spoken;
-    void clear() { played.clear(); spoken.clear(); }
+    void clear()
+    {
+        played.clear();
+        spoken.clear();
+    }
 
 private:
     SoundOutput* m_previous = nullptr;

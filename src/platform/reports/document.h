@@ -16,7 +16,7 @@ struct Cell {
     QString text;
     double x = 0, w = 1; // fractions of the content width
     Align align = Align::Left;
-    QVariant raw;        // the field's own value when the cell is one field
+    QVariant raw; // the field's own value when the cell is one field
     QString format;
 };
 
@@ -32,8 +32,8 @@ struct Line {
     int size = 0;
     bool rule = false;
     bool pageBreak = false;
-    bool heading = false;   // the column headings
-    bool tabular = false;   // cells are the template's columns, in order
+    bool heading = false; // the column headings
+    bool tabular = false; // cells are the template's columns, in order
     bool pageTokens = false;
     bool chart = false; // a line chart of the band's rows; its one cell lists the points
     QVector<ChartPoint> points;
@@ -46,18 +46,18 @@ inline const QString kPagesToken = QStringLiteral("\x01N\x01");
 struct Document {
     QString title;
     QPageLayout layout;
-    double width = 0, height = 0;       // content area
+    double width = 0, height = 0; // content area
     QVector<Line> header, footer, body;
     Line headings;
     bool hasHeadings = false;
-    QVector<double> heights;            // of body lines
+    QVector<double> heights; // of body lines
     double headerH = 0, footerH = 0, headingsH = 0;
-    QVector<int> pageStart;             // first body line of each page
+    QVector<int> pageStart; // first body line of each page
     QVector<Report::GroupEntry> tree;
-    QVector<int> treeLine;              // body line of each tree entry
+    QVector<int> treeLine; // body line of each tree entry
     int columnCount = 0;
     QVector<double> columnWeights;
-    bool complete = false;              // every line laid out and placed
+    bool complete = false; // every line laid out and placed
 
     int pages() const { return int(pageStart.size()); }
     int pageEnd(int page) const { return page + 1 < pageStart.size() ? pageStart[page + 1] : int(body.size()); }

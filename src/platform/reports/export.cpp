@@ -22,8 +22,14 @@ namespace {
 bool isNumberType(const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
         return true;
     default:
         return false;
@@ -39,9 +45,12 @@ bool numericFormat(const QString& f)
 QVector<const Line*> exportLines(const Document& d)
 {
     QVector<const Line*> out;
-    for (const Line& l : d.header) out << &l;
-    if (d.hasHeadings) out << &d.headings;
-    for (const Line& l : d.body) out << &l;
+    for (const Line& l : d.header)
+        out << &l;
+    if (d.hasHeadings)
+        out << &d.headings;
+    for (const Line& l : d.body)
+        out << &l;
     return out;
 }
 
@@ -148,16 +157,20 @@ QByteArray rtfText(const QString& s)
 
 QByteArray rtfAlign(Align a)
 {
-    return a == Align::Center ? "\\qc" : a == Align::Right ? "\\qr" : "\\ql";
+    return a == Align::Center ? "\\qc" : a == Align::Right ? "\\qr"
+                                                           : "\\ql";
 }
 
 QByteArray rtfStyle(const Line& l)
 {
     static const int halfPoints[] = {16, 20, 26, 34};
     QByteArray s = "\\fs" + QByteArray::number(halfPoints[std::clamp(l.size + 1, 0, 3)]);
-    if (l.bold || l.heading) s += "\\b";
-    if (l.italic) s += "\\i";
-    if (l.underline) s += "\\ul";
+    if (l.bold || l.heading)
+        s += "\\b";
+    if (l.italic)
+        s += "\\i";
+    if (l.underline)
+        s += "\\ul";
     return s + ' ';
 }
 

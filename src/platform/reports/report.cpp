@@ -580,7 +580,7 @@ struct Renderer {
     struct Walk {
         struct Frame {
             int level = 0, from = 0, to = 0, i = 0;
-            int j = -1;   // the end of the group under way, -1 between groups
+            int j = -1; // the end of the group under way, -1 between groups
             int col = -1; // the column the level groups on, once known
         };
         const Scope* s = nullptr;
@@ -709,10 +709,10 @@ struct Renderer {
     Scope top;
     int topRows = 0;
     Walk topWalk;
-    bool pending = false;   // a page break waits for the next line
+    bool pending = false; // a page break waits for the next line
     bool finished = false;
-    int measured = 0;       // body lines placed on their pages
-    int treePlaced = 0;     // group tree entries whose page is known
+    int measured = 0; // body lines placed on their pages
+    int treePlaced = 0; // group tree entries whose page is known
     double y = 0, avail = 0;
 
     void start(Report& r)

@@ -35,7 +35,7 @@ namespace {
 
 class Parser {
 public:
-    Parser(const QString& file) : m_file(file) {}
+    Parser(const QString& file) : m_file(file) { }
 
     [[noreturn]] void fail(int line, const QString& what) const
     {
@@ -45,7 +45,10 @@ public:
     Template run(const QString& text);
 
 private:
-    enum class Mode { None, Query, Columns, Band };
+    enum class Mode { None,
+                      Query,
+                      Columns,
+                      Band };
 
     void keyword(const QString& line, int n);
     void content(const QString& line, int n);
@@ -126,17 +129,24 @@ void Parser::keyword(const QString& line, int n)
     } else if (word == QLatin1String("paper")) {
         QPageLayout& p = sec().page;
         for (const QString& t : restLower.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
-            if (t == QLatin1String("portrait")) p.setOrientation(QPageLayout::Portrait);
-            else if (t == QLatin1String("landscape")) p.setOrientation(QPageLayout::Landscape);
-            else if (t == QLatin1String("letter")) p.setPageSize(QPageSize(QPageSize::Letter));
-            else if (t == QLatin1String("legal")) p.setPageSize(QPageSize(QPageSize::Legal));
-            else if (t == QLatin1String("a4")) p.setPageSize(QPageSize(QPageSize::A4));
-            else if (t == QLatin1String("a5")) p.setPageSize(QPageSize(QPageSize::A5));
+            if (t == QLatin1String("portrait"))
+                p.setOrientation(QPageLayout::Portrait);
+            else if (t == QLatin1String("landscape"))
+                p.setOrientation(QPageLayout::Landscape);
+            else if (t == QLatin1String("letter"))
+                p.setPageSize(QPageSize(QPageSize::Letter));
+            else if (t == QLatin1String("legal"))
+                p.setPageSize(QPageSize(QPageSize::Legal));
+            else if (t == QLatin1String("a4"))
+                p.setPageSize(QPageSize(QPageSize::A4));
+            else if (t == QLatin1String("a5"))
+                p.setPageSize(QPageSize(QPageSize::A5));
             else if (t == QLatin1String("folio"))
                 p.setPageSize(QPageSize(QSizeF(8.5, 13), QPageSize::Inch, QStringLiteral("Folio")));
             else if (t == QLatin1String("halfletter"))
                 p.setPageSize(QPageSize(QSizeF(8.5, 5.5), QPageSize::Inch, QStringLiteral("Half Letter")));
-            else fail(n, QStringLiteral("unknown paper \"%1\"").arg(t));
+            else
+                fail(n, QStringLiteral("unknown paper \"%1\"").arg(t));
         }
     } else if (word == QLatin1String("margins")) {
         bool ok = false;
@@ -151,10 +161,14 @@ void Parser::keyword(const QString& line, int n)
             if (colon >= 0) {
                 const QString type = p.mid(colon + 1).toLower();
                 p = p.left(colon);
-                if (type == QLatin1String("date")) d.type = ParamDef::Date;
-                else if (type == QLatin1String("number")) d.type = ParamDef::Number;
-                else if (type == QLatin1String("bool")) d.type = ParamDef::Bool;
-                else if (type != QLatin1String("text")) fail(n, QStringLiteral("unknown parameter type \"%1\"").arg(type));
+                if (type == QLatin1String("date"))
+                    d.type = ParamDef::Date;
+                else if (type == QLatin1String("number"))
+                    d.type = ParamDef::Number;
+                else if (type == QLatin1String("bool"))
+                    d.type = ParamDef::Bool;
+                else if (type != QLatin1String("text"))
+                    fail(n, QStringLiteral("unknown parameter type \"%1\"").arg(type));
             }
             if (sec().paramIndex(p) >= 0)
                 fail(n, QStringLiteral("parameter %1 declared twice").arg(p));
@@ -171,8 +185,10 @@ void Parser::keyword(const QString& line, int n)
         sec().queries.append(q);
         m_mode = Mode::Query;
     } else if (word == QLatin1String("columns")) {
-        if (restLower == QLatin1String("noheadings")) sec().headings = false;
-        else if (!rest.isEmpty()) fail(n, QStringLiteral("columns takes only \"noheadings\""));
+        if (restLower == QLatin1String("noheadings"))
+            sec().headings = false;
+        else if (!rest.isEmpty())
+            fail(n, QStringLiteral("columns takes only \"noheadings\""));
         m_mode = Mode::Columns;
     } else if (lower.startsWith(QLatin1String("report header"))) {
         startBand(&sec().reportHeader, after(QStringLiteral("report header")), n);
@@ -247,8 +263,7 @@ Condition Parser::condition(const QString& text, int n) const
     const QString op = m.captured(2).toLower();
     auto unquote = [](QString v) {
         v = v.trimmed();
-        if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
-                              || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+        if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'))) || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
             v = v.mid(1, v.size() - 2);
         return v;
     };
@@ -288,7 +303,8 @@ void Parser::content(const QString& line, int n)
         int from = 2;
         const QString a = parts[2].trimmed().toLower();
         if (parts.size() > 3 && (a == QLatin1String("left") || a == QLatin1String("center") || a == QLatin1String("right"))) {
-            c.align = a == QLatin1String("left") ? Align::Left : a == QLatin1String("center") ? Align::Center : Align::Right;
+            c.align = a == QLatin1String("left") ? Align::Left : a == QLatin1String("center") ? Align::Center
+                                                                                              : Align::Right;
             from = 3;
         }
         c.content = compile(parts.mid(from).join(QLatin1Char('|')).trimmed(), n);
@@ -322,21 +338,39 @@ LineDef Parser::layoutLine(const QString& raw, int n) const
     } else if (allStyles && (bar >= 0 || !words.isEmpty())) {
         text = bar >= 0 ? raw.mid(bar + 1).trimmed() : QString();
         for (const QString& w : words) {
-            if (w == QLatin1String("left")) { d.align = Align::Left; d.alignSet = true; }
-            else if (w == QLatin1String("center")) { d.align = Align::Center; d.alignSet = true; }
-            else if (w == QLatin1String("right")) { d.align = Align::Right; d.alignSet = true; }
-            else if (w == QLatin1String("bold")) d.bold = true;
-            else if (w == QLatin1String("italic")) d.italic = true;
-            else if (w == QLatin1String("underline")) d.underline = true;
-            else if (w == QLatin1String("small")) d.size = -1;
-            else if (w == QLatin1String("large")) d.size = 1;
-            else if (w == QLatin1String("huge")) d.size = 2;
-            else if (w == QLatin1String("row")) d.kind = LineDef::Row;
-            else if (w == QLatin1String("cols")) d.kind = LineDef::Cols;
-            else if (w == QLatin1String("rule")) d.kind = LineDef::Rule;
-            else if (w == QLatin1String("newpage")) d.pageBreakBefore = true;
-            else if (w == QLatin1String("subreport")) d.kind = LineDef::Subreport;
-            else if (w == QLatin1String("chart")) d.kind = LineDef::Chart;
+            if (w == QLatin1String("left")) {
+                d.align = Align::Left;
+                d.alignSet = true;
+            } else if (w == QLatin1String("center")) {
+                d.align = Align::Center;
+                d.alignSet = true;
+            } else if (w == QLatin1String("right")) {
+                d.align = Align::Right;
+                d.alignSet = true;
+            } else if (w == QLatin1String("bold"))
+                d.bold = true;
+            else if (w == QLatin1String("italic"))
+                d.italic = true;
+            else if (w == QLatin1String("underline"))
+                d.underline = true;
+            else if (w == QLatin1String("small"))
+                d.size = -1;
+            else if (w == QLatin1String("large"))
+                d.size = 1;
+            else if (w == QLatin1String("huge"))
+                d.size = 2;
+            else if (w == QLatin1String("row"))
+                d.kind = LineDef::Row;
+            else if (w == QLatin1String("cols"))
+                d.kind = LineDef::Cols;
+            else if (w == QLatin1String("rule"))
+                d.kind = LineDef::Rule;
+            else if (w == QLatin1String("newpage"))
+                d.pageBreakBefore = true;
+            else if (w == QLatin1String("subreport"))
+                d.kind = LineDef::Subreport;
+            else if (w == QLatin1String("chart"))
+                d.kind = LineDef::Chart;
         }
         if (d.pageBreakBefore && d.kind == LineDef::Text && bar < 0)
             d.kind = LineDef::PageBreak;
@@ -355,7 +389,8 @@ LineDef Parser::layoutLine(const QString& raw, int n) const
             int align = -1;
             if (cell.startsWith(QLatin1Char('<')) || cell.startsWith(QLatin1Char('^')) || cell.startsWith(QLatin1Char('>'))) {
                 align = cell.startsWith(QLatin1Char('<')) ? int(Align::Left)
-                    : cell.startsWith(QLatin1Char('^')) ? int(Align::Center) : int(Align::Right);
+                    : cell.startsWith(QLatin1Char('^'))   ? int(Align::Center)
+                                                          : int(Align::Right);
                 cell = cell.mid(1).trimmed();
             }
             Content c = compile(cell, n);

@@ -10,8 +10,8 @@ namespace reports {
 
 // {Name}, {Name:format}, {sum(Name):format}, {count} inside a layout line.
 struct Expr {
-    QString name;   // field, parameter or built-in; "" for count
-    QString agg;    // "", "sum", "count", "avg", "min", "max"
+    QString name; // field, parameter or built-in; "" for count
+    QString agg; // "", "sum", "count", "avg", "min", "max"
     QString format; // vb::Format pattern, "" for the default text
 };
 
@@ -30,16 +30,28 @@ struct Content {
 };
 
 struct Condition {
-    enum Op { None, NotEmpty, Equal, NotEqual, In };
+    enum Op { None,
+              NotEmpty,
+              Equal,
+              NotEqual,
+              In };
     Op op = None;
     QString name;
     QStringList values;
 };
 
-enum class Align { Left, Center, Right };
+enum class Align { Left,
+                   Center,
+                   Right };
 
 struct LineDef {
-    enum Kind { Text, Row, Cols, Rule, PageBreak, Subreport, Chart };
+    enum Kind { Text,
+                Row,
+                Cols,
+                Rule,
+                PageBreak,
+                Subreport,
+                Chart };
     Kind kind = Text;
     bool bold = false, italic = false, underline = false;
     int size = 0; // -1 small, 0 normal, 1 large, 2 huge
@@ -71,17 +83,20 @@ struct Group {
 };
 
 struct ParamDef {
-    enum Type { Text, Date, Number, Bool };
+    enum Type { Text,
+                Date,
+                Number,
+                Bool };
     QString name;
     Type type = Text;
 };
 
 struct Query {
-    QString name;                 // "" for the main query
-    QString sql;                  // with ? in place of each reference
+    QString name; // "" for the main query
+    QString sql; // with ? in place of each reference
     struct Ref {
         QString name;
-        int offset = 0;           // days for dates, units for numbers
+        int offset = 0; // days for dates, units for numbers
     };
     QVector<Ref> refs;
     int lineNo = 0;
@@ -93,7 +108,7 @@ struct Section {
     QString title;
     QPageLayout page;
     QVector<ParamDef> params;
-    QVector<Query> queries;      // the one named "" (or the first) gives the detail rows
+    QVector<Query> queries; // the one named "" (or the first) gives the detail rows
     QVector<Column> columns;
     bool headings = true;
     QVector<Band> reportHeader, pageHeader, detail, reportFooter, pageFooter, noData;
@@ -103,8 +118,8 @@ struct Section {
 };
 
 struct Template {
-    QString file;                // name shown in messages
-    QVector<Section> sections;   // [0] the report, then its subreports
+    QString file; // name shown in messages
+    QVector<Section> sections; // [0] the report, then its subreports
     int sectionIndex(const QString& name) const;
 };
 

@@ -43,20 +43,20 @@ class Schedule : public QAbstractScrollArea {
 public:
     // The member numbers.
     enum Member {
-        StartTime = 1,         // date/time: time of day of the first slot
-        DayLength = 2,         // whole hours shown (1 to 24)
+        StartTime = 1, // date/time: time of day of the first slot
+        DayLength = 2, // whole hours shown (1 to 24)
         ScheduleIncrement = 3, // minutes per slot
-        ColumnFit = 4,         // Boolean: stretch the rooms to the board's width
-        RoomsClear = 10,       // nothing
-        RoomsAdd = 11,         // room name, a second value (ignored)
-        RoomsCount = 12,       // -> whole number
-        EntriesClear = 20,     // a value (ignored)
-        EntriesAdd = 21,       // key, date, room, start, length, text, category, a value (ignored)
-        EntriesCount = 22,     // -> whole number
-        CurrentEntry = 30,     // -> ScheduleEntry of the last click (empty text when none was hit)
-        EmptySlot = 31,        // a slot number, by reference; the board takes no action on it
-        Move = 40,             // left, top, width, height in twips (a missing value keeps its own)
-        Height = 41,           // twips
+        ColumnFit = 4, // Boolean: stretch the rooms to the board's width
+        RoomsClear = 10, // nothing
+        RoomsAdd = 11, // room name, a second value (ignored)
+        RoomsCount = 12, // -> whole number
+        EntriesClear = 20, // a value (ignored)
+        EntriesAdd = 21, // key, date, room, start, length, text, category, a value (ignored)
+        EntriesCount = 22, // -> whole number
+        CurrentEntry = 30, // -> ScheduleEntry of the last click (empty text when none was hit)
+        EmptySlot = 31, // a slot number, by reference; the board takes no action on it
+        Move = 40, // left, top, width, height in twips (a missing value keeps its own)
+        Height = 41, // twips
     };
 
     explicit Schedule(QWidget* parent = nullptr);
@@ -100,15 +100,15 @@ public:
     void clickAt(const QPoint& p, int code = 1);
 
     // Look: the colours and fonts the board was designed with.
-    QColor backColor{0xFF, 0xFF, 0xE0};      // light yellow
-    QColor timeForeColor{0x00, 0x00, 0xFF};  // blue
+    QColor backColor{0xFF, 0xFF, 0xE0}; // light yellow
+    QColor timeForeColor{0x00, 0x00, 0xFF}; // blue
     QColor dayRoomBackColor{0x00, 0x00, 0xFF};
     QColor dayRoomForeColor{Qt::white};
     QFont entryFont{QStringLiteral("Courier New"), 8};
     QFont timeFont{QStringLiteral("Arial"), 12, QFont::Bold};
     QFont dayRoomFont{QStringLiteral("Arial"), 10, QFont::Bold};
-    int rowHeight = 23;     // pixels
-    int columnWidth = 160;  // pixels when the columns do not fit the width
+    int rowHeight = 23; // pixels
+    int columnWidth = 160; // pixels when the columns do not fit the width
 
     static QColor categoryColor(const QString& category);
 

@@ -38,7 +38,7 @@ bool isEntryBox(const QWidget* w)
     if (qobject_cast<const QLineEdit*>(w))
         return !isInnerBox(w);
     return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w)
-           || qobject_cast<const QPlainTextEdit*>(w);
+        || qobject_cast<const QPlainTextEdit*>(w);
 }
 
 QString labelText(const QWidget* w)

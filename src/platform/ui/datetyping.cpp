@@ -4,7 +4,13 @@
 
 namespace {
 
-enum class Field { Month, Day, Year2, Year4, Hour, Minute, Second };
+enum class Field { Month,
+                   Day,
+                   Year2,
+                   Year4,
+                   Hour,
+                   Minute,
+                   Second };
 
 struct FormatFields {
     QList<Field> fields; // the number fields, in the order shown

@@ -27,7 +27,7 @@ int boxWidthFor(QLineEdit* box, int text)
 QRect captionRect(const QPushButton* b, const QRect& rect)
 {
     const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
-                       + b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        + b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
     return rect.adjusted(margin, 2, -margin, -2);
 }
 
@@ -111,7 +111,7 @@ QScrollArea* scrolling(QWidget* page)
 {
     auto* area = new PageScrollArea;
     area->setObjectName(page->objectName().isEmpty() ? QStringLiteral("scrollArea")
-                                                      : page->objectName() + QStringLiteral("Scroll"));
+                                                     : page->objectName() + QStringLiteral("Scroll"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setWidget(page);

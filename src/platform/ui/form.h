@@ -118,11 +118,11 @@ protected:
     // their design names and keeps pointers to them in members.
     virtual void buildControls(QWidget* window);
     // After the controls exist.
-    virtual void Form_Load() {}
+    virtual void Form_Load() { }
     // Each time the window becomes the active window.
-    virtual void Form_Activate() {}
+    virtual void Form_Activate() { }
     // When the window is resized.
-    virtual void Form_Resize() {}
+    virtual void Form_Resize() { }
     // Before unloading; setting cancel keeps the form loaded.
     // closedByUser() tells whether the title-bar button started it.
     virtual void Form_QueryUnload(bool& cancel) { Q_UNUSED(cancel); }

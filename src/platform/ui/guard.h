@@ -56,6 +56,6 @@ bool Guarded(F&& handler)
 // Guarded() does, instead of ending the program.
 class GuardedApplication : public QApplication {
 public:
-    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) { }
     bool notify(QObject* receiver, QEvent* event) override;
 };

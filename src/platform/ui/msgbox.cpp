@@ -53,17 +53,24 @@ ButtonSet buttonSet(int buttons)
 int toVbResult(int standardButton, const ButtonSet& set)
 {
     switch (standardButton) {
-    case QMessageBox::Ok: return vbOK;
-    case QMessageBox::Cancel: return vbCancel;
-    case QMessageBox::Abort: return vbAbort;
-    case QMessageBox::Retry: return vbRetry;
-    case QMessageBox::Ignore: return vbIgnore;
-    case QMessageBox::Yes: return vbYes;
-    case QMessageBox::No: return vbNo;
+    case QMessageBox::Ok:
+        return vbOK;
+    case QMessageBox::Cancel:
+        return vbCancel;
+    case QMessageBox::Abort:
+        return vbAbort;
+    case QMessageBox::Retry:
+        return vbRetry;
+    case QMessageBox::Ignore:
+        return vbIgnore;
+    case QMessageBox::Yes:
+        return vbYes;
+    case QMessageBox::No:
+        return vbNo;
     default:
         // Closed without a button: answer what Esc would.
         return set.escape == QMessageBox::NoButton ? vbAbort
-                                                    : toVbResult(set.escape, set);
+                                                   : toVbResult(set.escape, set);
     }
 }
 
@@ -151,11 +158,20 @@ int UiSeam::msgBox(const QString& prompt, int buttons, const QString& title)
     box.setWindowTitle(title);
     box.setText(displayText(prompt));
     switch (buttons & vbIconMask) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case vbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     const ButtonSet set = buttonSet(buttons);
     QList<QAbstractButton*> added;

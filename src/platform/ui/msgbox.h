@@ -57,7 +57,7 @@ inline const QString vbTab = QStringLiteral("\t");
 
 // Masks to take a buttons argument apart.
 inline constexpr int vbButtonsMask = 7;
-inline constexpr int vbIconMask = 112;          // 16 | 32 | 64
+inline constexpr int vbIconMask = 112; // 16 | 32 | 64
 inline constexpr int vbDefaultButtonMask = 768; // 256 | 512
 
 // The title every box gets when the caller gives none.

@@ -23,38 +23,51 @@ bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 const QDate kZeroDate(1899, 12, 30);
 
-const char *const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-const char *const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kMonthNames[] = {"January", "February", "March", "April", "May", "June",
+                                   "July", "August", "September", "October", "November", "December"};
+const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
-int typeId(const QVariant &v) { return v.metaType().id(); }
+int typeId(const QVariant& v) { return v.metaType().id(); }
 
 // Null is a variant without a value, a typed database Null, or Qt's
 // "no date" (an invalid QDate, QTime or QDateTime).
-bool isNullValue(const QVariant &v)
+bool isNullValue(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return true;
     switch (typeId(v)) {
-    case QMetaType::QDate: return !v.toDate().isValid();
-    case QMetaType::QTime: return !v.toTime().isValid();
-    case QMetaType::QDateTime: return !v.toDateTime().isValid();
-    default: return false;
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    default:
+        return false;
     }
 }
 
-bool isDateType(const QVariant &v)
+bool isDateType(const QVariant& v)
 {
     const int t = typeId(v);
     return t == QMetaType::QDate || t == QMetaType::QDateTime || t == QMetaType::QTime;
 }
 
-bool isNumberType(const QVariant &v)
+bool isNumberType(const QVariant& v)
 {
     switch (typeId(v)) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Char: case QMetaType::SChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
     case QMetaType::UChar:
         return true;
     default:
@@ -62,7 +75,7 @@ bool isNumberType(const QVariant &v)
     }
 }
 
-bool isTextType(const QVariant &v)
+bool isTextType(const QVariant& v)
 {
     const int t = typeId(v);
     return t == QMetaType::QString || t == QMetaType::QByteArray || t == QMetaType::QChar;
@@ -84,20 +97,23 @@ QString numberText(double v, int digits)
 // Strict reading of a whole text as a number, as the conversions do:
 // surrounding blanks, a sign, digits with thousands commas, a decimal point,
 // an exponent; or &H / &O integers.
-std::optional<double> parseNumber(const QString &text)
+std::optional<double> parseNumber(const QString& text)
 {
     QString s = text;
     int b = 0, e = int(s.size());
     auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    while (b < e && blank(s[b])) ++b;
-    while (e > b && blank(s[e - 1])) --e;
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
     s = s.mid(b, e - b);
     if (s.isEmpty())
         return std::nullopt;
 
     if (s.size() > 2 && s[0] == u'&') {
         const QChar kind = s[1].toUpper();
-        const int base = kind == u'H' ? 16 : kind == u'O' ? 8 : 0;
+        const int base = kind == u'H' ? 16 : kind == u'O' ? 8
+                                                          : 0;
         if (!base)
             return std::nullopt;
         bool ok = false;
@@ -155,13 +171,12 @@ std::optional<double> parseNumber(const QString &text)
 
 // ---- dates ---------------------------------------------------------------
 
-struct Stamp
-{
+struct Stamp {
     QDate date;
     QTime time;
 };
 
-double toSerial(const Stamp &s)
+double toSerial(const Stamp& s)
 {
     const qint64 days = kZeroDate.daysTo(s.date);
     const double frac = s.time.msecsSinceStartOfDay() / 86400000.0;
@@ -183,13 +198,13 @@ Stamp fromSerial(double x)
 
 int twoDigitYear(int y) { return y < 30 ? 2000 + y : 1900 + y; }
 
-int yearFrom(const QString &text)
+int yearFrom(const QString& text)
 {
     const int y = text.toInt();
     return text.size() <= 2 ? twoDigitYear(y) : y;
 }
 
-int monthFromName(const QString &name)
+int monthFromName(const QString& name)
 {
     const QString n = name.left(3).toLower();
     for (int m = 0; m < 12; ++m)
@@ -206,7 +221,7 @@ const QString kMonthPart = QStringLiteral(
     R"((jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|june?|july?|aug(?:ust)?|sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?)\.?)");
 const QString kWeekdayPart = QStringLiteral(R"((?:(?:sun|mon|tue|wed|thu|fri|sat)[a-z]*\.?,?\s+)?)");
 
-std::optional<QTime> parseTime(const QRegularExpressionMatch &m, int first)
+std::optional<QTime> parseTime(const QRegularExpressionMatch& m, int first)
 {
     const QString hour = m.captured(first), minute = m.captured(first + 1), second = m.captured(first + 2),
                   fraction = m.captured(first + 3), ampm = m.captured(first + 4);
@@ -231,7 +246,7 @@ std::optional<QTime> parseTime(const QRegularExpressionMatch &m, int first)
     return QTime(h, n, s, ms);
 }
 
-std::optional<Stamp> parseDateText(const QString &text)
+std::optional<Stamp> parseDateText(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -287,7 +302,7 @@ std::optional<Stamp> parseDateText(const QString &text)
     return Stamp{date, *time};
 }
 
-Stamp toStamp(const QVariant &v)
+Stamp toStamp(const QVariant& v)
 {
     if (isNullValue(v))
         invalidNull();
@@ -322,7 +337,7 @@ Stamp toStamp(const QVariant &v)
     typeMismatch();
 }
 
-QDateTime toDateTime(const Stamp &s) { return QDateTime(s.date, s.time); }
+QDateTime toDateTime(const Stamp& s) { return QDateTime(s.date, s.time); }
 
 QString pad2(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
@@ -374,7 +389,7 @@ QString fromBuffer(const char16_t* begin, const char16_t* end)
     return QString(reinterpret_cast<const QChar*>(begin), end - begin);
 }
 
-QString shortDate(const QDate &d)
+QString shortDate(const QDate& d)
 {
     char16_t buf[32];
     char16_t* p = buf;
@@ -382,7 +397,7 @@ QString shortDate(const QDate &d)
     return fromBuffer(buf, p);
 }
 
-QString longTime(const QTime &t)
+QString longTime(const QTime& t)
 {
     char16_t buf[32];
     char16_t* p = buf;
@@ -390,7 +405,7 @@ QString longTime(const QTime &t)
     return fromBuffer(buf, p);
 }
 
-QString longDate(const QDate &d)
+QString longDate(const QDate& d)
 {
     return QStringLiteral("%1, %2 %3, %4")
         .arg(QString::fromLatin1(kDayNames[d.dayOfWeek() % 7]), QString::fromLatin1(kMonthNames[d.month() - 1]))
@@ -398,7 +413,7 @@ QString longDate(const QDate &d)
         .arg(d.year());
 }
 
-QString generalDate(const Stamp &s)
+QString generalDate(const Stamp& s)
 {
     if (s.date == kZeroDate)
         return longTime(s.time);
@@ -412,9 +427,9 @@ QString generalDate(const Stamp &s)
     return fromBuffer(buf, p);
 }
 
-int weekdayOf(const QDate &d) { return d.dayOfWeek() % 7 + 1; }
+int weekdayOf(const QDate& d) { return d.dayOfWeek() % 7 + 1; }
 
-int weekOfYear(const QDate &d)
+int weekOfYear(const QDate& d)
 {
     const int jan1 = weekdayOf(QDate(d.year(), 1, 1)) - 1;
     return (d.dayOfYear() - 1 + jan1) / 7 + 1;
@@ -422,18 +437,19 @@ int weekOfYear(const QDate &d)
 
 // ---- Format: dates -------------------------------------------------------
 
-struct DateToken
-{
-    enum Kind { Literal, Field, AmPm } kind;
-    QString text;  // literal text, or the AM/PM placeholder as written
-    QChar letter;  // field letter, lower case
+struct DateToken {
+    enum Kind { Literal,
+                Field,
+                AmPm } kind;
+    QString text; // literal text, or the AM/PM placeholder as written
+    QChar letter; // field letter, lower case
     int count = 0; // field length
 };
 
-QList<DateToken> lexDatePattern(const QString &p)
+QList<DateToken> lexDatePattern(const QString& p)
 {
     QList<DateToken> tokens;
-    auto literal = [&tokens](const QString &s) {
+    auto literal = [&tokens](const QString& s) {
         if (!tokens.isEmpty() && tokens.last().kind == DateToken::Literal)
             tokens.last().text += s;
         else
@@ -455,7 +471,7 @@ QList<DateToken> lexDatePattern(const QString &p)
             continue;
         }
         bool matched = false;
-        for (const char *ampm : {"am/pm", "ampm", "a/p"}) {
+        for (const char* ampm : {"am/pm", "ampm", "a/p"}) {
             const QString a = QString::fromLatin1(ampm);
             if (p.mid(i, a.size()).compare(a, Qt::CaseInsensitive) == 0) {
                 tokens.append({DateToken::AmPm, p.mid(i, a.size()), QChar(), 0});
@@ -481,7 +497,7 @@ QList<DateToken> lexDatePattern(const QString &p)
     return tokens;
 }
 
-bool hasDigitPlaceholders(const QString &p)
+bool hasDigitPlaceholders(const QString& p)
 {
     bool quoted = false;
     for (int i = 0; i < p.size(); ++i) {
@@ -495,9 +511,9 @@ bool hasDigitPlaceholders(const QString &p)
     return false;
 }
 
-bool isDatePattern(const QString &p)
+bool isDatePattern(const QString& p)
 {
-    for (const DateToken &t : lexDatePattern(p)) {
+    for (const DateToken& t : lexDatePattern(p)) {
         if (t.kind == DateToken::AmPm)
             return true;
         // "t" only means something as "ttttt"; other runs are plain text.
@@ -507,11 +523,11 @@ bool isDatePattern(const QString &p)
     return false;
 }
 
-QString formatDate(const Stamp &s, const QString &pattern)
+QString formatDate(const Stamp& s, const QString& pattern)
 {
     const QList<DateToken> tokens = lexDatePattern(pattern);
     bool twelveHour = false;
-    for (const DateToken &t : tokens)
+    for (const DateToken& t : tokens)
         twelveHour = twelveHour || t.kind == DateToken::AmPm;
 
     // "m" or "mm" right after an hour or right before seconds is minutes.
@@ -522,11 +538,11 @@ QString formatDate(const Stamp &s, const QString &pattern)
         return QChar();
     };
 
-    const QDate &d = s.date;
-    const QTime &tm = s.time;
+    const QDate& d = s.date;
+    const QTime& tm = s.time;
     QString out;
     for (int i = 0; i < tokens.size(); ++i) {
-        const DateToken &t = tokens[i];
+        const DateToken& t = tokens[i];
         if (t.kind == DateToken::Literal) {
             out += t.text;
             continue;
@@ -541,26 +557,40 @@ QString formatDate(const Stamp &s, const QString &pattern)
         const int c = t.count;
         switch (t.letter.unicode()) {
         case 'd':
-            if (c == 1) out += QString::number(d.day());
-            else if (c == 2) out += pad2(d.day());
-            else if (c == 3) out += QString::fromLatin1(kDayNames[d.dayOfWeek() % 7]).left(3);
-            else if (c == 4) out += QString::fromLatin1(kDayNames[d.dayOfWeek() % 7]);
-            else if (c == 5) out += shortDate(d);
-            else out += longDate(d);
+            if (c == 1)
+                out += QString::number(d.day());
+            else if (c == 2)
+                out += pad2(d.day());
+            else if (c == 3)
+                out += QString::fromLatin1(kDayNames[d.dayOfWeek() % 7]).left(3);
+            else if (c == 4)
+                out += QString::fromLatin1(kDayNames[d.dayOfWeek() % 7]);
+            else if (c == 5)
+                out += shortDate(d);
+            else
+                out += longDate(d);
             break;
         case 'm': {
             const bool minute = c <= 2 && (neighbourField(i, -1) == u'h' || neighbourField(i, 1) == u's');
-            if (minute) out += c == 1 ? QString::number(tm.minute()) : pad2(tm.minute());
-            else if (c == 1) out += QString::number(d.month());
-            else if (c == 2) out += pad2(d.month());
-            else if (c == 3) out += QString::fromLatin1(kMonthNames[d.month() - 1]).left(3);
-            else out += QString::fromLatin1(kMonthNames[d.month() - 1]);
+            if (minute)
+                out += c == 1 ? QString::number(tm.minute()) : pad2(tm.minute());
+            else if (c == 1)
+                out += QString::number(d.month());
+            else if (c == 2)
+                out += pad2(d.month());
+            else if (c == 3)
+                out += QString::fromLatin1(kMonthNames[d.month() - 1]).left(3);
+            else
+                out += QString::fromLatin1(kMonthNames[d.month() - 1]);
             break;
         }
         case 'y':
-            if (c == 1) out += QString::number(d.dayOfYear());
-            else if (c == 2) out += pad2(d.year() % 100);
-            else out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+            if (c == 1)
+                out += QString::number(d.dayOfYear());
+            else if (c == 2)
+                out += pad2(d.year() % 100);
+            else
+                out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
             break;
         case 'h': {
             const int h = twelveHour ? hour12(tm.hour()) : tm.hour();
@@ -595,8 +625,7 @@ QString formatDate(const Stamp &s, const QString &pattern)
 // Decimal digits of |x| rounded half away from zero to `decimals` places,
 // worked on the 15-digit decimal form so that 1.005 rounds like the
 // amount the user typed, not like its binary approximation.
-struct Digits
-{
+struct Digits {
     QString whole; // without leading zeros; empty for zero
     QString fraction;
 };
@@ -642,14 +671,18 @@ Digits roundedDigits(double x, int decimals)
     return {whole.mid(lead), digits.mid(point)};
 }
 
-struct NumToken
-{
-    enum Kind { Zero, Hash, Point, Comma, Percent, Literal } kind;
+struct NumToken {
+    enum Kind { Zero,
+                Hash,
+                Point,
+                Comma,
+                Percent,
+                Literal } kind;
     QString text;
     bool isDigit() const { return kind == Zero || kind == Hash; }
 };
 
-QList<NumToken> lexNumberPattern(const QString &p)
+QList<NumToken> lexNumberPattern(const QString& p)
 {
     QList<NumToken> tokens;
     const int n = int(p.size());
@@ -679,7 +712,7 @@ QList<NumToken> lexNumberPattern(const QString &p)
     return tokens;
 }
 
-QString groupThousands(const QString &digits)
+QString groupThousands(const QString& digits)
 {
     QString out;
     const int n = int(digits.size());
@@ -691,7 +724,7 @@ QString groupThousands(const QString &digits)
     return out;
 }
 
-QString formatNumberSection(double x, const QString &section, bool showMinus)
+QString formatNumberSection(double x, const QString& section, bool showMinus)
 {
     QList<NumToken> tokens = lexNumberPattern(section);
     int point = -1;
@@ -723,7 +756,7 @@ QString formatNumberSection(double x, const QString &section, bool showMinus)
         x /= 1000;
         consumed[i] = true;
     }
-    for (const NumToken &t : tokens)
+    for (const NumToken& t : tokens)
         if (t.kind == NumToken::Percent)
             x *= 100;
 
@@ -765,7 +798,7 @@ QString formatNumberSection(double x, const QString &section, bool showMinus)
         // digits left over; text between placeholders stays in place.
         int left = int(whole.size());
         for (int i = intEnd - 1; i >= 0; --i) {
-            const NumToken &t = tokens[i];
+            const NumToken& t = tokens[i];
             if (consumed[i])
                 continue;
             if (!t.isDigit()) {
@@ -807,7 +840,7 @@ QString formatNumberSection(double x, const QString &section, bool showMinus)
     return (minus ? QStringLiteral("-") : QString()) + intText + fracText;
 }
 
-QStringList splitSections(const QString &p)
+QStringList splitSections(const QString& p)
 {
     QStringList out;
     QString cur;
@@ -832,7 +865,7 @@ QStringList splitSections(const QString &p)
     return out;
 }
 
-QString formatNumber(double x, const QString &pattern)
+QString formatNumber(double x, const QString& pattern)
 {
     const QStringList sections = splitSections(pattern);
     if (x < 0 && sections.size() >= 2 && !sections[1].isEmpty())
@@ -857,7 +890,7 @@ QString Str(double number)
     return negative ? s : QStringLiteral(" ") + s;
 }
 
-double Val(const QString &text)
+double Val(const QString& text)
 {
     QString s;
     for (QChar c : text)
@@ -866,12 +899,12 @@ double Val(const QString &text)
     const int n = int(s.size());
     if (n >= 2 && s[0] == u'&') {
         const QChar kind = s[1].toUpper();
-        const int base = kind == u'H' ? 16 : kind == u'O' ? 8 : 0;
+        const int base = kind == u'H' ? 16 : kind == u'O' ? 8
+                                                          : 0;
         if (!base)
             return 0;
         int i = 2;
-        while (i < n && (base == 16 ? QStringLiteral("0123456789abcdefABCDEF") : QStringLiteral("01234567"))
-                            .contains(s[i]))
+        while (i < n && (base == 16 ? QStringLiteral("0123456789abcdefABCDEF") : QStringLiteral("01234567")).contains(s[i]))
             ++i;
         return i > 2 ? double(s.mid(2, i - 2).toULongLong(nullptr, base)) : 0.0;
     }
@@ -911,7 +944,7 @@ double Val(const QString &text)
     return v + 0.0; // no negative zero
 }
 
-QString CStr(const QVariant &value)
+QString CStr(const QVariant& value)
 {
     if (isNullValue(value))
         invalidNull();
@@ -931,7 +964,7 @@ QString CStr(const QVariant &value)
     }
 }
 
-double CDbl(const QVariant &value)
+double CDbl(const QVariant& value)
 {
     if (isNullValue(value))
         invalidNull();
@@ -954,7 +987,7 @@ double roundHalfEven(double x)
 }
 } // namespace
 
-int CInt(const QVariant &value)
+int CInt(const QVariant& value)
 {
     const double r = roundHalfEven(CDbl(value));
     if (!(r >= INT_MIN && r <= INT_MAX))
@@ -962,7 +995,7 @@ int CInt(const QVariant &value)
     return int(r);
 }
 
-qint64 CLng(const QVariant &value)
+qint64 CLng(const QVariant& value)
 {
     const int t = typeId(value);
     if (t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::UInt)
@@ -973,7 +1006,7 @@ qint64 CLng(const QVariant &value)
     return qint64(r);
 }
 
-QString Format(const QVariant &value, const QString &pattern)
+QString Format(const QVariant& value, const QString& pattern)
 {
     if (isNullValue(value))
         return QStringLiteral("");
@@ -1058,9 +1091,9 @@ QString Format(const QVariant &value, const QString &pattern)
     return formatNumber(x, namedNumber.value(named, pattern));
 }
 
-QString Trim(const QString &s) { return LTrim(RTrim(s)); }
+QString Trim(const QString& s) { return LTrim(RTrim(s)); }
 
-QString LTrim(const QString &s)
+QString LTrim(const QString& s)
 {
     int i = 0;
     while (i < s.size() && s[i] == u' ')
@@ -1068,7 +1101,7 @@ QString LTrim(const QString &s)
     return s.mid(i);
 }
 
-QString RTrim(const QString &s)
+QString RTrim(const QString& s)
 {
     qsizetype n = s.size();
     while (n > 0 && s[n - 1] == u' ')
@@ -1076,43 +1109,43 @@ QString RTrim(const QString &s)
     return s.left(n);
 }
 
-QString Left(const QString &s, int length)
+QString Left(const QString& s, int length)
 {
     if (length < 0)
         badArgument();
     return s.left(length);
 }
 
-QString Right(const QString &s, int length)
+QString Right(const QString& s, int length)
 {
     if (length < 0)
         badArgument();
     return length >= s.size() ? s : s.right(length);
 }
 
-QString Mid(const QString &s, int start)
+QString Mid(const QString& s, int start)
 {
     if (start < 1)
         badArgument();
     return start > s.size() ? QStringLiteral("") : s.mid(start - 1);
 }
 
-QString Mid(const QString &s, int start, int length)
+QString Mid(const QString& s, int start, int length)
 {
     if (start < 1 || length < 0)
         badArgument();
     return start > s.size() ? QStringLiteral("") : s.mid(start - 1, length);
 }
 
-int Len(const QString &s) { return int(s.size()); }
+int Len(const QString& s) { return int(s.size()); }
 
-QString UCase(const QString &s) { return s.toUpper(); }
+QString UCase(const QString& s) { return s.toUpper(); }
 
-QString LCase(const QString &s) { return s.toLower(); }
+QString LCase(const QString& s) { return s.toLower(); }
 
-int InStr(const QString &s, const QString &find) { return InStr(1, s, find); }
+int InStr(const QString& s, const QString& find) { return InStr(1, s, find); }
 
-int InStr(int start, const QString &s, const QString &find)
+int InStr(int start, const QString& s, const QString& find)
 {
     if (start < 1)
         badArgument();
@@ -1123,7 +1156,7 @@ int InStr(int start, const QString &s, const QString &find)
     return int(s.indexOf(find, start - 1)) + 1;
 }
 
-QString Replace(const QString &expression, const QString &find, const QString &replacement)
+QString Replace(const QString& expression, const QString& find, const QString& replacement)
 {
     // An empty search text leaves the text alone (QString would insert the
     // replacement between every character).
@@ -1147,7 +1180,7 @@ QString String(int count, QChar character)
     return QString(count, character);
 }
 
-QString String(int count, const QString &character)
+QString String(int count, const QString& character)
 {
     if (character.isEmpty())
         badArgument();
@@ -1162,7 +1195,7 @@ constexpr std::array<char16_t, 32> kCodePageHigh = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 } // namespace
 
-int Asc(const QString &s)
+int Asc(const QString& s)
 {
     if (s.isEmpty())
         badArgument();
@@ -1184,7 +1217,7 @@ QString Chr(int code)
     return QString(QChar(code));
 }
 
-bool IsNumeric(const QVariant &value)
+bool IsNumeric(const QVariant& value)
 {
     if (isNullValue(value) || isDateType(value))
         return false;
@@ -1193,7 +1226,7 @@ bool IsNumeric(const QVariant &value)
     return parseNumber(value.toString()).has_value();
 }
 
-bool IsDate(const QVariant &value)
+bool IsDate(const QVariant& value)
 {
     if (isNullValue(value))
         return false;
@@ -1208,17 +1241,17 @@ bool IsDate(const QVariant &value)
     return parseDateText(value.toString()).has_value();
 }
 
-bool IsNull(const QVariant &value) { return isNullValue(value); }
+bool IsNull(const QVariant& value) { return isNullValue(value); }
 
-bool IsEmpty(const QVariant &value) { return !value.isValid(); }
+bool IsEmpty(const QVariant& value) { return !value.isValid(); }
 
 // ---- dates -----------------------------------------------------------------
 
-QDateTime CDate(const QVariant &value) { return toDateTime(toStamp(value)); }
+QDateTime CDate(const QVariant& value) { return toDateTime(toStamp(value)); }
 
-QDate DateValue(const QVariant &value) { return toStamp(value).date; }
+QDate DateValue(const QVariant& value) { return toStamp(value).date; }
 
-QTime TimeValue(const QVariant &value) { return toStamp(value).time; }
+QTime TimeValue(const QVariant& value) { return toStamp(value).time; }
 
 namespace {
 qint64 wholeNumber(double n)
@@ -1231,12 +1264,12 @@ qint64 wholeNumber(double n)
 
 qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-qint64 secondsOf(const Stamp &s) { return s.date.toJulianDay() * 86400 + s.time.msecsSinceStartOfDay() / 1000; }
+qint64 secondsOf(const Stamp& s) { return s.date.toJulianDay() * 86400 + s.time.msecsSinceStartOfDay() / 1000; }
 
-QDate sundayOnOrBefore(const QDate &d) { return d.addDays(-(d.dayOfWeek() % 7)); }
+QDate sundayOnOrBefore(const QDate& d) { return d.addDays(-(d.dayOfWeek() % 7)); }
 } // namespace
 
-QDateTime DateAdd(const QString &interval, double number, const QVariant &date)
+QDateTime DateAdd(const QString& interval, double number, const QVariant& date)
 {
     const Stamp s = toStamp(date);
     const qint64 n = wholeNumber(number);
@@ -1258,7 +1291,8 @@ QDateTime DateAdd(const QString &interval, double number, const QVariant &date)
     } else if (i == u"h" || i == u"n" || i == u"s") {
         // Worked on the wall clock, without time zones: an hour added is
         // always one hour on the clock.
-        const qint64 unit = i == u"h" ? 3600 : i == u"n" ? 60 : 1;
+        const qint64 unit = i == u"h" ? 3600 : i == u"n" ? 60
+                                                         : 1;
         const qint64 ms = s.date.toJulianDay() * 86400000 + s.time.msecsSinceStartOfDay() + n * unit * 1000;
         r.date = QDate::fromJulianDay(floorDiv(ms, 86400000));
         r.time = QTime::fromMSecsSinceStartOfDay(int(ms - floorDiv(ms, 86400000) * 86400000));
@@ -1270,7 +1304,7 @@ QDateTime DateAdd(const QString &interval, double number, const QVariant &date)
     return toDateTime(r);
 }
 
-qint64 DateDiff(const QString &interval, const QVariant &date1, const QVariant &date2)
+qint64 DateDiff(const QString& interval, const QVariant& date1, const QVariant& date2)
 {
     const Stamp a = toStamp(date1), b = toStamp(date2);
     const QString i = interval.toLower();
@@ -1296,30 +1330,40 @@ qint64 DateDiff(const QString &interval, const QVariant &date1, const QVariant &
     badArgument();
 }
 
-int DatePart(const QString &interval, const QVariant &date)
+int DatePart(const QString& interval, const QVariant& date)
 {
     const Stamp s = toStamp(date);
     const QString i = interval.toLower();
-    if (i == u"yyyy") return s.date.year();
-    if (i == u"q") return (s.date.month() - 1) / 3 + 1;
-    if (i == u"m") return s.date.month();
-    if (i == u"y") return s.date.dayOfYear();
-    if (i == u"d") return s.date.day();
-    if (i == u"w") return weekdayOf(s.date);
-    if (i == u"ww") return weekOfYear(s.date);
-    if (i == u"h") return s.time.hour();
-    if (i == u"n") return s.time.minute();
-    if (i == u"s") return s.time.second();
+    if (i == u"yyyy")
+        return s.date.year();
+    if (i == u"q")
+        return (s.date.month() - 1) / 3 + 1;
+    if (i == u"m")
+        return s.date.month();
+    if (i == u"y")
+        return s.date.dayOfYear();
+    if (i == u"d")
+        return s.date.day();
+    if (i == u"w")
+        return weekdayOf(s.date);
+    if (i == u"ww")
+        return weekOfYear(s.date);
+    if (i == u"h")
+        return s.time.hour();
+    if (i == u"n")
+        return s.time.minute();
+    if (i == u"s")
+        return s.time.second();
     badArgument();
 }
 
-int Year(const QVariant &date) { return toStamp(date).date.year(); }
-int Month(const QVariant &date) { return toStamp(date).date.month(); }
-int Day(const QVariant &date) { return toStamp(date).date.day(); }
-int Hour(const QVariant &date) { return toStamp(date).time.hour(); }
-int Minute(const QVariant &date) { return toStamp(date).time.minute(); }
-int Second(const QVariant &date) { return toStamp(date).time.second(); }
-int Weekday(const QVariant &date) { return weekdayOf(toStamp(date).date); }
+int Year(const QVariant& date) { return toStamp(date).date.year(); }
+int Month(const QVariant& date) { return toStamp(date).date.month(); }
+int Day(const QVariant& date) { return toStamp(date).date.day(); }
+int Hour(const QVariant& date) { return toStamp(date).time.hour(); }
+int Minute(const QVariant& date) { return toStamp(date).time.minute(); }
+int Second(const QVariant& date) { return toStamp(date).time.second(); }
+int Weekday(const QVariant& date) { return weekdayOf(toStamp(date).date); }
 
 QString MonthName(int month, bool abbreviate)
 {

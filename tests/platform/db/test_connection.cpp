@@ -155,8 +155,7 @@ void TestConnection::shortTimeoutGivesUpOnALock()
         if (testdb::isPostgres())
             QVERIFY_THROWS_EXCEPTION(DbError, db().open(QStringLiteral("select count(*) from STATION..tbStationLogs")));
         else
-            QVERIFY_THROWS_EXCEPTION(DbError, db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"),
-                                                           {QStringLiteral("poll")}));
+            QVERIFY_THROWS_EXCEPTION(DbError, db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("poll")}));
     }
     QVERIFY2(t.elapsed() < 10000, qPrintable(QString::number(t.elapsed())));
     other.RollbackTrans();
@@ -255,7 +254,9 @@ void TestConnection::timeZoneOfTheWorkstation()
     QCOMPARE(db().scalar(QStringLiteral("select to_char(Transdate, 'HH24:MI') from STATION..tbStationLogs")).toString(),
              QStringLiteral("14:00"));
     QCOMPARE(db().scalar(QStringLiteral("select count(*) from STATION..tbStationLogs where Transdate between ? and ?"),
-                         {note.addSecs(-60), note.addSecs(60)}).toInt(), 1);
+                         {note.addSecs(-60), note.addSecs(60)})
+                 .toInt(),
+             1);
     // The server's own clock reads in the workstation's time.
     const QDateTime server = db().open(QStringLiteral("select GETDATE()")).Fields(0).toDateTime();
     QVERIFY2(qAbs(server.secsTo(QDateTime::currentDateTime())) < 60, qPrintable(server.toString()));
@@ -267,9 +268,12 @@ void TestConnection::addressOptions_data()
 {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("fragment"); // "" = connects
-    QTest::newRow("sslmode=disable") << "sslmode=disable" << "";
-    QTest::newRow("sslmode=require, server without SSL") << "sslmode=require" << "SSL";
-    QTest::newRow("unknown option") << "colour=blue" << "has an option this program does not know: colour";
+    QTest::newRow("sslmode=disable") << "sslmode=disable"
+                                     << "";
+    QTest::newRow("sslmode=require, server without SSL") << "sslmode=require"
+                                                         << "SSL";
+    QTest::newRow("unknown option") << "colour=blue"
+                                    << "has an option this program does not know: colour";
 }
 
 void TestConnection::addressOptions()

@@ -41,17 +41,23 @@ void TestDb::mapping_data()
     QTest::addColumn<QString>("sqlite");
     QTest::addColumn<QString>("postgres");
     QTest::newRow("upper") << "select * from STATION..tbNurseSetup"
-                           << "select * from station__tbnursesetup" << "select * from station.tbnursesetup";
+                           << "select * from station__tbnursesetup"
+                           << "select * from station.tbnursesetup";
     QTest::newRow("lower") << "select * from station..tbnursesetup"
-                           << "select * from station__tbnursesetup" << "select * from station.tbnursesetup";
+                           << "select * from station__tbnursesetup"
+                           << "select * from station.tbnursesetup";
     QTest::newRow("dbo") << "update Patient_Data.dbo.tbMaster set x = ?"
-                         << "update patient_data__tbmaster set x = ?" << "update patient_data.tbmaster set x = ?";
+                         << "update patient_data__tbmaster set x = ?"
+                         << "update patient_data.tbmaster set x = ?";
     QTest::newRow("quoted text untouched") << "select 'A..B' from STATION..t"
-                                           << "select 'A..B' from station__t" << "select 'A..B' from station.t";
+                                           << "select 'A..B' from station__t"
+                                           << "select 'A..B' from station.t";
     QTest::newRow("alias.column untouched") << "select a.Idnum from STATION..t a"
-                                            << "select a.Idnum from station__t a" << "select a.Idnum from station.t a";
+                                            << "select a.Idnum from station__t a"
+                                            << "select a.Idnum from station.t a";
     QTest::newRow("isnull") << "select ISNULL(x, '') from S..t"
-                            << "select COALESCE(x, '') from s__t" << "select ISNULL(x, '') from s.t";
+                            << "select COALESCE(x, '') from s__t"
+                            << "select ISNULL(x, '') from s.t";
 }
 
 void TestDb::mapping()

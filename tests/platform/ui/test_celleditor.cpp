@@ -60,38 +60,48 @@ void TestCellEditor::typing_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("col");
     QTest::addColumn<QString>("start"); // type | enter | f2 | dblclick
-    QTest::addColumn<QString>("keys");  // typed; with "type" the first one starts the editor
-    QTest::addColumn<int>("finish");    // Qt::Key
+    QTest::addColumn<QString>("keys"); // typed; with "type" the first one starts the editor
+    QTest::addColumn<int>("finish"); // Qt::Key
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QString>("commit"); // "old>new" or "" for no commit
     QTest::addColumn<QPoint>("current"); // (row, col) afterwards
 
     const QStringList unchanged{"1|A|2|x", "2|B|3|y"};
     QTest::newRow("typing replaces, upper case, Enter moves down")
-        << 1 << 1 << "type" << "zc" << int(Qt::Key_Return)
+        << 1 << 1 << "type"
+        << "zc" << int(Qt::Key_Return)
         << QStringList{"1|ZC|2|x", "2|B|3|y"} << "A>ZC" << QPoint(2, 1);
     QTest::newRow("Enter starts with the text selected, Tab wraps to the next row")
-        << 1 << 3 << "enter" << "new" << int(Qt::Key_Tab)
+        << 1 << 3 << "enter"
+        << "new" << int(Qt::Key_Tab)
         << QStringList{"1|A|2|new", "2|B|3|y"} << "x>new" << QPoint(2, 1);
     QTest::newRow("Tab goes to the next editable column")
-        << 1 << 1 << "f2" << "Q" << int(Qt::Key_Tab)
+        << 1 << 1 << "f2"
+        << "Q" << int(Qt::Key_Tab)
         << QStringList{"1|Q|2|x", "2|B|3|y"} << "A>Q" << QPoint(1, 2);
     QTest::newRow("Shift+Tab goes back, wrapping to the previous row")
-        << 2 << 1 << "dblclick" << "K" << int(Qt::Key_Backtab)
+        << 2 << 1 << "dblclick"
+        << "K" << int(Qt::Key_Backtab)
         << QStringList{"1|A|2|x", "2|K|3|y"} << "B>K" << QPoint(1, 3);
-    QTest::newRow("digits only") << 2 << 2 << "type" << "1a2.5" << int(Qt::Key_Return)
+    QTest::newRow("digits only") << 2 << 2 << "type"
+                                 << "1a2.5" << int(Qt::Key_Return)
                                  << QStringList{"1|A|2|x", "2|B|125|y"} << "3>125"
                                  << QPoint(2, 2);
-    QTest::newRow("a letter cannot start a digits cell") << 1 << 2 << "type" << "a"
+    QTest::newRow("a letter cannot start a digits cell") << 1 << 2 << "type"
+                                                         << "a"
                                                          << 0 << unchanged << "" << QPoint(1, 2);
-    QTest::newRow("max length") << 1 << 3 << "type" << "abcdefg" << int(Qt::Key_Return)
+    QTest::newRow("max length") << 1 << 3 << "type"
+                                << "abcdefg" << int(Qt::Key_Return)
                                 << QStringList{"1|A|2|abcde", "2|B|3|y"} << "x>abcde"
                                 << QPoint(2, 3);
-    QTest::newRow("Esc cancels") << 1 << 1 << "type" << "zz" << int(Qt::Key_Escape) << unchanged
+    QTest::newRow("Esc cancels") << 1 << 1 << "type"
+                                 << "zz" << int(Qt::Key_Escape) << unchanged
                                  << "" << QPoint(1, 1);
-    QTest::newRow("unchanged text still commits") << 1 << 1 << "f2" << "" << int(Qt::Key_Return)
+    QTest::newRow("unchanged text still commits") << 1 << 1 << "f2"
+                                                  << "" << int(Qt::Key_Return)
                                                   << unchanged << "A>A" << QPoint(2, 1);
-    QTest::newRow("column 0 is not editable") << 1 << 0 << "type" << "9" << 0 << unchanged << ""
+    QTest::newRow("column 0 is not editable") << 1 << 0 << "type"
+                                              << "9" << 0 << unchanged << ""
                                               << QPoint(1, 0);
 }
 

@@ -25,23 +25,39 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QDateTime>("expected"); // invalid: not a value
         const QDateTime now(QDate(2026, 1, 31), QTime(10, 15, 0));
-        QTest::newRow("date with slashes") << "12/13/2026" << "MM/dd/yyyy" << QDateTime(QDate(2026, 12, 13), now.time());
-        QTest::newRow("date as digits") << "12132026" << "MM/dd/yyyy" << QDateTime(QDate(2026, 12, 13), now.time());
-        QTest::newRow("one-digit month") << "1/5/27" << "MM/dd/yyyy" << QDateTime(QDate(2027, 1, 5), now.time());
-        QTest::newRow("month alone keeps a day that fits") << "2" << "MM/dd/yyyy" << QDateTime(QDate(2026, 2, 28), now.time());
-        QTest::newRow("month and year") << "03/2027" << "MM/yyyy" << QDateTime(QDate(2027, 3, 31), now.time());
-        QTest::newRow("time with P") << "0330P" << "hh:mm:ss AP" << QDateTime(now.date(), QTime(15, 30));
-        QTest::newRow("time, three digits and am") << "330 am" << "hh:mm:ss AP" << QDateTime(now.date(), QTime(3, 30));
-        QTest::newRow("24-hour time") << "15:30" << "hh:mm:ss AP" << QDateTime(now.date(), QTime(15, 30));
-        QTest::newRow("noon") << "12:00p" << "hh:mm AP" << QDateTime(now.date(), QTime(12, 0));
-        QTest::newRow("midnight") << "12a" << "hh:mm AP" << QDateTime(now.date(), QTime(0, 15));
-        QTest::newRow("date and time") << "12/13/2026 0330P" << "MM/dd/yyyy hh:mm AP"
+        QTest::newRow("date with slashes") << "12/13/2026"
+                                           << "MM/dd/yyyy" << QDateTime(QDate(2026, 12, 13), now.time());
+        QTest::newRow("date as digits") << "12132026"
+                                        << "MM/dd/yyyy" << QDateTime(QDate(2026, 12, 13), now.time());
+        QTest::newRow("one-digit month") << "1/5/27"
+                                         << "MM/dd/yyyy" << QDateTime(QDate(2027, 1, 5), now.time());
+        QTest::newRow("month alone keeps a day that fits") << "2"
+                                                           << "MM/dd/yyyy" << QDateTime(QDate(2026, 2, 28), now.time());
+        QTest::newRow("month and year") << "03/2027"
+                                        << "MM/yyyy" << QDateTime(QDate(2027, 3, 31), now.time());
+        QTest::newRow("time with P") << "0330P"
+                                     << "hh:mm:ss AP" << QDateTime(now.date(), QTime(15, 30));
+        QTest::newRow("time, three digits and am") << "330 am"
+                                                   << "hh:mm:ss AP" << QDateTime(now.date(), QTime(3, 30));
+        QTest::newRow("24-hour time") << "15:30"
+                                      << "hh:mm:ss AP" << QDateTime(now.date(), QTime(15, 30));
+        QTest::newRow("noon") << "12:00p"
+                              << "hh:mm AP" << QDateTime(now.date(), QTime(12, 0));
+        QTest::newRow("midnight") << "12a"
+                                  << "hh:mm AP" << QDateTime(now.date(), QTime(0, 15));
+        QTest::newRow("date and time") << "12/13/2026 0330P"
+                                       << "MM/dd/yyyy hh:mm AP"
                                        << QDateTime(QDate(2026, 12, 13), QTime(15, 30));
-        QTest::newRow("13th month") << "13/01/2026" << "MM/dd/yyyy" << QDateTime();
-        QTest::newRow("February 30th") << "02/30/2026" << "MM/dd/yyyy" << QDateTime();
-        QTest::newRow("25 o'clock") << "25:00" << "hh:mm AP" << QDateTime();
-        QTest::newRow("no number") << "pm" << "hh:mm AP" << QDateTime();
-        QTest::newRow("too many numbers") << "1/2/2026/4" << "MM/dd/yyyy" << QDateTime();
+        QTest::newRow("13th month") << "13/01/2026"
+                                    << "MM/dd/yyyy" << QDateTime();
+        QTest::newRow("February 30th") << "02/30/2026"
+                                       << "MM/dd/yyyy" << QDateTime();
+        QTest::newRow("25 o'clock") << "25:00"
+                                    << "hh:mm AP" << QDateTime();
+        QTest::newRow("no number") << "pm"
+                                   << "hh:mm AP" << QDateTime();
+        QTest::newRow("too many numbers") << "1/2/2026/4"
+                                          << "MM/dd/yyyy" << QDateTime();
     }
     void typedValues()
     {

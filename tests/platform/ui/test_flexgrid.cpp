@@ -350,10 +350,10 @@ void TestFlexGrid::fitColumnsHidesKeysAndKeepsWiderWidths()
     g.setRows(2);
     for (int c = 0; c < 5; ++c)
         g.setTextMatrix(1, c, "abc");
-    g.setColWidth(0, 1);    // a design's "not shown" width, less than a pixel
+    g.setColWidth(0, 1); // a design's "not shown" width, less than a pixel
     g.setColWidth(1, 6000); // wider than its text: stays
     g.setColWidth(3, 0);
-    g.fitColumns({4});      // the key column
+    g.fitColumns({4}); // the key column
     QVERIFY(g.isColumnHidden(0));
     QCOMPARE(g.columnWidth(1), 400);
     QVERIFY(!g.isColumnHidden(2));

@@ -76,15 +76,26 @@ void TestMessageScript::messageMatching_data()
     QTest::newRow("exact text, one blank more") << "exact" << save << "" << 0 << save + " "
                                                 << "Post" << vbYesNo << false << vbNo;
     QTest::newRow("exact text with vbCrLf")
-        << "exact" << "Line one" + vbCrLf + "Line two" << "" << 0
-        << "Line one" + vbCrLf + "Line two" << "" << vbOKOnly << true << vbOK;
+        << "exact"
+        << "Line one" + vbCrLf + "Line two"
+        << "" << 0
+        << "Line one" + vbCrLf + "Line two"
+        << "" << vbOKOnly << true << vbOK;
     QTest::newRow("vbCrLf is not a bare newline")
-        << "exact" << "Line one\nLine two" << "" << 0 << "Line one" + vbCrLf + "Line two"
+        << "exact"
+        << "Line one\nLine two"
+        << "" << 0 << "Line one" + vbCrLf + "Line two"
         << "" << vbOKCancel << false << vbCancel;
-    QTest::newRow("containing") << "containing" << "saved" << "" << 0
-                                << "Charge slip 12 saved." << "" << vbInformation << true << vbOK;
-    QTest::newRow("containing, absent") << "containing" << "Saved" << "" << 0
-                                        << "Charge slip 12 saved." << "" << vbRetryCancel
+    QTest::newRow("containing") << "containing"
+                                << "saved"
+                                << "" << 0
+                                << "Charge slip 12 saved."
+                                << "" << vbInformation << true << vbOK;
+    QTest::newRow("containing, absent") << "containing"
+                                        << "Saved"
+                                        << "" << 0
+                                        << "Charge slip 12 saved."
+                                        << "" << vbRetryCancel
                                         << false << vbCancel;
     QTest::newRow("full: title, buttons and icon")
         << "full" << save << "Post" << vbYesNoCancel + vbQuestion + vbDefaultButton2 << save
@@ -102,7 +113,9 @@ void TestMessageScript::messageMatching_data()
         << "full" << save << "Quillmere" << vbAbortRetryIgnore << save << "" << vbAbortRetryIgnore
         << true << vbRetry;
     QTest::newRow("unexpected Abort/Retry/Ignore aborts")
-        << "exact" << "other" << "" << 0 << save << "" << vbAbortRetryIgnore << false << vbAbort;
+        << "exact"
+        << "other"
+        << "" << 0 << save << "" << vbAbortRetryIgnore << false << vbAbort;
 }
 
 void TestMessageScript::messageMatching()
@@ -286,13 +299,17 @@ void TestMessageScript::modalDrivenByScript_data()
     QTest::addColumn<int>("result");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("OK accepts") << "Ana" << "cmdOK" << 99 << int(QDialog::Accepted)
+    QTest::newRow("OK accepts") << "Ana"
+                                << "cmdOK" << 99 << int(QDialog::Accepted)
                                 << QStringList{};
-    QTest::newRow("Cancel rejects") << "Ana" << "cmdCancel" << 99 << int(QDialog::Rejected)
+    QTest::newRow("Cancel rejects") << "Ana"
+                                    << "cmdCancel" << 99 << int(QDialog::Rejected)
                                     << QStringList{};
     QTest::newRow("refused OK: the driver's value")
-        << "" << "cmdOK" << 7 << 7 << QStringList{"Please enter a name."};
-    QTest::newRow("no click: the driver's value") << "Ana" << "" << int(QDialog::Accepted)
+        << ""
+        << "cmdOK" << 7 << 7 << QStringList{"Please enter a name."};
+    QTest::newRow("no click: the driver's value") << "Ana"
+                                                  << "" << int(QDialog::Accepted)
                                                   << int(QDialog::Accepted) << QStringList{};
 }
 
@@ -417,11 +434,15 @@ void TestMessageScript::fileFilters_data()
     QTest::addColumn<QString>("qt");
 
     QTest::newRow("description shows the pattern")
-        << "Spreadsheet (*.xls)|*.xls" << "Spreadsheet (*.xls)";
-    QTest::newRow("description without the pattern") << "Rich Text|*.rtf" << "Rich Text (*.rtf)";
+        << "Spreadsheet (*.xls)|*.xls"
+        << "Spreadsheet (*.xls)";
+    QTest::newRow("description without the pattern") << "Rich Text|*.rtf"
+                                                     << "Rich Text (*.rtf)";
     QTest::newRow("several entries and patterns")
-        << "Pictures|*.bmp;*.jpg|All files (*.*)|*.*" << "Pictures (*.bmp *.jpg);;All files (*.*)";
-    QTest::newRow("already in Qt form") << "Text (*.txt);;All (*)" << "Text (*.txt);;All (*)";
+        << "Pictures|*.bmp;*.jpg|All files (*.*)|*.*"
+        << "Pictures (*.bmp *.jpg);;All files (*.*)";
+    QTest::newRow("already in Qt form") << "Text (*.txt);;All (*)"
+                                        << "Text (*.txt);;All (*)";
 }
 
 void TestMessageScript::fileFilters()

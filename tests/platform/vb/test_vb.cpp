@@ -12,28 +12,27 @@ Q_DECLARE_METATYPE(Call)
 
 namespace {
 
-QString run(const Call &call)
+QString run(const Call& call)
 {
     try {
         return call();
-    } catch (const VbError &e) {
+    } catch (const VbError& e) {
         return QStringLiteral("error: ") + QString::fromLatin1(e.what());
     }
 }
 
 QString num(double d) { return QString::number(d, 'g', 17); }
-QString stamp(const QDateTime &dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-QString day(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString stamp(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString day(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 QDateTime at(int y, int m, int d, int h = 0, int n = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, n, s)); }
 
-const QVariant kNull;                                           // never assigned
-const QVariant kDbNull(QMetaType::fromType<QString>());          // a Null read from a column
-const char *const kBadArg = "error: Invalid procedure call or argument";
+const QVariant kNull; // never assigned
+const QVariant kDbNull(QMetaType::fromType<QString>()); // a Null read from a column
+const char* const kBadArg = "error: Invalid procedure call or argument";
 
 } // namespace
 
-class TestVb : public QObject
-{
+class TestVb : public QObject {
     Q_OBJECT
 
 private slots:
@@ -174,55 +173,98 @@ void TestVb::formatDates_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
-    const QVariant pm = at(2026, 12, 31, 15, 4, 5);   // a Thursday afternoon
-    const QVariant am = at(2026, 1, 5, 9, 7, 3);      // single-digit month, day, hour
+    const QVariant pm = at(2026, 12, 31, 15, 4, 5); // a Thursday afternoon
+    const QVariant am = at(2026, 1, 5, 9, 7, 3); // single-digit month, day, hour
     const QVariant midnight = at(2026, 12, 31);
 
-    QTest::newRow("mm/dd/yyyy") << am << "mm/dd/yyyy" << "01/05/2026";
-    QTest::newRow("mm/dd/yy") << am << "mm/dd/yy" << "01/05/26";
-    QTest::newRow("yyyy-mm-dd") << am << "yyyy-mm-dd" << "2026-01-05";
-    QTest::newRow("YYYY-MM-DD") << am << "YYYY-MM-DD" << "2026-01-05";
-    QTest::newRow("MM/dd/yyyy") << pm << "MM/dd/yyyy" << "12/31/2026";
-    QTest::newRow("yyyy/mm/dd") << am << "yyyy/mm/dd" << "2026/01/05";
-    QTest::newRow("MM/yyyy") << pm << "MM/yyyy" << "12/2026";
-    QTest::newRow("hh:mm:ss AM/PM") << pm << "hh:mm:ss AM/PM" << "03:04:05 PM";
-    QTest::newRow("hh:mm:ss AM/PM morning") << am << "hh:mm:ss AM/PM" << "09:07:03 AM";
-    QTest::newRow("hh:mm AM/PM") << pm << "hh:mm AM/PM" << "03:04 PM";
-    QTest::newRow("h:mm AM/PM") << am << "h:mm AM/PM" << "9:07 AM";
-    QTest::newRow("h:mm am/pm") << pm << "h:mm am/pm" << "3:04 pm";
-    QTest::newRow("half past midnight") << QVariant(at(2026, 1, 5, 0, 30)) << "h:mm AM/PM" << "12:30 AM";
-    QTest::newRow("noon") << QVariant(at(2026, 1, 5, 12)) << "h:mm AM/PM" << "12:00 PM";
-    QTest::newRow("HH:mm:ss is 24-hour") << pm << "HH:mm:ss" << "15:04:05";
-    QTest::newRow("HH:mm:ss AMPM") << pm << "HH:mm:ss AMPM" << "03:04:05 PM";
-    QTest::newRow("date and time") << pm << "mm/dd/yyyy hh:mm:ss AM/PM" << "12/31/2026 03:04:05 PM";
-    QTest::newRow("upper case, MM after HH is minutes") << pm << "MM/DD/YYYY HH:MM:SS AM/PM" << "12/31/2026 03:04:05 PM";
-    QTest::newRow("mm before ss is minutes") << pm << "mm:ss" << "04:05";
-    QTest::newRow("nn is minutes") << am << "n:ss" << "7:03";
-    QTest::newRow("whole hour") << pm << "hh:00:00 AM/PM" << "03:00:00 PM";
-    QTest::newRow("mmmm dd, yyyy") << pm << "mmmm dd, yyyy" << "December 31, 2026";
-    QTest::newRow("MMMM DD, YYYY") << am << "MMMM DD, YYYY" << "January 05, 2026";
-    QTest::newRow("mmm d, yyyy") << am << "mmm d, yyyy" << "Jan 5, 2026";
-    QTest::newRow("day names") << pm << "ddd dddd" << "Thu Thursday";
-    QTest::newRow("quoted text") << pm << "\"Day \"d" << "Day 31";
-    QTest::newRow("long date") << pm << "long date" << "Thursday, December 31, 2026";
-    QTest::newRow("Long Date") << pm << "Long Date" << "Thursday, December 31, 2026";
-    QTest::newRow("Short Date") << am << "Short Date" << "1/5/2026";
-    QTest::newRow("Medium Date") << am << "Medium Date" << "05-Jan-26";
-    QTest::newRow("General Date") << pm << "General Date" << "12/31/2026 3:04:05 PM";
-    QTest::newRow("General Date at midnight") << midnight << "General Date" << "12/31/2026";
-    QTest::newRow("Long Time") << pm << "Long Time" << "3:04:05 PM";
-    QTest::newRow("Medium Time") << pm << "Medium Time" << "03:04 PM";
-    QTest::newRow("Short Time") << pm << "Short Time" << "15:04";
-    QTest::newRow("QDate") << QVariant(QDate(2026, 12, 31)) << "mm/dd/yyyy hh:mm" << "12/31/2026 00:00";
-    QTest::newRow("date text") << QVariant("12/12/2026") << "yyyy-mm-dd" << "2026-12-12";
+    QTest::newRow("mm/dd/yyyy") << am << "mm/dd/yyyy"
+                                << "01/05/2026";
+    QTest::newRow("mm/dd/yy") << am << "mm/dd/yy"
+                              << "01/05/26";
+    QTest::newRow("yyyy-mm-dd") << am << "yyyy-mm-dd"
+                                << "2026-01-05";
+    QTest::newRow("YYYY-MM-DD") << am << "YYYY-MM-DD"
+                                << "2026-01-05";
+    QTest::newRow("MM/dd/yyyy") << pm << "MM/dd/yyyy"
+                                << "12/31/2026";
+    QTest::newRow("yyyy/mm/dd") << am << "yyyy/mm/dd"
+                                << "2026/01/05";
+    QTest::newRow("MM/yyyy") << pm << "MM/yyyy"
+                             << "12/2026";
+    QTest::newRow("hh:mm:ss AM/PM") << pm << "hh:mm:ss AM/PM"
+                                    << "03:04:05 PM";
+    QTest::newRow("hh:mm:ss AM/PM morning") << am << "hh:mm:ss AM/PM"
+                                            << "09:07:03 AM";
+    QTest::newRow("hh:mm AM/PM") << pm << "hh:mm AM/PM"
+                                 << "03:04 PM";
+    QTest::newRow("h:mm AM/PM") << am << "h:mm AM/PM"
+                                << "9:07 AM";
+    QTest::newRow("h:mm am/pm") << pm << "h:mm am/pm"
+                                << "3:04 pm";
+    QTest::newRow("half past midnight") << QVariant(at(2026, 1, 5, 0, 30)) << "h:mm AM/PM"
+                                        << "12:30 AM";
+    QTest::newRow("noon") << QVariant(at(2026, 1, 5, 12)) << "h:mm AM/PM"
+                          << "12:00 PM";
+    QTest::newRow("HH:mm:ss is 24-hour") << pm << "HH:mm:ss"
+                                         << "15:04:05";
+    QTest::newRow("HH:mm:ss AMPM") << pm << "HH:mm:ss AMPM"
+                                   << "03:04:05 PM";
+    QTest::newRow("date and time") << pm << "mm/dd/yyyy hh:mm:ss AM/PM"
+                                   << "12/31/2026 03:04:05 PM";
+    QTest::newRow("upper case, MM after HH is minutes") << pm << "MM/DD/YYYY HH:MM:SS AM/PM"
+                                                        << "12/31/2026 03:04:05 PM";
+    QTest::newRow("mm before ss is minutes") << pm << "mm:ss"
+                                             << "04:05";
+    QTest::newRow("nn is minutes") << am << "n:ss"
+                                   << "7:03";
+    QTest::newRow("whole hour") << pm << "hh:00:00 AM/PM"
+                                << "03:00:00 PM";
+    QTest::newRow("mmmm dd, yyyy") << pm << "mmmm dd, yyyy"
+                                   << "December 31, 2026";
+    QTest::newRow("MMMM DD, YYYY") << am << "MMMM DD, YYYY"
+                                   << "January 05, 2026";
+    QTest::newRow("mmm d, yyyy") << am << "mmm d, yyyy"
+                                 << "Jan 5, 2026";
+    QTest::newRow("day names") << pm << "ddd dddd"
+                               << "Thu Thursday";
+    QTest::newRow("quoted text") << pm << "\"Day \"d"
+                                 << "Day 31";
+    QTest::newRow("long date") << pm << "long date"
+                               << "Thursday, December 31, 2026";
+    QTest::newRow("Long Date") << pm << "Long Date"
+                               << "Thursday, December 31, 2026";
+    QTest::newRow("Short Date") << am << "Short Date"
+                                << "1/5/2026";
+    QTest::newRow("Medium Date") << am << "Medium Date"
+                                 << "05-Jan-26";
+    QTest::newRow("General Date") << pm << "General Date"
+                                  << "12/31/2026 3:04:05 PM";
+    QTest::newRow("General Date at midnight") << midnight << "General Date"
+                                              << "12/31/2026";
+    QTest::newRow("Long Time") << pm << "Long Time"
+                               << "3:04:05 PM";
+    QTest::newRow("Medium Time") << pm << "Medium Time"
+                                 << "03:04 PM";
+    QTest::newRow("Short Time") << pm << "Short Time"
+                                << "15:04";
+    QTest::newRow("QDate") << QVariant(QDate(2026, 12, 31)) << "mm/dd/yyyy hh:mm"
+                           << "12/31/2026 00:00";
+    QTest::newRow("date text") << QVariant("12/12/2026") << "yyyy-mm-dd"
+                               << "2026-12-12";
     QTest::newRow("stored date-time text") << QVariant("2026-12-12 03:40:00") << "mm/dd/yyyy hh:mm:ss AM/PM"
                                            << "12/12/2026 03:40:00 AM";
-    QTest::newRow("text that is no date") << QVariant("pending") << "mm/dd/yyyy" << "pending";
-    QTest::newRow("empty text") << QVariant("") << "mm/dd/yyyy" << "";
-    QTest::newRow("Null") << kNull << "mm/dd/yyyy" << "";
-    QTest::newRow("database Null") << kDbNull << "mm/dd/yyyy" << "";
-    QTest::newRow("no pattern") << pm << "" << "12/31/2026 3:04:05 PM";
-    QTest::newRow("no date (invalid QDateTime)") << QVariant(QDateTime()) << "mm/dd/yyyy" << "";
+    QTest::newRow("text that is no date") << QVariant("pending") << "mm/dd/yyyy"
+                                          << "pending";
+    QTest::newRow("empty text") << QVariant("") << "mm/dd/yyyy"
+                                << "";
+    QTest::newRow("Null") << kNull << "mm/dd/yyyy"
+                          << "";
+    QTest::newRow("database Null") << kDbNull << "mm/dd/yyyy"
+                                   << "";
+    QTest::newRow("no pattern") << pm << ""
+                                << "12/31/2026 3:04:05 PM";
+    QTest::newRow("no date (invalid QDateTime)") << QVariant(QDateTime()) << "mm/dd/yyyy"
+                                                 << "";
 }
 
 void TestVb::formatDates()
@@ -238,52 +280,98 @@ void TestVb::formatNumbers_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("grouped") << QVariant(1234.5) << "#,##0.00" << "1,234.50";
-    QTest::newRow("grouped negative") << QVariant(-1234.5) << "#,##0.00" << "-1,234.50";
-    QTest::newRow("grouped zero") << QVariant(0) << "#,##0.00" << "0.00";
-    QTest::newRow("grouped millions") << QVariant(1234567.891) << "##,##0.00" << "1,234,567.89";
-    QTest::newRow("grouped long pattern") << QVariant(12.5) << "###,###,##0.00" << "12.50";
-    QTest::newRow("half a cent rounds up") << QVariant(0.005) << "0.00" << "0.01";
-    QTest::newRow("rounds the typed amount") << QVariant(1.005) << "0.00" << "1.01";
-    QTest::newRow("rounds 2.675") << QVariant(2.675) << "0.00" << "2.68";
-    QTest::newRow("carry into thousands") << QVariant(999.995) << "#,##0.00" << "1,000.00";
-    QTest::newRow("half away from zero") << QVariant(2.5) << "0" << "3";
-    QTest::newRow("negative half away from zero") << QVariant(-2.5) << "0" << "-3";
-    QTest::newRow("half up to one") << QVariant(0.5) << "0" << "1";
-    QTest::newRow("tiny negative shows no minus") << QVariant(-0.001) << "0.00" << "0.00";
-    QTest::newRow("whole grouped") << QVariant(1234.5) << "#,##0" << "1,235";
-    QTest::newRow("00") << QVariant(5) << "00" << "05";
-    QTest::newRow("000") << QVariant(5) << "000" << "005";
-    QTest::newRow("0000") << QVariant(12) << "0000" << "0012";
-    QTest::newRow("more digits than places") << QVariant(12345) << "00" << "12345";
-    QTest::newRow("#.## fraction") << QVariant(12.5) << "#.##" << "12.5";
-    QTest::newRow("#.## whole keeps point") << QVariant(12) << "#.##" << "12.";
-    QTest::newRow("#.## zero is a lone point") << QVariant(0) << "####.##" << ".";
-    QTest::newRow("#.## below one") << QVariant(0.5) << "#.##" << ".5";
-    QTest::newRow("####.00") << QVariant(12.5) << "####.00" << "12.50";
-    QTest::newRow("###0.00") << QVariant(12.5) << "###0.00" << "12.50";
-    QTest::newRow("###00.00 pads") << QVariant(4) << "###00.00" << "04.00";
-    QTest::newRow("###00.00 no grouping") << QVariant(1234.5) << "###00.00" << "1234.50";
-    QTest::newRow("#,### zero is empty") << QVariant(0) << "#,###" << "";
-    QTest::newRow("#,### groups") << QVariant(1234567) << "#,###" << "1,234,567";
-    QTest::newRow("letters around a number") << QVariant(1500) << "Php #,##0.00" << "Php 1,500.00";
-    QTest::newRow("text in the middle") << QVariant(5551234567.0) << "(###) ###-####" << "(555) 123-4567";
-    QTest::newRow("currency sign before minus") << QVariant(-5) << "$#,##0.00" << "-$5.00";
-    QTest::newRow("negative section") << QVariant(-5) << "0.00;(0.00)" << "(5.00)";
-    QTest::newRow("zero section") << QVariant(0) << "0.00;(0.00);\"nil\"" << "nil";
-    QTest::newRow("Standard") << QVariant(1234.5) << "Standard" << "1,234.50";
-    QTest::newRow("Fixed") << QVariant(1234.5) << "Fixed" << "1234.50";
-    QTest::newRow("Currency") << QVariant(1234.5) << "Currency" << "$1,234.50";
-    QTest::newRow("Currency negative") << QVariant(-1234.5) << "Currency" << "($1,234.50)";
-    QTest::newRow("Percent") << QVariant(0.125) << "Percent" << "12.50%";
-    QTest::newRow("numeric text") << QVariant("1,234.5") << "#,##0.00" << "1,234.50";
-    QTest::newRow("text that is no number") << QVariant("abc") << "#,###" << "abc";
-    QTest::newRow("empty text") << QVariant("") << "0.00" << "";
-    QTest::newRow("Null") << kNull << "#,##0.00" << "";
-    QTest::newRow("True") << QVariant(true) << "0" << "-1";
-    QTest::newRow("no pattern, number") << QVariant(1.5) << "" << "1.5";
-    QTest::newRow("no pattern, boolean") << QVariant(true) << "" << "True";
-    QTest::newRow("no pattern, text") << QVariant("abc") << "" << "abc";
+    QTest::newRow("grouped") << QVariant(1234.5) << "#,##0.00"
+                             << "1,234.50";
+    QTest::newRow("grouped negative") << QVariant(-1234.5) << "#,##0.00"
+                                      << "-1,234.50";
+    QTest::newRow("grouped zero") << QVariant(0) << "#,##0.00"
+                                  << "0.00";
+    QTest::newRow("grouped millions") << QVariant(1234567.891) << "##,##0.00"
+                                      << "1,234,567.89";
+    QTest::newRow("grouped long pattern") << QVariant(12.5) << "###,###,##0.00"
+                                          << "12.50";
+    QTest::newRow("half a cent rounds up") << QVariant(0.005) << "0.00"
+                                           << "0.01";
+    QTest::newRow("rounds the typed amount") << QVariant(1.005) << "0.00"
+                                             << "1.01";
+    QTest::newRow("rounds 2.675") << QVariant(2.675) << "0.00"
+                                  << "2.68";
+    QTest::newRow("carry into thousands") << QVariant(999.995) << "#,##0.00"
+                                          << "1,000.00";
+    QTest::newRow("half away from zero") << QVariant(2.5) << "0"
+                                         << "3";
+    QTest::newRow("negative half away from zero") << QVariant(-2.5) << "0"
+                                                  << "-3";
+    QTest::newRow("half up to one") << QVariant(0.5) << "0"
+                                    << "1";
+    QTest::newRow("tiny negative shows no minus") << QVariant(-0.001) << "0.00"
+                                                  << "0.00";
+    QTest::newRow("whole grouped") << QVariant(1234.5) << "#,##0"
+                                   << "1,235";
+    QTest::newRow("00") << QVariant(5) << "00"
+                        << "05";
+    QTest::newRow("000") << QVariant(5) << "000"
+                         << "005";
+    QTest::newRow("0000") << QVariant(12) << "0000"
+                          << "0012";
+    QTest::newRow("more digits than places") << QVariant(12345) << "00"
+                                             << "12345";
+    QTest::newRow("#.## fraction") << QVariant(12.5) << "#.##"
+                                   << "12.5";
+    QTest::newRow("#.## whole keeps point") << QVariant(12) << "#.##"
+                                            << "12.";
+    QTest::newRow("#.## zero is a lone point") << QVariant(0) << "####.##"
+                                               << ".";
+    QTest::newRow("#.## below one") << QVariant(0.5) << "#.##"
+                                    << ".5";
+    QTest::newRow("####.00") << QVariant(12.5) << "####.00"
+                             << "12.50";
+    QTest::newRow("###0.00") << QVariant(12.5) << "###0.00"
+                             << "12.50";
+    QTest::newRow("###00.00 pads") << QVariant(4) << "###00.00"
+                                   << "04.00";
+    QTest::newRow("###00.00 no grouping") << QVariant(1234.5) << "###00.00"
+                                          << "1234.50";
+    QTest::newRow("#,### zero is empty") << QVariant(0) << "#,###"
+                                         << "";
+    QTest::newRow("#,### groups") << QVariant(1234567) << "#,###"
+                                  << "1,234,567";
+    QTest::newRow("letters around a number") << QVariant(1500) << "Php #,##0.00"
+                                             << "Php 1,500.00";
+    QTest::newRow("text in the middle") << QVariant(5551234567.0) << "(###) ###-####"
+                                        << "(555) 123-4567";
+    QTest::newRow("currency sign before minus") << QVariant(-5) << "$#,##0.00"
+                                                << "-$5.00";
+    QTest::newRow("negative section") << QVariant(-5) << "0.00;(0.00)"
+                                      << "(5.00)";
+    QTest::newRow("zero section") << QVariant(0) << "0.00;(0.00);\"nil\""
+                                  << "nil";
+    QTest::newRow("Standard") << QVariant(1234.5) << "Standard"
+                              << "1,234.50";
+    QTest::newRow("Fixed") << QVariant(1234.5) << "Fixed"
+                           << "1234.50";
+    QTest::newRow("Currency") << QVariant(1234.5) << "Currency"
+                              << "$1,234.50";
+    QTest::newRow("Currency negative") << QVariant(-1234.5) << "Currency"
+                                       << "($1,234.50)";
+    QTest::newRow("Percent") << QVariant(0.125) << "Percent"
+                             << "12.50%";
+    QTest::newRow("numeric text") << QVariant("1,234.5") << "#,##0.00"
+                                  << "1,234.50";
+    QTest::newRow("text that is no number") << QVariant("abc") << "#,###"
+                                            << "abc";
+    QTest::newRow("empty text") << QVariant("") << "0.00"
+                                << "";
+    QTest::newRow("Null") << kNull << "#,##0.00"
+                          << "";
+    QTest::newRow("True") << QVariant(true) << "0"
+                          << "-1";
+    QTest::newRow("no pattern, number") << QVariant(1.5) << ""
+                                        << "1.5";
+    QTest::newRow("no pattern, boolean") << QVariant(true) << ""
+                                         << "True";
+    QTest::newRow("no pattern, text") << QVariant("abc") << ""
+                                      << "abc";
 }
 
 void TestVb::formatNumbers()
@@ -400,12 +488,12 @@ void TestVb::dates_data()
 {
     QTest::addColumn<Call>("call");
     QTest::addColumn<QString>("expected");
-    auto add = [](const char *i, double n, QVariant d) { return Call([=] { return stamp(DateAdd(i, n, d)); }); };
-    auto diff = [](const char *i, QVariant a, QVariant b) {
+    auto add = [](const char* i, double n, QVariant d) { return Call([=] { return stamp(DateAdd(i, n, d)); }); };
+    auto diff = [](const char* i, QVariant a, QVariant b) {
         return Call([=] { return QString::number(DateDiff(i, a, b)); });
     };
     auto serial = [](int y, int m, int d) { return Call([=] { return day(DateSerial(y, m, d)); }); };
-    auto part = [](const char *i, QVariant d) { return Call([=] { return QString::number(DatePart(i, d)); }); };
+    auto part = [](const char* i, QVariant d) { return Call([=] { return QString::number(DatePart(i, d)); }); };
     auto cdate = [](QVariant v) { return Call([=] { return stamp(CDate(v)); }); };
 
     QTest::newRow("add month clamps to month end") << add("m", 1, QDate(2026, 1, 31)) << "2026-02-28 00:00:00";
