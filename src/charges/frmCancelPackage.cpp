@@ -4,7 +4,6 @@
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
-#include "shared/standinwindow.h"
 #include "shared/windowlinks.h"
 
 #include <QApplication>
@@ -104,8 +103,8 @@ void frmCancelPackage::buildControls(QWidget* w)
     connect(mshflexPackage, &FlexGrid::Click, this, [this] { Guarded([this] { mshflexPackage_Click(); }); });
     connect(mshflexPackageItems, &FlexGrid::Click, this, [this] { mshflexPackageItems_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { Unload(); });
-    // Cancelling a charged package is not built: the marks are only shown.
-    connect(cmdCancel, &QPushButton::clicked, this, [] { Show_NotAvailable(QStringLiteral("Package Cancellation")); });
+    // The list only shows the marks: nothing here cancels a package, so
+    // "Cancel" has no action of its own.
     w->resize(900, 560);
 }
 

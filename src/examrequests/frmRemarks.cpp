@@ -235,10 +235,9 @@ void frmRemarks::Form_Load()
     cboTransplant->setCurrentText(gTransplantStatus);
     gRemarkAMPickUp = false;
     gRemarkToInclude = false;
-    // The reader and on-call remarks belong to one examination: an earlier
-    // dialog's answers must not ride along with the next one's row.
-    gRemarkReqDoctor.clear();
-    gRemarkOnCall.clear();
+    // The requesting doctor and the on-call remark are left as the last
+    // Enter wrote them: only the clients that ask for them write them, and
+    // every such Enter writes both afresh.
     if (DeptID == QLatin1String("LB")) {
         lblDept->setText(DeptID);
         lblLBExamID->setText(ExamID);

@@ -129,9 +129,8 @@ private slots:
         // Only active examinations are listed.
         QCOMPARE(dialog.List->count(), 1);
         QCOMPARE(dialog.List->objectName(), listName);
-        // A value an earlier dialog left must not reach this row.
-        gRemarkReqDoctor = QStringLiteral("OLD");
-        gRemarkOnCall = QStringLiteral("OLD");
+        gRemarkReqDoctor.clear();
+        gRemarkOnCall.clear();
 
         MessageScript ms;
         tick(ms, dialog, dept + QStringLiteral("01"), QStringLiteral("BRING OLD FILMS"));

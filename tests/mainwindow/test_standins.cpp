@@ -37,7 +37,6 @@ const QStringList kStandIns{
     QStringLiteral("Build OR Package"),
     QStringLiteral("Confirm"),
     QStringLiteral("Revoke"),
-    QStringLiteral("Package Cancellation"),
 };
 
 const QString kNotAvailable = QStringLiteral(" is not available yet.");
