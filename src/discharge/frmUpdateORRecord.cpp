@@ -533,7 +533,7 @@ void frmUpdateORRecord::buildControls(QWidget* w)
     xg->addWidget(dtpDateReleased, 1, 1);
     xg->addWidget(new QLabel(QStringLiteral("Time Released:"), Frame7), 1, 2);
     xg->addWidget(dtpTimeReleased, 1, 3);
-    xg->addWidget(new QLabel(QStringLiteral("Funeral Parlor:"), Frame7), 2, 0);
+    xg->addWidget(new QLabel(QStringLiteral("Funeral Parlor:"), Frame7), 2, 0, Qt::AlignTop);
     xg->addWidget(txtFuneral, 2, 1, 1, 3);
     p2->addWidget(Frame7);
     p2->addStretch(1);
@@ -551,6 +551,8 @@ void frmUpdateORRecord::buildControls(QWidget* w)
         auto* o = new QRadioButton(QStringLiteral("Precaution %1").arg(i + 1), page3);
         o->setObjectName(name("optPrecaution", i));
         o->setAutoExclusive(false);
+        // A button fills with its Button role unless told otherwise.
+        o->setBackgroundRole(QPalette::Window);
         o->setAutoFillBackground(true);
         QPalette pal = o->palette();
         const quint32 c = colours[i];

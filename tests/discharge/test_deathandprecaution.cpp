@@ -102,8 +102,8 @@ private slots:
         for (int i = 4; i < 10; ++i)
             QVERIFY(f.optPrecaution(i)->isHidden());
         QCOMPARE(f.PrecautionCode(2), QStringLiteral("10"));
-        QCOMPARE(f.optPrecaution(2)->palette().color(QPalette::Window), QColor(0x80, 0xFF, 0x80));
-        QCOMPARE(f.optPrecaution(3)->palette().color(QPalette::Window), QColor(0xFF, 0, 0));
+        QCOMPARE(f.optPrecaution(2)->palette().color(f.optPrecaution(2)->backgroundRole()), QColor(0x80, 0xFF, 0x80));
+        QCOMPARE(f.optPrecaution(3)->palette().color(f.optPrecaution(3)->backgroundRole()), QColor(0xFF, 0, 0));
         QVERIFY(f.optPrecaution(2)->isChecked());
         QVERIFY(f.optPrecaution(2)->font().bold());
         QVERIFY(!f.optPrecaution(3)->isChecked());
