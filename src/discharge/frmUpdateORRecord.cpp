@@ -1154,12 +1154,14 @@ void frmUpdateORRecord::Load_DeathRecord(const QString& HospNum)
         const RecordSet rs = db().open(QStringLiteral("SELECT DateTimeExpired, DateTimeReleased, FuneralParlor, DeathType "
                                                       "FROM STATION..tbERDeathMaster WHERE HospNum = ?"),
                                        {HospNum});
-        auto show = [](QDateEdit* date, QTimeEdit* time, const QDateTime& when) {
+        Get_ServerDate();
+        // A moment the record lacks shows as now, not as the last patient's.
+        auto show = [](QDateEdit* date, QTimeEdit* time, const QDateTime& stored) {
+            const QDateTime when = stored.isValid() ? stored : gServerDate;
             date->setDate(when.date());
             time->setTime(QTime(when.time().hour(), when.time().minute(), when.time().second()));
         };
         if (rs.Eof()) {
-            Get_ServerDate();
             show(dtpDateExpired, dtpTimeExpired, gServerDate);
             show(dtpDateReleased, dtpTimeReleased, gServerDate);
             txtFuneral->clear();

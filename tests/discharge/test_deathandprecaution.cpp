@@ -110,17 +110,27 @@ private slots:
         QVERIFY(!f.optPrecaution(3)->font().bold());
     }
 
-    // A patient without a death record: today's date and time in every
-    // picker, no parlour, no type.
-    void noDeathRecord()
+    // A patient without a death record, or one whose record lacks the
+    // moments: today's date and time in the pickers, no parlour.
+    void pickersShowNow_data()
     {
+        QTest::addColumn<QString>("record"); // the stored type; "" no record
+        QTest::newRow("no record") << "";
+        QTest::newRow("record without moments") << "D";
+    }
+    void pickersShowNow()
+    {
+        QFETCH(QString, record);
+        if (!record.isEmpty())
+            db().execute(QStringLiteral("INSERT INTO STATION..tbERDeathMaster (Hospnum, DeathType) VALUES ('H1', ?)"), {record});
         frmUpdateORRecord& f = m_session.open();
         for (QDateEdit* d : {f.dtpDateExpired.data(), f.dtpDateReleased.data()})
             QCOMPARE(d->date(), kNow.date());
         for (QTimeEdit* t : {f.dtpTimeExpired.data(), f.dtpTimeReleased.data()})
             QCOMPARE(t->time(), kNow.time());
         QVERIFY(f.txtFuneral->toPlainText().isEmpty());
-        QVERIFY(!f.optDeathType(0)->isChecked() && !f.optDeathType(1)->isChecked());
+        QCOMPARE(f.optDeathType(0)->isChecked(), !record.isEmpty());
+        QVERIFY(!f.optDeathType(1)->isChecked());
         for (int i = 0; i < 10; ++i)
             QVERIFY(!f.optPrecaution(i)->isChecked());
     }
