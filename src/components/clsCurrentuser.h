@@ -54,9 +54,19 @@ public:
     // A new laboratory result viewer on the program's connection.
     std::unique_ptr<HalvoraLabViewer> clslabViewer();
 
+    // The patient the problem list is about: the hospital number and the
+    // admission or visit number. The library's other windows take a station
+    // and a read-only flag with it; the problem list uses neither.
+    void SetPatient(const QString& hospNum, const QString& idNum, const QString& station, bool readOnly);
+    // Shows the coded diagnoses of the patient's emergency-room and
+    // out-patient visits, latest visit first, each code once.
+    void patientproblems();
+
 private:
     bool m_initialised = false;
     HalvoraCF4 m_cf4;
+    QString m_problemHospNum;
+    QString m_problemIdNum;
 };
 
 class clsCurrentuser {

@@ -14,7 +14,9 @@
 #include "mainwindow/frmSearch.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
+#include "platform/vb/vb.h"
 #include "receivables/frmRecievable.h"
 #include "shared/clientprofile.h"
 #include "shared/clsSearcher.h"
@@ -503,8 +505,13 @@ void frmUpdateORRecord::buildControls(QWidget* w)
     for (int i = 0; i < 2; ++i) {
         auto* o = new QRadioButton(i == 0 ? QStringLiteral("Dead on Arrival (DOA)") : QStringLiteral("Natural Death"), Frame6);
         o->setObjectName(name("optDeathType", i));
+        o->setAutoExclusive(false);
         tv->addWidget(o);
         m_deathType << o;
+        connect(o, &QRadioButton::clicked, this, [this, i] {
+            optDeathType(i)->setChecked(false);
+            select(m_deathType, i);
+        });
     }
     p2->addWidget(Frame6);
     auto* Frame7 = frame(page2, "Frame7", QStringLiteral("Details"));
@@ -526,7 +533,7 @@ void frmUpdateORRecord::buildControls(QWidget* w)
     xg->addWidget(dtpDateReleased, 1, 1);
     xg->addWidget(new QLabel(QStringLiteral("Time Released:"), Frame7), 1, 2);
     xg->addWidget(dtpTimeReleased, 1, 3);
-    xg->addWidget(new QLabel(QStringLiteral("Funeral Parlor:"), Frame7), 2, 0);
+    xg->addWidget(new QLabel(QStringLiteral("Funeral Parlor:"), Frame7), 2, 0, Qt::AlignTop);
     xg->addWidget(txtFuneral, 2, 1, 1, 3);
     p2->addWidget(Frame7);
     p2->addStretch(1);
@@ -544,6 +551,8 @@ void frmUpdateORRecord::buildControls(QWidget* w)
         auto* o = new QRadioButton(QStringLiteral("Precaution %1").arg(i + 1), page3);
         o->setObjectName(name("optPrecaution", i));
         o->setAutoExclusive(false);
+        // A button fills with its Button role unless told otherwise.
+        o->setBackgroundRole(QPalette::Window);
         o->setAutoFillBackground(true);
         QPalette pal = o->palette();
         const quint32 c = colours[i];
@@ -617,7 +626,6 @@ void frmUpdateORRecord::Setup()
     }
     if (isClient("DRESK"))
         window()->setWindowTitle(QStringLiteral("Update Discharge Status"));
-    tabERRecord->setTabVisible(2, false);
     if (isClient("TAVO")) {
         fraERClassification->setTitle(QStringLiteral("ER Patient Disposition"));
         fraPatientType->setVisible(false);
@@ -643,7 +651,6 @@ void frmUpdateORRecord::Setup()
     if (isClient("MURG"))
         optPatient(3)->setText(QStringLiteral("Minor OR"));
     cmdSearchReferral->setVisible(false);
-    tabERRecord->setTabVisible(3, false);
     window()->setWindowTitle(window()->windowTitle() + QStringLiteral(" - ") + gPatientName);
 }
 
@@ -741,7 +748,6 @@ void frmUpdateORRecord::optPatient_Click(int Index)
     } else {
         optERClass(7)->setEnabled(true);
         optERClass(8)->setEnabled(true);
-        tabERRecord->setTabVisible(2, false);
     }
     m_loadingForAdmission = false;
     if (isClient("XQ")) {
@@ -788,7 +794,6 @@ void frmUpdateORRecord::optERClass_Click(int Index)
         fraReason->setTitle(QStringLiteral("Reason of Transfer"));
         fraReferredTo->setTitle(QStringLiteral("Transferred To"));
     }
-    tabERRecord->setTabVisible(2, false);
     if (gSettings->ERNoDcrDateForAdm()) {
         const bool expired = Index == 2;
         for (QWidget* c : {static_cast<QWidget*>(lblDcrDate.data()), static_cast<QWidget*>(mskDcrDate.data()),
@@ -1134,7 +1139,186 @@ void frmUpdateORRecord::Load_Visit()
                 lblChiefID(i)->setText(Get_ChiefComplaint(txtChiefID(i)->text()));
             }
         }
+        // The death and infection-control tabs follow the visit too.
+        Load_DeathRecord(gHospNum);
+        Load_PrecautionList();
+        Load_PatientPrecaution();
     });
+}
+
+// --- death record and precaution ---------------------------------------------------------
+
+void frmUpdateORRecord::Load_DeathRecord(const QString& HospNum)
+{
+    Guarded([&] {
+        const RecordSet rs = db().open(QStringLiteral("SELECT DateTimeExpired, DateTimeReleased, FuneralParlor, DeathType "
+                                                      "FROM STATION..tbERDeathMaster WHERE HospNum = ?"),
+                                       {HospNum});
+        Get_ServerDate();
+        // A moment the record lacks shows as now, not as the last patient's.
+        auto show = [](QDateEdit* date, QTimeEdit* time, const QDateTime& stored) {
+            const QDateTime when = stored.isValid() ? stored : gServerDate;
+            date->setDate(when.date());
+            time->setTime(QTime(when.time().hour(), when.time().minute(), when.time().second()));
+        };
+        if (rs.Eof()) {
+            show(dtpDateExpired, dtpTimeExpired, gServerDate);
+            show(dtpDateReleased, dtpTimeReleased, gServerDate);
+            txtFuneral->clear();
+            // No type is shown for a patient without a death record.
+            select(m_deathType, -1);
+            return;
+        }
+        show(dtpDateExpired, dtpTimeExpired, rs.Fields(QStringLiteral("DateTimeExpired")).toDateTime());
+        show(dtpDateReleased, dtpTimeReleased, rs.Fields(QStringLiteral("DateTimeReleased")).toDateTime());
+        const QVariant parlor = rs.Fields(QStringLiteral("FuneralParlor"));
+        txtFuneral->setPlainText(parlor.isNull() ? QString() : parlor.toString());
+        const QString type = rs.Fields(QStringLiteral("DeathType")).toString().trimmed();
+        if (type == QLatin1String("D"))
+            select(m_deathType, 0);
+        else if (type == QLatin1String("N"))
+            select(m_deathType, 1);
+        else
+            select(m_deathType, -1);
+    });
+}
+
+void frmUpdateORRecord::Load_PrecautionList()
+{
+    for (QRadioButton* o : m_precaution)
+        o->setVisible(false);
+    // The options are laid out again from the catalogue: none stays chosen.
+    select(m_precaution, -1);
+    optPrecaution_Click(-1);
+    m_precautionIDs = QStringList(m_precaution.size(), QString());
+    Guarded([this] {
+        const RecordSet rs = db().open(QStringLiteral("SELECT PrecautionID, Precaution FROM BUILD_FILE..tbCoPrecautions "
+                                                      "WHERE Status = 'A' ORDER BY PrecautionID"));
+        const auto& rows = rs.rows();
+        for (int i = 0; i < rows.size() && i < m_precaution.size(); ++i) {
+            // A row without a code keeps its place, and its option stays hidden.
+            const QString code = rows.at(i).at(0).toString().trimmed();
+            if (code.isEmpty())
+                continue;
+            QRadioButton* o = optPrecaution(i);
+            o->setText(rows.at(i).at(1).toString());
+            o->setVisible(true);
+            m_precautionIDs[i] = code;
+            const quint32 colour = Get_PrecautionColor(code);
+            QPalette pal = o->palette();
+            pal.setColor(QPalette::Window, colour == kButtonFace ? QApplication::palette().color(QPalette::Button) : fromOleColor(colour));
+            o->setPalette(pal);
+        }
+    });
+}
+
+quint32 frmUpdateORRecord::Get_PrecautionColor(const QString& PrecautionID)
+{
+    quint32 colour = kButtonFace;
+    Guarded([&] {
+        const RecordSet rs = db().open(QStringLiteral("SELECT Color FROM BUILD_FILE..tbCoPrecautions WHERE PrecautionID = ?"), {PrecautionID});
+        if (!rs.Eof())
+            colour = quint32(qint64(vb::Val(rs.Fields(QStringLiteral("Color")).toString())));
+    });
+    return colour;
+}
+
+QString frmUpdateORRecord::PrecautionCode(int Index) const
+{
+    return Index >= 0 && Index < m_precautionIDs.size() ? m_precautionIDs.at(Index) : QString();
+}
+
+void frmUpdateORRecord::Load_PatientPrecaution()
+{
+    Guarded([this] {
+        const RecordSet rs = db().open(QStringLiteral("SELECT PrecautionID FROM PATIENT_DATA..tbOutPatient WHERE HospNum = ? AND IdNum = ?"),
+                                       {gHospNum, gIdNum});
+        if (rs.Eof())
+            return;
+        const QString code = rs.Fields(QStringLiteral("PrecautionID")).toString().trimmed();
+        if (code.isEmpty())
+            return;
+        // The option that shows this code: the catalogue's order need not
+        // follow the codes' numbers.
+        const int index = m_precautionIDs.indexOf(code);
+        if (index < 0)
+            throw DbError(QStringLiteral("Invalid precaution: %1").arg(code));
+        select(m_precaution, index);
+        optPrecaution_Click(index);
+    });
+}
+
+bool frmUpdateORRecord::Has_ERAdmittingRequestToday(const QString& HospNum)
+{
+    bool open = false;
+    Guarded([&] {
+        Get_ServerDate();
+        const QDateTime today(gServerDate.date(), QTime(0, 0));
+        open = !db().open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbER_Admitting_Communication WHERE HospNum = ? "
+                                         "AND ISNULL(RecordStatus, '') = '' AND RequestDate >= ? AND RequestDate < ?"),
+                          {HospNum, today, today.addDays(1)})
+                    .Eof();
+    });
+    return open;
+}
+
+void frmUpdateORRecord::Show_PatientProblems()
+{
+    Guarded([] {
+        if (!gCurrentUser)
+            throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
+        frmFinal& chart = form<frmFinal>();
+        HalvoraClasses& classes = gCurrentUser->HALVORACLASSES();
+        classes.SetPatient(chart.HospitalNumber(), chart.AdmissionNumber(), QString(), false);
+        classes.patientproblems();
+    });
+}
+
+bool frmUpdateORRecord::Has_PendingPharmaCommunication(const QString& IdNum)
+{
+    bool pending = false;
+    Guarded([&] {
+        // A request without a status is open: only a revoked one is left out.
+        pending = !db().open(QStringLiteral("SELECT 1 FROM INVENTORY..tbPharmaCommunication WHERE RevenueID IN ('PC', 'CC') "
+                                            "AND isPosted IS NULL AND ISNULL(RecordStatus, '') <> 'R' AND idNum = ?"),
+                             {IdNum})
+                       .Eof();
+    });
+    return pending;
+}
+
+void frmUpdateORRecord::Save_DeathRecord()
+{
+    int chosen = -1;
+    for (int i = 0; i < m_deathType.size() && chosen < 0; ++i)
+        if (optDeathType(i)->isChecked())
+            chosen = i;
+    const QString hospNum = HospitalNumber();
+    auto moment = [](QDateEdit* date, QTimeEdit* time) {
+        const QTime t = time->time();
+        return QDateTime(date->date(), QTime(t.hour(), t.minute(), t.second()));
+    };
+    db().execute(QStringLiteral("DELETE FROM STATION..tbERDeathMaster WHERE HospNum = ?"), {hospNum});
+    db().execute(QStringLiteral("INSERT INTO STATION..tbERDeathMaster (Hospnum, DeathType, DateTimeExpired, DateTimeReleased, "
+                                "FuneralParlor, UserID) VALUES (?, ?, ?, ?, ?, ?)"),
+                 {hospNum, chosen == 0 ? QStringLiteral("D") : chosen == 1 ? QStringLiteral("N") : QString(),
+                  moment(dtpDateExpired, dtpTimeExpired), moment(dtpDateReleased, dtpTimeReleased), txtFuneral->toPlainText(),
+                  gValidatedUserID});
+}
+
+void frmUpdateORRecord::Update_PrecautionID()
+{
+    for (int i = 0; i < m_precaution.size(); ++i) {
+        if (!optPrecaution(i)->isChecked())
+            continue;
+        // The code the chosen option shows, not its place in the list.
+        bool numeric = false;
+        const int code = PrecautionCode(i).toInt(&numeric);
+        if (!numeric)
+            throw DbError(QStringLiteral("The precaution %1 has no number and cannot be kept with the visit.").arg(PrecautionCode(i)));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET PrecautionID = ? WHERE IdNum = ?"), {code, VisitNumber()});
+        return;
+    }
 }
 
 QString frmUpdateORRecord::Get_BriefHistory(const QString& idNum)
@@ -1439,6 +1623,11 @@ bool frmUpdateORRecord::Save()
                                  {QString::number(i), visitNum});
                     break;
                 }
+        // A death is recorded only once its type is told: the tab's pickers
+        // hold today's date for every living patient too.
+        if (optDeathType(0)->isChecked() || optDeathType(1)->isChecked())
+            Save_DeathRecord();
+        Update_PrecautionID();
         // An open request to admit the patient is withdrawn with the result.
         const int revoked = db().execute(QStringLiteral("DELETE FROM PATIENT_DATA..tbER_Admitting_Communication "
                                                         "WHERE HospNum = ? AND OPDIDnum = ? AND ISNULL(RecordStatus, '') = ''"),

@@ -3,7 +3,8 @@
 // emergency-room or out-patient visit of the current patient (gHospNum,
 // gIdNum): discharge date and time, disposition and classification,
 // referral, doctors, services, ICD-10 diagnoses, findings, medications,
-// remarks, chief complaints and brief history. The save writes it in one
+// remarks, chief complaints and brief history; the patient's death record
+// and the visit's infection-control precaution. The save writes it in one
 // transaction and withdraws an open admitting request of the visit.
 #include "platform/ui/form.h"
 
@@ -60,7 +61,7 @@ public:
     Ctl<QPlainTextEdit> txtRemarks{this};
     Ctl<QPlainTextEdit> txtChiefComplaints{this};
     Ctl<QPlainTextEdit> txtBriefHistory{this};
-    // "Death Info" and "Infection Control" (hidden tabs).
+    // "Death Info" and "Infection Control".
     Ctl<QDateEdit> dtpDateExpired{this};
     Ctl<QTimeEdit> dtpTimeExpired{this};
     Ctl<QDateEdit> dtpDateReleased{this};
@@ -75,7 +76,7 @@ public:
     QRadioButton* optERClass(int Index) const; // 0..13, the ER classification
     QCheckBox* chkERClass(int Index) const; // 0..12, the ER procedures
     QRadioButton* optCondition(int Index) const; // 0 "Stable", 1 "Critical", 2 "Expired"
-    QRadioButton* optDeathType(int Index) const;
+    QRadioButton* optDeathType(int Index) const; // 0 "Dead on Arrival (DOA)", 1 "Natural Death"
     QRadioButton* optPrecaution(int Index) const; // 0..9
     QLineEdit* txtDoctor(int Index) const; // 0..4 codes, 5..9 names
     QPushButton* cmdSearch(int Index) const;
@@ -99,6 +100,29 @@ public:
 
     // Fills the window from the stored visit of gHospNum and gIdNum.
     void Load_Visit();
+
+    // The death record of a patient: the stored one, else today's date and
+    // time in every picker and no funeral parlour.
+    void Load_DeathRecord(const QString& HospNum);
+    // The active precautions of the catalogue, at most ten, on the
+    // "Infection Control" options in code order.
+    void Load_PrecautionList();
+    // The colour a precaution shows (red in the low byte); the system
+    // button face (kButtonFace) for a code the catalogue lacks.
+    static constexpr quint32 kButtonFace = 0x8000000F;
+    quint32 Get_PrecautionColor(const QString& PrecautionID);
+    // Chooses the precaution stored on the visit of gHospNum and gIdNum.
+    void Load_PatientPrecaution();
+    // The precaution code an "Infection Control" option stands for; "" for
+    // a hidden option.
+    QString PrecautionCode(int Index) const;
+    // Whether the patient has an open admitting request made today.
+    bool Has_ERAdmittingRequestToday(const QString& HospNum);
+    // The problem list of the chart's patient.
+    void Show_PatientProblems();
+    // Whether the visit has pharmacy or central-supply requests not yet
+    // posted and not revoked.
+    bool Has_PendingPharmaCommunication(const QString& IdNum);
 
     void cmdSave_Click();
     void cmdExit_Click();
@@ -143,6 +167,9 @@ private:
     void Load_DischargeCondition();
     QString Get_BriefHistory(const QString& idNum);
     bool Save();
+    // Inside the save's transaction; a failure reaches the save.
+    void Save_DeathRecord();
+    void Update_PrecautionID();
     QDateTime AdmissionMoment() const;
     QDateTime DischargeMoment() const; // invalid for an empty or wrong date
     QStringList ERClassIDs() const;
@@ -151,6 +178,7 @@ private:
     bool m_activated = false;
     bool m_dateRefused = false;
     QDateTime m_dischargeDateTime;
+    QStringList m_precautionIDs; // the code of each "Infection Control" option
     QList<QPointer<QLabel>> m_patientName, m_birth, m_chiefLabel;
     QList<QPointer<QRadioButton>> m_sex, m_type, m_patient, m_erClass, m_condition, m_deathType, m_precaution;
     QList<QPointer<QCheckBox>> m_erProc;

@@ -228,6 +228,7 @@ void loadDemoData(Connection& c)
     loadDemoReceivables(c);
     loadDemoOutpatientRecord(c);
     loadDemoChargeDialogs(c);
+    loadDemoInfectionControl(c);
     t.commit();
 }
 

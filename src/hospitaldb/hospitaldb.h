@@ -70,5 +70,6 @@ void loadDemoAssessments(Connection& c); // the assessment counter and a cash-ba
 void loadDemoReceivables(Connection& c); // item generics and classes, the receipt of the processed cash assessment
 void loadDemoOutpatientRecord(Connection& c); // visit services, coded ER complaints, visit results, an admitting request
 void loadDemoChargeDialogs(Connection& c); // oxygen tank readings, the users' stations
+void loadDemoInfectionControl(Connection& c); // precautions offered and kept, a death record, pharmacy requests
 
 } // namespace hospitaldb

@@ -87,10 +87,7 @@ private slots:
         QCOMPARE(f.txtChiefID(0)->text(), QStringLiteral("CC01"));
         QCOMPARE(f.lblChiefID(0)->text(), QStringLiteral("ABDOMINAL PAIN"));
         QCOMPARE(f.txtBriefHistory->toPlainText(), QStringLiteral("PAIN SINCE THIS MORNING"));
-        // The death and infection-control tabs stay hidden, and so does the
-        // past-consultations button.
-        QVERIFY(!f.tabERRecord->isTabVisible(2));
-        QVERIFY(!f.tabERRecord->isTabVisible(3));
+        // The past-consultations button stays hidden.
         QVERIFY(!f.cmdPastConsultations->isVisible());
         QVERIFY(f.cmdPastConsultations->isEnabled());
     }
