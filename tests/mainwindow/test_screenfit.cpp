@@ -476,6 +476,20 @@ void TestScreenFit::everyWindowFits()
                     failures << line;
             }
         }
+        // A page scrolls down where it is taller than the screen, never
+        // sideways: a user does not look for controls right of the window.
+        for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+            const QWidget* page = area->widget();
+            if (!area->isVisible() || !page)
+                continue;
+            const int need = area->widgetResizable() ? page->minimumSizeHint().expandedTo(page->minimumSize()).width() : page->width();
+            const QString line = QStringLiteral("%1 scrolls sideways: its page needs %2 pixels of %3")
+                                     .arg(describe(area))
+                                     .arg(need)
+                                     .arg(area->viewport()->width());
+            if (need > area->viewport()->width() + 1 && !failures.contains(line))
+                failures << line;
+        }
         // No toolbar button waits behind the overflow arrow.
         for (QToolBar* bar : window->findChildren<QToolBar*>())
             if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbarext_button")); more && more->isVisible())

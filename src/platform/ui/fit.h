@@ -17,6 +17,11 @@ class QWidget;
 // frame, so a three-digit value does not get a box across the window.
 void fitToChars(QLineEdit* box, int chars);
 
+// The longest values of the kinds many boxes show, as samples for
+// fitToText(): a doctor's name, a date with its time.
+inline constexpr char kLongestDoctorName[] = "MONTEMAYOR, NORMA AGUILAR";
+inline constexpr char kLongestDateTime[] = "12/30/2026 12:00:00 AM";
+
 // Makes a text box at least wide enough to show `sample` whole (the longest
 // value it is known to hold: a doctor's name, a date and time), growing
 // with its layout beyond that.

@@ -178,6 +178,15 @@ void Form::Show(int modal)
         return;
     if (modal == vbModal) {
         if (auto* dlg = qobject_cast<QDialog*>(m_window.data())) {
+            if (!dlg->isVisible()) {
+                // A dialog left to size itself would take at most two thirds
+                // of the screen, cutting a large content that the screen
+                // has room for.
+                const QSize natural = naturalSize(dlg);
+                dlg->resize(dlg->testAttribute(Qt::WA_Resized) ? dlg->size().expandedTo(natural) : natural);
+                if (QScreen* screen = dlg->screen())
+                    fitInto(dlg, screen->availableGeometry());
+            }
             ShowModal(dlg);
             return;
         }
