@@ -10,15 +10,19 @@
 
 #include "chart/frmFinal.h"
 #include "chart/modPatientHeader.h"
+#include "mainwindow/frmSearch.h"
 #include "components/clsPatientSearch.h"
 #include "hospitaldb/hospitaldb.h"
+#include "mainwindow/commands.h"
 #include "platform/ui/fit.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/frmSearcher.h"
 #include "shared/globals.h"
-#include "support/testowner.h"
 #include "support/messagescript.h"
+#include "support/press.h"
+#include "support/scenario.h"
+#include "support/testowner.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -34,6 +38,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +54,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -311,128 +317,20 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-} // namespace
-
-class TestScreenFit : public QObject {
-    Q_OBJECT
-private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void everyWindowFits_data();
-    void everyWindowFits();
-    void checkFindsWhatIsOutOfReach();
-    void chartHeaderShowsEveryAccountName();
-
-private:
-    // Opens the window of `f` as the program would, with what it needs.
-    void open(Form& f);
-
-    MainWindowFixture fx;
-    std::unique_ptr<MessageScript> m_script;
-    std::unique_ptr<clsPatientSearch> m_search;
-    QString m_idNum;
-    QString m_hospNum;
-};
-
-void TestScreenFit::initTestCase()
+// The frame a window shows in (its own, or its frame inside the main
+// window) and the room it has there (the screen, or the work area).
+QPair<QWidget*, QRect> placement(QWidget* window)
 {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    QCOMPARE(screen->geometry().size(), QSize(kScreenWidth, kScreenHeight));
-
-    fx.setUp();
-    hospitaldb::loadDemoData(testdb::owner());
-    // Whatever the windows say while they open is not what this test is
-    // about; a refused window shows up as one that did not open.
-    m_script = std::make_unique<MessageScript>();
-    m_script->setFailureHandler([](const QString&) {});
-    m_script->allowAny(vbOK);
-
-    mdiORMenu& main = fx.start();
-    QVERIFY(main.isLoaded());
-    main.window()->showMaximized();
-    settle();
-
-    const RecordSet rs = db().open(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient"
-                                                  " WHERE DcrDate IS NULL ORDER BY IdNum"));
-    QVERIFY(!rs.Eof());
-    m_idNum = rs.Fields(QStringLiteral("IdNum")).toString();
-    m_hospNum = rs.Fields(QStringLiteral("HospNum")).toString();
-    m_search = std::make_unique<clsPatientSearch>();
-    QString server;
-    m_search->InitConnection(db(), server);
-    gPatientSearch = m_search.get();
-    gIdNum = m_idNum;
-    gHospNum = m_hospNum;
-    gPatientType = QStringLiteral("I");
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        return {sub, QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size())};
+    return {window, QGuiApplication::primaryScreen()->availableGeometry()};
 }
 
-void TestScreenFit::cleanupTestCase()
+// Every fault of `window` as it shows now, its tab pages chosen in turn:
+// `top` is the window or its frame inside the main window, `room` the
+// screen or the main window's work area it has.
+QStringList offenders(QWidget* window, QWidget* top, const QRect& room)
 {
-    gPatientSearch = nullptr;
-    fx.tearDown();
-    m_script.reset();
-}
-
-void TestScreenFit::everyWindowFits_data()
-{
-    QTest::addColumn<int>("index");
-    const QList<Forms::Type> types = Forms::types();
-    QVERIFY(!types.isEmpty());
-    for (int i = 0; i < types.size(); ++i)
-        QTest::newRow(qPrintable(types.at(i).name)) << i;
-}
-
-void TestScreenFit::open(Form& f)
-{
-    if (auto* chart = qobject_cast<frmFinal*>(&f)) {
-        chart->Load();
-        chart->Timer1->stop();
-        chart->txtId->setText(m_idNum);
-        chart->txtPno->setText(m_hospNum);
-        chart->Show();
-        chart->Timer1_Timer();
-        return;
-    }
-    if (auto* picker = dynamic_cast<frmSearcher*>(&f)) {
-        // A picker opens on a list to pick from.
-        picker->SearchCaption = QStringLiteral("Hospitals");
-        picker->Query = QStringLiteral("SELECT HospitalName, HospitalID FROM BUILD_FILE..tbcoHospital"
-                                       " WHERE HospitalName LIKE ## || '%' ORDER BY HospitalName");
-    }
-    f.Show(vbModeless);
-}
-
-void TestScreenFit::everyWindowFits()
-{
-    QFETCH(int, index);
-    const Forms::Type type = Forms::types().at(index);
-    Form& f = type.instance();
-    const bool wasLoaded = f.isLoaded();
-    if (!wasLoaded)
-        open(f);
-    settle();
-    QVERIFY2(f.isLoaded() && f.window(), qPrintable(type.name + QStringLiteral(" did not open; the last messages: ") + m_script->messages().mid(m_script->messages().size() - 3).join(QStringLiteral(" / "))));
-    QWidget* window = f.window();
-
-    // The room: the main window's work area for the windows inside it, the
-    // screen for the others.
-    QWidget* top = window;
-    QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-        top = sub;
-        room = QRect(QPoint(0, 0), sub->mdiArea()->viewport()->size());
-        // Where a window inside the main window stands is the user's to
-        // choose (and depends on what opened before); its size is the design's.
-        if (!sub->isMaximized())
-            sub->move(0, 0);
-    }
-    // A window that shows itself later (a splash screen) is checked as it
-    // will look.
-    if (!top->isVisible()) {
-        top->show();
-        settle();
-    }
-
     QStringList failures;
     // Opened at its natural size: not smaller than its layout asks while
     // the room has space for it.
@@ -525,6 +423,141 @@ void TestScreenFit::everyWindowFits()
         tabs->setCurrentIndex(was);
     }
 
+    return failures;
+}
+
+} // namespace
+
+class TestScreenFit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyWindowFits_data();
+    void everyWindowFits();
+    void checkFindsWhatIsOutOfReach();
+    void chartHeaderShowsEveryAccountName();
+    void everyOpenerFits_data();
+    void everyOpenerFits();
+
+private:
+    // Opens the window of `f` as the program would, with what it needs.
+    void open(Form& f);
+    // The program as a user starts it, logged in with every right, with
+    // `setting` on; a workstation kept from the row before is reused with
+    // its windows closed (all but the main window and the patient list).
+    scenario::Workstation& workstation(const QString& setting);
+
+    MainWindowFixture fx;
+    std::unique_ptr<MessageScript> m_script;
+    std::unique_ptr<clsPatientSearch> m_search;
+    QString m_idNum;
+    QString m_hospNum;
+    std::unique_ptr<scenario::Workstation> m_ws;
+    QString m_wsSetting;
+};
+
+void TestScreenFit::initTestCase()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QCOMPARE(screen->geometry().size(), QSize(kScreenWidth, kScreenHeight));
+
+    fx.setUp();
+    hospitaldb::loadDemoData(testdb::owner());
+    // Whatever the windows say while they open is not what this test is
+    // about; a refused window shows up as one that did not open.
+    m_script = std::make_unique<MessageScript>();
+    m_script->setFailureHandler([](const QString&) {});
+    m_script->allowAny(vbOK);
+
+    mdiORMenu& main = fx.start();
+    QVERIFY(main.isLoaded());
+    main.window()->showMaximized();
+    settle();
+
+    const RecordSet rs = db().open(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient"
+                                                  " WHERE DcrDate IS NULL ORDER BY IdNum"));
+    QVERIFY(!rs.Eof());
+    m_idNum = rs.Fields(QStringLiteral("IdNum")).toString();
+    m_hospNum = rs.Fields(QStringLiteral("HospNum")).toString();
+    m_search = std::make_unique<clsPatientSearch>();
+    QString server;
+    m_search->InitConnection(db(), server);
+    gPatientSearch = m_search.get();
+    gIdNum = m_idNum;
+    gHospNum = m_hospNum;
+    gPatientType = QStringLiteral("I");
+}
+
+void TestScreenFit::cleanupTestCase()
+{
+    m_ws.reset();
+    if (!m_wsSetting.isEmpty())
+        scenario::setSwitch(m_wsSetting, QStringLiteral("0"));
+    gPatientSearch = nullptr;
+    fx.tearDown();
+    m_script.reset();
+}
+
+void TestScreenFit::everyWindowFits_data()
+{
+    QTest::addColumn<int>("index");
+    const QList<Forms::Type> types = Forms::types();
+    QVERIFY(!types.isEmpty());
+    for (int i = 0; i < types.size(); ++i)
+        QTest::newRow(qPrintable(types.at(i).name)) << i;
+}
+
+void TestScreenFit::open(Form& f)
+{
+    if (auto* chart = qobject_cast<frmFinal*>(&f)) {
+        chart->Load();
+        chart->Timer1->stop();
+        chart->txtId->setText(m_idNum);
+        chart->txtPno->setText(m_hospNum);
+        chart->Show();
+        chart->Timer1_Timer();
+        return;
+    }
+    if (auto* picker = dynamic_cast<frmSearcher*>(&f)) {
+        // A picker opens on a list to pick from.
+        picker->SearchCaption = QStringLiteral("Hospitals");
+        picker->Query = QStringLiteral("SELECT HospitalName, HospitalID FROM BUILD_FILE..tbcoHospital"
+                                       " WHERE HospitalName LIKE ## || '%' ORDER BY HospitalName");
+    }
+    f.Show(vbModeless);
+}
+
+void TestScreenFit::everyWindowFits()
+{
+    QFETCH(int, index);
+    const Forms::Type type = Forms::types().at(index);
+    Form& f = type.instance();
+    const bool wasLoaded = f.isLoaded();
+    if (!wasLoaded)
+        open(f);
+    settle();
+    QVERIFY2(f.isLoaded() && f.window(), qPrintable(type.name + QStringLiteral(" did not open; the last messages: ") + m_script->messages().mid(m_script->messages().size() - 3).join(QStringLiteral(" / "))));
+    QWidget* window = f.window();
+
+    // The room: the main window's work area for the windows inside it, the
+    // screen for the others.
+    const auto [top, room] = placement(window);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(top)) {
+        // Where a window inside the main window stands is the user's to
+        // choose (and depends on what opened before); its size is the design's.
+        if (!sub->isMaximized())
+            sub->move(0, 0);
+    }
+    // A window that shows itself later (a splash screen) is checked as it
+    // will look.
+    if (!top->isVisible()) {
+        top->show();
+        settle();
+    }
+
+    const QStringList failures = offenders(window, top, room);
+
     if (!wasLoaded)
         f.Unload();
     settle();
@@ -605,6 +638,161 @@ void TestScreenFit::checkFindsWhatIsOutOfReach()
     scrolled.show();
     settle();
     QCOMPARE(unreachable(inside, &scrolled, screen), QString());
+}
+
+// Every window as a user reaches it at the demo hospital: each command of
+// the menus and the toolbar, the chart of a patient with all its tabs, and
+// each button of the chart's action bar, with the windows they open in
+// turn (the modal ones as they come). A row whose opener shows no window
+// here (a refusal, a menu) is skipped with what it said.
+void TestScreenFit::everyOpenerFits_data()
+{
+    QTest::addColumn<QString>("kind"); // menu, toolbar, chart, action
+    QTest::addColumn<QString>("name"); // the command, or the action bar's button
+    QTest::addColumn<QString>("patient"); // chosen in the patient list first
+    QTest::addColumn<QString>("setting"); // a department switch turned on for the row
+    const QString garcia = QStringLiteral("GARCIA, ANA LIZA");
+    for (const mainwindow::Command& c : mainwindow::commands()) {
+        if (!c.run || (c.flags & (mainwindow::Submenu | mainwindow::Separator | mainwindow::NoAction)))
+            continue;
+        if (c.run && (c.name == QLatin1String("mnuExitApps") || c.name == QLatin1String("Exit")))
+            continue; // ends the program
+        const bool onToolbar = c.parent == mainwindow::kToolbar;
+        const bool needsPatient = (c.flags & mainwindow::NeedsPatient) || c.name == QLatin1String("Operation");
+        QTest::newRow(qPrintable(c.name)) << (onToolbar ? QStringLiteral("toolbar") : QStringLiteral("menu")) << c.name
+                                          << (needsPatient ? garcia : QString()) << QString();
+    }
+    QTest::newRow("Operation, surgical memorandum")
+        << QStringLiteral("toolbar") << QStringLiteral("Operation") << garcia << QStringLiteral("EnableSurgicalMemoForm");
+    QTest::newRow("patient list") << QStringLiteral("list") << QString() << garcia << QString();
+    QTest::newRow("chart") << QStringLiteral("chart") << QString() << garcia << QString();
+    for (int i = 0; i < 13; ++i) {
+        // The cash assessment is for a patient whose account is on a cash basis.
+        const QString patient = i == 7 ? QStringLiteral("REYES") : garcia;
+        QTest::newRow(qPrintable(QStringLiteral("chart action %1").arg(i)))
+            << QStringLiteral("action") << QString::number(i) << patient << QString();
+    }
+}
+
+scenario::Workstation& TestScreenFit::workstation(const QString& setting)
+{
+    if (m_ws && m_wsSetting == setting) {
+        MessageScript quiet;
+        quiet.setFailureHandler([](const QString&) {});
+        quiet.allowAny(vbYes);
+        for (const Forms::Type& type : Forms::types()) {
+            if (type.name == QLatin1String("mdiORMenu") || type.name == QLatin1String("frmSearch"))
+                continue;
+            Form& f = type.instance();
+            if (f.isLoaded())
+                f.Unload();
+        }
+        settle();
+        return *m_ws;
+    }
+    m_ws.reset();
+    // The registry's windows of the test cases before go first.
+    if (form<mdiORMenu>().isLoaded())
+        form<mdiORMenu>().Unload();
+    Forms::destroyAll();
+    if (!m_wsSetting.isEmpty())
+        scenario::setSwitch(m_wsSetting, QStringLiteral("0"));
+    if (!setting.isEmpty())
+        scenario::setSwitch(setting);
+    m_wsSetting = setting;
+    m_ws = std::make_unique<scenario::Workstation>();
+    m_ws->logIn(QStringLiteral("SUPER01"), QStringLiteral("super01")).window()->showMaximized();
+    settle();
+    return *m_ws;
+}
+
+void TestScreenFit::everyOpenerFits()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, patient);
+    QFETCH(QString, setting);
+    scenario::Workstation& ws = workstation(setting);
+    mdiORMenu& main = ws.main();
+
+    QStringList failures;
+    QStringList opened;
+    auto inspect = [&](QWidget* window) {
+        settle();
+        opened << window->objectName();
+        const auto [top, room] = placement(window);
+        for (const QString& line : offenders(window, top, room))
+            failures << window->objectName() + QStringLiteral(": ") + line;
+    };
+    MessageScript ms;
+    ms.setFailureHandler([](const QString&) {});
+    ms.allowAny(vbOK);
+    // Each modal window is checked as it shows, then closed; the operations
+    // index goes on to the record of a new operation.
+    std::function<int(QDialog*)> modal = [&](QDialog* dlg) {
+        inspect(dlg);
+        if (dlg->objectName() == QLatin1String("frmPatientIndex")) {
+            ms.expectModal(modal);
+            ui::press(dlg, QStringLiteral("cmdNew"));
+        }
+        return int(QDialog::Rejected);
+    };
+    for (int i = 0; i < 3; ++i)
+        ms.expectModal(modal);
+
+    QMdiArea* area = main.MDIArea;
+    QList<QMdiSubWindow*> before = area->subWindowList();
+    if (!patient.isEmpty()) {
+        if (kind != QLatin1String("chart") && kind != QLatin1String("action")) {
+            QVERIFY(ws.pickPatient(patient) > 0);
+        } else {
+            ws.openChart(patient);
+            QTest::qWaitFor([] { return form<frmFinal>().isLoaded() && !form<frmFinal>().PatientName().isEmpty(); }, 5000);
+            QVERIFY2(form<frmFinal>().isLoaded(), "the chart did not open");
+        }
+    }
+    if (kind != QLatin1String("chart"))
+        before = area->subWindowList();
+    const QWidgetList topBefore = QApplication::topLevelWidgets();
+    if (kind == QLatin1String("menu")) {
+        QAction* item = main.menuItem(name);
+        if (!item || !item->isVisible() || !item->isEnabled())
+            QSKIP("not offered to this user at the demo hospital");
+        ws.choose(name);
+    } else if (kind == QLatin1String("toolbar")) {
+        QToolButton* button = main.toolbarButton(name);
+        if (!button || !button->isVisibleTo(main.window()) || !button->isEnabled())
+            QSKIP("not offered to this user at the demo hospital");
+        ws.click(name);
+    } else if (kind == QLatin1String("action")) {
+        QPushButton* button = form<frmFinal>().cmdNextPatient(name.toInt());
+        QVERIFY(button);
+        if (!button->isVisible() || !button->isEnabled())
+            QSKIP("not offered for this patient at the demo hospital");
+        // A drop-down menu waits for a choice; its entries open other windows.
+        QTimer::singleShot(100, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (kind == QLatin1String("list")) {
+        // The patient list with the patients found.
+        inspect(form<frmSearch>().window());
+    }
+    settle();
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized() && sub->widget() && !before.contains(sub))
+            inspect(sub->widget());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !topBefore.contains(w) && !qobject_cast<QMenu*>(w) && w != main.window() && !w->inherits("QTipLabel"))
+            inspect(w);
+    ms.clear();
+
+    for (const QString& line : std::as_const(failures))
+        qInfo("OFFENDER %s: %s", QTest::currentDataTag(), qPrintable(line));
+    if (opened.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("opens no window here; it said: ") + ms.messages().join(QStringLiteral(" / "))));
+    QVERIFY2(failures.isEmpty(), qPrintable(opened.join(QStringLiteral(", ")) + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));
 }
 
 // The offscreen platform is given a 1366x768 screen with window frames.

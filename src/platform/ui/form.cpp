@@ -76,6 +76,25 @@ void fitInto(QWidget* w, const QRect& room)
     w->move(at);
 }
 
+// Keeps a window that fills the work area (an inner window's frame, its
+// parent) as large as the work area whose events it watches.
+class WorkAreaFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* sub = static_cast<QMdiSubWindow*>(parent());
+        if (event->type() == QEvent::Resize && !(sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+            const QSize room = static_cast<QWidget*>(watched)->size();
+            if (!room.isEmpty())
+                sub->setGeometry(QRect(QPoint(0, 0), room));
+        }
+        return false;
+    }
+};
+
 // An inner window opens at its natural size: its layout's size hint, or the
 // size its design gave it when that is larger, inside the work area. One
 // whose content needs more than the work area opens maximized in it rather
@@ -84,12 +103,17 @@ void fitInto(QWidget* w, const QRect& room)
 void openInWorkArea(QMdiSubWindow* sub, QMdiArea* area, bool fill)
 {
     const QRect room(QPoint(0, 0), area->viewport()->size());
-    if (room.isEmpty())
-        return;
     if (fill) {
-        sub->setGeometry(room);
+        // The work area may not have its size yet (the main window is
+        // still being laid out), and changes it with the main window's.
+        auto* follower = new WorkAreaFollower(sub);
+        area->viewport()->installEventFilter(follower);
+        if (!room.isEmpty())
+            sub->setGeometry(room);
         return;
     }
+    if (room.isEmpty())
+        return;
     const QSize frame = sub->sizeHint() - sub->widget()->sizeHint();
     const QSize hint = (naturalSize(sub->widget()) + frame).expandedTo(sub->minimumSizeHint());
     if (hint.width() > room.width() || hint.height() > room.height()) {
