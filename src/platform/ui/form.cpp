@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
 
@@ -94,6 +95,27 @@ protected:
         return false;
     }
 };
+
+// Sizes a window that is not shown yet to its natural size within the
+// screen. One that the screen makes lower than its content scrolls down:
+// it gets the scroll bar's width besides, so that the bar does not take
+// the width its content needs and make it scroll sideways as well.
+void openAtNaturalSize(QWidget* w)
+{
+    const QSize natural = naturalSize(w);
+    w->resize(w->testAttribute(Qt::WA_Resized) ? w->size().expandedTo(natural) : natural);
+    QScreen* screen = w->screen();
+    if (!screen)
+        return;
+    fitInto(w, screen->availableGeometry());
+    if (w->height() < natural.height() && w->findChild<QScrollArea*>()) {
+        const int bar = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
+        if (w->width() < natural.width() + bar) {
+            w->resize(natural.width() + bar, w->height());
+            fitInto(w, screen->availableGeometry());
+        }
+    }
+}
 
 // An inner window opens at its natural size: its layout's size hint, or the
 // size its design gave it when that is larger, inside the work area. One
@@ -202,15 +224,11 @@ void Form::Show(int modal)
         return;
     if (modal == vbModal) {
         if (auto* dlg = qobject_cast<QDialog*>(m_window.data())) {
-            if (!dlg->isVisible()) {
-                // A dialog left to size itself would take at most two thirds
-                // of the screen, cutting a large content that the screen
-                // has room for.
-                const QSize natural = naturalSize(dlg);
-                dlg->resize(dlg->testAttribute(Qt::WA_Resized) ? dlg->size().expandedTo(natural) : natural);
-                if (QScreen* screen = dlg->screen())
-                    fitInto(dlg, screen->availableGeometry());
-            }
+            // A dialog left to size itself would take at most two thirds
+            // of the screen, cutting a large content that the screen has
+            // room for.
+            if (!dlg->isVisible())
+                openAtNaturalSize(dlg);
             ShowModal(dlg);
             return;
         }
@@ -229,12 +247,9 @@ void Form::Show(int modal)
         area->setActiveSubWindow(m_subWindow);
     } else {
         const bool wasVisible = m_window->isVisible();
-        if (!wasVisible) {
-            // Never smaller than what its layout needs, as far as the screen goes.
-            m_window->resize(m_window->size().expandedTo(naturalSize(m_window)));
-            if (QScreen* screen = m_window->screen())
-                fitInto(m_window, screen->availableGeometry());
-        }
+        // Never smaller than what its layout needs, as far as the screen goes.
+        if (!wasVisible)
+            openAtNaturalSize(m_window);
         m_window->show();
         if (wasVisible) // bring an open window to the front
             m_window->raise();
