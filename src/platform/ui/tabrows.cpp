@@ -19,6 +19,7 @@ public:
         setUsesScrollButtons(false);
         setElideMode(Qt::ElideNone);
         setDrawBase(false);
+        connect(this, &QTabBar::currentChanged, this, [this] { update(); });
     }
 
     QSize sizeHint() const override
@@ -98,7 +99,8 @@ protected:
 
 private:
     // Where each tab stands: visible tabs in rows of m_perRow, left to
-    // right, every row as high as the highest tab.
+    // right, every row as high as the highest tab. The row of the chosen
+    // tab lies last, next to its page, as the tab joins the page below it.
     QList<QRect> rects() const
     {
         QList<QRect> out(count());
@@ -106,19 +108,23 @@ private:
         for (int i = 0; i < count(); ++i)
             if (isTabVisible(i))
                 height = qMax(height, tabSizeHint(i).height());
-        int x = 0, y = 0, inRow = 0;
+        QList<int> rowOf(count(), -1);
+        int visible = 0;
+        for (int i = 0; i < count(); ++i)
+            if (isTabVisible(i))
+                rowOf[i] = visible++ / m_perRow;
+        const int rows = (visible + m_perRow - 1) / m_perRow;
+        const int chosen = currentIndex() >= 0 && currentIndex() < count() ? rowOf.at(currentIndex()) : -1;
+        QList<int> x(rows, 0);
         for (int i = 0; i < count(); ++i) {
-            if (!isTabVisible(i))
+            if (rowOf.at(i) < 0)
                 continue;
-            if (inRow == m_perRow) {
-                x = 0;
-                y += height;
-                inRow = 0;
-            }
+            int line = rowOf.at(i);
+            if (chosen >= 0)
+                line = line == chosen ? rows - 1 : (line > chosen ? line - 1 : line);
             const int w = tabSizeHint(i).width();
-            out[i] = QRect(x, y, w, height);
-            x += w;
-            ++inRow;
+            out[i] = QRect(x.at(line), line * height, w, height);
+            x[line] += w;
         }
         return out;
     }
