@@ -11,6 +11,7 @@
 #include "charges/frmMarkUp.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
+#include "platform/ui/fit.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
@@ -220,10 +221,27 @@ void AssessmentWindow::buildControls(QWidget* w)
             auto* box = addControl<QLineEdit>(body, b.name);
             box->setReadOnly(true);
             *b.ctl = box;
+            if (b.ctl == &txtDiagnosis) {
+                // A diagnosis is longer than the other values: it goes on
+                // the row below, beside the department code, across the
+                // columns rather than widening one of them.
+                header->addWidget(new QLabel(QString::fromLatin1(b.caption), body), i / 4 + 1, 2);
+                header->addWidget(box, i / 4 + 1, 3, 1, 5);
+                ++i;
+                continue;
+            }
             header->addWidget(new QLabel(QString::fromLatin1(b.caption), body), i / 4, (i % 4) * 2);
             header->addWidget(box, i / 4, (i % 4) * 2 + 1);
             ++i;
         }
+        // Wide enough for the longest names, dates and diagnoses they hold.
+        for (QLineEdit* doctor : {txtDoctor1.data(), txtDoctor2.data(), txtDoctor3.data()})
+            fitToText(doctor, QString::fromLatin1(kLongestDoctorName));
+        for (QLineEdit* date : {txtDateAdmitted.data(), txtDateDischarged.data()})
+            fitToText(date, QString::fromLatin1(kLongestDateTime));
+        fitToText(txtDiagnosis, QString::fromLatin1(kLongestDiagnosis));
+        fitToText(txtPatient, QString::fromLatin1(kLongestPatientName));
+        fitToText(txtId, QStringLiteral("0000000B"));
         lblDeptCode = addControl<QLabel>(body, "lblDeptCode");
         header->addWidget(lblDeptCode, i / 4, 0);
         v->addLayout(header);

@@ -90,9 +90,9 @@ PatientHeader::PatientHeader(QWidget* parent)
     txtAdiet = box(this, g, "txtAdiet", "Diet", 5, 3);
     // Wide enough for the longest names and dates the boxes hold.
     for (QLineEdit* doctor : {txtDoctor1, txtDoctor2, txtDoctor3})
-        fitToText(doctor, QStringLiteral("MONTEMAYOR, NORMA AGUILAR"));
+        fitToText(doctor, QString::fromLatin1(kLongestDoctorName));
     for (QLineEdit* date : {txtDateAdmitted, txtDateDischarged})
-        fitToText(date, QStringLiteral("12/30/2026 12:00:00 AM"));
+        fitToText(date, QString::fromLatin1(kLongestDateTime));
     fitToText(txtAdmType, QStringLiteral("NON-PHIC"));
     // A company or HMO's full name, as long as the accounts carry.
     fitToText(txtPxAccount, QStringLiteral("PACIFIC SHIELD HMO CORPORATION"));

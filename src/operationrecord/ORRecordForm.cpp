@@ -8,7 +8,9 @@
 #include "operationrecord/modORCodeSearch.h"
 #include "operationrecord/modOperationRecord.h"
 #include "platform/db/connection.h"
+#include "platform/ui/fit.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/tabrows.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
 #include "shared/frmTransaction_UserValidation.h"
@@ -218,11 +220,9 @@ void ORRecordForm::buildControls(QWidget* w)
 {
     w->setWindowTitle(m_caption);
     auto* outer = new QVBoxLayout(w);
-    auto* scroll = new QScrollArea(w);
-    scroll->setWidgetResizable(true);
-    auto* page = new QWidget(scroll);
-    scroll->setWidget(page);
-    outer->addWidget(scroll);
+    // The page scrolls down on a screen lower than the record, never sideways.
+    auto* page = new QWidget;
+    outer->addWidget(scrolling(page));
     auto* layout = new QVBoxLayout(page);
     buildHeader(page, layout);
 
@@ -254,8 +254,6 @@ void ORRecordForm::buildControls(QWidget* w)
     buttons->addStretch(1);
     layout->addLayout(buttons);
     connect(cmdReset.data(), &QPushButton::clicked, this, &ORRecordForm::cmdReset_Click);
-
-    static_cast<QDialog*>(w)->resize(1300, 720);
 
     // The window sees every key first; every entry marks the record changed.
     for (QWidget* child : w->findChildren<QWidget*>()) {
@@ -306,6 +304,11 @@ void ORRecordForm::buildHeader(QWidget* w, QVBoxLayout* layout)
         grid->addWidget(new QLabel(QString::fromLatin1(b.caption), frame), b.row, b.col);
         grid->addWidget(e, b.row, b.col + 1, 1, b.span);
     }
+    // Wide enough for the longest names and dates the boxes hold.
+    for (QLineEdit* doctor : {txtDoctor1.data(), txtDoctor2.data(), txtDoctor3.data()})
+        fitToText(doctor, QString::fromLatin1(kLongestDoctorName));
+    for (QLineEdit* date : {txtDateAdmitted.data(), txtDateDischarged.data()})
+        fitToText(date, QString::fromLatin1(kLongestDateTime));
     buildHeaderExtras(grid);
     layout->addWidget(frame);
 }
@@ -602,6 +605,8 @@ void ORRecordForm::buildOthersTab(QWidget* tab)
 {
     auto* v = new QVBoxLayout(tab);
     SSTab1 = addControl<QTabWidget>(tab, "SSTab1");
+    // Eleven notes in one row would make the window wider than the screen.
+    wrapTabs(SSTab1, 6);
     buildNotesTabs(SSTab1);
     v->addWidget(SSTab1, 1);
     auto* g = new QGridLayout;

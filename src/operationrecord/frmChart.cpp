@@ -1,8 +1,5 @@
 #include "operationrecord/frmChart.h"
 
-#include "shared/clsSettings.h"
-#include "shared/globals.h"
-
 #include <QTabWidget>
 
 frmChart::frmChart() : ORRecordForm(QStringLiteral("Operation Procedures Entry")) { }
@@ -14,10 +11,4 @@ void frmChart::buildControls(QWidget* w)
     connect(SSTab2.data(), &QTabWidget::currentChanged, this, [this](int) {
         SSTab2->setMinimumHeight(SSTab2->currentIndex() == 0 ? 560 : 440);
     });
-}
-
-void frmChart::openingLayout()
-{
-    if (gSettings->ShowSpecimen())
-        SSTab1->setUsesScrollButtons(false); // six tabs per row: the strip wraps instead of scrolling
 }

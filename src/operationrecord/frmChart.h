@@ -8,6 +8,5 @@ public:
     frmChart();
 
 protected:
-    void openingLayout() override;
     void buildControls(QWidget* w) override;
 };

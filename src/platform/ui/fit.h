@@ -17,6 +17,14 @@ class QWidget;
 // frame, so a three-digit value does not get a box across the window.
 void fitToChars(QLineEdit* box, int chars);
 
+// The longest values of the kinds many boxes show, as samples for
+// fitToText(): a patient's and a doctor's name, a date with its time, an
+// admitting diagnosis.
+inline constexpr char kLongestPatientName[] = "REYES, MARIA CRISTINA LOPEZ";
+inline constexpr char kLongestDoctorName[] = "MONTEMAYOR, NORMA AGUILAR";
+inline constexpr char kLongestDateTime[] = "12/30/2026 12:00:00 AM";
+inline constexpr char kLongestDiagnosis[] = "G2P1 PREGNANCY UTERINE 39 WEEKS, CEPHALIC, IN LABOR";
+
 // Makes a text box at least wide enough to show `sample` whole (the longest
 // value it is known to hold: a doctor's name, a date and time), growing
 // with its layout beyond that.

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
 
@@ -76,6 +77,46 @@ void fitInto(QWidget* w, const QRect& room)
     w->move(at);
 }
 
+// Keeps a window that fills the work area (an inner window's frame, its
+// parent) as large as the work area whose events it watches.
+class WorkAreaFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* sub = static_cast<QMdiSubWindow*>(parent());
+        if (event->type() == QEvent::Resize && !(sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+            const QSize room = static_cast<QWidget*>(watched)->size();
+            if (!room.isEmpty())
+                sub->setGeometry(QRect(QPoint(0, 0), room));
+        }
+        return false;
+    }
+};
+
+// Sizes a window that is not shown yet to its natural size within the
+// screen. One that the screen makes lower than its content scrolls down:
+// it gets the scroll bar's width besides, so that the bar does not take
+// the width its content needs and make it scroll sideways as well.
+void openAtNaturalSize(QWidget* w)
+{
+    const QSize natural = naturalSize(w);
+    w->resize(w->testAttribute(Qt::WA_Resized) ? w->size().expandedTo(natural) : natural);
+    QScreen* screen = w->screen();
+    if (!screen)
+        return;
+    fitInto(w, screen->availableGeometry());
+    if (w->height() < natural.height() && w->findChild<QScrollArea*>()) {
+        const int bar = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
+        if (w->width() < natural.width() + bar) {
+            w->resize(natural.width() + bar, w->height());
+            fitInto(w, screen->availableGeometry());
+        }
+    }
+}
+
 // An inner window opens at its natural size: its layout's size hint, or the
 // size its design gave it when that is larger, inside the work area. One
 // whose content needs more than the work area opens maximized in it rather
@@ -84,12 +125,17 @@ void fitInto(QWidget* w, const QRect& room)
 void openInWorkArea(QMdiSubWindow* sub, QMdiArea* area, bool fill)
 {
     const QRect room(QPoint(0, 0), area->viewport()->size());
-    if (room.isEmpty())
-        return;
     if (fill) {
-        sub->setGeometry(room);
+        // The work area may not have its size yet (the main window is
+        // still being laid out), and changes it with the main window's.
+        auto* follower = new WorkAreaFollower(sub);
+        area->viewport()->installEventFilter(follower);
+        if (!room.isEmpty())
+            sub->setGeometry(room);
         return;
     }
+    if (room.isEmpty())
+        return;
     const QSize frame = sub->sizeHint() - sub->widget()->sizeHint();
     const QSize hint = (naturalSize(sub->widget()) + frame).expandedTo(sub->minimumSizeHint());
     if (hint.width() > room.width() || hint.height() > room.height()) {
@@ -178,6 +224,11 @@ void Form::Show(int modal)
         return;
     if (modal == vbModal) {
         if (auto* dlg = qobject_cast<QDialog*>(m_window.data())) {
+            // A dialog left to size itself would take at most two thirds
+            // of the screen, cutting a large content that the screen has
+            // room for.
+            if (!dlg->isVisible())
+                openAtNaturalSize(dlg);
             ShowModal(dlg);
             return;
         }
@@ -196,12 +247,9 @@ void Form::Show(int modal)
         area->setActiveSubWindow(m_subWindow);
     } else {
         const bool wasVisible = m_window->isVisible();
-        if (!wasVisible) {
-            // Never smaller than what its layout needs, as far as the screen goes.
-            m_window->resize(m_window->size().expandedTo(naturalSize(m_window)));
-            if (QScreen* screen = m_window->screen())
-                fitInto(m_window, screen->availableGeometry());
-        }
+        // Never smaller than what its layout needs, as far as the screen goes.
+        if (!wasVisible)
+            openAtNaturalSize(m_window);
         m_window->show();
         if (wasVisible) // bring an open window to the front
             m_window->raise();
