@@ -1301,7 +1301,8 @@ void frmUpdateORRecord::Save_DeathRecord()
     db().execute(QStringLiteral("DELETE FROM STATION..tbERDeathMaster WHERE HospNum = ?"), {hospNum});
     db().execute(QStringLiteral("INSERT INTO STATION..tbERDeathMaster (Hospnum, DeathType, DateTimeExpired, DateTimeReleased, "
                                 "FuneralParlor, UserID) VALUES (?, ?, ?, ?, ?, ?)"),
-                 {hospNum, chosen == 0 ? QStringLiteral("D") : chosen == 1 ? QStringLiteral("N") : QString(),
+                 {hospNum, chosen == 0 ? QStringLiteral("D") : chosen == 1 ? QStringLiteral("N")
+                                                                           : QString(),
                   moment(dtpDateExpired, dtpTimeExpired), moment(dtpDateReleased, dtpTimeReleased), txtFuneral->toPlainText(),
                   gValidatedUserID});
 }

@@ -533,16 +533,31 @@ void ORRecordForm::buildDetailsTab(QWidget* tab)
     grid->addWidget(fraAnesthesiologists, 0, 1);
     grid->addWidget(fraScrub, 1, 0);
     grid->addWidget(fraCirculating, 1, 1);
-    grid->addWidget(fraAssistNurse, 2, 0);
-    grid->addWidget(Frame7, 2, 1);
-    grid->addWidget(Frame6, 3, 0);
+    // The lower half stacks each column on its own, so a frame a client
+    // does not use (the assisting nurses) leaves no hole beside the
+    // procedure and the times come up under the nurses.
+    auto* left = new QVBoxLayout;
+    left->addWidget(fraAssistNurse);
+    left->addWidget(Frame6);
+    left->addWidget(Frame5);
+    left->addStretch(1);
+    grid->addLayout(left, 2, 0);
     auto* right = new QVBoxLayout;
-    right->addWidget(Frame5);
+    right->addWidget(Frame7);
     right->addWidget(fraAROD);
     right->addWidget(fraRemarks);
-    grid->addLayout(right, 3, 1);
-    int row = 4;
+    right->addStretch(1);
+    grid->addLayout(right, 2, 1);
+    int row = 3;
     buildDetailExtras(grid, row);
+    // Closer rows in the frames, so the whole page fits a 768-high screen.
+    for (QGroupBox* frame : tab->findChildren<QGroupBox*>()) {
+        if (QLayout* l = frame->layout()) {
+            l->setContentsMargins(6, 2, 6, 4);
+            l->setSpacing(3);
+        }
+    }
+    grid->setVerticalSpacing(4);
 }
 
 void ORRecordForm::buildNotesTabs(QTabWidget* strip)

@@ -45,7 +45,7 @@ QStringList deathRows()
     for (const auto& row : rs.rows())
         out << QStringList{row.at(0).toString(), row.at(1).toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm")),
                            row.at(2).toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm")), row.at(3).toString(), row.at(4).toString()}
-                    .join(QLatin1Char('|'));
+                   .join(QLatin1Char('|'));
     return out;
 }
 
@@ -264,12 +264,18 @@ private slots:
         QTest::addColumn<QVariant>("status");
         QTest::addColumn<bool>("pending");
         const QVariant none;
-        QTest::newRow("pharmacy, no status") << "V1B" << "PC" << none << none << true;
-        QTest::newRow("central supply, empty status") << "V1B" << "CC" << none << QVariant(QString()) << true;
-        QTest::newRow("posted") << "V1B" << "PC" << QVariant(1) << none << false;
-        QTest::newRow("revoked") << "V1B" << "CC" << none << QVariant(QStringLiteral("R")) << false;
-        QTest::newRow("laboratory") << "V1B" << "LB" << none << none << false;
-        QTest::newRow("another visit") << "V2B" << "PC" << none << none << false;
+        QTest::newRow("pharmacy, no status") << "V1B"
+                                             << "PC" << none << none << true;
+        QTest::newRow("central supply, empty status") << "V1B"
+                                                      << "CC" << none << QVariant(QString()) << true;
+        QTest::newRow("posted") << "V1B"
+                                << "PC" << QVariant(1) << none << false;
+        QTest::newRow("revoked") << "V1B"
+                                 << "CC" << none << QVariant(QStringLiteral("R")) << false;
+        QTest::newRow("laboratory") << "V1B"
+                                    << "LB" << none << none << false;
+        QTest::newRow("another visit") << "V2B"
+                                       << "PC" << none << none << false;
     }
     void pendingPharmaCommunication()
     {

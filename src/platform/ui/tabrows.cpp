@@ -12,8 +12,7 @@ namespace {
 class RowTabBar : public QTabBar {
 public:
     RowTabBar(int perRow, QWidget* parent)
-        : QTabBar(parent)
-        , m_perRow(qMax(1, perRow))
+        : QTabBar(parent), m_perRow(qMax(1, perRow))
     {
         // The rows give every tab its whole width: nothing to scroll or cut.
         setUsesScrollButtons(false);
