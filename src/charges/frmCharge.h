@@ -61,7 +61,8 @@ enum PostedCol {
     pstUser = 8,
     pstLocation = 9,
     pstPackage = 10,
-    pstColumns = 11
+    pstDosage = 11, // a stock line's dosage, given back on its revocation
+    pstColumns = 12
 };
 
 class frmCharge : public Form {
@@ -145,11 +146,11 @@ public:
     QString SlipNumber;
 
     // Revocation of the posted list's current line / of its checked lines.
-    bool Revoke_SelectedCharge();
-    bool Revoke_CheckedCharges();
+    virtual bool Revoke_SelectedCharge();
+    virtual bool Revoke_CheckedCharges();
     // True (after its message) when the list's line has nothing left to revoke.
     bool Check_ChargeAlreadyZero(int row);
-    void Toggle_ChargeCheckMark();
+    virtual void Toggle_ChargeCheckMark();
 
     // The built-in Enter steps.
     Step Enter_DepartmentCode(int row, QString& text);
