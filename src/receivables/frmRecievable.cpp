@@ -670,6 +670,8 @@ void frmRecievable::Move_EntryColumn(int step)
         if (editor->isEditing() && editor->row() == row && editor->col() == c)
             return;
     }
+    // Nowhere to go: the editor starts over on its own cell.
+    Show_EntryEditor(col, row);
 }
 
 // ---- Posted list and revocation ---------------------------------------------------

@@ -14,6 +14,8 @@ namespace receivablesfixture {
 using namespace chargesfixture;
 
 inline const QString kChartIdNum = QStringLiteral("240002");
+// A billed out-patient visit of the chart's patient, with rate type "A".
+inline const QString kVisitIdNum = QStringLiteral("240010B");
 
 inline void billedPatient()
 {
@@ -26,6 +28,10 @@ inline void billedPatient()
               {QDateTime(QDate(2026, 12, 10), QTime(9, 0)), QDateTime(QDate(2026, 12, 1), QTime(8, 0)), kHospNum, kIdNum});
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID, AdmDate) VALUES (?, 'H0002', '301', ?)"),
               {kChartIdNum, QDateTime(QDate(2026, 12, 11), QTime(8, 0))});
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate, BillingDate, LateCharges) "
+                             "VALUES (?, 'H0002', ?, ?, 1)"),
+              {kVisitIdNum, QDateTime(QDate(2026, 12, 5), QTime(10, 0)), QDateTime(QDate(2026, 12, 5), QTime(15, 0))});
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOPDClassification (IdNum, RateType) VALUES (?, 'A')"), {kVisitIdNum});
 }
 
 inline void start()
@@ -64,6 +70,27 @@ inline frmRecievable& openOnPatient(MessageScript& ms)
     ms.expectModal(QStringLiteral("frmSearchRecievable"), [](QDialog*) {
         frmSearchRecievable& s = form<frmSearchRecievable>();
         QTest::keyClicks(s.txtSearch0, QStringLiteral("dela"));
+        QTest::mouseClick(s.Command1, Qt::LeftButton);
+        s.MSHFlexList->setRow(1);
+        s.MSHFlexList->setCol(3);
+        const QPoint at = s.MSHFlexList->cellRect(1, 3).center();
+        QTest::mouseClick(s.MSHFlexList->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(s.MSHFlexList->viewport(), Qt::LeftButton, {}, at);
+        return 0;
+    });
+    QTest::mouseClick(f.Command1(3), Qt::LeftButton);
+    return f;
+}
+
+// The same for the billed visit: "Out Patient", last name, Search, double-click.
+inline frmRecievable& openOnVisit(MessageScript& ms)
+{
+    frmRecievable& f = form<frmRecievable>();
+    f.Show();
+    ms.expectModal(QStringLiteral("frmSearchRecievable"), [](QDialog*) {
+        frmSearchRecievable& s = form<frmSearchRecievable>();
+        QTest::mouseClick(s.optPatientType1, Qt::LeftButton);
+        QTest::keyClicks(s.txtSearch0, QStringLiteral("santos"));
         QTest::mouseClick(s.Command1, Qt::LeftButton);
         s.MSHFlexList->setRow(1);
         s.MSHFlexList->setCol(3);
