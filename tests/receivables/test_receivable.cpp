@@ -93,6 +93,10 @@ private slots:
         QTest::newRow("price above the base") << cefazolin << int(chgPrice) << "400" << false << ""
                                               << "" << 0
                                               << QStringList{"PH", "1", "400", "400"};
+        QTest::newRow("quantity") << cefazolin << int(chgQty) << "3" << false << ""
+                                  << "" << 0 << QStringList{"PH", "3", "350", "1050"};
+        QTest::newRow("OR procedure: quantity") << appendectomy << int(chgQty) << "3" << false << ""
+                                                << "" << 0 << QStringList{"OR", "3", "8000", "24000"};
         QTest::newRow("zero quantity") << cefazolin << int(chgQty) << "0" << false << "Quantity should be greater than Zero."
                                        << vbAppTitle << int(vbOKOnly) << QStringList{"PH", "1", "350", "350"};
         QTest::newRow("unknown department kept") << QStringList{} << int(chgDept) << "ZZ" << false << "Department code does not exist."
@@ -108,13 +112,17 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, buttons);
         QFETCH(QStringList, after);
+        // What the charge screen would ask: doctors' meals on operating-room
+        // lines, a supervisor for a changed price, the stat question.
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (ORDRMealDoctors) VALUES (1)"));
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORSupervisorEditAmountPostCharge', '1')"));
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
         ms.verifyDone();
         gIsAllowZeroAmountForORProcedures = true;
         gIsAllowEditAmount = true;
         gIsAllowLowerUnitPrice = lowerPriceSwitch;
-        gIsStat = true; // late charges never ask the stat question
+        gIsStat = true;
         if (!line.isEmpty())
             putLine(f, 1, line);
         f.Show_EntryEditor(col, 1);
