@@ -11,6 +11,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "receivables/frmSearchRecievable.h"
+#include "receivables/modSignOff.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
@@ -18,8 +19,6 @@
 #include "shared/modHospitalInfo.h"
 #include "shared/modRates.h"
 #include "shared/modReports.h"
-#include "shared/frmSupervisorAccessCode.h"
-#include "shared/frmTransaction_UserValidation.h"
 #include "shared/modSlipNumbers.h"
 #include "shared/modUserRights.h"
 #include "shared/windowlinks.h"
@@ -707,35 +706,6 @@ void frmRecievable::Toggle_ChargeCheckMark()
     L.setCellChecked(r, pstCheck, !L.CellChecked(r, pstCheck));
 }
 
-bool frmRecievable::revalidateRevocation(const QString& question, int icon, const QString& title)
-{
-    for (;;) {
-        gValidatedUserID.clear();
-        frmTransaction_UserValidation& v = form<frmTransaction_UserValidation>();
-        v.PostOrCancel = 1;
-        v.Show(vbModal);
-        if (!gValidatedUserID.trimmed().isEmpty())
-            return true;
-        if (MsgBox(question, icon | vbYesNo, title) != vbYes)
-            return false;
-    }
-}
-
-bool frmRecievable::supervisorForRevocation(bool required, const QString& question, int icon, const QString& title)
-{
-    if (!required) {
-        gSupervisorID.clear();
-        return true;
-    }
-    for (;;) {
-        form<frmSupervisorAccessCode>().Show(vbModal);
-        if (!gSupervisorID.trimmed().isEmpty())
-            return true;
-        if (MsgBox(question, icon | vbYesNo, title) != vbYes)
-            return false;
-    }
-}
-
 bool frmRecievable::Revoke_SelectedCharge()
 {
     FlexGrid& L = *MSHFlexList;
@@ -755,7 +725,7 @@ bool frmRecievable::Revoke_SelectedCharge()
     }
     if (MsgBox(QStringLiteral("Are you sure you want to revoke this charge?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
         return false;
-    if (!revalidateRevocation(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
+    if (!Ask_Revalidation(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
                               vbInformation, kNotification))
         return false;
     if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
@@ -763,7 +733,7 @@ bool frmRecievable::Revoke_SelectedCharge()
         return false;
     }
     const bool supervisor = (dept == QLatin1String("OR") && gSettings->ORRevenueSupervisorCancel()) || gIsAllowSupervisorCodeForCancellationOfCharges;
-    if (!supervisorForRevocation(supervisor,
+    if (!Ask_Supervisor(supervisor,
                                  QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this Charge(s)?"),
                                  vbInformation, kNotification))
         return false;
@@ -796,14 +766,14 @@ bool frmRecievable::Revoke_CheckedCharges()
     if (Check_ClientRefuses())
         return false;
     cmdOption(0)->setEnabled(false);
-    if (!revalidateRevocation(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
+    if (!Ask_Revalidation(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
                               vbQuestion, kConfirmation))
         return false;
     if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
-    if (!supervisorForRevocation(gIsAllowSupervisorCodeForCancellationOfCharges,
+    if (!Ask_Supervisor(gIsAllowSupervisorCodeForCancellationOfCharges,
                                  QStringLiteral("Selected charge(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
                                  vbQuestion, kConfirmation))
         return false;

@@ -62,8 +62,6 @@ protected:
 
 private:
     bool checkEntries();
-    bool revalidateRevocation(const QString& question, int icon, const QString& title);
-    bool supervisorForRevocation(bool required, const QString& question, int icon, const QString& title);
     void revokeLateLine(int row, bool multiple);
     void restoreChartPatient();
 };

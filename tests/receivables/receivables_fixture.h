@@ -61,15 +61,17 @@ inline void issueUnderC0100O()
     }
 }
 
-// Opens the window and picks the billed patient through its search, as a
-// user does: last name, Search, double-click on the row.
-inline frmRecievable& openOnPatient(MessageScript& ms)
+// Opens the window and picks a billed account through its search, as a
+// user does: the kind of patient, last name, Search, double-click on the row.
+inline frmRecievable& openOn(MessageScript& ms, bool visit, const QString& lastName)
 {
     frmRecievable& f = form<frmRecievable>();
     f.Show();
-    ms.expectModal(QStringLiteral("frmSearchRecievable"), [](QDialog*) {
+    ms.expectModal(QStringLiteral("frmSearchRecievable"), [visit, lastName](QDialog*) {
         frmSearchRecievable& s = form<frmSearchRecievable>();
-        QTest::keyClicks(s.txtSearch0, QStringLiteral("dela"));
+        if (visit)
+            QTest::mouseClick(s.optPatientType1, Qt::LeftButton);
+        QTest::keyClicks(s.txtSearch0, lastName);
         QTest::mouseClick(s.Command1, Qt::LeftButton);
         s.MSHFlexList->setRow(1);
         s.MSHFlexList->setCol(3);
@@ -82,25 +84,16 @@ inline frmRecievable& openOnPatient(MessageScript& ms)
     return f;
 }
 
-// The same for the billed visit: "Out Patient", last name, Search, double-click.
+// The billed admission.
+inline frmRecievable& openOnPatient(MessageScript& ms)
+{
+    return openOn(ms, false, QStringLiteral("dela"));
+}
+
+// The billed visit.
 inline frmRecievable& openOnVisit(MessageScript& ms)
 {
-    frmRecievable& f = form<frmRecievable>();
-    f.Show();
-    ms.expectModal(QStringLiteral("frmSearchRecievable"), [](QDialog*) {
-        frmSearchRecievable& s = form<frmSearchRecievable>();
-        QTest::mouseClick(s.optPatientType1, Qt::LeftButton);
-        QTest::keyClicks(s.txtSearch0, QStringLiteral("santos"));
-        QTest::mouseClick(s.Command1, Qt::LeftButton);
-        s.MSHFlexList->setRow(1);
-        s.MSHFlexList->setCol(3);
-        const QPoint at = s.MSHFlexList->cellRect(1, 3).center();
-        QTest::mouseClick(s.MSHFlexList->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(s.MSHFlexList->viewport(), Qt::LeftButton, {}, at);
-        return 0;
-    });
-    QTest::mouseClick(f.Command1(3), Qt::LeftButton);
-    return f;
+    return openOn(ms, true, QStringLiteral("santos"));
 }
 
 inline void expectSave(MessageScript& ms)
