@@ -28,6 +28,9 @@ public:
 protected:
     void buildControls(QWidget* w) override;
     void Form_Load() override;
+    // The posted list is loaded by the buttons and after a revocation only,
+    // so that coming back to the window keeps the lines checked in it.
+    void Form_Activate() override { }
     void Form_Unload(bool& cancel) override;
     bool accountClosed() const override { return Check_ClientRefuses(); }
     bool clearedForRevocation() const override { return false; }

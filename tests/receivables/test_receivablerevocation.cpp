@@ -121,6 +121,9 @@ private slots:
         clickListCell(f, QStringLiteral("1001"), pstCheck);
         clickListCell(f, QStringLiteral("OR004"), pstCheck);
         clickListCell(f, QStringLiteral("OR004"), pstCheck); // unchecked again
+        // Coming back to the window keeps the marks.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(f.window(), &activate);
         QVERIFY(L.CellChecked(rowOf(f, QStringLiteral("OX001")), pstCheck));
         QVERIFY(!L.CellChecked(rowOf(f, QStringLiteral("OR004")), pstCheck));
         signAs(ms, QStringLiteral("NURSE01"));
