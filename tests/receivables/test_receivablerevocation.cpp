@@ -106,6 +106,11 @@ private slots:
     void multipleRevocation()
     {
         multiCancel();
+        // The chart holds another patient, an out-patient elsewhere: the
+        // revocation goes by the window's own patient.
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '302' WHERE IdNum = ?"), {kChartIdNum});
+        gIdNum = kChartIdNum;
+        gPatientType = QStringLiteral("O");
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
         ms.verifyDone();
@@ -131,6 +136,8 @@ private slots:
         ms.verifyDone();
         QVERIFY(revoked(QStringLiteral("TransDate"), QStringLiteral("OX001")).toDateTime() > kPostedAt.addDays(1));
         QCOMPARE(revoked(QStringLiteral("ARCode"), QStringLiteral("OX001")).toString(), QStringLiteral("AR-OX"));
+        QCOMPARE(revoked(QStringLiteral("PatientType"), QStringLiteral("OX001")).toString(), QStringLiteral("I"));
+        QCOMPARE(revoked(QStringLiteral("RoomID"), QStringLiteral("OX001")).toString(), QStringLiteral("301"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004' AND Quantity < 0")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND Quantity = -2 "
                                       "AND Amount = -700 AND DosageID = 'DOS1' AND TransType = 'D'")),
