@@ -88,6 +88,10 @@ void frmRecievable::buildControls(QWidget* w)
                     caption->setText(QStringLiteral("Attending Dr.:"));
         }
     }
+    // A click in the posted list enables what this window can do with the
+    // line: a reprint only while slips are printed at all.
+    disconnect(MSHFlexList, &FlexGrid::Click, this, nullptr);
+    connect(MSHFlexList, &FlexGrid::Click, this, [this] { MSHFlexList_Click(); });
     setEntryStep(chgDept, [](frmCharge& f, int row, QString& text) { return static_cast<frmRecievable&>(f).Enter_LateDepartment(row, text); });
     setEntryStep(chgItem, [](frmCharge& f, int row, QString& text) { return static_cast<frmRecievable&>(f).Enter_LateItemCode(row, text); });
     setEntryStep(chgQty, [](frmCharge& f, int row, QString& text) { return static_cast<frmRecievable&>(f).Enter_LateQuantity(row, text); });
@@ -686,6 +690,18 @@ void frmRecievable::Load_ChargesEntered()
         L.setCellChecked(r, pstCheck, false);
     }
     L.setColAlignment(pstCheck, flexAlignCenterCenter);
+}
+
+void frmRecievable::MSHFlexList_Click()
+{
+    cmdOption(0)->setEnabled(gIsPrintChargeSlip);
+    if (gSettings->MultiCancel()) {
+        if (MSHFlexList->MouseCol() == pstCheck)
+            Toggle_ChargeCheckMark();
+        return;
+    }
+    cmdOption(1)->setEnabled(true);
+    cmdOption(1)->show();
 }
 
 void frmRecievable::Toggle_ChargeCheckMark()

@@ -56,6 +56,7 @@ public:
     void Move_EntryColumn(int step);
 
     // Revocation from the posted list: the current line, or every checked one.
+    void MSHFlexList_Click();
     bool Revoke_SelectedCharge() override;
     bool Revoke_CheckedCharges() override;
     void Toggle_ChargeCheckMark() override;

@@ -148,6 +148,27 @@ private slots:
             QVERIFY(!L.CellChecked(r, pstCheck));
     }
 
+    // A click on a line offers the reprint only while slips are printed,
+    // whatever the charge screen's own printing switch says.
+    void listClickOffersReprint_data()
+    {
+        QTest::addColumn<bool>("printSlips");
+        QTest::newRow("slips printed") << true;
+        QTest::newRow("slips not printed") << false;
+    }
+    void listClickOffersReprint()
+    {
+        QFETCH(bool, printSlips);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = ?"), {printSlips ? 1 : 0});
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('OREnableChargeSlipPrinting', '1')"));
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        clickListCell(f, QStringLiteral("OX001"), pstDesc);
+        QCOMPARE(f.cmdOption(0)->isEnabled(), printSlips);
+        QVERIFY(f.cmdOption(1)->isEnabled());
+    }
+
     // Each refusal in the words and the kind of box of the revocation that
     // meets it; nothing is written.
     void refusals_data()
