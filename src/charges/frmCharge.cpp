@@ -1975,6 +1975,7 @@ void frmCharge::revokeLine(int r)
         e.Quantity = -qty;
         e.Amount = -amount;
         e.UserID = gValidatedUserID;
+        e.DosageID = cell(pstDosage);
         e.LocationID = location;
         e.RoomID = p.txtRoom;
         e.RevenueID = store;

@@ -218,6 +218,8 @@ protected:
     bool postLines(const QString& slip);
     bool revalidate(const QString& question);
     void showPatient();
+    // The counter-entries of one line of the posted list.
+    void revokeLine(int row);
 
 private:
     void setEntryText(const QString& text);
@@ -230,7 +232,6 @@ private:
     // editor on the given column.
     Step reenterEmptied(int row, int col, int clearFrom);
     bool supervisorIfRequired(const QString& dept);
-    void revokeLine(int row);
     bool nothingLeftToRevoke(int row, const QString& message);
     bool alreadyPosted(const QString& slip, const QString& item, const QString& dept) const;
 

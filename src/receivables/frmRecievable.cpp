@@ -4,7 +4,6 @@
 #include "charges/frmMarkUp.h"
 #include "charges/modPostCharges.h"
 #include "components/clsCodeSearch.h"
-#include "components/clsDrug.h"
 #include "components/clsPatientSearch.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
@@ -818,37 +817,13 @@ void frmRecievable::revokeLateLine(int r, bool multiple)
     FlexGrid& L = *MSHFlexList;
     const ChargePatient& p = Patient();
     auto cell = [&](int c) { return L.TextMatrix(r, c); };
-    const QString location = cell(pstLocation).trimmed();
-    const double qty = lead(cell(pstQty));
-    const double amount = lead(cell(pstAmount));
-    const QString user = multiple ? gValidatedUserID.trimmed() : gValidatedUserID;
-    const QString patientType = isVisit(p.txtId) ? QStringLiteral("O") : QStringLiteral("I");
-    if (!location.isEmpty()) {
-        const QString store = Get_InventoryType(location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
-        StockCardEntry e;
-        e.HospNum = p.txtPno;
-        e.IdNum = p.txtId;
-        e.ItemID = cell(pstItem);
-        e.TransDate = gServerDate;
-        e.RefNum = cell(pstSlip);
-        e.Quantity = -qty;
-        e.Amount = -amount;
-        e.UserID = user;
-        e.DosageID = cell(pstDosage);
-        e.LocationID = location;
-        e.RoomID = p.txtRoom;
-        e.RevenueID = store;
-        e.TransType = QStringLiteral("D");
-        e.PatientType = patientType;
-        const qlonglong seq = assessments::drug().AppendStockCard(e);
-        db().call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                  {p.txtId.trimmed(), store, cell(pstItem).trimmed(), -amount, gSupervisorID.trimmed(), -qty, cell(pstSlip),
-                   gValidationRemarks.trimmed()});
-        const QString package = cell(pstPackage).trimmed();
-        if (seq != 0 && !package.isEmpty())
-            db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});
+    // A stock line returns its stock with a billing adjustment, as on the charge screen.
+    if (!cell(pstLocation).trimmed().isEmpty()) {
+        revokeLine(r);
         return;
     }
+    const QString user = multiple ? gValidatedUserID.trimmed() : gValidatedUserID;
+    const QString patientType = isVisit(p.txtId) ? QStringLiteral("O") : QStringLiteral("I");
     const QString dept = cell(pstDept);
     const QDateTime when = multiple ? gServerDate : vb::CDate(cell(pstDate).trimmed());
     // The window's own patient decides type and room, never the chart's.
