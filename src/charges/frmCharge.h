@@ -61,7 +61,8 @@ enum PostedCol {
     pstUser = 8,
     pstLocation = 9,
     pstPackage = 10,
-    pstColumns = 11
+    pstDosage = 11, // a stock line's dosage, given back on its revocation
+    pstColumns = 12
 };
 
 class frmCharge : public Form {
@@ -145,11 +146,11 @@ public:
     QString SlipNumber;
 
     // Revocation of the posted list's current line / of its checked lines.
-    bool Revoke_SelectedCharge();
-    bool Revoke_CheckedCharges();
+    virtual bool Revoke_SelectedCharge();
+    virtual bool Revoke_CheckedCharges();
     // True (after its message) when the list's line has nothing left to revoke.
     bool Check_ChargeAlreadyZero(int row);
-    void Toggle_ChargeCheckMark();
+    virtual void Toggle_ChargeCheckMark();
 
     // The built-in Enter steps.
     Step Enter_DepartmentCode(int row, QString& text);
@@ -217,6 +218,8 @@ protected:
     bool postLines(const QString& slip);
     bool revalidate(const QString& question);
     void showPatient();
+    // The counter-entries of one line of the posted list.
+    void revokeLine(int row);
 
 private:
     void setEntryText(const QString& text);
@@ -229,7 +232,6 @@ private:
     // editor on the given column.
     Step reenterEmptied(int row, int col, int clearFrom);
     bool supervisorIfRequired(const QString& dept);
-    void revokeLine(int row);
     bool nothingLeftToRevoke(int row, const QString& message);
     bool alreadyPosted(const QString& slip, const QString& item, const QString& dept) const;
 

@@ -1,13 +1,16 @@
 #include "receivables/frmRecievable.h"
 
 #include "assessments/entryhelpers.h"
+#include "charges/frmMarkUp.h"
 #include "charges/modPostCharges.h"
+#include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "receivables/frmSearchRecievable.h"
+#include "receivables/modSignOff.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
@@ -16,10 +19,12 @@
 #include "shared/modRates.h"
 #include "shared/modReports.h"
 #include "shared/modSlipNumbers.h"
+#include "shared/modUserRights.h"
 #include "shared/windowlinks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +33,15 @@
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+
+using assessments::lead;
+using assessments::numText;
+
+bool isDoctorDept(const QString& dept)
+{
+    return dept == QLatin1String("OB") || dept == QLatin1String("SU") || dept == QLatin1String("AN") || dept == QLatin1String("MD");
+}
 
 bool isVisit(const QString& idNum)
 {
@@ -73,7 +87,12 @@ void frmRecievable::buildControls(QWidget* w)
                     caption->setText(QStringLiteral("Attending Dr.:"));
         }
     }
+    // A click in the posted list enables what this window can do with the
+    // line: a reprint only while slips are printed at all.
+    disconnect(MSHFlexList, &FlexGrid::Click, this, nullptr);
+    connect(MSHFlexList, &FlexGrid::Click, this, [this] { MSHFlexList_Click(); });
     setEntryStep(chgDept, [](frmCharge& f, int row, QString& text) { return static_cast<frmRecievable&>(f).Enter_LateDepartment(row, text); });
+    setEntryStep(chgItem, [](frmCharge& f, int row, QString& text) { return static_cast<frmRecievable&>(f).Enter_LateItemCode(row, text); });
     setEntryStep(chgQty, [](frmCharge& f, int row, QString& text) { return static_cast<frmRecievable&>(f).Enter_LateQuantity(row, text); });
     setEntryStep(chgPrice, [](frmCharge& f, int row, QString& text) { return static_cast<frmRecievable&>(f).Enter_LateUnitPrice(row, text); });
     lblNote->setText(QStringLiteral("Note  :  To revoke charges, click on the list of charges entered.Use the Arrow Keys to choose "
@@ -512,4 +531,306 @@ frmCharge::Step frmRecievable::Enter_LateUnitPrice(int row, QString& text)
     }
     Apply_InstrumentHandlingFee(row);
     return Step::Continue;
+}
+
+// ---- Item column ------------------------------------------------------------
+
+frmCharge::Step frmRecievable::Enter_LateItemCode(int row, QString& text)
+{
+    FlexGrid& g = *mshflexEntry;
+    const QString dept = g.TextMatrix(row, chgDept).trimmed();
+    Step step = Step::Continue;
+    if (Check_DepartmentListed(dept)) {
+        if (Get_RevenueLocation(dept)) {
+            step = Enter_StockItemCode(row, text);
+            // Late medicines and supplies go to the receivable account, as services do.
+            if (step == Step::Continue && !g.TextMatrix(row, chgItem).isEmpty())
+                g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("3")));
+        } else if (isDoctorDept(g.TextMatrix(row, chgDept))) {
+            step = Enter_DoctorCode(row, text);
+        } else {
+            step = Enter_LateServiceCode(row, text);
+        }
+    }
+    if (step != Step::Continue)
+        return step;
+    if (dept != QLatin1String("OR") && !gIsShowAmount && lead(g.TextMatrix(row, chgPrice)) <= 0) {
+        MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
+               vbCritical, kNotification);
+        for (int c = chgDept; c < chgColumns; ++c)
+            g.setTextMatrix(row, c, QString());
+        Show_EntryEditor(chgDept, row);
+        txtEntry->clear();
+        return Step::Leave;
+    }
+    return Step::Continue;
+}
+
+QString frmRecievable::Get_LateRateClass(const QString& dept) const
+{
+    const ChargePatient& p = Patient();
+    const QString idNum = p.txtId.trimmed();
+    QString rateClass = isVisit(idNum) ? Get_OPDRateType(idNum) : Get_RoomClassification(p.txtRoom);
+    if (gHospitalCode == QLatin1String("FYLK") && p.PatientType == QLatin1String("O") && dept == QLatin1String("MR")
+        && Check_OPDCompanyAccount(idNum, p.txtPno))
+        rateClass = QStringLiteral("H");
+    if (gSettings->EnableORHMORate() && Check_HMO(idNum))
+        rateClass = QStringLiteral("H");
+    if (gSettings->RateIforER() && Check_ERPatient(idNum))
+        rateClass = QStringLiteral("I");
+    return rateClass;
+}
+
+frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
+{
+    FlexGrid& g = *mshflexEntry;
+    const QString dept = g.TextMatrix(row, chgDept).trimmed();
+    const QString idNum = Patient().txtId;
+    const QString room = Patient().txtRoom;
+    clsCodeSearch& search = assessments::codeSearch();
+    search.OtherSectionID = dept;
+    const clsCodeSearchRecord* record = search.OtherRevenueRecord();
+    if (!search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true))
+        return Step::Stop;
+    const QString code = record->ResultCode();
+    text = code;
+    if (Check_DuplicateItem(code)) {
+        MsgBox(QStringLiteral("Can't charge the same Service."), vbInformation, kNotification);
+        return Step::Stop;
+    }
+    auto rate = [record](char letter) { return record->Rate(QLatin1Char(letter)).toDouble(); };
+    const double rates[7] = {rate('A'), rate('B'), rate('C'), rate('D'), rate('E'), rate('F'), rate('G')};
+    const double rateH = rate('H');
+    const double rateI = rate('I');
+    Load_PackageItems(dept, code, *mshflexPackageItems);
+    g.setTextMatrix(row, chgItem, code);
+    g.setTextMatrix(row, chgDesc, record->OtherRevenue());
+
+    const QString rateClass = Get_LateRateClass(g.TextMatrix(row, chgDept));
+    double price;
+    if (rateClass.size() == 1 && rateClass.at(0) >= QLatin1Char('A') && rateClass.at(0) <= QLatin1Char('G'))
+        price = rates[rateClass.at(0).unicode() - 'A'];
+    else if (rateClass == QLatin1String("H"))
+        price = isVisit(idNum) || !gSettings->ORHMORateByRoomClass() ? rateH : Get_HMORateByClass(idNum, room, dept, code);
+    else if (rateClass == QLatin1String("I"))
+        price = !Check_HMO(idNum) || !gSettings->ORHMORateByRoomClass() ? rateI : Get_HMORateByClass(idNum, room, dept, code);
+    else
+        price = Get_RateByClass(idNum, room, dept, code);
+    if (gSettings->AllowInternationalRate() && Check_International(idNum))
+        price *= 1.1;
+    g.setTextMatrix(row, chgPrice, numText(price));
+
+    // Operating-room procedures: the after-time surcharge, else the mark-up
+    // the user picks. Late charges ask nothing more of them.
+    if (gHospitalCode != QLatin1String("TAVO") && dept == QLatin1String("OR") && Is_ORProcedure(code)) {
+        Get_ServerDate();
+        const bool afterTime = gAutoORMarkUp && Apply_AfterTimeRate(row);
+        if (gIsShowMarkUp && !afterTime) {
+            form<frmMarkUp>().Show(vbModal);
+            const ChosenMarkUp m = Apply_ChosenMarkUp(lead(g.TextMatrix(row, chgPrice)));
+            if (!m.note.isEmpty())
+                g.setTextMatrix(row, chgPrice, numText(m.price));
+            g.setTextMatrix(row, chgMarkUp, m.note.trimmed());
+        }
+    }
+    price = lead(g.TextMatrix(row, chgPrice));
+    g.setTextMatrix(row, chgQty, QStringLiteral("1"));
+    g.setTextMatrix(row, chgAmount, numText(price));
+    g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("3")));
+    g.setTextMatrix(row, chgFirstPrice, numText(price));
+    Apply_InstrumentHandlingFee(row);
+    return Step::Continue;
+}
+
+// ---- Home and End -------------------------------------------------------------
+
+bool frmRecievable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtEntry && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Home || key == Qt::Key_End) {
+            Move_EntryColumn(key == Qt::Key_Home ? -1 : 1);
+            return true;
+        }
+    }
+    return frmCharge::eventFilter(watched, event);
+}
+
+void frmRecievable::Move_EntryColumn(int step)
+{
+    CellEditor* editor = Editor();
+    if (!editor->isEditing())
+        return;
+    const int row = editor->row();
+    const int col = editor->col();
+    // The editor only opens on a column a line may be typed into; a column
+    // it refuses (locked, or left of what the line lacks) is passed over.
+    for (int c = col + step; c >= chgDept && c <= chgAmount; c += step) {
+        if (Check_ColumnLocked(c))
+            continue;
+        Show_EntryEditor(c, row);
+        if (editor->isEditing() && editor->row() == row && editor->col() == c)
+            return;
+    }
+    // Nowhere to go: the editor starts over on its own cell.
+    Show_EntryEditor(col, row);
+}
+
+// ---- Posted list and revocation ---------------------------------------------------
+
+void frmRecievable::Load_ChargesEntered()
+{
+    Load_PostedCharges();
+    FlexGrid& L = *MSHFlexList;
+    if (!gSettings->MultiCancel() || !L.isEnabled())
+        return;
+    for (int r = 1; r < L.Rows(); ++r) {
+        L.setTextMatrix(r, pstCheck, QString());
+        L.setCellChecked(r, pstCheck, false);
+    }
+    L.setColAlignment(pstCheck, flexAlignCenterCenter);
+}
+
+void frmRecievable::MSHFlexList_Click()
+{
+    cmdOption(0)->setEnabled(gIsPrintChargeSlip);
+    if (gSettings->MultiCancel()) {
+        if (MSHFlexList->MouseCol() == pstCheck)
+            Toggle_ChargeCheckMark();
+        return;
+    }
+    cmdOption(1)->setEnabled(true);
+    cmdOption(1)->show();
+}
+
+void frmRecievable::Toggle_ChargeCheckMark()
+{
+    FlexGrid& L = *MSHFlexList;
+    const int r = L.Row();
+    if (!L.isDataRow(r) || L.TextMatrix(r, pstItem).isEmpty())
+        return;
+    cmdOption(0)->setEnabled(gIsPrintChargeSlip);
+    cmdOption(1)->setEnabled(true);
+    cmdOption(1)->show();
+    try {
+        if (Check_ChargeAlreadyZero(r))
+            return;
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+    L.setCellChecked(r, pstCheck, !L.CellChecked(r, pstCheck));
+}
+
+bool frmRecievable::Revoke_SelectedCharge()
+{
+    FlexGrid& L = *MSHFlexList;
+    const int r = L.Row();
+    if (!L.isDataRow(r) || L.TextMatrix(r, pstItem).isEmpty())
+        return false;
+    if (Check_ClientRefuses())
+        return false;
+    cmdOption(0)->setEnabled(false);
+    cmdOption(1)->setEnabled(true);
+    const QString dept = L.TextMatrix(r, pstDept);
+    RecordSet left = db().call(QStringLiteral("STATION..sp_VerifyOR_Charges"),
+                               {Patient().txtId, L.TextMatrix(r, pstItem), L.TextMatrix(r, pstSlip), dept});
+    if (!left.Eof() && left.Fields(QStringLiteral("Amount")).toDouble() <= 0 && left.Fields(QStringLiteral("Qty")).toDouble() <= 0) {
+        MsgBox(QStringLiteral("Can't revoke this charge! The Total Amount is already zero(0)."), vbCritical, kNotification);
+        return false;
+    }
+    if (MsgBox(QStringLiteral("Are you sure you want to revoke this charge?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
+        return false;
+    if (!Ask_Revalidation(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
+                              vbInformation, kNotification))
+        return false;
+    if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
+        Refuse_UserRight(RightsRefusal::RevokeCharges);
+        return false;
+    }
+    const bool supervisor = (dept == QLatin1String("OR") && gSettings->ORRevenueSupervisorCancel()) || gIsAllowSupervisorCodeForCancellationOfCharges;
+    if (!Ask_Supervisor(supervisor,
+                                 QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this Charge(s)?"),
+                                 vbInformation, kNotification))
+        return false;
+    Get_ServerDate();
+    {
+        // The line's counter-entries and its package's stock stand or fall together.
+        Transaction t;
+        mshflexCancelPackageItems->clearRows();
+        Load_PackageItems(dept, L.TextMatrix(r, pstItem), *mshflexCancelPackageItems);
+        revokeLateLine(r, false);
+        if (!mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
+            Reverse_PackageStockCard(L.TextMatrix(r, pstSlip));
+        t.commit();
+    }
+    Load_ChargesEntered();
+    return true;
+}
+
+bool frmRecievable::Revoke_CheckedCharges()
+{
+    FlexGrid& L = *MSHFlexList;
+    QList<int> rows;
+    for (int r = 1; r < L.Rows(); ++r)
+        if (L.CellChecked(r, pstCheck))
+            rows << r;
+    if (rows.isEmpty()) {
+        MsgBox(QStringLiteral("Please select items to revoke."), vbInformation, kNotification);
+        return false;
+    }
+    if (Check_ClientRefuses())
+        return false;
+    cmdOption(0)->setEnabled(false);
+    if (!Ask_Revalidation(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
+                              vbQuestion, kConfirmation))
+        return false;
+    if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
+        Refuse_UserRight(RightsRefusal::RevokeCharges);
+        return false;
+    }
+    if (!Ask_Supervisor(gIsAllowSupervisorCodeForCancellationOfCharges,
+                                 QStringLiteral("Selected charge(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
+                                 vbQuestion, kConfirmation))
+        return false;
+    {
+        // All checked lines or none: a failure leaves the marks for another try.
+        Transaction t;
+        for (int r : rows) {
+            if (Check_ChargeAlreadyZero(r))
+                continue;
+            Get_ServerDate();
+            revokeLateLine(r, true);
+        }
+        t.commit();
+    }
+    Load_ChargesEntered();
+    return true;
+}
+
+// The counter-entries of one posted line: a stock line returns its stock
+// with a billing adjustment, any other line is revoked in the charge log.
+// The single revocation dates the log entry at the line's own posting and
+// takes the account code of the operating room; several lines at once are
+// dated now, each with the account code of its own department.
+void frmRecievable::revokeLateLine(int r, bool multiple)
+{
+    FlexGrid& L = *MSHFlexList;
+    const ChargePatient& p = Patient();
+    auto cell = [&](int c) { return L.TextMatrix(r, c); };
+    // A stock line returns its stock with a billing adjustment, as on the charge screen.
+    if (!cell(pstLocation).trimmed().isEmpty()) {
+        revokeLine(r);
+        return;
+    }
+    const QString user = multiple ? gValidatedUserID.trimmed() : gValidatedUserID;
+    const QString patientType = isVisit(p.txtId) ? QStringLiteral("O") : QStringLiteral("I");
+    const QString dept = cell(pstDept);
+    const QDateTime when = multiple ? gServerDate : vb::CDate(cell(pstDate).trimmed());
+    // The window's own patient decides type and room, never the chart's.
+    const QString room = patientType == QLatin1String("I") ? (p.AdmissionRoom.isEmpty() ? p.txtRoom : p.AdmissionRoom)
+                                                           : QStringLiteral("OPD/ER");
+    db().call(QStringLiteral("STATION..Nurse_UpdateCharging"),
+              {p.txtPno, p.txtId, cell(pstItem), cell(pstAmount), cell(pstQty), when, dept, user, patientType, QStringLiteral("C"),
+               room, cell(pstSlip), Get_ARCode(dept, multiple ? dept : QStringLiteral("OR"), QStringLiteral("2")),
+               gSupervisorID.trimmed(), gValidationRemarks.trimmed()});
 }

@@ -12,7 +12,9 @@ public:
     // Fills the header from the hand-over of the search (gRecvIdNum,
     // gRecvHospNum) and makes that patient the window's own.
     void Load_PatientInfo();
-    void Load_ChargesEntered() { Load_PostedCharges(); }
+    // The posted list; with several lines revocable at once, each line gets
+    // an empty check box.
+    void Load_ChargesEntered();
     void Load_DepartmentCodes();
     void Command1_Click(int index) override;
     void mshflexEntry_EnterCell() override;
@@ -26,6 +28,9 @@ public:
 protected:
     void buildControls(QWidget* w) override;
     void Form_Load() override;
+    // The posted list is loaded by the buttons and after a revocation only,
+    // so that coming back to the window keeps the lines checked in it.
+    void Form_Activate() override { }
     void Form_Unload(bool& cancel) override;
     bool accountClosed() const override { return Check_ClientRefuses(); }
     bool clearedForRevocation() const override { return false; }
@@ -40,8 +45,27 @@ public:
     Step Enter_LateDepartment(int row, QString& text);
     Step Enter_LateQuantity(int row, QString& text);
     Step Enter_LateUnitPrice(int row, QString& text);
+    // The item column: medicines and supplies, doctors' fees and services
+    // priced for the account's rate class, then the zero-price refusal.
+    Step Enter_LateItemCode(int row, QString& text);
+    Step Enter_LateServiceCode(int row, QString& text);
+    // The letter a service is priced by for this account and department.
+    QString Get_LateRateClass(const QString& dept) const;
+    // Home and End: the editor goes to the previous / next column it can
+    // open on the same line, or stays.
+    void Move_EntryColumn(int step);
+
+    // Revocation from the posted list: the current line, or every checked one.
+    void MSHFlexList_Click();
+    bool Revoke_SelectedCharge() override;
+    bool Revoke_CheckedCharges() override;
+    void Toggle_ChargeCheckMark() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool checkEntries();
+    void revokeLateLine(int row, bool multiple);
     void restoreChartPatient();
 };

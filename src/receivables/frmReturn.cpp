@@ -10,9 +10,8 @@
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "receivables/frmListPosted.h"
+#include "receivables/modSignOff.h"
 #include "shared/clsSettings.h"
-#include "shared/frmSupervisorAccessCode.h"
-#include "shared/frmTransaction_UserValidation.h"
 #include "shared/modUserRights.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
@@ -574,33 +573,13 @@ bool frmReturn::eventFilter(QObject* watched, QEvent* event)
 
 bool frmReturn::confirmUser()
 {
-    for (;;) {
-        gValidatedUserID.clear();
-        frmTransaction_UserValidation& v = form<frmTransaction_UserValidation>();
-        v.PostOrCancel = 1;
-        // Returns are made from the request menu, under the right to request.
-        v.RequireRight(UserRight::Request, isCSRMode ? RightsRefusal::RequestCentralSupplies : RightsRefusal::RequestMedicines);
-        v.Show(vbModal);
-        if (!gValidatedUserID.trimmed().isEmpty())
-            break;
-        if (MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to return this medicine(s)?"),
-                   vbQuestion | vbYesNo, kConfirmation)
-            != vbYes)
-            return false;
-    }
-    if (!gIsAllowSupervisorCodeForCancellationOfCharges) {
-        gSupervisorID.clear();
-        return true;
-    }
-    for (;;) {
-        form<frmSupervisorAccessCode>().Show(vbModal);
-        if (!gSupervisorID.trimmed().isEmpty())
-            return true;
-        if (MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to save/continue this transaction(s)?"),
-                   vbQuestion | vbYesNo, kConfirmation)
-            != vbYes)
-            return false;
-    }
+    // Returns are made from the request menu, under the right to request.
+    return Ask_Revalidation(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to return this medicine(s)?"),
+                            vbQuestion, kConfirmation, UserRight::Request,
+                            isCSRMode ? RightsRefusal::RequestCentralSupplies : RightsRefusal::RequestMedicines)
+        && Ask_Supervisor(gIsAllowSupervisorCodeForCancellationOfCharges,
+                          QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to save/continue this transaction(s)?"),
+                          vbQuestion, kConfirmation);
 }
 
 bool frmReturn::cmdPrintSave_Click()

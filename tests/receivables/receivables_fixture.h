@@ -14,6 +14,8 @@ namespace receivablesfixture {
 using namespace chargesfixture;
 
 inline const QString kChartIdNum = QStringLiteral("240002");
+// A billed out-patient visit of the chart's patient, with rate type "A".
+inline const QString kVisitIdNum = QStringLiteral("240010B");
 
 inline void billedPatient()
 {
@@ -26,6 +28,10 @@ inline void billedPatient()
               {QDateTime(QDate(2026, 12, 10), QTime(9, 0)), QDateTime(QDate(2026, 12, 1), QTime(8, 0)), kHospNum, kIdNum});
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID, AdmDate) VALUES (?, 'H0002', '301', ?)"),
               {kChartIdNum, QDateTime(QDate(2026, 12, 11), QTime(8, 0))});
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate, BillingDate, LateCharges) "
+                             "VALUES (?, 'H0002', ?, ?, 1)"),
+              {kVisitIdNum, QDateTime(QDate(2026, 12, 5), QTime(10, 0)), QDateTime(QDate(2026, 12, 5), QTime(15, 0))});
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOPDClassification (IdNum, RateType) VALUES (?, 'A')"), {kVisitIdNum});
 }
 
 inline void start()
@@ -55,15 +61,17 @@ inline void issueUnderC0100O()
     }
 }
 
-// Opens the window and picks the billed patient through its search, as a
-// user does: last name, Search, double-click on the row.
-inline frmRecievable& openOnPatient(MessageScript& ms)
+// Opens the window and picks a billed account through its search, as a
+// user does: the kind of patient, last name, Search, double-click on the row.
+inline frmRecievable& openOn(MessageScript& ms, bool visit, const QString& lastName)
 {
     frmRecievable& f = form<frmRecievable>();
     f.Show();
-    ms.expectModal(QStringLiteral("frmSearchRecievable"), [](QDialog*) {
+    ms.expectModal(QStringLiteral("frmSearchRecievable"), [visit, lastName](QDialog*) {
         frmSearchRecievable& s = form<frmSearchRecievable>();
-        QTest::keyClicks(s.txtSearch0, QStringLiteral("dela"));
+        if (visit)
+            QTest::mouseClick(s.optPatientType1, Qt::LeftButton);
+        QTest::keyClicks(s.txtSearch0, lastName);
         QTest::mouseClick(s.Command1, Qt::LeftButton);
         s.MSHFlexList->setRow(1);
         s.MSHFlexList->setCol(3);
@@ -74,6 +82,18 @@ inline frmRecievable& openOnPatient(MessageScript& ms)
     });
     QTest::mouseClick(f.Command1(3), Qt::LeftButton);
     return f;
+}
+
+// The billed admission.
+inline frmRecievable& openOnPatient(MessageScript& ms)
+{
+    return openOn(ms, false, QStringLiteral("dela"));
+}
+
+// The billed visit.
+inline frmRecievable& openOnVisit(MessageScript& ms)
+{
+    return openOn(ms, true, QStringLiteral("santos"));
 }
 
 inline void expectSave(MessageScript& ms)

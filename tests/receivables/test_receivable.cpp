@@ -62,7 +62,8 @@ private slots:
     }
 
     // The late-charge rules of the department, quantity and unit-price
-    // columns, each on a line as the item look-up leaves it.
+    // columns, each typed into the line's editor on a line as the item
+    // look-up leaves it.
     void entryRules_data()
     {
         QTest::addColumn<QStringList>("line");
@@ -78,6 +79,9 @@ private slots:
         QTest::newRow("OR procedure: the typed figure is the total")
             << appendectomy << int(chgPrice) << "300" << false << ""
             << "" << 0 << QStringList{"OR", "2", "150", "300"};
+        QTest::newRow("OR procedure: a typed 0 charges nothing")
+            << appendectomy << int(chgPrice) << "0" << false << ""
+            << "" << 0 << QStringList{"OR", "2", "0", "0"};
         QTest::newRow("price below the base, switch off") << cefazolin << int(chgPrice) << "300" << false
                                                           << "Unit Price should be greater >= 350"
                                                           << "Notification"
@@ -89,6 +93,10 @@ private slots:
         QTest::newRow("price above the base") << cefazolin << int(chgPrice) << "400" << false << ""
                                               << "" << 0
                                               << QStringList{"PH", "1", "400", "400"};
+        QTest::newRow("quantity") << cefazolin << int(chgQty) << "3" << false << ""
+                                  << "" << 0 << QStringList{"PH", "3", "350", "1050"};
+        QTest::newRow("OR procedure: quantity") << appendectomy << int(chgQty) << "3" << false << ""
+                                                << "" << 0 << QStringList{"OR", "3", "8000", "24000"};
         QTest::newRow("zero quantity") << cefazolin << int(chgQty) << "0" << false << "Quantity should be greater than Zero."
                                        << vbAppTitle << int(vbOKOnly) << QStringList{"PH", "1", "350", "350"};
         QTest::newRow("unknown department kept") << QStringList{} << int(chgDept) << "ZZ" << false << "Department code does not exist."
@@ -104,27 +112,118 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, buttons);
         QFETCH(QStringList, after);
+        // What the charge screen would ask: doctors' meals on operating-room
+        // lines, a supervisor for a changed price, the stat question.
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (ORDRMealDoctors) VALUES (1)"));
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORSupervisorEditAmountPostCharge', '1')"));
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
         ms.verifyDone();
         gIsAllowZeroAmountForORProcedures = true;
+        gIsAllowEditAmount = true;
         gIsAllowLowerUnitPrice = lowerPriceSwitch;
-        gIsStat = true; // late charges never ask the stat question
+        gIsStat = true;
         if (!line.isEmpty())
             putLine(f, 1, line);
+        f.Show_EntryEditor(col, 1);
         if (!message.isEmpty())
             ms.expect(message, title, buttons, vbOK);
-        QString text = typed;
-        if (col == chgDept)
-            f.Enter_LateDepartment(1, text);
-        else if (col == chgQty)
-            f.Enter_LateQuantity(1, text);
-        else
-            f.Enter_LateUnitPrice(1, text);
+        enter(f, typed);
         ms.verifyDone();
         const FlexGrid& g = *f.mshflexEntry;
         QCOMPARE((QStringList{g.TextMatrix(1, chgDept), g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount)}),
                  after);
+    }
+
+    // Home and End take the editor to the previous / next column it opens
+    // on, past the description; what was typed and not entered is dropped.
+    void homeAndEnd_data()
+    {
+        QTest::addColumn<bool>("itemLine"); // false: a blank line
+        QTest::addColumn<bool>("priceTyped"); // unit prices may be typed
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("Home from the quantity") << true << false << int(chgQty) << int(Qt::Key_Home) << int(chgItem);
+        QTest::newRow("Home on the department stays") << true << false << int(chgDept) << int(Qt::Key_Home) << int(chgDept);
+        QTest::newRow("End from the item") << true << false << int(chgItem) << int(Qt::Key_End) << int(chgQty);
+        QTest::newRow("End from the quantity to the price") << true << true << int(chgQty) << int(Qt::Key_End) << int(chgPrice);
+        QTest::newRow("End from the quantity, price locked") << true << false << int(chgQty) << int(Qt::Key_End) << int(chgQty);
+        QTest::newRow("End on a blank line stays") << false << true << int(chgDept) << int(Qt::Key_End) << int(chgDept);
+    }
+    void homeAndEnd()
+    {
+        QFETCH(bool, itemLine);
+        QFETCH(bool, priceTyped);
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        gIsAllowEditAmount = priceTyped;
+        if (itemLine)
+            putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
+        const QStringList before{f.mshflexEntry->TextMatrix(1, chgDept), f.mshflexEntry->TextMatrix(1, chgItem),
+                                 f.mshflexEntry->TextMatrix(1, chgQty), f.mshflexEntry->TextMatrix(1, chgPrice)};
+        f.Show_EntryEditor(from, 1);
+        QVERIFY(f.Editor()->isEditing());
+        f.txtEntry->selectAll();
+        QTest::keyClicks(f.txtEntry, QStringLiteral("7"));
+        QTest::keyClick(f.txtEntry, Qt::Key(key));
+        ms.verifyDone();
+        QVERIFY(f.Editor()->isEditing());
+        QCOMPARE(f.Editor()->row(), 1);
+        QCOMPARE(f.Editor()->col(), to);
+        QCOMPARE(f.txtEntry->text(), f.mshflexEntry->TextMatrix(1, to));
+        QCOMPARE((QStringList{f.mshflexEntry->TextMatrix(1, chgDept), f.mshflexEntry->TextMatrix(1, chgItem),
+                              f.mshflexEntry->TextMatrix(1, chgQty), f.mshflexEntry->TextMatrix(1, chgPrice)}),
+                 before);
+    }
+
+    // A late service is priced by the account's rate class (the room's for
+    // an admission, the visit's rate type for a visit) and, like a late
+    // medicine, goes to the receivable account code; an operating-room
+    // procedure asks no second-operation or major-operation question.
+    void latePricing_data()
+    {
+        QTest::addColumn<bool>("visit");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("arCode");
+        QTest::newRow("admission: the room's class C") << false << "OR" << "OR004" << "3000" << "AR-OR-LATE";
+        QTest::newRow("visit: its rate type A") << true << "OR" << "OR004" << "1000" << "AR-OR-LATE";
+        QTest::newRow("medicine") << false << "PH" << "1001" << "350" << "AR-PH-LATE";
+    }
+    void latePricing()
+    {
+        QFETCH(bool, visit);
+        QFETCH(QString, dept);
+        QFETCH(QString, code);
+        QFETCH(QString, price);
+        QFETCH(QString, arCode);
+        db().execute(QStringLiteral("UPDATE BUILD_FILE..tbCoOtherRevenue SET RateA = 1000, RateB = 2000, RateC = 3000, RateD = 4000, "
+                                    "RateE = 5000, RateF = 6000, RateG = 7000, RateH = 8000, RateI = 9000 WHERE OtherRevenueID = 'OR004'"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoARCode (RevenueID, ItemID, Flag, ARCode) VALUES "
+                                    "('OR', 'OR', '1', 'AR-OR-POST'), ('OR', 'OR', '3', 'AR-OR-LATE'), "
+                                    "('OR', 'PH', '1', 'AR-PH-POST'), ('OR', 'PH', '3', 'AR-PH-LATE')"));
+        MessageScript ms;
+        frmRecievable& f = visit ? openOnVisit(ms) : openOnPatient(ms);
+        ms.verifyDone();
+        QCOMPARE(f.txtId->text(), visit ? kVisitIdNum : kIdNum);
+        // What the charge screen would ask of an operating-room procedure.
+        gSecProcPercentDiscount = 10;
+        gIsAllowTaggingORPrc = true;
+        enter(f, dept);
+        enter(f, code);
+        ms.verifyDone();
+        const FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE((QStringList{g.TextMatrix(1, chgItem), g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount),
+                              g.TextMatrix(1, chgARCode), g.TextMatrix(1, chgFirstPrice)}),
+                 (QStringList{code, "1", price, price, arCode, price}));
+        QCOMPARE(g.TextMatrix(1, chgMajorOp), QString());
+        QCOMPARE(g.TextMatrix(1, chgSecondOp), QString());
     }
 
     // The window's own hints, row numbers and F3.

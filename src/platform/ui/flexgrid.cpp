@@ -91,6 +91,7 @@ struct FlexCellLook {
     QColor fore;
     QIcon icon;
     signed char bold = -1; // -1: the grid's font
+    signed char check = -1; // -1: no check box, 0 unchecked, 1 checked
 };
 
 struct FlexRow {
@@ -152,6 +153,10 @@ public:
         case Qt::DecorationRole:
             if (look && !look->icon.isNull())
                 return look->icon;
+            return QVariant();
+        case Qt::CheckStateRole:
+            if (look && look->check >= 0)
+                return look->check == 1 ? Qt::Checked : Qt::Unchecked;
             return QVariant();
         default:
             return QVariant();
@@ -1042,6 +1047,34 @@ void FlexGrid::setCellPicture(int row, int col, const QIcon& icon)
 {
     if (FlexCellLook* look = editLook(row, col, "setCellPicture")) {
         look->icon = icon;
+        lookChanged(row, col);
+    }
+}
+
+bool FlexGrid::CellHasCheckBox(int row, int col) const
+{
+    if (!checkCell(row, col, "CellHasCheckBox") || row < m_fixedRows)
+        return false;
+    const FlexCellLook* look = m_model->lookIfAny(row - m_fixedRows, col);
+    return look && look->check >= 0;
+}
+
+bool FlexGrid::CellChecked(int row, int col) const
+{
+    if (!checkCell(row, col, "CellChecked") || row < m_fixedRows)
+        return false;
+    const FlexCellLook* look = m_model->lookIfAny(row - m_fixedRows, col);
+    return look && look->check == 1;
+}
+
+void FlexGrid::setCellChecked(int row, int col, bool checked)
+{
+    if (row < m_fixedRows) {
+        qWarning("FlexGrid::setCellChecked: the header row takes no check box");
+        return;
+    }
+    if (FlexCellLook* look = editLook(row, col, "setCellChecked")) {
+        look->check = checked ? 1 : 0;
         lookChanged(row, col);
     }
 }

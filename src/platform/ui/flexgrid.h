@@ -150,6 +150,12 @@ public:
     // A picture shown in the cell before its text (a null icon removes it).
     bool CellHasPicture(int row, int col) const;
     void setCellPicture(int row, int col, const QIcon& icon);
+    // A check box drawn in a data cell, before its text: setCellChecked puts
+    // one there (checked or not); the box only shows the state, a click on
+    // it changes nothing by itself. CellChecked is false without a box.
+    bool CellHasCheckBox(int row, int col) const;
+    bool CellChecked(int row, int col) const;
+    void setCellChecked(int row, int col, bool checked);
     bool CellFontBold(int row, int col) const;
     void setCellFontBold(int row, int col, bool bold);
 

@@ -52,6 +52,7 @@ private slots:
     void rowOperations();
     void headerRowVersusDataRows();
     void cellColoursAndFonts();
+    void cellCheckBoxes();
     void rowColoursFromAColumn();
     void fillWithRedrawOffIsAnnouncedOnce();
     void columnWidthsInTwips();
@@ -226,6 +227,31 @@ void TestFlexGrid::cellColoursAndFonts()
     g.setFixedCols(1);
     QCOMPARE(g.CellBackColor(1, 0), g.palette().button().color());
     QCOMPARE(g.CellBackColor(3, 0), QColor(Qt::yellow));
+}
+
+// A check box is drawn from the model's check state, never from text; it
+// stays with its row and goes with the rows it belongs to.
+void TestFlexGrid::cellCheckBoxes()
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(4);
+    g.setCellChecked(1, 0, false);
+    g.setCellChecked(2, 0, true);
+    g.setCellChecked(3, 0, true);
+    QCOMPARE(g.cellIndex(1, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(g.cellIndex(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(!g.cellIndex(1, 1).data(Qt::CheckStateRole).isValid());
+    QVERIFY(!g.CellHasCheckBox(1, 1));
+    QVERIFY(!g.CellChecked(1, 0));
+    QCOMPARE(g.TextMatrix(2, 0), QString());
+
+    g.setCellChecked(3, 0, false);
+    g.RemoveItem(2);
+    QVERIFY(g.CellHasCheckBox(2, 0));
+    QVERIFY(!g.CellChecked(2, 0));
+    g.clearRows();
+    QVERIFY(!g.CellHasCheckBox(1, 0));
 }
 
 // A list colours its rows from column 1 on; column 0 keeps a colour of its

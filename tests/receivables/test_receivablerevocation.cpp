@@ -1,0 +1,241 @@
+// Revoking late charges from the receivable window's posted list: one
+// line, several checked lines, and the refusals in the window's own words.
+#include "receivables_fixture.h"
+#include "shared/modReports.h"
+
+using namespace receivablesfixture;
+
+namespace {
+
+// When the service lines were posted: long before any revocation.
+const QDateTime kPostedAt(QDate(2020, 1, 15), QTime(14, 30));
+
+} // namespace
+
+class TestReceivableRevocation : public QObject {
+    Q_OBJECT
+
+private:
+    // Under slip C0200O: two vials with their dosage, oxygen and an
+    // appendectomy, on the billed admission.
+    static void postLines()
+    {
+        StockCardEntry e;
+        e.HospNum = kHospNum;
+        e.IdNum = kIdNum;
+        e.ItemID = QStringLiteral("1001");
+        e.RefNum = QStringLiteral("C0200O");
+        e.Quantity = 2;
+        e.Amount = 700;
+        e.UserID = QStringLiteral("NURSE01");
+        e.DosageID = QStringLiteral("DOS1");
+        e.LocationID = QStringLiteral("PH1");
+        e.RevenueID = QStringLiteral("PH");
+        DrugItem().AppendStockCard(e);
+        for (const auto& [item, amount, dept, name] : {std::tuple{"OX001", 500, "OX", "OXYGEN TANK"}, std::tuple{"OR004", 8000, "OR", "APPENDECTOMY"}})
+            db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                      {kHospNum, kIdNum, QString::fromLatin1(item), amount, 1, kPostedAt, QString::fromLatin1(dept), QStringLiteral("X"),
+                       QStringLiteral("NURSE01"), QString::fromLatin1(name), QStringLiteral("I"), QStringLiteral("D"),
+                       QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C0200O")});
+        // The operating room's code for oxygen, and oxygen's own.
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoARCode (RevenueID, ItemID, Flag, ARCode) VALUES "
+                                    "('OR', 'OX', '2', 'AR-OR-OX'), ('OX', '', '2', 'AR-OX')"));
+    }
+
+    static int rowOf(frmRecievable& f, const QString& item)
+    {
+        for (int r = 1; r < f.MSHFlexList->Rows(); ++r)
+            if (f.MSHFlexList->TextMatrix(r, pstItem) == item && !f.MSHFlexList->TextMatrix(r, pstQty).startsWith(QLatin1Char('-')))
+                return r;
+        return -1;
+    }
+
+    static void clickListCell(frmRecievable& f, const QString& item, int col)
+    {
+        const int row = rowOf(f, item);
+        QVERIFY(row > 0);
+        f.MSHFlexList->setRow(row);
+        f.MSHFlexList->setCol(col);
+        QTest::mouseClick(f.MSHFlexList->viewport(), Qt::LeftButton, {}, f.MSHFlexList->cellRect(row, col).center());
+    }
+
+    static QVariant revoked(const QString& field, const QString& item)
+    {
+        return db().scalar(QStringLiteral("SELECT %1 FROM STATION..tbNurseLogBook WHERE ItemID = ? AND Quantity < 0").arg(field), {item});
+    }
+
+    static void multiCancel()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('MultiCancel', '1')"));
+    }
+
+private slots:
+    void init()
+    {
+        receivablesfixture::start();
+        postLines();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gReport.reset();
+    }
+
+    // One line: dated at its own posting, on the operating room's account
+    // code for its department.
+    void singleRevocation()
+    {
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        clickListCell(f, QStringLiteral("OX001"), pstDesc);
+        ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(revoked(QStringLiteral("TransDate"), QStringLiteral("OX001")).toDateTime(), kPostedAt);
+        QCOMPARE(revoked(QStringLiteral("ARCode"), QStringLiteral("OX001")).toString(), QStringLiteral("AR-OR-OX"));
+        QCOMPARE(revoked(QStringLiteral("Amount"), QStringLiteral("OX001")).toDouble(), -500.0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0")), 1);
+        QVERIFY(!f.cmdOption(0)->isEnabled());
+    }
+
+    // Several lines: each checked line's box, revoked together, dated now,
+    // each service on its own department's account code and a stock line
+    // returned with the dosage it was posted with.
+    void multipleRevocation()
+    {
+        multiCancel();
+        // The chart holds another patient, an out-patient elsewhere: the
+        // revocation goes by the window's own patient.
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '302' WHERE IdNum = ?"), {kChartIdNum});
+        gIdNum = kChartIdNum;
+        gPatientType = QStringLiteral("O");
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        FlexGrid& L = *f.MSHFlexList;
+        const int stock = rowOf(f, QStringLiteral("1001"));
+        QCOMPARE(L.TextMatrix(stock, pstDosage), QStringLiteral("DOS1"));
+        for (int r = 1; r < L.Rows(); ++r) {
+            QVERIFY(L.CellHasCheckBox(r, pstCheck));
+            QVERIFY(!L.CellChecked(r, pstCheck));
+            QCOMPARE(L.TextMatrix(r, pstCheck), QString());
+        }
+        clickListCell(f, QStringLiteral("OX001"), pstCheck);
+        clickListCell(f, QStringLiteral("1001"), pstCheck);
+        clickListCell(f, QStringLiteral("OR004"), pstCheck);
+        clickListCell(f, QStringLiteral("OR004"), pstCheck); // unchecked again
+        // Coming back to the window keeps the marks.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(f.window(), &activate);
+        QVERIFY(L.CellChecked(rowOf(f, QStringLiteral("OX001")), pstCheck));
+        QVERIFY(!L.CellChecked(rowOf(f, QStringLiteral("OR004")), pstCheck));
+        signAs(ms, QStringLiteral("NURSE01"));
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(revoked(QStringLiteral("TransDate"), QStringLiteral("OX001")).toDateTime() > kPostedAt.addDays(1));
+        QCOMPARE(revoked(QStringLiteral("ARCode"), QStringLiteral("OX001")).toString(), QStringLiteral("AR-OX"));
+        QCOMPARE(revoked(QStringLiteral("PatientType"), QStringLiteral("OX001")).toString(), QStringLiteral("I"));
+        QCOMPARE(revoked(QStringLiteral("RoomID"), QStringLiteral("OX001")).toString(), QStringLiteral("301"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004' AND Quantity < 0")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND Quantity = -2 "
+                                      "AND Amount = -700 AND DosageID = 'DOS1' AND TransType = 'D'")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE ItemID = '1001' AND Amount = -700")), 1);
+        // The list is loaded again, every box empty.
+        for (int r = 1; r < L.Rows(); ++r)
+            QVERIFY(!L.CellChecked(r, pstCheck));
+    }
+
+    // A click on a line offers the reprint only while slips are printed,
+    // whatever the charge screen's own printing switch says.
+    void listClickOffersReprint_data()
+    {
+        QTest::addColumn<bool>("printSlips");
+        QTest::newRow("slips printed") << true;
+        QTest::newRow("slips not printed") << false;
+    }
+    void listClickOffersReprint()
+    {
+        QFETCH(bool, printSlips);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsPrintChargeSlip = ?"), {printSlips ? 1 : 0});
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('OREnableChargeSlipPrinting', '1')"));
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        clickListCell(f, QStringLiteral("OX001"), pstDesc);
+        QCOMPARE(f.cmdOption(0)->isEnabled(), printSlips);
+        QVERIFY(f.cmdOption(1)->isEnabled());
+    }
+
+    // Each refusal in the words and the kind of box of the revocation that
+    // meets it; nothing is written.
+    void refusals_data()
+    {
+        QTest::addColumn<bool>("multiple");
+        QTest::addColumn<bool>("supervisor"); // refused at the supervisor's code, else at the re-validation
+        QTest::addColumn<bool>("nothingLeft");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("one line, not re-validated")
+            << false << false << false << "Selected charge(s) will not be revoked! \r\nAre you sure you want to revoke this charge?"
+            << "Notification" << int(vbInformation | vbYesNo);
+        QTest::newRow("checked lines, not re-validated")
+            << true << false << false << "Selected charges will not be revoked! \r\nAre you sure you want to revoke this charge?"
+            << "Confirmation" << int(vbQuestion | vbYesNo);
+        QTest::newRow("one line, no supervisor")
+            << false << true << false << "Selected charge(s) will not be revoked! \r\nAre you sure you want to revoke this Charge(s)?"
+            << "Notification" << int(vbInformation | vbYesNo);
+        QTest::newRow("checked lines, no supervisor")
+            << true << true << false << "Selected charge(s) were not revoked! \r\nAre you sure you want to revoke this charge?"
+            << "Confirmation" << int(vbQuestion | vbYesNo);
+        QTest::newRow("one line with nothing left")
+            << false << false << true << "Can't revoke this charge! The Total Amount is already zero(0)."
+            << "Notification" << int(vbCritical);
+    }
+    void refusals()
+    {
+        QFETCH(bool, multiple);
+        QFETCH(bool, supervisor);
+        QFETCH(bool, nothingLeft);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(int, buttons);
+        if (multiple)
+            multiCancel();
+        if (nothingLeft)
+            db().call(QStringLiteral("STATION..Nurse_UpdateCharging"),
+                      {kHospNum, kIdNum, QStringLiteral("OX001"), 500, 1, QVariant(), QStringLiteral("OX"), QStringLiteral("NURSE01"),
+                       QStringLiteral("I"), QStringLiteral("C"), QStringLiteral("301"), QStringLiteral("C0200O"), QString(), QString(),
+                       QStringLiteral("EARLIER")});
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0"));
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        gIsAllowSupervisorCodeForCancellationOfCharges = supervisor;
+        clickListCell(f, QStringLiteral("OX001"), multiple ? int(pstCheck) : int(pstDesc));
+        if (nothingLeft) {
+            ms.expect(message, title, buttons, vbOK);
+        } else {
+            if (!multiple)
+                ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+            if (supervisor) {
+                signAs(ms, QStringLiteral("NURSE01"));
+                ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog*) { return 0; });
+            } else {
+                ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) { return 0; });
+            }
+            ms.expect(message, title, buttons, vbNo);
+        }
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0")), before);
+        if (multiple)
+            QVERIFY(f.MSHFlexList->CellChecked(rowOf(f, QStringLiteral("OX001")), pstCheck));
+    }
+};
+
+QTEST_MAIN(TestReceivableRevocation)
+#include "test_receivablerevocation.moc"
