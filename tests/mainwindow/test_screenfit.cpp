@@ -253,6 +253,13 @@ QString cutText(const QWidget* w)
                 return QStringLiteral("is %1 pixels high for its caption %2 of %3").arg(wrapping->height()).arg(quote(caption)).arg(need);
             return {};
         }
+        if (!qobject_cast<const QPushButton*>(w) && button->hasHeightForWidth()) {
+            // A caption that wraps needs its lines' height at the width it has.
+            const int need = button->heightForWidth(button->width());
+            if (button->height() + 1 < need)
+                return QStringLiteral("is %1 pixels high for its caption %2 of %3").arg(button->height()).arg(quote(caption)).arg(need);
+            return {};
+        }
         const int need = qobject_cast<const QPushButton*>(w) ? button->fontMetrics().horizontalAdvance(caption) + margins
                                                              : button->sizeHint().width();
         if (button->width() + 1 < need)
@@ -565,10 +572,6 @@ void TestScreenFit::everyWindowFits()
     settle();
     for (const QString& line : std::as_const(failures))
         qInfo("OFFENDER %s: %s", qPrintable(type.name), qPrintable(line));
-    // Known and not mended yet: the checklist's long check box captions do
-    // not wrap; the clinical assessment is a few pixels higher than the screen.
-    QEXPECT_FAIL("frmSSC", "check box captions wider than a third of the screen", Continue);
-    QEXPECT_FAIL("frmAssessmentClinical", "content a few pixels higher than the screen", Continue);
     QVERIFY2(failures.isEmpty(), qPrintable(type.name + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));
 }
 
@@ -798,7 +801,6 @@ void TestScreenFit::everyOpenerFits()
         qInfo("OFFENDER %s: %s", QTest::currentDataTag(), qPrintable(line));
     if (opened.isEmpty())
         QSKIP(qPrintable(QStringLiteral("opens no window here; it said: ") + ms.messages().join(QStringLiteral(" / "))));
-    QEXPECT_FAIL("chart action 9", "the clinical assessment's content is a few pixels higher than the screen", Continue);
     QVERIFY2(failures.isEmpty(), qPrintable(opened.join(QStringLiteral(", ")) + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));
 }
 
