@@ -19,8 +19,8 @@
 #include "shared/modLookups.h"
 #include "shared/modRates.h"
 
-#include <QLineEdit>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScrollArea>
 
 using namespace assessments;
