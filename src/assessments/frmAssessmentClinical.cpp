@@ -19,7 +19,9 @@
 #include "shared/modLookups.h"
 #include "shared/modRates.h"
 
+#include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 
 using namespace assessments;
 
@@ -53,6 +55,20 @@ void Show_ClinicalAssessment(const ChargePatient& patient)
     f.Set_Departments(departments);
     f.Set_Patient(patient);
     f.Show(vbModal);
+}
+
+void frmAssessmentClinical::buildControls(QWidget* w)
+{
+    AssessmentWindow::buildControls(w);
+    // The dialog opens over the chart, under a title bar, on a screen 768
+    // pixels high: its page goes without a second frame inside the
+    // dialog's own and with narrower margins, so that it opens whole
+    // rather than scrolling by a few pixels.
+    if (auto* scroll = w->findChild<QScrollArea*>()) {
+        scroll->setFrameShape(QFrame::NoFrame);
+        if (QWidget* page = scroll->widget(); page && page->layout())
+            page->layout()->setContentsMargins(6, 6, 6, 6);
+    }
 }
 
 bool frmAssessmentClinical::Is_PriceOpen(int row) const

@@ -22,6 +22,7 @@ public:
     QString Rate_Class(const QString& dept) const;
 
 protected:
+    void buildControls(QWidget* w) override;
     void Set_LockedColumns(int row) override;
     bool Is_LastColumn(int row, int col) const override;
     bool Is_PriceOpen(int row) const override;

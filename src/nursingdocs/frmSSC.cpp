@@ -1,6 +1,7 @@
 #include "nursingdocs/frmSSC.h"
 
 #include "platform/db/connection.h"
+#include "platform/ui/fit.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 
@@ -92,6 +93,8 @@ void frmSSC::buildControls(QWidget* w)
     dlg->setWindowTitle(QStringLiteral("Surgical Safety Checklist"));
     auto* content = new QWidget;
     auto* page = new QVBoxLayout(content);
+    // The dialog's own margins are the page's.
+    page->setContentsMargins(0, 0, 0, 0);
 
     txtPx.clear();
     for (int i : {0, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14})
@@ -139,6 +142,9 @@ void frmSSC::buildControls(QWidget* w)
     for (const Phase& p : phases) {
         auto* box = new QGroupBox(QString::fromLatin1(p.title), content);
         auto* lines = new QVBoxLayout(box);
+        // A checklist reads as a list: its lines close together, so that a
+        // phase fits the screen's height.
+        lines->setSpacing(2);
         for (const Line* l = p.begin; l != p.end; ++l) {
             QWidget* item;
             if (l->box < 0) {
@@ -146,7 +152,7 @@ void frmSSC::buildControls(QWidget* w)
                 label->setWordWrap(true);
                 item = label;
             } else {
-                auto* c = new QCheckBox(QString::fromUtf8(l->caption), box);
+                auto* c = new WrappingCheckBox(QString::fromUtf8(l->caption), box);
                 c->setObjectName(QStringLiteral("Check1_%1").arg(l->box));
                 Check1.set(l->box, c);
                 item = c;

@@ -17,6 +17,7 @@
 #include "platform/ui/fit.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
+#include "shared/clientprofile.h"
 #include "shared/frmSearcher.h"
 #include "shared/globals.h"
 #include "support/messagescript.h"
@@ -62,6 +63,10 @@ namespace {
 
 constexpr int kScreenWidth = 1366;
 constexpr int kScreenHeight = 768;
+
+// The hospitals whose windows differ from the demo hospital's.
+const char* const kClients[] = {"TAVO", "HOJ", "PIMTA", "TOQ", "WEGLO", "XQ", "JORVA", "DRESK", "MURG"};
+const QString kClientSetting = QStringLiteral("client:");
 
 // Something a user clicks or types into.
 bool isControl(const QWidget* w)
@@ -251,6 +256,13 @@ QString cutText(const QWidget* w)
             const int need = wrapping->heightForCaption(wrapping->width());
             if (wrapping->height() + 1 < need)
                 return QStringLiteral("is %1 pixels high for its caption %2 of %3").arg(wrapping->height()).arg(quote(caption)).arg(need);
+            return {};
+        }
+        if (!qobject_cast<const QPushButton*>(w) && button->hasHeightForWidth()) {
+            // A caption that wraps needs its lines' height at the width it has.
+            const int need = button->heightForWidth(button->width());
+            if (button->height() + 1 < need)
+                return QStringLiteral("is %1 pixels high for its caption %2 of %3").arg(button->height()).arg(quote(caption)).arg(need);
             return {};
         }
         const int need = qobject_cast<const QPushButton*>(w) ? button->fontMetrics().horizontalAdvance(caption) + margins
@@ -449,6 +461,8 @@ private:
     // `setting` on; a workstation kept from the row before is reused with
     // its windows closed (all but the main window and the patient list).
     scenario::Workstation& workstation(const QString& setting);
+    // Turns a row's department switch or hospital on, or back off.
+    void setSetting(const QString& setting, bool on);
 
     MainWindowFixture fx;
     std::unique_ptr<MessageScript> m_script;
@@ -457,6 +471,7 @@ private:
     QString m_hospNum;
     std::unique_ptr<scenario::Workstation> m_ws;
     QString m_wsSetting;
+    QString m_client;
 };
 
 void TestScreenFit::initTestCase()
@@ -482,6 +497,7 @@ void TestScreenFit::initTestCase()
     QVERIFY(!rs.Eof());
     m_idNum = rs.Fields(QStringLiteral("IdNum")).toString();
     m_hospNum = rs.Fields(QStringLiteral("HospNum")).toString();
+    m_client = db().scalar(QStringLiteral("SELECT clientname FROM PATIENT_DATA..tbHospitalInfo")).toString();
     m_search = std::make_unique<clsPatientSearch>();
     QString server;
     m_search->InitConnection(db(), server);
@@ -494,8 +510,7 @@ void TestScreenFit::initTestCase()
 void TestScreenFit::cleanupTestCase()
 {
     m_ws.reset();
-    if (!m_wsSetting.isEmpty())
-        scenario::setSwitch(m_wsSetting, QStringLiteral("0"));
+    setSetting(m_wsSetting, false);
     gPatientSearch = nullptr;
     fx.tearDown();
     m_script.reset();
@@ -565,10 +580,6 @@ void TestScreenFit::everyWindowFits()
     settle();
     for (const QString& line : std::as_const(failures))
         qInfo("OFFENDER %s: %s", qPrintable(type.name), qPrintable(line));
-    // Known and not mended yet: the checklist's long check box captions do
-    // not wrap; the clinical assessment is a few pixels higher than the screen.
-    QEXPECT_FAIL("frmSSC", "check box captions wider than a third of the screen", Continue);
-    QEXPECT_FAIL("frmAssessmentClinical", "content a few pixels higher than the screen", Continue);
     QVERIFY2(failures.isEmpty(), qPrintable(type.name + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));
 }
 
@@ -656,7 +667,7 @@ void TestScreenFit::everyOpenerFits_data()
     QTest::addColumn<QString>("kind"); // menu, toolbar, chart, action
     QTest::addColumn<QString>("name"); // the command, or the action bar's button
     QTest::addColumn<QString>("patient"); // chosen in the patient list first
-    QTest::addColumn<QString>("setting"); // a department switch turned on for the row
+    QTest::addColumn<QString>("setting"); // a department switch turned on for the row, or "client:" and a hospital
     const QString garcia = QStringLiteral("GARCIA, ANA LIZA");
     for (const mainwindow::Command& c : mainwindow::commands()) {
         if (!c.run || (c.flags & (mainwindow::Submenu | mainwindow::Separator | mainwindow::NoAction)))
@@ -667,6 +678,22 @@ void TestScreenFit::everyOpenerFits_data()
         const bool needsPatient = (c.flags & mainwindow::NeedsPatient) || c.name == QLatin1String("Operation");
         QTest::newRow(qPrintable(c.name)) << (onToolbar ? QStringLiteral("toolbar") : QStringLiteral("menu")) << c.name
                                           << (needsPatient ? garcia : QString()) << QString();
+    }
+    // The commands offered only at other hospitals, opened as a user there
+    // would, with a patient chosen.
+    const QString here = m_client;
+    for (const mainwindow::Command& c : mainwindow::commands()) {
+        if (!c.run || !c.shown || (c.flags & (mainwindow::Submenu | mainwindow::Separator | mainwindow::NoAction))
+            || c.shown(ClientProfile::of(here)))
+            continue;
+        for (const char* client : kClients) {
+            if (!c.shown(ClientProfile::of(QString::fromLatin1(client))))
+                continue;
+            QTest::addRow("%s at %s", qPrintable(c.name), client)
+                << (c.parent == mainwindow::kToolbar ? QStringLiteral("toolbar") : QStringLiteral("menu")) << c.name << garcia
+                << kClientSetting + QString::fromLatin1(client);
+            break;
+        }
     }
     QTest::newRow("Operation, surgical memorandum")
         << QStringLiteral("toolbar") << QStringLiteral("Operation") << garcia << QStringLiteral("EnableSurgicalMemoForm");
@@ -696,20 +723,30 @@ scenario::Workstation& TestScreenFit::workstation(const QString& setting)
         settle();
         return *m_ws;
     }
+    // Set while the database is open: closing the main window of the test
+    // cases before closes it.
+    setSetting(m_wsSetting, false);
+    setSetting(setting, true);
+    m_wsSetting = setting;
     m_ws.reset();
     // The registry's windows of the test cases before go first.
     if (form<mdiORMenu>().isLoaded())
         form<mdiORMenu>().Unload();
     Forms::destroyAll();
-    if (!m_wsSetting.isEmpty())
-        scenario::setSwitch(m_wsSetting, QStringLiteral("0"));
-    if (!setting.isEmpty())
-        scenario::setSwitch(setting);
-    m_wsSetting = setting;
     m_ws = std::make_unique<scenario::Workstation>();
     m_ws->logIn(QStringLiteral("SUPER01"), QStringLiteral("super01")).window()->showMaximized();
     settle();
     return *m_ws;
+}
+
+void TestScreenFit::setSetting(const QString& setting, bool on)
+{
+    if (setting.isEmpty())
+        return;
+    if (setting.startsWith(kClientSetting))
+        scenario::setClient(on ? setting.mid(kClientSetting.size()) : m_client);
+    else
+        scenario::setSwitch(setting, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TestScreenFit::everyOpenerFits()
@@ -798,7 +835,6 @@ void TestScreenFit::everyOpenerFits()
         qInfo("OFFENDER %s: %s", QTest::currentDataTag(), qPrintable(line));
     if (opened.isEmpty())
         QSKIP(qPrintable(QStringLiteral("opens no window here; it said: ") + ms.messages().join(QStringLiteral(" / "))));
-    QEXPECT_FAIL("chart action 9", "the clinical assessment's content is a few pixels higher than the screen", Continue);
     QVERIFY2(failures.isEmpty(), qPrintable(opened.join(QStringLiteral(", ")) + QStringLiteral(":\n  ") + failures.join(QStringLiteral("\n  "))));
 }
 

@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QSizePolicy>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionFrame>
 #include <QStylePainter>
 
@@ -66,6 +68,88 @@ void WrappingButton::paintEvent(QPaintEvent*)
     p.drawControl(QStyle::CE_PushButton, opt);
     style()->drawItemText(&p, captionRect(this, rect()), Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
                           palette(), isEnabled(), caption, QPalette::ButtonText);
+}
+
+namespace {
+
+constexpr int kCaptionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+} // namespace
+
+WrappingCheckBox::WrappingCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
+{
+    // Narrower than its one-line caption and as high as its lines at the
+    // width it gets, as a wrapping label.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred, QSizePolicy::CheckBox);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QSize WrappingCheckBox::chrome() const
+{
+    // The style's size of the one-line check box, less its caption.
+    const QSize line = QCheckBox::sizeHint();
+    const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
+    return {qMax(0, line.width() - caption.width()), qMax(0, line.height() - caption.height())};
+}
+
+QSize WrappingCheckBox::sizeHint() const
+{
+    // About fifty characters a line: a longer caption wraps rather than
+    // widening its column across the window.
+    const QSize line = QCheckBox::sizeHint();
+    const int width = qMin(line.width(), chrome().width() + 50 * fontMetrics().averageCharWidth());
+    return {width, heightForWidth(width)};
+}
+
+QSize WrappingCheckBox::minimumSizeHint() const
+{
+    // As narrow as its longest word, or fifteen characters; as low as one
+    // line, as a wrapping label: its layout gives it the height of its lines
+    // at the width it gets.
+    const QFontMetrics fm = fontMetrics();
+    int word = 0;
+    for (const QString& w : text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        word = qMax(word, fm.horizontalAdvance(w));
+    const QSize line = QCheckBox::sizeHint();
+    return {qMin(line.width(), chrome().width() + qMax(word, 15 * fm.averageCharWidth())), line.height()};
+}
+
+int WrappingCheckBox::heightForWidth(int width) const
+{
+    const int room = qMax(1, width - chrome().width());
+    const QRect lines = fontMetrics().boundingRect(QRect(0, 0, room, 100000), kCaptionFlags, text());
+    return qMax(QCheckBox::sizeHint().height(), lines.height() + chrome().height());
+}
+
+bool WrappingCheckBox::hitButton(const QPoint& pos) const
+{
+    return rect().contains(pos);
+}
+
+void WrappingCheckBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    const bool focused = opt.state & QStyle::State_HasFocus;
+    opt.text.clear();
+    opt.state &= ~QStyle::State_HasFocus;
+    // The box by the first line, as a one-line check box draws it.
+    const int line = qMin(height(), QCheckBox::sizeHint().height());
+    opt.rect.setHeight(line);
+    p.drawControl(QStyle::CE_CheckBox, opt);
+    const int left = style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this).left();
+    const int top = qMax(0, (line - fontMetrics().height()) / 2);
+    const QRect room(left, top, qMax(1, width() - chrome().width()), height() - top);
+    style()->drawItemText(&p, room, kCaptionFlags, palette(), isEnabled(), caption, QPalette::WindowText);
+    if (focused) {
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(opt);
+        frame.rect = fontMetrics().boundingRect(room, kCaptionFlags, caption).adjusted(-1, 0, 1, 0) & rect();
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, frame);
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 //     fitToChars(txtTemperature, 4);          // a box for four characters
 //     tabs->addTab(scrolling(page), "Notes"); // a page taller than the screen scrolls
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QSize>
 
@@ -41,6 +42,28 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// A check box that breaks a long caption into lines at the width its
+// layout gives it, for a column of confirmations narrower than its longest
+// caption. The box stands by the first line; a click anywhere on the
+// caption toggles it, and text() stays the whole caption.
+class WrappingCheckBox : public QCheckBox {
+public:
+    explicit WrappingCheckBox(const QString& text, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    bool hitButton(const QPoint& pos) const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // What the box, its spacing and margins take of the width and the
+    // height besides the caption's lines.
+    QSize chrome() const;
 };
 
 // What a window needs to show all it holds: its layout's size hint, with
