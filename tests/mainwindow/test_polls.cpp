@@ -9,6 +9,7 @@
 #include "results/frmForLabRelease.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
+#include "support/pollwait.h"
 #include "support/procedureoverride.h"
 #include "platform/db/clock.h"
 #include "platform/ui/flexgrid.h"
@@ -55,6 +56,7 @@ class TestPolls : public QObject {
     {
         MessageScript ms;
         mdiORMenu& m = fx.start();
+        QTest::qVerify(pollsAnswered(m), "pollsAnswered(m)", "", __FILE__, __LINE__);
         ms.verifyDone();
         fx.sound().clear();
         return m;
@@ -68,6 +70,7 @@ private slots:
     {
         addScheduleRequest(QStringLiteral("OR-1"));
         mdiORMenu& m = fx.start(); // the load runs the first check
+        QVERIFY(pollsAnswered(m));
         QVERIFY(shown(m.cmdRequestSched));
         QVERIFY(m.tmrScheds->isActive());
         QCOMPARE(m.tmrScheds->interval(), 500);
@@ -77,6 +80,7 @@ private slots:
 
         // Each tick while the request waits chimes again.
         m.Timer2_Timer();
+        QVERIFY(pollsAnswered(m));
         QCOMPARE(fx.sound().played.count(QStringLiteral("Scheds.wav")), 2);
 
         // The blink alternates both buttons between two colours.
@@ -90,6 +94,7 @@ private slots:
         db().execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET RecordStatus = 'C'"));
         fx.sound().clear();
         m.Check_Schedule_Requests();
+        QVERIFY(pollsAnswered(m));
         QVERIFY(!shown(m.cmdRequestSched));
         QVERIFY(fx.sound().played.isEmpty());
         QVERIFY(m.tmrScheds->isActive());
@@ -117,12 +122,14 @@ private slots:
         fx.setClient(QStringLiteral("XQ"));
         addScheduleRequest(QStringLiteral("OR-7"), QStringLiteral("C"));
         mdiORMenu& m = fx.start();
+        QVERIFY(pollsAnswered(m));
         QVERIFY(shown(m.cmdAdmissions));
         QVERIFY(m.tmrAdmissions->isActive());
         QVERIFY(m.tmrScheds->isActive());
         QCOMPARE(fx.sound().played, QStringList{QStringLiteral("Admits.wav")});
         db().execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET ORNotified = 'Y'"));
         m.tmrAdmissions_Timer();
+        QVERIFY(pollsAnswered(m));
         QVERIFY(!shown(m.cmdAdmissions));
     }
 
@@ -178,6 +185,7 @@ private slots:
         };
         MessageScript ms;
         run();
+        QVERIFY(pollsAnswered(m));
         if (button.isEmpty()) {
             QVERIFY(!shown(m.cmdLabHasResults));
             QVERIFY(!m.tmrButton->isActive());
@@ -199,6 +207,7 @@ private slots:
         // Nothing left: hidden again.
         db().execute(QStringLiteral("DELETE FROM %1").arg(row.section(QLatin1Char(' '), 2, 2)));
         run();
+        QVERIFY(pollsAnswered(m));
         QVERIFY(!shown(b));
         if (button == QLatin1String("cmdPanicLab")) {
             QVERIFY(!shown(m.txtPanic));
@@ -239,9 +248,10 @@ private slots:
             MessageScript ms;
             ms.expect(QStringLiteral("Connection lost.\r\n\r\nPlease notify your IT department."), QStringLiteral("Notification"),
                       vbInformation, vbOK);
-            m.tmrLabResults_Timer();
-            m.tmrLabResults_Timer();
-            m.tmrLabResults_Timer();
+            for (int tick = 0; tick < 3; ++tick) {
+                m.tmrLabResults_Timer();
+                QVERIFY(pollsAnswered(m));
+            }
             ms.verifyDone();
             QVERIFY(m.tmrLabResults->isActive()); // it keeps polling
             // Its button says the state is not known, in grey, and does not pulse.
@@ -253,6 +263,7 @@ private slots:
         }
         MessageScript ms;
         m.tmrLabResults_Timer(); // works again: the failure state is cleared
+        QVERIFY(pollsAnswered(m));
         QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
         QVERIFY(!shown(m.cmdLabHasResults)); // nothing to receive
         {
@@ -260,6 +271,7 @@ private slots:
                                      [](Connection&, QVariantList&) -> RecordSet { throw DbError(QStringLiteral("Connection lost.")); });
             ms.expect(QStringLiteral("Connection lost.\r\n\r\nPlease notify your IT department."), vbOK);
             m.tmrLabResults_Timer();
+            QVERIFY(pollsAnswered(m));
         }
         ms.verifyDone();
     }
@@ -274,6 +286,7 @@ private slots:
         QVERIFY(!merlin->shown());
 
         m.tmrNotice_Timer();
+        QVERIFY(pollsAnswered(m));
         QVERIFY(merlin->shown());
         QCOMPARE(merlin->running(), QStringLiteral("Play announce"));
         QCOMPARE(merlin->queued(), QStringList{QStringLiteral("Speak You have discharge notice.")});
@@ -290,6 +303,7 @@ private slots:
         m.tmrMerlin_Timer();
         db().execute(QStringLiteral("UPDATE STATION..tbORDischargeNotice SET ClearedDate = ?"), {Clock::now()});
         m.tmrNotice_Timer();
+        QVERIFY(pollsAnswered(m));
         QVERIFY(!merlin->shown());
         QVERIFY(merlin->running().isEmpty());
         QVERIFY(merlin->queued().isEmpty());
@@ -313,10 +327,12 @@ private slots:
                          {Clock::now(), idNum});
         };
         m.tmrNotice_Timer();
+        QVERIFY(pollsAnswered(m));
         media::AgentCharacter* merlin = m.Agent1->Characters(QStringLiteral("merlin"));
         QVERIFY(merlin->shown());
         emit merlin->DblClick(QStringLiteral("merlin"));
         mdiORMenu::neighbours() = saved;
+        QVERIFY(pollsAnswered(m));
         QCOMPARE(cleared, QStringLiteral("240301"));
         QVERIFY(!merlin->shown()); // nothing left after the clearing
         QVERIFY(!m.tmrMerlin->isActive());
@@ -329,8 +345,10 @@ private slots:
                                  [](Connection&, QVariantList&) -> RecordSet { return RecordSet(); });
         MessageScript ms;
         ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK);
-        m.tmrNotice_Timer();
-        m.tmrNotice_Timer();
+        for (int tick = 0; tick < 2; ++tick) {
+            m.tmrNotice_Timer();
+            QVERIFY(pollsAnswered(m));
+        }
         ms.verifyDone();
         QVERIFY(m.tmrNotice->isActive());
     }
@@ -352,6 +370,7 @@ private slots:
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmSplash"), [](QDialog*) { return int(QDialog::Accepted); });
         m.Timer1_Timer();
+        QVERIFY(pollsAnswered(m));
         ms.verifyDone();
         QVERIFY(!m.Timer1->isActive());
         QVERIFY(form<frmSearch>().isLoaded());
@@ -417,6 +436,7 @@ private slots:
         mdiORMenu& m = started();
         MessageScript ms;
         m.cmdLabHasResults->click();
+        QVERIFY(pollsAnswered(m));
         ms.verifyDone();
         QVERIFY(form<frmForLabRelease>().isLoaded());
         QVERIFY(m.tmrLabResults->isActive());
@@ -433,6 +453,7 @@ private slots:
         m.tmrComm_Timer();
         m.tmrRevokedRequests_Timer();
         m.tmrNotice_Timer();
+        QVERIFY(pollsAnswered(m));
         for (QWidget* w : {static_cast<QWidget*>(m.cmdRequestSched), static_cast<QWidget*>(m.cmdAdmissions),
                            static_cast<QWidget*>(m.cmdRevokedRequests), static_cast<QWidget*>(m.cmdCommunication),
                            static_cast<QWidget*>(m.cmdPanicLab), static_cast<QWidget*>(m.txtPanic),
