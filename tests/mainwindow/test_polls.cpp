@@ -16,9 +16,16 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTimer>
 #include <QToolButton>
+
+#include <atomic>
+#include <csignal>
 
 namespace {
 
@@ -45,6 +52,70 @@ bool shown(const QWidget* w)
 {
     return w && !w->isHidden();
 }
+
+const QString kLabResults = QStringLiteral("STATION..Nurse_Get_LabResult");
+
+// Runs the event loop for `ms` while `tick` runs every 200 ms, and answers
+// the longest time the window's thread went without its 100 ms beat.
+qint64 longestStall(int ms, const std::function<void()>& tick)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer beat;
+    beat.setInterval(100);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longest = qMax(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    QTimer ticker;
+    ticker.setInterval(200);
+    QObject::connect(&ticker, &QTimer::timeout, tick);
+    beat.start();
+    ticker.start();
+    QTest::qWait(ms);
+    return qMax(longest, clock.elapsed() - last);
+}
+
+// The window's own timers that reach the server off (the start-up's first
+// tick among them): the test ticks the poll it watches.
+void quiet(mdiORMenu& m)
+{
+    for (QTimer* t : {static_cast<QTimer*>(m.Timer1), static_cast<QTimer*>(m.Timer2), static_cast<QTimer*>(m.tmrAdmissions), static_cast<QTimer*>(m.tmrComm),
+                      static_cast<QTimer*>(m.tmrLabResults), static_cast<QTimer*>(m.tmrLBAbnormal),
+                      static_cast<QTimer*>(m.tmrRevokedRequests), static_cast<QTimer*>(m.tmrNotice)})
+        if (t)
+            t->stop();
+}
+
+// Server processes stopped for the length of a scope. A detached shell
+// sends them on after half a minute too, should this process die first.
+class StoppedProcesses {
+public:
+    explicit StoppedProcesses(const QList<qint64>& pids) : m_pids(pids)
+    {
+        QStringList list;
+        for (qint64 pid : pids)
+            list << QString::number(pid);
+        QProcess::startDetached(QStringLiteral("sh"),
+                                {QStringLiteral("-c"), QStringLiteral("sleep 30; kill -CONT %1 2>/dev/null").arg(list.join(QLatin1Char(' ')))});
+        for (qint64 pid : pids)
+            ::kill(pid_t(pid), SIGSTOP);
+    }
+    ~StoppedProcesses() { resume(); }
+    void resume()
+    {
+        for (qint64 pid : std::as_const(m_pids))
+            ::kill(pid_t(pid), SIGCONT);
+        m_pids.clear();
+    }
+    StoppedProcesses(const StoppedProcesses&) = delete;
+    StoppedProcesses& operator=(const StoppedProcesses&) = delete;
+
+private:
+    QList<qint64> m_pids;
+};
 
 } // namespace
 
@@ -274,6 +345,94 @@ private slots:
             QVERIFY(pollsAnswered(m));
         }
         ms.verifyDone();
+    }
+
+    // A poll whose question the server holds: the window goes on, the poll
+    // does not ask again meanwhile, the deadline reports the failure once,
+    // the late answer is dropped and the next tick is believed.
+    void aHeldPollNeverQueuesAnother()
+    {
+        fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
+        mdiORMenu& m = started();
+        quiet(m);
+        const int deadline = AlertPolls::deadline();
+        auto restoreDeadline = qScopeGuard([deadline] { AlertPolls::setDeadline(deadline); });
+        AlertPolls::setDeadline(1500);
+        std::atomic<int> asked{0};
+        QSemaphore gate;
+        const ProcedureBody real = procedures::find(kLabResults)->body;
+        ProcedureOverride held(kLabResults, [&](Connection& c, QVariantList& a) {
+            ++asked;
+            gate.acquire();
+            return real(c, a);
+        });
+        // The worker must be out of the body before the test's locals go.
+        auto letGo = qScopeGuard([&] {
+            gate.release(100);
+            pollsAnswered(m);
+        });
+        MessageScript ms;
+        ms.expect(QStringLiteral("The server did not answer within 1.5 seconds; the alerts are checked again when it does."
+                                 "\r\n\r\nPlease notify your IT department."),
+                  vbOK);
+        const qint64 stall = longestStall(3500, [&m] { m.tmrLabResults_Timer(); });
+        QVERIFY2(stall < 1000, qPrintable(QStringLiteral("the window stalled for %1 ms").arg(stall)));
+        QCOMPARE(asked.load(), 1);
+        ms.verifyDone();
+        QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults));
+
+        gate.release(100);
+        QVERIFY(pollsAnswered(m));
+        QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults)); // the late answer is not believed
+        m.tmrLabResults_Timer();
+        QVERIFY(pollsAnswered(m));
+        QCOMPARE(asked.load(), 2);
+        QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
+    }
+
+    // The real thing: the backends serving the workstation's connections
+    // stopped for six seconds.
+    void stoppedServerNeverFreezesTheWindow()
+    {
+        SKIP_UNLESS_POSTGRES();
+        fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
+        mdiORMenu& m = started();
+        quiet(m);
+        const int deadline = AlertPolls::deadline();
+        auto restoreDeadline = qScopeGuard([deadline] { AlertPolls::setDeadline(deadline); });
+        AlertPolls::setDeadline(1500);
+        std::atomic<int> asked{0};
+        const ProcedureBody real = procedures::find(kLabResults)->body;
+        ProcedureOverride counted(kLabResults, [&](Connection& c, QVariantList& a) {
+            ++asked;
+            return real(c, a);
+        });
+        m.tmrLabResults_Timer(); // opens the polls' connection
+        QVERIFY(pollsAnswered(m));
+        QCOMPARE(asked.load(), 1);
+
+        QList<qint64> pids;
+        for (RecordSet rs = testdb::owner().open(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()"
+                                                               " AND usename = ? AND backend_type = 'client backend'"),
+                                                {testdb::appRole()});
+             !rs.Eof(); rs.MoveNext())
+            pids << rs.Fields(0).Value().toLongLong();
+        QCOMPARE(pids.size(), 2); // db() and the polls'
+        {
+            StoppedProcesses stopped(pids);
+            MessageScript ms;
+            ms.expectContaining(QStringLiteral("The server did not answer within 1.5 seconds"), vbOK);
+            const qint64 stall = longestStall(6000, [&m] { m.tmrLabResults_Timer(); });
+            QVERIFY2(stall < 1000, qPrintable(QStringLiteral("the window stalled for %1 ms").arg(stall)));
+            ms.verifyDone();
+            QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults));
+            QVERIFY(m.pollsPending());
+        }
+        QVERIFY(pollsAnswered(m));
+        QCOMPARE(asked.load(), 2); // the one question that waited, and no other
+        m.tmrLabResults_Timer();
+        QVERIFY(pollsAnswered(m));
+        QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
     }
 
     void dischargeNoticesMakeTheCharacterSpeak()
