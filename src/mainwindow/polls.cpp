@@ -175,9 +175,14 @@ void AlertPolls::ask(Poll which, const QString& procedure, const QVariantList& a
                      std::function<void(const RecordSet&)> onRows, std::function<void()> finally)
 {
     // The last question has not been answered: asking again would only queue
-    // behind it.
-    if (m_pending.count(int(which)))
+    // behind it. It is asked once more when the answer is in, since it may
+    // have been asked before what the caller wants seen.
+    if (const auto it = m_pending.find(int(which)); it != m_pending.end()) {
+        it->second.again = [this, which, procedure, args, button = QPointer<QWidget>(button), onRows, finally] {
+            ask(which, procedure, args, button, onRows, finally);
+        };
         return;
+    }
     if (!m_thread) {
         static int workers = 0;
         m_receiver = std::make_unique<QObject>();
@@ -235,6 +240,8 @@ void AlertPolls::answered(const PollAnswer& answer)
     }
     if (p.finally)
         Guarded(p.finally);
+    if (p.again)
+        p.again();
 }
 
 void AlertPolls::overdue(Poll which, quint64 serial)
@@ -248,6 +255,7 @@ void AlertPolls::overdue(Poll which, quint64 serial)
     const QPointer<QWidget> button = it->second.button;
     const std::function<void()> finally = std::move(it->second.finally);
     it->second.onRows = {};
+    it->second.again = {}; // a server that does not answer is not asked twice
     failed(which,
            DbError(QStringLiteral("The server did not answer within %1 seconds; the alerts are checked again when it does.")
                        .arg(deadline() / 1000.0)),

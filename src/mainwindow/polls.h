@@ -80,6 +80,9 @@ private:
         QPointer<QWidget> button;
         std::function<void(const RecordSet&)> onRows; // on the window's thread
         std::function<void()> finally; // after the answer, a failure or the deadline
+        // Asked for again meanwhile (a save that wants its alert now): asked
+        // once more as soon as this answer is in, not queued behind it.
+        std::function<void()> again;
     };
 
     // The schedule-request and admissions checks: switches the start-up

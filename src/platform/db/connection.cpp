@@ -5,6 +5,7 @@
 #include "platform/db/serverfunctions.h"
 #include "platform/db/session.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QThread>
 #include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
@@ -286,7 +288,40 @@ void prepareSession(Connection& c, int commandTimeout)
     applyClock(c);
 }
 
+ServerWaitHook gWaitBegin = nullptr;
+ServerWaitHook gWaitEnd = nullptr;
+int gWaitDepth = 0; // the window's thread only
+
+// Brackets what the user's own connection asks of the server on the
+// window's thread, which cannot paint meanwhile.
+class UserWait {
+public:
+    explicit UserWait(Connection* c)
+        : m_on(gWaitBegin && c == &db() && QCoreApplication::instance()
+               && QThread::currentThread() == QCoreApplication::instance()->thread())
+    {
+        if (m_on && gWaitDepth++ == 0)
+            gWaitBegin();
+    }
+    ~UserWait()
+    {
+        if (m_on && --gWaitDepth == 0 && gWaitEnd)
+            gWaitEnd();
+    }
+    UserWait(const UserWait&) = delete;
+    UserWait& operator=(const UserWait&) = delete;
+
+private:
+    bool m_on;
+};
+
 } // namespace
+
+void setServerWaitHooks(ServerWaitHook begin, ServerWaitHook end)
+{
+    gWaitBegin = begin;
+    gWaitEnd = end;
+}
 
 ShortTimeout::ShortTimeout(Connection& c, int seconds) : m_c(c), m_previous(session(&c).shortTimeout)
 {
@@ -628,6 +663,7 @@ void Connection::raw(const QString& sql)
 
 int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows)
 {
+    const UserWait wait(this);
     // Text longer than its column is refused here, for every save of the
     // program and every stored procedure alike, before the server sees it.
     columnwidths::check(sql, params);
@@ -730,6 +766,7 @@ qlonglong Connection::lastInsertId(const QString& qualifiedTable)
 
 RecordSet Connection::call(const QString& procedure, QVariantList& params)
 {
+    const UserWait wait(this);
     const std::optional<ProcedureInfo> p = procedures::lookup(procedure);
     if (!p)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), 2812);
@@ -752,6 +789,7 @@ RecordSet Connection::call(const QString& procedure, const QVariantList& params)
 
 void Connection::BeginTrans()
 {
+    const UserWait wait(this);
     if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
         throw DbError(QStringLiteral("The connection to the database is not open."));
     if (m_depth == 0) {
@@ -781,6 +819,7 @@ void Connection::BeginTrans()
 
 void Connection::CommitTrans()
 {
+    const UserWait wait(this);
     if (m_depth == 0)
         throw DbError(QStringLiteral("No transaction is active."));
     if (m_depth == 1) {
@@ -820,6 +859,7 @@ void Connection::RollbackAfterFailure() noexcept
 
 void Connection::RollbackTrans()
 {
+    const UserWait wait(this);
     if (m_depth == 0)
         throw DbError(QStringLiteral("No transaction is active."));
     --m_depth;
