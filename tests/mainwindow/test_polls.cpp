@@ -133,9 +133,26 @@ class TestPolls : public QObject {
         return m;
     }
 
+    // The lab-result poll alone, with a short deadline.
+    mdiORMenu& labPollAlone()
+    {
+        fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
+        mdiORMenu& m = started();
+        quiet(m);
+        AlertPolls::setDeadline(1500);
+        return m;
+    }
+
+    int m_deadline = 0;
+
 private slots:
+    void initTestCase() { m_deadline = AlertPolls::deadline(); }
     void init() { fx.setUp(); }
-    void cleanup() { fx.tearDown(); }
+    void cleanup()
+    {
+        fx.tearDown();
+        AlertPolls::setDeadline(m_deadline);
+    }
 
     void pendingScheduleRequestBlinksAndChimes()
     {
@@ -352,12 +369,7 @@ private slots:
     // the late answer is dropped and the next tick is believed.
     void aHeldPollNeverQueuesAnother()
     {
-        fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
-        mdiORMenu& m = started();
-        quiet(m);
-        const int deadline = AlertPolls::deadline();
-        auto restoreDeadline = qScopeGuard([deadline] { AlertPolls::setDeadline(deadline); });
-        AlertPolls::setDeadline(1500);
+        mdiORMenu& m = labPollAlone();
         std::atomic<int> asked{0};
         QSemaphore gate;
         const ProcedureBody real = procedures::find(kLabResults)->body;
@@ -395,12 +407,7 @@ private slots:
     void stoppedServerNeverFreezesTheWindow()
     {
         SKIP_UNLESS_POSTGRES();
-        fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
-        mdiORMenu& m = started();
-        quiet(m);
-        const int deadline = AlertPolls::deadline();
-        auto restoreDeadline = qScopeGuard([deadline] { AlertPolls::setDeadline(deadline); });
-        AlertPolls::setDeadline(1500);
+        mdiORMenu& m = labPollAlone();
         std::atomic<int> asked{0};
         const ProcedureBody real = procedures::find(kLabResults)->body;
         ProcedureOverride counted(kLabResults, [&](Connection& c, QVariantList& a) {
