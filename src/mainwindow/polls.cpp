@@ -431,9 +431,12 @@ void AlertPolls::revokedRequests()
 
 void AlertPolls::notice()
 {
-    if (!w.tmrNotice || m_pending.count(int(Poll::Notice)))
+    if (!w.tmrNotice)
         return;
-    w.tmrNotice->stop();
+    // The timer waits for the answer; with a question already out, that
+    // question's end switches it on again.
+    if (!m_pending.count(int(Poll::Notice)))
+        w.tmrNotice->stop();
     ask(
         Poll::Notice, QStringLiteral("STATION..spOR_LoadDischargeNoticeCount"), {}, nullptr,
         [this](const RecordSet& rs) {

@@ -19,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTimer>
 #include <QToolButton>
@@ -54,6 +53,26 @@ bool shown(const QWidget* w)
 }
 
 const QString kLabResults = QStringLiteral("STATION..Nurse_Get_LabResult");
+
+// The lab-result poll's procedure, counted, with each answer held until the
+// test lets it go; the worker is out of it before it goes.
+struct HeldLabPoll {
+    explicit HeldLabPoll(int released = 0) { gate.release(released); }
+    ~HeldLabPoll()
+    {
+        gate.release(100);
+        (void)pollsAnswered(form<mdiORMenu>());
+    }
+    std::atomic<int> asked{0};
+    QSemaphore gate;
+    const ProcedureBody real = procedures::find(kLabResults)->body;
+    const ProcedureOverride held{kLabResults, [this](Connection& c, QVariantList& a) {
+                                     ++asked;
+                                     RecordSet rows = real(c, a);
+                                     gate.acquire();
+                                     return rows;
+                                 }};
+};
 
 // Runs the event loop for `ms` while `tick` runs every 200 ms, and answers
 // the longest time the window's thread went without its 100 ms beat.
@@ -370,36 +389,44 @@ private slots:
     void aHeldPollNeverQueuesAnother()
     {
         mdiORMenu& m = labPollAlone();
-        std::atomic<int> asked{0};
-        QSemaphore gate;
-        const ProcedureBody real = procedures::find(kLabResults)->body;
-        ProcedureOverride held(kLabResults, [&](Connection& c, QVariantList& a) {
-            ++asked;
-            gate.acquire();
-            return real(c, a);
-        });
-        // The worker must be out of the body before the test's locals go.
-        auto letGo = qScopeGuard([&] {
-            gate.release(100);
-            pollsAnswered(m);
-        });
+        HeldLabPoll poll;
         MessageScript ms;
         ms.expect(QStringLiteral("The server did not answer within 1.5 seconds; the alerts are checked again when it does."
                                  "\r\n\r\nPlease notify your IT department."),
                   vbOK);
         const qint64 stall = longestStall(3500, [&m] { m.tmrLabResults_Timer(); });
         QVERIFY2(stall < 1000, qPrintable(QStringLiteral("the window stalled for %1 ms").arg(stall)));
-        QCOMPARE(asked.load(), 1);
+        QCOMPARE(poll.asked.load(), 1);
         ms.verifyDone();
         QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults));
 
-        gate.release(100);
+        poll.gate.release(100);
         QVERIFY(pollsAnswered(m));
         QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults)); // the late answer is not believed
         m.tmrLabResults_Timer();
         QVERIFY(pollsAnswered(m));
-        QCOMPARE(asked.load(), 2);
+        QCOMPARE(poll.asked.load(), 2);
         QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
+    }
+
+    // Asked for again while its question is out (a save that wants its
+    // alert now): asked once more as soon as the answer is in, and only once,
+    // so what the answer missed is seen.
+    void askedAgainWhileOutAsksOnceMore()
+    {
+        mdiORMenu& m = labPollAlone();
+        HeldLabPoll poll;
+        m.tmrLabResults_Timer();
+        QTRY_COMPARE(poll.asked.load(), 1); // its rows are read: none yet
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLabResultRelease (StationID, IdNum, ExamName, ReleaseDate)"
+                                    " VALUES ('OR', '240301', 'CBC', ?)"),
+                     {Clock::now()});
+        for (int tick = 0; tick < 3; ++tick)
+            m.tmrLabResults_Timer();
+        poll.gate.release(100);
+        QVERIFY(pollsAnswered(m));
+        QCOMPARE(poll.asked.load(), 2);
+        QVERIFY(shown(m.cmdLabHasResults));
     }
 
     // The real thing: the backends serving the workstation's connections
@@ -408,15 +435,10 @@ private slots:
     {
         SKIP_UNLESS_POSTGRES();
         mdiORMenu& m = labPollAlone();
-        std::atomic<int> asked{0};
-        const ProcedureBody real = procedures::find(kLabResults)->body;
-        ProcedureOverride counted(kLabResults, [&](Connection& c, QVariantList& a) {
-            ++asked;
-            return real(c, a);
-        });
+        HeldLabPoll poll(100); // counted, not held
         m.tmrLabResults_Timer(); // opens the polls' connection
         QVERIFY(pollsAnswered(m));
-        QCOMPARE(asked.load(), 1);
+        QCOMPARE(poll.asked.load(), 1);
 
         QList<qint64> pids;
         for (RecordSet rs = testdb::owner().open(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()"
@@ -436,7 +458,7 @@ private slots:
             QVERIFY(m.pollsPending());
         }
         QVERIFY(pollsAnswered(m));
-        QCOMPARE(asked.load(), 2); // the one question that waited, and no other
+        QCOMPARE(poll.asked.load(), 2); // the one question that waited, and no other
         m.tmrLabResults_Timer();
         QVERIFY(pollsAnswered(m));
         QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
