@@ -209,7 +209,8 @@ void AlertPolls::ask(Poll which, const QString& procedure, const QVariantList& a
             const PollAnswer a = worker->ask(poll, serial, spec, procedure, args, seconds);
             std::lock_guard<std::mutex> lock(box->lock);
             if (box->receiver)
-                QMetaObject::invokeMethod(box->receiver, [self, a] { self->answered(a); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    box->receiver, [self, a] { self->answered(a); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
 }

@@ -442,8 +442,8 @@ private slots:
 
         QList<qint64> pids;
         for (RecordSet rs = testdb::owner().open(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()"
-                                                               " AND usename = ? AND backend_type = 'client backend'"),
-                                                {testdb::appRole()});
+                                                                " AND usename = ? AND backend_type = 'client backend'"),
+                                                 {testdb::appRole()});
              !rs.Eof(); rs.MoveNext())
             pids << rs.Fields(0).Value().toLongLong();
         QCOMPARE(pids.size(), 2); // db() and the polls'
