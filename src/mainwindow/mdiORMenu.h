@@ -115,6 +115,8 @@ public:
     void tmrMerlin_Timer() { Speak_DischargeNotice(); }
     void Speak_DischargeNotice();
     int pulseStep() const;
+    // Some poll has asked the server and not yet heard back.
+    bool pollsPending() const;
     // Switches a timer on; one that is on already keeps its count.
     static void switchOn(QTimer* t);
     static void setBackColor(QWidget* control, const QColor& colour);

@@ -3,16 +3,20 @@
 #include "mainwindow/mdiORMenu.h"
 #include "mainwindow/startup.h"
 #include "platform/db/connection.h"
+#include "platform/db/session.h"
 #include "platform/media/agent.h"
 #include "platform/media/sound.h"
 #include "platform/ui/guard.h"
 #include "shared/globals.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTimer>
 #include <QToolButton>
+
+#include <mutex>
 
 namespace {
 
@@ -56,6 +60,7 @@ void mdiORMenu::tmrRevokedRequests_Timer() { m_polls->revokedRequests(); }
 void mdiORMenu::tmrNotice_Timer() { m_polls->notice(); }
 void mdiORMenu::Speak_DischargeNotice() { m_polls->speakDischargeNotice(); }
 int mdiORMenu::pulseStep() const { return m_polls->pulseStep(); }
+bool mdiORMenu::pollsPending() const { return m_polls->pending(); }
 
 void mdiORMenu::tmrPlayPanicValue_Timer()
 {
@@ -81,6 +86,183 @@ void mdiORMenu::setBackColor(QWidget* control, const QColor& colour)
         return;
     control->setProperty("BackColor", colour);
     control->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: 1px solid #606060; }").arg(colour.name()));
+}
+
+// --- the polls' worker -----------------------------------------------------------
+
+namespace mainwindow {
+
+struct PollAnswer {
+    int poll = 0;
+    quint64 serial = 0;
+    RecordSet rows;
+    std::exception_ptr error;
+};
+
+// The polls' side of the database: a read-only connection of its own,
+// opened on the worker's thread, since a connection belongs to the thread
+// that opened it. It lives and dies on that thread.
+class PollWorker : public QObject {
+public:
+    explicit PollWorker(QString connectionName) : m_name(std::move(connectionName)) { }
+
+    PollAnswer ask(int poll, quint64 serial, const QString& spec, const QString& procedure, QVariantList args, int seconds)
+    {
+        PollAnswer a;
+        a.poll = poll;
+        a.serial = serial;
+        try {
+            if (!m_c) {
+                m_c = std::make_unique<Connection>(m_name);
+                m_c->setReadOnly(true);
+            }
+            if (!m_c->isOpen() || m_c->spec() != spec)
+                m_c->connect(spec);
+            // The server gives up on its own too, so that a question the
+            // window stopped waiting for does not hold the connection long.
+            ShortTimeout quick(*m_c, seconds);
+            a.rows = m_c->call(procedure, args);
+        } catch (...) {
+            a.error = std::current_exception();
+        }
+        return a;
+    }
+
+private:
+    QString m_name;
+    std::unique_ptr<Connection> m_c;
+};
+
+// Where a worker's answers go: to the polls while they exist, nowhere after.
+struct PollMailbox {
+    std::mutex lock;
+    QObject* receiver = nullptr; // on the window's thread
+};
+
+} // namespace mainwindow
+
+namespace {
+
+int gDeadlineMs = 10000;
+
+} // namespace
+
+using mainwindow::PollAnswer;
+using mainwindow::PollWorker;
+
+int AlertPolls::deadline() { return gDeadlineMs; }
+void AlertPolls::setDeadline(int ms) { gDeadlineMs = qMax(1, ms); }
+
+AlertPolls::AlertPolls(mdiORMenu& window) : w(window) { }
+
+AlertPolls::~AlertPolls()
+{
+    if (m_box) {
+        std::lock_guard<std::mutex> lock(m_box->lock);
+        m_box->receiver = nullptr;
+    }
+    m_receiver.reset();
+    if (!m_thread)
+        return;
+    m_thread->quit();
+    // A worker still waiting for a stalled server is not waited for: it
+    // finishes by itself and then goes with its thread.
+    if (m_pending.empty() && m_thread->wait(5000))
+        delete m_thread;
+}
+
+void AlertPolls::ask(Poll which, const QString& procedure, const QVariantList& args, QWidget* button,
+                     std::function<void(const RecordSet&)> onRows, std::function<void()> finally)
+{
+    // The last question has not been answered: asking again would only queue
+    // behind it. It is asked once more when the answer is in, since it may
+    // have been asked before what the caller wants seen.
+    if (const auto it = m_pending.find(int(which)); it != m_pending.end()) {
+        it->second.again = [this, which, procedure, args, button = QPointer<QWidget>(button), onRows, finally] {
+            ask(which, procedure, args, button, onRows, finally);
+        };
+        return;
+    }
+    if (!m_thread) {
+        static int workers = 0;
+        m_receiver = std::make_unique<QObject>();
+        m_box = std::make_shared<mainwindow::PollMailbox>();
+        m_box->receiver = m_receiver.get();
+        m_thread = new QThread;
+        m_thread->setObjectName(QStringLiteral("polls"));
+        m_worker = new PollWorker(QStringLiteral("quillmere-polls-%1").arg(++workers));
+        m_worker->moveToThread(m_thread);
+        QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+        QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+        m_thread->start();
+    }
+    if (!db().spec().isEmpty())
+        m_spec = db().spec();
+    const quint64 serial = ++m_serial;
+    m_pending[int(which)] = Pending{serial, false, button, std::move(onRows), std::move(finally)};
+    const int ms = deadline();
+    QTimer::singleShot(ms, m_receiver.get(), [this, which, serial] { overdue(which, serial); });
+    QMetaObject::invokeMethod(
+        m_worker,
+        [self = this, worker = m_worker, box = m_box, poll = int(which), serial, spec = m_spec, procedure,
+         args, seconds = (ms + 999) / 1000] {
+            const PollAnswer a = worker->ask(poll, serial, spec, procedure, args, seconds);
+            std::lock_guard<std::mutex> lock(box->lock);
+            if (box->receiver)
+                QMetaObject::invokeMethod(
+                    box->receiver, [self, a] { self->answered(a); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void AlertPolls::answered(const PollAnswer& answer)
+{
+    const auto it = m_pending.find(answer.poll);
+    if (it == m_pending.end() || it->second.serial != answer.serial)
+        return;
+    // Taken out first: a failure's message box lets other answers in.
+    Pending p = std::move(it->second);
+    m_pending.erase(it);
+    // Too late: its failure was reported when the deadline passed, and the
+    // next tick asks again.
+    if (p.overdue)
+        return;
+    const Poll which = Poll(answer.poll);
+    try {
+        if (answer.error)
+            std::rethrow_exception(answer.error);
+        if (p.onRows)
+            p.onRows(answer.rows);
+        succeeded(which, p.button);
+    } catch (const std::exception& e) {
+        failed(which, e, p.button);
+    } catch (...) {
+        failed(which, DbError(FailureDescription(nullptr)), p.button);
+    }
+    if (p.finally)
+        Guarded(p.finally);
+    if (p.again)
+        p.again();
+}
+
+void AlertPolls::overdue(Poll which, quint64 serial)
+{
+    const auto it = m_pending.find(int(which));
+    if (it == m_pending.end() || it->second.serial != serial || it->second.overdue)
+        return;
+    // Still pending, so the poll does not ask again until the server answers
+    // this one; what it answers then is dropped.
+    it->second.overdue = true;
+    const QPointer<QWidget> button = it->second.button;
+    const std::function<void()> finally = std::move(it->second.finally);
+    it->second.onRows = {};
+    it->second.again = {}; // a server that does not answer is not asked twice
+    failed(which,
+           DbError(QStringLiteral("The server did not answer within %1 seconds; the alerts are checked again when it does.")
+                       .arg(deadline() / 1000.0)),
+           button);
+    if (finally)
+        Guarded(finally);
 }
 
 // --- the polls ---------------------------------------------------------------------
@@ -146,22 +328,18 @@ void AlertPolls::check(Poll which, QTimer* poll, const QString& procedure, const
         }))
         return;
     // A failure shows the indicator as unknown; the next tick tries again.
-    try {
-        const RecordSet rs = db().call(procedure, args);
-        succeeded(which, button);
-        if (!button)
+    ask(which, procedure, args, button, [this, target = QPointer<QWidget>(button), sound](const RecordSet& rs) {
+        if (!target)
             return;
         if (rs.RecordCount() > 0) {
-            button->setVisible(true);
+            target->setVisible(true);
             w.tmrScheds->setInterval(500);
             mdiORMenu::switchOn(w.tmrScheds);
             media::PlaySound(sound);
         } else {
-            button->setVisible(false);
+            target->setVisible(false);
         }
-    } catch (const std::exception& e) {
-        failed(which, e, button);
-    }
+    });
 }
 
 void AlertPolls::blink()
@@ -195,100 +373,90 @@ void AlertPolls::pulse()
 
 void AlertPolls::comm()
 {
-    try {
-        const RecordSet rs = db().call(QStringLiteral("Station..sp_Nurse_Get_ResultsAutoPrint"), {gStationID.toString()});
-        succeeded(Poll::Comm, w.cmdCommunication);
-        if (rs.RecordCount() > 0) {
-            w.cmdCommunication->setVisible(true);
-            mdiORMenu::switchOn(w.tmrButton);
-        } else {
-            w.cmdCommunication->setVisible(false);
-            w.tmrButton->stop();
-        }
-    } catch (const std::exception& e) {
-        failed(Poll::Comm, e, w.cmdCommunication);
-    }
+    ask(Poll::Comm, QStringLiteral("Station..sp_Nurse_Get_ResultsAutoPrint"), {gStationID.toString()}, w.cmdCommunication,
+        [this](const RecordSet& rs) {
+            if (rs.RecordCount() > 0) {
+                w.cmdCommunication->setVisible(true);
+                mdiORMenu::switchOn(w.tmrButton);
+            } else {
+                w.cmdCommunication->setVisible(false);
+                w.tmrButton->stop();
+            }
+        });
 }
 
 void AlertPolls::labResults()
 {
-    try {
-        const RecordSet rs =
-            db().call(QStringLiteral("STATION..Nurse_Get_LabResult"), {gStationID.toString(), QStringLiteral("1")});
-        succeeded(Poll::LabResults, w.cmdLabHasResults);
-        if (rs.RecordCount() == 0) {
-            w.cmdLabHasResults->setVisible(false);
-        } else {
-            w.cmdLabHasResults->setVisible(true);
-            mdiORMenu::switchOn(w.tmrLabResults);
-            mdiORMenu::switchOn(w.tmrButton);
-            media::PlaySound(QStringLiteral("alarm-sound-37886.mp3"));
-        }
-    } catch (const std::exception& e) {
-        failed(Poll::LabResults, e, w.cmdLabHasResults);
-    }
+    ask(Poll::LabResults, QStringLiteral("STATION..Nurse_Get_LabResult"), {gStationID.toString(), QStringLiteral("1")},
+        w.cmdLabHasResults, [this](const RecordSet& rs) {
+            if (rs.RecordCount() == 0) {
+                w.cmdLabHasResults->setVisible(false);
+            } else {
+                w.cmdLabHasResults->setVisible(true);
+                mdiORMenu::switchOn(w.tmrLabResults);
+                mdiORMenu::switchOn(w.tmrButton);
+                media::PlaySound(QStringLiteral("alarm-sound-37886.mp3"));
+            }
+        });
 }
 
 void AlertPolls::lbAbnormal()
 {
-    try {
-        const RecordSet rs = db().call(QStringLiteral("Station..GetLBAbnormalResult"), {gStationID.toString()});
-        succeeded(Poll::LBAbnormal, w.cmdPanicLab);
-        if (rs.RecordCount() == 0) {
-            w.cmdPanicLab->setVisible(false);
-            w.txtPanic->setVisible(false);
-            w.tmrPlayPanicValue->stop();
-        } else {
-            w.cmdPanicLab->setVisible(true);
-            w.txtPanic->setVisible(true);
-            mdiORMenu::switchOn(w.tmrButton);
-            mdiORMenu::switchOn(w.tmrPlayPanicValue);
-        }
-    } catch (const std::exception& e) {
-        failed(Poll::LBAbnormal, e, w.cmdPanicLab);
-    }
+    ask(Poll::LBAbnormal, QStringLiteral("Station..GetLBAbnormalResult"), {gStationID.toString()}, w.cmdPanicLab,
+        [this](const RecordSet& rs) {
+            if (rs.RecordCount() == 0) {
+                w.cmdPanicLab->setVisible(false);
+                w.txtPanic->setVisible(false);
+                w.tmrPlayPanicValue->stop();
+            } else {
+                w.cmdPanicLab->setVisible(true);
+                w.txtPanic->setVisible(true);
+                mdiORMenu::switchOn(w.tmrButton);
+                mdiORMenu::switchOn(w.tmrPlayPanicValue);
+            }
+        });
 }
 
 void AlertPolls::revokedRequests()
 {
-    try {
-        const RecordSet rs = db().call(QStringLiteral("STATION..LoadRevokedRequests"), {gStationID.toString(), 1});
-        succeeded(Poll::RevokedRequests, w.cmdRevokedRequests);
-        if (rs.RecordCount() > 0) {
-            w.cmdRevokedRequests->setVisible(true);
-            mdiORMenu::switchOn(w.tmrButton);
-        } else {
-            w.cmdRevokedRequests->setVisible(false);
-        }
-    } catch (const std::exception& e) {
-        failed(Poll::RevokedRequests, e, w.cmdRevokedRequests);
-    }
+    ask(Poll::RevokedRequests, QStringLiteral("STATION..LoadRevokedRequests"), {gStationID.toString(), 1}, w.cmdRevokedRequests,
+        [this](const RecordSet& rs) {
+            if (rs.RecordCount() > 0) {
+                w.cmdRevokedRequests->setVisible(true);
+                mdiORMenu::switchOn(w.tmrButton);
+            } else {
+                w.cmdRevokedRequests->setVisible(false);
+            }
+        });
 }
 
 void AlertPolls::notice()
 {
     if (!w.tmrNotice)
         return;
-    w.tmrNotice->stop();
-    try {
-        const RecordSet rs = db().call(QStringLiteral("STATION..spOR_LoadDischargeNoticeCount"));
-        const int count = rs.Fields(QStringLiteral("recCount")).toInt();
-        succeeded(Poll::Notice, nullptr);
-        w.tmrMerlin->stop();
-        if (count > 0) {
-            speakDischargeNotice();
-            w.tmrMerlin->start();
-        } else if (media::AgentCharacter* merlin = w.Agent1 ? w.Agent1->Characters(kMerlin) : nullptr) {
-            merlin->Stop();
-            merlin->Hide();
-        }
-    } catch (const std::exception& e) {
-        failed(Poll::Notice, e, nullptr);
-    }
-    // Switched on again whatever happened, so that one failure does not end
-    // the notices for the rest of the day.
-    if (w.tmrNotice)
-        w.tmrNotice->start();
+    // The timer waits for the answer; with a question already out, that
+    // question's end switches it on again.
+    if (!m_pending.count(int(Poll::Notice)))
+        w.tmrNotice->stop();
+    ask(
+        Poll::Notice, QStringLiteral("STATION..spOR_LoadDischargeNoticeCount"), {}, nullptr,
+        [this](const RecordSet& rs) {
+            const int count = rs.Fields(QStringLiteral("recCount")).toInt();
+            w.tmrMerlin->stop();
+            if (count > 0) {
+                speakDischargeNotice();
+                w.tmrMerlin->start();
+            } else if (media::AgentCharacter* merlin = w.Agent1 ? w.Agent1->Characters(kMerlin) : nullptr) {
+                merlin->Stop();
+                merlin->Hide();
+            }
+        },
+        // Switched on again whatever happened, so that one failure does not
+        // end the notices for the rest of the day.
+        [this] {
+            if (w.tmrNotice)
+                w.tmrNotice->start();
+        });
 }
 
 void AlertPolls::speakDischargeNotice()

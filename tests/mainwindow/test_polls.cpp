@@ -9,15 +9,22 @@
 #include "results/frmForLabRelease.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
+#include "support/pollwait.h"
 #include "support/procedureoverride.h"
 #include "platform/db/clock.h"
 #include "platform/ui/flexgrid.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
+#include <QSemaphore>
 #include <QTimer>
 #include <QToolButton>
+
+#include <atomic>
+#include <csignal>
 
 namespace {
 
@@ -45,6 +52,90 @@ bool shown(const QWidget* w)
     return w && !w->isHidden();
 }
 
+const QString kLabResults = QStringLiteral("STATION..Nurse_Get_LabResult");
+
+// The lab-result poll's procedure, counted, with each answer held until the
+// test lets it go; the worker is out of it before it goes.
+struct HeldLabPoll {
+    explicit HeldLabPoll(int released = 0) { gate.release(released); }
+    ~HeldLabPoll()
+    {
+        gate.release(100);
+        (void)pollsAnswered(form<mdiORMenu>());
+    }
+    std::atomic<int> asked{0};
+    QSemaphore gate;
+    const ProcedureBody real = procedures::find(kLabResults)->body;
+    const ProcedureOverride held{kLabResults, [this](Connection& c, QVariantList& a) {
+                                     ++asked;
+                                     RecordSet rows = real(c, a);
+                                     gate.acquire();
+                                     return rows;
+                                 }};
+};
+
+// Runs the event loop for `ms` while `tick` runs every 200 ms, and answers
+// the longest time the window's thread went without its 100 ms beat.
+qint64 longestStall(int ms, const std::function<void()>& tick)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer beat;
+    beat.setInterval(100);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        longest = qMax(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    QTimer ticker;
+    ticker.setInterval(200);
+    QObject::connect(&ticker, &QTimer::timeout, tick);
+    beat.start();
+    ticker.start();
+    QTest::qWait(ms);
+    return qMax(longest, clock.elapsed() - last);
+}
+
+// The window's own timers that reach the server off (the start-up's first
+// tick among them): the test ticks the poll it watches.
+void quiet(mdiORMenu& m)
+{
+    for (QTimer* t : {static_cast<QTimer*>(m.Timer1), static_cast<QTimer*>(m.Timer2), static_cast<QTimer*>(m.tmrAdmissions), static_cast<QTimer*>(m.tmrComm),
+                      static_cast<QTimer*>(m.tmrLabResults), static_cast<QTimer*>(m.tmrLBAbnormal),
+                      static_cast<QTimer*>(m.tmrRevokedRequests), static_cast<QTimer*>(m.tmrNotice)})
+        if (t)
+            t->stop();
+}
+
+// Server processes stopped for the length of a scope. A detached shell
+// sends them on after half a minute too, should this process die first.
+class StoppedProcesses {
+public:
+    explicit StoppedProcesses(const QList<qint64>& pids) : m_pids(pids)
+    {
+        QStringList list;
+        for (qint64 pid : pids)
+            list << QString::number(pid);
+        QProcess::startDetached(QStringLiteral("sh"),
+                                {QStringLiteral("-c"), QStringLiteral("sleep 30; kill -CONT %1 2>/dev/null").arg(list.join(QLatin1Char(' ')))});
+        for (qint64 pid : pids)
+            ::kill(pid_t(pid), SIGSTOP);
+    }
+    ~StoppedProcesses() { resume(); }
+    void resume()
+    {
+        for (qint64 pid : std::as_const(m_pids))
+            ::kill(pid_t(pid), SIGCONT);
+        m_pids.clear();
+    }
+    StoppedProcesses(const StoppedProcesses&) = delete;
+    StoppedProcesses& operator=(const StoppedProcesses&) = delete;
+
+private:
+    QList<qint64> m_pids;
+};
+
 } // namespace
 
 class TestPolls : public QObject {
@@ -55,19 +146,38 @@ class TestPolls : public QObject {
     {
         MessageScript ms;
         mdiORMenu& m = fx.start();
+        QTest::qVerify(pollsAnswered(m), "pollsAnswered(m)", "", __FILE__, __LINE__);
         ms.verifyDone();
         fx.sound().clear();
         return m;
     }
 
+    // The lab-result poll alone, with a short deadline.
+    mdiORMenu& labPollAlone()
+    {
+        fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
+        mdiORMenu& m = started();
+        quiet(m);
+        AlertPolls::setDeadline(1500);
+        return m;
+    }
+
+    int m_deadline = 0;
+
 private slots:
+    void initTestCase() { m_deadline = AlertPolls::deadline(); }
     void init() { fx.setUp(); }
-    void cleanup() { fx.tearDown(); }
+    void cleanup()
+    {
+        fx.tearDown();
+        AlertPolls::setDeadline(m_deadline);
+    }
 
     void pendingScheduleRequestBlinksAndChimes()
     {
         addScheduleRequest(QStringLiteral("OR-1"));
         mdiORMenu& m = fx.start(); // the load runs the first check
+        QVERIFY(pollsAnswered(m));
         QVERIFY(shown(m.cmdRequestSched));
         QVERIFY(m.tmrScheds->isActive());
         QCOMPARE(m.tmrScheds->interval(), 500);
@@ -77,6 +187,7 @@ private slots:
 
         // Each tick while the request waits chimes again.
         m.Timer2_Timer();
+        QVERIFY(pollsAnswered(m));
         QCOMPARE(fx.sound().played.count(QStringLiteral("Scheds.wav")), 2);
 
         // The blink alternates both buttons between two colours.
@@ -90,6 +201,7 @@ private slots:
         db().execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET RecordStatus = 'C'"));
         fx.sound().clear();
         m.Check_Schedule_Requests();
+        QVERIFY(pollsAnswered(m));
         QVERIFY(!shown(m.cmdRequestSched));
         QVERIFY(fx.sound().played.isEmpty());
         QVERIFY(m.tmrScheds->isActive());
@@ -117,12 +229,14 @@ private slots:
         fx.setClient(QStringLiteral("XQ"));
         addScheduleRequest(QStringLiteral("OR-7"), QStringLiteral("C"));
         mdiORMenu& m = fx.start();
+        QVERIFY(pollsAnswered(m));
         QVERIFY(shown(m.cmdAdmissions));
         QVERIFY(m.tmrAdmissions->isActive());
         QVERIFY(m.tmrScheds->isActive());
         QCOMPARE(fx.sound().played, QStringList{QStringLiteral("Admits.wav")});
         db().execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET ORNotified = 'Y'"));
         m.tmrAdmissions_Timer();
+        QVERIFY(pollsAnswered(m));
         QVERIFY(!shown(m.cmdAdmissions));
     }
 
@@ -178,6 +292,7 @@ private slots:
         };
         MessageScript ms;
         run();
+        QVERIFY(pollsAnswered(m));
         if (button.isEmpty()) {
             QVERIFY(!shown(m.cmdLabHasResults));
             QVERIFY(!m.tmrButton->isActive());
@@ -199,6 +314,7 @@ private slots:
         // Nothing left: hidden again.
         db().execute(QStringLiteral("DELETE FROM %1").arg(row.section(QLatin1Char(' '), 2, 2)));
         run();
+        QVERIFY(pollsAnswered(m));
         QVERIFY(!shown(b));
         if (button == QLatin1String("cmdPanicLab")) {
             QVERIFY(!shown(m.txtPanic));
@@ -239,9 +355,10 @@ private slots:
             MessageScript ms;
             ms.expect(QStringLiteral("Connection lost.\r\n\r\nPlease notify your IT department."), QStringLiteral("Notification"),
                       vbInformation, vbOK);
-            m.tmrLabResults_Timer();
-            m.tmrLabResults_Timer();
-            m.tmrLabResults_Timer();
+            for (int tick = 0; tick < 3; ++tick) {
+                m.tmrLabResults_Timer();
+                QVERIFY(pollsAnswered(m));
+            }
             ms.verifyDone();
             QVERIFY(m.tmrLabResults->isActive()); // it keeps polling
             // Its button says the state is not known, in grey, and does not pulse.
@@ -253,6 +370,7 @@ private slots:
         }
         MessageScript ms;
         m.tmrLabResults_Timer(); // works again: the failure state is cleared
+        QVERIFY(pollsAnswered(m));
         QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
         QVERIFY(!shown(m.cmdLabHasResults)); // nothing to receive
         {
@@ -260,8 +378,90 @@ private slots:
                                      [](Connection&, QVariantList&) -> RecordSet { throw DbError(QStringLiteral("Connection lost.")); });
             ms.expect(QStringLiteral("Connection lost.\r\n\r\nPlease notify your IT department."), vbOK);
             m.tmrLabResults_Timer();
+            QVERIFY(pollsAnswered(m));
         }
         ms.verifyDone();
+    }
+
+    // A poll whose question the server holds: the window goes on, the poll
+    // does not ask again meanwhile, the deadline reports the failure once,
+    // the late answer is dropped and the next tick is believed.
+    void aHeldPollNeverQueuesAnother()
+    {
+        mdiORMenu& m = labPollAlone();
+        HeldLabPoll poll;
+        MessageScript ms;
+        ms.expect(QStringLiteral("The server did not answer within 1.5 seconds; the alerts are checked again when it does."
+                                 "\r\n\r\nPlease notify your IT department."),
+                  vbOK);
+        const qint64 stall = longestStall(3500, [&m] { m.tmrLabResults_Timer(); });
+        QVERIFY2(stall < 1000, qPrintable(QStringLiteral("the window stalled for %1 ms").arg(stall)));
+        QCOMPARE(poll.asked.load(), 1);
+        ms.verifyDone();
+        QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults));
+
+        poll.gate.release(100);
+        QVERIFY(pollsAnswered(m));
+        QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults)); // the late answer is not believed
+        m.tmrLabResults_Timer();
+        QVERIFY(pollsAnswered(m));
+        QCOMPARE(poll.asked.load(), 2);
+        QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
+    }
+
+    // Asked for again while its question is out (a save that wants its
+    // alert now): asked once more as soon as the answer is in, and only once,
+    // so what the answer missed is seen.
+    void askedAgainWhileOutAsksOnceMore()
+    {
+        mdiORMenu& m = labPollAlone();
+        HeldLabPoll poll;
+        m.tmrLabResults_Timer();
+        QTRY_COMPARE(poll.asked.load(), 1); // its rows are read: none yet
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLabResultRelease (StationID, IdNum, ExamName, ReleaseDate)"
+                                    " VALUES ('OR', '240301', 'CBC', ?)"),
+                     {Clock::now()});
+        for (int tick = 0; tick < 3; ++tick)
+            m.tmrLabResults_Timer();
+        poll.gate.release(100);
+        QVERIFY(pollsAnswered(m));
+        QCOMPARE(poll.asked.load(), 2);
+        QVERIFY(shown(m.cmdLabHasResults));
+    }
+
+    // The real thing: the backends serving the workstation's connections
+    // stopped for six seconds.
+    void stoppedServerNeverFreezesTheWindow()
+    {
+        SKIP_UNLESS_POSTGRES();
+        mdiORMenu& m = labPollAlone();
+        HeldLabPoll poll(100); // counted, not held
+        m.tmrLabResults_Timer(); // opens the polls' connection
+        QVERIFY(pollsAnswered(m));
+        QCOMPARE(poll.asked.load(), 1);
+
+        QList<qint64> pids;
+        for (RecordSet rs = testdb::owner().open(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()"
+                                                                " AND usename = ? AND backend_type = 'client backend'"),
+                                                 {testdb::appRole()});
+             !rs.Eof(); rs.MoveNext())
+            pids << rs.Fields(0).Value().toLongLong();
+        QCOMPARE(pids.size(), 2); // db() and the polls'
+        {
+            StoppedProcesses stopped(pids);
+            MessageScript ms;
+            ms.expectContaining(QStringLiteral("The server did not answer within 1.5 seconds"), vbOK);
+            const qint64 stall = longestStall(6000, [&m] { m.tmrLabResults_Timer(); });
+            QVERIFY2(stall < 1000, qPrintable(QStringLiteral("the window stalled for %1 ms").arg(stall)));
+            ms.verifyDone();
+            QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults));
+            QVERIFY(m.pollsPending());
+        }
+        QVERIFY(pollsAnswered(m));
+        QCOMPARE(poll.asked.load(), 2); // the one question that waited, and no other
+        m.tmrLabResults_Timer();
+        QVERIFY(pollsAnswered(m));
+        QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
     }
 
     void dischargeNoticesMakeTheCharacterSpeak()
@@ -274,6 +474,7 @@ private slots:
         QVERIFY(!merlin->shown());
 
         m.tmrNotice_Timer();
+        QVERIFY(pollsAnswered(m));
         QVERIFY(merlin->shown());
         QCOMPARE(merlin->running(), QStringLiteral("Play announce"));
         QCOMPARE(merlin->queued(), QStringList{QStringLiteral("Speak You have discharge notice.")});
@@ -290,6 +491,7 @@ private slots:
         m.tmrMerlin_Timer();
         db().execute(QStringLiteral("UPDATE STATION..tbORDischargeNotice SET ClearedDate = ?"), {Clock::now()});
         m.tmrNotice_Timer();
+        QVERIFY(pollsAnswered(m));
         QVERIFY(!merlin->shown());
         QVERIFY(merlin->running().isEmpty());
         QVERIFY(merlin->queued().isEmpty());
@@ -313,10 +515,12 @@ private slots:
                          {Clock::now(), idNum});
         };
         m.tmrNotice_Timer();
+        QVERIFY(pollsAnswered(m));
         media::AgentCharacter* merlin = m.Agent1->Characters(QStringLiteral("merlin"));
         QVERIFY(merlin->shown());
         emit merlin->DblClick(QStringLiteral("merlin"));
         mdiORMenu::neighbours() = saved;
+        QVERIFY(pollsAnswered(m));
         QCOMPARE(cleared, QStringLiteral("240301"));
         QVERIFY(!merlin->shown()); // nothing left after the clearing
         QVERIFY(!m.tmrMerlin->isActive());
@@ -329,8 +533,10 @@ private slots:
                                  [](Connection&, QVariantList&) -> RecordSet { return RecordSet(); });
         MessageScript ms;
         ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK);
-        m.tmrNotice_Timer();
-        m.tmrNotice_Timer();
+        for (int tick = 0; tick < 2; ++tick) {
+            m.tmrNotice_Timer();
+            QVERIFY(pollsAnswered(m));
+        }
         ms.verifyDone();
         QVERIFY(m.tmrNotice->isActive());
     }
@@ -352,6 +558,7 @@ private slots:
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmSplash"), [](QDialog*) { return int(QDialog::Accepted); });
         m.Timer1_Timer();
+        QVERIFY(pollsAnswered(m));
         ms.verifyDone();
         QVERIFY(!m.Timer1->isActive());
         QVERIFY(form<frmSearch>().isLoaded());
@@ -417,6 +624,7 @@ private slots:
         mdiORMenu& m = started();
         MessageScript ms;
         m.cmdLabHasResults->click();
+        QVERIFY(pollsAnswered(m));
         ms.verifyDone();
         QVERIFY(form<frmForLabRelease>().isLoaded());
         QVERIFY(m.tmrLabResults->isActive());
@@ -433,6 +641,7 @@ private slots:
         m.tmrComm_Timer();
         m.tmrRevokedRequests_Timer();
         m.tmrNotice_Timer();
+        QVERIFY(pollsAnswered(m));
         for (QWidget* w : {static_cast<QWidget*>(m.cmdRequestSched), static_cast<QWidget*>(m.cmdAdmissions),
                            static_cast<QWidget*>(m.cmdRevokedRequests), static_cast<QWidget*>(m.cmdCommunication),
                            static_cast<QWidget*>(m.cmdPanicLab), static_cast<QWidget*>(m.txtPanic),

@@ -10,6 +10,7 @@
 #include "platform/scheduler/schedule.h"
 #include "platform/ui/flexgrid.h"
 #include "schedule/frmCommunicationSchedule.h"
+#include "support/pollwait.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -97,6 +98,7 @@ private slots:
         QCOMPARE(list.mshflexPending->TextMatrix(1, frmCommunicationSchedule::colProcedure), QStringLiteral("APPENDECTOMY"));
         list.Unload();
         m_main->Check_Schedule_Requests();
+        QVERIFY(pollsAnswered(*m_main));
         QVERIFY(!m_main->cmdRequestSched->isHidden());
         QCOMPARE(fx.sound().played, QStringList{QStringLiteral("Scheds.wav")});
 

@@ -14,6 +14,7 @@
 #include "shared/globals.h"
 #include "shared/modReports.h"
 #include "support/messagescript.h"
+#include "support/pollwait.h"
 #include "support/press.h"
 #include "support/testdb.h"
 
@@ -125,6 +126,7 @@ private slots:
         }
         QVERIFY(m->tmrComm->isActive());
         m->tmrComm_Timer();
+        QVERIFY(pollsAnswered(*m));
         QVERIFY(!m->cmdCommunication->isHidden());
 
         MessageScript ms;
@@ -143,6 +145,7 @@ private slots:
         QCOMPARE(printLog(), (QStringList{"L-1 A1 NURSE01", "L-2 A2 NURSE01"}));
         QVERIFY(waiting().isEmpty());
         QVERIFY(!form<frmAutoPrint>().isLoaded());
+        QVERIFY(pollsAnswered(*m));
         QVERIFY(m->cmdCommunication->isHidden());
         QVERIFY(m->tmrComm->isActive());
         fx.tearDown();

@@ -5,6 +5,7 @@
 #include "platform/db/serverfunctions.h"
 #include "platform/db/session.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QThread>
 #include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
@@ -22,6 +24,8 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <ctime>
+#include <mutex>
+#include <unordered_map>
 
 Q_LOGGING_CATEGORY(lcConnection, "quillmere.db", QtWarningMsg)
 
@@ -197,10 +201,27 @@ struct SessionState {
     QString lostSpec; // where to go back to after a failed reconnect
 };
 
+// The polls' connection lives on a thread of its own: the table is shared,
+// each entry is used only by its connection's thread, and a node-based map
+// keeps every entry where it is while others come and go.
+std::mutex gSessionsLock;
+
+std::unordered_map<const Connection*, SessionState>& sessions()
+{
+    static std::unordered_map<const Connection*, SessionState> states;
+    return states;
+}
+
 SessionState& session(const Connection* c)
 {
-    static QHash<const Connection*, SessionState> states;
-    return states[c];
+    std::lock_guard<std::mutex> lock(gSessionsLock);
+    return sessions()[c];
+}
+
+void dropSession(const Connection* c)
+{
+    std::lock_guard<std::mutex> lock(gSessionsLock);
+    sessions().erase(c);
 }
 
 void forgetSession(const Connection* c)
@@ -267,7 +288,40 @@ void prepareSession(Connection& c, int commandTimeout)
     applyClock(c);
 }
 
+ServerWaitHook gWaitBegin = nullptr;
+ServerWaitHook gWaitEnd = nullptr;
+int gWaitDepth = 0; // the window's thread only
+
+// Brackets what the user's own connection asks of the server on the
+// window's thread, which cannot paint meanwhile.
+class UserWait {
+public:
+    explicit UserWait(Connection* c)
+        : m_on(gWaitBegin && c == &db() && QCoreApplication::instance()
+               && QThread::currentThread() == QCoreApplication::instance()->thread())
+    {
+        if (m_on && gWaitDepth++ == 0)
+            gWaitBegin();
+    }
+    ~UserWait()
+    {
+        if (m_on && --gWaitDepth == 0 && gWaitEnd)
+            gWaitEnd();
+    }
+    UserWait(const UserWait&) = delete;
+    UserWait& operator=(const UserWait&) = delete;
+
+private:
+    bool m_on;
+};
+
 } // namespace
+
+void setServerWaitHooks(ServerWaitHook begin, ServerWaitHook end)
+{
+    gWaitBegin = begin;
+    gWaitEnd = end;
+}
 
 ShortTimeout::ShortTimeout(Connection& c, int seconds) : m_c(c), m_previous(session(&c).shortTimeout)
 {
@@ -327,7 +381,7 @@ Connection::Connection(const QString& connectionName) : m_name(connectionName) {
 Connection::~Connection()
 {
     close();
-    session(this) = SessionState();
+    dropSession(this);
 }
 bool Connection::isPostgresSpec(const QString& spec)
 {
@@ -364,6 +418,8 @@ void Connection::connect(const QString& spec, bool createIfMissing)
     if (m_engine == Engine::PostgreSQL) {
         m_db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         raw(QStringLiteral("SET client_min_messages = warning"));
+        if (m_readOnly)
+            raw(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
         execute(QStringLiteral("select set_config('quillmere.host_name', ?, false)"), {workstationName()});
         // Date-times are the workstation's local times: the server reads and
         // writes them in the workstation's zone, whatever its own.
@@ -435,7 +491,7 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
         // A file whose catalogue reads may still be damaged further in (a
         // disk fault, a copy cut short): every page's structure is checked
         // before anything is read from it or written to it.
-        if (!created)
+        if (!created && !m_readOnly)
             damage = quickCheck();
     } catch (const DbError& e) {
         throw notADatabase(e);
@@ -451,7 +507,9 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
         raw(QStringLiteral("PRAGMA foreign_keys = ON"));
         // A file that can only be read keeps its journal as it is (and is
         // reported at log-in).
-        if (!sqlite3_db_readonly(handle, "main"))
+        if (m_readOnly)
+            raw(QStringLiteral("PRAGMA query_only = ON"));
+        else if (!sqlite3_db_readonly(handle, "main"))
             raw(QStringLiteral("PRAGMA journal_mode = WAL"));
     } catch (const DbError& e) {
         throw notADatabase(e);
@@ -518,7 +576,7 @@ void Connection::close()
         // The file itself takes what the journal holds before it is let go:
         // a copy of the file, or a reader that ignores the journal, sees every
         // row. (Another connection still reading keeps the rest for later.)
-        if (m_db.isOpen() && m_engine == Engine::SQLite && m_depth == 0) {
+        if (m_db.isOpen() && m_engine == Engine::SQLite && m_depth == 0 && !m_readOnly) {
             sqlite3* handle = sqliteHandle(*this);
             if (handle && !sqlite3_db_readonly(handle, "main"))
                 sqlite3_wal_checkpoint_v2(handle, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -605,6 +663,7 @@ void Connection::raw(const QString& sql)
 
 int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows)
 {
+    const UserWait wait(this);
     // Text longer than its column is refused here, for every save of the
     // program and every stored procedure alike, before the server sees it.
     columnwidths::check(sql, params);
@@ -707,7 +766,8 @@ qlonglong Connection::lastInsertId(const QString& qualifiedTable)
 
 RecordSet Connection::call(const QString& procedure, QVariantList& params)
 {
-    const ProcedureInfo* p = procedures::find(procedure);
+    const UserWait wait(this);
+    const std::optional<ProcedureInfo> p = procedures::lookup(procedure);
     if (!p)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), 2812);
     BeginTrans();
@@ -729,6 +789,7 @@ RecordSet Connection::call(const QString& procedure, const QVariantList& params)
 
 void Connection::BeginTrans()
 {
+    const UserWait wait(this);
     if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
         throw DbError(QStringLiteral("The connection to the database is not open."));
     if (m_depth == 0) {
@@ -737,8 +798,9 @@ void Connection::BeginTrans()
             // SQLite: the write lock is taken at the start, where waiting for
             // another process's write is possible; a read that later wants to
             // write could only fail.
+            // One that only reads takes no lock it would never use.
             if (m_engine == Engine::SQLite)
-                raw(QStringLiteral("BEGIN IMMEDIATE"));
+                raw(m_readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
             else if (!m_db.transaction())
                 throw DbError(describe(m_db.lastError()));
         };
@@ -757,6 +819,7 @@ void Connection::BeginTrans()
 
 void Connection::CommitTrans()
 {
+    const UserWait wait(this);
     if (m_depth == 0)
         throw DbError(QStringLiteral("No transaction is active."));
     if (m_depth == 1) {
@@ -796,6 +859,7 @@ void Connection::RollbackAfterFailure() noexcept
 
 void Connection::RollbackTrans()
 {
+    const UserWait wait(this);
     if (m_depth == 0)
         throw DbError(QStringLiteral("No transaction is active."));
     --m_depth;

@@ -30,6 +30,11 @@ public:
     // is created only with createIfMissing. Throws DbError with a message a
     // user can act on (missing, unreadable or corrupt file, server not reached).
     void connect(const QString& spec, bool createIfMissing = false);
+    // A connection that only reads (the polls'), told before connect(): the
+    // database refuses its writes, and on SQLite it leaves the file's check
+    // and its journal to the program's own connection.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool readOnly() const { return m_readOnly; }
     void close();
     bool isOpen() const;
     Engine engine() const { return m_engine; }
@@ -86,6 +91,7 @@ private:
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
     int m_commandTimeout = 30;
+    bool m_readOnly = false;
     QHash<QString, QString> m_mapCache;
 };
 

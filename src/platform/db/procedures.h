@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class Connection;
 
@@ -21,8 +22,12 @@ struct ProcedureInfo {
 namespace procedures {
 // Registers a procedure under its database-qualified name.
 void add(const QString& qualifiedName, const QStringList& parameters, ProcedureBody body);
-// nullptr for a name nobody registered.
+// nullptr for a name nobody registered. The pointer is good until the name
+// is registered again: for the window's thread, which does the registering.
 const ProcedureInfo* find(const QString& qualifiedName);
+// A copy of what is registered, safe on any thread (the polls call
+// procedures off the window's thread); empty for an unknown name.
+std::optional<ProcedureInfo> lookup(const QString& qualifiedName);
 // The value at a position, Null when the caller passed fewer.
 inline QVariant arg(const QVariantList& args, int i) { return i < args.size() ? args.at(i) : QVariant(); }
 inline QString text(const QVariantList& args, int i)

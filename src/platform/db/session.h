@@ -35,3 +35,9 @@ bool isReadOnly(Connection& c);
 // PostgreSQL: the value of one of the client library's options on the open
 // connection (tcp_user_timeout, keepalives, ...); empty when unset or on SQLite.
 QString connectionOption(Connection& c, const QString& keyword);
+
+// Told when a statement of the program's own connection starts on the
+// window's thread and when it is back (for a nest of them, the outermost
+// only), so that the window can show the user it is waiting for the server.
+using ServerWaitHook = void (*)();
+void setServerWaitHooks(ServerWaitHook begin, ServerWaitHook end);

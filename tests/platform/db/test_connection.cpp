@@ -49,6 +49,7 @@ private slots:
     void addressOptions_data();
     void addressOptions();
     void readOnlyDatabaseIsReported();
+    void readOnlyConnectionNeverWrites();
     void deadServerIsNoticed();
     void closedFileHoldsEveryRow();
 };
@@ -331,6 +332,26 @@ void TestConnection::readOnlyDatabaseIsReported()
         QVERIFY(isReadOnly(c));
     }
     QVERIFY(!isReadOnly(db()));
+}
+
+// The polls' connection: it reads, in a transaction as a procedure call
+// does, and the database refuses its writes, while the program's own
+// connection goes on writing beside it.
+void TestConnection::readOnlyConnectionNeverWrites()
+{
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values ('seen')"));
+    Connection c(QStringLiteral("polls"));
+    c.setReadOnly(true);
+    c.connect(testdb::spec());
+    {
+        Transaction t(c);
+        QCOMPARE(c.scalar(QStringLiteral("select count(*) from STATION..tbStationLogs")).toInt(), 1);
+        t.commit();
+    }
+    QVERIFY_THROWS_EXCEPTION(DbError, c.execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values ('written')")));
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values ('beside')"));
+    QCOMPARE(logRows(), 2);
+    QCOMPARE(c.scalar(QStringLiteral("select count(*) from STATION..tbStationLogs")).toInt(), 2);
 }
 
 // What a session wrote is in the database file itself once the session
