@@ -60,11 +60,6 @@ QDateTime listDate(const QString& text)
     return vb::CDate(t);
 }
 
-QString slipDate(const QDateTime& d)
-{
-    return QLocale::c().toString(d, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-}
-
 } // namespace
 
 using assessments::codeSearch;
@@ -72,45 +67,7 @@ using assessments::drug;
 using assessments::drugList;
 using assessments::lead;
 using assessments::numText;
-
-// ---- Entry helpers -------------------------------------------------------------
-
-namespace assessments {
-
-QString numText(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
-double lead(const QString& text)
-{
-    return vb::Val(text);
-}
-
-bool isVisit(const QString& idNum)
-{
-    return idNum.trimmed().endsWith(QLatin1Char('B'));
-}
-
-DrugItem& drug()
-{
-    static clsDrug fallback;
-    return gDrug ? gDrug->Drug : fallback.Drug;
-}
-
-clsListDrugs& drugList()
-{
-    static clsListDrugs fallback;
-    return gDrugListBrand ? *gDrugListBrand : fallback;
-}
-
-clsCodeSearch& codeSearch()
-{
-    static clsCodeSearch fallback;
-    return gCodeSearch ? *gCodeSearch : fallback;
-}
-
-} // namespace assessments
+using entry::slipDate;
 
 // ---- Assessment numbers ------------------------------------------------------
 
@@ -741,7 +698,7 @@ double AssessmentWindow::markedUp(int row, double price)
     // The mark-up is this line's: nothing is left over from an earlier one.
     gMarkUpValue = 0;
     form<frmMarkUp>().Show(vbModal);
-    return Apply_ChosenMarkUp(price).price;
+    return Apply_ChosenMarkUp(entry::Money::fromDouble(price).value_or(entry::Money())).price.toDouble();
 }
 
 void AssessmentWindow::readPSI(int row)

@@ -168,7 +168,7 @@ Money Money::per(Decimal quantity) const
 
 // ---- Bounds ------------------------------------------------------------------------
 
-QuantityCheck checkQuantity(const QString& text)
+QuantityCheck checkQuantity(const QString& text, bool wholeOnly)
 {
     QString t = text.trimmed();
     t.remove(QLatin1Char(','));
@@ -177,11 +177,11 @@ QuantityCheck checkQuantity(const QString& text)
         // A long run of digits is a number too large, not a word.
         if (allDigits(t))
             return {Refusal::TooLarge, {}};
-        return {Refusal::NotPositive, {}};
+        return {Refusal::NotANumber, {}};
     }
     if (d->units() <= 0)
         return {Refusal::NotPositive, *d};
-    if (!d->isWhole())
+    if (wholeOnly && !d->isWhole())
         return {Refusal::NotWhole, *d};
     if (*d > Decimal::whole(kMaxQuantity))
         return {Refusal::TooLarge, *d};

@@ -105,9 +105,10 @@ struct QuantityCheck {
     Refusal refusal = Refusal::None;
     Decimal value;
 };
-// A typed or pasted quantity: a positive whole number up to kMaxQuantity.
-// The slash of a fraction ("1/2") is not a quantity.
-QuantityCheck checkQuantity(const QString& text);
+// A typed or pasted quantity: a positive number up to kMaxQuantity, whole
+// unless the hospital allows decimal quantities (four places at most).
+// The slash of a fraction ("1/2") is not a number.
+QuantityCheck checkQuantity(const QString& text, bool wholeOnly = true);
 
 struct PriceCheck {
     Refusal refusal = Refusal::None;

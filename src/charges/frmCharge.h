@@ -5,9 +5,7 @@
 // slip in one transaction (stock lines to the stock card, the others to the
 // station's charge log), prints the slip and lists what was posted, from
 // which lines are revoked and slips reprinted.
-#include "charges/modPostCharges.h"
-#include "platform/ui/flexgrid.h"
-#include "platform/ui/form.h"
+#include "charges/entryscreen.h"
 
 #include <QMap>
 
@@ -64,7 +62,7 @@ enum PostedCol {
     pstColumns = 11
 };
 
-class frmCharge : public Form {
+class frmCharge : public EntryScreen {
     Q_OBJECT
 public:
     // How an Enter step ends: go on to the common end of Enter, stop with
@@ -75,39 +73,18 @@ public:
     // A column's Enter step: the line, and the editor's text (the step may change it).
     using EntryStep = std::function<Step(frmCharge&, int row, QString& text)>;
 
-    // Patient header.
-    Ctl<QLineEdit> txtPatient{this}, txtPno{this}, txtId{this}, txtRoom{this}, txtAge{this}, txtSex{this},
-        txtDob{this}, txtBloodType{this}, txtStatus{this}, txtAdiet{this}, txtDiagnosis{this},
-        txtDateAdmitted{this}, txtDateDischarged{this}, txtDoctor1{this}, txtDoctor2{this}, txtDoctor3{this};
+    // The header, department list, entry grid and posted list are the entry screen's.
     Ctl<QLabel> lblPhilhealth1{this};
-    Ctl<QLabel> lblDeptCode{this};
-    Ctl<QTreeWidget> lvwDepartments{this};
-    Ctl<FlexGrid> mshflexEntry{this};
-    Ctl<QLineEdit> txtEntry{this}; // the cell editor's box
-    Ctl<QLabel> lblMessage{this};
     Ctl<QGroupBox> fraStat{this};
     Ctl<QRadioButton> optStat0{this}, optStat1{this}; // "YES", "NO"
-    Ctl<FlexGrid> mshflexPackageItems{this};
-    Ctl<FlexGrid> mshflexCancelPackageItems{this};
-    Ctl<QGroupBox> fraList{this};
-    Ctl<FlexGrid> MSHFlexList{this};
-    Ctl<QLineEdit> txtMessage{this};
     Ctl<QLabel> lblGrossAmount{this};
-    Ctl<QLabel> lblNote{this};
     Ctl<QLineEdit> Text1{this};
-    Ctl<QPushButton> cmdCDF{this};
     QPushButton* Command1(int index) const; // objectNames Command1_0 .. Command1_6
     QPushButton* cmdOption(int index) const; // cmdOption_0 .. cmdOption_2
 
-    // The patient the screen posts for, taken when it was opened.
-    const ChargePatient& Patient() const { return m_patient; }
     // Takes a new patient: refused (false, after saying so) while the grid
     // holds lines that were not saved.
     bool Set_Patient(const ChargePatient& patient);
-    void Set_Departments(const QList<QPair<QString, QString>>& departments);
-
-    // The cell editor over the entry grid.
-    CellEditor* Editor() const { return m_editor; }
 
     // Line entry: the step Enter runs in a column (1 department, 2 item,
     // 4 quantity, 5 unit price); later rules plug in here.
@@ -145,11 +122,11 @@ public:
     QString SlipNumber;
 
     // Revocation of the posted list's current line / of its checked lines.
-    bool Revoke_SelectedCharge();
-    bool Revoke_CheckedCharges();
+    virtual bool Revoke_SelectedCharge();
+    virtual bool Revoke_CheckedCharges();
     // True (after its message) when the list's line has nothing left to revoke.
     bool Check_ChargeAlreadyZero(int row);
-    void Toggle_ChargeCheckMark();
+    virtual void Toggle_ChargeCheckMark();
 
     // The built-in Enter steps.
     Step Enter_DepartmentCode(int row, QString& text);
@@ -197,6 +174,10 @@ public:
     void Add_DoctorsMeal(int row);
 
 protected:
+    EntryColumns entryColumns() const override;
+    // The charge screen's completeness: amounts as shown, a zero-amount
+    // procedure where the hospital allows one.
+    entry::CompletePolicy completePolicy() const;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
     void Form_Activate() override;
@@ -219,6 +200,10 @@ protected:
     void showPatient();
 
 private:
+    // The list-cost mark-up of an amount (0 unless the patient is priced from list cost).
+    entry::Money listCostMarkUp(entry::Money amount) const;
+    // The line's quantity (0 when its cell holds none).
+    entry::Decimal quantityOf(int row) const;
     void setEntryText(const QString& text);
     void openEditor(int row, int col);
     void Finish_EnterKey(int row, int col);
@@ -233,8 +218,6 @@ private:
     bool nothingLeftToRevoke(int row, const QString& message);
     bool alreadyPosted(const QString& slip, const QString& item, const QString& dept) const;
 
-    ChargePatient m_patient;
-    CellEditor* m_editor = nullptr;
     QMap<int, EntryStep> m_steps;
     QPointer<QPushButton> m_command1[7];
     QPointer<QPushButton> m_cmdOption[3];

@@ -106,22 +106,26 @@ private slots:
     void quantityBounds_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wholeOnly");
         QTest::addColumn<Refusal>("refusal");
-        QTest::newRow("one") << "1" << Refusal::None;
-        QTest::newRow("most") << "9999" << Refusal::None;
-        QTest::newRow("one over") << "10000" << Refusal::TooLarge;
-        QTest::newRow("pasted twenty digits") << "99999999999999999999" << Refusal::TooLarge;
-        QTest::newRow("zero") << "0" << Refusal::NotPositive;
-        QTest::newRow("negative") << "-2" << Refusal::NotPositive;
-        QTest::newRow("word") << "abc" << Refusal::NotPositive;
-        QTest::newRow("fraction") << "1.5" << Refusal::NotWhole;
-        QTest::newRow("slash") << "1/2" << Refusal::NotPositive;
+        QTest::newRow("one") << "1" << true << Refusal::None;
+        QTest::newRow("most") << "9999" << true << Refusal::None;
+        QTest::newRow("one over") << "10000" << true << Refusal::TooLarge;
+        QTest::newRow("pasted twenty digits") << "99999999999999999999" << true << Refusal::TooLarge;
+        QTest::newRow("pasted twenty digits, decimals allowed") << "99999999999999999999" << false << Refusal::TooLarge;
+        QTest::newRow("zero") << "0" << true << Refusal::NotPositive;
+        QTest::newRow("negative") << "-2" << true << Refusal::NotPositive;
+        QTest::newRow("word") << "abc" << true << Refusal::NotANumber;
+        QTest::newRow("fraction") << "1.5" << true << Refusal::NotWhole;
+        QTest::newRow("fraction, decimals allowed") << "1.5" << false << Refusal::None;
+        QTest::newRow("slash") << "1/2" << false << Refusal::NotANumber;
     }
     void quantityBounds()
     {
         QFETCH(QString, text);
+        QFETCH(bool, wholeOnly);
         QFETCH(Refusal, refusal);
-        QCOMPARE(entry::checkQuantity(text).refusal, refusal);
+        QCOMPARE(entry::checkQuantity(text, wholeOnly).refusal, refusal);
     }
 
     void priceBounds_data()
