@@ -135,6 +135,7 @@ struct EntryLine {
     QString arCode, package, dosage, markUp;
     bool stat = false; // the line was answered STAT/holiday
     bool psi = false; // an oxygen line priced from a PSI reading
+    int row = -1; // where the line stands on its screen, for the screen's own columns
     bool isStock() const { return !location.trimmed().isEmpty(); }
     bool hasData() const;
 };

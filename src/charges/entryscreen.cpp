@@ -179,6 +179,7 @@ EntryLine EntryScreen::Entry_Line(int row) const
     const EntryColumns c = entryColumns();
     auto text = [&](int col) { return col >= 0 && col < g.Cols() ? g.TextMatrix(row, col) : QString(); };
     EntryLine l;
+    l.row = row;
     l.dept = text(c.dept);
     l.item = text(c.item);
     l.description = text(c.desc);

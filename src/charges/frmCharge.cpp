@@ -594,14 +594,12 @@ void frmCharge::optStat_Click(int index)
 {
     FlexGrid& g = *mshflexEntry;
     for (int r = 1; r < g.Rows(); ++r) {
-        if (!Check_RowComplete(r) || lead(g.TextMatrix(r, chgAmount)) > 0)
+        if (!Check_RowComplete(r) || entry::Money::cell(g.TextMatrix(r, chgAmount)).isPositive())
             continue;
-        const double q = lead(g.TextMatrix(r, chgQty));
-        const double p = lead(g.TextMatrix(r, chgPrice));
-        double amount = q * p;
-        if (index == 0 && g.TextMatrix(r, chgORSection).trimmed() == QLatin1String("P"))
-            amount += p * q * 0.25;
-        g.setTextMatrix(r, chgAmount, numText(amount));
+        // A STAT procedure of the "P" section costs a quarter more.
+        const bool stat = index == 0 && g.TextMatrix(r, chgORSection).trimmed() == QLatin1String("P");
+        const entry::Money amount = entry::Money::cell(g.TextMatrix(r, chgPrice)).times(quantityOf(r));
+        setMoney(r, chgAmount, stat ? amount + amount.percent(entry::Decimal::whole(25)) : amount);
     }
 }
 
@@ -913,80 +911,74 @@ bool frmCharge::alreadyPosted(const QString& slip, const QString& item, const QS
 bool frmCharge::postLines(const QString& slip)
 {
     FlexGrid& g = *mshflexEntry;
-    const ChargePatient& p = m_patient;
-    const QString patientType = patientTypeOf(p);
+    const QString patientType = patientTypeOf(m_patient);
     const QString station = lblDeptCode->text().trimmed().isEmpty() ? gStationID.toString() : lblDeptCode->text();
-    Transaction t;
-    for (int r = 1; r < g.Rows(); ++r) {
-        if (!Check_RowComplete(r))
-            continue;
-        auto cell = [&](int c) { return g.TextMatrix(r, c); };
-        const QString dept = cell(chgDept).trimmed();
-        const QString item = cell(chgItem).trimmed();
-        const QString package = cell(chgPackage).trimmed();
-        const double qty = lead(cell(chgQty).trimmed());
-        const double amount = lead(cell(chgAmount));
-        if (alreadyPosted(slip, item, dept))
-            continue;
-        const bool printed = !gSettings->OnlyShowPackageCSlip() || package.isEmpty();
-        if (!cell(chgLocation).trimmed().isEmpty()) {
+    entry::PostingPolicy policy;
+    policy.complete = completePolicy();
+    policy.alreadyPosted = [&](Connection&, const entry::EntryLine& l) { return alreadyPosted(slip, l.item.trimmed(), l.dept.trimmed()); };
+    policy.writeLine = [&](Connection& c, const ChargePatient& p, const entry::EntryLine& l) {
+        auto cell = [&](int col) { return g.TextMatrix(l.row, col); };
+        const QString dept = l.dept.trimmed();
+        const QString item = l.item.trimmed();
+        const QString package = l.package.trimmed();
+        const entry::Money amount = l.amount.value_or(entry::Money());
+        const QString qty = l.quantity.value_or(entry::Decimal()).plain();
+        if (l.isStock()) {
             StockCardEntry e;
             e.HospNum = p.txtPno;
             e.IdNum = p.txtId;
             e.ItemID = item;
             e.TransDate = gServerDate;
             e.RefNum = slip;
-            e.Quantity = qty;
-            e.Amount = amount;
+            e.Quantity = l.quantity.value_or(entry::Decimal()).toDouble();
+            e.Amount = amount.toDouble();
             e.UserID = gValidatedUserID;
-            e.DosageID = cell(chgDosage);
-            e.LocationID = cell(chgLocation).trimmed();
+            e.DosageID = l.dosage;
+            e.LocationID = l.location.trimmed();
             e.RoomID = p.txtRoom;
             e.RevenueID = Get_InventoryType(e.LocationID) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
             e.PatientType = patientType;
             const qlonglong seq = drug().AppendStockCard(e);
             if (seq != 0 && !package.isEmpty())
-                db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});
+                c.execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});
             // The slip prints the stock lines; services reach the bill through the charge log.
-            if (printed)
-                db().call(QStringLiteral("STATION..sp_OR_SaveChargePrint"),
-                          {item, amount, qty, dept, cell(chgDesc), QStringLiteral("OR"), slip});
+            if (!gSettings->OnlyShowPackageCSlip() || package.isEmpty())
+                c.call(QStringLiteral("STATION..sp_OR_SaveChargePrint"), {item, amount.toString(), qty, dept, l.description, QStringLiteral("OR"), slip});
         } else {
-            db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
-                      {p.txtPno, p.txtId, item, amount, qty, gServerDate, dept, QStringLiteral("X"), gValidatedUserID,
-                       cell(chgDesc), patientType, QStringLiteral("D"), p.txtRoom, station, gRequestingDoctorID, slip,
-                       cell(chgARCode).trimmed(), gRequestingDoctorName, package, QVariant(), lead(cell(chgMarkUp).trimmed())});
+            c.call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                   {p.txtPno, p.txtId, item, amount.toString(), qty, gServerDate, dept, QStringLiteral("X"), gValidatedUserID,
+                    l.description, patientType, QStringLiteral("D"), p.txtRoom, station, gRequestingDoctorID, slip,
+                    l.arCode.trimmed(), gRequestingDoctorName, package, QVariant(), lead(l.markUp.trimmed())});
             if (gSecProcPercentDiscount > 0)
-                db().execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET isSecORProc = ? WHERE ReferenceNum = ? "
-                                            "AND ItemID = ? AND IDNum = ?"),
-                             {cell(chgSecondOp), slip, item, p.txtId});
-            if (DoctorsMealOn && cell(chgDept) == QLatin1String("OR")) {
-                if (cell(chgMealAmount).isEmpty())
-                    g.setTextMatrix(r, chgMealAmount, QStringLiteral("0"));
-                Save_StationLog(p.txtId, QStringLiteral("DOCTOR MEAL:") + slip + QStringLiteral(":") + item + QStringLiteral(":") + numText(lead(cell(chgMealAmount))) + QStringLiteral(":") + cell(chgMealRemarks),
+                c.execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET isSecORProc = ? WHERE ReferenceNum = ? "
+                                         "AND ItemID = ? AND IDNum = ?"),
+                          {cell(chgSecondOp), slip, item, p.txtId});
+            if (DoctorsMealOn && l.dept == QLatin1String("OR"))
+                Save_StationLog(p.txtId, QStringLiteral("DOCTOR MEAL:") + slip + QStringLiteral(":") + item + QStringLiteral(":") + entry::Money::cell(cell(chgMealAmount)).plain() + QStringLiteral(":") + cell(chgMealRemarks),
                                 gValidatedUserID, QStringLiteral("OR"));
-            }
         }
         if (dept == QLatin1String("OX") && lead(cell(chgPSIOrSupervisor).trimmed()) > 0)
-            db().call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
-                      {p.txtId.trimmed(), slip, item, lead(cell(chgO2Initial)), lead(cell(chgO2Last)), cell(chgQty).trimmed(),
-                       cell(chgAmount).trimmed(), cell(chgO2Tank).trimmed(), gValidatedUserID, QStringLiteral("OR")});
+            c.call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+                   {p.txtId.trimmed(), slip, item, lead(cell(chgO2Initial)), lead(cell(chgO2Last)), cell(chgQty).trimmed(),
+                    amount.toString(), cell(chgO2Tank).trimmed(), gValidatedUserID, QStringLiteral("OR")});
         // Only a price that was really changed, with its approving supervisor, is recorded.
         const QString supervisor = cell(chgPSIOrSupervisor).trimmed();
-        if (gIsAllowEditAmount && dept != QLatin1String("OX") && !supervisor.isEmpty() && lead(QString(cell(chgPrice)).remove(QLatin1Char(','))) != lead(cell(chgFirstPrice)))
-            db().call(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
-                      {p.txtId, dept, item, supervisor, slip, QStringLiteral("Editing of Unit Price"), lead(cell(chgFirstPrice)),
-                       lead(QString(cell(chgPrice)).remove(QLatin1Char(','))), gValidatedUserID});
-    }
-    FlexGrid& pkg = *mshflexPackageItems;
-    if (!pkg.TextMatrix(1, 1).trimmed().isEmpty() && Check_HasPackageLine()) {
+        const entry::Money price = l.unitPrice.value_or(entry::Money());
+        if (gIsAllowEditAmount && dept != QLatin1String("OX") && !supervisor.isEmpty() && price != l.basePrice)
+            c.call(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
+                   {p.txtId, dept, item, supervisor, slip, QStringLiteral("Editing of Unit Price"), l.basePrice.toString(),
+                    price.toString(), gValidatedUserID});
+    };
+    policy.afterLines = [&](Connection& c, const ChargePatient& p) {
+        FlexGrid& pkg = *mshflexPackageItems;
+        if (pkg.TextMatrix(1, 1).trimmed().isEmpty() || !Check_HasPackageLine())
+            return;
         for (int r = 1; r < pkg.Rows(); ++r)
-            db().call(QStringLiteral("STATION..sp_Save_PackageItems_Unused"),
-                      {p.txtId.trimmed(), pkg.TextMatrix(r, 7).trimmed(), pkg.TextMatrix(r, 1).trimmed(),
-                       pkg.TextMatrix(r, 2).trimmed(), pkg.TextMatrix(r, 4).trimmed(), pkg.TextMatrix(r, 5).trimmed(),
-                       pkg.TextMatrix(r, 6).trimmed(), gValidatedUserID, slip});
-    }
-    t.commit();
+            c.call(QStringLiteral("STATION..sp_Save_PackageItems_Unused"),
+                   {p.txtId.trimmed(), pkg.TextMatrix(r, 7).trimmed(), pkg.TextMatrix(r, 1).trimmed(),
+                    pkg.TextMatrix(r, 2).trimmed(), pkg.TextMatrix(r, 4).trimmed(), pkg.TextMatrix(r, 5).trimmed(),
+                    pkg.TextMatrix(r, 6).trimmed(), gValidatedUserID, slip});
+    };
+    entry::post(db(), m_patient, Entry_Lines(), policy);
     return true;
 }
-
