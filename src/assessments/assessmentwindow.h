@@ -9,9 +9,7 @@
 // complete line, oxygen reading and package item is written, and only then
 // is the slip printed; a failure leaves the database as it was and the
 // lines on screen.
-#include "charges/modPostCharges.h"
-#include "platform/ui/flexgrid.h"
-#include "platform/ui/form.h"
+#include "charges/entryscreen.h"
 
 #include <QDateTime>
 #include <QList>
@@ -71,7 +69,7 @@ QString Draw_AssessmentNumber(Connection& c, AssessmentKind kind);
 // The number a counter value gives, without drawing.
 QString Format_AssessmentNumber(qlonglong counter, AssessmentKind kind);
 
-class AssessmentWindow : public Form {
+class AssessmentWindow : public EntryScreen {
     Q_OBJECT
 public:
     // How an Enter step ends: go on to the next cell, stop with the editor
@@ -83,35 +81,17 @@ public:
 
     AssessmentKind kind() const { return m_kind; }
 
-    // Patient header (cash and clinical windows; filled by the opener).
-    Ctl<QLineEdit> txtPatient{this}, txtDoctor1{this}, txtDoctor2{this}, txtDoctor3{this}, txtId{this}, txtPno{this},
-        txtDateAdmitted{this}, txtDateDischarged{this}, txtDob{this}, txtRoom{this}, txtAge{this}, txtSex{this},
-        txtBloodType{this}, txtStatus{this}, txtAdiet{this}, txtDiagnosis{this};
+    // The header, department list, entry grid and list are the entry
+    // screen's (the walk-in window has no header boxes).
     // The walk-in patient's typed name (walk-in window).
     Ctl<QLineEdit> txtName{this};
-    Ctl<QLabel> lblDeptCode{this};
-    Ctl<QTreeWidget> lvwDepartments{this};
-    Ctl<FlexGrid> mshflexEntry{this};
-    Ctl<QLineEdit> txtEntry{this};
-    Ctl<QLabel> lblMessage{this};
-    Ctl<QGroupBox> fraList{this};
-    Ctl<FlexGrid> MSHFlexList{this};
-    Ctl<QLineEdit> txtMessage{this};
-    Ctl<QLabel> lblNote{this};
-    Ctl<QPushButton> cmdCDF{this};
     Ctl<QPushButton> cmdCashCM{this};
-    Ctl<FlexGrid> mshflexPackageItems{this};
-    Ctl<FlexGrid> mshflexCancelPackageItems{this};
     QPushButton* Command1(int index) const; // Command1_0 .. Command1_4
     QPushButton* cmdOption(int index) const; // cmdOption_0 (Reprint), cmdOption_1 (Revoke)
-    CellEditor* Editor() const { return m_editor; }
 
     // The patient the window assesses, as the chart's header stood when it
     // was opened. Another patient starts an empty assessment.
-    const ChargePatient& Patient() const { return m_patient; }
     void Set_Patient(const ChargePatient& patient);
-    // The departments that may be assessed: code and name.
-    void Set_Departments(const QList<QPair<QString, QString>>& departments);
     // The number of the last assessment saved in this window.
     QString Last_AssessmentNumber() const { return m_lastNumber; }
 
@@ -146,6 +126,9 @@ public:
 
 protected:
     explicit AssessmentWindow(AssessmentKind kind);
+    EntryColumns entryColumns() const override;
+    // The window's completeness of a line.
+    entry::CompletePolicy completePolicy() const;
     QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
@@ -217,8 +200,6 @@ private:
 
     AssessmentKind m_kind;
     int m_columns;
-    ChargePatient m_patient;
-    CellEditor* m_editor = nullptr;
     QPointer<QPushButton> m_command1[5];
     QPointer<QPushButton> m_cmdOption[2];
     int m_locked[6] = {0, 0, 0, 0, 0, 0};
