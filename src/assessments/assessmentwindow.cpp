@@ -317,25 +317,10 @@ void AssessmentWindow::setLocked(std::initializer_list<int> columns)
 void AssessmentWindow::Init_EntryGrid()
 {
     FlexGrid& g = *mshflexEntry;
-    m_editor->cancel();
-    if (txtEntry)
-        txtEntry->clear();
     m_lineCounter = 1;
-    g.clearRows();
-    g.setFormatString(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "));
-    g.setCols(m_columns);
-    g.setRows(2);
-    g.setTextMatrix(1, asLine, QStringLiteral(" 1"));
-    g.setColWidth(asQty, 1000);
-    g.setColWidth(asLine, g.ColWidth(asDesc) / 3 + 50);
-    g.setColWidth(asDept, 2 * g.ColWidth(asLine) - 300);
-    g.setColWidth(asItem, 2 * g.ColWidth(asLine) - 300);
-    g.setColWidth(asDesc, 4 * g.ColWidth(asQty));
     Load_HospitalInfo();
-    g.setColWidth(asPrice, gIsShowAmount ? 1000 : 0);
-    g.setColWidth(asAmount, gIsShowAmount ? 1000 : 0);
-    for (int c = asLocation; c < m_columns; ++c)
-        g.setColWidth(c, 0);
+    initEntryGrid(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "), m_columns,
+                  QStringLiteral(" 1"));
     g.setRow(1);
     g.setCol(asDept);
     Show_CellEditor(asDept, 1);
@@ -646,15 +631,8 @@ void AssessmentWindow::txtEntry_KeyDown(int keyCode)
     if (!g.isDataRow(row))
         return;
     QString text = txtEntry->text();
-    const Step step = enterColumn(row, col, text);
-    if (step == Step::Stop) {
-        if (m_editor->isEditing())
-            txtEntry->setText(text);
-        return;
-    }
-    if (step == Step::Leave)
-        return;
-    finishEnter(row, col);
+    if (stepGoesOn(enterColumn(row, col, text), text))
+        finishEnter(row, col);
 }
 
 AssessmentWindow::Step AssessmentWindow::enterColumn(int row, int col, QString& text)

@@ -12,16 +12,7 @@
 #include "charges/entryscreen.h"
 
 #include <QDateTime>
-#include <QList>
-#include <QPair>
 #include <QPointer>
-
-class CellEditor;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 
 // The entry grid's columns. The hidden ones travel with their line.
 enum AssessCol {
@@ -72,12 +63,6 @@ QString Format_AssessmentNumber(qlonglong counter, AssessmentKind kind);
 class AssessmentWindow : public EntryScreen {
     Q_OBJECT
 public:
-    // How an Enter step ends: go on to the next cell, stop with the editor
-    // where it is (showing the text the step left), or leave without
-    // entering any cell again.
-    enum class Step { Continue,
-                      Stop,
-                      Leave };
 
     AssessmentKind kind() const { return m_kind; }
 

@@ -140,6 +140,37 @@ QPushButton* EntryScreen::addButton(QWidget* parent, const QString& caption, con
     return b;
 }
 
+void EntryScreen::initEntryGrid(const QString& format, int cols, const QString& firstNumber)
+{
+    const EntryColumns c = entryColumns();
+    FlexGrid& g = *mshflexEntry;
+    m_editor->cancel();
+    if (txtEntry)
+        txtEntry->clear();
+    g.clearRows();
+    g.setFormatString(format);
+    g.setCols(cols);
+    g.setRows(2);
+    g.setTextMatrix(1, 0, firstNumber);
+    g.setColWidth(c.qty, 1000);
+    g.setColWidth(0, g.ColWidth(c.desc) / 3 + 50);
+    g.setColWidth(c.dept, 2 * g.ColWidth(0) - 300);
+    g.setColWidth(c.item, 2 * g.ColWidth(0) - 300);
+    g.setColWidth(c.desc, 4 * g.ColWidth(c.qty));
+    g.setColWidth(c.price, gIsShowAmount ? 1000 : 0);
+    g.setColWidth(c.amount, gIsShowAmount ? 1000 : 0);
+    // The hidden columns carry the line's keys; nobody reads them on screen.
+    for (int col = c.amount + 1; col < cols; ++col)
+        g.setColWidth(col, 0);
+}
+
+bool EntryScreen::stepGoesOn(Step step, const QString& text)
+{
+    if (step == Step::Stop && m_editor->isEditing())
+        txtEntry->setText(text);
+    return step == Step::Continue;
+}
+
 // ---- The patient and the departments ---------------------------------------------------
 
 void EntryScreen::showPatientHeader()

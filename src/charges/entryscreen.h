@@ -25,6 +25,13 @@ class QVBoxLayout;
 class EntryScreen : public Form {
     Q_OBJECT
 public:
+    // How an Enter step ends: go on to the common end of Enter, stop with
+    // the editor where it is (showing the text the step left), or leave
+    // without entering the cell again.
+    enum class Step { Continue,
+                      Stop,
+                      Leave };
+
     // Patient header (filled from the screen's own patient).
     Ctl<QLineEdit> txtPatient{this}, txtDoctor1{this}, txtDoctor2{this}, txtDoctor3{this}, txtId{this}, txtPno{this},
         txtDateAdmitted{this}, txtDateDischarged{this}, txtDob{this}, txtRoom{this}, txtAge{this}, txtSex{this},
@@ -79,6 +86,12 @@ protected:
     QHBoxLayout* buildList(QWidget* body, const QString& title, const QString& empty, int minHeight);
     QPushButton* addButton(QWidget* parent, const QString& caption, const QString& name);
 
+    // Empties the grid to one numbered line with the shared column widths;
+    // the columns after the amount are hidden.
+    void initEntryGrid(const QString& format, int cols, const QString& firstNumber);
+    // What Enter does after a column's step: true when the common end of
+    // Enter should follow.
+    bool stepGoesOn(Step step, const QString& text);
     void showPatientHeader();
     // Adds an empty line below when the given one and the last one are
     // complete; the new line's number is " n".

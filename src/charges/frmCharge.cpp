@@ -256,29 +256,12 @@ void frmCharge::showPatient()
 void frmCharge::Init_EntryGrid()
 {
     FlexGrid& g = *mshflexEntry;
-    m_editor->cancel();
-    g.clearRows();
-    g.setFormatString(QStringLiteral(
-        "<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount ||||||||||||<Dosage ID"));
-    g.setCols(chgColumns);
-    g.setRows(2);
-    g.setTextMatrix(1, chgLine, QStringLiteral("1"));
-    g.setColWidth(chgQty, 1000);
-    g.setColWidth(chgLine, g.ColWidth(chgDesc) / 3 + 50);
-    g.setColWidth(chgDept, 2 * g.ColWidth(chgLine) - 300);
-    g.setColWidth(chgItem, 2 * g.ColWidth(chgLine) - 300);
-    g.setColWidth(chgDesc, 4 * g.ColWidth(chgQty));
-    g.setColWidth(chgPrice, gIsShowAmount ? 1000 : 0);
-    g.setColWidth(chgAmount, gIsShowAmount ? 1000 : 0);
-    // The hidden columns carry the line's keys; nobody reads them on screen.
-    for (int c = chgLocation; c < chgColumns; ++c)
-        g.setColWidth(c, 0);
+    initEntryGrid(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount ||||||||||||<Dosage ID"),
+                  chgColumns, QStringLiteral("1"));
     if (gSettings->ShowDosagePostMedicines()) {
         g.setColWidth(chgDosage, 1000);
         g.setColWidth(chgDesc, g.ColWidth(chgDesc) - 1000);
     }
-    if (txtEntry)
-        txtEntry->clear();
     openEditor(1, chgDept);
 }
 
@@ -422,14 +405,8 @@ void frmCharge::txtEntry_KeyDown(int keyCode)
     const auto it = m_steps.constFind(col);
     if (it != m_steps.constEnd() && *it)
         step = (*it)(*this, row, text);
-    if (step == Step::Stop) {
-        if (m_editor->isEditing())
-            txtEntry->setText(text);
-        return;
-    }
-    if (step == Step::Leave)
-        return;
-    Finish_EnterKey(row, col);
+    if (stepGoesOn(step, text))
+        Finish_EnterKey(row, col);
 }
 
 void frmCharge::Finish_EnterKey(int row, int col)

@@ -11,13 +11,7 @@
 
 #include <functional>
 
-class CellEditor;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTreeWidget;
 
 // The entry grid's columns.
 enum ChargeCol {
@@ -65,11 +59,6 @@ enum PostedCol {
 class frmCharge : public EntryScreen {
     Q_OBJECT
 public:
-    // How an Enter step ends: go on to the common end of Enter, stop with
-    // the editor where it is, or leave without entering the cell again.
-    enum class Step { Continue,
-                      Stop,
-                      Leave };
     // A column's Enter step: the line, and the editor's text (the step may change it).
     using EntryStep = std::function<Step(frmCharge&, int row, QString& text)>;
 
