@@ -544,7 +544,32 @@ AssessmentWindow::Step AssessmentWindow::pickService(int row, QString& text, con
     return Step::Continue;
 }
 
-double AssessmentWindow::markedUp(int row, double price)
+entry::Money AssessmentWindow::money(double stored)
+{
+    return entry::Money::fromDouble(stored).value_or(entry::Money());
+}
+
+entry::Decimal AssessmentWindow::quantity(int row) const
+{
+    return entry::Decimal::parse(cell(row, asQty)).value_or(entry::Decimal());
+}
+
+entry::Decimal AssessmentWindow::statRate()
+{
+    return entry::Decimal::fromDouble(gCashStatRate).value_or(entry::Decimal());
+}
+
+bool AssessmentWindow::typedPrice(int row, QString& text)
+{
+    const entry::PriceCheck c = entry::checkPrice(text);
+    if (c.refusal == entry::Refusal::None)
+        return true;
+    MsgBox(entry::priceRefusalText(c.refusal), vbInformation, kNotification);
+    text = cell(row, asPrice);
+    return false;
+}
+
+entry::Money AssessmentWindow::markedUp(int row, entry::Money price)
 {
     if (cell(row, asDept).trimmed() != QLatin1String("OR") || !Is_ORProcedure(cell(row, asItem).trimmed()))
         return price;
@@ -552,7 +577,7 @@ double AssessmentWindow::markedUp(int row, double price)
     // The mark-up is this line's: nothing is left over from an earlier one.
     gMarkUpValue = 0;
     form<frmMarkUp>().Show(vbModal);
-    return Apply_ChosenMarkUp(entry::Money::fromDouble(price).value_or(entry::Money())).price.toDouble();
+    return Apply_ChosenMarkUp(price).price;
 }
 
 void AssessmentWindow::readPSI(int row)
@@ -870,6 +895,16 @@ bool AssessmentWindow::Save_Assessment()
                                                                              : g.TextMatrix(r, asDesc).trimmed();
             MsgBox(QStringLiteral("Line %1 (").arg(r) + what + QStringLiteral(") is not complete. Please complete it or delete it before saving."),
                    vbExclamation, kNotification);
+            return false;
+        }
+    }
+    // A line whose amount is zero, negative or not a number is refused
+    // before an assessment number is drawn for it.
+    const entry::CompletePolicy policy = completePolicy();
+    for (const entry::EntryLine& l : Entry_Lines()) {
+        if (entry::isComplete(l, policy) && !entry::hasSaveableAmount(l, policy)) {
+            MsgBox(QStringLiteral("Please check the amount of ") + l.description.trimmed() + QStringLiteral(". It should be greater than zero(0)."),
+                   vbInformation, kNotification);
             return false;
         }
     }

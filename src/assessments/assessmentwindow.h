@@ -154,7 +154,15 @@ protected:
     Step pickService(int row, QString& text, const QString& duplicateMessage);
     // The price of an operating-room procedure times the mark-up chosen for
     // it; any other price as it is.
-    double markedUp(int row, double price);
+    entry::Money markedUp(int row, entry::Money price);
+    // A catalogue's or setting's price to the cent.
+    static entry::Money money(double stored);
+    // The line's quantity (0 when its cell holds none) and the STAT surcharge rate.
+    entry::Decimal quantity(int row) const;
+    static entry::Decimal statRate();
+    // A typed or pasted unit price within bounds; otherwise its refusal in
+    // words, the editor back to the line's price, and false.
+    bool typedPrice(int row, QString& text);
     // The tank reading of a PSI oxygen line: marks the line, shows the
     // reading dialog and leaves the consumption in gPSIReading (0 and the
     // line unmarked when the dialog was closed without a reading).

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 
 using namespace assessments;
+using entry::Money;
 
 namespace {
 
@@ -260,55 +261,46 @@ AssessmentWindow::Step frmAssessmentClinical::enterDrugMaster(int row, QString& 
 AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& text)
 {
     const QString dept = cell(row, asDept).trimmed();
-    const double price = lead(cell(row, asPrice));
-    const double q = lead(text);
+    const Money price = Money::cell(cell(row, asPrice));
+    const entry::QuantityCheck q = entry::checkQuantity(text, !gSettings->AllowDecimalQty());
     auto refuse = [&](const QString& message) {
         MsgBox(message, vbInformation, kNotification);
         Editor()->cancel();
         return Step::Leave;
     };
+    // Typed or pasted, a quantity beyond what a line can hold is refused in words.
+    if (q.refusal == entry::Refusal::TooLarge)
+        return refuse(entry::quantityTooLargeText());
+    entry::Decimal units = q.value;
     if (dept == QLatin1String("OX")) {
         if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
             readPSI(row);
             setCell(row, asQty, gPSIReading > 0 ? QString::number(gPSIReading) : QString());
-            setCell(row, asAmount, gPSIReading < 100 ? cell(row, asPrice) : numText(price * gPSIReading / 100.0));
+            // A PSI reading is charged in hundreds of PSI (one unit below 100).
+            units = entry::psiUnits(gPSIReading);
         } else {
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
-            setCell(row, asAmount, numText(price * q));
             setCell(row, asQty, text);
         }
-    } else if (dept == QLatin1String("LB")) {
-        const double most = Get_LabMaxQty(cell(row, asItem).trimmed());
-        if (q > most || q <= 0)
-            return refuse(QStringLiteral("Quantity should be > 0 and <= ") + numText(most) + QStringLiteral("."));
-        if (!Check_QtyDigits(text))
-            return refuse(QStringLiteral("You are only allowed to enter whole number for quantity."));
-        setCell(row, asAmount, numText(price * q));
-        setCell(row, asQty, text);
     } else {
-        if (q <= 0)
+        const double most = dept == QLatin1String("LB") ? Get_LabMaxQty(cell(row, asItem).trimmed()) : 0;
+        if (dept == QLatin1String("LB") && (q.refusal == entry::Refusal::NotPositive || q.value.toDouble() > most))
+            return refuse(QStringLiteral("Quantity should be > 0 and <= ") + numText(most) + QStringLiteral("."));
+        if (q.refusal == entry::Refusal::NotPositive)
             return refuse(QStringLiteral("Quantity should be greater than Zero(0)."));
-        if (!Check_QtyDigits(text))
+        if (q.refusal != entry::Refusal::None)
             return refuse(QStringLiteral("You are only allowed to enter whole number for quantity."));
-        setCell(row, asAmount, numText(price * q));
-        setCell(row, asQty, text);
+        setCell(row, asQty, q.value.plain());
     }
+    bool stat = false;
     if (gIsStat) {
-        // A PSI reading is charged in hundreds of PSI (one unit below 100),
-        // never by its raw reading; the surcharge goes on each unit.
-        const bool psi = cell(row, asPSI).trimmed() == QLatin1String("1");
-        const double units = psi ? (gPSIReading < 100 ? 1.0 : gPSIReading / 100.0) : lead(cell(row, asQty));
-        if (MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
-            gStatAnswer = QStringLiteral("Y");
-            const double surcharge = lead(numText(price * gCashStatRate / 100.0));
-            setCell(row, asAmount, numText(lead(numText(price * units)) + lead(numText(units * surcharge))));
-        } else {
-            gStatAnswer = QStringLiteral("N");
-            setCell(row, asAmount, numText(units * price));
-        }
+        stat = MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes;
+        gStatAnswer = stat ? QStringLiteral("Y") : QStringLiteral("N");
         setCell(row, asStat, gStatAnswer);
     }
+    // The surcharge goes on each unit.
+    setMoney(row, asAmount, entry::lineAmount(price, units, stat, statRate(), true));
     return Step::Continue;
 }
 
@@ -317,19 +309,15 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_UnitPrice(int row, QString& 
     // The oxygen price is the catalogue's; the line's own PSI answer decides.
     if (cell(row, asDept).trimmed() == QLatin1String("OX") || cell(row, asPSI).trimmed() == QLatin1String("1"))
         return Step::Continue;
-    const double price = lead(text);
-    if (price <= 0) {
+    if (!typedPrice(row, text))
+        return Step::Stop;
+    const Money price = entry::checkPrice(text).value;
+    if (!price.isPositive()) {
         MsgBox(QStringLiteral("Unit price should be greater than Zero(0)."), vbInformation, kNotification);
         return Step::Stop;
     }
-    const double qty = lead(cell(row, asQty));
-    setCell(row, asPrice, text);
+    setMoney(row, asPrice, price);
     // The line's own STAT answer keeps its surcharge on a typed price.
-    if (cell(row, asStat) == QLatin1String("Y")) {
-        const double surcharge = lead(numText(price * gCashStatRate / 100.0));
-        setCell(row, asAmount, numText(lead(numText(price * qty)) + lead(numText(qty * surcharge))));
-    } else {
-        setCell(row, asAmount, numText(qty * price));
-    }
+    setMoney(row, asAmount, entry::lineAmount(price, quantity(row), cell(row, asStat) == QLatin1String("Y"), statRate(), true));
     return Step::Continue;
 }

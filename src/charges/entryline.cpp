@@ -210,6 +210,20 @@ PriceCheck checkPrice(const QString& text)
     return {Refusal::None, *m};
 }
 
+PriceCheck checkAmount(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    const auto m = Money::parse(t);
+    if (!m)
+        return {allDigits(t) ? Refusal::TooLarge : Refusal::NotANumber, {}};
+    if (!m->isPositive())
+        return {Refusal::NotPositive, *m};
+    if (__int128(m->cents()) > __int128(kMaxPriceCents) * kMaxQuantity)
+        return {Refusal::TooLarge, *m};
+    return {Refusal::None, *m};
+}
+
 QString priceRefusalText(Refusal r)
 {
     switch (r) {
@@ -251,6 +265,19 @@ bool isComplete(const EntryLine& line, const CompletePolicy& policy)
     if (policy.zeroAmountCompletes && line.amount->isZero())
         return true;
     return line.amount->isPositive() || (policy.packageZeroCompletes && !line.package.isEmpty());
+}
+
+bool hasSaveableAmount(const EntryLine& line, const CompletePolicy& policy)
+{
+    if (policy.completeWithoutAmount && policy.completeWithoutAmount(line))
+        return true;
+    if (!policy.amountShown && !policy.amountRequired)
+        return true;
+    if (policy.zeroAmountCompletes && line.amount && line.amount->isZero())
+        return true;
+    if (policy.packageZeroCompletes && !line.package.isEmpty() && line.amount && line.amount->isZero())
+        return true;
+    return line.amount && line.amount->isPositive();
 }
 
 int duplicateOf(const QList<EntryLine>& lines, int current, const QString& dept, const QString& item)
@@ -329,11 +356,11 @@ Money psiAmount(Money price, int reading, int computation)
     return price.times(psiUnits(reading));
 }
 
-Money lineAmount(Money price, Decimal quantity, bool stat, Decimal statRate)
+Money lineAmount(Money price, Decimal quantity, bool stat, Decimal statRate, bool statPerUnit)
 {
     Money amount = price.times(quantity);
     if (stat)
-        amount = amount + price.percent(statRate);
+        amount = amount + (statPerUnit ? price.percent(statRate).times(quantity) : price.percent(statRate));
     return amount;
 }
 

@@ -117,6 +117,9 @@ struct PriceCheck {
 // A typed or pasted unit price: 0 or more, below kMaxPriceCents. Thousands
 // commas are allowed; an empty text is 0.
 PriceCheck checkPrice(const QString& text);
+// A typed or pasted total amount: above zero, at most what the largest line
+// (the most units at the highest price) can come to.
+PriceCheck checkAmount(const QString& text);
 // The words of a price refusal, the same on every screen.
 QString priceRefusalText(Refusal r);
 // The words of a quantity beyond the bound.
@@ -157,6 +160,10 @@ struct CompletePolicy {
     std::function<bool(const EntryLine&)> completeWithoutAmount;
 };
 bool isComplete(const EntryLine& line, const CompletePolicy& policy);
+// Whether a complete line's amount may be saved: above zero, unless the
+// screen hides amounts and needs none, or the policy takes the line at zero.
+// A line that fails this is refused before any slip or number is drawn.
+bool hasSaveableAmount(const EntryLine& line, const CompletePolicy& policy);
 
 // The index of another line (any but `current`, the last one included)
 // of the same department with the same item; -1 when there is none.
@@ -194,7 +201,8 @@ Decimal psiUnits(int reading);
 Money psiAmount(Money price, int reading, int computation);
 // The amount of a line: unit price times quantity, plus the STAT surcharge
 // (a per cent of the unit price) when the line is STAT.
-Money lineAmount(Money price, Decimal quantity, bool stat, Decimal statRate);
+// `statPerUnit` charges the surcharge on every unit instead of once.
+Money lineAmount(Money price, Decimal quantity, bool stat, Decimal statRate, bool statPerUnit = false);
 
 // ---- Posting -------------------------------------------------------------------
 
