@@ -421,8 +421,13 @@ bool frmCharge::Check_AfterTimeWindow()
     bool okHour = false, okMinutes = false;
     const int h = gORAfterTime.mid(0, 2).toInt(&okHour);
     gORAfterTime.mid(2, 2).toInt(&okMinutes);
-    if (!okHour || !okMinutes)
+    if (!okHour || !okMinutes) {
+        // A start that is not four digits cannot be tested: said on every
+        // line it would price, and only a holiday raises the price.
+        MsgBox(QStringLiteral("The after-time start \"%1\" is not a time of four digits (hour and minutes).").arg(gORAfterTime) + vbCrLf + vbCrLf + QStringLiteral("Please notify your IT department."),
+               vbInformation, kNotification);
         return false;
+    }
     const int n = gAfterTimeStatHours;
     if (n < 1 || n > 24) {
         MsgBox(QStringLiteral("STAT time frame is not properly configured. Please notify the EDP department."), vbInformation,

@@ -200,22 +200,30 @@ bool frmCharge::clearedForRevocation() const
     return true;
 }
 
-bool frmCharge::supervisorIfRequired(const QString& dept)
+bool frmCharge::supervisorIfRequired(bool required, const QString& question, int icon)
 {
+    if (!required) {
+        gSupervisorID.clear();
+        return true;
+    }
     for (;;) {
-        const bool required = (dept == QLatin1String("OR") && gSettings->ORRevenueSupervisorCancel()) || gIsAllowSupervisorCodeForCancellationOfCharges;
-        if (!required) {
-            gSupervisorID.clear();
-            return true;
-        }
         form<frmSupervisorAccessCode>().Show(vbModal);
         if (!gSupervisorID.trimmed().isEmpty())
             return true;
-        if (MsgBox(QStringLiteral("Selected charge was not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
-                   vbInformation | vbYesNo, kConfirmation)
-            != vbYes)
+        if (MsgBox(question + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"), icon | vbYesNo, kConfirmation) != vbYes)
             return false;
     }
+}
+
+void frmCharge::revokeWithPackage(int r)
+{
+    // A revoked package gives its stocked items back to stock.
+    FlexGrid& L = *MSHFlexList;
+    mshflexCancelPackageItems->clearRows();
+    Load_PackageItems(L.TextMatrix(r, pstDept), L.TextMatrix(r, pstItem), *mshflexCancelPackageItems);
+    revokeLine(r);
+    if (!mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
+        Reverse_PackageStockCard(L.TextMatrix(r, pstSlip));
 }
 
 void frmCharge::revokeLine(int r)
@@ -299,16 +307,13 @@ bool frmCharge::Revoke_SelectedCharge()
         Refuse_UserRight(RightsRefusal::RevokePackage);
         return false;
     }
-    if (!supervisorIfRequired(dept))
+    if (!supervisorIfRequired((dept == QLatin1String("OR") && gSettings->ORRevenueSupervisorCancel()) || gIsAllowSupervisorCodeForCancellationOfCharges,
+                              QStringLiteral("Selected charge was not revoked! "), vbInformation))
         return false;
     Get_ServerDate();
     {
         Transaction t;
-        mshflexCancelPackageItems->clearRows();
-        Load_PackageItems(dept, L.TextMatrix(r, pstItem), *mshflexCancelPackageItems);
-        revokeLine(r);
-        if (!mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
-            Reverse_PackageStockCard(L.TextMatrix(r, pstSlip));
+        revokeWithPackage(r);
         t.commit();
     }
     Load_PostedCharges();
@@ -367,10 +372,8 @@ bool frmCharge::Revoke_CheckedCharges()
     if (clearedForRevocation())
         return false;
     bool anyPackage = false;
-    bool anyOR = false;
     for (int r : rows) {
         anyPackage = anyPackage || !L.TextMatrix(r, pstPackage).trimmed().isEmpty();
-        anyOR = anyOR || L.TextMatrix(r, pstDept) == QLatin1String("OR");
     }
     if (gSettings->NoPackageItemExclude() && anyPackage) {
         MsgBox(QStringLiteral("Sorry, you are not allowed to revoke package items."), vbInformation, kNotification);
@@ -387,14 +390,14 @@ bool frmCharge::Revoke_CheckedCharges()
         Refuse_UserRight(RightsRefusal::RevokePackage);
         return false;
     }
-    if (!supervisorIfRequired(anyOR ? QStringLiteral("OR") : QString()))
+    if (!supervisorIfRequired(gIsAllowSupervisorCodeForCancellationOfCharges, QStringLiteral("Selected charge(s) were not revoked! "), vbQuestion))
         return false;
     Get_ServerDate();
     {
         Transaction t;
         for (int r : rows) {
             if (!Check_ChargeAlreadyZero(r))
-                revokeLine(r);
+                revokeWithPackage(r);
         }
         t.commit();
     }

@@ -202,8 +202,12 @@ private:
     // Empties the line from a column on (none for -1) and puts an empty
     // editor on the given column.
     Step reenterEmptied(int row, int col, int clearFrom);
-    bool supervisorIfRequired(const QString& dept);
+    // Asks for a supervisor's code while one is required; the question
+    // (its first line and icon) when none is given. False when given up.
+    bool supervisorIfRequired(bool required, const QString& question, int icon);
     void revokeLine(int row);
+    // Revokes the list's line and returns a revoked package's stocked items.
+    void revokeWithPackage(int row);
     bool nothingLeftToRevoke(int row, const QString& message);
     bool alreadyPosted(const QString& slip, const QString& item, const QString& dept) const;
 

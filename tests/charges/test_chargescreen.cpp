@@ -331,6 +331,39 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("8000"));
     }
 
+    // An after-time start that is not four digits is reported on the
+    // procedure line, which is then raised only on a holiday.
+    void afterTimeStartNotATime_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("holiday");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("with a colon") << "17:00" << false << "8000";
+        QTest::newRow("hour only") << "17" << false << "8000";
+        QTest::newRow("with a colon, on a holiday") << "17:00" << true << "12000";
+    }
+    void afterTimeStartNotATime()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, holiday);
+        QFETCH(QString, price);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (AllowAfterTimeRate, ORAfterTime, ORAfterTimeRate, "
+                                    "AutoORMarkUp, AfterTimeStatHours) VALUES (1, ?, 50, 1, 8)"),
+                     {start});
+        if (holiday)
+            db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbHoliday (HolidayDate, HolidayName, HolidayGreeting) "
+                                        "VALUES (GETDATE(), 'FOUNDATION DAY', '')"));
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("The after-time start \"%1\" is not a time of four digits (hour and minutes).\r\n\r\n"
+                                 "Please notify your IT department.")
+                      .arg(start),
+                  QStringLiteral("Notification"), vbInformation, vbOK);
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+    }
+
     // The mark-up dialog, driven through its own controls, prices the procedure line.
     void markUp_data()
     {
