@@ -911,6 +911,24 @@ private slots:
         QCOMPARE(f.txtId->text(), QStringLiteral("240099"));
     }
 
+    // The CDF button tests the patient the screen shows, at its first
+    // opening and at each opening after it.
+    void cdfButtonFollowsTheShownPatient()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = 'TAVO'"));
+        db().execute(QStringLiteral("INSERT INTO BILLING..tbParsCDFTransaction (HospNum, Amount) VALUES ('000099', 5000)"));
+        ChargePatient other = patient();
+        other.txtId = QStringLiteral("240099");
+        other.txtPno = QStringLiteral("000099");
+        other.txtPatient = QStringLiteral("SANTOS, ANA");
+        QVERIFY(Open_PostCharges(other));
+        frmCharge& f = form<frmCharge>();
+        QVERIFY(f.cmdCDF->isEnabled());
+        QVERIFY(Open_PostCharges(patient()));
+        QCOMPARE(f.txtId->text(), kIdNum);
+        QVERIFY(!f.cmdCDF->isEnabled());
+    }
+
     void openingRefusals_data()
     {
         QTest::addColumn<QString>("rights");
