@@ -108,9 +108,9 @@ QString frmAssessmentClinical::Rate_Class(const QString& dept) const
 
 QString frmAssessmentClinical::priceFor(const clsCodeSearchRecord& record, const QString& letter, int row) const
 {
-    if (letter.size() == 1 && letter.at(0) >= QLatin1Char('A') && letter.at(0) <= QLatin1Char('H'))
-        return numText(record.Rate(letter.at(0)).toDouble());
-    return numText(Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem)));
+    if (entry::rateColumn(letter, QLatin1Char('H')))
+        return money(record.Rate(letter.at(0)).toDouble()).plain();
+    return money(Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem))).plain();
 }
 
 AssessmentWindow::Step frmAssessmentClinical::Enter_ItemCode(int row, QString& text)
@@ -176,9 +176,9 @@ AssessmentWindow::Step frmAssessmentClinical::enterExamination(int row, QString&
     setCell(row, asPrice, priceFor(*record, letter, row));
     const bool quelbRateB = gHospitalCode == QLatin1String("QUELB") && !isVisit(txtId->text());
     if (quelbRateB && (dept == QLatin1String("LB") || dept == QLatin1String("XR") || dept == QLatin1String("US")))
-        setCell(row, asPrice, numText(record->Rate(QLatin1Char('B')).toDouble()));
+        setMoney(row, asPrice, money(record->Rate(QLatin1Char('B')).toDouble()));
     if (dept == QLatin1String("XR") && MsgBox(QStringLiteral("Use Portable Machine?"), vbInformation | vbYesNo, kConfirmation) == vbYes)
-        setCell(row, asPrice, numText(lead(cell(row, asPrice)) + 100));
+        setMoney(row, asPrice, Money::cell(cell(row, asPrice)) + Money::fromCents(10000));
     return completeLine(row);
 }
 
@@ -186,7 +186,7 @@ AssessmentWindow::Step frmAssessmentClinical::completeLine(int row)
 {
     setCell(row, asARCode, QString());
     setCell(row, asQty, QStringLiteral("1"));
-    setCell(row, asAmount, numText(lead(cell(row, asQty)) * lead(cell(row, asPrice))));
+    setMoney(row, asAmount, Money::cell(cell(row, asPrice)).times(quantity(row)));
     frmClinicalAssessmentRemarks& remarks = form<frmClinicalAssessmentRemarks>();
     remarks.ExamID = cell(row, asItem).trimmed();
     remarks.DeptID = cell(row, asDept).trimmed();
@@ -198,7 +198,7 @@ AssessmentWindow::Step frmAssessmentClinical::completeLine(int row)
 
 AssessmentWindow::Step frmAssessmentClinical::checkZeroPrice(int row)
 {
-    if (lead(cell(row, asPrice)) > 0)
+    if (Money::cell(cell(row, asPrice)).isPositive())
         return Step::Continue;
     MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero(0)! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
            vbCritical, kNotification);
@@ -214,18 +214,18 @@ AssessmentWindow::Step frmAssessmentClinical::enterStockItem(int row, QString& t
     setCell(row, asItem, d.DrugCode);
     setCell(row, asDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
     const QString idNum = txtId->text().trimmed();
-    double price;
+    Money price;
     if (d.DrugCode.trimmed().endsWith(QLatin1Char('P')))
-        price = lead(Get_PackageRate(d.DrugCode, gRoomClass));
+        price = Money::cell(Get_PackageRate(d.DrugCode, gRoomClass));
     else if (isVisit(idNum) && (Get_OPDRateType(idNum) == QLatin1String("A") || gSettings->SupplyRateBasePType()))
-        price = d.Invent.SellingPriceOut;
+        price = money(d.Invent.SellingPriceOut);
     else
-        price = d.Invent.SellingPriceIn;
+        price = money(d.Invent.SellingPriceIn);
     if (cell(row, asDept).trimmed() == QLatin1String("PH") && gHospitalCode == QLatin1String("JORVA"))
-        price = d.Invent.SellingPriceOut;
-    setCell(row, asPrice, numText(price));
+        price = money(d.Invent.SellingPriceOut);
+    setMoney(row, asPrice, price);
     setCell(row, asQty, QStringLiteral("1"));
-    setCell(row, asAmount, numText(price));
+    setMoney(row, asAmount, price);
     setCell(row, asLocation, gRevenueLocation);
     setCell(row, asARCode, QString());
     return checkZeroPrice(row);
@@ -254,7 +254,7 @@ AssessmentWindow::Step frmAssessmentClinical::enterDrugMaster(int row, QString& 
     }
     setCell(row, asDesc, d.DrugName);
     setCell(row, asItem, d.DrugCode);
-    setCell(row, asPrice, numText(d.Invent.SellingPriceIn));
+    setMoney(row, asPrice, money(d.Invent.SellingPriceIn));
     return completeLine(row);
 }
 

@@ -105,7 +105,7 @@ AssessmentWindow::Step frmCashAssessment::Enter_ItemCode(int row, QString& text)
     if (step != Step::Continue)
         return step;
     setCell(row, asFloorPrice, cell(row, asPrice));
-    if (dept != QLatin1String("OR") && !gIsShowAmount && lead(cell(row, asPrice)) <= 0) {
+    if (dept != QLatin1String("OR") && !gIsShowAmount && !Money::cell(cell(row, asPrice)).isPositive()) {
         MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
                vbCritical, kNotification);
         return restartLine(row, asDept);
@@ -143,9 +143,9 @@ AssessmentWindow::Step frmCashAssessment::enterDoctor(int row, QString& text)
     setCell(row, asDesc, doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
     setCell(row, asQty, QStringLiteral("1"));
     if (gIsShowAmount && !Check_DoctorBill(text.trimmed())) {
-        const double fee = Get_DoctorsRate(cell(row, asItem), rateClass());
-        setCell(row, asPrice, numText(fee));
-        setCell(row, asAmount, numText(fee));
+        const Money fee = money(Get_DoctorsRate(cell(row, asItem), rateClass()));
+        setMoney(row, asPrice, fee);
+        setMoney(row, asAmount, fee);
         return Step::Continue;
     }
     frmDoctorsFee& fees = form<frmDoctorsFee>();
@@ -162,8 +162,8 @@ AssessmentWindow::Step frmCashAssessment::enterDoctor(int row, QString& text)
         clearLine(row, asItem, lastColumn());
         return Step::Stop;
     }
-    setCell(row, asPrice, numText(fees.SelectedDoctorFee));
-    setCell(row, asAmount, numText(fees.SelectedDoctorFee));
+    setMoney(row, asPrice, money(fees.SelectedDoctorFee));
+    setMoney(row, asAmount, money(fees.SelectedDoctorFee));
     return Step::Continue;
 }
 

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 
 using namespace entry;
+using entry::Money;
 
 namespace {
 
@@ -65,7 +66,7 @@ void frmCharge::Reverse_PackageStockCard(const QString& slip)
         e.TransDate = gServerDate;
         e.RefNum = slip;
         e.Quantity = -lead(pkg.TextMatrix(r, 4));
-        e.Amount = -lead(pkg.TextMatrix(r, 5));
+        e.Amount = -Money::cell(pkg.TextMatrix(r, 5)).toDouble();
         e.UserID = gCurrentUser ? gCurrentUser->EmployeeCode() : gValidatedUserID;
         e.LocationID = pkg.TextMatrix(r, 6);
         e.RoomID = m_patient.txtRoom;
@@ -159,7 +160,7 @@ void frmCharge::Load_PostedCharges()
                                 rs.Fields(QStringLiteral("ItemID")).toString(),
                                 rs.Fields(QStringLiteral("Description")).toString(),
                                 numText(rs.Fields(QStringLiteral("Quantity")).toDouble()),
-                                numText(rs.Fields(QStringLiteral("Amount")).toDouble()),
+                                Money::fromDouble(rs.Fields(QStringLiteral("Amount")).toDouble()).value_or(Money()).plain(),
                                 rs.Fields(QStringLiteral("ChargeSlip")).toString(),
                                 slipDate(rs.Fields(QStringLiteral("TransDate")).Value().toDateTime()),
                                 rs.Fields(QStringLiteral("UserName")).toString(),
@@ -176,16 +177,16 @@ void frmCharge::Load_PostedCharges()
             for (int c = 0; c < pstColumns; ++c)
                 L.setCellForeColor(r, c, fromOleColor(255));
     if (gSettings->ComputeTotalPostCharges()) {
-        lblGrossAmount->setText(QStringLiteral("Gross Amount: Php ") + vb::Format(Get_PostedGrossAmount(), QStringLiteral("###,##0.00")));
+        lblGrossAmount->setText(QStringLiteral("Gross Amount: Php ") + vb::Format(Get_PostedGrossAmount().toDouble(), QStringLiteral("###,##0.00")));
         lblGrossAmount->show();
     }
 }
 
-double frmCharge::Get_PostedGrossAmount() const
+Money frmCharge::Get_PostedGrossAmount() const
 {
-    double sum = 0;
+    Money sum;
     for (int r = 1; r < MSHFlexList->Rows(); ++r)
-        sum += lead(MSHFlexList->TextMatrix(r, pstAmount));
+        sum = sum + Money::cell(MSHFlexList->TextMatrix(r, pstAmount));
     return sum;
 }
 
@@ -234,7 +235,7 @@ void frmCharge::revokeLine(int r)
     const QString location = cell(pstLocation).trimmed();
     const QString package = cell(pstPackage).trimmed();
     const double qty = lead(cell(pstQty));
-    const double amount = lead(cell(pstAmount));
+    const Money amount = Money::cell(cell(pstAmount));
     const QString patientType = patientTypeOf(p);
     if (!location.isEmpty()) {
         const QString store = Get_InventoryType(location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
@@ -245,7 +246,7 @@ void frmCharge::revokeLine(int r)
         e.TransDate = gServerDate;
         e.RefNum = cell(pstSlip);
         e.Quantity = -qty;
-        e.Amount = -amount;
+        e.Amount = -amount.toDouble();
         e.UserID = gValidatedUserID;
         e.LocationID = location;
         e.RoomID = p.txtRoom;
@@ -254,7 +255,7 @@ void frmCharge::revokeLine(int r)
         e.PatientType = patientType;
         const qlonglong seq = drug().AppendStockCard(e);
         db().call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                  {p.txtId.trimmed(), store, cell(pstItem).trimmed(), -amount, gSupervisorID.trimmed(), -qty, cell(pstSlip),
+                  {p.txtId.trimmed(), store, cell(pstItem).trimmed(), (Money() - amount).toString(), gSupervisorID.trimmed(), -qty, cell(pstSlip),
                    gValidationRemarks.trimmed()});
         if (seq != 0 && !package.isEmpty())
             db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});
@@ -286,7 +287,7 @@ bool frmCharge::Revoke_SelectedCharge()
         MsgBox(QStringLiteral("Sorry, you are not allowed to revoke package items."), vbInformation, kNotification);
         return false;
     }
-    if (gHospitalCode == QLatin1String("JORVA") && lead(L.TextMatrix(r, pstAmount)) == 0 && !package.isEmpty()) {
+    if (gHospitalCode == QLatin1String("JORVA") && Money::cell(L.TextMatrix(r, pstAmount)).isZero() && !package.isEmpty()) {
         MsgBox(QStringLiteral("Sorry, this package is already revoked."), vbInformation, kNotification);
         return false;
     }

@@ -89,7 +89,7 @@ public:
     virtual void Command1_Click(int index);
     void cmdOption_Click(int index);
     void Load_PostedCharges();
-    double Get_PostedGrossAmount() const;
+    entry::Money Get_PostedGrossAmount() const;
 
     // Row rules.
     bool Check_RowComplete(int row) const;
