@@ -269,6 +269,48 @@ private slots:
         QVERIFY(!entry::rateColumn(QStringLiteral("AB"), QLatin1Char('H')));
     }
 
+    // The posting procedures refuse a quantity or amount no line can hold,
+    // pasted text included, in words and without storing it.
+    void procedureBounds_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("charge, pasted quantity") << "STATION..Nurse_AppendCharging" << "99999999999999999999" << "350.00"
+                                                 << "Nurse_AppendCharging: the quantity 99999999999999999999 is more than a line can hold.";
+        QTest::newRow("charge, amount") << "STATION..Nurse_AppendCharging" << "1" << "1e16"
+                                        << "Nurse_AppendCharging: the amount 1e16 is more than a line can hold.";
+        QTest::newRow("charge, revoked line") << "STATION..Nurse_AppendCharging" << "-2" << "-700.00" << "";
+        QTest::newRow("assessment, pasted quantity") << "STATION..sp_OR_AssessmentEntry" << "99999999999999999999" << "350.00"
+                                                     << "sp_OR_AssessmentEntry: the quantity 99999999999999999999 is more than a line can hold.";
+        QTest::newRow("assessment, within bounds") << "STATION..sp_OR_AssessmentEntry" << "9999" << "3499650.00" << "";
+    }
+    void procedureBounds()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(QString, quantity);
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+        testdb::fresh();
+        const bool charge = procedure.endsWith(QLatin1String("Nurse_AppendCharging"));
+        const QVariantList args = charge
+            ? QVariantList{QStringLiteral("000001"), QStringLiteral("240001"), QStringLiteral("1001"), amount, quantity, QVariant(),
+                           QStringLiteral("PH"), QStringLiteral("X"), QStringLiteral("NURSE01"), QStringLiteral("CEFAZOLIN"),
+                           QStringLiteral("I"), QStringLiteral("D"), QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1O")}
+            : QVariantList{QStringLiteral("000001"), QStringLiteral("240001"), QStringLiteral("DELA CRUZ, JUAN"), QVariant(),
+                           QStringLiteral("1001"), quantity, QStringLiteral("OR501"), amount, QStringLiteral("NURSE01"), QStringLiteral("PH")};
+        QString error;
+        try {
+            db().call(procedure, args);
+        } catch (const DbError& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QVERIFY2(refusal.isEmpty() ? error.isEmpty() : error.contains(refusal), qPrintable(error));
+        const QString table = charge ? QStringLiteral("STATION..tbNurseLogBook") : QStringLiteral("BILLING..tbCashAssessment");
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDNum = '240001'").arg(table)).toInt(), refusal.isEmpty() ? 1 : 0);
+    }
+
     // Posting writes the complete lines and the closing rows in one
     // transaction; a failure on the last step leaves nothing behind.
     void postingIsOneTransaction_data()
