@@ -948,9 +948,7 @@ bool AssessmentWindow::Save_Assessment()
             return false;
         }
         gIsSaving = true;
-        saveLines(number, remarks);
-        if (!clinical && !mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
-            savePackageItems(*mshflexPackageItems, number, false, walkIn ? typedName : txtPatient->text());
+        saveLines(number, remarks, walkIn ? typedName : txtPatient->text());
         t.commit();
     } catch (const std::exception& e) {
         gIsSaving = false;
@@ -977,34 +975,39 @@ bool AssessmentWindow::Save_Assessment()
     return true;
 }
 
-void AssessmentWindow::saveLines(const QString& number, QString& remarks)
+void AssessmentWindow::saveLines(const QString& number, QString& remarks, const QString& patientName)
 {
     FlexGrid& g = *mshflexEntry;
     const bool walkIn = m_kind == AssessmentKind::WalkIn;
-    const int rows = g.Rows();
-    for (int r = 1; r < rows; ++r) {
-        if (!Is_RowComplete(r))
-            continue;
-        auto c = [&](int col) { return g.TextMatrix(r, col); };
+    entry::PostingPolicy policy;
+    policy.complete = completePolicy();
+    policy.writeLine = [&](Connection& c, const ChargePatient&, const entry::EntryLine& l) {
+        auto cell = [&](int col) { return g.TextMatrix(l.row, col); };
         QVariantList values;
         if (walkIn)
             values << kWalkInKey << kWalkInKey << txtName->text();
         else
             values << txtPno->text() << txtId->text() << txtPatient->text();
-        values << gServerDate << c(asItem) << c(asQty) << number << c(asAmount)
-               << (walkIn ? (gCurrentUser ? gCurrentUser->EmployeeCode() : QString()) : gValidatedUserID) << c(asDept)
+        const QString amount = l.amount.value_or(entry::Money()).toString();
+        values << gServerDate << l.item << l.quantity.value_or(entry::Decimal()).plain() << number << amount
+               << (walkIn ? (gCurrentUser ? gCurrentUser->EmployeeCode() : QString()) : gValidatedUserID) << l.dept
                << gRequestingDoctorID << gRequestingDoctorName;
         if (m_kind == AssessmentKind::Clinical) {
-            values << c(asRemarks) << c(asSpecimen);
-            remarks += (remarks.trimmed().isEmpty() ? QStringLiteral("FOR ") : QStringLiteral(", FOR ")) + c(asDept) + QStringLiteral(": ") + c(asRemarks);
+            values << cell(asRemarks) << cell(asSpecimen);
+            remarks += (remarks.trimmed().isEmpty() ? QStringLiteral("FOR ") : QStringLiteral(", FOR ")) + l.dept + QStringLiteral(": ") + cell(asRemarks);
         }
-        db().call(QStringLiteral("STATION..sp_OR_AssessmentEntry"), values);
-        if (!walkIn && c(asDept).trimmed() == QLatin1String("OX") && vb::Val(c(asPSI).trimmed()) > 0)
-            db().call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
-                      {txtId->text().trimmed(), number, c(asItem).trimmed(), vb::Val(c(asO2Initial).trimmed()),
-                       vb::Val(c(asO2Last).trimmed()), c(asQty).trimmed(), c(asAmount).trimmed(), c(asO2Tank).trimmed(),
-                       gValidatedUserID, QStringLiteral("OR")});
-    }
+        c.call(QStringLiteral("STATION..sp_OR_AssessmentEntry"), values);
+        if (!walkIn && l.dept.trimmed() == QLatin1String("OX") && l.psi)
+            c.call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+                   {txtId->text().trimmed(), number, l.item.trimmed(), vb::Val(cell(asO2Initial).trimmed()),
+                    vb::Val(cell(asO2Last).trimmed()), cell(asQty).trimmed(), amount, cell(asO2Tank).trimmed(),
+                    gValidatedUserID, QStringLiteral("OR")});
+    };
+    policy.afterLines = [&](Connection&, const ChargePatient&) {
+        if (m_kind != AssessmentKind::Clinical && !mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
+            savePackageItems(*mshflexPackageItems, number, false, patientName);
+    };
+    entry::post(db(), m_patient, Entry_Lines(), policy);
 }
 
 void AssessmentWindow::printSlip(const QString& number, bool reprint, const QDateTime& when, const QString& name, const QString& remarks)

@@ -186,7 +186,9 @@ private:
     void deleteLine();
     QString prompt(int col) const;
     void printSlip(const QString& number, bool reprint, const QDateTime& when, const QString& name, const QString& remarks);
-    void saveLines(const QString& number, QString& remarks);
+    // Writes the complete lines, their oxygen readings and package items
+    // through the core's posting, inside the save's transaction.
+    void saveLines(const QString& number, QString& remarks, const QString& patientName);
     void savePackageItems(FlexGrid& grid, const QString& number, bool negate, const QString& patientName);
     QString patientKey() const;
     void resetWindow();
