@@ -165,7 +165,8 @@ void frmCharge::Load_PostedCharges()
                                 slipDate(rs.Fields(QStringLiteral("TransDate")).Value().toDateTime()),
                                 rs.Fields(QStringLiteral("UserName")).toString(),
                                 rs.Fields(QStringLiteral("LocationID")).toString(),
-                                rs.Fields(QStringLiteral("PackageID")).toString()};
+                                rs.Fields(QStringLiteral("PackageID")).toString(),
+                                rs.Fields(QStringLiteral("DosageID")).toString()};
         L.AddItem(cells.join(QLatin1Char('\t')));
     }
     L.endFill();
@@ -248,6 +249,7 @@ void frmCharge::revokeLine(int r)
         e.Quantity = -qty;
         e.Amount = -amount.toDouble();
         e.UserID = gValidatedUserID;
+        e.DosageID = cell(pstDosage);
         e.LocationID = location;
         e.RoomID = p.txtRoom;
         e.RevenueID = store;

@@ -53,7 +53,8 @@ enum PostedCol {
     pstUser = 8,
     pstLocation = 9,
     pstPackage = 10,
-    pstColumns = 11
+    pstDosage = 11, // a stock line's dosage, given back on its revocation
+    pstColumns = 12
 };
 
 class frmCharge : public EntryScreen {
@@ -187,6 +188,8 @@ protected:
     bool postLines(const QString& slip);
     bool revalidate(const QString& question);
     void showPatient();
+    // The counter-entries of one line of the posted list.
+    void revokeLine(int row);
 
 private:
     // The list-cost mark-up of an amount (0 unless the patient is priced from list cost).
@@ -205,7 +208,6 @@ private:
     // Asks for a supervisor's code while one is required; the question
     // (its first line and icon) when none is given. False when given up.
     bool supervisorIfRequired(bool required, const QString& question, int icon);
-    void revokeLine(int row);
     // Revokes the list's line and returns a revoked package's stocked items.
     void revokeWithPackage(int row);
     bool nothingLeftToRevoke(int row, const QString& message);

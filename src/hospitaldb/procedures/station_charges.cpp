@@ -155,15 +155,15 @@ REGISTER_PROCEDURES(station_charges)
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         return c.open(QStringLiteral(
                                           "SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, "
-                                          "UserName, LocationID, PackageID FROM ("
+                                          "UserName, LocationID, PackageID, DosageID FROM ("
                                           "SELECT L.RevenueID AS RevenueID, L.ItemID AS ItemID, L.Description AS Description, "
                                           "L.Quantity AS Quantity, L.Amount AS Amount, L.ReferenceNum AS ChargeSlip, "
                                           "L.TransDate AS TransDate, L.UserID AS UserName, '' AS LocationID, "
-                                          "ISNULL(L.PackageID, '') AS PackageID, L.LineID AS Seq, 1 AS Src "
+                                          "ISNULL(L.PackageID, '') AS PackageID, '' AS DosageID, L.LineID AS Seq, 1 AS Src "
                                           "FROM STATION..tbNurseLogBook L WHERE L.IDNum = ? AND L.StationID = ? "
                                           "UNION ALL "
                                           "SELECT S.RevenueID, S.ItemID, ISNULL(M.ItemName, S.ItemID), S.Quantity, S.Amount, "
-                                          "S.RefNum, S.TransDate, S.UserID, S.LocationID, ISNULL(S.PackageID, ''), S.LineID, 2 "
+                                          "S.RefNum, S.TransDate, S.UserID, S.LocationID, ISNULL(S.PackageID, ''), ISNULL(S.DosageID, ''), S.LineID, 2 "
                                           "FROM INVENTORY..tbInvStockCard S "
                                           "LEFT JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemID "
                                           "WHERE S.IdNum = ? AND S.RevenueID IS NOT NULL"
