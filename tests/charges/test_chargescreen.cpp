@@ -122,6 +122,24 @@ private slots:
         QCOMPARE(f.mshflexEntry->Rows(), 2);
     }
 
+    // The same item twice under one department is refused, whichever line
+    // holds it first: a filled last line (as the package picker leaves the
+    // grid) counts like any other.
+    void duplicateItemIsRefused()
+    {
+        frmCharge& f = open();
+        putLine(f, 1, {"CS"});
+        putLine(f, 2, {"CS", "2001", "GAUZE", "1", "25", "25", "CS1"});
+        QCOMPARE(f.mshflexEntry->Rows(), 3);
+        f.Show_EntryEditor(chgItem, 1);
+        f.mshflexEntry->setRow(1);
+        MessageScript ms;
+        ms.expect(QStringLiteral("Can't charge the same Medicine/Supply."));
+        enter(f, QStringLiteral("2001"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QString());
+    }
+
     // With dosages on, a medicine takes its dosage and the dosage's daily quantity.
     void dosageOfAMedicine_data()
     {
