@@ -245,11 +245,6 @@ QString quantityTooLargeText()
 
 // ---- Row rules ---------------------------------------------------------------------
 
-bool EntryLine::hasData() const
-{
-    return !dept.trimmed().isEmpty() || !item.trimmed().isEmpty() || !description.trimmed().isEmpty() || quantity || unitPrice || amount;
-}
-
 bool isComplete(const EntryLine& line, const CompletePolicy& policy)
 {
     if (line.dept.isEmpty() || line.item.isEmpty() || !line.quantity || !line.unitPrice)

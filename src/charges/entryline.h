@@ -77,7 +77,8 @@ public:
     Money times(Decimal factor) const;
     // The given per cent of this amount.
     Money percent(Decimal rate) const;
-    // This amount spread over a quantity (the unit price of a line's total).
+    // This amount spread over a quantity: the unit price of a line whose
+    // total was typed (0 or less leaves the amount as it is).
     Money per(Decimal quantity) const;
     friend Money operator+(Money a, Money b) { return fromCents(a.m_cents + b.m_cents); }
     friend Money operator-(Money a, Money b) { return fromCents(a.m_cents - b.m_cents); }
@@ -140,7 +141,6 @@ struct EntryLine {
     bool psi = false; // an oxygen line priced from a PSI reading
     int row = -1; // where the line stands on its screen, for the screen's own columns
     bool isStock() const { return !location.trimmed().isEmpty(); }
-    bool hasData() const;
 };
 
 // ---- Row rules ----------------------------------------------------------------

@@ -92,6 +92,25 @@ private slots:
         QCOMPARE(Money::parse(price)->times(*Decimal::parse(factor)).plain(), result);
     }
 
+    // A typed total spread over its quantity gives the unit price.
+    void moneyPerUnit_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("even") << "300" << "2" << "150";
+        QTest::newRow("rounded half away from zero") << "100" << "3" << "33.33";
+        QTest::newRow("two thirds") << "200" << "3" << "66.67";
+        QTest::newRow("no quantity") << "300" << "0" << "300";
+    }
+    void moneyPerUnit()
+    {
+        QFETCH(QString, total);
+        QFETCH(QString, quantity);
+        QFETCH(QString, unit);
+        QCOMPARE(Money::parse(total)->per(*Decimal::parse(quantity)).plain(), unit);
+    }
+
     void moneyFromStored()
     {
         QVERIFY(!Money::fromDouble(std::nan("")).has_value());
