@@ -449,7 +449,8 @@ bool AssessmentWindow::Is_RowComplete(int row) const
 
 void AssessmentWindow::Add_EntryRow(int row)
 {
-    if (appendEntryRow(row, [this](int r) { return Is_RowComplete(r); }, m_lineCounter + 1))
+    if (appendEntryRow(
+            row, [this](int r) { return Is_RowComplete(r); }, m_lineCounter + 1))
         ++m_lineCounter;
 }
 

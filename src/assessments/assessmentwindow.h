@@ -63,7 +63,6 @@ QString Format_AssessmentNumber(qlonglong counter, AssessmentKind kind);
 class AssessmentWindow : public EntryScreen {
     Q_OBJECT
 public:
-
     AssessmentKind kind() const { return m_kind; }
 
     // The header, department list, entry grid and list are the entry

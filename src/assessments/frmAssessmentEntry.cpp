@@ -170,7 +170,7 @@ AssessmentWindow::Step frmAssessmentEntry::Enter_Quantity(int row, QString& text
 {
     const entry::QuantityCheck q = entry::checkQuantity(text, !gSettings->AllowDecimalQty());
     if (q.refusal != entry::Refusal::None) {
-        MsgBox(q.refusal == entry::Refusal::TooLarge      ? entry::quantityTooLargeText()
+        MsgBox(q.refusal == entry::Refusal::TooLarge          ? entry::quantityTooLargeText()
                    : q.refusal == entry::Refusal::NotPositive ? QStringLiteral("Quantity should be greater than Zero.")
                                                               : QStringLiteral("You are only allowed to enter whole number for quantity."));
         Editor()->cancel();

@@ -180,8 +180,7 @@ AssessmentWindow::Step frmCashAssessment::enterService(int row, QString& text)
             gPatientSearch->Admission().Refresh();
     }
     const QString letter = rateClass();
-    const Money price = markedUp(row, money(entry::rateColumn(letter, QLatin1Char('H')) ? record->Rate(letter.at(0)).toDouble()
-                                                                                       : Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem))));
+    const Money price = markedUp(row, money(entry::rateColumn(letter, QLatin1Char('H')) ? record->Rate(letter.at(0)).toDouble() : Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem))));
     setMoney(row, asPrice, price);
     setMoney(row, asAmount, price.times(quantity(row)));
     return Step::Continue;

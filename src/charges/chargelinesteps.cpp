@@ -525,7 +525,7 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         // Typed or pasted, a quantity outside what a line can hold is refused in words.
         const QuantityCheck q = checkQuantity(text, !gSettings->AllowDecimalQty());
         if (q.refusal != Refusal::None) {
-            MsgBox(q.refusal == Refusal::TooLarge      ? quantityTooLargeText()
+            MsgBox(q.refusal == Refusal::TooLarge          ? quantityTooLargeText()
                        : q.refusal == Refusal::NotPositive ? QStringLiteral("Quantity should be greater than zero(0).")
                                                            : QStringLiteral("You are only allowed to enter whole number for quantity."),
                    vbInformation, kNotification);
@@ -650,4 +650,3 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
     Apply_InstrumentHandlingFee(row);
     return step;
 }
-

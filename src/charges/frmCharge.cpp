@@ -505,7 +505,8 @@ bool frmCharge::Check_RowComplete(int row) const
 
 void frmCharge::Add_EntryRow(int row)
 {
-    appendEntryRow(row, [this](int r) { return Check_RowComplete(r); }, mshflexEntry->Rows());
+    appendEntryRow(
+        row, [this](int r) { return Check_RowComplete(r); }, mshflexEntry->Rows());
 }
 
 bool frmCharge::Check_DepartmentListed(const QString& code) const

@@ -93,7 +93,7 @@ bool Refuse_Quantity(const QString& text)
     const entry::QuantityCheck q = entry::checkQuantity(text, !gSettings->AllowDecimalQty());
     if (q.refusal == entry::Refusal::None)
         return false;
-    MsgBox(q.refusal == entry::Refusal::TooLarge      ? entry::quantityTooLargeText()
+    MsgBox(q.refusal == entry::Refusal::TooLarge          ? entry::quantityTooLargeText()
                : q.refusal == entry::Refusal::NotPositive ? QStringLiteral("Quantity should be greater than zero(0).")
                                                           : QStringLiteral("You are only allowed to enter whole number for quantity."),
            vbInformation, kNotification);

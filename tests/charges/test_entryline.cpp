@@ -77,12 +77,24 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("factor");
         QTest::addColumn<QString>("result");
-        QTest::newRow("tenths add up") << "0.10" << "3" << "0.3";
-        QTest::newRow("half cent up") << "0.05" << "0.5" << "0.03";
-        QTest::newRow("half cent away from zero") << "-0.05" << "0.5" << "-0.03";
-        QTest::newRow("below half down") << "10.01" << "0.1" << "1";
-        QTest::newRow("fractional units") << "350" << "1.5" << "525";
-        QTest::newRow("large") << "999999999.99" << "9999" << "9998999999900.01";
+        QTest::newRow("tenths add up") << "0.10"
+                                       << "3"
+                                       << "0.3";
+        QTest::newRow("half cent up") << "0.05"
+                                      << "0.5"
+                                      << "0.03";
+        QTest::newRow("half cent away from zero") << "-0.05"
+                                                  << "0.5"
+                                                  << "-0.03";
+        QTest::newRow("below half down") << "10.01"
+                                         << "0.1"
+                                         << "1";
+        QTest::newRow("fractional units") << "350"
+                                          << "1.5"
+                                          << "525";
+        QTest::newRow("large") << "999999999.99"
+                               << "9999"
+                               << "9998999999900.01";
     }
     void moneyRounding()
     {
@@ -98,10 +110,18 @@ private slots:
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("even") << "300" << "2" << "150";
-        QTest::newRow("rounded half away from zero") << "100" << "3" << "33.33";
-        QTest::newRow("two thirds") << "200" << "3" << "66.67";
-        QTest::newRow("no quantity") << "300" << "0" << "300";
+        QTest::newRow("even") << "300"
+                              << "2"
+                              << "150";
+        QTest::newRow("rounded half away from zero") << "100"
+                                                     << "3"
+                                                     << "33.33";
+        QTest::newRow("two thirds") << "200"
+                                    << "3"
+                                    << "66.67";
+        QTest::newRow("no quantity") << "300"
+                                     << "0"
+                                     << "300";
     }
     void moneyPerUnit()
     {
@@ -180,13 +200,27 @@ private slots:
         QTest::addColumn<bool>("amountShown");
         QTest::addColumn<bool>("zeroProcedure");
         QTest::addColumn<bool>("complete");
-        QTest::newRow("priced") << "1" << "350" << "350" << true << false << true;
-        QTest::newRow("no quantity") << "" << "350" << "350" << true << false << false;
-        QTest::newRow("no amount") << "1" << "350" << "" << true << false << false;
-        QTest::newRow("zero amount") << "1" << "0" << "0" << true << false << false;
-        QTest::newRow("negative amount") << "1" << "-5" << "-5" << true << false << false;
-        QTest::newRow("amounts hidden") << "1" << "0" << "" << false << false << true;
-        QTest::newRow("procedure at zero") << "1" << "0" << "0" << true << true << true;
+        QTest::newRow("priced") << "1"
+                                << "350"
+                                << "350" << true << false << true;
+        QTest::newRow("no quantity") << ""
+                                     << "350"
+                                     << "350" << true << false << false;
+        QTest::newRow("no amount") << "1"
+                                   << "350"
+                                   << "" << true << false << false;
+        QTest::newRow("zero amount") << "1"
+                                     << "0"
+                                     << "0" << true << false << false;
+        QTest::newRow("negative amount") << "1"
+                                         << "-5"
+                                         << "-5" << true << false << false;
+        QTest::newRow("amounts hidden") << "1"
+                                        << "0"
+                                        << "" << false << false << true;
+        QTest::newRow("procedure at zero") << "1"
+                                           << "0"
+                                           << "0" << true << true << true;
     }
     void complete()
     {
@@ -210,12 +244,18 @@ private slots:
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("found");
-        QTest::newRow("the last line") << 0 << "PH" << "M3" << 2;
-        QTest::newRow("an earlier line") << 2 << "PH" << "M1" << 0;
-        QTest::newRow("itself") << 2 << "PH" << "M3" << -1;
-        QTest::newRow("other department") << 0 << "CS" << "M3" << -1;
-        QTest::newRow("spaces") << 0 << " PH " << "M3 " << 2;
-        QTest::newRow("empty code") << 1 << "LB" << "" << -1;
+        QTest::newRow("the last line") << 0 << "PH"
+                                       << "M3" << 2;
+        QTest::newRow("an earlier line") << 2 << "PH"
+                                         << "M1" << 0;
+        QTest::newRow("itself") << 2 << "PH"
+                                << "M3" << -1;
+        QTest::newRow("other department") << 0 << "CS"
+                                          << "M3" << -1;
+        QTest::newRow("spaces") << 0 << " PH "
+                                << "M3 " << 2;
+        QTest::newRow("empty code") << 1 << "LB"
+                                    << "" << -1;
     }
     void duplicate()
     {
@@ -235,11 +275,21 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("note");
-        QTest::newRow("plus 500 on 8,000") << int(entry::MarkUp::Op::Add) << "500" << "8500" << "500";
-        QTest::newRow("share 0.1 on 8,000") << int(entry::MarkUp::Op::Share) << "0.1" << "8800" << " 10%";
-        QTest::newRow("older factor 1.25") << int(entry::MarkUp::Op::Factor) << "1.25" << "10000" << "25";
-        QTest::newRow("none chosen") << int(entry::MarkUp::Op::Add) << "0" << "8000" << "";
-        QTest::newRow("unknown operation") << int(entry::MarkUp::Op::None) << "500" << "8000" << "";
+        QTest::newRow("plus 500 on 8,000") << int(entry::MarkUp::Op::Add) << "500"
+                                           << "8500"
+                                           << "500";
+        QTest::newRow("share 0.1 on 8,000") << int(entry::MarkUp::Op::Share) << "0.1"
+                                            << "8800"
+                                            << " 10%";
+        QTest::newRow("older factor 1.25") << int(entry::MarkUp::Op::Factor) << "1.25"
+                                           << "10000"
+                                           << "25";
+        QTest::newRow("none chosen") << int(entry::MarkUp::Op::Add) << "0"
+                                     << "8000"
+                                     << "";
+        QTest::newRow("unknown operation") << int(entry::MarkUp::Op::None) << "500"
+                                           << "8000"
+                                           << "";
     }
     void markUp()
     {
@@ -296,14 +346,26 @@ private slots:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("charge, pasted quantity") << "STATION..Nurse_AppendCharging" << "99999999999999999999" << "350.00"
+        QTest::newRow("charge, pasted quantity") << "STATION..Nurse_AppendCharging"
+                                                 << "99999999999999999999"
+                                                 << "350.00"
                                                  << "Nurse_AppendCharging: the quantity 99999999999999999999 is more than a line can hold.";
-        QTest::newRow("charge, amount") << "STATION..Nurse_AppendCharging" << "1" << "1e16"
+        QTest::newRow("charge, amount") << "STATION..Nurse_AppendCharging"
+                                        << "1"
+                                        << "1e16"
                                         << "Nurse_AppendCharging: the amount 1e16 is more than a line can hold.";
-        QTest::newRow("charge, revoked line") << "STATION..Nurse_AppendCharging" << "-2" << "-700.00" << "";
-        QTest::newRow("assessment, pasted quantity") << "STATION..sp_OR_AssessmentEntry" << "99999999999999999999" << "350.00"
+        QTest::newRow("charge, revoked line") << "STATION..Nurse_AppendCharging"
+                                              << "-2"
+                                              << "-700.00"
+                                              << "";
+        QTest::newRow("assessment, pasted quantity") << "STATION..sp_OR_AssessmentEntry"
+                                                     << "99999999999999999999"
+                                                     << "350.00"
                                                      << "sp_OR_AssessmentEntry: the quantity 99999999999999999999 is more than a line can hold.";
-        QTest::newRow("assessment, within bounds") << "STATION..sp_OR_AssessmentEntry" << "9999" << "3499650.00" << "";
+        QTest::newRow("assessment, within bounds") << "STATION..sp_OR_AssessmentEntry"
+                                                   << "9999"
+                                                   << "3499650.00"
+                                                   << "";
     }
     void procedureBounds()
     {
