@@ -560,14 +560,26 @@ entry::Decimal AssessmentWindow::statRate()
     return entry::Decimal::fromDouble(gCashStatRate).value_or(entry::Decimal());
 }
 
-bool AssessmentWindow::typedPrice(int row, QString& text)
+bool AssessmentWindow::askStat(int row)
 {
+    if (!gIsStat)
+        return false;
+    const bool stat = MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes;
+    gStatAnswer = stat ? QStringLiteral("Y") : QStringLiteral("N");
+    setCell(row, asStat, gStatAnswer);
+    return stat;
+}
+
+std::variant<AssessmentWindow::Step, entry::Money> AssessmentWindow::typedPrice(int row, QString& text)
+{
+    if (m_kind != AssessmentKind::WalkIn && (cell(row, asDept).trimmed() == QLatin1String("OX") || cell(row, asPSI).trimmed() == QLatin1String("1")))
+        return Step::Continue;
     const entry::PriceCheck c = entry::checkPrice(text);
     if (c.refusal == entry::Refusal::None)
-        return true;
+        return c.value;
     MsgBox(entry::priceRefusalText(c.refusal), vbInformation, kNotification);
     text = cell(row, asPrice);
-    return false;
+    return Step::Stop;
 }
 
 entry::Money AssessmentWindow::markedUp(int row, entry::Money price)
@@ -670,8 +682,12 @@ AssessmentWindow::Step AssessmentWindow::enterColumn(int row, int col, QString& 
         return Enter_ItemCode(row, text);
     case asQty:
         return Enter_Quantity(row, text);
-    case asPrice:
-        return Enter_UnitPrice(row, text);
+    case asPrice: {
+        const auto typed = typedPrice(row, text);
+        if (const Step* done = std::get_if<Step>(&typed))
+            return *done;
+        return Enter_UnitPrice(row, text, std::get<entry::Money>(typed));
+    }
     case asAmount:
         return Enter_Amount(row, text);
     default:

@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <variant>
+
 // The entry grid's columns. The hidden ones travel with their line.
 enum AssessCol {
     asLine = 0,
@@ -126,7 +128,10 @@ protected:
     virtual Step Enter_DepartmentCode(int row, QString& text) = 0;
     virtual Step Enter_ItemCode(int row, QString& text) = 0;
     virtual Step Enter_Quantity(int row, QString& text) = 0;
-    virtual Step Enter_UnitPrice(int row, QString& text) = 0;
+    // The unit price comes within bounds: one out of bounds was refused in
+    // words, and an oxygen line (outside the walk-in window) keeps the
+    // catalogue's price without reaching the step.
+    virtual Step Enter_UnitPrice(int row, QString& text, entry::Money typed) = 0;
     virtual Step Enter_Amount(int row, QString& text)
     {
         Q_UNUSED(row);
@@ -159,9 +164,9 @@ protected:
     // The line's quantity (0 when its cell holds none) and the STAT surcharge rate.
     entry::Decimal quantity(int row) const;
     static entry::Decimal statRate();
-    // A typed or pasted unit price within bounds; otherwise its refusal in
-    // words, the editor back to the line's price, and false.
-    bool typedPrice(int row, QString& text);
+    // Where the hospital charges STAT, asks whether the line is STAT or a
+    // holiday and keeps the answer on the line; true for Yes.
+    bool askStat(int row);
     // The tank reading of a PSI oxygen line: marks the line, shows the
     // reading dialog and leaves the consumption in gPSIReading (0 and the
     // line unmarked when the dialog was closed without a reading).
@@ -178,6 +183,11 @@ protected:
 
 private:
     Step enterColumn(int row, int col, QString& text);
+    // The unit price typed or pasted on a line, or how its Enter step ends
+    // without one: a price out of bounds is refused in words and the editor
+    // shows the line's price again (Stop); an oxygen line keeps the
+    // catalogue's price, its own PSI answer deciding (Continue).
+    std::variant<Step, entry::Money> typedPrice(int row, QString& text);
     void finishEnter(int row, int col);
     void goToNextLine(int row);
     void moveVertical(int step);

@@ -293,25 +293,14 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
             return refuse(QStringLiteral("You are only allowed to enter whole number for quantity."));
         setCell(row, asQty, q.value.plain());
     }
-    bool stat = false;
-    if (gIsStat) {
-        stat = MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes;
-        gStatAnswer = stat ? QStringLiteral("Y") : QStringLiteral("N");
-        setCell(row, asStat, gStatAnswer);
-    }
     // The surcharge goes on each unit.
-    setMoney(row, asAmount, entry::lineAmount(price, units, stat, statRate(), true));
+    setMoney(row, asAmount, entry::lineAmount(price, units, askStat(row), statRate(), true));
     return Step::Continue;
 }
 
-AssessmentWindow::Step frmAssessmentClinical::Enter_UnitPrice(int row, QString& text)
+AssessmentWindow::Step frmAssessmentClinical::Enter_UnitPrice(int row, QString& text, Money price)
 {
-    // The oxygen price is the catalogue's; the line's own PSI answer decides.
-    if (cell(row, asDept).trimmed() == QLatin1String("OX") || cell(row, asPSI).trimmed() == QLatin1String("1"))
-        return Step::Continue;
-    if (!typedPrice(row, text))
-        return Step::Stop;
-    const Money price = entry::checkPrice(text).value;
+    Q_UNUSED(text);
     if (!price.isPositive()) {
         MsgBox(QStringLiteral("Unit price should be greater than Zero(0)."), vbInformation, kNotification);
         return Step::Stop;

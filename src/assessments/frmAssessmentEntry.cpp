@@ -182,12 +182,10 @@ AssessmentWindow::Step frmAssessmentEntry::Enter_Quantity(int row, QString& text
     return Step::Continue;
 }
 
-AssessmentWindow::Step frmAssessmentEntry::Enter_UnitPrice(int row, QString& text)
+AssessmentWindow::Step frmAssessmentEntry::Enter_UnitPrice(int row, QString& text, Money typed)
 {
-    if (!typedPrice(row, text))
-        return Step::Stop;
     const Money floor = Money::cell(cell(row, asFloorPrice));
-    Money price = entry::checkPrice(text).value;
+    Money price = typed;
     Step step = Step::Continue;
     if (floor > price) {
         MsgBox(QStringLiteral("Unit Price should be greater >= ") + cell(row, asFloorPrice));

@@ -239,29 +239,15 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
         amount = price.times(q.value);
         setCell(row, asQty, q.value.plain());
     }
-    if (gIsStat) {
-        // The surcharge is added to the amount just computed, so a PSI
-        // reading keeps its price.
-        if (MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
-            gStatAnswer = QStringLiteral("Y");
-            amount = amount + price.percent(statRate());
-        } else {
-            gStatAnswer = QStringLiteral("N");
-        }
-        setCell(row, asStat, gStatAnswer);
-    }
+    // The surcharge is added to the amount just computed, so a PSI reading keeps its price.
+    if (askStat(row))
+        amount = amount + price.percent(statRate());
     setMoney(row, asAmount, amount);
     return Step::Continue;
 }
 
-AssessmentWindow::Step frmCashAssessment::Enter_UnitPrice(int row, QString& text)
+AssessmentWindow::Step frmCashAssessment::Enter_UnitPrice(int row, QString& text, Money typed)
 {
-    // The oxygen price is the catalogue's; the line's own PSI answer decides.
-    if (cell(row, asDept).trimmed() == QLatin1String("OX") || cell(row, asPSI).trimmed() == QLatin1String("1"))
-        return Step::Continue;
-    if (!typedPrice(row, text))
-        return Step::Stop;
-    const Money typed = checkPrice(text).value;
     // The line's own STAT answer keeps its surcharge on a typed price.
     auto price = [&](Money p) {
         setMoney(row, asPrice, p);
