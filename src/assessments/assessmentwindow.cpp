@@ -61,11 +61,6 @@ QDateTime listDate(const QString& text)
     return vb::CDate(t);
 }
 
-QString slipDate(const QDateTime& d)
-{
-    return QLocale::c().toString(d, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-}
-
 } // namespace
 
 using assessments::codeSearch;
@@ -73,45 +68,7 @@ using assessments::drug;
 using assessments::drugList;
 using assessments::lead;
 using assessments::numText;
-
-// ---- Entry helpers -------------------------------------------------------------
-
-namespace assessments {
-
-QString numText(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
-double lead(const QString& text)
-{
-    return vb::Val(text);
-}
-
-bool isVisit(const QString& idNum)
-{
-    return idNum.trimmed().endsWith(QLatin1Char('B'));
-}
-
-DrugItem& drug()
-{
-    static clsDrug fallback;
-    return gDrug ? gDrug->Drug : fallback.Drug;
-}
-
-clsListDrugs& drugList()
-{
-    static clsListDrugs fallback;
-    return gDrugListBrand ? *gDrugListBrand : fallback;
-}
-
-clsCodeSearch& codeSearch()
-{
-    static clsCodeSearch fallback;
-    return gCodeSearch ? *gCodeSearch : fallback;
-}
-
-} // namespace assessments
+using entry::slipDate;
 
 // ---- Assessment numbers ------------------------------------------------------
 
@@ -169,18 +126,21 @@ QWidget* AssessmentWindow::createWindow()
     return Form::createWindow();
 }
 
+AssessmentWindow::EntryColumns AssessmentWindow::entryColumns() const
+{
+    EntryColumns c{asDept, asItem, asDesc, asQty, asPrice, asAmount, asLocation, asARCode};
+    c.basePrice = asFloorPrice;
+    c.stat = asStat;
+    c.psi = asPSI;
+    return c;
+}
+
 void AssessmentWindow::buildControls(QWidget* w)
 {
     w->setWindowTitle(m_kind == AssessmentKind::Clinical ? QStringLiteral("Assessment Entry For Clinical Department")
                                                          : QStringLiteral("Assessment Entry"));
-    auto* outer = new QVBoxLayout(w);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(w);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll);
-    auto* body = new QWidget(scroll);
-    scroll->setWidget(body);
-    auto* v = new QVBoxLayout(body);
+    QVBoxLayout* v = nullptr;
+    QWidget* body = buildBody(w, v);
 
     if (m_kind == AssessmentKind::WalkIn) {
         auto* row = new QHBoxLayout;
@@ -195,45 +155,16 @@ void AssessmentWindow::buildControls(QWidget* w)
         v->addLayout(row);
     } else {
         auto* header = new QGridLayout;
-        struct Box {
-            Ctl<QLineEdit>* ctl;
-            const char* name;
-            const char* caption;
-        };
-        const Box boxes[] = {{&txtPatient, "txtPatient", "Patient Name"},
-                             {&txtDoctor1, "txtDoctor1", "Admitting Dr.:"},
-                             {&txtDoctor2, "txtDoctor2", "Attending Dr.:"},
-                             {&txtDoctor3, "txtDoctor3", "Attending Dr.:"},
-                             {&txtId, "txtId", "Admission#"},
-                             {&txtPno, "txtPno", "Hospital#"},
-                             {&txtDateAdmitted, "txtDateAdmitted", "ADM. Date"},
-                             {&txtDob, "txtDob", "Birthdate"},
-                             {&txtRoom, "txtRoom", "Room #"},
-                             {&txtDateDischarged, "txtDateDischarged", "DCR. Date"},
-                             {&txtAge, "txtAge", "Age"},
-                             {&txtSex, "txtSex", "Sex"},
-                             {&txtBloodType, "txtBloodType", "B.T."},
-                             {&txtStatus, "txtStatus", "Status"},
-                             {&txtAdiet, "txtAdiet", "Diet"},
-                             {&txtDiagnosis, "txtDiagnosis", "Diag."}};
-        int i = 0;
-        for (const Box& b : boxes) {
-            auto* box = addControl<QLineEdit>(body, b.name);
-            box->setReadOnly(true);
-            *b.ctl = box;
-            if (b.ctl == &txtDiagnosis) {
-                // A diagnosis is longer than the other values: it goes on
-                // the row below, beside the department code, across the
-                // columns rather than widening one of them.
-                header->addWidget(new QLabel(QString::fromLatin1(b.caption), body), i / 4 + 1, 2);
-                header->addWidget(box, i / 4 + 1, 3, 1, 5);
-                ++i;
-                continue;
-            }
-            header->addWidget(new QLabel(QString::fromLatin1(b.caption), body), i / 4, (i % 4) * 2);
-            header->addWidget(box, i / 4, (i % 4) * 2 + 1);
-            ++i;
-        }
+        const int next = buildHeader(body, header,
+                                     {{"txtPatient", "Patient Name"}, {"txtDoctor1", "Admitting Dr.:"}, {"txtDoctor2", "Attending Dr.:"}, {"txtDoctor3", "Attending Dr.:"}, {"txtId", "Admission#"}, {"txtPno", "Hospital#"}, {"txtDateAdmitted", "ADM. Date"}, {"txtDob", "Birthdate"}, {"txtRoom", "Room #"}, {"txtDateDischarged", "DCR. Date"}, {"txtAge", "Age"}, {"txtSex", "Sex"}, {"txtBloodType", "B.T."}, {"txtStatus", "Status"}, {"txtAdiet", "Diet"}});
+        // A diagnosis is longer than the other values: it goes on the row
+        // below, beside the department code, across the columns rather than
+        // widening one of them.
+        auto* diagnosis = addControl<QLineEdit>(body, "txtDiagnosis");
+        diagnosis->setReadOnly(true);
+        txtDiagnosis = diagnosis;
+        header->addWidget(new QLabel(QStringLiteral("Diag."), body), next, 2);
+        header->addWidget(diagnosis, next, 3, 1, 5);
         // Wide enough for the longest names, dates and diagnoses they hold.
         for (QLineEdit* doctor : {txtDoctor1.data(), txtDoctor2.data(), txtDoctor3.data()})
             fitToText(doctor, QString::fromLatin1(kLongestDoctorName));
@@ -243,63 +174,27 @@ void AssessmentWindow::buildControls(QWidget* w)
         fitToText(txtPatient, QString::fromLatin1(kLongestPatientName));
         fitToText(txtId, QStringLiteral("0000000B"));
         lblDeptCode = addControl<QLabel>(body, "lblDeptCode");
-        header->addWidget(lblDeptCode, i / 4, 0);
+        header->addWidget(lblDeptCode, next, 0);
         v->addLayout(header);
     }
 
     auto* middle = new QHBoxLayout;
-    auto* frame1 = new QGroupBox(QStringLiteral("Department Codes"), body);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* f1 = new QVBoxLayout(frame1);
-    lvwDepartments = addControl<QTreeWidget>(frame1, "lvwDepartments");
-    lvwDepartments->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Department")});
-    lvwDepartments->setRootIsDecorated(false);
-    lvwDepartments->setMinimumWidth(220);
-    f1->addWidget(lvwDepartments);
-    middle->addWidget(frame1);
-
-    auto* entry = new QGroupBox(body);
-    entry->setObjectName(QStringLiteral("fraCharges"));
-    auto* fe = new QVBoxLayout(entry);
-    mshflexEntry = addControl<FlexGrid>(entry, "mshflexEntry");
-    mshflexEntry->setMinimumHeight(170);
-    fe->addWidget(mshflexEntry);
-    m_editor = new CellEditor(mshflexEntry);
-    m_editor->setEnterMove(CellEditor::StayPut);
-    // Cells are written by the Enter steps only: whatever else closes the
-    // editor leaves the cell as it was.
-    m_editor->setValidation([this](int row, int col, QString& text) {
-        text = mshflexEntry->TextMatrix(row, col);
-        return true;
-    });
-    for (int c : {asDept, asItem, asDesc, asAmount})
+    buildDepartments(body, middle);
+    buildEntryGrid(body, middle, 170);
+    for (int c : {asDesc, asAmount})
         m_editor->setKeyFilter(c, CellEditor::UpperCase);
     if (m_kind == AssessmentKind::WalkIn)
         m_editor->setKeyFilter(asPrice, CellEditor::UpperCase);
-    txtEntry = m_editor->lineEdit();
-    txtEntry->setObjectName(QStringLiteral("txtEntry"));
-    txtEntry->installEventFilter(this);
-    auto* message = new QGroupBox(QStringLiteral("Message"), entry);
-    message->setObjectName(QStringLiteral("fraMessage"));
-    auto* fm = new QHBoxLayout(message);
-    lblMessage = addControl<QLabel>(message, "lblMessage");
-    fm->addWidget(lblMessage, 1);
-    fe->addWidget(message);
-    middle->addWidget(entry, 1);
 
     auto* side = new QVBoxLayout;
     const bool walkIn = m_kind == AssessmentKind::WalkIn;
     const char* captions[] = {"&Save", "&Ignore", "E&xit", walkIn ? "Refresh" : "&Refresh", "&Delete"};
     for (int k = 0; k < 5; ++k) {
-        auto* b = new QPushButton(QString::fromLatin1(captions[k]), body);
-        b->setObjectName(QStringLiteral("Command1_%1").arg(k));
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, k] { Command1_Click(k); });
-        m_command1[k] = b;
-        side->addWidget(b);
+        m_command1[k] = addButton(body, QString::fromLatin1(captions[k]), QStringLiteral("Command1_%1").arg(k));
+        connect(m_command1[k], &QPushButton::clicked, this, [this, k] { Command1_Click(k); });
+        side->addWidget(m_command1[k]);
     }
-    cmdCDF = addControl<QPushButton>(body, "cmdCDF");
-    cmdCDF->setText(QStringLiteral("CDF"));
+    cmdCDF = addButton(body, QStringLiteral("CDF"), QStringLiteral("cmdCDF"));
     cmdCDF->setEnabled(false);
     cmdCDF->setVisible(walkIn);
     connect(cmdCDF, &QPushButton::clicked, this, [] { Guarded([] { form<frmCdfViewing>().Show(vbModal); }); });
@@ -307,55 +202,31 @@ void AssessmentWindow::buildControls(QWidget* w)
     side->addStretch();
     middle->addLayout(side);
     v->addLayout(middle, 1);
+    buildPackageGrids(body);
 
-    // Package grids: they only carry the component items of package lines.
-    mshflexPackageItems = addControl<FlexGrid>(body, "mshflexPackageItems");
-    mshflexPackageItems->setCols(8);
-    mshflexPackageItems->hide();
-    mshflexCancelPackageItems = addControl<FlexGrid>(body, "mshflexCancelPackageItems");
-    mshflexCancelPackageItems->setCols(8);
-    mshflexCancelPackageItems->hide();
-
-    fraList = addControl<QGroupBox>(body, "fraList");
-    fraList->setTitle(m_kind == AssessmentKind::Cash         ? QStringLiteral("List of Assessment Entered")
-                          : m_kind == AssessmentKind::WalkIn ? QStringLiteral("List of Cash Assessment Entered")
-                                                             : QStringLiteral("List of Assessments Entered"));
-    auto* fl = new QVBoxLayout(fraList);
-    MSHFlexList = addControl<FlexGrid>(fraList, "MSHFlexList");
-    MSHFlexList->setMinimumHeight(130);
-    MSHFlexList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QHBoxLayout* bottom = buildList(body,
+                                    m_kind == AssessmentKind::Cash         ? QStringLiteral("List of Assessment Entered")
+                                        : m_kind == AssessmentKind::WalkIn ? QStringLiteral("List of Cash Assessment Entered")
+                                                                           : QStringLiteral("List of Assessments Entered"),
+                                    QStringLiteral("No Assessment Entered"), 130);
     MSHFlexList->setEnabled(false);
-    fl->addWidget(MSHFlexList);
-    txtMessage = addControl<QLineEdit>(fraList, "txtMessage");
-    txtMessage->setText(QStringLiteral("No Assessment Entered"));
-    txtMessage->setReadOnly(true);
-    fl->addWidget(txtMessage);
-    auto* bottom = new QHBoxLayout;
-    lblNote = addControl<QLabel>(fraList, "lblNote");
     lblNote->setText(m_kind == AssessmentKind::Cash
                          ? QStringLiteral("NOTE:  To revoke assessment, click on the list of cash assessment entered.Use the Arrow "
                                           "Keys to choose and then press the Enter Key or Double Click the Assessment..")
                          : QStringLiteral("Note  :  To revoke assessment, click on the list of cash assessment entered.Use the "
                                           "Arrow Keys to choose and then press the Enter Key or Double Click the Assessment.."));
-    lblNote->setWordWrap(true);
-    bottom->addWidget(lblNote, 1);
     const char* options[] = {"Reprint", "Revoke"};
     for (int k = 0; k < 2; ++k) {
-        auto* b = new QPushButton(QString::fromLatin1(options[k]), fraList);
-        b->setObjectName(QStringLiteral("cmdOption_%1").arg(k));
-        b->setAutoDefault(false);
-        b->setEnabled(false);
-        connect(b, &QPushButton::clicked, this, [this, k] { cmdOption_Click(k); });
-        m_cmdOption[k] = b;
-        bottom->addWidget(b);
+        m_cmdOption[k] = addButton(fraList, QString::fromLatin1(options[k]), QStringLiteral("cmdOption_%1").arg(k));
+        m_cmdOption[k]->setEnabled(false);
+        connect(m_cmdOption[k], &QPushButton::clicked, this, [this, k] { cmdOption_Click(k); });
+        bottom->addWidget(m_cmdOption[k]);
     }
-    cmdCashCM = addControl<QPushButton>(fraList, "cmdCashCM");
-    cmdCashCM->setText(QStringLiteral("Cash Credit Memo"));
+    cmdCashCM = addButton(fraList, QStringLiteral("Cash Credit Memo"), QStringLiteral("cmdCashCM"));
     cmdCashCM->setEnabled(false);
     cmdCashCM->hide();
     connect(cmdCashCM, &QPushButton::clicked, this, [this] { Guarded([this] { Open_CashCM(txtId->text(), txtPatient->text(), MSHFlexList->TextMatrix(MSHFlexList->Row(), alNumber)); }); });
     bottom->addWidget(cmdCashCM);
-    fl->addLayout(bottom);
     v->addWidget(fraList);
 
     connect(mshflexEntry, &FlexGrid::Click, this, [this] { mshflexEntry_EnterCell(); });
@@ -427,36 +298,8 @@ void AssessmentWindow::Set_Patient(const ChargePatient& patient)
         mshflexPackageItems->setCols(8);
         Init_EntryGrid();
     }
-    if (m_kind == AssessmentKind::WalkIn)
-        return;
-    const ChargePatient& p = m_patient;
-    txtPatient->setText(p.txtPatient);
-    txtDoctor1->setText(p.txtDoctor1);
-    txtDoctor2->setText(p.txtDoctor2);
-    txtDoctor3->setText(p.txtDoctor3);
-    txtId->setText(p.txtId);
-    txtPno->setText(p.txtPno);
-    txtDateAdmitted->setText(p.txtDateAdmitted);
-    txtDateDischarged->setText(p.txtDateDischarged);
-    txtDob->setText(p.txtDob);
-    txtRoom->setText(p.txtRoom);
-    txtAge->setText(p.txtAge);
-    txtSex->setText(p.txtSex);
-    txtBloodType->setText(p.txtBloodType);
-    txtStatus->setText(p.txtStatus);
-    txtAdiet->setText(p.txtAdiet);
-    txtDiagnosis->setText(p.txtDiagnosis);
-}
-
-void AssessmentWindow::Set_Departments(const QList<QPair<QString, QString>>& departments)
-{
-    Load();
-    // Read afresh at each opening: a second opening does not list every department twice.
-    lvwDepartments->clear();
-    for (const auto& d : departments)
-        lvwDepartments->addTopLevelItem(new QTreeWidgetItem(QStringList{d.first, d.second}));
-    lvwDepartments->resizeColumnToContents(0);
-    lblDeptCode->setText(gStationID.toString());
+    if (m_kind != AssessmentKind::WalkIn)
+        showPatientHeader();
 }
 
 // ---- The entry grid -------------------------------------------------------------
@@ -491,25 +334,10 @@ void AssessmentWindow::setLocked(std::initializer_list<int> columns)
 void AssessmentWindow::Init_EntryGrid()
 {
     FlexGrid& g = *mshflexEntry;
-    m_editor->cancel();
-    if (txtEntry)
-        txtEntry->clear();
     m_lineCounter = 1;
-    g.clearRows();
-    g.setFormatString(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "));
-    g.setCols(m_columns);
-    g.setRows(2);
-    g.setTextMatrix(1, asLine, QStringLiteral(" 1"));
-    g.setColWidth(asQty, 1000);
-    g.setColWidth(asLine, g.ColWidth(asDesc) / 3 + 50);
-    g.setColWidth(asDept, 2 * g.ColWidth(asLine) - 300);
-    g.setColWidth(asItem, 2 * g.ColWidth(asLine) - 300);
-    g.setColWidth(asDesc, 4 * g.ColWidth(asQty));
     Load_HospitalInfo();
-    g.setColWidth(asPrice, gIsShowAmount ? 1000 : 0);
-    g.setColWidth(asAmount, gIsShowAmount ? 1000 : 0);
-    for (int c = asLocation; c < m_columns; ++c)
-        g.setColWidth(c, 0);
+    initEntryGrid(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "), m_columns,
+                  QStringLiteral(" 1"));
     g.setRow(1);
     g.setCol(asDept);
     Show_CellEditor(asDept, 1);
@@ -616,63 +444,46 @@ void AssessmentWindow::mshflexEntry_LeaveCell()
     }
 }
 
+entry::CompletePolicy AssessmentWindow::completePolicy() const
+{
+    entry::CompletePolicy p;
+    if (m_kind == AssessmentKind::Clinical) {
+        // The clinical window wants every cell filled, whatever it holds.
+        p.amountRequired = true;
+        p.amountShown = false;
+        return p;
+    }
+    p.amountShown = gIsShowAmount;
+    if (m_kind == AssessmentKind::Cash && gIsAllowZeroAmountForORProcedures)
+        p.completeWithoutAmount = [](const entry::EntryLine& l) { return Is_ORProcedure(l.item.trimmed()); };
+    return p;
+}
+
 bool AssessmentWindow::Is_RowComplete(int row) const
 {
-    const FlexGrid& g = *mshflexEntry;
-    if (!g.isDataRow(row))
-        return false;
-    auto filled = [&](int c) { return !g.TextMatrix(row, c).isEmpty(); };
-    if (m_kind == AssessmentKind::Clinical)
-        return filled(asDept) && filled(asItem) && filled(asQty) && filled(asPrice) && filled(asAmount);
-    if (!(filled(asDept) && filled(asItem) && filled(asQty) && filled(asPrice)))
-        return false;
-    if (m_kind == AssessmentKind::Cash && gIsAllowZeroAmountForORProcedures && Is_ORProcedure(g.TextMatrix(row, asItem).trimmed()))
-        return true;
-    if (!gIsShowAmount)
-        return true;
-    return filled(asAmount) && vb::Val(g.TextMatrix(row, asAmount)) > 0;
+    return rowComplete(row, completePolicy());
 }
 
 void AssessmentWindow::Add_EntryRow(int row)
 {
-    FlexGrid& g = *mshflexEntry;
-    const bool add = g.Rows() < 3 ? Is_RowComplete(row) : (Is_RowComplete(g.Rows() - 1) && Is_RowComplete(row));
-    if (!add)
-        return;
-    ++m_lineCounter;
-    g.setRows(g.Rows() + 1);
-    g.setTextMatrix(g.Rows() - 1, asLine, QStringLiteral(" %1").arg(m_lineCounter));
+    if (appendEntryRow(
+            row, [this](int r) { return Is_RowComplete(r); }, m_lineCounter + 1))
+        ++m_lineCounter;
 }
 
 bool AssessmentWindow::Is_ListedDepartment(const QString& code) const
 {
-    const QString d = code.trimmed();
-    if (d.isEmpty())
-        return false;
-    for (int i = 0; i < lvwDepartments->topLevelItemCount(); ++i)
-        if (lvwDepartments->topLevelItem(i)->text(0).trimmed() == d)
-            return true;
-    return false;
+    return entry::isListedDepartment(Listed_Departments(), code);
 }
 
 bool AssessmentWindow::Is_DuplicateItem(const QString& code) const
 {
-    const FlexGrid& g = *mshflexEntry;
-    const int p = g.Row();
-    // Every other line counts, the last one too.
-    for (int i = 1; i < g.Rows(); ++i) {
-        if (i != p && g.TextMatrix(i, asDept).trimmed() == g.TextMatrix(p, asDept).trimmed() && g.TextMatrix(i, asItem).trimmed() == code.trimmed() && !code.trimmed().isEmpty())
-            return true;
-    }
-    return false;
+    return duplicateInGrid(mshflexEntry->Row(), code);
 }
 
 bool AssessmentWindow::Has_RowEntry(int row) const
 {
-    for (int c = 1; c < m_columns; ++c)
-        if (!mshflexEntry->TextMatrix(row, c).trimmed().isEmpty())
-            return true;
-    return false;
+    return rowHasData(row, m_columns - 1);
 }
 
 void AssessmentWindow::Remove_EntryRow(int row)
@@ -751,7 +562,44 @@ AssessmentWindow::Step AssessmentWindow::pickService(int row, QString& text, con
     return Step::Continue;
 }
 
-double AssessmentWindow::markedUp(int row, double price)
+entry::Money AssessmentWindow::money(double stored)
+{
+    return entry::Money::fromDouble(stored).value_or(entry::Money());
+}
+
+entry::Decimal AssessmentWindow::quantity(int row) const
+{
+    return entry::Decimal::parse(cell(row, asQty)).value_or(entry::Decimal());
+}
+
+entry::Decimal AssessmentWindow::statRate()
+{
+    return entry::Decimal::fromDouble(gCashStatRate).value_or(entry::Decimal());
+}
+
+bool AssessmentWindow::askStat(int row)
+{
+    if (!gIsStat)
+        return false;
+    const bool stat = MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes;
+    gStatAnswer = stat ? QStringLiteral("Y") : QStringLiteral("N");
+    setCell(row, asStat, gStatAnswer);
+    return stat;
+}
+
+std::variant<AssessmentWindow::Step, entry::Money> AssessmentWindow::typedPrice(int row, QString& text)
+{
+    if (m_kind != AssessmentKind::WalkIn && (cell(row, asDept).trimmed() == QLatin1String("OX") || cell(row, asPSI).trimmed() == QLatin1String("1")))
+        return Step::Continue;
+    const entry::PriceCheck c = entry::checkPrice(text);
+    if (c.refusal == entry::Refusal::None)
+        return c.value;
+    MsgBox(entry::priceRefusalText(c.refusal), vbInformation, kNotification);
+    text = cell(row, asPrice);
+    return Step::Stop;
+}
+
+entry::Money AssessmentWindow::markedUp(int row, entry::Money price)
 {
     if (cell(row, asDept).trimmed() != QLatin1String("OR") || !Is_ORProcedure(cell(row, asItem).trimmed()))
         return price;
@@ -838,15 +686,8 @@ void AssessmentWindow::txtEntry_KeyDown(int keyCode)
     if (!g.isDataRow(row))
         return;
     QString text = txtEntry->text();
-    const Step step = enterColumn(row, col, text);
-    if (step == Step::Stop) {
-        if (m_editor->isEditing())
-            txtEntry->setText(text);
-        return;
-    }
-    if (step == Step::Leave)
-        return;
-    finishEnter(row, col);
+    if (stepGoesOn(enterColumn(row, col, text), text))
+        finishEnter(row, col);
 }
 
 AssessmentWindow::Step AssessmentWindow::enterColumn(int row, int col, QString& text)
@@ -858,8 +699,12 @@ AssessmentWindow::Step AssessmentWindow::enterColumn(int row, int col, QString& 
         return Enter_ItemCode(row, text);
     case asQty:
         return Enter_Quantity(row, text);
-    case asPrice:
-        return Enter_UnitPrice(row, text);
+    case asPrice: {
+        const auto typed = typedPrice(row, text);
+        if (const Step* done = std::get_if<Step>(&typed))
+            return *done;
+        return Enter_UnitPrice(row, text, std::get<entry::Money>(typed));
+    }
     case asAmount:
         return Enter_Amount(row, text);
     default:
@@ -1087,6 +932,16 @@ bool AssessmentWindow::Save_Assessment()
             return false;
         }
     }
+    // A line whose amount is zero, negative or not a number is refused
+    // before an assessment number is drawn for it.
+    const entry::CompletePolicy policy = completePolicy();
+    for (const entry::EntryLine& l : Entry_Lines()) {
+        if (entry::isComplete(l, policy) && !entry::hasSaveableAmount(l, policy)) {
+            MsgBox(QStringLiteral("Please check the amount of ") + l.description.trimmed() + QStringLiteral(". It should be greater than zero(0)."),
+                   vbInformation, kNotification);
+            return false;
+        }
+    }
     if (cash && MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code "
                                       "and the Item Code of the Procedure/Item.")
                            + QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving these charge(s)?"),
@@ -1127,9 +982,7 @@ bool AssessmentWindow::Save_Assessment()
             return false;
         }
         gIsSaving = true;
-        saveLines(number, remarks);
-        if (!clinical && !mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
-            savePackageItems(*mshflexPackageItems, number, false, walkIn ? typedName : txtPatient->text());
+        saveLines(number, remarks, walkIn ? typedName : txtPatient->text());
         t.commit();
     } catch (const std::exception& e) {
         gIsSaving = false;
@@ -1156,34 +1009,39 @@ bool AssessmentWindow::Save_Assessment()
     return true;
 }
 
-void AssessmentWindow::saveLines(const QString& number, QString& remarks)
+void AssessmentWindow::saveLines(const QString& number, QString& remarks, const QString& patientName)
 {
     FlexGrid& g = *mshflexEntry;
     const bool walkIn = m_kind == AssessmentKind::WalkIn;
-    const int rows = g.Rows();
-    for (int r = 1; r < rows; ++r) {
-        if (!Is_RowComplete(r))
-            continue;
-        auto c = [&](int col) { return g.TextMatrix(r, col); };
+    entry::PostingPolicy policy;
+    policy.complete = completePolicy();
+    policy.writeLine = [&](Connection& c, const ChargePatient&, const entry::EntryLine& l) {
+        auto cell = [&](int col) { return g.TextMatrix(l.row, col); };
         QVariantList values;
         if (walkIn)
             values << kWalkInKey << kWalkInKey << txtName->text();
         else
             values << txtPno->text() << txtId->text() << txtPatient->text();
-        values << gServerDate << c(asItem) << c(asQty) << number << c(asAmount)
-               << (walkIn ? (gCurrentUser ? gCurrentUser->EmployeeCode() : QString()) : gValidatedUserID) << c(asDept)
+        const QString amount = l.amount.value_or(entry::Money()).toString();
+        values << gServerDate << l.item << l.quantity.value_or(entry::Decimal()).plain() << number << amount
+               << (walkIn ? (gCurrentUser ? gCurrentUser->EmployeeCode() : QString()) : gValidatedUserID) << l.dept
                << gRequestingDoctorID << gRequestingDoctorName;
         if (m_kind == AssessmentKind::Clinical) {
-            values << c(asRemarks) << c(asSpecimen);
-            remarks += (remarks.trimmed().isEmpty() ? QStringLiteral("FOR ") : QStringLiteral(", FOR ")) + c(asDept) + QStringLiteral(": ") + c(asRemarks);
+            values << cell(asRemarks) << cell(asSpecimen);
+            remarks += (remarks.trimmed().isEmpty() ? QStringLiteral("FOR ") : QStringLiteral(", FOR ")) + l.dept + QStringLiteral(": ") + cell(asRemarks);
         }
-        db().call(QStringLiteral("STATION..sp_OR_AssessmentEntry"), values);
-        if (!walkIn && c(asDept).trimmed() == QLatin1String("OX") && vb::Val(c(asPSI).trimmed()) > 0)
-            db().call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
-                      {txtId->text().trimmed(), number, c(asItem).trimmed(), vb::Val(c(asO2Initial).trimmed()),
-                       vb::Val(c(asO2Last).trimmed()), c(asQty).trimmed(), c(asAmount).trimmed(), c(asO2Tank).trimmed(),
-                       gValidatedUserID, QStringLiteral("OR")});
-    }
+        c.call(QStringLiteral("STATION..sp_OR_AssessmentEntry"), values);
+        if (!walkIn && l.dept.trimmed() == QLatin1String("OX") && l.psi)
+            c.call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
+                   {txtId->text().trimmed(), number, l.item.trimmed(), vb::Val(cell(asO2Initial).trimmed()),
+                    vb::Val(cell(asO2Last).trimmed()), cell(asQty).trimmed(), amount, cell(asO2Tank).trimmed(),
+                    gValidatedUserID, QStringLiteral("OR")});
+    };
+    policy.afterLines = [&](Connection&, const ChargePatient&) {
+        if (m_kind != AssessmentKind::Clinical && !mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
+            savePackageItems(*mshflexPackageItems, number, false, patientName);
+    };
+    entry::post(db(), m_patient, Entry_Lines(), policy);
 }
 
 void AssessmentWindow::printSlip(const QString& number, bool reprint, const QDateTime& when, const QString& name, const QString& remarks)

@@ -9,21 +9,12 @@
 // complete line, oxygen reading and package item is written, and only then
 // is the slip printed; a failure leaves the database as it was and the
 // lines on screen.
-#include "charges/modPostCharges.h"
-#include "platform/ui/flexgrid.h"
-#include "platform/ui/form.h"
+#include "charges/entryscreen.h"
 
 #include <QDateTime>
-#include <QList>
-#include <QPair>
 #include <QPointer>
 
-class CellEditor;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
+#include <variant>
 
 // The entry grid's columns. The hidden ones travel with their line.
 enum AssessCol {
@@ -71,47 +62,22 @@ QString Draw_AssessmentNumber(Connection& c, AssessmentKind kind);
 // The number a counter value gives, without drawing.
 QString Format_AssessmentNumber(qlonglong counter, AssessmentKind kind);
 
-class AssessmentWindow : public Form {
+class AssessmentWindow : public EntryScreen {
     Q_OBJECT
 public:
-    // How an Enter step ends: go on to the next cell, stop with the editor
-    // where it is (showing the text the step left), or leave without
-    // entering any cell again.
-    enum class Step { Continue,
-                      Stop,
-                      Leave };
-
     AssessmentKind kind() const { return m_kind; }
 
-    // Patient header (cash and clinical windows; filled by the opener).
-    Ctl<QLineEdit> txtPatient{this}, txtDoctor1{this}, txtDoctor2{this}, txtDoctor3{this}, txtId{this}, txtPno{this},
-        txtDateAdmitted{this}, txtDateDischarged{this}, txtDob{this}, txtRoom{this}, txtAge{this}, txtSex{this},
-        txtBloodType{this}, txtStatus{this}, txtAdiet{this}, txtDiagnosis{this};
+    // The header, department list, entry grid and list are the entry
+    // screen's (the walk-in window has no header boxes).
     // The walk-in patient's typed name (walk-in window).
     Ctl<QLineEdit> txtName{this};
-    Ctl<QLabel> lblDeptCode{this};
-    Ctl<QTreeWidget> lvwDepartments{this};
-    Ctl<FlexGrid> mshflexEntry{this};
-    Ctl<QLineEdit> txtEntry{this};
-    Ctl<QLabel> lblMessage{this};
-    Ctl<QGroupBox> fraList{this};
-    Ctl<FlexGrid> MSHFlexList{this};
-    Ctl<QLineEdit> txtMessage{this};
-    Ctl<QLabel> lblNote{this};
-    Ctl<QPushButton> cmdCDF{this};
     Ctl<QPushButton> cmdCashCM{this};
-    Ctl<FlexGrid> mshflexPackageItems{this};
-    Ctl<FlexGrid> mshflexCancelPackageItems{this};
     QPushButton* Command1(int index) const; // Command1_0 .. Command1_4
     QPushButton* cmdOption(int index) const; // cmdOption_0 (Reprint), cmdOption_1 (Revoke)
-    CellEditor* Editor() const { return m_editor; }
 
     // The patient the window assesses, as the chart's header stood when it
     // was opened. Another patient starts an empty assessment.
-    const ChargePatient& Patient() const { return m_patient; }
     void Set_Patient(const ChargePatient& patient);
-    // The departments that may be assessed: code and name.
-    void Set_Departments(const QList<QPair<QString, QString>>& departments);
     // The number of the last assessment saved in this window.
     QString Last_AssessmentNumber() const { return m_lastNumber; }
 
@@ -146,6 +112,9 @@ public:
 
 protected:
     explicit AssessmentWindow(AssessmentKind kind);
+    EntryColumns entryColumns() const override;
+    // The window's completeness of a line.
+    entry::CompletePolicy completePolicy() const;
     QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
@@ -159,7 +128,10 @@ protected:
     virtual Step Enter_DepartmentCode(int row, QString& text) = 0;
     virtual Step Enter_ItemCode(int row, QString& text) = 0;
     virtual Step Enter_Quantity(int row, QString& text) = 0;
-    virtual Step Enter_UnitPrice(int row, QString& text) = 0;
+    // The unit price comes within bounds: one out of bounds was refused in
+    // words, and an oxygen line (outside the walk-in window) keeps the
+    // catalogue's price without reaching the step.
+    virtual Step Enter_UnitPrice(int row, QString& text, entry::Money typed) = 0;
     virtual Step Enter_Amount(int row, QString& text)
     {
         Q_UNUSED(row);
@@ -186,7 +158,15 @@ protected:
     Step pickService(int row, QString& text, const QString& duplicateMessage);
     // The price of an operating-room procedure times the mark-up chosen for
     // it; any other price as it is.
-    double markedUp(int row, double price);
+    entry::Money markedUp(int row, entry::Money price);
+    // A catalogue's or setting's price to the cent.
+    static entry::Money money(double stored);
+    // The line's quantity (0 when its cell holds none) and the STAT surcharge rate.
+    entry::Decimal quantity(int row) const;
+    static entry::Decimal statRate();
+    // Where the hospital charges STAT, asks whether the line is STAT or a
+    // holiday and keeps the answer on the line; true for Yes.
+    bool askStat(int row);
     // The tank reading of a PSI oxygen line: marks the line, shows the
     // reading dialog and leaves the consumption in gPSIReading (0 and the
     // line unmarked when the dialog was closed without a reading).
@@ -203,6 +183,11 @@ protected:
 
 private:
     Step enterColumn(int row, int col, QString& text);
+    // The unit price typed or pasted on a line, or how its Enter step ends
+    // without one: a price out of bounds is refused in words and the editor
+    // shows the line's price again (Stop); an oxygen line keeps the
+    // catalogue's price, its own PSI answer deciding (Continue).
+    std::variant<Step, entry::Money> typedPrice(int row, QString& text);
     void finishEnter(int row, int col);
     void goToNextLine(int row);
     void moveVertical(int step);
@@ -210,15 +195,15 @@ private:
     void deleteLine();
     QString prompt(int col) const;
     void printSlip(const QString& number, bool reprint, const QDateTime& when, const QString& name, const QString& remarks);
-    void saveLines(const QString& number, QString& remarks);
+    // Writes the complete lines, their oxygen readings and package items
+    // through the core's posting, inside the save's transaction.
+    void saveLines(const QString& number, QString& remarks, const QString& patientName);
     void savePackageItems(FlexGrid& grid, const QString& number, bool negate, const QString& patientName);
     QString patientKey() const;
     void resetWindow();
 
     AssessmentKind m_kind;
     int m_columns;
-    ChargePatient m_patient;
-    CellEditor* m_editor = nullptr;
     QPointer<QPushButton> m_command1[5];
     QPointer<QPushButton> m_cmdOption[2];
     int m_locked[6] = {0, 0, 0, 0, 0, 0};

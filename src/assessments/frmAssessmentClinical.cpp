@@ -24,6 +24,7 @@
 #include <QScrollArea>
 
 using namespace assessments;
+using entry::Money;
 
 namespace {
 
@@ -123,9 +124,9 @@ QString frmAssessmentClinical::Rate_Class(const QString& dept) const
 
 QString frmAssessmentClinical::priceFor(const clsCodeSearchRecord& record, const QString& letter, int row) const
 {
-    if (letter.size() == 1 && letter.at(0) >= QLatin1Char('A') && letter.at(0) <= QLatin1Char('H'))
-        return numText(record.Rate(letter.at(0)).toDouble());
-    return numText(Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem)));
+    if (entry::rateColumn(letter, QLatin1Char('H')))
+        return money(record.Rate(letter.at(0)).toDouble()).plain();
+    return money(Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem))).plain();
 }
 
 AssessmentWindow::Step frmAssessmentClinical::Enter_ItemCode(int row, QString& text)
@@ -191,9 +192,9 @@ AssessmentWindow::Step frmAssessmentClinical::enterExamination(int row, QString&
     setCell(row, asPrice, priceFor(*record, letter, row));
     const bool quelbRateB = gHospitalCode == QLatin1String("QUELB") && !isVisit(txtId->text());
     if (quelbRateB && (dept == QLatin1String("LB") || dept == QLatin1String("XR") || dept == QLatin1String("US")))
-        setCell(row, asPrice, numText(record->Rate(QLatin1Char('B')).toDouble()));
+        setMoney(row, asPrice, money(record->Rate(QLatin1Char('B')).toDouble()));
     if (dept == QLatin1String("XR") && MsgBox(QStringLiteral("Use Portable Machine?"), vbInformation | vbYesNo, kConfirmation) == vbYes)
-        setCell(row, asPrice, numText(lead(cell(row, asPrice)) + 100));
+        setMoney(row, asPrice, Money::cell(cell(row, asPrice)) + Money::fromCents(10000));
     return completeLine(row);
 }
 
@@ -201,7 +202,7 @@ AssessmentWindow::Step frmAssessmentClinical::completeLine(int row)
 {
     setCell(row, asARCode, QString());
     setCell(row, asQty, QStringLiteral("1"));
-    setCell(row, asAmount, numText(lead(cell(row, asQty)) * lead(cell(row, asPrice))));
+    setMoney(row, asAmount, Money::cell(cell(row, asPrice)).times(quantity(row)));
     frmClinicalAssessmentRemarks& remarks = form<frmClinicalAssessmentRemarks>();
     remarks.ExamID = cell(row, asItem).trimmed();
     remarks.DeptID = cell(row, asDept).trimmed();
@@ -213,7 +214,7 @@ AssessmentWindow::Step frmAssessmentClinical::completeLine(int row)
 
 AssessmentWindow::Step frmAssessmentClinical::checkZeroPrice(int row)
 {
-    if (lead(cell(row, asPrice)) > 0)
+    if (Money::cell(cell(row, asPrice)).isPositive())
         return Step::Continue;
     MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero(0)! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
            vbCritical, kNotification);
@@ -229,18 +230,18 @@ AssessmentWindow::Step frmAssessmentClinical::enterStockItem(int row, QString& t
     setCell(row, asItem, d.DrugCode);
     setCell(row, asDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
     const QString idNum = txtId->text().trimmed();
-    double price;
+    Money price;
     if (d.DrugCode.trimmed().endsWith(QLatin1Char('P')))
-        price = lead(Get_PackageRate(d.DrugCode, gRoomClass));
+        price = Money::cell(Get_PackageRate(d.DrugCode, gRoomClass));
     else if (isVisit(idNum) && (Get_OPDRateType(idNum) == QLatin1String("A") || gSettings->SupplyRateBasePType()))
-        price = d.Invent.SellingPriceOut;
+        price = money(d.Invent.SellingPriceOut);
     else
-        price = d.Invent.SellingPriceIn;
+        price = money(d.Invent.SellingPriceIn);
     if (cell(row, asDept).trimmed() == QLatin1String("PH") && gHospitalCode == QLatin1String("JORVA"))
-        price = d.Invent.SellingPriceOut;
-    setCell(row, asPrice, numText(price));
+        price = money(d.Invent.SellingPriceOut);
+    setMoney(row, asPrice, price);
     setCell(row, asQty, QStringLiteral("1"));
-    setCell(row, asAmount, numText(price));
+    setMoney(row, asAmount, price);
     setCell(row, asLocation, gRevenueLocation);
     setCell(row, asARCode, QString());
     return checkZeroPrice(row);
@@ -269,83 +270,59 @@ AssessmentWindow::Step frmAssessmentClinical::enterDrugMaster(int row, QString& 
     }
     setCell(row, asDesc, d.DrugName);
     setCell(row, asItem, d.DrugCode);
-    setCell(row, asPrice, numText(d.Invent.SellingPriceIn));
+    setMoney(row, asPrice, money(d.Invent.SellingPriceIn));
     return completeLine(row);
 }
 
 AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& text)
 {
     const QString dept = cell(row, asDept).trimmed();
-    const double price = lead(cell(row, asPrice));
-    const double q = lead(text);
+    const Money price = Money::cell(cell(row, asPrice));
+    const entry::QuantityCheck q = entry::checkQuantity(text, !gSettings->AllowDecimalQty());
     auto refuse = [&](const QString& message) {
         MsgBox(message, vbInformation, kNotification);
         Editor()->cancel();
         return Step::Leave;
     };
+    // Typed or pasted, a quantity beyond what a line can hold is refused in words.
+    if (q.refusal == entry::Refusal::TooLarge)
+        return refuse(entry::quantityTooLargeText());
+    entry::Decimal units = q.value;
     if (dept == QLatin1String("OX")) {
         if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
             readPSI(row);
             setCell(row, asQty, gPSIReading > 0 ? QString::number(gPSIReading) : QString());
-            setCell(row, asAmount, gPSIReading < 100 ? cell(row, asPrice) : numText(price * gPSIReading / 100.0));
+            // A PSI reading is charged in hundreds of PSI (one unit below 100).
+            units = entry::psiUnits(gPSIReading);
         } else {
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
-            setCell(row, asAmount, numText(price * q));
             setCell(row, asQty, text);
         }
-    } else if (dept == QLatin1String("LB")) {
-        const double most = Get_LabMaxQty(cell(row, asItem).trimmed());
-        if (q > most || q <= 0)
-            return refuse(QStringLiteral("Quantity should be > 0 and <= ") + numText(most) + QStringLiteral("."));
-        if (!Check_QtyDigits(text))
-            return refuse(QStringLiteral("You are only allowed to enter whole number for quantity."));
-        setCell(row, asAmount, numText(price * q));
-        setCell(row, asQty, text);
     } else {
-        if (q <= 0)
+        const double most = dept == QLatin1String("LB") ? Get_LabMaxQty(cell(row, asItem).trimmed()) : 0;
+        if (dept == QLatin1String("LB") && (q.refusal == entry::Refusal::NotPositive || q.value.toDouble() > most))
+            return refuse(QStringLiteral("Quantity should be > 0 and <= ") + numText(most) + QStringLiteral("."));
+        if (q.refusal == entry::Refusal::NotPositive)
             return refuse(QStringLiteral("Quantity should be greater than Zero(0)."));
-        if (!Check_QtyDigits(text))
+        if (q.refusal != entry::Refusal::None)
             return refuse(QStringLiteral("You are only allowed to enter whole number for quantity."));
-        setCell(row, asAmount, numText(price * q));
-        setCell(row, asQty, text);
+        setCell(row, asQty, q.value.plain());
     }
-    if (gIsStat) {
-        // A PSI reading is charged in hundreds of PSI (one unit below 100),
-        // never by its raw reading; the surcharge goes on each unit.
-        const bool psi = cell(row, asPSI).trimmed() == QLatin1String("1");
-        const double units = psi ? (gPSIReading < 100 ? 1.0 : gPSIReading / 100.0) : lead(cell(row, asQty));
-        if (MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
-            gStatAnswer = QStringLiteral("Y");
-            const double surcharge = lead(numText(price * gCashStatRate / 100.0));
-            setCell(row, asAmount, numText(lead(numText(price * units)) + lead(numText(units * surcharge))));
-        } else {
-            gStatAnswer = QStringLiteral("N");
-            setCell(row, asAmount, numText(units * price));
-        }
-        setCell(row, asStat, gStatAnswer);
-    }
+    // The surcharge goes on each unit.
+    setMoney(row, asAmount, entry::lineAmount(price, units, askStat(row), statRate(), true));
     return Step::Continue;
 }
 
-AssessmentWindow::Step frmAssessmentClinical::Enter_UnitPrice(int row, QString& text)
+AssessmentWindow::Step frmAssessmentClinical::Enter_UnitPrice(int row, QString& text, Money price)
 {
-    // The oxygen price is the catalogue's; the line's own PSI answer decides.
-    if (cell(row, asDept).trimmed() == QLatin1String("OX") || cell(row, asPSI).trimmed() == QLatin1String("1"))
-        return Step::Continue;
-    const double price = lead(text);
-    if (price <= 0) {
+    Q_UNUSED(text);
+    if (!price.isPositive()) {
         MsgBox(QStringLiteral("Unit price should be greater than Zero(0)."), vbInformation, kNotification);
         return Step::Stop;
     }
-    const double qty = lead(cell(row, asQty));
-    setCell(row, asPrice, text);
+    setMoney(row, asPrice, price);
     // The line's own STAT answer keeps its surcharge on a typed price.
-    if (cell(row, asStat) == QLatin1String("Y")) {
-        const double surcharge = lead(numText(price * gCashStatRate / 100.0));
-        setCell(row, asAmount, numText(lead(numText(price * qty)) + lead(numText(qty * surcharge))));
-    } else {
-        setCell(row, asAmount, numText(qty * price));
-    }
+    setMoney(row, asAmount, entry::lineAmount(price, quantity(row), cell(row, asStat) == QLatin1String("Y"), statRate(), true));
     return Step::Continue;
 }

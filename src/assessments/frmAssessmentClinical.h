@@ -16,7 +16,7 @@ public:
     Step Enter_DepartmentCode(int row, QString& text) override;
     Step Enter_ItemCode(int row, QString& text) override;
     Step Enter_Quantity(int row, QString& text) override;
-    Step Enter_UnitPrice(int row, QString& text) override;
+    Step Enter_UnitPrice(int row, QString& text, entry::Money typed) override;
 
     // The rate class a catalogue item is priced at for this patient.
     QString Rate_Class(const QString& dept) const;

@@ -22,7 +22,11 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include "shared/clsSettings.h"
+
 using namespace assessments;
+
+using entry::Money;
 
 namespace {
 
@@ -125,12 +129,12 @@ AssessmentWindow::Step frmAssessmentEntry::Enter_ItemCode(int row, QString& text
         setCell(row, asDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
         // A walk-in has no room class of its own: a package takes class "A".
         // A package without a price counts as 0.
-        const double price = d.DrugCode.trimmed().endsWith(QLatin1Char('P'))
-            ? lead(Get_PackageRate(d.DrugCode, QStringLiteral("A")))
-            : d.Invent.SellingPriceOut;
-        setCell(row, asPrice, numText(price));
+        const Money price = d.DrugCode.trimmed().endsWith(QLatin1Char('P'))
+            ? Money::cell(Get_PackageRate(d.DrugCode, QStringLiteral("A")))
+            : money(d.Invent.SellingPriceOut);
+        setMoney(row, asPrice, price);
         setCell(row, asQty, QStringLiteral("1"));
-        setCell(row, asAmount, numText(lead(cell(row, asQty)) * price));
+        setMoney(row, asAmount, price);
         setCell(row, asLocation, gRevenueLocation);
         setCell(row, asARCode, Get_ARCode(dept, QStringLiteral("ERM"), QStringLiteral("1")));
         setCell(row, asFloorPrice, cell(row, asPrice));
@@ -154,10 +158,9 @@ AssessmentWindow::Step frmAssessmentEntry::Enter_ItemCode(int row, QString& text
     if (picked != Step::Continue)
         return picked;
     const clsCodeSearchRecord* record = search.OtherRevenueRecord();
-    double price = record->Rate(QLatin1Char('A')).toDouble();
-    price = markedUp(row, price);
-    setCell(row, asPrice, numText(price));
-    setCell(row, asAmount, numText(lead(cell(row, asQty)) * price));
+    const Money price = markedUp(row, money(record->Rate(QLatin1Char('A')).toDouble()));
+    setMoney(row, asPrice, price);
+    setMoney(row, asAmount, price.times(quantity(row)));
     setCell(row, asARCode, Get_ARCode(dept, QStringLiteral("ERM"), QStringLiteral("1")));
     setCell(row, asFloorPrice, cell(row, asPrice));
     return Step::Continue;
@@ -165,50 +168,51 @@ AssessmentWindow::Step frmAssessmentEntry::Enter_ItemCode(int row, QString& text
 
 AssessmentWindow::Step frmAssessmentEntry::Enter_Quantity(int row, QString& text)
 {
-    if (lead(text) <= 0) {
-        MsgBox(QStringLiteral("Quantity should be greater than Zero."));
-        Editor()->cancel();
-        return Step::Leave;
-    }
-    if (!Check_QtyDigits(text)) {
-        MsgBox(QStringLiteral("You are only allowed to enter whole number for quantity."));
+    const entry::QuantityCheck q = entry::checkQuantity(text, !gSettings->AllowDecimalQty());
+    if (q.refusal != entry::Refusal::None) {
+        MsgBox(q.refusal == entry::Refusal::TooLarge          ? entry::quantityTooLargeText()
+                   : q.refusal == entry::Refusal::NotPositive ? QStringLiteral("Quantity should be greater than Zero.")
+                                                              : QStringLiteral("You are only allowed to enter whole number for quantity."));
         Editor()->cancel();
         return Step::Leave;
     }
     // An empty unit price counts as 0.
-    setCell(row, asAmount, numText(lead(text) * lead(cell(row, asPrice))));
-    setCell(row, asQty, text);
+    setMoney(row, asAmount, Money::cell(cell(row, asPrice)).times(q.value));
+    setCell(row, asQty, q.value.plain());
     return Step::Continue;
 }
 
-AssessmentWindow::Step frmAssessmentEntry::Enter_UnitPrice(int row, QString& text)
+AssessmentWindow::Step frmAssessmentEntry::Enter_UnitPrice(int row, QString& text, Money typed)
 {
-    const double floor = lead(cell(row, asFloorPrice));
-    if (floor > lead(text)) {
+    const Money floor = Money::cell(cell(row, asFloorPrice));
+    Money price = typed;
+    Step step = Step::Continue;
+    if (floor > price) {
         MsgBox(QStringLiteral("Unit Price should be greater >= ") + cell(row, asFloorPrice));
-        setCell(row, asPrice, cell(row, asFloorPrice));
-        setCell(row, asAmount, numText(lead(cell(row, asQty)) * lead(cell(row, asPrice))));
+        price = floor;
         text = cell(row, asFloorPrice);
-        return Step::Stop;
+        step = Step::Stop;
     }
-    setCell(row, asPrice, text);
-    setCell(row, asAmount, numText(lead(cell(row, asQty)) * lead(cell(row, asPrice))));
-    return Step::Continue;
+    setMoney(row, asPrice, price);
+    setMoney(row, asAmount, price.times(quantity(row)));
+    return step;
 }
 
 AssessmentWindow::Step frmAssessmentEntry::Enter_Amount(int row, QString& text)
 {
-    if (lead(text) <= 0) {
-        MsgBox(QStringLiteral("Amount should be greater than Zero."));
+    const entry::PriceCheck typed = entry::checkAmount(text);
+    if (typed.refusal != entry::Refusal::None) {
+        MsgBox(typed.refusal == entry::Refusal::TooLarge ? QStringLiteral("Amount should be less than 10,000,000,000,000.")
+                                                         : QStringLiteral("Amount should be greater than Zero."));
         return Step::Stop;
     }
-    const double least = lead(cell(row, asPrice)) * lead(cell(row, asQty));
-    if (least > lead(text)) {
+    const Money least = Money::cell(cell(row, asPrice)).times(quantity(row));
+    if (least > typed.value) {
         MsgBox(QStringLiteral("Total Amount should be greater than or equal to QTY * Unit Price."));
-        text = numText(least);
+        text = least.plain();
         setCell(row, asAmount, text);
         return Step::Stop;
     }
-    setCell(row, asAmount, numText(lead(text)));
+    setMoney(row, asAmount, typed.value);
     return Step::Continue;
 }

@@ -13,7 +13,7 @@ public:
     Step Enter_DepartmentCode(int row, QString& text) override;
     Step Enter_ItemCode(int row, QString& text) override;
     Step Enter_Quantity(int row, QString& text) override;
-    Step Enter_UnitPrice(int row, QString& text) override;
+    Step Enter_UnitPrice(int row, QString& text, entry::Money typed) override;
     Step Enter_Amount(int row, QString& text) override;
 
 protected:

@@ -23,6 +23,9 @@
 #include <QLineEdit>
 
 using namespace assessments;
+using entry::Money;
+using entry::QuantityCheck;
+using entry::Refusal;
 
 namespace {
 
@@ -102,7 +105,7 @@ AssessmentWindow::Step frmCashAssessment::Enter_ItemCode(int row, QString& text)
     if (step != Step::Continue)
         return step;
     setCell(row, asFloorPrice, cell(row, asPrice));
-    if (dept != QLatin1String("OR") && !gIsShowAmount && lead(cell(row, asPrice)) <= 0) {
+    if (dept != QLatin1String("OR") && !gIsShowAmount && !Money::cell(cell(row, asPrice)).isPositive()) {
         MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
                vbCritical, kNotification);
         return restartLine(row, asDept);
@@ -118,12 +121,12 @@ AssessmentWindow::Step frmCashAssessment::enterStockItem(int row, QString& text)
     const DrugItem& d = drug();
     const QString idNum = txtId->text().trimmed();
     const bool outPrice = isVisit(idNum) && (gSettings->SupplyRateBasePType() || Get_OPDRateType(idNum) == QLatin1String("A"));
-    const double price = outPrice ? d.Invent.SellingPriceOut : d.Invent.SellingPriceIn;
+    const Money price = money(outPrice ? d.Invent.SellingPriceOut : d.Invent.SellingPriceIn);
     setCell(row, asItem, d.DrugCode);
     setCell(row, asDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
-    setCell(row, asPrice, numText(price));
+    setMoney(row, asPrice, price);
     setCell(row, asQty, QStringLiteral("1"));
-    setCell(row, asAmount, numText(price));
+    setMoney(row, asAmount, price);
     // The stock test of the quantity looks the line's own item up again.
     setCell(row, asLocation, gRevenueLocation);
     return Step::Continue;
@@ -140,9 +143,9 @@ AssessmentWindow::Step frmCashAssessment::enterDoctor(int row, QString& text)
     setCell(row, asDesc, doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
     setCell(row, asQty, QStringLiteral("1"));
     if (gIsShowAmount && !Check_DoctorBill(text.trimmed())) {
-        const double fee = Get_DoctorsRate(cell(row, asItem), rateClass());
-        setCell(row, asPrice, numText(fee));
-        setCell(row, asAmount, numText(fee));
+        const Money fee = money(Get_DoctorsRate(cell(row, asItem), rateClass()));
+        setMoney(row, asPrice, fee);
+        setMoney(row, asAmount, fee);
         return Step::Continue;
     }
     frmDoctorsFee& fees = form<frmDoctorsFee>();
@@ -159,8 +162,8 @@ AssessmentWindow::Step frmCashAssessment::enterDoctor(int row, QString& text)
         clearLine(row, asItem, lastColumn());
         return Step::Stop;
     }
-    setCell(row, asPrice, numText(fees.SelectedDoctorFee));
-    setCell(row, asAmount, numText(fees.SelectedDoctorFee));
+    setMoney(row, asPrice, money(fees.SelectedDoctorFee));
+    setMoney(row, asAmount, money(fees.SelectedDoctorFee));
     return Step::Continue;
 }
 
@@ -177,14 +180,9 @@ AssessmentWindow::Step frmCashAssessment::enterService(int row, QString& text)
             gPatientSearch->Admission().Refresh();
     }
     const QString letter = rateClass();
-    double price;
-    if (letter.size() == 1 && letter.at(0) >= QLatin1Char('A') && letter.at(0) <= QLatin1Char('H'))
-        price = record->Rate(letter.at(0)).toDouble();
-    else
-        price = Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem));
-    price = markedUp(row, price);
-    setCell(row, asPrice, numText(price));
-    setCell(row, asAmount, numText(price * lead(cell(row, asQty))));
+    const Money price = markedUp(row, money(entry::rateColumn(letter, QLatin1Char('H')) ? record->Rate(letter.at(0)).toDouble() : Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem))));
+    setMoney(row, asPrice, price);
+    setMoney(row, asAmount, price.times(quantity(row)));
     return Step::Continue;
 }
 
@@ -192,98 +190,76 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
 {
     const QString dept = cell(row, asDept).trimmed();
     // An empty unit price counts as 0.
-    const double price = lead(cell(row, asPrice));
-    double amount = 0;
+    const Money price = Money::cell(cell(row, asPrice));
+    const QuantityCheck q = checkQuantity(text, !gSettings->AllowDecimalQty());
+    auto refuse = [&](const QString& message, bool emptyCell) {
+        MsgBox(message, vbInformation, kNotification);
+        if (emptyCell)
+            setCell(row, asQty, QString());
+        mshflexEntry->setRow(row);
+        mshflexEntry->setCol(asQty);
+        mshflexEntry_EnterCell();
+        if (emptyCell)
+            txtEntry->clear();
+        return Step::Leave;
+    };
+    // Typed or pasted, a quantity beyond what a line can hold is refused in words.
+    if (q.refusal == Refusal::TooLarge)
+        return refuse(quantityTooLargeText(), false);
+    Money amount;
     if (dept == QLatin1String("OX")) {
         if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
             readPSI(row);
             setCell(row, asQty, gPSIReading > 0 ? QString::number(gPSIReading) : QStringLiteral("1"));
-            if (gPSIOxygenComputationType == 1) {
-                amount = lead(cell(row, asQty)) * price;
-            } else if (gPSIReading < 1) {
+            if (gPSIOxygenComputationType != 1 && gPSIReading < 1) {
                 setCell(row, asPSI, QStringLiteral("0"));
                 clearLine(row, asO2Initial, asO2Tank);
-                amount = price * lead(cell(row, asQty));
-            } else if (gPSIReading < 100) {
-                amount = price;
-            } else {
-                amount = price * gPSIReading / 100.0;
             }
+            amount = psiAmount(price, gPSIReading, gPSIOxygenComputationType);
         } else {
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
-            amount = price * lead(text);
+            amount = price.times(q.value);
             setCell(row, asQty, text);
         }
     } else {
-        auto refuse = [&](const QString& message, bool emptyCell) {
-            MsgBox(message, vbInformation, kNotification);
-            if (emptyCell)
-                setCell(row, asQty, QString());
-            mshflexEntry->setRow(row);
-            mshflexEntry->setCol(asQty);
-            mshflexEntry_EnterCell();
-            if (emptyCell)
-                txtEntry->clear();
-            return Step::Leave;
-        };
-        const double q = lead(text);
-        if (q <= 0)
+        if (q.refusal == Refusal::NotPositive)
             return refuse(QStringLiteral("Quantity should be greater than Zero(0)."), false);
-        if (!Check_QtyDigits(text))
+        if (q.refusal != Refusal::None)
             return refuse(QStringLiteral("You are only allowed to enter whole number for quantity."), false);
         if (Get_RevenueLocation(dept) && gAllowZeroOnHand) {
             // The stock of the line's own item, not of whichever item was looked up last.
             DrugItem& d = drug();
             const QString location = cell(row, asLocation).trimmed().isEmpty() ? gRevenueLocation : cell(row, asLocation).trimmed();
             d.SearchDrug(cell(row, asItem).trimmed(), location, QString(), txtId->text());
-            if (q > d.Invent.StockOnHand)
+            if (q.value.toDouble() > d.Invent.StockOnHand)
                 return refuse(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + numText(d.Invent.StockOnHand),
                               true);
         }
-        amount = price * q;
-        setCell(row, asQty, text);
+        amount = price.times(q.value);
+        setCell(row, asQty, q.value.plain());
     }
-    if (gIsStat) {
-        // The surcharge is added to the amount just computed, so a PSI
-        // reading keeps its price.
-        if (MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
-            gStatAnswer = QStringLiteral("Y");
-            amount += price * gCashStatRate / 100.0;
-        } else {
-            gStatAnswer = QStringLiteral("N");
-        }
-        setCell(row, asStat, gStatAnswer);
-    }
-    setCell(row, asAmount, numText(amount));
+    // The surcharge is added to the amount just computed, so a PSI reading keeps its price.
+    if (askStat(row))
+        amount = amount + price.percent(statRate());
+    setMoney(row, asAmount, amount);
     return Step::Continue;
 }
 
-AssessmentWindow::Step frmCashAssessment::Enter_UnitPrice(int row, QString& text)
+AssessmentWindow::Step frmCashAssessment::Enter_UnitPrice(int row, QString& text, Money typed)
 {
-    // The oxygen price is the catalogue's; the line's own PSI answer decides.
-    if (cell(row, asDept).trimmed() == QLatin1String("OX") || cell(row, asPSI).trimmed() == QLatin1String("1"))
-        return Step::Continue;
-    const double q = lead(cell(row, asQty));
     // The line's own STAT answer keeps its surcharge on a typed price.
-    auto amountOf = [&](double price) {
-        return cell(row, asStat) == QLatin1String("Y") ? price * q + price * gCashStatRate / 100.0 : price * q;
+    auto price = [&](Money p) {
+        setMoney(row, asPrice, p);
+        setMoney(row, asAmount, lineAmount(p, quantity(row), cell(row, asStat) == QLatin1String("Y"), statRate()));
     };
-    if (Is_ORProcedure(cell(row, asItem).trimmed()) && gIsAllowZeroAmountForORProcedures) {
-        const double typed = lead(text);
-        setCell(row, asPrice, numText(typed));
-        setCell(row, asAmount, numText(amountOf(typed)));
-        return Step::Continue;
-    }
-    const double floor = lead(cell(row, asFloorPrice));
-    if (floor > lead(text)) {
+    const Money floor = Money::cell(cell(row, asFloorPrice));
+    if (!(Is_ORProcedure(cell(row, asItem).trimmed()) && gIsAllowZeroAmountForORProcedures) && floor > typed) {
         MsgBox(QStringLiteral("Unit Price should be greater >= ") + cell(row, asFloorPrice), vbInformation, kNotification);
-        setCell(row, asPrice, cell(row, asFloorPrice));
-        setCell(row, asAmount, numText(amountOf(floor)));
+        price(floor);
         text = cell(row, asFloorPrice);
         return Step::Stop;
     }
-    setCell(row, asPrice, text);
-    setCell(row, asAmount, numText(amountOf(lead(text))));
+    price(typed);
     return Step::Continue;
 }

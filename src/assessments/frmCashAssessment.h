@@ -14,7 +14,7 @@ public:
     Step Enter_DepartmentCode(int row, QString& text) override;
     Step Enter_ItemCode(int row, QString& text) override;
     Step Enter_Quantity(int row, QString& text) override;
-    Step Enter_UnitPrice(int row, QString& text) override;
+    Step Enter_UnitPrice(int row, QString& text, entry::Money typed) override;
 
 protected:
     void Set_LockedColumns(int row) override;

@@ -5,21 +5,13 @@
 // slip in one transaction (stock lines to the stock card, the others to the
 // station's charge log), prints the slip and lists what was posted, from
 // which lines are revoked and slips reprinted.
-#include "charges/modPostCharges.h"
-#include "platform/ui/flexgrid.h"
-#include "platform/ui/form.h"
+#include "charges/entryscreen.h"
 
 #include <QMap>
 
 #include <functional>
 
-class CellEditor;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTreeWidget;
 
 // The entry grid's columns.
 enum ChargeCol {
@@ -65,50 +57,24 @@ enum PostedCol {
     pstColumns = 12
 };
 
-class frmCharge : public Form {
+class frmCharge : public EntryScreen {
     Q_OBJECT
 public:
-    // How an Enter step ends: go on to the common end of Enter, stop with
-    // the editor where it is, or leave without entering the cell again.
-    enum class Step { Continue,
-                      Stop,
-                      Leave };
     // A column's Enter step: the line, and the editor's text (the step may change it).
     using EntryStep = std::function<Step(frmCharge&, int row, QString& text)>;
 
-    // Patient header.
-    Ctl<QLineEdit> txtPatient{this}, txtPno{this}, txtId{this}, txtRoom{this}, txtAge{this}, txtSex{this},
-        txtDob{this}, txtBloodType{this}, txtStatus{this}, txtAdiet{this}, txtDiagnosis{this},
-        txtDateAdmitted{this}, txtDateDischarged{this}, txtDoctor1{this}, txtDoctor2{this}, txtDoctor3{this};
+    // The header, department list, entry grid and posted list are the entry screen's.
     Ctl<QLabel> lblPhilhealth1{this};
-    Ctl<QLabel> lblDeptCode{this};
-    Ctl<QTreeWidget> lvwDepartments{this};
-    Ctl<FlexGrid> mshflexEntry{this};
-    Ctl<QLineEdit> txtEntry{this}; // the cell editor's box
-    Ctl<QLabel> lblMessage{this};
     Ctl<QGroupBox> fraStat{this};
     Ctl<QRadioButton> optStat0{this}, optStat1{this}; // "YES", "NO"
-    Ctl<FlexGrid> mshflexPackageItems{this};
-    Ctl<FlexGrid> mshflexCancelPackageItems{this};
-    Ctl<QGroupBox> fraList{this};
-    Ctl<FlexGrid> MSHFlexList{this};
-    Ctl<QLineEdit> txtMessage{this};
     Ctl<QLabel> lblGrossAmount{this};
-    Ctl<QLabel> lblNote{this};
     Ctl<QLineEdit> Text1{this};
-    Ctl<QPushButton> cmdCDF{this};
     QPushButton* Command1(int index) const; // objectNames Command1_0 .. Command1_6
     QPushButton* cmdOption(int index) const; // cmdOption_0 .. cmdOption_2
 
-    // The patient the screen posts for, taken when it was opened.
-    const ChargePatient& Patient() const { return m_patient; }
     // Takes a new patient: refused (false, after saying so) while the grid
     // holds lines that were not saved.
     bool Set_Patient(const ChargePatient& patient);
-    void Set_Departments(const QList<QPair<QString, QString>>& departments);
-
-    // The cell editor over the entry grid.
-    CellEditor* Editor() const { return m_editor; }
 
     // Line entry: the step Enter runs in a column (1 department, 2 item,
     // 4 quantity, 5 unit price); later rules plug in here.
@@ -124,7 +90,7 @@ public:
     virtual void Command1_Click(int index);
     void cmdOption_Click(int index);
     void Load_PostedCharges();
-    double Get_PostedGrossAmount() const;
+    entry::Money Get_PostedGrossAmount() const;
 
     // Row rules.
     bool Check_RowComplete(int row) const;
@@ -198,6 +164,10 @@ public:
     void Add_DoctorsMeal(int row);
 
 protected:
+    EntryColumns entryColumns() const override;
+    // The charge screen's completeness: amounts as shown, a zero-amount
+    // procedure where the hospital allows one.
+    entry::CompletePolicy completePolicy() const;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
     void Form_Activate() override;
@@ -222,6 +192,10 @@ protected:
     void revokeLine(int row);
 
 private:
+    // The list-cost mark-up of an amount (0 unless the patient is priced from list cost).
+    entry::Money listCostMarkUp(entry::Money amount) const;
+    // The line's quantity (0 when its cell holds none).
+    entry::Decimal quantityOf(int row) const;
     void setEntryText(const QString& text);
     void openEditor(int row, int col);
     void Finish_EnterKey(int row, int col);
@@ -231,12 +205,14 @@ private:
     // Empties the line from a column on (none for -1) and puts an empty
     // editor on the given column.
     Step reenterEmptied(int row, int col, int clearFrom);
-    bool supervisorIfRequired(const QString& dept);
+    // Asks for a supervisor's code while one is required; the question
+    // (its first line and icon) when none is given. False when given up.
+    bool supervisorIfRequired(bool required, const QString& question, int icon);
+    // Revokes the list's line and returns a revoked package's stocked items.
+    void revokeWithPackage(int row);
     bool nothingLeftToRevoke(int row, const QString& message);
     bool alreadyPosted(const QString& slip, const QString& item, const QString& dept) const;
 
-    ChargePatient m_patient;
-    CellEditor* m_editor = nullptr;
     QMap<int, EntryStep> m_steps;
     QPointer<QPushButton> m_command1[7];
     QPointer<QPushButton> m_cmdOption[3];

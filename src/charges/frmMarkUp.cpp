@@ -154,19 +154,12 @@ void frmMarkUp::cmdCancel_Click()
     Unload();
 }
 
-ChosenMarkUp Apply_ChosenMarkUp(double price)
+entry::MarkedUp Apply_ChosenMarkUp(entry::Money price)
 {
-    auto text = [](double v) { return QString::number(v, 'g', 15); };
-    if (gMarkUpValue <= 0)
-        return {price, QString()};
-    if (!gSettings->UseNewORMarkUp())
-        return {price * gMarkUpValue, text((gMarkUpValue - 1) * 100)};
-    if (gMarkUpValid == 1) {
-        const double percent = gMarkUpValue * 100;
-        return {price * (1 + gMarkUpValue), (percent >= 0 ? QStringLiteral(" ") : QString()) + text(percent) + QStringLiteral("%")};
-    }
-    if (gMarkUpValid == 2)
-        return {price + gMarkUpValue, text(gMarkUpValue)};
-    // A row of no known operation marks nothing up.
-    return {price, QString()};
+    using Op = entry::MarkUp::Op;
+    Op op = Op::Factor;
+    if (gSettings->UseNewORMarkUp())
+        op = gMarkUpValid == 1 ? Op::Share : gMarkUpValid == 2 ? Op::Add
+                                                               : Op::None;
+    return entry::applyMarkUp(price, {op, entry::Decimal::fromDouble(gMarkUpValue).value_or(entry::Decimal())});
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Mark-Up Entry": the user picks one of the hospital's mark-ups for the line
 // being priced; the choice comes back in gMarkUpValue and gMarkUpValid.
+#include "charges/entryline.h"
 #include "platform/ui/form.h"
 
 class FlexGrid;
@@ -36,8 +37,4 @@ private:
 // a price, and the line's note of it ("" when none was chosen). The newer
 // table applies its operation: "*" raises the price by the share, "+" adds
 // the amount; the older table's value is a factor.
-struct ChosenMarkUp {
-    double price = 0;
-    QString note;
-};
-ChosenMarkUp Apply_ChosenMarkUp(double price);
+entry::MarkedUp Apply_ChosenMarkUp(entry::Money price);

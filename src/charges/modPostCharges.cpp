@@ -39,9 +39,10 @@ bool Open_PostCharges(const ChargePatient& patient)
         departments.append({rs.Fields(QStringLiteral("RevenueID")).toString(), rs.Fields(QStringLiteral("ItemName")).toString()});
 
     frmCharge& f = form<frmCharge>();
-    f.Load();
+    // The patient first: the load tests the patient the screen will show.
     if (!f.Set_Patient(patient))
         return false;
+    f.Load();
     f.Set_Departments(departments);
     f.setCaption(QStringLiteral("POST CHARGES"));
     f.Show(vbModeless);

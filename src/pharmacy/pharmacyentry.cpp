@@ -1,5 +1,6 @@
 #include "pharmacy/pharmacyentry.h"
 
+#include "charges/entryline.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -88,15 +89,15 @@ bool Take_Dosage(FlexGrid& g, int row, int dosageCol, int qtyCol, const QString&
 
 bool Refuse_Quantity(const QString& text)
 {
-    if (vb::Val(text) <= 0) {
-        MsgBox(QStringLiteral("Quantity should be greater than zero(0)."), vbInformation, kNotification);
-        return true;
-    }
-    if (!Check_QtyDigits(text)) {
-        MsgBox(QStringLiteral("You are only allowed to enter whole number for quantity."), vbInformation, kNotification);
-        return true;
-    }
-    return false;
+    // The entry screens' bounds: typed or pasted, a quantity no line can hold is refused in words.
+    const entry::QuantityCheck q = entry::checkQuantity(text, !gSettings->AllowDecimalQty());
+    if (q.refusal == entry::Refusal::None)
+        return false;
+    MsgBox(q.refusal == entry::Refusal::TooLarge          ? entry::quantityTooLargeText()
+               : q.refusal == entry::Refusal::NotPositive ? QStringLiteral("Quantity should be greater than zero(0).")
+                                                          : QStringLiteral("You are only allowed to enter whole number for quantity."),
+           vbInformation, kNotification);
+    return true;
 }
 
 QString Short_Number(double value)

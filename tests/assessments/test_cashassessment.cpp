@@ -165,6 +165,10 @@ private slots:
                                      << "Stock is not enough for the quantity entered. Remaining stock is: 10"
                                      << "PH"
                                      << " 1";
+        QTest::newRow("pasted, far too many") << QStringList{"PH", "1001", "99999999999999999999"}
+                                              << "Quantity should not be more than 9,999."
+                                              << "PH"
+                                              << " 1";
     }
     void entryRefusals()
     {
@@ -190,6 +194,35 @@ private slots:
             QCOMPARE(g.TextMatrix(1, asAmount), QStringLiteral("350"));
             QCOMPARE(f.Editor()->col(), int(asQty));
         }
+    }
+
+    // A typed or pasted unit price no line can hold is refused in words and
+    // the line keeps its price and amount.
+    void priceOutsideBounds_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pasted twenty digits") << "99999999999999999999"
+                                              << "Unit price should be less than 1,000,000,000.";
+        QTest::newRow("10^9") << "1000000000"
+                              << "Unit price should be less than 1,000,000,000.";
+        QTest::newRow("three decimals") << "400.125"
+                                        << "Unit price should be a number with at most two decimals.";
+    }
+    void priceOutsideBounds()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        QCOMPARE(f.Editor()->col(), int(asPrice));
+        MessageScript ms;
+        ms.expect(message).withTitle(QStringLiteral("Notification"));
+        enter(f, typed);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("350"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), QStringLiteral("700"));
     }
 
     // The same item twice under one department is refused, the last line

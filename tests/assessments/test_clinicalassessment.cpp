@@ -172,6 +172,31 @@ private slots:
             QCOMPARE(g.TextMatrix(1, asQty), QStringLiteral("1"));
     }
 
+    // A line whose amount is zero or not a number is refused before an
+    // assessment number is drawn, and nothing is saved.
+    void lineWithoutAmountIsRefusedBeforeANumber_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("zero") << "0";
+        QTest::newRow("negative") << "-250";
+        QTest::newRow("not a number") << "nan";
+    }
+    void lineWithoutAmountIsRefusedBeforeANumber()
+    {
+        QFETCH(QString, amount);
+        frmAssessmentClinical& f = open();
+        MessageScript ms;
+        remarks(ms, QString());
+        typeLine(f, QStringLiteral("LB"), QStringLiteral("LB900"), QStringLiteral("1"));
+        ms.verifyDone();
+        f.mshflexEntry->setTextMatrix(1, asAmount, amount);
+        ms.expect(QStringLiteral("Please check the amount of BLOOD TYPING. It should be greater than zero(0).")).withTitle(QStringLiteral("Notification"));
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("IDNum = '240001'")), 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT AssessNum FROM STATION..tbORChargeSlip")).toInt(), 501);
+    }
+
     // An examination comes from its department's catalogue when no
     // service of the department is picked; an X-ray may add the portable
     // machine's fee.

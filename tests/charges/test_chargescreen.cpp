@@ -122,6 +122,24 @@ private slots:
         QCOMPARE(f.mshflexEntry->Rows(), 2);
     }
 
+    // The same item twice under one department is refused, whichever line
+    // holds it first: a filled last line (as the package picker leaves the
+    // grid) counts like any other.
+    void duplicateItemIsRefused()
+    {
+        frmCharge& f = open();
+        putLine(f, 1, {"CS"});
+        putLine(f, 2, {"CS", "2001", "GAUZE", "1", "25", "25", "CS1"});
+        QCOMPARE(f.mshflexEntry->Rows(), 3);
+        f.Show_EntryEditor(chgItem, 1);
+        f.mshflexEntry->setRow(1);
+        MessageScript ms;
+        ms.expect(QStringLiteral("Can't charge the same Medicine/Supply."));
+        enter(f, QStringLiteral("2001"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QString());
+    }
+
     // With dosages on, a medicine takes its dosage and the dosage's daily quantity.
     void dosageOfAMedicine_data()
     {
@@ -329,6 +347,39 @@ private slots:
         // Once tagged, the patient is not asked again.
         typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("8000"));
+    }
+
+    // An after-time start that is not four digits is reported on the
+    // procedure line, which is then raised only on a holiday.
+    void afterTimeStartNotATime_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("holiday");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("with a colon") << "17:00" << false << "8000";
+        QTest::newRow("hour only") << "17" << false << "8000";
+        QTest::newRow("with a colon, on a holiday") << "17:00" << true << "12000";
+    }
+    void afterTimeStartNotATime()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, holiday);
+        QFETCH(QString, price);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (AllowAfterTimeRate, ORAfterTime, ORAfterTimeRate, "
+                                    "AutoORMarkUp, AfterTimeStatHours) VALUES (1, ?, 50, 1, 8)"),
+                     {start});
+        if (holiday)
+            db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbHoliday (HolidayDate, HolidayName, HolidayGreeting) "
+                                        "VALUES (GETDATE(), 'FOUNDATION DAY', '')"));
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("The after-time start \"%1\" is not a time of four digits (hour and minutes).\r\n\r\n"
+                                 "Please notify your IT department.")
+                      .arg(start),
+                  QStringLiteral("Notification"), vbInformation, vbOK);
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
     }
 
     // The mark-up dialog, driven through its own controls, prices the procedure line.
@@ -876,6 +927,24 @@ private slots:
         QTest::mouseClick(f.Command1(6), Qt::LeftButton);
         QVERIFY(f.Set_Patient(other));
         QCOMPARE(f.txtId->text(), QStringLiteral("240099"));
+    }
+
+    // The CDF button tests the patient the screen shows, at its first
+    // opening and at each opening after it.
+    void cdfButtonFollowsTheShownPatient()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = 'TAVO'"));
+        db().execute(QStringLiteral("INSERT INTO BILLING..tbParsCDFTransaction (HospNum, Amount) VALUES ('000099', 5000)"));
+        ChargePatient other = patient();
+        other.txtId = QStringLiteral("240099");
+        other.txtPno = QStringLiteral("000099");
+        other.txtPatient = QStringLiteral("SANTOS, ANA");
+        QVERIFY(Open_PostCharges(other));
+        frmCharge& f = form<frmCharge>();
+        QVERIFY(f.cmdCDF->isEnabled());
+        QVERIFY(Open_PostCharges(patient()));
+        QCOMPARE(f.txtId->text(), kIdNum);
+        QVERIFY(!f.cmdCDF->isEnabled());
     }
 
     void openingRefusals_data()

@@ -2,6 +2,7 @@
 // lines, and every refusal.
 #include "charges_fixture.h"
 #include "platform/db/procedures.h"
+#include "shared/frmSupervisorAccessCode.h"
 #include "shared/modReports.h"
 
 using namespace chargesfixture;
@@ -159,6 +160,48 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '2001'")), 105);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'PK001' AND Quantity = -1")), 1);
         QCOMPARE(f.mshflexCancelPackageItems->TextMatrix(1, 3), QString());
+    }
+
+    // Checked lines revoked together: a package among them returns its
+    // stocked items; a supervisor's code given up asks in the multiple
+    // revocation's own words and revokes nothing.
+    void multipleRevocationOfAPackage_data()
+    {
+        QTest::addColumn<bool>("supervisorGivenUp");
+        QTest::newRow("revoked") << false;
+        QTest::newRow("supervisor given up") << true;
+    }
+    void multipleRevocationOfAPackage()
+    {
+        QFETCH(bool, supervisorGivenUp);
+        package();
+        db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                  {kHospNum, kIdNum, QStringLiteral("PK001"), 20000, 1, QVariant(), QStringLiteral("PK"), QStringLiteral("X"),
+                   QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY PACKAGE"), QStringLiteral("I"), QStringLiteral("D"),
+                   QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1240O")});
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('MultiCancel', '1')"));
+        if (supervisorGivenUp)
+            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isAllowSupervisorCodeForCancellationOfCharges = 1"));
+        frmCharge& f = openWithList();
+        clickListCell(f, rowOf(f, QStringLiteral("PK001")), pstCheck);
+        MessageScript ms;
+        signAs(ms, QStringLiteral("NURSE01"));
+        if (supervisorGivenUp) {
+            ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog*) {
+                form<frmSupervisorAccessCode>().Unload();
+                return 0;
+            });
+            ms.expect(QStringLiteral("Selected charge(s) were not revoked! \r\nAre you sure you want to revoke this charge?"),
+                      QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbNo);
+        }
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'PK001' AND Quantity = -1")),
+                 supervisorGivenUp ? 0 : 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1240O' AND PackageID = 'PK001' "
+                                      "AND Quantity < 0")),
+                 supervisorGivenUp ? 0 : 2);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '2001'")), supervisorGivenUp ? 100 : 105);
     }
 
     void refusals_data()

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include <cmath>
+
 namespace procedures {
 
 // A date and time passed as a value or as text ("03/15/2024 02:30:00 PM");
@@ -32,6 +34,17 @@ inline double numberArg(const QVariantList& a, int i)
     if (v.isNull())
         return 0;
     return vb::Val(v.toString().remove(QLatin1Char(',')));
+}
+
+// A quantity or amount argument a line can hold: its size at most `most`
+// (negative for revocations). Anything larger, a pasted run of digits
+// included, is refused with the procedure's name rather than stored.
+inline double boundedNumberArg(const QVariantList& a, int i, double most, const QString& procedure, const QString& what)
+{
+    const double v = numberArg(a, i);
+    if (!(std::fabs(v) <= most))
+        throw DbError(QStringLiteral("%1: the %2 %3 is more than a line can hold.").arg(procedure, what, arg(a, i).toString().trimmed()));
+    return v;
 }
 
 } // namespace procedures

@@ -14,6 +14,10 @@ using procedures::arg;
 using procedures::numberArg;
 using procedures::text;
 
+// What one line can hold: 9,999 units at a unit price below 10^9.
+constexpr double kMostQuantity = 9999;
+constexpr double kMostAmount = 9999 * 1e9;
+
 QString firstText(Connection& c, const QString& sql, const QString& key)
 {
     const QVariant v = c.scalar(sql, {key});
@@ -76,6 +80,9 @@ REGISTER_PROCEDURES(station_assessments)
                             throw DbError(QStringLiteral("sp_OR_AssessmentEntry: the admission number, the item, the assessment "
                                                          "number and the department are required."));
                         const bool clinical = a.size() > 12;
+                        const QString name = QStringLiteral("sp_OR_AssessmentEntry");
+                        const double quantity = procedures::boundedNumberArg(a, 5, kMostQuantity, name, QStringLiteral("quantity"));
+                        const double amount = procedures::boundedNumberArg(a, 7, kMostAmount, name, QStringLiteral("amount"));
                         QVariant when = procedures::dateTimeArg(a, 3);
                         if (when.isNull())
                             when = c.scalar(QStringLiteral("SELECT GETDATE()"));
@@ -83,7 +90,7 @@ REGISTER_PROCEDURES(station_assessments)
                                                  "Quantity, Amount, TransDate, RecordStatus, UserID, PatientName, Description, "
                                                  "DoctorID, DoctorName, Remarks, SpecimenID, AssessType, StationID) "
                                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?, ?, 'OR')"),
-                                  {idNum, text(a, 0).trimmed(), refNum, dept, item, numberArg(a, 5), numberArg(a, 7), when,
+                                  {idNum, text(a, 0).trimmed(), refNum, dept, item, quantity, amount, when,
                                    text(a, 8).trimmed(), text(a, 2), describe(c, dept, item), text(a, 10).trimmed(), text(a, 11),
                                    text(a, 12), text(a, 13).trimmed(), clinical ? QStringLiteral("L") : QStringLiteral("O")});
                         return RecordSet();

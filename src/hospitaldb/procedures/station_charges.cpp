@@ -59,7 +59,10 @@ REGISTER_PROCEDURES(station_charges)
                                                  "StationID, DoctorID, ReferenceNum, ARCode, DoctorName, PackageID, RequestNum, "
                                                  "MarkUp, RecordStatus) "
                                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
-                                  {text(a, 0).trimmed(), idNum, item, number(a, 3), number(a, 4), nowOr(c, a, 5),
+                                  {text(a, 0).trimmed(), idNum, item,
+                                   procedures::boundedNumberArg(a, 3, 9999 * 1e9, QStringLiteral("Nurse_AppendCharging"), QStringLiteral("amount")),
+                                   procedures::boundedNumberArg(a, 4, 9999, QStringLiteral("Nurse_AppendCharging"), QStringLiteral("quantity")),
+                                   nowOr(c, a, 5),
                                    text(a, 6).trimmed(), text(a, 7), text(a, 8), text(a, 9), text(a, 10), text(a, 12),
                                    text(a, 13).trimmed(), text(a, 14), text(a, 15).trimmed(), text(a, 16).trimmed(),
                                    text(a, 17), text(a, 18).trimmed(), arg(a, 19), number(a, 20)});

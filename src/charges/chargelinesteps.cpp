@@ -1,0 +1,652 @@
+// The charge screen's line entry: what Enter does in the department, item,
+// quantity and unit-price columns, and how a line is priced (rate class,
+// operating-room procedures, mark-ups, meals, fees, list cost).
+#include "charges/frmCharge.h"
+
+#include "charges/chargedialogs.h"
+#include "charges/entryhelpers.h"
+#include "charges/frmMarkUp.h"
+#include "charges/frmTagORProcedures.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsCurrentuser.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "platform/db/connection.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
+#include "shared/modClinicalLookups.h"
+#include "shared/modCommon.h"
+#include "shared/modExamChecks.h"
+#include "shared/modLookups.h"
+#include "shared/modRates.h"
+#include "shared/modReports.h"
+#include "shared/modUserRights.h"
+#include "shared/frmSupervisorAccessCode.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace entry;
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+
+// The code search's list of dosages.
+constexpr int kDosages = 16;
+
+bool isDoctorDept(const QString& dept)
+{
+    return dept == QLatin1String("OB") || dept == QLatin1String("SU") || dept == QLatin1String("AN") || dept == QLatin1String("MD");
+}
+
+// A rate or price from a setting or a catalogue, to the cent / four places.
+Money money(double v)
+{
+    return Money::fromDouble(v).value_or(Money());
+}
+
+Decimal rate(double v)
+{
+    return Decimal::fromDouble(v).value_or(Decimal());
+}
+
+} // namespace
+
+// ---- Line entry steps ----------------------------------------------------------
+
+frmCharge::Step frmCharge::Enter_DepartmentCode(int row, QString& text)
+{
+    FlexGrid& g = *mshflexEntry;
+    const QString old = g.TextMatrix(row, chgDept);
+    g.setTextMatrix(row, chgDept, text);
+    if (!Check_DepartmentListed(text)) {
+        MsgBox(QStringLiteral("Department code does not exist. Please refer to the list of department codes."), vbInformation,
+               kNotification);
+        g.setTextMatrix(row, chgDept, old);
+        return Step::Stop;
+    }
+    if (!g.TextMatrix(row, chgDesc).trimmed().isEmpty() && !old.isEmpty() && old != text) {
+        if (MsgBox(QStringLiteral("This will remove ") + g.TextMatrix(row, chgDesc) + QStringLiteral(".") + vbCrLf + vbCrLf + QStringLiteral("Are you sure you want to continue?"),
+                   vbQuestion | vbYesNo, kConfirmation)
+            == vbYes) {
+            clearLine(row, chgItem);
+        } else {
+            g.setTextMatrix(row, chgDept, old);
+            m_editor->cancel();
+            return Step::Leave;
+        }
+    }
+    return Step::Continue;
+}
+
+frmCharge::Step frmCharge::Enter_ItemCode(int row, QString& text)
+{
+    FlexGrid& g = *mshflexEntry;
+    const QString dept = g.TextMatrix(row, chgDept).trimmed();
+    if (dept == QLatin1String("OR") && text.trimmed() == QLatin1String("000")) {
+        form<frmTagORProcedures>().blnCreateNew = true;
+        form<frmTagORProcedures>().Show(vbModal);
+        return Step::Leave;
+    }
+    Step step = Step::Continue;
+    if (Check_DepartmentListed(dept)) {
+        if (Get_RevenueLocation(dept))
+            step = Enter_StockItemCode(row, text);
+        else if (isDoctorDept(dept))
+            step = Enter_DoctorCode(row, text);
+        else
+            step = Enter_ServiceCode(row, text);
+    }
+    if (step != Step::Continue)
+        return step;
+    if (dept != QLatin1String("OR") && !Money::cell(g.TextMatrix(row, chgPrice)).isPositive() && !gIsShowAmount) {
+        MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
+               vbCritical, kNotification);
+        return reenterEmptied(row, chgDept, chgDept);
+    }
+    return Step::Continue;
+}
+
+frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
+{
+    FlexGrid& g = *mshflexEntry;
+    const QString dept = g.TextMatrix(row, chgDept).trimmed();
+    const QString idNum = m_patient.txtId.trimmed();
+    const QString location = gRevenueLocation;
+    QString code = text.trimmed();
+    if (gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(code, dept))
+        return Step::Leave;
+    bool numeric = !code.isEmpty();
+    for (QChar ch : code)
+        numeric = numeric && ch.isDigit();
+    if (!numeric) {
+        code = drugList().ShowList(code, false, location);
+        if (code.isEmpty())
+            return Step::Stop;
+    }
+    DrugItem& d = drug();
+    if (!d.SearchDrug(code, location, QString(), idNum)) {
+        MsgBox(QStringLiteral("Item code does not exist."), vbInformation, kNotification);
+        return Step::Stop;
+    }
+    if (d.Status) {
+        MsgBox(QStringLiteral("Record is inactive. Please enter an active item."), vbExclamation, kNotification);
+        return Step::Leave;
+    }
+    if (gAllowZeroOnHand && d.Invent.StockOnHand <= 0) {
+        MsgBox(d.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."), vbCritical,
+               kNotification);
+        return Step::Leave;
+    }
+    text = d.DrugCode;
+    if (Check_ItemPosted(idNum, d.DrugCode, dept))
+        return Step::Leave;
+    if (Check_DuplicateItem(d.DrugCode)) {
+        MsgBox(QStringLiteral("Can't charge the same Medicine/Supply."), vbInformation, kNotification);
+        g.setTextMatrix(row, chgDesc, QString());
+        return Step::Leave;
+    }
+    if (gSettings->CheckPNF() && Get_InventoryType(location) != QLatin1String("C") && !Check_PNF(d.DrugCode) && Check_RequireCF4(idNum)) {
+        if (gSettings->NoPNFByPass()) {
+            MsgBox(QStringLiteral("Item is not under PNF list."), vbInformation, kNotification);
+            return Step::Leave;
+        }
+        if (MsgBox(QStringLiteral("Item is not under PNF list. Would you like to continue?"), vbQuestion | vbYesNo,
+                   kConfirmation)
+            != vbYes)
+            return Step::Leave;
+    }
+    g.setTextMatrix(row, chgItem, d.DrugCode);
+    g.setTextMatrix(row, chgDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
+    g.setTextMatrix(row, chgQty, QStringLiteral("1"));
+    double stored = d.Invent.SellingPriceIn;
+    if (gIsListCost) {
+        Load_ListCostMarkUp();
+        if (m_state.ListCostPatient)
+            stored = d.Invent.averagecost;
+    } else if (gIsCompanyPrice) {
+        if (Check_CompanyAccount(idNum))
+            stored = Get_CompanyPrice(d.DrugCode);
+        else if (isVisit(idNum) && Get_OPDRateType(idNum) == QLatin1String("A"))
+            stored = d.Invent.SellingPriceOut;
+    } else if (isVisit(idNum) && (Get_OPDRateType(idNum) == QLatin1String("A") || gSettings->SupplyRateBasePType())) {
+        stored = d.Invent.SellingPriceOut;
+    }
+    const Money price = money(stored);
+    setMoney(row, chgPrice, price);
+    setMoney(row, chgAmount, price + listCostMarkUp(price));
+    g.setTextMatrix(row, chgLocation, location);
+    g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("1")));
+    setMoney(row, chgFirstPrice, price);
+    if (gSettings->ShowDosagePostMedicines() && Check_PharmacyRevenue(dept)) {
+        clsCodeSearch& search = codeSearch();
+        const clsCodeSearchRecord* dosage = search.DosageRecord();
+        if (search.SearchListing(QString(), kDosages, true)) {
+            g.setTextMatrix(row, chgDosage, dosage->ResultCode());
+            g.setTextMatrix(row, chgQty, dosage->Frequency());
+            if (Get_RevenueLocation(dept) && gAllowZeroOnHand && d.Invent.StockOnHand < quantityOf(row).toDouble()) {
+                MsgBox(QStringLiteral("There is no stock left for ") + d.DrugName + QStringLiteral(". The system can't process the specified item."),
+                       vbCritical, kNotification);
+                return reenterEmptied(row, chgItem, chgItem);
+            }
+        } else if (g.TextMatrix(row, chgDosage).isEmpty()) {
+            MsgBox(QStringLiteral("DOSAGE ID for ") + d.DrugName + QStringLiteral(" is empty. The system can't process the specified item."),
+                   vbCritical, kNotification);
+            openEditor(row, chgItem);
+            return Step::Leave;
+        }
+    }
+    return Step::Continue;
+}
+
+frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text)
+{
+    FlexGrid& g = *mshflexEntry;
+    clsCodeSearch& search = codeSearch();
+    search.SearchMode = true;
+    if (!search.SearchListing(text, clsCodeSearch::kDoctors))
+        return Step::Stop;
+    const clsDoctorRecord* doctor = search.DoctorRecord();
+    const QString doctorCode = doctor->ResultCode();
+    text = doctorCode;
+    g.setTextMatrix(row, chgItem, doctorCode);
+    g.setTextMatrix(row, chgDesc, doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
+    g.setTextMatrix(row, chgQty, QStringLiteral("1"));
+    if (gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(m_patient.txtId) && Check_CashBasisRestriction(doctorCode, g.TextMatrix(row, chgDept)))
+        return Step::Leave;
+    double fee = 0;
+    if (!Check_DoctorBill(doctorCode.trimmed()) && gIsShowAmount) {
+        const QString idNum = m_patient.txtId;
+        const QString rateClass = isVisit(idNum) ? Get_OPDRateType(idNum) : Get_RoomClassification(m_patient.txtRoom);
+        fee = Get_DoctorsRate(doctorCode, rateClass);
+    } else {
+        frmDoctorsFee& fees = form<frmDoctorsFee>();
+        fees.DoctorCode = doctorCode;
+        fees.DoctorName = g.TextMatrix(row, chgDesc);
+        if (!fees.SearchRecord()) {
+            MsgBox(QStringLiteral("No record(s) found in the Doctor's Fee table! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
+                   vbCritical, kNotification);
+            return reenterEmptied(row, chgDept, chgDept);
+        }
+        fees.Show(vbModal);
+        // Closing the list without a pick leaves the line without a fee.
+        if (!fees.Picked) {
+            clearLine(row, chgItem);
+            openEditor(row, chgItem);
+            return Step::Leave;
+        }
+        fee = fees.SelectedDoctorFee;
+    }
+    for (int c : {chgPrice, chgAmount, chgFirstPrice})
+        setMoney(row, c, money(fee));
+    return Step::Continue;
+}
+
+frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
+{
+    FlexGrid& g = *mshflexEntry;
+    const QString dept = g.TextMatrix(row, chgDept).trimmed();
+    const QString idNum = m_patient.txtId;
+    clsCodeSearch& search = codeSearch();
+    search.OtherSectionID = dept;
+    const clsCodeSearchRecord* record = search.OtherRevenueRecord();
+    if (!search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true))
+        return Step::Stop;
+    struct {
+        QString code, name;
+        Money rate[9];
+    } service{record->ResultCode(), record->OtherRevenue(), {}};
+    for (int i = 0; i < 9; ++i)
+        service.rate[i] = money(record->Rate(QChar(u'A' + i)).toDouble());
+    text = service.code;
+    if (gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(service.code, dept))
+        return Step::Leave;
+    if (Check_ItemPosted(idNum, service.code, dept))
+        return Step::Leave;
+    if (Check_DuplicateItem(service.code)) {
+        MsgBox(QStringLiteral("Can't charge the same service."), vbInformation, kNotification);
+        return Step::Leave;
+    }
+    Load_PackageItems(dept, service.code, *mshflexPackageItems);
+    g.setTextMatrix(row, chgItem, service.code);
+    g.setTextMatrix(row, chgDesc, service.name);
+    if (g.TextMatrix(row, chgQty).isEmpty())
+        g.setTextMatrix(row, chgQty, QStringLiteral("1"));
+    if (dept == QLatin1String("OR"))
+        g.setTextMatrix(row, chgORSection, Get_ORSection(service.code));
+
+    // The rate letter of the patient's class, then the client's overrides.
+    gPatientType = isVisit(idNum) ? QStringLiteral("O") : QStringLiteral("I");
+    QString letter = Get_PatientType(idNum, gPatientType, m_patient.txtRoom);
+    if (gHospitalCode == QLatin1String("BELD") && Check_HMO(idNum))
+        letter = QStringLiteral("H");
+    if (gHospitalCode == QLatin1String("FYLK") && gPatientType == QLatin1String("O") && dept == QLatin1String("MR") && Check_OPDCompanyAccount(idNum, m_patient.txtPno))
+        letter = QStringLiteral("H");
+    if (gSettings->EnableORHMORate() && Check_HMO(idNum))
+        letter = QStringLiteral("H");
+    if (gSettings->RateIforER() && Check_ERPatient(idNum))
+        letter = QStringLiteral("I");
+    Money price;
+    const QString deptCell = g.TextMatrix(row, chgDept);
+    const QString itemCell = g.TextMatrix(row, chgItem);
+    const bool hmoByClass = gSettings->ORHMORateByRoomClass();
+    if (const auto column = rateColumn(letter, QLatin1Char('G')))
+        price = service.rate[*column];
+    else if (letter == QLatin1String("H"))
+        price = hmoByClass ? money(Get_HMORateByClass(idNum, m_patient.txtRoom, deptCell, itemCell)) : service.rate[7];
+    else if (letter == QLatin1String("I"))
+        price = (!Check_HMO(idNum) || !hmoByClass) ? service.rate[8] : money(Get_HMORateByClass(idNum, m_patient.txtRoom, deptCell, itemCell));
+    else
+        price = money(Get_RateByClass(idNum, m_patient.txtRoom, deptCell, itemCell));
+    Text1->setText(letter + QStringLiteral(", ") + price.plain());
+    if (gSettings->AllowInternationalRate() && Check_International(idNum))
+        price = price + price.percent(Decimal::whole(10));
+    setMoney(row, chgPrice, price);
+    if (dept == QLatin1String("OR") && gHospitalCode != QLatin1String("TAVO") && Is_ORProcedure(service.code))
+        Apply_ORProcedurePricing(row);
+    price = Money::cell(g.TextMatrix(row, chgPrice));
+    setMoney(row, chgAmount, price.times(quantityOf(row)));
+    Add_DoctorsMeal(row);
+    Apply_InstrumentHandlingFee(row);
+    g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("1")));
+    setMoney(row, chgFirstPrice, price);
+    return Step::Continue;
+}
+
+void frmCharge::Add_DoctorsMeal(int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    if (!DoctorsMealOn || g.TextMatrix(row, chgDept) != QLatin1String("OR"))
+        return;
+    setMoney(row, chgAmount, Money::cell(g.TextMatrix(row, chgAmount)) + Money::cell(g.TextMatrix(row, chgMealAmount)));
+}
+
+void frmCharge::Apply_InstrumentHandlingFee(int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    const Decimal fee = rate(gSettings->InstrumentHandlingFee());
+    const QString dept = g.TextMatrix(row, chgDept).trimmed();
+    if (fee.units() > 0 && !gSettings->InstrumentFeeRevID().isEmpty() && gSettings->InstrumentFeeRevID() == dept)
+        setMoney(row, chgAmount, Money::cell(g.TextMatrix(row, chgAmount)).times(fee));
+}
+
+// ---- Price look-ups and the cash-basis restriction ---------------------------------
+
+Money frmCharge::listCostMarkUp(Money amount) const
+{
+    // Only a list-cost admission's average cost is raised by the mark-up.
+    if (!gIsListCost || !m_state.ListCostPatient)
+        return Money();
+    return amount.percent(rate(lead(m_state.ListCostMarkUp)));
+}
+
+Decimal frmCharge::quantityOf(int row) const
+{
+    return Decimal::parse(mshflexEntry->TextMatrix(row, chgQty)).value_or(Decimal());
+}
+
+void frmCharge::Load_ListCostMarkUp()
+{
+    if (gHospitalCode != QLatin1String("TOQ"))
+        return;
+    try {
+        RecordSet rs = db().open(QStringLiteral("SELECT AdmissionTypeID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {m_patient.txtId});
+        if (!rs.Eof())
+            m_state.ListCostPatient = rs.Fields(QStringLiteral("AdmissionTypeID")).toString().trimmed() == QLatin1String("9");
+        if (m_state.ListCostPatient) {
+            RecordSet markUp = db().open(QStringLiteral("SELECT Markup FROM STATION..tbCoMarkUp"));
+            if (!markUp.Eof())
+                m_state.ListCostMarkUp = markUp.Fields(QStringLiteral("Markup")).toString();
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+double frmCharge::Get_CompanyPrice(const QString& itemCode)
+{
+    try {
+        RecordSet rs = db().call(QStringLiteral("INVENTORY..sp_Get_CompanyPrice"), {itemCode.trimmed(), gRevenueLocation});
+        if (rs.Eof())
+            return 0;
+        if (rs.Fields(QStringLiteral("CompanyPrice")).isNull())
+            throw DbError(QStringLiteral("The company price of %1 is not set.").arg(itemCode.trimmed()));
+        return rs.Fields(QStringLiteral("CompanyPrice")).toDouble();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return 0;
+    }
+}
+
+bool frmCharge::Check_CompanyAccount(const QString& idNum) const
+{
+    const QString table = isVisit(m_patient.txtId) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+    RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(HospNum, '') AS HospNum, ISNULL(AccountNum, '') AS AccountNum FROM %1 "
+                                            "WHERE IdNum = ?")
+                                 .arg(table),
+                             {idNum});
+    return !rs.Eof() && rs.Fields(QStringLiteral("AccountNum")).toString() != rs.Fields(QStringLiteral("HospNum")).toString();
+}
+
+bool frmCharge::Check_CashBasisRestriction(const QString& itemCode, const QString& dept)
+{
+    try {
+        RecordSet loc = db().open(QStringLiteral("SELECT ISNULL(LocationID, '') AS LocationID FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ?"),
+                                  {dept.trimmed()});
+        if (loc.Eof())
+            throw DbError(QStringLiteral("Department %1 is not in the revenue codes.").arg(dept.trimmed()));
+        const bool stock = !loc.Fields(QStringLiteral("LocationID")).toString().isEmpty();
+        const QVariant value = db().scalar(stock ? QStringLiteral("SELECT ISNULL(Unrestricted, 0) FROM INVENTORY..tbInvMaster WHERE ItemID = ?")
+                                                 : QStringLiteral("SELECT ISNULL(Unrestricted, 0) FROM BUILD_FILE..tbCoOtherRevenue "
+                                                                  "WHERE OtherRevenueID = ?"),
+                                           {itemCode.trimmed()});
+        if (value.isNull() || value.toInt() != 0)
+            return false;
+        MsgBox(QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients."), vbExclamation, kNotification);
+        return true;
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return false;
+    }
+}
+
+bool frmCharge::Check_AfterTimeWindow()
+{
+    bool okHour = false, okMinutes = false;
+    const int h = gORAfterTime.mid(0, 2).toInt(&okHour);
+    gORAfterTime.mid(2, 2).toInt(&okMinutes);
+    if (!okHour || !okMinutes) {
+        // A start that is not four digits cannot be tested: said on every
+        // line it would price, and only a holiday raises the price.
+        MsgBox(QStringLiteral("The after-time start \"%1\" is not a time of four digits (hour and minutes).").arg(gORAfterTime) + vbCrLf + vbCrLf + QStringLiteral("Please notify your IT department."),
+               vbInformation, kNotification);
+        return false;
+    }
+    const int n = gAfterTimeStatHours;
+    if (n < 1 || n > 24) {
+        MsgBox(QStringLiteral("STAT time frame is not properly configured. Please notify the EDP department."), vbInformation,
+               kNotification);
+        return false;
+    }
+    if (n == 24)
+        return true;
+    const int e = h + n;
+    Get_ServerDate();
+    const int c = gServerDate.time().hour();
+    if (e <= 24)
+        return h <= c && c < e;
+    return c >= h || c < e - 24;
+}
+
+bool frmCharge::Apply_AfterTimeRate(int row)
+{
+    if (!gAllowAfterTimeRate || gORAfterTime.isEmpty())
+        return false;
+    const bool window = Check_AfterTimeWindow();
+    const bool holiday = Get_HolidayGreeting();
+    if (!window && !holiday)
+        return false;
+    FlexGrid& g = *mshflexEntry;
+    Money price = Money::cell(g.TextMatrix(row, chgPrice));
+    price = price + price.percent(Decimal::whole(gORAfterTimeRate));
+    setMoney(row, chgPrice, price);
+    setMoney(row, chgAmount, price.times(quantityOf(row)));
+    return true;
+}
+
+void frmCharge::Ask_SecondOperation(int row)
+{
+    if (gSecProcPercentDiscount <= 0)
+        return;
+    if (!db().scalar(QStringLiteral("SELECT 1 FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ISNULL(isSecORProc, '') <> '' "
+                                    "AND ISNULL(RecordStatus, '') <> 'R'"),
+                     {m_patient.txtId})
+             .isNull())
+        return;
+    FlexGrid& g = *mshflexEntry;
+    if (MsgBox(QStringLiteral("Would you like to tag this operation as patient's second operation? ") + vbCrLf + vbCrLf + QStringLiteral("Second operation will have a ") + QString::number(gSecProcPercentDiscount) + QStringLiteral("% discount. ") + vbCrLf + vbCrLf + QStringLiteral("Click Yes to proceed and No to charge with regular amount."),
+               vbQuestion | vbYesNo, kConfirmation)
+        == vbYes) {
+        const Money p = Money::cell(g.TextMatrix(row, chgPrice));
+        const Money discounted = p - p.percent(Decimal::whole(gSecProcPercentDiscount));
+        // The discounted price shows its cents, as the slip does.
+        g.setTextMatrix(row, chgPrice, discounted.toString());
+        g.setTextMatrix(row, chgAmount, discounted.times(quantityOf(row)).toString());
+        g.setTextMatrix(row, chgSecondOp, QStringLiteral("1"));
+    } else {
+        g.setTextMatrix(row, chgSecondOp, QStringLiteral("0"));
+    }
+}
+
+void frmCharge::Apply_ORProcedurePricing(int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    const QString code = g.TextMatrix(row, chgItem).trimmed();
+    const Money fee = money(Get_ProcedureRUV(m_patient.txtId, code));
+    if (fee.isPositive())
+        setMoney(row, chgPrice, fee);
+    bool afterTime = false;
+    if (gAutoORMarkUp)
+        afterTime = Apply_AfterTimeRate(row);
+    if (gIsShowMarkUp && !afterTime) {
+        form<frmMarkUp>().Show(vbModal);
+        const entry::MarkedUp m = Apply_ChosenMarkUp(Money::cell(g.TextMatrix(row, chgPrice)));
+        if (!m.note.isEmpty())
+            setMoney(row, chgPrice, m.price);
+        g.setTextMatrix(row, chgMarkUp, m.note);
+    }
+    Ask_SecondOperation(row);
+    if (gIsAllowTaggingORPrc) {
+        g.setTextMatrix(row, chgMajorOp,
+                        MsgBox(QStringLiteral("Is it a major operation?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes
+                            ? QStringLiteral("Y")
+                            : QStringLiteral("N"));
+        // A list closed without a choice leaves the line's procedure as it was.
+        gPickedProcedureID.clear();
+        form<frmListProcedures>().Show(vbModal);
+        if (!gPickedProcedureID.isEmpty())
+            g.setTextMatrix(row, chgDosage, gPickedProcedureID);
+    }
+}
+
+frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
+{
+    FlexGrid& g = *mshflexEntry;
+    const QString dept = g.TextMatrix(row, chgDept).trimmed();
+    const Money price = Money::cell(g.TextMatrix(row, chgPrice));
+    Money amount;
+    if (dept != QLatin1String("OX")) {
+        // Typed or pasted, a quantity outside what a line can hold is refused in words.
+        const QuantityCheck q = checkQuantity(text, !gSettings->AllowDecimalQty());
+        if (q.refusal != Refusal::None) {
+            MsgBox(q.refusal == Refusal::TooLarge          ? quantityTooLargeText()
+                       : q.refusal == Refusal::NotPositive ? QStringLiteral("Quantity should be greater than zero(0).")
+                                                           : QStringLiteral("You are only allowed to enter whole number for quantity."),
+                   vbInformation, kNotification);
+            m_editor->cancel();
+            return Step::Leave;
+        }
+        // The stock test looks at the line's own item, not at whichever item
+        // was looked up last.
+        if (gAllowZeroOnHand && !g.TextMatrix(row, chgLocation).trimmed().isEmpty()) {
+            DrugItem& d = drug();
+            d.SearchDrug(g.TextMatrix(row, chgItem), g.TextMatrix(row, chgLocation), QString(), m_patient.txtId);
+            if (q.value.toDouble() > d.Invent.StockOnHand) {
+                MsgBox(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + numText(d.Invent.StockOnHand),
+                       vbInformation, kNotification);
+                g.setTextMatrix(row, chgQty, QString());
+                return reenterEmptied(row, chgQty, -1);
+            }
+        }
+        amount = price.times(q.value);
+        if (gIsListCost && m_state.ListCostPatient && Get_RevenueLocation(dept))
+            amount = amount + listCostMarkUp(amount);
+        g.setTextMatrix(row, chgQty, q.value.plain());
+    } else if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kNotification) == vbYes) {
+        gPSIReading = 0;
+        g.setTextMatrix(row, chgPSIOrSupervisor, QStringLiteral("1"));
+        for (int c = chgO2Initial; c <= chgO2Tank; ++c)
+            g.setTextMatrix(row, c, QString());
+        frmPSIReading& reading = form<frmPSIReading>();
+        reading.Code = g.TextMatrix(row, chgItem);
+        reading.Description = g.TextMatrix(row, chgDesc);
+        reading.Grid = mshflexEntry;
+        reading.SelectedRow = row;
+        reading.Show(vbModal);
+        // A dialog closed some other way counts as closed without a reading.
+        if (gPSIReading <= 0 && g.TextMatrix(row, chgO2Initial).isEmpty())
+            g.setTextMatrix(row, chgPSIOrSupervisor, QStringLiteral("0"));
+        g.setTextMatrix(row, chgQty, gPSIReading > 0 ? QStringLiteral(" %1").arg(gPSIReading) : QStringLiteral("1"));
+        if (gPSIOxygenComputationType != 1 && gPSIReading < 1) {
+            g.setTextMatrix(row, chgPSIOrSupervisor, QStringLiteral("0"));
+            for (int c = chgO2Initial; c <= chgO2Tank; ++c)
+                g.setTextMatrix(row, c, QString());
+        }
+        amount = psiAmount(price, gPSIReading, gPSIOxygenComputationType);
+    } else {
+        g.setTextMatrix(row, chgPSIOrSupervisor, QStringLiteral("0"));
+        for (int c = chgO2Initial; c <= chgO2Tank; ++c)
+            g.setTextMatrix(row, c, QString());
+        const QuantityCheck q = checkQuantity(text);
+        if (q.refusal == Refusal::TooLarge) {
+            MsgBox(quantityTooLargeText(), vbInformation, kNotification);
+            m_editor->cancel();
+            return Step::Leave;
+        }
+        amount = price.times(q.value);
+        g.setTextMatrix(row, chgQty, text);
+    }
+    if (gIsStat && !gAutoORMarkUp && !gIsShowMarkUp) {
+        // The surcharge is added to the amount just computed, so a PSI
+        // reading keeps its price.
+        if (MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
+            gStatAnswer = QStringLiteral("Y");
+            amount = amount + price.percent(rate(gCashStatRate));
+        } else {
+            gStatAnswer = QStringLiteral("N");
+        }
+    }
+    setMoney(row, chgAmount, amount);
+    if (DoctorsMealOn && g.TextMatrix(row, chgDept) == QLatin1String("OR")) {
+        frmMeals& meals = form<frmMeals>();
+        meals.Procedure = g.TextMatrix(row, chgDesc);
+        meals.Remarks = g.TextMatrix(row, chgMealRemarks);
+        meals.Amount = Money::cell(g.TextMatrix(row, chgMealAmount)).toDouble();
+        meals.Show(vbModal);
+        if (meals.Accepted) {
+            setMoney(row, chgMealAmount, money(meals.MealAmount));
+            g.setTextMatrix(row, chgMealRemarks, meals.MealRemarks);
+        }
+    }
+    Add_DoctorsMeal(row);
+    Apply_InstrumentHandlingFee(row);
+    return Step::Continue;
+}
+
+frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
+{
+    FlexGrid& g = *mshflexEntry;
+    const QString dept = g.TextMatrix(row, chgDept).trimmed();
+    if (dept == QLatin1String("OX"))
+        return Step::Continue;
+    const Decimal q = quantityOf(row);
+    // Typed or pasted, a price outside what a line can hold is refused in words.
+    const PriceCheck typed = checkPrice(text);
+    if (typed.refusal != Refusal::None) {
+        MsgBox(priceRefusalText(typed.refusal), vbInformation, kNotification);
+        text = g.TextMatrix(row, chgPrice);
+        return Step::Stop;
+    }
+    const Money first = Money::cell(g.TextMatrix(row, chgFirstPrice));
+    auto price = [&](Money p) {
+        setMoney(row, chgPrice, p);
+        setMoney(row, chgAmount, p.times(q));
+    };
+    Step step = Step::Continue;
+    Money chosen = typed.value;
+    if (!(gIsAllowZeroAmountForORProcedures && Is_ORProcedure(g.TextMatrix(row, chgItem).trimmed())) && gIsAllowLowerUnitPrice && first > typed.value) {
+        MsgBox(QStringLiteral("Unit Price should be >= ") + g.TextMatrix(row, chgFirstPrice));
+        chosen = first;
+        text = g.TextMatrix(row, chgFirstPrice);
+        step = Step::Stop;
+    }
+    price(chosen);
+    if (gSettings->SupervisorEditAmountPostCharge() && gIsAllowEditAmount && !dept.isEmpty() && dept != QLatin1String("MD") && g.TextMatrix(row, chgPSIOrSupervisor).trimmed().isEmpty() && chosen != first) {
+        form<frmSupervisorAccessCode>().Show(vbModal);
+        if (!gSupervisorID.trimmed().isEmpty()) {
+            g.setTextMatrix(row, chgPSIOrSupervisor, gSupervisorID.trimmed());
+        } else {
+            price(first);
+            text = g.TextMatrix(row, chgFirstPrice);
+            step = Step::Stop;
+        }
+    }
+    Apply_InstrumentHandlingFee(row);
+    return step;
+}

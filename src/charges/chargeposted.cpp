@@ -1,0 +1,409 @@
+// The charge screen's list of posted charges: loading, reprinting slips,
+// revoking one line or the checked lines, and the stock of revoked packages.
+#include "charges/frmCharge.h"
+
+#include "charges/chargedialogs.h"
+#include "charges/entryhelpers.h"
+#include "charges/frmMarkUp.h"
+#include "charges/frmTagORProcedures.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsCurrentuser.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "platform/db/connection.h"
+#include "platform/ui/celleditor.h"
+#include "platform/ui/msgbox.h"
+#include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
+#include "shared/modClinicalLookups.h"
+#include "shared/modCommon.h"
+#include "shared/modExamChecks.h"
+#include "shared/modLookups.h"
+#include "shared/modRates.h"
+#include "shared/modReports.h"
+#include "shared/modUserRights.h"
+#include "shared/frmSupervisorAccessCode.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace entry;
+using entry::Money;
+
+namespace {
+
+const QString kNotification = QStringLiteral("Notification");
+const QString kConfirmation = QStringLiteral("Confirmation");
+// The posted list's mark of a line to revoke.
+const QString kCheckMark = QStringLiteral("\u00FE");
+
+} // namespace
+
+// ---- Packages -----------------------------------------------------------------
+
+void frmCharge::Load_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid)
+{
+    Load_PackageGridItems(revenue, package, grid);
+}
+
+void frmCharge::Remove_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid)
+{
+    Remove_PackageGridItems(revenue, package, grid);
+}
+
+void frmCharge::Reverse_PackageStockCard(const QString& slip)
+{
+    FlexGrid& pkg = *mshflexCancelPackageItems;
+    for (int r = 1; r < pkg.Rows(); ++r) {
+        if (pkg.TextMatrix(r, 3).trimmed().isEmpty())
+            continue;
+        StockCardEntry e;
+        e.HospNum = m_patient.txtPno;
+        e.IdNum = m_patient.txtId;
+        e.ItemID = pkg.TextMatrix(r, 3);
+        e.TransDate = gServerDate;
+        e.RefNum = slip;
+        e.Quantity = -lead(pkg.TextMatrix(r, 4));
+        e.Amount = -Money::cell(pkg.TextMatrix(r, 5)).toDouble();
+        e.UserID = gCurrentUser ? gCurrentUser->EmployeeCode() : gValidatedUserID;
+        e.LocationID = pkg.TextMatrix(r, 6);
+        e.RoomID = m_patient.txtRoom;
+        e.RevenueID = pkg.TextMatrix(r, 2);
+        e.PatientType = patientTypeOf(m_patient);
+        const qlonglong seq = drug().AppendStockCard(e);
+        if (seq != 0 && !pkg.TextMatrix(r, 7).trimmed().isEmpty())
+            db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"),
+                         {pkg.TextMatrix(r, 7).trimmed(), seq});
+    }
+    pkg.clearRows();
+    pkg.setCols(8);
+}
+
+void frmCharge::Mark_PackageRows()
+{
+    FlexGrid& g = *mshflexEntry;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (!Check_PackageLine(r))
+            continue;
+        for (int c = 1; c < chgColumns; ++c)
+            g.setCellBackColor(r, c, fromOleColor(12632319));
+        if (gSettings->HidePackageItemPrice()) {
+            g.setCellForeColor(r, chgPrice, fromOleColor(12632319));
+            g.setCellForeColor(r, chgAmount, fromOleColor(12632319));
+        }
+    }
+}
+
+// ---- Printing and the posted list -------------------------------------------------
+
+void frmCharge::Print_ChargeSlip(const QString& slip, bool reprint, int listRow)
+{
+    const ChargePatient& p = m_patient;
+    if (reprint)
+        db().call(QStringLiteral("STATION..sp_OR_ReprintChargeSlip"), {slip});
+    const QString date = reprint ? slipDate(vb::CDate(MSHFlexList->TextMatrix(listRow, pstDate).trimmed()))
+                                 : slipDate(gServerDate);
+    QString file;
+    QVariantList params;
+    if (gHospitalCode == QLatin1String("TAVO")) {
+        file = QStringLiteral("Charge_Slip_Discount.RPT");
+        params = {slip, date, p.txtPatient, p.txtId, p.txtPno, p.txtRoom, p.txtAge, p.txtSex, p.PatientPayClass, QString(), 0,
+                  p.txtDoctor1, p.CompanyName,
+                  reprint ? MSHFlexList->TextMatrix(listRow, pstUser).trimmed() : gValidatedUserName,
+                  Get_OldHospNum(p.txtPno)};
+    } else {
+        if (gORNoPreprinted) {
+            file = QStringLiteral("Charge_Slip_BlankForm.RPT");
+        } else {
+            const QString ask = reprint ? QStringLiteral("Reprint Charge Slip! [YES] Preprinted Form [NO] Blank Paper")
+                                        : QStringLiteral("Print Charge Slip! [YES] Preprinted Form [NO] Blank Paper");
+            file = MsgBox(ask, vbInformation | vbYesNo | vbDefaultButton2, kNotification) == vbYes
+                ? QStringLiteral("Charge_Slip_New.RPT")
+                : QStringLiteral("Charge_Slip_BlankForm.RPT");
+        }
+        const QString userName = reprint && gCurrentUser ? gCurrentUser->EmployeeName() : gValidatedUserName;
+        const QString userCode = reprint && gCurrentUser ? gCurrentUser->EmployeeCode() : gValidatedUserID;
+        params = {slip, p.txtPatient, p.txtPno, p.txtAge.trimmed() + QStringLiteral(" / ") + p.txtSex.trimmed(), p.Membership,
+                  p.CompanyName, p.txtRoom, p.txtId, date, date, reprint ? p.txtDoctor2 : gRequestingDoctorName, p.AdmType,
+                  userName, QStringLiteral("(") + userCode.trimmed() + QStringLiteral(") ") + userName, userName,
+                  reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY")};
+    }
+    Open_Report(Report_Path(file), params);
+    Show_Report(false, reprint ? QStringLiteral("Reprint ChargeSlip") : QStringLiteral("Print ChargeSlip"), false, false, false);
+}
+
+void frmCharge::Load_PostedCharges()
+{
+    FlexGrid& L = *MSHFlexList;
+    L.beginFill();
+    L.clearRows();
+    L.setFormatString(QStringLiteral("  |<Dept. |<Item. #|< Item   Description    |<QTY|<Amount |<ChargeSlip #||||"));
+    L.setCols(pstColumns);
+    const int W = std::max(L.width(), 600) * 15;
+    L.setColWidth(pstCheck, gSettings->MultiCancel() ? 300 : 1);
+    L.setColWidth(pstDept, W / 15);
+    L.setColWidth(pstItem, W / 13);
+    L.setColWidth(pstDesc, int(7.5 * L.ColWidth(pstDept)));
+    L.setColWidth(pstQty, W / 20);
+    L.setColWidth(pstAmount, gIsShowAmount ? 2 * L.ColWidth(pstDept) + 60 : 0);
+    L.setColWidth(pstSlip, 2 * L.ColWidth(pstDept) + 160);
+    L.setColWidth(pstDate, 2000);
+    for (int c = pstUser; c < pstColumns; ++c)
+        L.setColWidth(c, 0);
+    RecordSet rs = db().call(QStringLiteral("STATION..List_All_ORCharges"), {m_patient.txtPno, m_patient.txtId, gStationID});
+    const bool any = !rs.Eof();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QStringList cells{QString(),
+                                rs.Fields(QStringLiteral("RevenueID")).toString(),
+                                rs.Fields(QStringLiteral("ItemID")).toString(),
+                                rs.Fields(QStringLiteral("Description")).toString(),
+                                numText(rs.Fields(QStringLiteral("Quantity")).toDouble()),
+                                Money::fromDouble(rs.Fields(QStringLiteral("Amount")).toDouble()).value_or(Money()).plain(),
+                                rs.Fields(QStringLiteral("ChargeSlip")).toString(),
+                                slipDate(rs.Fields(QStringLiteral("TransDate")).Value().toDateTime()),
+                                rs.Fields(QStringLiteral("UserName")).toString(),
+                                rs.Fields(QStringLiteral("LocationID")).toString(),
+                                rs.Fields(QStringLiteral("PackageID")).toString(),
+                                rs.Fields(QStringLiteral("DosageID")).toString()};
+        L.AddItem(cells.join(QLatin1Char('\t')));
+    }
+    L.endFill();
+    L.setEnabled(any);
+    txtMessage->setVisible(!any);
+    // Revoked lines (negative quantities) are shown in red.
+    for (int r = 1; any && r < L.Rows(); ++r)
+        if (L.TextMatrix(r, pstQty).startsWith(QLatin1Char('-')))
+            for (int c = 0; c < pstColumns; ++c)
+                L.setCellForeColor(r, c, fromOleColor(255));
+    if (gSettings->ComputeTotalPostCharges()) {
+        lblGrossAmount->setText(QStringLiteral("Gross Amount: Php ") + vb::Format(Get_PostedGrossAmount().toDouble(), QStringLiteral("###,##0.00")));
+        lblGrossAmount->show();
+    }
+}
+
+Money frmCharge::Get_PostedGrossAmount() const
+{
+    Money sum;
+    for (int r = 1; r < MSHFlexList->Rows(); ++r)
+        sum = sum + Money::cell(MSHFlexList->TextMatrix(r, pstAmount));
+    return sum;
+}
+
+// ---- Revocation --------------------------------------------------------------
+
+bool frmCharge::clearedForRevocation() const
+{
+    if (!Check_ClearedDepartment(m_patient.txtId, QStringLiteral("OR")))
+        return false;
+    MsgBox(QStringLiteral("Patient is already cleared by (OR Department). ") + QStringLiteral("If you have charges to make, notify the Billing staff") + QStringLiteral(" immediately for further instructions."),
+           vbInformation, kNotification);
+    return true;
+}
+
+bool frmCharge::supervisorIfRequired(bool required, const QString& question, int icon)
+{
+    if (!required) {
+        gSupervisorID.clear();
+        return true;
+    }
+    for (;;) {
+        form<frmSupervisorAccessCode>().Show(vbModal);
+        if (!gSupervisorID.trimmed().isEmpty())
+            return true;
+        if (MsgBox(question + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"), icon | vbYesNo, kConfirmation) != vbYes)
+            return false;
+    }
+}
+
+void frmCharge::revokeWithPackage(int r)
+{
+    // A revoked package gives its stocked items back to stock.
+    FlexGrid& L = *MSHFlexList;
+    mshflexCancelPackageItems->clearRows();
+    Load_PackageItems(L.TextMatrix(r, pstDept), L.TextMatrix(r, pstItem), *mshflexCancelPackageItems);
+    revokeLine(r);
+    if (!mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
+        Reverse_PackageStockCard(L.TextMatrix(r, pstSlip));
+}
+
+void frmCharge::revokeLine(int r)
+{
+    FlexGrid& L = *MSHFlexList;
+    const ChargePatient& p = m_patient;
+    auto cell = [&](int c) { return L.TextMatrix(r, c); };
+    const QString location = cell(pstLocation).trimmed();
+    const QString package = cell(pstPackage).trimmed();
+    const double qty = lead(cell(pstQty));
+    const Money amount = Money::cell(cell(pstAmount));
+    const QString patientType = patientTypeOf(p);
+    if (!location.isEmpty()) {
+        const QString store = Get_InventoryType(location) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
+        StockCardEntry e;
+        e.HospNum = p.txtPno;
+        e.IdNum = p.txtId;
+        e.ItemID = cell(pstItem);
+        e.TransDate = gServerDate;
+        e.RefNum = cell(pstSlip);
+        e.Quantity = -qty;
+        e.Amount = -amount.toDouble();
+        e.UserID = gValidatedUserID;
+        e.DosageID = cell(pstDosage);
+        e.LocationID = location;
+        e.RoomID = p.txtRoom;
+        e.RevenueID = store;
+        e.TransType = QStringLiteral("D");
+        e.PatientType = patientType;
+        const qlonglong seq = drug().AppendStockCard(e);
+        db().call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
+                  {p.txtId.trimmed(), store, cell(pstItem).trimmed(), (Money() - amount).toString(), gSupervisorID.trimmed(), -qty, cell(pstSlip),
+                   gValidationRemarks.trimmed()});
+        if (seq != 0 && !package.isEmpty())
+            db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});
+        return;
+    }
+    // The room is the patient's own, taken when the screen was opened.
+    const QString room = patientType == QLatin1String("I")
+        ? (p.AdmissionRoom.isEmpty() ? p.txtRoom : p.AdmissionRoom)
+        : QStringLiteral("OPD/ER");
+    db().call(QStringLiteral("STATION..Nurse_UpdateCharging"),
+              {p.txtPno, p.txtId, cell(pstItem), cell(pstAmount), cell(pstQty), gServerDate, cell(pstDept), gValidatedUserID,
+               patientType, QStringLiteral("C"), room, cell(pstSlip), Get_ARCode(cell(pstDept), QStringLiteral("OR"), QStringLiteral("2")),
+               gSupervisorID.trimmed(), gValidationRemarks.trimmed()});
+}
+
+bool frmCharge::Revoke_SelectedCharge()
+{
+    FlexGrid& L = *MSHFlexList;
+    const int r = L.Row();
+    if (!L.isDataRow(r) || L.TextMatrix(r, pstItem).isEmpty())
+        return false;
+    const QString dept = L.TextMatrix(r, pstDept);
+    const QString package = L.TextMatrix(r, pstPackage).trimmed();
+    if (accountClosed())
+        return false;
+    if (clearedForRevocation())
+        return false;
+    if (gSettings->NoPackageItemExclude() && !package.isEmpty()) {
+        MsgBox(QStringLiteral("Sorry, you are not allowed to revoke package items."), vbInformation, kNotification);
+        return false;
+    }
+    if (gHospitalCode == QLatin1String("JORVA") && Money::cell(L.TextMatrix(r, pstAmount)).isZero() && !package.isEmpty()) {
+        MsgBox(QStringLiteral("Sorry, this package is already revoked."), vbInformation, kNotification);
+        return false;
+    }
+    cmdOption(0)->setEnabled(false);
+    cmdOption(1)->setEnabled(true);
+    // An unanswered check refuses: the error reaches the button's handler before anything is written.
+    if (nothingLeftToRevoke(r, QStringLiteral("Can't revoke this charge. The Total Amount is already Zero(0).")))
+        return false;
+    if (MsgBox(QStringLiteral("Are you sure you want to revoke this charge?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
+        return false;
+    if (!revalidate(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?")))
+        return false;
+    if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
+        Refuse_UserRight(RightsRefusal::RevokeCharges);
+        return false;
+    }
+    if (gHospitalCode == QLatin1String("JORVA") && !package.isEmpty() && !Check_UserRights(UserRight::RevokePackage, gValidatedUserID)) {
+        Refuse_UserRight(RightsRefusal::RevokePackage);
+        return false;
+    }
+    if (!supervisorIfRequired((dept == QLatin1String("OR") && gSettings->ORRevenueSupervisorCancel()) || gIsAllowSupervisorCodeForCancellationOfCharges,
+                              QStringLiteral("Selected charge was not revoked! "), vbInformation))
+        return false;
+    Get_ServerDate();
+    {
+        Transaction t;
+        revokeWithPackage(r);
+        t.commit();
+    }
+    Load_PostedCharges();
+    return true;
+}
+
+bool frmCharge::nothingLeftToRevoke(int r, const QString& message)
+{
+    FlexGrid& L = *MSHFlexList;
+    RecordSet rs = db().call(QStringLiteral("STATION..sp_VerifyOR_Charges"),
+                             {m_patient.txtId, L.TextMatrix(r, pstItem), L.TextMatrix(r, pstSlip), L.TextMatrix(r, pstDept)});
+    if (!rs.Eof() && rs.Fields(QStringLiteral("Amount")).toDouble() <= 0 && rs.Fields(QStringLiteral("Qty")).toDouble() <= 0) {
+        MsgBox(message, vbCritical, kNotification);
+        return true;
+    }
+    return false;
+}
+
+bool frmCharge::Check_ChargeAlreadyZero(int r)
+{
+    return nothingLeftToRevoke(r, QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0)."));
+}
+
+void frmCharge::Toggle_ChargeCheckMark()
+{
+    FlexGrid& L = *MSHFlexList;
+    const int r = L.Row();
+    if (!L.isDataRow(r) || L.TextMatrix(r, pstItem).isEmpty())
+        return;
+    cmdOption(0)->setEnabled(gIsPrintChargeSlip);
+    try {
+        if (Check_ChargeAlreadyZero(r))
+            return;
+    } catch (const std::exception& e) {
+        // An unanswered check marks nothing.
+        Show_Error(e);
+        return;
+    }
+    L.setTextMatrix(r, pstCheck, L.TextMatrix(r, pstCheck) == kCheckMark ? QString() : kCheckMark);
+}
+
+bool frmCharge::Revoke_CheckedCharges()
+{
+    FlexGrid& L = *MSHFlexList;
+    QList<int> rows;
+    for (int r = 1; r < L.Rows(); ++r)
+        if (L.TextMatrix(r, pstCheck) == kCheckMark)
+            rows << r;
+    if (rows.isEmpty()) {
+        MsgBox(QStringLiteral("Please select items to revoke."), vbInformation, kNotification);
+        return false;
+    }
+    if (accountClosed())
+        return false;
+    // The gates of a single revocation hold for every checked line.
+    if (clearedForRevocation())
+        return false;
+    bool anyPackage = false;
+    for (int r : rows) {
+        anyPackage = anyPackage || !L.TextMatrix(r, pstPackage).trimmed().isEmpty();
+    }
+    if (gSettings->NoPackageItemExclude() && anyPackage) {
+        MsgBox(QStringLiteral("Sorry, you are not allowed to revoke package items."), vbInformation, kNotification);
+        return false;
+    }
+    cmdOption(0)->setEnabled(false);
+    if (!revalidate(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?")))
+        return false;
+    if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
+        Refuse_UserRight(RightsRefusal::RevokeCharges);
+        return false;
+    }
+    if (gHospitalCode == QLatin1String("JORVA") && anyPackage && !Check_UserRights(UserRight::RevokePackage, gValidatedUserID)) {
+        Refuse_UserRight(RightsRefusal::RevokePackage);
+        return false;
+    }
+    if (!supervisorIfRequired(gIsAllowSupervisorCodeForCancellationOfCharges, QStringLiteral("Selected charge(s) were not revoked! "), vbQuestion))
+        return false;
+    Get_ServerDate();
+    {
+        Transaction t;
+        for (int r : rows) {
+            if (!Check_ChargeAlreadyZero(r))
+                revokeWithPackage(r);
+        }
+        t.commit();
+    }
+    Load_PostedCharges();
+    return true;
+}

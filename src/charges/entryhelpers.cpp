@@ -1,0 +1,59 @@
+#include "charges/entryhelpers.h"
+
+#include "charges/modPostCharges.h"
+#include "components/clsCodeSearch.h"
+#include "components/clsDrug.h"
+#include "components/clsListDrugs.h"
+#include "platform/vb/vb.h"
+#include "shared/globals.h"
+
+#include <QLocale>
+
+namespace entry {
+
+QString numText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+double lead(const QString& text)
+{
+    return vb::Val(text);
+}
+
+bool isVisit(const QString& idNum)
+{
+    return idNum.trimmed().endsWith(QLatin1Char('B'));
+}
+
+QString patientTypeOf(const ChargePatient& p)
+{
+    if (!p.PatientType.isEmpty())
+        return p.PatientType;
+    return isVisit(p.txtId) ? QStringLiteral("O") : QStringLiteral("I");
+}
+
+QString slipDate(const QDateTime& d)
+{
+    return QLocale::c().toString(d, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+DrugItem& drug()
+{
+    static clsDrug fallback;
+    return gDrug ? gDrug->Drug : fallback.Drug;
+}
+
+clsListDrugs& drugList()
+{
+    static clsListDrugs fallback;
+    return gDrugListBrand ? *gDrugListBrand : fallback;
+}
+
+clsCodeSearch& codeSearch()
+{
+    static clsCodeSearch fallback;
+    return gCodeSearch ? *gCodeSearch : fallback;
+}
+
+} // namespace entry

@@ -1,0 +1,382 @@
+#include "charges/entryline.h"
+
+#include "charges/modPostCharges.h"
+#include "platform/db/connection.h"
+
+#include <cmath>
+
+namespace entry {
+
+namespace {
+
+// n / d rounded half away from zero; d > 0.
+qint64 divRound(__int128 n, __int128 d)
+{
+    const bool negative = n < 0;
+    if (negative)
+        n = -n;
+    const __int128 q = (n + d / 2) / d;
+    return qint64(negative ? -q : q);
+}
+
+// Splits "  -1,234.5 " into sign, whole digits and decimal digits; false
+// when the text is not such a number. Commas are taken as thousands marks.
+bool splitNumber(const QString& text, bool& negative, QString& whole, QString& decimals)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    negative = t.startsWith(QLatin1Char('-'));
+    if (negative || t.startsWith(QLatin1Char('+')))
+        t.remove(0, 1);
+    const int point = t.indexOf(QLatin1Char('.'));
+    whole = point < 0 ? t : t.left(point);
+    decimals = point < 0 ? QString() : t.mid(point + 1);
+    if (whole.isEmpty() && decimals.isEmpty())
+        return false;
+    for (const QString* part : {&whole, &decimals})
+        for (QChar ch : *part)
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+                return false;
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    return true;
+}
+
+// Exact fixed-point reading of text with at most `places` decimals and
+// `maxWhole` whole digits.
+std::optional<qint64> parseFixed(const QString& text, int places, int maxWhole)
+{
+    bool negative = false;
+    QString whole, decimals;
+    if (!splitNumber(text, negative, whole, decimals) || decimals.size() > places || whole.size() > maxWhole)
+        return std::nullopt;
+    qint64 v = whole.isEmpty() ? 0 : whole.toLongLong();
+    qint64 frac = 0;
+    for (int i = 0; i < places; ++i) {
+        v *= 10;
+        frac = frac * 10 + (i < decimals.size() ? decimals.at(i).digitValue() : 0);
+    }
+    v += frac;
+    return negative ? -v : v;
+}
+
+// Fixed-point text with trailing zeros dropped: 15000 at 2 places is "150".
+QString plainFixed(qint64 v, qint64 scale)
+{
+    const bool negative = v < 0;
+    const quint64 a = negative ? quint64(-(v + 1)) + 1 : quint64(v);
+    QString s = QString::number(a / quint64(scale));
+    quint64 frac = a % quint64(scale);
+    if (frac != 0) {
+        QString f = QString::number(frac).rightJustified(QString::number(scale).size() - 1, QLatin1Char('0'));
+        while (f.endsWith(QLatin1Char('0')))
+            f.chop(1);
+        s += QLatin1Char('.') + f;
+    }
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+bool allDigits(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar ch : t)
+        if (!ch.isDigit())
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---- Decimal ------------------------------------------------------------------------
+
+std::optional<Decimal> Decimal::fromDouble(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) >= 1e13)
+        return std::nullopt;
+    return fromUnits(qint64(std::llround(value * kScale)));
+}
+
+std::optional<Decimal> Decimal::parse(const QString& text)
+{
+    const auto v = parseFixed(text, 4, 13);
+    if (!v)
+        return std::nullopt;
+    return fromUnits(*v);
+}
+
+QString Decimal::plain() const
+{
+    return plainFixed(m_units, kScale);
+}
+
+// ---- Money --------------------------------------------------------------------------
+
+std::optional<Money> Money::parse(const QString& text)
+{
+    const auto v = parseFixed(text, 2, 15);
+    if (!v)
+        return std::nullopt;
+    return fromCents(*v);
+}
+
+std::optional<Money> Money::fromDouble(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) * 100 > double(kMaxCents))
+        return std::nullopt;
+    return fromCents(qint64(std::llround(value * 100)));
+}
+
+Money Money::cell(const QString& text)
+{
+    if (const auto m = parse(text))
+        return *m;
+    // A cell written by older code may carry more decimals: round it.
+    if (const auto d = Decimal::parse(text))
+        return fromCents(divRound(__int128(d->units()), Decimal::kScale / 100));
+    return Money();
+}
+
+QString Money::toString() const
+{
+    const bool negative = m_cents < 0;
+    const qint64 a = negative ? -m_cents : m_cents;
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(a / 100) + QLatin1Char('.') + QString::number(a % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+QString Money::plain() const
+{
+    return plainFixed(m_cents, 100);
+}
+
+Money Money::times(Decimal factor) const
+{
+    return fromCents(divRound(__int128(m_cents) * factor.units(), Decimal::kScale));
+}
+
+Money Money::percent(Decimal rate) const
+{
+    return fromCents(divRound(__int128(m_cents) * rate.units(), Decimal::kScale * 100));
+}
+
+Money Money::per(Decimal quantity) const
+{
+    if (quantity.units() <= 0)
+        return *this;
+    return fromCents(divRound(__int128(m_cents) * Decimal::kScale, quantity.units()));
+}
+
+// ---- Bounds ------------------------------------------------------------------------
+
+QuantityCheck checkQuantity(const QString& text, bool wholeOnly)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    const auto d = Decimal::parse(t);
+    if (!d) {
+        // A long run of digits is a number too large, not a word.
+        if (allDigits(t))
+            return {Refusal::TooLarge, {}};
+        return {Refusal::NotANumber, {}};
+    }
+    if (d->units() <= 0)
+        return {Refusal::NotPositive, *d};
+    if (wholeOnly && !d->isWhole())
+        return {Refusal::NotWhole, *d};
+    if (*d > Decimal::whole(kMaxQuantity))
+        return {Refusal::TooLarge, *d};
+    return {Refusal::None, *d};
+}
+
+PriceCheck checkPrice(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return {Refusal::None, Money()};
+    const auto m = Money::parse(t);
+    if (!m) {
+        t.remove(QLatin1Char(','));
+        if (t.startsWith(QLatin1Char('-')))
+            return {Refusal::Negative, {}};
+        const int point = t.indexOf(QLatin1Char('.'));
+        if (allDigits(point < 0 ? t : t.left(point)) && (point < 0 ? t.size() : point) > 15)
+            return {Refusal::TooLarge, {}};
+        return {Refusal::NotANumber, {}};
+    }
+    if (m->cents() < 0)
+        return {Refusal::Negative, *m};
+    if (m->cents() >= kMaxPriceCents)
+        return {Refusal::TooLarge, *m};
+    return {Refusal::None, *m};
+}
+
+PriceCheck checkAmount(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    const auto m = Money::parse(t);
+    if (!m)
+        return {allDigits(t) ? Refusal::TooLarge : Refusal::NotANumber, {}};
+    if (!m->isPositive())
+        return {Refusal::NotPositive, *m};
+    if (__int128(m->cents()) > __int128(kMaxPriceCents) * kMaxQuantity)
+        return {Refusal::TooLarge, *m};
+    return {Refusal::None, *m};
+}
+
+QString priceRefusalText(Refusal r)
+{
+    switch (r) {
+    case Refusal::TooLarge:
+        return QStringLiteral("Unit price should be less than 1,000,000,000.");
+    case Refusal::Negative:
+        return QStringLiteral("Unit price should not be less than zero(0).");
+    case Refusal::None:
+        return QString();
+    default:
+        return QStringLiteral("Unit price should be a number with at most two decimals.");
+    }
+}
+
+QString quantityTooLargeText()
+{
+    return QStringLiteral("Quantity should not be more than 9,999.");
+}
+
+// ---- Row rules ---------------------------------------------------------------------
+
+bool isComplete(const EntryLine& line, const CompletePolicy& policy)
+{
+    if (line.dept.isEmpty() || line.item.isEmpty() || !line.quantity || !line.unitPrice)
+        return false;
+    if (policy.amountRequired && !line.amount)
+        return false;
+    if (policy.completeWithoutAmount && policy.completeWithoutAmount(line))
+        return true;
+    if (!policy.amountShown)
+        return true;
+    if (!line.amount)
+        return false;
+    if (policy.zeroAmountCompletes && line.amount->isZero())
+        return true;
+    return line.amount->isPositive() || (policy.packageZeroCompletes && !line.package.isEmpty());
+}
+
+bool hasSaveableAmount(const EntryLine& line, const CompletePolicy& policy)
+{
+    if (policy.completeWithoutAmount && policy.completeWithoutAmount(line))
+        return true;
+    if (!policy.amountShown && !policy.amountRequired)
+        return true;
+    if (policy.zeroAmountCompletes && line.amount && line.amount->isZero())
+        return true;
+    if (policy.packageZeroCompletes && !line.package.isEmpty() && line.amount && line.amount->isZero())
+        return true;
+    return line.amount && line.amount->isPositive();
+}
+
+int duplicateOf(const QList<EntryLine>& lines, int current, const QString& dept, const QString& item)
+{
+    const QString d = dept.trimmed();
+    const QString code = item.trimmed();
+    if (code.isEmpty())
+        return -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (i != current && lines.at(i).dept.trimmed() == d && lines.at(i).item.trimmed() == code)
+            return i;
+    return -1;
+}
+
+bool hasDuplicateLines(const QList<EntryLine>& lines)
+{
+    auto key = [](const EntryLine& l) { return l.dept.trimmed() + QLatin1Char('\t') + l.item.trimmed() + QLatin1Char('\t') + l.description.trimmed(); };
+    for (int a = 0; a < lines.size(); ++a) {
+        if (lines.at(a).dept.trimmed().isEmpty() && lines.at(a).item.trimmed().isEmpty() && lines.at(a).description.trimmed().isEmpty())
+            continue;
+        for (int b = a + 1; b < lines.size(); ++b)
+            if (key(lines.at(a)) == key(lines.at(b)))
+                return true;
+    }
+    return false;
+}
+
+bool isListedDepartment(const QStringList& departments, const QString& code)
+{
+    const QString d = code.trimmed();
+    if (d.isEmpty())
+        return false;
+    for (const QString& listed : departments)
+        if (listed.trimmed() == d)
+            return true;
+    return false;
+}
+
+std::optional<int> rateColumn(const QString& letter, QChar last)
+{
+    if (letter.size() != 1 || letter.at(0) < QLatin1Char('A') || letter.at(0) > last)
+        return std::nullopt;
+    return letter.at(0).unicode() - 'A';
+}
+
+MarkedUp applyMarkUp(Money price, const MarkUp& m)
+{
+    if (m.value.units() <= 0)
+        return {price, QString()};
+    switch (m.op) {
+    case MarkUp::Op::Factor:
+        return {price.times(m.value), Decimal::fromUnits((m.value.units() - Decimal::kScale) * 100).plain()};
+    case MarkUp::Op::Share: {
+        const Decimal percent = Decimal::fromUnits(m.value.units() * 100);
+        return {price + price.percent(percent), QStringLiteral(" ") + percent.plain() + QStringLiteral("%")};
+    }
+    case MarkUp::Op::Add:
+        return {price + Money::fromCents(divRound(__int128(m.value.units()), Decimal::kScale / 100)), m.value.plain()};
+    case MarkUp::Op::None:
+        break;
+    }
+    return {price, QString()};
+}
+
+Decimal psiUnits(int reading)
+{
+    if (reading < 100)
+        return Decimal::whole(1);
+    return Decimal::fromUnits(qint64(reading) * Decimal::kScale / 100);
+}
+
+Money psiAmount(Money price, int reading, int computation)
+{
+    if (computation == 1)
+        return price.times(Decimal::whole(reading > 0 ? reading : 1));
+    return price.times(psiUnits(reading));
+}
+
+Money lineAmount(Money price, Decimal quantity, bool stat, Decimal statRate, bool statPerUnit)
+{
+    Money amount = price.times(quantity);
+    if (stat)
+        amount = amount + (statPerUnit ? price.percent(statRate).times(quantity) : price.percent(statRate));
+    return amount;
+}
+
+// ---- Posting -------------------------------------------------------------------------
+
+int post(Connection& c, const ChargePatient& patient, const QList<EntryLine>& lines, const PostingPolicy& policy)
+{
+    int written = 0;
+    Transaction t(c);
+    for (const EntryLine& line : lines) {
+        if (!isComplete(line, policy.complete))
+            continue;
+        if (policy.alreadyPosted && policy.alreadyPosted(c, line))
+            continue;
+        policy.writeLine(c, patient, line);
+        ++written;
+    }
+    if (policy.afterLines)
+        policy.afterLines(c, patient);
+    t.commit();
+    return written;
+}
+
+} // namespace entry

@@ -1,0 +1,276 @@
+#include "charges/entryscreen.h"
+
+#include "platform/ui/celleditor.h"
+#include "shared/globals.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using entry::EntryLine;
+using entry::Money;
+
+// ---- Layout ---------------------------------------------------------------------
+
+QWidget* EntryScreen::buildBody(QWidget* w, QVBoxLayout*& v)
+{
+    auto* outer = new QVBoxLayout(w);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(w);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto* body = new QWidget(scroll);
+    scroll->setWidget(body);
+    v = new QVBoxLayout(body);
+    return body;
+}
+
+int EntryScreen::buildHeader(QWidget* body, QGridLayout* header, const QList<QPair<const char*, const char*>>& boxes)
+{
+    Ctl<QLineEdit>* const all[] = {&txtPatient, &txtDoctor1, &txtDoctor2, &txtDoctor3, &txtId, &txtPno,
+                                   &txtDateAdmitted, &txtDateDischarged, &txtDob, &txtRoom, &txtAge, &txtSex,
+                                   &txtBloodType, &txtStatus, &txtAdiet, &txtDiagnosis};
+    const char* const names[] = {"txtPatient", "txtDoctor1", "txtDoctor2", "txtDoctor3", "txtId", "txtPno",
+                                 "txtDateAdmitted", "txtDateDischarged", "txtDob", "txtRoom", "txtAge", "txtSex",
+                                 "txtBloodType", "txtStatus", "txtAdiet", "txtDiagnosis"};
+    int i = 0;
+    for (const auto& [name, caption] : boxes) {
+        for (int k = 0; k < 16; ++k) {
+            if (qstrcmp(names[k], name) != 0)
+                continue;
+            auto* box = addControl<QLineEdit>(body, name);
+            box->setReadOnly(true);
+            *all[k] = box;
+            header->addWidget(new QLabel(QString::fromLatin1(caption), body), i / 4, (i % 4) * 2);
+            header->addWidget(box, i / 4, (i % 4) * 2 + 1);
+        }
+        ++i;
+    }
+    return (i + 3) / 4;
+}
+
+void EntryScreen::buildDepartments(QWidget* body, QHBoxLayout* middle)
+{
+    auto* frame1 = new QGroupBox(QStringLiteral("Department Codes"), body);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* f1 = new QVBoxLayout(frame1);
+    lvwDepartments = addControl<QTreeWidget>(frame1, "lvwDepartments");
+    lvwDepartments->setHeaderLabels({QStringLiteral("Code"), QStringLiteral("Department")});
+    lvwDepartments->setRootIsDecorated(false);
+    lvwDepartments->setMinimumWidth(220);
+    f1->addWidget(lvwDepartments);
+    middle->addWidget(frame1);
+}
+
+QHBoxLayout* EntryScreen::buildEntryGrid(QWidget* body, QHBoxLayout* middle, int minHeight)
+{
+    auto* frame = new QGroupBox(body);
+    frame->setObjectName(QStringLiteral("fraCharges"));
+    auto* fc = new QVBoxLayout(frame);
+    mshflexEntry = addControl<FlexGrid>(frame, "mshflexEntry");
+    mshflexEntry->setMinimumHeight(minHeight);
+    fc->addWidget(mshflexEntry);
+    m_editor = new CellEditor(mshflexEntry);
+    m_editor->setEnterMove(CellEditor::StayPut);
+    // The cells are written by the column steps only: whatever closes the
+    // editor otherwise (a click elsewhere) leaves the cell as it was.
+    m_editor->setValidation([this](int row, int col, QString& text) {
+        text = mshflexEntry->TextMatrix(row, col);
+        return true;
+    });
+    const EntryColumns c = entryColumns();
+    m_editor->setKeyFilter(c.dept, CellEditor::UpperCase);
+    m_editor->setKeyFilter(c.item, CellEditor::UpperCase);
+    txtEntry = m_editor->lineEdit();
+    txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    txtEntry->installEventFilter(this);
+    auto* message = new QGroupBox(QStringLiteral("Message"), frame);
+    message->setObjectName(QStringLiteral("fraMessage"));
+    auto* fm = new QHBoxLayout(message);
+    lblMessage = addControl<QLabel>(message, "lblMessage");
+    fm->addWidget(lblMessage, 1);
+    fc->addWidget(message);
+    middle->addWidget(frame, 1);
+    return fm;
+}
+
+void EntryScreen::buildPackageGrids(QWidget* body)
+{
+    // Kept out of sight: they only carry the component items of package lines.
+    mshflexPackageItems = addControl<FlexGrid>(body, "mshflexPackageItems");
+    mshflexPackageItems->setCols(8);
+    mshflexPackageItems->hide();
+    mshflexCancelPackageItems = addControl<FlexGrid>(body, "mshflexCancelPackageItems");
+    mshflexCancelPackageItems->setCols(8);
+    mshflexCancelPackageItems->hide();
+}
+
+QHBoxLayout* EntryScreen::buildList(QWidget* body, const QString& title, const QString& empty, int minHeight)
+{
+    fraList = addControl<QGroupBox>(body, "fraList");
+    fraList->setTitle(title);
+    auto* fl = new QVBoxLayout(fraList);
+    MSHFlexList = addControl<FlexGrid>(fraList, "MSHFlexList");
+    MSHFlexList->setMinimumHeight(minHeight);
+    MSHFlexList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fl->addWidget(MSHFlexList);
+    txtMessage = addControl<QLineEdit>(fraList, "txtMessage");
+    txtMessage->setText(empty);
+    txtMessage->setReadOnly(true);
+    fl->addWidget(txtMessage);
+    auto* bottom = new QHBoxLayout;
+    lblNote = addControl<QLabel>(fraList, "lblNote");
+    lblNote->setWordWrap(true);
+    bottom->addWidget(lblNote, 1);
+    fl->addLayout(bottom);
+    return bottom;
+}
+
+QPushButton* EntryScreen::addButton(QWidget* parent, const QString& caption, const QString& name)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+void EntryScreen::initEntryGrid(const QString& format, int cols, const QString& firstNumber)
+{
+    const EntryColumns c = entryColumns();
+    FlexGrid& g = *mshflexEntry;
+    m_editor->cancel();
+    if (txtEntry)
+        txtEntry->clear();
+    g.clearRows();
+    g.setFormatString(format);
+    g.setCols(cols);
+    g.setRows(2);
+    g.setTextMatrix(1, 0, firstNumber);
+    g.setColWidth(c.qty, 1000);
+    g.setColWidth(0, g.ColWidth(c.desc) / 3 + 50);
+    g.setColWidth(c.dept, 2 * g.ColWidth(0) - 300);
+    g.setColWidth(c.item, 2 * g.ColWidth(0) - 300);
+    g.setColWidth(c.desc, 4 * g.ColWidth(c.qty));
+    g.setColWidth(c.price, gIsShowAmount ? 1000 : 0);
+    g.setColWidth(c.amount, gIsShowAmount ? 1000 : 0);
+    // The hidden columns carry the line's keys; nobody reads them on screen.
+    for (int col = c.amount + 1; col < cols; ++col)
+        g.setColWidth(col, 0);
+}
+
+bool EntryScreen::stepGoesOn(Step step, const QString& text)
+{
+    if (step == Step::Stop && m_editor->isEditing())
+        txtEntry->setText(text);
+    return step == Step::Continue;
+}
+
+// ---- The patient and the departments ---------------------------------------------------
+
+void EntryScreen::showPatientHeader()
+{
+    const ChargePatient& p = m_patient;
+    const QPair<Ctl<QLineEdit>*, const QString*> boxes[] = {
+        {&txtPatient, &p.txtPatient}, {&txtDoctor1, &p.txtDoctor1}, {&txtDoctor2, &p.txtDoctor2}, {&txtDoctor3, &p.txtDoctor3}, {&txtId, &p.txtId}, {&txtPno, &p.txtPno}, {&txtDateAdmitted, &p.txtDateAdmitted}, {&txtDateDischarged, &p.txtDateDischarged}, {&txtDob, &p.txtDob}, {&txtRoom, &p.txtRoom}, {&txtAge, &p.txtAge}, {&txtSex, &p.txtSex}, {&txtBloodType, &p.txtBloodType}, {&txtStatus, &p.txtStatus}, {&txtAdiet, &p.txtAdiet}, {&txtDiagnosis, &p.txtDiagnosis}};
+    for (const auto& [box, value] : boxes)
+        if (*box)
+            (*box)->setText(*value);
+}
+
+void EntryScreen::Set_Departments(const QList<QPair<QString, QString>>& departments)
+{
+    Load();
+    lvwDepartments->clear();
+    for (const auto& d : departments)
+        lvwDepartments->addTopLevelItem(new QTreeWidgetItem(QStringList{d.first, d.second}));
+    lvwDepartments->resizeColumnToContents(0);
+    lblDeptCode->setText(gStationID.toString());
+}
+
+QStringList EntryScreen::Listed_Departments() const
+{
+    QStringList codes;
+    if (lvwDepartments)
+        for (int i = 0; i < lvwDepartments->topLevelItemCount(); ++i)
+            codes << lvwDepartments->topLevelItem(i)->text(0);
+    return codes;
+}
+
+// ---- Lines ------------------------------------------------------------------------------
+
+EntryLine EntryScreen::Entry_Line(int row) const
+{
+    const FlexGrid& g = *mshflexEntry;
+    const EntryColumns c = entryColumns();
+    auto text = [&](int col) { return col >= 0 && col < g.Cols() ? g.TextMatrix(row, col) : QString(); };
+    EntryLine l;
+    l.row = row;
+    l.dept = text(c.dept);
+    l.item = text(c.item);
+    l.description = text(c.desc);
+    // A filled cell always counts as filled; its number is read exactly
+    // (0 for a cell that holds none).
+    if (!text(c.qty).isEmpty())
+        l.quantity = entry::Decimal::parse(text(c.qty)).value_or(entry::Decimal());
+    if (!text(c.price).isEmpty())
+        l.unitPrice = Money::cell(text(c.price));
+    if (!text(c.amount).isEmpty())
+        l.amount = Money::cell(text(c.amount));
+    l.basePrice = Money::cell(text(c.basePrice));
+    l.location = text(c.location);
+    l.arCode = text(c.arCode);
+    l.package = text(c.package);
+    l.dosage = text(c.dosage);
+    l.markUp = text(c.markUp);
+    l.stat = text(c.stat) == QLatin1String("Y");
+    l.psi = text(c.psi).trimmed() == QLatin1String("1");
+    return l;
+}
+
+QList<EntryLine> EntryScreen::Entry_Lines() const
+{
+    QList<EntryLine> lines;
+    for (int r = 1; r < mshflexEntry->Rows(); ++r)
+        lines << Entry_Line(r);
+    return lines;
+}
+
+bool EntryScreen::rowComplete(int row, const entry::CompletePolicy& policy) const
+{
+    return mshflexEntry->isDataRow(row) && entry::isComplete(Entry_Line(row), policy);
+}
+
+bool EntryScreen::duplicateInGrid(int row, const QString& code) const
+{
+    return entry::duplicateOf(Entry_Lines(), row - 1, mshflexEntry->TextMatrix(row, entryColumns().dept), code) >= 0;
+}
+
+bool EntryScreen::rowHasData(int row, int lastCol) const
+{
+    for (int c = 1; c <= lastCol && c < mshflexEntry->Cols(); ++c)
+        if (!mshflexEntry->TextMatrix(row, c).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+bool EntryScreen::appendEntryRow(int row, const std::function<bool(int)>& complete, int number)
+{
+    FlexGrid& g = *mshflexEntry;
+    const bool add = g.Rows() < 3 ? complete(row) : (complete(g.Rows() - 1) && complete(row));
+    if (!add)
+        return false;
+    g.setRows(g.Rows() + 1);
+    g.setTextMatrix(g.Rows() - 1, 0, QStringLiteral(" %1").arg(number));
+    return true;
+}
+
+void EntryScreen::setMoney(int row, int col, Money m)
+{
+    mshflexEntry->setTextMatrix(row, col, m.plain());
+}
