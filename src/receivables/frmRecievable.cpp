@@ -627,9 +627,9 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
         const bool afterTime = gAutoORMarkUp && Apply_AfterTimeRate(row);
         if (gIsShowMarkUp && !afterTime) {
             form<frmMarkUp>().Show(vbModal);
-            const ChosenMarkUp m = Apply_ChosenMarkUp(lead(g.TextMatrix(row, chgPrice)));
+            const entry::MarkedUp m = Apply_ChosenMarkUp(entry::Money::cell(g.TextMatrix(row, chgPrice)));
             if (!m.note.isEmpty())
-                g.setTextMatrix(row, chgPrice, numText(m.price));
+                setMoney(row, chgPrice, m.price);
             g.setTextMatrix(row, chgMarkUp, m.note.trimmed());
         }
     }
@@ -741,7 +741,7 @@ bool frmRecievable::Revoke_SelectedCharge()
     if (MsgBox(QStringLiteral("Are you sure you want to revoke this charge?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
         return false;
     if (!Ask_Revalidation(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
-                              vbInformation, kNotification))
+                          vbInformation, kNotification))
         return false;
     if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
         Refuse_UserRight(RightsRefusal::RevokeCharges);
@@ -749,8 +749,8 @@ bool frmRecievable::Revoke_SelectedCharge()
     }
     const bool supervisor = (dept == QLatin1String("OR") && gSettings->ORRevenueSupervisorCancel()) || gIsAllowSupervisorCodeForCancellationOfCharges;
     if (!Ask_Supervisor(supervisor,
-                                 QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this Charge(s)?"),
-                                 vbInformation, kNotification))
+                        QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this Charge(s)?"),
+                        vbInformation, kNotification))
         return false;
     Get_ServerDate();
     {
@@ -782,15 +782,15 @@ bool frmRecievable::Revoke_CheckedCharges()
         return false;
     cmdOption(0)->setEnabled(false);
     if (!Ask_Revalidation(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
-                              vbQuestion, kConfirmation))
+                          vbQuestion, kConfirmation))
         return false;
     if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
     if (!Ask_Supervisor(gIsAllowSupervisorCodeForCancellationOfCharges,
-                                 QStringLiteral("Selected charge(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
-                                 vbQuestion, kConfirmation))
+                        QStringLiteral("Selected charge(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
+                        vbQuestion, kConfirmation))
         return false;
     {
         // All checked lines or none: a failure leaves the marks for another try.

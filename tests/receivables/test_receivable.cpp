@@ -192,9 +192,18 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("arCode");
-        QTest::newRow("admission: the room's class C") << false << "OR" << "OR004" << "3000" << "AR-OR-LATE";
-        QTest::newRow("visit: its rate type A") << true << "OR" << "OR004" << "1000" << "AR-OR-LATE";
-        QTest::newRow("medicine") << false << "PH" << "1001" << "350" << "AR-PH-LATE";
+        QTest::newRow("admission: the room's class C") << false << "OR"
+                                                       << "OR004"
+                                                       << "3000"
+                                                       << "AR-OR-LATE";
+        QTest::newRow("visit: its rate type A") << true << "OR"
+                                                << "OR004"
+                                                << "1000"
+                                                << "AR-OR-LATE";
+        QTest::newRow("medicine") << false << "PH"
+                                  << "1001"
+                                  << "350"
+                                  << "AR-PH-LATE";
     }
     void latePricing()
     {
