@@ -1,5 +1,7 @@
 #include "platform/ui/fit.h"
 
+#include "platform/ui/flexgrid.h"
+
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -173,6 +175,9 @@ public:
 
 QSize naturalSize(const QWidget* window)
 {
+    // A grid filled just now fits its columns before the window is measured.
+    for (FlexGrid* grid : window->findChildren<FlexGrid*>())
+        grid->fitNow();
     QSize extra(0, 0);
     const auto areas = window->findChildren<QScrollArea*>();
     for (const QScrollArea* area : areas) {

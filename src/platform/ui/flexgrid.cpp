@@ -1,6 +1,7 @@
 #include "platform/ui/flexgrid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -9,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QToolTip>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -418,6 +420,14 @@ FlexGrid::FlexGrid(QWidget* parent)
     m_model->setRowCount(1);
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &FlexGrid::onCurrentChanged);
+    // Wider columns make a wider grid: its window may grow to show them,
+    // also from inside a scrolled page, which keeps such news to itself.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        updateGeometry();
+        for (QWidget* p = parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p))
+                area->updateGeometry();
+    });
     // Every fill ends with the columns sized to what they hold.
     connect(m_model, &QAbstractItemModel::dataChanged, this, &FlexGrid::fitLater);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &FlexGrid::fitLater);
@@ -814,11 +824,21 @@ void FlexGrid::fitLater()
     QMetaObject::invokeMethod(
         this,
         [this] {
+            if (!m_fitPending) // fitted already by fitNow()
+                return;
             m_fitPending = false;
             if (m_redraw) // else the end of the fill asks again
                 fitColumns();
         },
         Qt::QueuedConnection);
+}
+
+void FlexGrid::fitNow()
+{
+    if (!m_fitPending || !m_redraw)
+        return;
+    m_fitPending = false;
+    fitColumns();
 }
 
 int FlexGrid::widestFit() const
@@ -1161,4 +1181,29 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         }
     }
     QTableView::keyPressEvent(event);
+}
+
+QSize FlexGrid::sizeHint() const
+{
+    const QSize base = QTableView::sizeHint();
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (verticalHeader()->isVisible())
+        width += verticalHeader()->width();
+    // A column stretched to the grid's width counts with what its heading
+    // needs: its width follows the window, and must not make it grow.
+    const QHeaderView* header = horizontalHeader();
+    int last = -1;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (!isColumnHidden(c))
+            last = c;
+    }
+    for (int c = 0; c <= last; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const bool stretched = header->sectionResizeMode(c) == QHeaderView::Stretch || (c == last && header->stretchLastSection());
+        width += stretched ? header->sectionSizeHint(c) : columnWidth(c);
+    }
+    // Past this a window would rather scroll the grid than leave the screen.
+    constexpr int kWidest = 1200;
+    return {std::max(base.width(), std::min(width, kWidest)), base.height()};
 }

@@ -69,6 +69,13 @@ class FlexGrid : public QTableView {
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
 
+    // As wide as its visible columns (up to most of a screen), so a window
+    // laid out around the grid opens showing every column.
+    QSize sizeHint() const override;
+    // Fits the columns at once when a fill asked for a fit that the event
+    // loop has not run yet (a window about to be sized around the grid).
+    void fitNow();
+
     int Rows() const;
     void setRows(int rows);
     int Cols() const;

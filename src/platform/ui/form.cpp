@@ -343,11 +343,48 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         case QEvent::Resize:
             Form_Resize();
             break;
+        case QEvent::LayoutRequest:
+            // Measured once the layout has taken in what changed.
+            if (m_window->isVisible() && !m_growPending) {
+                m_growPending = true;
+                QMetaObject::invokeMethod(
+                    this, [this] { growToContent(); }, Qt::QueuedConnection);
+            }
+            break;
         default:
             break;
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void Form::growToContent()
+{
+    m_growPending = false;
+    if (!m_window || !m_window->isVisible())
+        return;
+    QWidget* top = m_subWindow ? static_cast<QWidget*>(m_subWindow.data()) : m_window.data();
+    if (top->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    QSize natural = naturalSize(m_window);
+    QRect room;
+    if (m_subWindow) {
+        QMdiArea* area = m_subWindow->mdiArea();
+        if (!area)
+            return;
+        natural += m_subWindow->size() - m_window->size();
+        room = QRect(QPoint(0, 0), area->viewport()->size());
+    } else if (QScreen* screen = m_window->screen()) {
+        room = screen->availableGeometry();
+    }
+    if (room.isEmpty())
+        return;
+    // Only ever larger: a window its content already fits stays as it is.
+    const QSize grown = top->size().expandedTo(natural.boundedTo(room.size()));
+    if (grown == top->size())
+        return;
+    top->resize(grown);
+    fitInto(top, room);
 }
 
 // --- Forms -------------------------------------------------------------------

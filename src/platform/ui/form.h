@@ -155,12 +155,16 @@ private:
     friend class Forms;
     bool unload(bool fromUser);
     void destroyWindow();
+    // Grows an open window whose content has come to need more room (a grid
+    // filled after it opened), as far as its room goes.
+    void growToContent();
 
     QPointer<QWidget> m_window;
     QPointer<QMdiSubWindow> m_subWindow;
     QList<detail::ControlSlot*> m_controls;
     bool m_unloading = false;
     bool m_closedByUser = false;
+    bool m_growPending = false;
 };
 
 template <class T>

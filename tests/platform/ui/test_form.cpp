@@ -1,3 +1,4 @@
+#include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "support/messagescript.h"
 
@@ -8,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QHeaderView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -79,6 +82,25 @@ protected:
     }
 };
 
+// A window around one grid, as a list window is.
+class frmList : public Form {
+public:
+    Ctl<FlexGrid> grdList{this};
+    bool Mdi = false;
+    bool Stretch = false;
+
+protected:
+    bool isMdiChild() const override { return Mdi; }
+    void buildControls(QWidget* w) override
+    {
+        auto* v = new QVBoxLayout(w);
+        grdList = addControl<FlexGrid>(w, "grdList");
+        grdList->setCols(3);
+        grdList->horizontalHeader()->setStretchLastSection(Stretch);
+        v->addWidget(grdList);
+    }
+};
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -99,6 +121,8 @@ private slots:
     void modalThroughScript();
     void unloadAllAsksEveryForm();
     void mdiChild();
+    void gridFilledAfterOpeningWidensItsWindow_data();
+    void gridFilledAfterOpeningWidensItsWindow();
 };
 
 void TestForm::cleanup()
@@ -309,6 +333,49 @@ void TestForm::mdiChild()
     f.Show();
     QVERIFY(area.subWindowList().isEmpty());
     QVERIFY(f.window()->isWindow());
+}
+
+void TestForm::gridFilledAfterOpeningWidensItsWindow_data()
+{
+    QTest::addColumn<bool>("mdi");
+    QTest::addColumn<bool>("stretch");
+    QTest::newRow("inner window") << true << false;
+    QTest::newRow("own window") << false << false;
+    QTest::newRow("inner window, last column stretched") << true << true;
+}
+
+void TestForm::gridFilledAfterOpeningWidensItsWindow()
+{
+    QFETCH(bool, mdi);
+    QFETCH(bool, stretch);
+    QMdiArea area;
+    area.resize(1300, 700);
+    area.show();
+    Forms::setMdiArea(&area);
+    frmList& f = form<frmList>();
+    f.Mdi = mdi;
+    f.Stretch = stretch;
+    f.Show();
+    QWidget* top = mdi ? static_cast<QWidget*>(area.subWindowList().first()) : f.window();
+    QCoreApplication::processEvents();
+    const int opened = top->width();
+
+    // Rows that arrive once the window is open: long names in every column.
+    const QString name = QStringLiteral("DELA CRUZ, JUAN SANTOS OF THE LONG FAMILY NAME");
+    for (int r = 0; r < 3; ++r)
+        f.grdList->AddItem(name + QStringLiteral("\t") + name + QStringLiteral("\t") + name);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QVERIFY2(top->width() > opened, "the window kept its first width");
+    const int shownCols = f.grdList->columnWidth(0) + f.grdList->columnWidth(1);
+    QVERIFY(f.grdList->viewport()->width() >= shownCols);
+
+    // Grown once: more events (a stretched column following the window)
+    // must not make it grow on and on.
+    const int grown = top->width();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(top->width(), grown);
 }
 
 QTEST_MAIN(TestForm)
