@@ -1,6 +1,7 @@
 // The charge screen's list of posted charges: loading, reprinting slips,
 // revoking one line or the checked lines, and the stock of revoked packages.
 #include "charges/frmCharge.h"
+#include "receivables/modSignOff.h"
 
 #include "charges/chargedialogs.h"
 #include "charges/entryhelpers.h"
@@ -24,7 +25,6 @@
 #include "shared/modRates.h"
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"
-#include "shared/frmSupervisorAccessCode.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -204,17 +204,7 @@ bool frmCharge::clearedForRevocation() const
 
 bool frmCharge::supervisorIfRequired(bool required, const QString& question, int icon)
 {
-    if (!required) {
-        gSupervisorID.clear();
-        return true;
-    }
-    for (;;) {
-        form<frmSupervisorAccessCode>().Show(vbModal);
-        if (!gSupervisorID.trimmed().isEmpty())
-            return true;
-        if (MsgBox(question + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"), icon | vbYesNo, kConfirmation) != vbYes)
-            return false;
-    }
+    return Ask_Supervisor(required, question + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"), icon, kConfirmation);
 }
 
 void frmCharge::revokeWithPackage(int r)
