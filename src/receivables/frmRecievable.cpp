@@ -24,6 +24,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +135,10 @@ void frmRecievable::Form_Load()
     frmCharge::Form_Load();
     // Late charges carry no doctors' meals.
     DoctorsMealOn = false;
+    // The description takes the width the other columns leave, so the unit
+    // price and the amount stay in sight however long an item's name is (a
+    // name longer than its column shows whole as the cell's tool tip).
+    mshflexEntry->horizontalHeader()->setSectionResizeMode(chgDesc, QHeaderView::Stretch);
     mshflexEntry->setTextMatrix(1, chgLine, QStringLiteral(" 1"));
     gIsSaving = false;
     gRecvHospNum.clear();

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QScrollBar>
 #include "shared/globals.h"
 #include "shared/modReports.h"
 
@@ -352,6 +353,23 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDept), QString());
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QString());
         QCOMPARE(f.Editor()->col(), int(chgDept));
+    }
+
+    // However long an item's name, the entry grid keeps its unit price and
+    // amount in sight without scrolling sideways.
+    void longNameKeepsAmountsInSight()
+    {
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        f.window()->resize(1200, 700);
+        putLine(f, 1, {"PH", "1001", QStringLiteral("CEFAZOLIN SODIUM 1 G POWDER FOR INJECTION VIAL, WITH DILUENT AND SYRINGE"), "1", "350", "350", "PH1", "", "", "350"});
+        // The grid sizes its columns to the new text once the event loop runs.
+        QCoreApplication::processEvents();
+        QCOMPARE(f.mshflexEntry->horizontalScrollBar()->maximum(), 0);
+        const QRect amount = f.mshflexEntry->cellRect(1, chgAmount);
+        QVERIFY(amount.width() > 0);
+        QVERIFY2(f.mshflexEntry->viewport()->rect().contains(amount), "the amount is off to the right");
     }
 
     // The window's own hints, row numbers and F3.
