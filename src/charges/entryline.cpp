@@ -354,8 +354,13 @@ TypedPrice priceTyped(const EntryLine& line, Money typed, const PricePolicy& pol
 bool searchedAsCode(const QString& text, StockItemPolicy::Code rule)
 {
     if (rule == StockItemPolicy::Code::PositiveNumber)
-        return vb::Val(text) > 0;
+        return startsPositive(text);
     return allDigits(text.trimmed());
+}
+
+bool startsPositive(const QString& text)
+{
+    return vb::Val(text) > 0;
 }
 
 Decimal psiUnits(int reading)

@@ -239,6 +239,9 @@ struct StockItemPolicy {
 };
 // Whether typed item text is looked up as a code under the rule.
 bool searchedAsCode(const QString& text, StockItemPolicy::Code rule);
+// Whether a text starts with a number above zero ("12ab", "0012"; not "0",
+// "-3" or "abc").
+bool startsPositive(const QString& text);
 
 // An oxygen line priced from a PSI reading: the units charged (one below
 // 100 PSI, then hundreds of PSI) and the amount at a unit price.

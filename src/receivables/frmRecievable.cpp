@@ -522,8 +522,10 @@ frmCharge::Step frmRecievable::Enter_LateQuantity(int row, QString& text)
 {
     FlexGrid& g = *mshflexEntry;
     if (g.TextMatrix(row, chgDept).trimmed() != QLatin1String("OX")) {
+        // Text that starts with a positive number ("1/2") is left to the
+        // quantity's own refusals.
         const entry::Refusal r = entry::checkQuantity(text, false).refusal;
-        if (r == entry::Refusal::NotPositive || r == entry::Refusal::NotANumber) {
+        if (r == entry::Refusal::NotPositive || (r == entry::Refusal::NotANumber && !entry::startsPositive(text))) {
             MsgBox(QStringLiteral("Quantity should be greater than Zero."), vbOKOnly);
             Editor()->cancel();
             return Step::Leave;

@@ -108,6 +108,9 @@ private slots:
                                                 << "" << 0 << QStringList{"OR", "3", "8000", "24000"};
         QTest::newRow("zero quantity") << cefazolin << int(chgQty) << "0" << false << "Quantity should be greater than Zero."
                                        << vbAppTitle << int(vbOKOnly) << QStringList{"PH", "1", "350", "350"};
+        QTest::newRow("a fraction is not a quantity")
+            << cefazolin << int(chgQty) << "1/2" << false << "You are only allowed to enter whole number for quantity."
+            << "Notification" << int(vbInformation) << QStringList{"PH", "1", "350", "350"};
         QTest::newRow("unknown department kept") << QStringList{} << int(chgDept) << "ZZ" << false << "Department code does not exist."
                                                  << "Notification" << int(vbInformation) << QStringList{"ZZ", "", "", ""};
     }
