@@ -625,14 +625,20 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
         setMoney(row, chgPrice, p);
         setMoney(row, chgAmount, p.times(q));
     };
+    // A price below the looked-up one is refused where the hospital says so,
+    // except for a procedure that may be charged at zero.
+    PricePolicy policy;
+    policy.floored = [](const EntryLine& line) {
+        return gIsAllowLowerUnitPrice && !(gIsAllowZeroAmountForORProcedures && Is_ORProcedure(line.item.trimmed()));
+    };
+    const TypedPrice typedPrice = priceTyped(Entry_Line(row), typed.value, policy);
     Step step = Step::Continue;
-    Money chosen = typed.value;
-    if (!(gIsAllowZeroAmountForORProcedures && Is_ORProcedure(g.TextMatrix(row, chgItem).trimmed())) && gIsAllowLowerUnitPrice && first > typed.value) {
+    if (typedPrice.outcome == TypedPrice::Outcome::BelowBase) {
         MsgBox(QStringLiteral("Unit Price should be >= ") + g.TextMatrix(row, chgFirstPrice));
-        chosen = first;
         text = g.TextMatrix(row, chgFirstPrice);
         step = Step::Stop;
     }
+    const Money chosen = typedPrice.unitPrice;
     price(chosen);
     if (gSettings->SupervisorEditAmountPostCharge() && gIsAllowEditAmount && !dept.isEmpty() && dept != QLatin1String("MD") && g.TextMatrix(row, chgPSIOrSupervisor).trimmed().isEmpty() && chosen != first) {
         form<frmSupervisorAccessCode>().Show(vbModal);
