@@ -113,26 +113,23 @@ frmCharge::Step frmCharge::Enter_ItemCode(int row, QString& text)
     return Step::Continue;
 }
 
-frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
+frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text, const StockItemPolicy& policy)
 {
     FlexGrid& g = *mshflexEntry;
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
     const QString idNum = m_patient.txtId.trimmed();
     const QString location = gRevenueLocation;
     QString code = text.trimmed();
-    if (gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(code, dept))
+    if (policy.cashBasisRestriction && gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(code, dept))
         return Step::Leave;
-    bool numeric = !code.isEmpty();
-    for (QChar ch : code)
-        numeric = numeric && ch.isDigit();
-    if (!numeric) {
+    if (!searchedAsCode(code, policy.code)) {
         code = drugList().ShowList(code, false, location);
-        if (code.isEmpty())
+        if (code.isEmpty() && policy.quietWhenNothingPicked)
             return Step::Stop;
     }
     DrugItem& d = drug();
-    if (!d.SearchDrug(code, location, QString(), idNum)) {
-        MsgBox(QStringLiteral("Item code does not exist."), vbInformation, kNotification);
+    if (code.isEmpty() || !d.SearchDrug(code, location, QString(), idNum)) {
+        MsgBox(policy.notFound, vbInformation, kNotification);
         return Step::Stop;
     }
     if (d.Status) {
@@ -145,10 +142,10 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
         return Step::Leave;
     }
     text = d.DrugCode;
-    if (Check_ItemPosted(idNum, d.DrugCode, dept))
+    if (policy.askPostedToday && Check_ItemPosted(idNum, d.DrugCode, dept))
         return Step::Leave;
     if (Check_DuplicateItem(d.DrugCode)) {
-        MsgBox(QStringLiteral("Can't charge the same Medicine/Supply."), vbInformation, kNotification);
+        MsgBox(policy.duplicate, vbInformation, kNotification);
         g.setTextMatrix(row, chgDesc, QString());
         return Step::Leave;
     }
@@ -166,11 +163,11 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
     g.setTextMatrix(row, chgDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
     g.setTextMatrix(row, chgQty, QStringLiteral("1"));
     double stored = d.Invent.SellingPriceIn;
-    if (gIsListCost) {
+    if (policy.clientPrices && gIsListCost) {
         Load_ListCostMarkUp();
         if (m_state.ListCostPatient)
             stored = d.Invent.averagecost;
-    } else if (gIsCompanyPrice) {
+    } else if (policy.clientPrices && gIsCompanyPrice) {
         if (Check_CompanyAccount(idNum))
             stored = Get_CompanyPrice(d.DrugCode);
         else if (isVisit(idNum) && Get_OPDRateType(idNum) == QLatin1String("A"))
@@ -180,9 +177,9 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
     }
     const Money price = money(stored);
     setMoney(row, chgPrice, price);
-    setMoney(row, chgAmount, price + listCostMarkUp(price));
+    setMoney(row, chgAmount, policy.clientPrices ? price + listCostMarkUp(price) : price);
     g.setTextMatrix(row, chgLocation, location);
-    g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("1")));
+    g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), policy.arFlag));
     setMoney(row, chgFirstPrice, price);
     if (gSettings->ShowDosagePostMedicines() && Check_PharmacyRevenue(dept)) {
         clsCodeSearch& search = codeSearch();
@@ -205,7 +202,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text)
     return Step::Continue;
 }
 
-frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text)
+frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text, const QString& noFee)
 {
     FlexGrid& g = *mshflexEntry;
     clsCodeSearch& search = codeSearch();
@@ -230,7 +227,7 @@ frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text)
         fees.DoctorCode = doctorCode;
         fees.DoctorName = g.TextMatrix(row, chgDesc);
         if (!fees.SearchRecord()) {
-            MsgBox(QStringLiteral("No record(s) found in the Doctor's Fee table! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
+            MsgBox(noFee + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
                    vbCritical, kNotification);
             return reenterEmptied(row, chgDept, chgDept);
         }
@@ -628,14 +625,20 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
         setMoney(row, chgPrice, p);
         setMoney(row, chgAmount, p.times(q));
     };
+    // A price below the looked-up one is refused where the hospital says so,
+    // except for a procedure that may be charged at zero.
+    PricePolicy policy;
+    policy.floored = [](const EntryLine& line) {
+        return gIsAllowLowerUnitPrice && !(gIsAllowZeroAmountForORProcedures && Is_ORProcedure(line.item.trimmed()));
+    };
+    const TypedPrice typedPrice = priceTyped(Entry_Line(row), typed.value, policy);
     Step step = Step::Continue;
-    Money chosen = typed.value;
-    if (!(gIsAllowZeroAmountForORProcedures && Is_ORProcedure(g.TextMatrix(row, chgItem).trimmed())) && gIsAllowLowerUnitPrice && first > typed.value) {
+    if (typedPrice.outcome == TypedPrice::Outcome::BelowBase) {
         MsgBox(QStringLiteral("Unit Price should be >= ") + g.TextMatrix(row, chgFirstPrice));
-        chosen = first;
         text = g.TextMatrix(row, chgFirstPrice);
         step = Step::Stop;
     }
+    const Money chosen = typedPrice.unitPrice;
     price(chosen);
     if (gSettings->SupervisorEditAmountPostCharge() && gIsAllowEditAmount && !dept.isEmpty() && dept != QLatin1String("MD") && g.TextMatrix(row, chgPSIOrSupervisor).trimmed().isEmpty() && chosen != first) {
         form<frmSupervisorAccessCode>().Show(vbModal);

@@ -2,6 +2,7 @@
 
 #include "charges/modPostCharges.h"
 #include "platform/db/connection.h"
+#include "platform/vb/vb.h"
 
 #include <cmath>
 
@@ -335,6 +336,31 @@ MarkedUp applyMarkUp(Money price, const MarkUp& m)
         break;
     }
     return {price, QString()};
+}
+
+TypedPrice priceTyped(const EntryLine& line, Money typed, const PricePolicy& policy)
+{
+    const Decimal quantity = line.quantity.value_or(Decimal());
+    if (policy.typedIsTotal && policy.typedIsTotal(line)) {
+        if (quantity.units() <= 0)
+            return {TypedPrice::Outcome::NoQuantity, line.unitPrice.value_or(Money()), line.amount.value_or(Money())};
+        return {TypedPrice::Outcome::Priced, typed.per(quantity), typed};
+    }
+    if (policy.floored && policy.floored(line) && line.basePrice > typed)
+        return {TypedPrice::Outcome::BelowBase, line.basePrice, line.basePrice.times(quantity)};
+    return {TypedPrice::Outcome::Priced, typed, typed.times(quantity)};
+}
+
+bool searchedAsCode(const QString& text, StockItemPolicy::Code rule)
+{
+    if (rule == StockItemPolicy::Code::PositiveNumber)
+        return startsPositive(text);
+    return allDigits(text.trimmed());
+}
+
+bool startsPositive(const QString& text)
+{
+    return vb::Val(text) > 0;
 }
 
 Decimal psiUnits(int reading)

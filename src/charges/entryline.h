@@ -193,6 +193,56 @@ struct MarkedUp {
 };
 MarkedUp applyMarkUp(Money price, const MarkUp& markUp);
 
+// ---- Typed prices -------------------------------------------------------------
+
+// How one screen takes a unit price typed into a line.
+struct PricePolicy {
+    // Lines this answers true for take the typed figure as their total:
+    // their unit price is that total spread over the quantity.
+    std::function<bool(const EntryLine&)> typedIsTotal;
+    // Lines this answers true for refuse a price below their base price.
+    std::function<bool(const EntryLine&)> floored;
+};
+struct TypedPrice {
+    enum class Outcome { Priced,
+                         BelowBase, // the line keeps its base price
+                         NoQuantity }; // a total cannot be spread over no units
+    Outcome outcome = Outcome::Priced;
+    Money unitPrice, amount; // what the line holds afterwards
+};
+TypedPrice priceTyped(const EntryLine& line, Money typed, const PricePolicy& policy);
+
+// ---- Medicines and supplies ---------------------------------------------------
+
+// How one screen takes a medicine or supply typed into a line's item column.
+struct StockItemPolicy {
+    // Which typed text is looked up as a code; any other goes through the
+    // pick list. Digits: only digits ("0" is a code). PositiveNumber: text
+    // that starts with a number above zero ("0012" is a code, "0" is not).
+    enum class Code { Digits,
+                      PositiveNumber };
+    Code code = Code::Digits;
+    // A pick list closed without a choice ends the entry without a word;
+    // otherwise the empty choice is looked up and not found.
+    bool quietWhenNothingPicked = true;
+    QString notFound = QStringLiteral("Item code does not exist.");
+    QString duplicate = QStringLiteral("Can't charge the same Medicine/Supply.");
+    // Asks whether to repeat an item posted to the patient today.
+    bool askPostedToday = true;
+    // Refuses items restricted for cash-basis patients (where the hospital does).
+    bool cashBasisRestriction = true;
+    // List-cost admissions and company prices; without them an out-patient
+    // visit takes the out-patient price by its rate type or the setting.
+    bool clientPrices = true;
+    // The flag of the line's receivable account code.
+    QString arFlag = QStringLiteral("1");
+};
+// Whether typed item text is looked up as a code under the rule.
+bool searchedAsCode(const QString& text, StockItemPolicy::Code rule);
+// Whether a text starts with a number above zero ("12ab", "0012"; not "0",
+// "-3" or "abc").
+bool startsPositive(const QString& text);
+
 // An oxygen line priced from a PSI reading: the units charged (one below
 // 100 PSI, then hundreds of PSI) and the amount at a unit price.
 Decimal psiUnits(int reading);

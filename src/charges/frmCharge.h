@@ -121,8 +121,10 @@ public:
     // The built-in Enter steps.
     Step Enter_DepartmentCode(int row, QString& text);
     Step Enter_ItemCode(int row, QString& text);
-    Step Enter_StockItemCode(int row, QString& text);
-    Step Enter_DoctorCode(int row, QString& text);
+    // A medicine or supply, looked up and priced by the screen's policy.
+    Step Enter_StockItemCode(int row, QString& text, const entry::StockItemPolicy& policy = {});
+    // A doctor's line; `noFee` opens what is said when the doctor has no fee rows.
+    Step Enter_DoctorCode(int row, QString& text, const QString& noFee = QStringLiteral("No record(s) found in the Doctor's Fee table! "));
     Step Enter_ServiceCode(int row, QString& text);
     Step Enter_Quantity(int row, QString& text);
     Step Enter_UnitPrice(int row, QString& text);

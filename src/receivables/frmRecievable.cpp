@@ -24,6 +24,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,9 +35,6 @@ namespace {
 
 const QString kNotification = QStringLiteral("Notification");
 const QString kConfirmation = QStringLiteral("Confirmation");
-
-using assessments::lead;
-using assessments::numText;
 
 bool isDoctorDept(const QString& dept)
 {
@@ -61,6 +59,39 @@ QString joinName(const QString& last, const QString& first, const QString& middl
         return s;
     };
     return chop(last) + QStringLiteral(", ") + chop(first) + QStringLiteral(" ") + chop(middle);
+}
+
+// Late medicines and supplies: a text that starts with a number above zero
+// is a code, anything else goes through the pick list; the price is the
+// account's kind alone, and the line goes to the receivable account.
+entry::StockItemPolicy lateStockItems()
+{
+    entry::StockItemPolicy p;
+    p.code = entry::StockItemPolicy::Code::PositiveNumber;
+    p.quietWhenNothingPicked = false;
+    p.notFound = QStringLiteral("Code does not exist.");
+    p.duplicate = QStringLiteral("Can't charge the same medicine/supply.");
+    p.askPostedToday = false;
+    p.cashBasisRestriction = false;
+    p.clientPrices = false;
+    p.arFlag = QStringLiteral("3");
+    return p;
+}
+
+// A late price is never below the line's base price, except that an
+// operating-room procedure that may be charged at zero takes the typed
+// figure as its total.
+entry::PricePolicy latePrices()
+{
+    entry::PricePolicy p;
+    p.typedIsTotal = [](const entry::EntryLine& line) { return gIsAllowZeroAmountForORProcedures && Is_ORProcedure(line.item.trimmed()); };
+    p.floored = [](const entry::EntryLine&) { return true; };
+    return p;
+}
+
+entry::Money money(double stored)
+{
+    return entry::Money::fromDouble(stored).value_or(entry::Money());
 }
 
 } // namespace
@@ -104,6 +135,10 @@ void frmRecievable::Form_Load()
     frmCharge::Form_Load();
     // Late charges carry no doctors' meals.
     DoctorsMealOn = false;
+    // The description takes the width the other columns leave, so the unit
+    // price and the amount stay in sight however long an item's name is (a
+    // name longer than its column shows whole as the cell's tool tip).
+    mshflexEntry->horizontalHeader()->setSectionResizeMode(chgDesc, QHeaderView::Stretch);
     mshflexEntry->setTextMatrix(1, chgLine, QStringLiteral(" 1"));
     gIsSaving = false;
     gRecvHospNum.clear();
@@ -486,10 +521,15 @@ frmCharge::Step frmRecievable::Enter_LateDepartment(int row, QString& text)
 frmCharge::Step frmRecievable::Enter_LateQuantity(int row, QString& text)
 {
     FlexGrid& g = *mshflexEntry;
-    if (g.TextMatrix(row, chgDept).trimmed() != QLatin1String("OX") && vb::Val(text) <= 0) {
-        MsgBox(QStringLiteral("Quantity should be greater than Zero."), vbOKOnly);
-        Editor()->cancel();
-        return Step::Leave;
+    if (g.TextMatrix(row, chgDept).trimmed() != QLatin1String("OX")) {
+        // Text that starts with a positive number ("1/2") is left to the
+        // quantity's own refusals.
+        const entry::Refusal r = entry::checkQuantity(text, false).refusal;
+        if (r == entry::Refusal::NotPositive || (r == entry::Refusal::NotANumber && !entry::startsPositive(text))) {
+            MsgBox(QStringLiteral("Quantity should be greater than Zero."), vbOKOnly);
+            Editor()->cancel();
+            return Step::Leave;
+        }
     }
     // Late charges ask no stat or holiday question.
     const bool stat = gIsStat;
@@ -508,27 +548,30 @@ frmCharge::Step frmRecievable::Enter_LateUnitPrice(int row, QString& text)
         Apply_InstrumentHandlingFee(row);
         return Step::Continue;
     }
-    const double typed = vb::Val(QString(text).remove(QLatin1Char(',')));
-    const double quantity = vb::Val(g.TextMatrix(row, chgQty));
-    if (gIsAllowZeroAmountForORProcedures && Is_ORProcedure(g.TextMatrix(row, chgItem).trimmed())) {
-        // The figure typed for an operating-room procedure is the line's total.
-        if (quantity <= 0) {
-            MsgBox(QStringLiteral("Quantity should be greater than Zero."), vbOKOnly);
-            return Step::Stop;
-        }
-        g.setTextMatrix(row, chgAmount, assessments::numText(typed));
-        g.setTextMatrix(row, chgPrice, assessments::numText(typed / quantity));
-    } else {
-        const QString base = g.TextMatrix(row, chgFirstPrice);
-        if (vb::Val(base) > typed) {
-            MsgBox(QStringLiteral("Unit Price should be greater >= ") + base, vbInformation, kNotification);
-            g.setTextMatrix(row, chgPrice, base);
-            text = base;
-            return Step::Stop;
-        }
-        g.setTextMatrix(row, chgPrice, text);
-        g.setTextMatrix(row, chgAmount, assessments::numText(quantity * vb::Val(text)));
+    // Typed or pasted, a price outside what a line can hold is refused in words.
+    const entry::PriceCheck typed = entry::checkPrice(text);
+    if (typed.refusal != entry::Refusal::None) {
+        MsgBox(entry::priceRefusalText(typed.refusal), vbInformation, kNotification);
+        text = g.TextMatrix(row, chgPrice);
+        return Step::Stop;
     }
+    const entry::TypedPrice p = entry::priceTyped(Entry_Line(row), typed.value, latePrices());
+    switch (p.outcome) {
+    case entry::TypedPrice::Outcome::NoQuantity:
+        MsgBox(QStringLiteral("Quantity should be greater than Zero."), vbOKOnly);
+        return Step::Stop;
+    case entry::TypedPrice::Outcome::BelowBase: {
+        const QString base = g.TextMatrix(row, chgFirstPrice);
+        MsgBox(QStringLiteral("Unit Price should be greater >= ") + base, vbInformation, kNotification);
+        setMoney(row, chgPrice, p.unitPrice);
+        text = base;
+        return Step::Stop;
+    }
+    case entry::TypedPrice::Outcome::Priced:
+        break;
+    }
+    setMoney(row, chgPrice, p.unitPrice);
+    setMoney(row, chgAmount, p.amount);
     Apply_InstrumentHandlingFee(row);
     return Step::Continue;
 }
@@ -541,20 +584,16 @@ frmCharge::Step frmRecievable::Enter_LateItemCode(int row, QString& text)
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
     Step step = Step::Continue;
     if (Check_DepartmentListed(dept)) {
-        if (Get_RevenueLocation(dept)) {
-            step = Enter_StockItemCode(row, text);
-            // Late medicines and supplies go to the receivable account, as services do.
-            if (step == Step::Continue && !g.TextMatrix(row, chgItem).isEmpty())
-                g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("3")));
-        } else if (isDoctorDept(g.TextMatrix(row, chgDept))) {
-            step = Enter_DoctorCode(row, text);
-        } else {
+        if (Get_RevenueLocation(dept))
+            step = Enter_StockItemCode(row, text, lateStockItems());
+        else if (isDoctorDept(g.TextMatrix(row, chgDept)))
+            step = Enter_DoctorCode(row, text, QStringLiteral("No Record(s) found in the Doctor's Fee table! "));
+        else
             step = Enter_LateServiceCode(row, text);
-        }
     }
     if (step != Step::Continue)
         return step;
-    if (dept != QLatin1String("OR") && !gIsShowAmount && lead(g.TextMatrix(row, chgPrice)) <= 0) {
+    if (dept != QLatin1String("OR") && !gIsShowAmount && !entry::Money::cell(g.TextMatrix(row, chgPrice)).isPositive()) {
         MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
                vbCritical, kNotification);
         for (int c = chgDept; c < chgColumns; ++c)
@@ -598,27 +637,25 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
         MsgBox(QStringLiteral("Can't charge the same Service."), vbInformation, kNotification);
         return Step::Stop;
     }
-    auto rate = [record](char letter) { return record->Rate(QLatin1Char(letter)).toDouble(); };
-    const double rates[7] = {rate('A'), rate('B'), rate('C'), rate('D'), rate('E'), rate('F'), rate('G')};
-    const double rateH = rate('H');
-    const double rateI = rate('I');
+    // Stored rates become exact money once, here.
+    auto rate = [record](char letter) { return money(record->Rate(QLatin1Char(letter)).toDouble()); };
     Load_PackageItems(dept, code, *mshflexPackageItems);
     g.setTextMatrix(row, chgItem, code);
     g.setTextMatrix(row, chgDesc, record->OtherRevenue());
 
     const QString rateClass = Get_LateRateClass(g.TextMatrix(row, chgDept));
-    double price;
-    if (rateClass.size() == 1 && rateClass.at(0) >= QLatin1Char('A') && rateClass.at(0) <= QLatin1Char('G'))
-        price = rates[rateClass.at(0).unicode() - 'A'];
+    entry::Money price;
+    if (const auto column = entry::rateColumn(rateClass, QLatin1Char('G')))
+        price = rate(char('A' + *column));
     else if (rateClass == QLatin1String("H"))
-        price = isVisit(idNum) || !gSettings->ORHMORateByRoomClass() ? rateH : Get_HMORateByClass(idNum, room, dept, code);
+        price = isVisit(idNum) || !gSettings->ORHMORateByRoomClass() ? rate('H') : money(Get_HMORateByClass(idNum, room, dept, code));
     else if (rateClass == QLatin1String("I"))
-        price = !Check_HMO(idNum) || !gSettings->ORHMORateByRoomClass() ? rateI : Get_HMORateByClass(idNum, room, dept, code);
+        price = !Check_HMO(idNum) || !gSettings->ORHMORateByRoomClass() ? rate('I') : money(Get_HMORateByClass(idNum, room, dept, code));
     else
-        price = Get_RateByClass(idNum, room, dept, code);
+        price = money(Get_RateByClass(idNum, room, dept, code));
     if (gSettings->AllowInternationalRate() && Check_International(idNum))
-        price *= 1.1;
-    g.setTextMatrix(row, chgPrice, numText(price));
+        price = price.percent(entry::Decimal::whole(110));
+    setMoney(row, chgPrice, price);
 
     // Operating-room procedures: the after-time surcharge, else the mark-up
     // the user picks. Late charges ask nothing more of them.
@@ -633,11 +670,11 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
             g.setTextMatrix(row, chgMarkUp, m.note.trimmed());
         }
     }
-    price = lead(g.TextMatrix(row, chgPrice));
+    price = entry::Money::cell(g.TextMatrix(row, chgPrice));
     g.setTextMatrix(row, chgQty, QStringLiteral("1"));
-    g.setTextMatrix(row, chgAmount, numText(price));
+    setMoney(row, chgAmount, price);
     g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("3")));
-    g.setTextMatrix(row, chgFirstPrice, numText(price));
+    setMoney(row, chgFirstPrice, price);
     Apply_InstrumentHandlingFee(row);
     return Step::Continue;
 }
@@ -734,7 +771,8 @@ bool frmRecievable::Revoke_SelectedCharge()
     const QString dept = L.TextMatrix(r, pstDept);
     RecordSet left = db().call(QStringLiteral("STATION..sp_VerifyOR_Charges"),
                                {Patient().txtId, L.TextMatrix(r, pstItem), L.TextMatrix(r, pstSlip), dept});
-    if (!left.Eof() && left.Fields(QStringLiteral("Amount")).toDouble() <= 0 && left.Fields(QStringLiteral("Qty")).toDouble() <= 0) {
+    if (!left.Eof() && !money(left.Fields(QStringLiteral("Amount")).toDouble()).isPositive()
+        && entry::Decimal::fromDouble(left.Fields(QStringLiteral("Qty")).toDouble()).value_or(entry::Decimal()).units() <= 0) {
         MsgBox(QStringLiteral("Can't revoke this charge! The Total Amount is already zero(0)."), vbCritical, kNotification);
         return false;
     }

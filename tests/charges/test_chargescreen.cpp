@@ -220,6 +220,65 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("700"));
     }
 
+    // A typed unit price below the looked-up one: refused where the
+    // hospital says so (the line keeps its price), except for a procedure
+    // that may be charged at zero.
+    void unitPriceFloor_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("floor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("below, refused") << "PH"
+                                        << "1001" << true << "300"
+                                        << "Unit Price should be >= 350"
+                                        << "350"
+                                        << "700";
+        QTest::newRow("below, allowed") << "PH"
+                                        << "1001" << false << "300"
+                                        << ""
+                                        << "300"
+                                        << "600";
+        QTest::newRow("above") << "PH"
+                               << "1001" << true << "400"
+                               << ""
+                               << "400"
+                               << "800";
+        QTest::newRow("procedure charged at zero") << "OR"
+                                                   << "OR004" << true << "300"
+                                                   << ""
+                                                   << "300"
+                                                   << "600";
+    }
+    void unitPriceFloor()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, item);
+        QFETCH(bool, floor);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        frmCharge& f = open();
+        gIsAllowLowerUnitPrice = floor;
+        gIsAllowZeroAmountForORProcedures = true;
+        enter(f, dept);
+        enter(f, item);
+        enter(f, QStringLiteral("2"));
+        QCOMPARE(f.Editor()->col(), int(chgPrice));
+        MessageScript ms;
+        if (!message.isEmpty())
+            ms.expect(message);
+        enter(f, typed);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+    }
+
     // The main road: a stock line, an OR procedure, a doctor's fee and an
     // oxygen reading typed in, posted under one slip and printed.
     void typedLinesArePostedAndPrinted()

@@ -302,6 +302,82 @@ private slots:
         QCOMPARE(m.note, note);
     }
 
+    // A typed unit price: a total spread over the quantity where the screen
+    // takes totals, the base price kept where it refuses lower prices.
+    void typedPrice_data()
+    {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("total");
+        QTest::addColumn<bool>("floored");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        using O = entry::TypedPrice::Outcome;
+        QTest::newRow("total 300 over 2") << "2"
+                                          << "300" << true << true << int(O::Priced) << "150"
+                                          << "300";
+        QTest::newRow("total 100 over 3 rounds the unit") << "3"
+                                                          << "100" << true << false << int(O::Priced) << "33.33"
+                                                          << "100";
+        QTest::newRow("total without a quantity") << ""
+                                                  << "300" << true << false << int(O::NoQuantity) << "8000"
+                                                  << "8000";
+        QTest::newRow("below the base") << "2"
+                                        << "300" << false << true << int(O::BelowBase) << "350"
+                                        << "700";
+        QTest::newRow("below the base, not floored") << "2"
+                                                     << "300" << false << false << int(O::Priced) << "300"
+                                                     << "600";
+        QTest::newRow("at the base") << "2"
+                                     << "350" << false << true << int(O::Priced) << "350"
+                                     << "700";
+        QTest::newRow("cents kept exactly") << "3"
+                                            << "0.10" << false << false << int(O::Priced) << "0.1"
+                                            << "0.3";
+    }
+    void typedPrice()
+    {
+        QFETCH(QString, qty);
+        QFETCH(QString, typed);
+        QFETCH(bool, total);
+        QFETCH(bool, floored);
+        QFETCH(int, outcome);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        EntryLine l = line(QStringLiteral("OR"), QStringLiteral("OR004"), qty, QStringLiteral("8000"), QStringLiteral("8000"));
+        l.basePrice = Money::fromCents(35000);
+        entry::PricePolicy policy;
+        policy.typedIsTotal = [total](const EntryLine&) { return total; };
+        policy.floored = [floored](const EntryLine&) { return floored; };
+        const entry::TypedPrice p = entry::priceTyped(l, *Money::parse(typed), policy);
+        QCOMPARE(int(p.outcome), outcome);
+        QCOMPARE(p.unitPrice.plain(), price);
+        QCOMPARE(p.amount.plain(), amount);
+    }
+
+    // Which typed item text is looked up as a code, by each screen's rule.
+    void stockItemCode_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("digits");
+        QTest::addColumn<bool>("positive");
+        QTest::newRow("a code") << "1001" << true << true;
+        QTest::newRow("leading zeros") << "0012" << true << true;
+        QTest::newRow("zero") << "0" << true << false;
+        QTest::newRow("a name") << "cefa" << false << false;
+        QTest::newRow("digits then letters") << "12ab" << false << true;
+        QTest::newRow("empty") << "" << false << false;
+    }
+    void stockItemCode()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, digits);
+        QFETCH(bool, positive);
+        QCOMPARE(entry::searchedAsCode(text, entry::StockItemPolicy::Code::Digits), digits);
+        QCOMPARE(entry::searchedAsCode(text, entry::StockItemPolicy::Code::PositiveNumber), positive);
+    }
+
     // Oxygen by PSI: a reading of 150 is 1.5 units; STAT adds its surcharge
     // to those units' amount, not to 150 units.
     void psi_data()

@@ -5,7 +5,9 @@
 #include "receivables_fixture.h"
 #include "platform/ui/msgbox.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QScrollBar>
 #include "shared/globals.h"
 #include "shared/modReports.h"
 
@@ -79,6 +81,13 @@ private slots:
         QTest::newRow("OR procedure: the typed figure is the total")
             << appendectomy << int(chgPrice) << "300" << false << ""
             << "" << 0 << QStringList{"OR", "2", "150", "300"};
+        QTest::newRow("OR procedure: a total over 3 keeps its cents")
+            << QStringList{"OR", "OR004", "APPENDECTOMY", "3", "8000", "24000", "", "", "", "8000"} << int(chgPrice) << "100" << false << ""
+            << "" << 0 << QStringList{"OR", "3", "33.33", "100"};
+        QTest::newRow("pasted price beyond what a line holds") << cefazolin << int(chgPrice) << "99999999999999999999" << false
+                                                               << "Unit price should be less than 1,000,000,000."
+                                                               << "Notification" << int(vbInformation)
+                                                               << QStringList{"PH", "1", "350", "350"};
         QTest::newRow("OR procedure: a typed 0 charges nothing")
             << appendectomy << int(chgPrice) << "0" << false << ""
             << "" << 0 << QStringList{"OR", "2", "0", "0"};
@@ -99,6 +108,9 @@ private slots:
                                                 << "" << 0 << QStringList{"OR", "3", "8000", "24000"};
         QTest::newRow("zero quantity") << cefazolin << int(chgQty) << "0" << false << "Quantity should be greater than Zero."
                                        << vbAppTitle << int(vbOKOnly) << QStringList{"PH", "1", "350", "350"};
+        QTest::newRow("a fraction is not a quantity")
+            << cefazolin << int(chgQty) << "1/2" << false << "You are only allowed to enter whole number for quantity."
+            << "Notification" << int(vbInformation) << QStringList{"PH", "1", "350", "350"};
         QTest::newRow("unknown department kept") << QStringList{} << int(chgDept) << "ZZ" << false << "Department code does not exist."
                                                  << "Notification" << int(vbInformation) << QStringList{"ZZ", "", "", ""};
     }
@@ -233,6 +245,134 @@ private slots:
                  (QStringList{code, "1", price, price, arCode, price}));
         QCOMPARE(g.TextMatrix(1, chgMajorOp), QString());
         QCOMPARE(g.TextMatrix(1, chgSecondOp), QString());
+    }
+
+    // A late medicine or supply: a text that starts with a number above zero
+    // is a code, anything else goes through the pick list; the window says
+    // its own words, asks nothing about items posted today, and prices by
+    // the kind of account alone, whatever client pricing the hospital uses.
+    void medicineLines_data()
+    {
+        QTest::addColumn<QString>("account"); // "admission", or the visit's rate type
+        QTest::addColumn<bool>("otherLine"); // another line holds the pharmacy item
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pick"); // typed into the pick list ("-" no list, "" closed without a choice)
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("after"); // item, description, unit price, amount, AR code
+        const QStringList none{"", "", "", "", ""};
+        QTest::newRow("admission: in-patient price, posted today")
+            << "admission" << false << "1001"
+            << "-"
+            << "" << QStringList{"1001", "CEFAZOLIN", "350", "350", "AR-PH-LATE"};
+        QTest::newRow("visit of rate type A: out-patient price")
+            << "A" << false << "1001"
+            << "-"
+            << "" << QStringList{"1001", "CEFAZOLIN", "385", "385", "AR-PH-LATE"};
+        QTest::newRow("visit of another rate type: in-patient price")
+            << "B" << false << "1001"
+            << "-"
+            << "" << QStringList{"1001", "CEFAZOLIN", "350", "350", "AR-PH-LATE"};
+        QTest::newRow("0 goes through the pick list")
+            << "admission" << false << "0"
+            << "cefa"
+            << "" << QStringList{"1001", "CEFAZOLIN", "350", "350", "AR-PH-LATE"};
+        QTest::newRow("pick list closed without a choice")
+            << "admission" << false << "0"
+            << ""
+            << "Code does not exist." << none;
+        QTest::newRow("a code with letters after it is looked up as typed")
+            << "admission" << false << "1001x"
+            << "-"
+            << "Code does not exist." << none;
+        QTest::newRow("unknown code") << "admission" << false << "9999"
+                                      << "-"
+                                      << "Code does not exist." << none;
+        QTest::newRow("same item on another line")
+            << "admission" << true << "1001"
+            << "-"
+            << "Can't charge the same medicine/supply." << none;
+    }
+    void medicineLines()
+    {
+        QFETCH(QString, account);
+        QFETCH(bool, otherLine);
+        QFETCH(QString, typed);
+        QFETCH(QString, pick);
+        QFETCH(QString, message);
+        QFETCH(QStringList, after);
+        const bool visit = account != QLatin1String("admission");
+        if (visit)
+            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOPDClassification SET RateType = ? WHERE IdNum = ?"), {account, kVisitIdNum});
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoARCode (RevenueID, ItemID, Flag, ARCode) VALUES "
+                                    "('OR', 'PH', '1', 'AR-PH-POST'), ('OR', 'PH', '3', 'AR-PH-LATE')"));
+        // Posted to the admission today: the charge screen would ask whether to repeat it.
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (IDNum, ItemID, RevenueID, RecordStatus, ProcessDate) "
+                                    "VALUES (?, '1001', 'PH', 'X', ?)"),
+                     {kIdNum, QDateTime::currentDateTime()});
+        MessageScript ms;
+        frmRecievable& f = visit ? openOnVisit(ms) : openOnPatient(ms);
+        ms.verifyDone();
+        // Company prices: the charge screen would price the visit, a company
+        // account, from the company's list.
+        gIsCompanyPrice = true;
+        if (otherLine)
+            putLine(f, 2, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
+        enter(f, QStringLiteral("PH"));
+        if (pick != QLatin1String("-"))
+            ms.expectModal(QStringLiteral("frmListDrugs"), [pick](QDialog* d) {
+                if (pick.isEmpty())
+                    return int(QDialog::Rejected);
+                auto* search = d->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+                search->selectAll();
+                QTest::keyClicks(search, pick);
+                QTest::keyClick(search, Qt::Key_Return);
+                return int(QDialog::Accepted);
+            });
+        if (!message.isEmpty())
+            ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
+        enter(f, typed);
+        ms.verifyDone();
+        const FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE((QStringList{g.TextMatrix(1, chgItem), g.TextMatrix(1, chgDesc), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount),
+                              g.TextMatrix(1, chgARCode)}),
+                 after);
+    }
+
+    // A doctor without rows in the fee table, when fees are not priced by
+    // class: the window's own words, and the line starts over.
+    void doctorWithoutFees()
+    {
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) VALUES "
+                                    "('D002', 'LIM', 'ROSA', 'T')"));
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        gIsShowAmount = false;
+        enter(f, QStringLiteral("MD"));
+        ms.expect(QStringLiteral("No Record(s) found in the Doctor's Fee table! \r\nPlease contact EDP for further assistance."),
+                  QStringLiteral("Notification"), vbCritical, vbOK);
+        enter(f, QStringLiteral("D002"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDept), QString());
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QString());
+        QCOMPARE(f.Editor()->col(), int(chgDept));
+    }
+
+    // However long an item's name, the entry grid keeps its unit price and
+    // amount in sight without scrolling sideways.
+    void longNameKeepsAmountsInSight()
+    {
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        f.window()->resize(1200, 700);
+        putLine(f, 1, {"PH", "1001", QStringLiteral("CEFAZOLIN SODIUM 1 G POWDER FOR INJECTION VIAL, WITH DILUENT AND SYRINGE"), "1", "350", "350", "PH1", "", "", "350"});
+        // The grid sizes its columns to the new text once the event loop runs.
+        QCoreApplication::processEvents();
+        QCOMPARE(f.mshflexEntry->horizontalScrollBar()->maximum(), 0);
+        const QRect amount = f.mshflexEntry->cellRect(1, chgAmount);
+        QVERIFY(amount.width() > 0);
+        QVERIFY2(f.mshflexEntry->viewport()->rect().contains(amount), "the amount is off to the right");
     }
 
     // The window's own hints, row numbers and F3.
