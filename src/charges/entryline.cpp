@@ -129,14 +129,15 @@ bool hasSaveableAmount(const EntryLine& line, const CompletePolicy& policy)
     return line.amount && line.amount->isPositive();
 }
 
-int duplicateOf(const QList<EntryLine>& lines, int current, const QString& dept, const QString& item)
+int duplicateOf(const QList<EntryLine>& lines, int current, const QString& dept, const QString& item, const DuplicatePolicy& policy)
 {
     const QString d = dept.trimmed();
     const QString code = item.trimmed();
     if (code.isEmpty())
         return -1;
-    for (int i = 0; i < lines.size(); ++i)
-        if (i != current && lines.at(i).dept.trimmed() == d && lines.at(i).item.trimmed() == code)
+    const int end = policy.lastLineToo ? lines.size() : lines.size() - 1;
+    for (int i = 0; i < end; ++i)
+        if (i != current && (!policy.byDepartment || lines.at(i).dept.trimmed() == d) && lines.at(i).item.trimmed() == code)
             return i;
     return -1;
 }

@@ -94,9 +94,20 @@ bool isComplete(const EntryLine& line, const CompletePolicy& policy);
 // A line that fails this is refused before any slip or number is drawn.
 bool hasSaveableAmount(const EntryLine& line, const CompletePolicy& policy);
 
-// The index of another line (any but `current`, the last one included)
-// of the same department with the same item; -1 when there is none.
-int duplicateOf(const QList<EntryLine>& lines, int current, const QString& dept, const QString& item);
+// What a screen counts as the same item entered twice.
+struct DuplicatePolicy {
+    // The department is part of the key (a request window holds one
+    // department's items and compares the item alone).
+    bool byDepartment = true;
+    // The last line takes part; a window whose last line is the one being
+    // typed leaves it out.
+    bool lastLineToo = true;
+};
+// The index of another line (any but `current`) with the same item, of the
+// same department unless the policy says otherwise; -1 when there is none.
+// Codes are compared trimmed, case counting.
+int duplicateOf(const QList<EntryLine>& lines, int current, const QString& dept, const QString& item,
+                const DuplicatePolicy& policy = {});
 // Whether two lines share department, item and description.
 bool hasDuplicateLines(const QList<EntryLine>& lines);
 // Whether the code is one of the listed departments.

@@ -181,7 +181,7 @@ RequestEntryForm::Step frmCSREntry::Commit_Quantity(int row, const QString& text
         return reopen();
     }
     g.setTextMatrix(row, csQty, text);
-    g.setTextMatrix(row, csAmount, Short_Number(vb::Val(text) * vb::Val(g.TextMatrix(row, csPrice))));
+    g.setTextMatrix(row, csAmount, Request_LineAmount(text, g.TextMatrix(row, csPrice)));
     return Step::MoveOn;
 }
 

@@ -108,6 +108,11 @@ QString Short_Number(double value)
     return s;
 }
 
+QString Request_LineAmount(const QString& quantity, const QString& price)
+{
+    return entry::Money::cell(price).times(entry::Decimal::cell(quantity)).plain();
+}
+
 bool Refuse_PharmacyRequest(const QString& revenue)
 {
     const PharmacyPatient& p = Pharmacy_Patient();
@@ -415,7 +420,7 @@ RequestEntryForm::Step PharmacyEntryForm::Commit_Quantity(int row, const QString
         return reopen();
     }
     g.setTextMatrix(row, C.qty, text);
-    g.setTextMatrix(row, C.amount, Short_Number(vb::Val(text) * vb::Val(g.TextMatrix(row, C.price))));
+    g.setTextMatrix(row, C.amount, Request_LineAmount(text, g.TextMatrix(row, C.price)));
     return Step::MoveOn;
 }
 

@@ -96,6 +96,9 @@ bool Refuse_PharmacyRequest(const QString& revenue);
 QString Request_DateText();
 // A number in its shortest decimal form (125, 12.5).
 QString Short_Number(double value);
+// A line's amount, quantity times unit price, worked out exactly from the
+// cells' text and written as Short_Number writes it ("135", "12.5").
+QString Request_LineAmount(const QString& quantity, const QString& price);
 // True when the patient is billed to an account other than his own: the
 // in-patient record of an admission, the out-patient record of a visit.
 bool Check_RequestCompanyAccount(const QString& IdNum);
