@@ -68,7 +68,7 @@ bool DrugItem::SearchDrug(const QString& ItemID, const QString& LocationID, cons
     Description = rs.Fields(QStringLiteral("Description")).toString();
     Status = rs.Fields(QStringLiteral("Status")).toInt() != 0;
     Unrestricted = rs.Fields(QStringLiteral("Unrestricted")).toInt() != 0;
-    Invent.StockOnHand = rs.Fields(QStringLiteral("OnHand")).toDouble();
+    Invent.StockOnHand = entry::Decimal::cell(rs.Fields(QStringLiteral("OnHand")).toString());
     Invent.SellingPriceIn = rs.Fields(QStringLiteral("SellingPriceIn")).toDouble();
     Invent.SellingPriceOut = rs.Fields(QStringLiteral("SellingPriceOut")).toDouble();
     Invent.averagecost = rs.Fields(QStringLiteral("AverageCost")).toDouble();

@@ -13,7 +13,7 @@ class Connection;
 
 // Stock and prices of the item found last.
 struct DrugInvent {
-    double StockOnHand = 0;
+    entry::Decimal StockOnHand; // exact: it decides whether a quantity is refused
     double SellingPriceIn = 0; // in-patient price
     double SellingPriceOut = 0; // out-patient price
     double averagecost = 0;

@@ -5,6 +5,7 @@
 // row validation and pricing and the save; the dosage and route forms put
 // the dosage-list code under "Freq." and shift the later columns right.
 #include "pharmacy/entrygrid.h"
+#include "platform/vb/money.h"
 
 class DrugItem;
 
@@ -45,7 +46,7 @@ private:
     // The unit price of the item gDrug found last, for this patient.
     QString Item_Price(const QString& code);
     // The stock on hand of the row's own item (true when it could be read).
-    bool Row_Stock(int row, double& stock, QString& name);
+    bool Row_Stock(int row, entry::Decimal& stock, QString& name);
 
     bool saveChecks();
     void writeRequest();

@@ -403,7 +403,7 @@ void frmReturn::cmdEntry_Click()
     g.setTextMatrix(r, retSlip, slip);
     g.setTextMatrix(r, retCode, code);
     g.setTextMatrix(r, retDesc, d.DrugName + QStringLiteral(" ") + d.Description);
-    g.setTextMatrix(r, retStock, QString::number(d.Invent.StockOnHand));
+    g.setTextMatrix(r, retStock, d.Invent.StockOnHand.plain());
     g.setTextMatrix(r, retSellPriceIn, QString::number(d.Invent.SellingPriceIn));
     g.setTextMatrix(r, retLocation, list.LocationID);
     if (list.IssuedQuantity > 0)
