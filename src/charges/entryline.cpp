@@ -3,7 +3,6 @@
 #include "charges/modPostCharges.h"
 #include "platform/db/connection.h"
 
-
 namespace entry {
 
 namespace {

@@ -19,14 +19,14 @@ entry::Decimal held(const QVariant& sum)
 entry::Decimal QuantityIssued(const QString& IdNum, const QString& ItemID)
 {
     return held(db().scalar(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ?"),
-                         {IdNum.trimmed(), ItemID.trimmed()}));
+                            {IdNum.trimmed(), ItemID.trimmed()}));
 }
 
 entry::Decimal QuantityIssued(const QString& IdNum, const QString& ItemID, const QString& ChargeSlip)
 {
     return held(db().scalar(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ? "
-                                                  "AND RefNum = ?"),
-                         {IdNum.trimmed(), ItemID.trimmed(), ChargeSlip.trimmed()}));
+                                           "AND RefNum = ?"),
+                            {IdNum.trimmed(), ItemID.trimmed(), ChargeSlip.trimmed()}));
 }
 
 QString Format_CreditMemo(qlonglong counter)

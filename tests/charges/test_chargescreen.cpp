@@ -313,9 +313,15 @@ private slots:
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("3 x 33.33") << "33.33" << "3" << "99.99";
-        QTest::newRow("a tenth of a cent away") << "0.1" << "3" << "0.30";
-        QTest::newRow("largest line") << "999999999.99" << "9999" << "9998999999900.01";
+        QTest::newRow("3 x 33.33") << "33.33"
+                                   << "3"
+                                   << "99.99";
+        QTest::newRow("a tenth of a cent away") << "0.1"
+                                                << "3"
+                                                << "0.30";
+        QTest::newRow("largest line") << "999999999.99"
+                                      << "9999"
+                                      << "9998999999900.01";
     }
     void stockLineAmountIsExact()
     {

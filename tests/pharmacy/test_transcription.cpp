@@ -109,12 +109,17 @@ private slots:
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("amount");
         QTest::newRow("quantity zero") << QStringList{"1001", "TID", "0"} << "Quantity should be greater than zero(0)." << 1 << "1001"
-                                       << "3" << "350";
+                                       << "3"
+                                       << "350";
         QTest::newRow("same medicine as an earlier row") << QStringList{"1001", "TID", "2", "", "1001"} << "Can't request the same medicine."
-                                                         << 2 << "" << "" << "";
+                                                         << 2 << ""
+                                                         << ""
+                                                         << "";
         QTest::newRow("own code re-typed, then an earlier row's")
             << QStringList{"1001", "TID", "2", "", "1003", "TID", "1", "", "<Up>", "<Up>", "1001", "<Home>", "1003"}
-            << "Can't request the same medicine." << 1 << "1001" << "2" << "350";
+            << "Can't request the same medicine." << 1 << "1001"
+            << "2"
+            << "350";
     }
     void rowRefusals()
     {
