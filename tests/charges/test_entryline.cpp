@@ -142,6 +142,35 @@ private slots:
         QCOMPARE(Money::cell(QString()).cents(), 0LL);
     }
 
+    // A quantity cell or a stored stock figure reads exactly: thousands
+    // commas taken, a float column's long tail rounded to four places,
+    // anything else 0.
+    void decimalFromCell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("whole") << "10"
+                               << "10";
+        QTest::newRow("thousands comma") << "1,000"
+                                         << "1000";
+        QTest::newRow("float column tail") << "9.700000000000001"
+                                           << "9.7";
+        QTest::newRow("just under") << "0.7999999999999999"
+                                    << "0.8";
+        QTest::newRow("negative return") << "-2"
+                                         << "-2";
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("not a number") << "PRN"
+                                      << "0";
+    }
+    void decimalFromCell()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QCOMPARE(Decimal::cell(text).plain(), plain);
+    }
+
     void quantityBounds_data()
     {
         QTest::addColumn<QString>("text");
