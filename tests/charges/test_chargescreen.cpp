@@ -306,8 +306,9 @@ private slots:
     }
 
     // A stock line's amount reaches the stock card to the cent, and its
-    // revocation takes back exactly that amount: nothing is lost on the way
-    // through binary fractions, up to the largest line the screen takes.
+    // revocation takes back exactly that amount and quantity: nothing is lost
+    // on the way through binary fractions, up to the largest line the screen
+    // takes, and the stock on hand comes back whole after part of a unit.
     void stockLineAmountIsExact_data()
     {
         QTest::addColumn<QString>("price");
@@ -322,6 +323,9 @@ private slots:
         QTest::newRow("largest line") << "999999999.99"
                                       << "9999"
                                       << "9998999999900.01";
+        QTest::newRow("part of a unit, half a cent up") << "33.33"
+                                                        << "2.5"
+                                                        << "83.33";
     }
     void stockLineAmountIsExact()
     {
@@ -329,6 +333,8 @@ private slots:
         QFETCH(QString, qty);
         QFETCH(QString, amount);
         db().execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET SellingPriceIn = CAST(? AS NUMERIC) WHERE ItemID = '1001'"), {price});
+        if (!entry::Decimal::parse(qty)->isWhole())
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
         frmCharge& f = open();
         typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), qty);
         QCOMPARE(entry::Money::cell(f.mshflexEntry->TextMatrix(1, chgAmount)).toString(), amount);
