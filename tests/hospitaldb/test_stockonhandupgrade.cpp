@@ -10,28 +10,17 @@
 
 #include <QtTest>
 
-namespace {
-
-const QString kTable = QStringLiteral("INVENTORY..tbInvOnHand");
-
-Connection& admin() { return testdb::owner(); }
-
-} // namespace
-
 class TestStockOnHandUpgrade : public QObject {
     Q_OBJECT
 private slots:
     void init()
     {
         testdb::fresh();
-        hospitaldb::createOrUpgrade(admin());
-        testdb::dropTable(kTable);
-        admin().execute(hospitaldb::toDialect(QStringLiteral("CREATE TABLE INVENTORY..tbInvOnHand (LocationID VARCHAR(10) NOT NULL, "
-                                                             "ItemID VARCHAR(20) NOT NULL, OnHand INT)"),
-                                              int(admin().engine())));
-        admin().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES ('PH1', '1001', 10)"));
-        admin().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName) VALUES ('1001', 'CEFAZOLIN')"));
-        admin().execute(QStringLiteral("UPDATE quillmere_schema SET Version = 160"));
+        testdb::olderRelease(160, QStringLiteral("INVENTORY..tbInvOnHand"),
+                             QStringLiteral("CREATE TABLE INVENTORY..tbInvOnHand (LocationID VARCHAR(10) NOT NULL, "
+                                            "ItemID VARCHAR(20) NOT NULL, OnHand INT)"),
+                             {QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES ('PH1', '1001', 10)"),
+                              QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName) VALUES ('1001', 'CEFAZOLIN')")});
     }
     void cleanup()
     {
@@ -43,7 +32,7 @@ private slots:
 
     void partOfAUnitLeavesTheExactRest()
     {
-        QCOMPARE(hospitaldb::createOrUpgrade(admin()).from, 160);
+        QCOMPARE(hospitaldb::createOrUpgrade(testdb::owner()).from, 160);
         QCOMPARE(int(hospitaldb::inspectSchema(db()).status), int(hospitaldb::SchemaStatus::Current));
         StockCardEntry e;
         e.ItemID = QStringLiteral("1001");
