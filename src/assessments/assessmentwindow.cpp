@@ -534,7 +534,7 @@ AssessmentWindow::Step AssessmentWindow::findStockItem(int row, QString& text, b
         setCell(row, asDesc, QString());
         return Step::Stop;
     }
-    if (gAllowZeroOnHand && d.Invent.StockOnHand <= 0) {
+    if (gAllowZeroOnHand && d.Invent.StockOnHand <= entry::Decimal()) {
         MsgBox(d.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."), vbCritical,
                kNotification);
         return Step::Stop;

@@ -232,8 +232,8 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
             DrugItem& d = drug();
             const QString location = cell(row, asLocation).trimmed().isEmpty() ? gRevenueLocation : cell(row, asLocation).trimmed();
             d.SearchDrug(cell(row, asItem).trimmed(), location, QString(), txtId->text());
-            if (q.value.toDouble() > d.Invent.StockOnHand)
-                return refuse(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + numText(d.Invent.StockOnHand),
+            if (q.value > d.Invent.StockOnHand)
+                return refuse(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + d.Invent.StockOnHand.plain(),
                               true);
         }
         amount = price.times(q.value);

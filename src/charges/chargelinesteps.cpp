@@ -136,7 +136,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text, const Sto
         MsgBox(QStringLiteral("Record is inactive. Please enter an active item."), vbExclamation, kNotification);
         return Step::Leave;
     }
-    if (gAllowZeroOnHand && d.Invent.StockOnHand <= 0) {
+    if (gAllowZeroOnHand && d.Invent.StockOnHand <= Decimal()) {
         MsgBox(d.DrugName + QStringLiteral(" has no stocks left. The system can't process the specified item."), vbCritical,
                kNotification);
         return Step::Leave;
@@ -187,7 +187,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text, const Sto
         if (search.SearchListing(QString(), kDosages, true)) {
             g.setTextMatrix(row, chgDosage, dosage->ResultCode());
             g.setTextMatrix(row, chgQty, dosage->Frequency());
-            if (Get_RevenueLocation(dept) && gAllowZeroOnHand && d.Invent.StockOnHand < quantityOf(row).toDouble()) {
+            if (Get_RevenueLocation(dept) && gAllowZeroOnHand && d.Invent.StockOnHand < quantityOf(row)) {
                 MsgBox(QStringLiteral("There is no stock left for ") + d.DrugName + QStringLiteral(". The system can't process the specified item."),
                        vbCritical, kNotification);
                 return reenterEmptied(row, chgItem, chgItem);
@@ -534,8 +534,8 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         if (gAllowZeroOnHand && !g.TextMatrix(row, chgLocation).trimmed().isEmpty()) {
             DrugItem& d = drug();
             d.SearchDrug(g.TextMatrix(row, chgItem), g.TextMatrix(row, chgLocation), QString(), m_patient.txtId);
-            if (q.value.toDouble() > d.Invent.StockOnHand) {
-                MsgBox(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + numText(d.Invent.StockOnHand),
+            if (q.value > d.Invent.StockOnHand) {
+                MsgBox(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + d.Invent.StockOnHand.plain(),
                        vbInformation, kNotification);
                 g.setTextMatrix(row, chgQty, QString());
                 return reenterEmptied(row, chgQty, -1);

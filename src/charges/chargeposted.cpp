@@ -65,8 +65,8 @@ void frmCharge::Reverse_PackageStockCard(const QString& slip)
         e.ItemID = pkg.TextMatrix(r, 3);
         e.TransDate = gServerDate;
         e.RefNum = slip;
-        e.Quantity = -lead(pkg.TextMatrix(r, 4));
-        e.Amount = -Money::cell(pkg.TextMatrix(r, 5)).toDouble();
+        e.Quantity = -entry::Decimal::cell(pkg.TextMatrix(r, 4));
+        e.Amount = -Money::cell(pkg.TextMatrix(r, 5));
         e.UserID = gCurrentUser ? gCurrentUser->EmployeeCode() : gValidatedUserID;
         e.LocationID = pkg.TextMatrix(r, 6);
         e.RoomID = m_patient.txtRoom;
@@ -225,7 +225,7 @@ void frmCharge::revokeLine(int r)
     auto cell = [&](int c) { return L.TextMatrix(r, c); };
     const QString location = cell(pstLocation).trimmed();
     const QString package = cell(pstPackage).trimmed();
-    const double qty = lead(cell(pstQty));
+    const entry::Decimal qty = entry::Decimal::cell(cell(pstQty));
     const Money amount = Money::cell(cell(pstAmount));
     const QString patientType = patientTypeOf(p);
     if (!location.isEmpty()) {
@@ -237,7 +237,7 @@ void frmCharge::revokeLine(int r)
         e.TransDate = gServerDate;
         e.RefNum = cell(pstSlip);
         e.Quantity = -qty;
-        e.Amount = -amount.toDouble();
+        e.Amount = -amount;
         e.UserID = gValidatedUserID;
         e.DosageID = cell(pstDosage);
         e.LocationID = location;
@@ -247,7 +247,7 @@ void frmCharge::revokeLine(int r)
         e.PatientType = patientType;
         const qlonglong seq = drug().AppendStockCard(e);
         db().call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                  {p.txtId.trimmed(), store, cell(pstItem).trimmed(), (Money() - amount).toString(), gSupervisorID.trimmed(), -qty, cell(pstSlip),
+                  {p.txtId.trimmed(), store, cell(pstItem).trimmed(), (-amount).toString(), gSupervisorID.trimmed(), (-qty).plain(), cell(pstSlip),
                    gValidationRemarks.trimmed()});
         if (seq != 0 && !package.isEmpty())
             db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});

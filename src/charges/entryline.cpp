@@ -4,78 +4,9 @@
 #include "platform/db/connection.h"
 #include "platform/vb/vb.h"
 
-#include <cmath>
-
 namespace entry {
 
 namespace {
-
-// n / d rounded half away from zero; d > 0.
-qint64 divRound(__int128 n, __int128 d)
-{
-    const bool negative = n < 0;
-    if (negative)
-        n = -n;
-    const __int128 q = (n + d / 2) / d;
-    return qint64(negative ? -q : q);
-}
-
-// Splits "  -1,234.5 " into sign, whole digits and decimal digits; false
-// when the text is not such a number. Commas are taken as thousands marks.
-bool splitNumber(const QString& text, bool& negative, QString& whole, QString& decimals)
-{
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
-    negative = t.startsWith(QLatin1Char('-'));
-    if (negative || t.startsWith(QLatin1Char('+')))
-        t.remove(0, 1);
-    const int point = t.indexOf(QLatin1Char('.'));
-    whole = point < 0 ? t : t.left(point);
-    decimals = point < 0 ? QString() : t.mid(point + 1);
-    if (whole.isEmpty() && decimals.isEmpty())
-        return false;
-    for (const QString* part : {&whole, &decimals})
-        for (QChar ch : *part)
-            if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-                return false;
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
-    return true;
-}
-
-// Exact fixed-point reading of text with at most `places` decimals and
-// `maxWhole` whole digits.
-std::optional<qint64> parseFixed(const QString& text, int places, int maxWhole)
-{
-    bool negative = false;
-    QString whole, decimals;
-    if (!splitNumber(text, negative, whole, decimals) || decimals.size() > places || whole.size() > maxWhole)
-        return std::nullopt;
-    qint64 v = whole.isEmpty() ? 0 : whole.toLongLong();
-    qint64 frac = 0;
-    for (int i = 0; i < places; ++i) {
-        v *= 10;
-        frac = frac * 10 + (i < decimals.size() ? decimals.at(i).digitValue() : 0);
-    }
-    v += frac;
-    return negative ? -v : v;
-}
-
-// Fixed-point text with trailing zeros dropped: 15000 at 2 places is "150".
-QString plainFixed(qint64 v, qint64 scale)
-{
-    const bool negative = v < 0;
-    const quint64 a = negative ? quint64(-(v + 1)) + 1 : quint64(v);
-    QString s = QString::number(a / quint64(scale));
-    quint64 frac = a % quint64(scale);
-    if (frac != 0) {
-        QString f = QString::number(frac).rightJustified(QString::number(scale).size() - 1, QLatin1Char('0'));
-        while (f.endsWith(QLatin1Char('0')))
-            f.chop(1);
-        s += QLatin1Char('.') + f;
-    }
-    return negative ? QLatin1Char('-') + s : s;
-}
 
 bool allDigits(const QString& t)
 {
@@ -88,84 +19,6 @@ bool allDigits(const QString& t)
 }
 
 } // namespace
-
-// ---- Decimal ------------------------------------------------------------------------
-
-std::optional<Decimal> Decimal::fromDouble(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) >= 1e13)
-        return std::nullopt;
-    return fromUnits(qint64(std::llround(value * kScale)));
-}
-
-std::optional<Decimal> Decimal::parse(const QString& text)
-{
-    const auto v = parseFixed(text, 4, 13);
-    if (!v)
-        return std::nullopt;
-    return fromUnits(*v);
-}
-
-QString Decimal::plain() const
-{
-    return plainFixed(m_units, kScale);
-}
-
-// ---- Money --------------------------------------------------------------------------
-
-std::optional<Money> Money::parse(const QString& text)
-{
-    const auto v = parseFixed(text, 2, 15);
-    if (!v)
-        return std::nullopt;
-    return fromCents(*v);
-}
-
-std::optional<Money> Money::fromDouble(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) * 100 > double(kMaxCents))
-        return std::nullopt;
-    return fromCents(qint64(std::llround(value * 100)));
-}
-
-Money Money::cell(const QString& text)
-{
-    if (const auto m = parse(text))
-        return *m;
-    // A cell written by older code may carry more decimals: round it.
-    if (const auto d = Decimal::parse(text))
-        return fromCents(divRound(__int128(d->units()), Decimal::kScale / 100));
-    return Money();
-}
-
-QString Money::toString() const
-{
-    const bool negative = m_cents < 0;
-    const qint64 a = negative ? -m_cents : m_cents;
-    return (negative ? QStringLiteral("-") : QString()) + QString::number(a / 100) + QLatin1Char('.') + QString::number(a % 100).rightJustified(2, QLatin1Char('0'));
-}
-
-QString Money::plain() const
-{
-    return plainFixed(m_cents, 100);
-}
-
-Money Money::times(Decimal factor) const
-{
-    return fromCents(divRound(__int128(m_cents) * factor.units(), Decimal::kScale));
-}
-
-Money Money::percent(Decimal rate) const
-{
-    return fromCents(divRound(__int128(m_cents) * rate.units(), Decimal::kScale * 100));
-}
-
-Money Money::per(Decimal quantity) const
-{
-    if (quantity.units() <= 0)
-        return *this;
-    return fromCents(divRound(__int128(m_cents) * Decimal::kScale, quantity.units()));
-}
 
 // ---- Bounds ------------------------------------------------------------------------
 
@@ -276,14 +129,15 @@ bool hasSaveableAmount(const EntryLine& line, const CompletePolicy& policy)
     return line.amount && line.amount->isPositive();
 }
 
-int duplicateOf(const QList<EntryLine>& lines, int current, const QString& dept, const QString& item)
+int duplicateOf(const QList<EntryLine>& lines, int current, const QString& dept, const QString& item, const DuplicatePolicy& policy)
 {
     const QString d = dept.trimmed();
     const QString code = item.trimmed();
     if (code.isEmpty())
         return -1;
-    for (int i = 0; i < lines.size(); ++i)
-        if (i != current && lines.at(i).dept.trimmed() == d && lines.at(i).item.trimmed() == code)
+    const int end = policy.lastLineToo ? lines.size() : lines.size() - 1;
+    for (int i = 0; i < end; ++i)
+        if (i != current && (!policy.byDepartment || lines.at(i).dept.trimmed() == d) && lines.at(i).item.trimmed() == code)
             return i;
     return -1;
 }
@@ -331,7 +185,7 @@ MarkedUp applyMarkUp(Money price, const MarkUp& m)
         return {price + price.percent(percent), QStringLiteral(" ") + percent.plain() + QStringLiteral("%")};
     }
     case MarkUp::Op::Add:
-        return {price + Money::fromCents(divRound(__int128(m.value.units()), Decimal::kScale / 100)), m.value.plain()};
+        return {price + Money::fromDecimal(m.value), m.value.plain()};
     case MarkUp::Op::None:
         break;
     }

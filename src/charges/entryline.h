@@ -4,6 +4,8 @@
 // typed line, the row rules and posting. Nothing here knows a widget; each
 // screen reads its grid into lines, hands the rules its own policy and shows
 // their answers in its own words.
+#include "platform/vb/money.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,79 +17,6 @@ class Connection;
 struct ChargePatient;
 
 namespace entry {
-
-// A decimal with four places (quantities, rates, factors), exact.
-class Decimal {
-public:
-    static constexpr qint64 kScale = 10000;
-    constexpr Decimal() = default;
-    static constexpr Decimal fromUnits(qint64 units)
-    {
-        Decimal d;
-        d.m_units = units;
-        return d;
-    }
-    static constexpr Decimal whole(qint64 n) { return fromUnits(n * kScale); }
-    // A setting or a stored rate, rounded to four places; not-a-number and
-    // values beyond what a line can hold give nothing.
-    static std::optional<Decimal> fromDouble(double value);
-    // Text with at most four decimals ("1", "1.5", " 2 "); nothing for anything else.
-    static std::optional<Decimal> parse(const QString& text);
-    qint64 units() const { return m_units; }
-    bool isWhole() const { return m_units % kScale == 0; }
-    // Plain decimal text: "2", "1.5".
-    QString plain() const;
-    double toDouble() const { return double(m_units) / kScale; }
-    friend bool operator==(Decimal a, Decimal b) { return a.m_units == b.m_units; }
-    friend auto operator<=>(Decimal a, Decimal b) { return a.m_units <=> b.m_units; }
-
-private:
-    qint64 m_units = 0;
-};
-
-// An amount of money in whole cents. Products round half away from zero.
-class Money {
-public:
-    // The most a money value may hold: 15 digits before the point.
-    static constexpr qint64 kMaxCents = 99999999999999999;
-    constexpr Money() = default;
-    static constexpr Money fromCents(qint64 cents)
-    {
-        Money m;
-        m.m_cents = cents;
-        return m;
-    }
-    // Typed or pasted text: an optional sign, digits with optional thousands
-    // commas, at most two decimals, spaces around. Nothing for text that is
-    // not such a number (exponents, "nan", "inf", letters) or too large.
-    static std::optional<Money> parse(const QString& text);
-    // A stored value (a database field), rounded to the cent.
-    static std::optional<Money> fromDouble(double value);
-    // A cell the program wrote: its exact value, 0 for an empty cell or one
-    // that holds no number.
-    static Money cell(const QString& text);
-    qint64 cents() const { return m_cents; }
-    bool isZero() const { return m_cents == 0; }
-    bool isPositive() const { return m_cents > 0; }
-    // Two decimals, the value bound to SQL: "1500.00", "-12.50".
-    QString toString() const;
-    // The plain text of a cell: "1500", "1500.5", "12.25".
-    QString plain() const;
-    double toDouble() const { return double(m_cents) / 100.0; }
-    Money times(Decimal factor) const;
-    // The given per cent of this amount.
-    Money percent(Decimal rate) const;
-    // This amount spread over a quantity: the unit price of a line whose
-    // total was typed (0 or less leaves the amount as it is).
-    Money per(Decimal quantity) const;
-    friend Money operator+(Money a, Money b) { return fromCents(a.m_cents + b.m_cents); }
-    friend Money operator-(Money a, Money b) { return fromCents(a.m_cents - b.m_cents); }
-    friend bool operator==(Money a, Money b) { return a.m_cents == b.m_cents; }
-    friend auto operator<=>(Money a, Money b) { return a.m_cents <=> b.m_cents; }
-
-private:
-    qint64 m_cents = 0;
-};
 
 // ---- Bounds -------------------------------------------------------------------
 
@@ -165,9 +94,20 @@ bool isComplete(const EntryLine& line, const CompletePolicy& policy);
 // A line that fails this is refused before any slip or number is drawn.
 bool hasSaveableAmount(const EntryLine& line, const CompletePolicy& policy);
 
-// The index of another line (any but `current`, the last one included)
-// of the same department with the same item; -1 when there is none.
-int duplicateOf(const QList<EntryLine>& lines, int current, const QString& dept, const QString& item);
+// What a screen counts as the same item entered twice.
+struct DuplicatePolicy {
+    // The department is part of the key (a request window holds one
+    // department's items and compares the item alone).
+    bool byDepartment = true;
+    // The last line takes part; a window whose last line is the one being
+    // typed leaves it out.
+    bool lastLineToo = true;
+};
+// The index of another line (any but `current`) with the same item, of the
+// same department unless the policy says otherwise; -1 when there is none.
+// Codes are compared trimmed, case counting.
+int duplicateOf(const QList<EntryLine>& lines, int current, const QString& dept, const QString& item,
+                const DuplicatePolicy& policy = {});
 // Whether two lines share department, item and description.
 bool hasDuplicateLines(const QList<EntryLine>& lines);
 // Whether the code is one of the listed departments.

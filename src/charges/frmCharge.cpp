@@ -908,8 +908,8 @@ bool frmCharge::postLines(const QString& slip)
             e.ItemID = item;
             e.TransDate = gServerDate;
             e.RefNum = slip;
-            e.Quantity = l.quantity.value_or(entry::Decimal()).toDouble();
-            e.Amount = amount.toDouble();
+            e.Quantity = l.quantity.value_or(entry::Decimal());
+            e.Amount = amount;
             e.UserID = gValidatedUserID;
             e.DosageID = l.dosage;
             e.LocationID = l.location.trimmed();

@@ -68,7 +68,7 @@ bool DrugItem::SearchDrug(const QString& ItemID, const QString& LocationID, cons
     Description = rs.Fields(QStringLiteral("Description")).toString();
     Status = rs.Fields(QStringLiteral("Status")).toInt() != 0;
     Unrestricted = rs.Fields(QStringLiteral("Unrestricted")).toInt() != 0;
-    Invent.StockOnHand = rs.Fields(QStringLiteral("OnHand")).toDouble();
+    Invent.StockOnHand = entry::Decimal::cell(rs.Fields(QStringLiteral("OnHand")).toString());
     Invent.SellingPriceIn = rs.Fields(QStringLiteral("SellingPriceIn")).toDouble();
     Invent.SellingPriceOut = rs.Fields(QStringLiteral("SellingPriceOut")).toDouble();
     Invent.averagecost = rs.Fields(QStringLiteral("AverageCost")).toDouble();
@@ -84,27 +84,30 @@ qlonglong DrugItem::AppendStockCard(const StockCardEntry& e)
     const QString item = e.ItemID.trimmed();
     if (e.RefNum.trimmed().isEmpty())
         throw DbError(QStringLiteral("The stock card needs a reference number."));
-    if (e.Quantity == 0)
+    if (e.Quantity == entry::Decimal())
         throw DbError(QStringLiteral("The stock card refuses a zero quantity of %1.").arg(item));
     if (c.scalar(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {item}).isNull())
         throw DbError(QStringLiteral("Item %1 is not in the drug and supply master.").arg(item));
     // Both statements belong to one posting: a nested level keeps them together
     // inside the caller's transaction and on their own outside one.
+    // The on-hand count may be a whole-number column: the quantity is cast,
+    // so a decimal quantity is taken as a number on either engine.
+    const QString quantity = e.Quantity.plain();
     Transaction t(c);
     c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, "
                              "Amount, UserID, DosageID, LocationID, RoomID, RevenueID, TransType, PatientType) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {e.HospNum.trimmed(), e.IdNum.trimmed(), item,
                e.TransDate.isValid() ? QVariant(e.TransDate) : c.scalar(QStringLiteral("SELECT GETDATE()")),
-               e.RefNum.trimmed(), e.Quantity, e.Amount, e.UserID, e.DosageID.trimmed(), e.LocationID.trimmed(),
+               e.RefNum.trimmed(), quantity, e.Amount.toString(), e.UserID, e.DosageID.trimmed(), e.LocationID.trimmed(),
                e.RoomID, e.RevenueID.trimmed(), e.TransType, e.PatientType});
     const qlonglong seq = c.lastInsertId(QStringLiteral("INVENTORY..tbInvStockCard"));
-    const int moved = c.execute(QStringLiteral("UPDATE INVENTORY..tbInvOnHand SET OnHand = OnHand - ? "
+    const int moved = c.execute(QStringLiteral("UPDATE INVENTORY..tbInvOnHand SET OnHand = OnHand - CAST(? AS NUMERIC) "
                                                "WHERE LocationID = ? AND ItemID = ?"),
-                                {e.Quantity, e.LocationID.trimmed(), item});
+                                {quantity, e.LocationID.trimmed(), item});
     if (moved == 0)
-        c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES (?, ?, ?)"),
-                  {e.LocationID.trimmed(), item, -e.Quantity});
+        c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES (?, ?, 0 - CAST(? AS NUMERIC))"),
+                  {e.LocationID.trimmed(), item, quantity});
     t.commit();
     return seq;
 }

@@ -4,6 +4,7 @@
 // Every statement runs on the program's one connection, so a stock posting
 // made inside a save's transaction commits or rolls back with it.
 #include "platform/db/recordset.h"
+#include "platform/vb/money.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,21 +13,22 @@ class Connection;
 
 // Stock and prices of the item found last.
 struct DrugInvent {
-    double StockOnHand = 0;
+    entry::Decimal StockOnHand; // exact: it decides whether a quantity is refused
     double SellingPriceIn = 0; // in-patient price
     double SellingPriceOut = 0; // out-patient price
     double averagecost = 0;
 };
 
-// One stock-card line. A negative quantity and amount return stock.
+// One stock-card line. A negative quantity and amount return stock. Both
+// reach the statement exact, as decimal text.
 struct StockCardEntry {
     QString HospNum;
     QString IdNum;
     QString ItemID;
     QDateTime TransDate;
     QString RefNum;
-    double Quantity = 0;
-    double Amount = 0;
+    entry::Decimal Quantity;
+    entry::Money Amount;
     QString UserID;
     QString DosageID;
     QString LocationID;

@@ -4,19 +4,29 @@
 
 namespace drugreturns {
 
-double QuantityIssued(const QString& IdNum, const QString& ItemID)
+namespace {
+
+// A sum of the stock card's quantities, exact to four places; nothing held
+// counts as 0.
+entry::Decimal held(const QVariant& sum)
 {
-    const QVariant v = db().scalar(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ?"),
-                                   {IdNum.trimmed(), ItemID.trimmed()});
-    return v.isNull() ? 0 : std::max(0.0, v.toDouble());
+    const entry::Decimal d = sum.isNull() ? entry::Decimal() : entry::Decimal::fromDouble(sum.toDouble()).value_or(entry::Decimal());
+    return std::max(d, entry::Decimal());
 }
 
-double QuantityIssued(const QString& IdNum, const QString& ItemID, const QString& ChargeSlip)
+} // namespace
+
+entry::Decimal QuantityIssued(const QString& IdNum, const QString& ItemID)
 {
-    const QVariant v = db().scalar(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ? "
-                                                  "AND RefNum = ?"),
-                                   {IdNum.trimmed(), ItemID.trimmed(), ChargeSlip.trimmed()});
-    return v.isNull() ? 0 : std::max(0.0, v.toDouble());
+    return held(db().scalar(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ?"),
+                            {IdNum.trimmed(), ItemID.trimmed()}));
+}
+
+entry::Decimal QuantityIssued(const QString& IdNum, const QString& ItemID, const QString& ChargeSlip)
+{
+    return held(db().scalar(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ? "
+                                           "AND RefNum = ?"),
+                            {IdNum.trimmed(), ItemID.trimmed(), ChargeSlip.trimmed()}));
 }
 
 QString Format_CreditMemo(qlonglong counter)
@@ -67,7 +77,7 @@ qlonglong Append_ReturnStockCard(const ReturnEntry& r)
     DrugItem item;
     const qlonglong seq = item.AppendStockCard(e);
     db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET CreditMemoNum = ?, QtyIssued = ? WHERE LineID = ?"),
-                 {r.CreditMemoNum, r.QtyIssued, seq});
+                 {r.CreditMemoNum, r.QtyIssued.plain(), seq});
     return seq;
 }
 

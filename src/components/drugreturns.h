@@ -12,9 +12,9 @@ namespace drugreturns {
 
 // The quantity of the item issued to the admission and not yet returned or
 // revoked; 0 when none.
-double QuantityIssued(const QString& IdNum, const QString& ItemID);
+entry::Decimal QuantityIssued(const QString& IdNum, const QString& ItemID);
 // The quantity still held under one charge slip.
-double QuantityIssued(const QString& IdNum, const QString& ItemID, const QString& ChargeSlip);
+entry::Decimal QuantityIssued(const QString& IdNum, const QString& ItemID, const QString& ChargeSlip);
 
 // The number the next return (adjustment) will be posted under; "" when the
 // counter row is missing.
@@ -31,9 +31,9 @@ QString Draw_CreditMemo(Connection& c);
 // stock-card line carries the credit memo and the quantity issued.
 struct ReturnEntry {
     QString HospNum, IdNum, ItemID, ChargeSlip, UserID, LocationID, RoomID, RevenueID, CreditMemoNum;
-    double QtyReturned = 0;
-    double QtyIssued = 0;
-    double Amount = 0;
+    entry::Decimal QtyReturned;
+    entry::Decimal QtyIssued;
+    entry::Money Amount;
 };
 qlonglong Append_ReturnStockCard(const ReturnEntry& entry);
 

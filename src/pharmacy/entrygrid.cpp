@@ -1,5 +1,6 @@
 #include "pharmacy/entrygrid.h"
 
+#include "charges/entryline.h"
 #include "components/clsKeyPress.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/celleditor.h"
@@ -187,13 +188,15 @@ bool RequestEntryForm::Check_RowHasEntry(int row) const
 
 bool RequestEntryForm::Check_DuplicateItem(const QString& code, bool lastRowToo) const
 {
+    // A request window holds one department's items: the code alone is the key.
     const FlexGrid& g = *mshflexEntry;
-    const int last = lastRowToo ? g.Rows() - 1 : g.Rows() - 2;
-    const QString wanted = code.trimmed();
-    for (int r = 1; r <= last; ++r)
-        if (r != g.Row() && g.TextMatrix(r, 1).trimmed() == wanted)
-            return true;
-    return false;
+    QList<entry::EntryLine> lines;
+    for (int r = 1; r < g.Rows(); ++r) {
+        entry::EntryLine l;
+        l.item = g.TextMatrix(r, 1);
+        lines << l;
+    }
+    return entry::duplicateOf(lines, g.Row() - 1, QString(), code, {.byDepartment = false, .lastLineToo = lastRowToo}) >= 0;
 }
 
 void RequestEntryForm::Show_EntryEditor(int col, int row)

@@ -154,7 +154,7 @@ RequestEntryForm::Step frmCSREntry::Commit_Code(int row, const QString& typed)
     g.setTextMatrix(row, csPrice, price);
     g.setTextMatrix(row, csQty, QStringLiteral("1"));
     g.setTextMatrix(row, csStat, QStringLiteral("N"));
-    if (gAllowZeroOnHand && item.Invent.StockOnHand <= 0) {
+    if (gAllowZeroOnHand && item.Invent.StockOnHand <= entry::Decimal()) {
         MsgBox(QStringLiteral("There is no stock left for ") + item.DrugName + QStringLiteral(". The system can't process the specified item."),
                vbCritical, kNotification);
         Reset_EntryRow();
@@ -174,14 +174,15 @@ RequestEntryForm::Step frmCSREntry::Commit_Quantity(int row, const QString& text
     if (Refuse_Quantity(text))
         return reopen();
     // The row's own item is held against the stock, whatever was looked up last.
-    if (gAllowZeroOnHand && searchSupply(g.TextMatrix(row, csCode)) && vb::Val(text) > drug().Invent.StockOnHand) {
-        MsgBox(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + Short_Number(drug().Invent.StockOnHand),
+    // The quantity exactly as the line's amount reads it.
+    if (gAllowZeroOnHand && searchSupply(g.TextMatrix(row, csCode)) && entry::Decimal::cell(text) > drug().Invent.StockOnHand) {
+        MsgBox(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + drug().Invent.StockOnHand.plain(),
                vbInformation, kNotification);
         g.setTextMatrix(row, csQty, QString());
         return reopen();
     }
     g.setTextMatrix(row, csQty, text);
-    g.setTextMatrix(row, csAmount, Short_Number(vb::Val(text) * vb::Val(g.TextMatrix(row, csPrice))));
+    g.setTextMatrix(row, csAmount, Request_LineAmount(text, g.TextMatrix(row, csPrice)));
     return Step::MoveOn;
 }
 

@@ -150,7 +150,7 @@ RequestEntryForm::Step frmTranscription::Commit_Entry(int row, int col, const QS
             return Step::Stop;
         }
         g.setTextMatrix(row, trQty, text);
-        g.setTextMatrix(row, trAmount, Short_Number(vb::Val(g.TextMatrix(row, trPrice)) * vb::Val(text)));
+        g.setTextMatrix(row, trAmount, Request_LineAmount(text, g.TextMatrix(row, trPrice)));
         return Step::MoveOn;
     default:
         return Step::MoveOn;

@@ -108,6 +108,11 @@ QString Short_Number(double value)
     return s;
 }
 
+QString Request_LineAmount(const QString& quantity, const QString& price)
+{
+    return entry::Money::cell(price).times(entry::Decimal::cell(quantity)).plain();
+}
+
 bool Refuse_PharmacyRequest(const QString& revenue)
 {
     const PharmacyPatient& p = Pharmacy_Patient();
@@ -332,7 +337,7 @@ RequestEntryForm::Step PharmacyEntryForm::Commit_Code(int row, const QString& ty
     if (way == A || way == B1 || way == B2 || way == CB2) {
         // A generic row names no stocked item, so only brand rows are held
         // against the stock.
-        if (gAllowZeroOnHand && !generic && item.Invent.StockOnHand <= 0) {
+        if (gAllowZeroOnHand && !generic && item.Invent.StockOnHand <= entry::Decimal()) {
             MsgBox(QStringLiteral("There is no stock left for ") + item.DrugName + QStringLiteral(". The system can't process the specified item."),
                    vbCritical, kNotification);
             Reset_EntryRow();
@@ -354,7 +359,7 @@ RequestEntryForm::Step PharmacyEntryForm::Commit_Code(int row, const QString& ty
     return Step::MoveOn;
 }
 
-bool PharmacyEntryForm::Row_Stock(int row, double& stock, QString& name)
+bool PharmacyEntryForm::Row_Stock(int row, entry::Decimal& stock, QString& name)
 {
     FlexGrid& g = *mshflexEntry;
     if (g.TextMatrix(row, m_cols.generic).trimmed() == QLatin1String("1"))
@@ -377,10 +382,10 @@ RequestEntryForm::Step PharmacyEntryForm::Commit_Dosage(int row, const QString& 
     const Columns& C = m_cols;
     if (!Take_Dosage(g, row, C.dosage, C.qty, text))
         return Step::Stop;
-    double stock = 0;
+    entry::Decimal stock;
     QString name;
-    if (gAllowZeroOnHand && Row_Stock(row, stock, name) && vb::Val(g.TextMatrix(row, C.qty)) > stock) {
-        MsgBox(QStringLiteral("There is no enough stock left for ") + name + QStringLiteral(". Remaining stock is ") + Short_Number(stock)
+    if (gAllowZeroOnHand && Row_Stock(row, stock, name) && entry::Decimal::cell(g.TextMatrix(row, C.qty)) > stock) {
+        MsgBox(QStringLiteral("There is no enough stock left for ") + name + QStringLiteral(". Remaining stock is ") + stock.plain()
                    + QStringLiteral(". The system can't process the specified item."),
                vbCritical, kNotification);
         g.setTextMatrix(row, C.dosage, QString());
@@ -406,16 +411,17 @@ RequestEntryForm::Step PharmacyEntryForm::Commit_Quantity(int row, const QString
     };
     if (Refuse_Quantity(text))
         return reopen();
-    double stock = 0;
+    // The quantity exactly as the line's amount reads it.
+    entry::Decimal stock;
     QString name;
-    if (gAllowZeroOnHand && Row_Stock(row, stock, name) && vb::Val(text) > stock) {
-        MsgBox(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + Short_Number(stock), vbInformation,
+    if (gAllowZeroOnHand && Row_Stock(row, stock, name) && entry::Decimal::cell(text) > stock) {
+        MsgBox(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + stock.plain(), vbInformation,
                kNotification);
         g.setTextMatrix(row, C.qty, QString());
         return reopen();
     }
     g.setTextMatrix(row, C.qty, text);
-    g.setTextMatrix(row, C.amount, Short_Number(vb::Val(text) * vb::Val(g.TextMatrix(row, C.price))));
+    g.setTextMatrix(row, C.amount, Request_LineAmount(text, g.TextMatrix(row, C.price)));
     return Step::MoveOn;
 }
 

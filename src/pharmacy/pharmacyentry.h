@@ -5,6 +5,7 @@
 // row validation and pricing and the save; the dosage and route forms put
 // the dosage-list code under "Freq." and shift the later columns right.
 #include "pharmacy/entrygrid.h"
+#include "platform/vb/money.h"
 
 class DrugItem;
 
@@ -45,7 +46,7 @@ private:
     // The unit price of the item gDrug found last, for this patient.
     QString Item_Price(const QString& code);
     // The stock on hand of the row's own item (true when it could be read).
-    bool Row_Stock(int row, double& stock, QString& name);
+    bool Row_Stock(int row, entry::Decimal& stock, QString& name);
 
     bool saveChecks();
     void writeRequest();
@@ -96,6 +97,9 @@ bool Refuse_PharmacyRequest(const QString& revenue);
 QString Request_DateText();
 // A number in its shortest decimal form (125, 12.5).
 QString Short_Number(double value);
+// A line's amount, quantity times unit price, worked out exactly from the
+// cells' text and written as Short_Number writes it ("135", "12.5").
+QString Request_LineAmount(const QString& quantity, const QString& price);
 // True when the patient is billed to an account other than his own: the
 // in-patient record of an admission, the out-patient record of a visit.
 bool Check_RequestCompanyAccount(const QString& IdNum);

@@ -362,7 +362,7 @@ void frmReturn::cmdEntry_Click()
     const QString lineSlip = g.TextMatrix(r, retSlip).trimmed();
     const QString typed = g.TextMatrix(r, retCode).trimmed();
     if (!typed.isEmpty()) {
-        if (drugreturns::QuantityIssued(PatientID.trimmed(), typed) == 0) {
+        if (drugreturns::QuantityIssued(PatientID.trimmed(), typed) == entry::Decimal()) {
             MsgBox(QStringLiteral("That medicine was not posted to the patient."), vbInformation, kNotification);
         } else if (!lineSlip.isEmpty() && !g.TextMatrix(r, retIssued).trimmed().isEmpty()) {
             // The line already stands for an issue of this item: confirming
@@ -403,7 +403,7 @@ void frmReturn::cmdEntry_Click()
     g.setTextMatrix(r, retSlip, slip);
     g.setTextMatrix(r, retCode, code);
     g.setTextMatrix(r, retDesc, d.DrugName + QStringLiteral(" ") + d.Description);
-    g.setTextMatrix(r, retStock, QString::number(d.Invent.StockOnHand));
+    g.setTextMatrix(r, retStock, d.Invent.StockOnHand.plain());
     g.setTextMatrix(r, retSellPriceIn, QString::number(d.Invent.SellingPriceIn));
     g.setTextMatrix(r, retLocation, list.LocationID);
     if (list.IssuedQuantity > 0)
@@ -654,9 +654,9 @@ QString frmReturn::Post_ReturnedItems()
         auto cell = [&](int c) { return p.TextMatrix(r, c); };
         // The quantity is checked again against what the issue still holds,
         // whatever way the cell was filled.
-        const double returned = lead(cell(retReturned));
-        const double held = drugreturns::QuantityIssued(idNum, cell(retCode), cell(retSlip));
-        if (returned > held + 1e-9)
+        const entry::Decimal returned = entry::Decimal::cell(cell(retReturned));
+        const entry::Decimal held = drugreturns::QuantityIssued(idNum, cell(retCode), cell(retSlip));
+        if (returned > held)
             throw DbError(QStringLiteral("Quantity returned is greater than quantity issued (%1, line %2).")
                               .arg(cell(retCode).trimmed())
                               .arg(r));
@@ -668,8 +668,8 @@ QString frmReturn::Post_ReturnedItems()
             e.ItemID = cell(retCode);
             e.ChargeSlip = cell(retSlip);
             e.QtyReturned = returned;
-            e.QtyIssued = lead(cell(retIssued));
-            e.Amount = lead(cell(retAmount));
+            e.QtyIssued = entry::Decimal::cell(cell(retIssued));
+            e.Amount = entry::Money::cell(cell(retAmount));
             e.UserID = gValidatedUserID;
             e.LocationID = flexMSEntry->TextMatrix(Find_ItemLine(cell(retCode), cell(retSlip)), retLocation);
             e.RoomID = label(4);
@@ -686,7 +686,7 @@ QString frmReturn::Post_ReturnedItems()
                    numberOrZero(retAmount), cell(retSlip), memo, QString(), gValidatedUserID, gStationID});
         if (direct) {
             db().call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                      {idNum, revenue, cell(retCode), lead(cell(retAmount)), gSupervisorID, returned, memo, gValidationRemarks});
+                      {idNum, revenue, cell(retCode), lead(cell(retAmount)), gSupervisorID, returned.plain(), memo, gValidationRemarks});
             if (!gValidationRemarks.trimmed().isEmpty())
                 db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET Remarks = ? WHERE CreditMemoNum = ?"),
                              {gValidationRemarks.trimmed(), memo});

@@ -364,6 +364,64 @@ private slots:
         QVERIFY(f.txtMessage->isHidden());
     }
 
+    // A stock line's amount reaches the stock card to the cent, and its
+    // revocation takes back exactly that amount and quantity: nothing is lost
+    // on the way through binary fractions, up to the largest line the screen
+    // takes, and the stock on hand comes back whole after part of a unit.
+    void stockLineAmountIsExact_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("3 x 33.33") << "33.33"
+                                   << "3"
+                                   << "99.99";
+        QTest::newRow("a tenth of a cent away") << "0.1"
+                                                << "3"
+                                                << "0.30";
+        QTest::newRow("largest line") << "999999999.99"
+                                      << "9999"
+                                      << "9998999999900.01";
+        QTest::newRow("part of a unit, half a cent up") << "33.33"
+                                                        << "2.5"
+                                                        << "83.33";
+    }
+    void stockLineAmountIsExact()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, qty);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET SellingPriceIn = CAST(? AS NUMERIC) WHERE ItemID = '1001'"), {price});
+        if (!entry::Decimal::parse(qty)->isWhole())
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        frmCharge& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), qty);
+        QCOMPARE(entry::Money::cell(f.mshflexEntry->TextMatrix(1, chgAmount)).toString(), amount);
+        MessageScript ms;
+        expectSave(ms, false);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        // Compared in SQL as a decimal, so a value off by a fraction of a cent fails.
+        const QString line = QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' "
+                                            "AND Amount = CAST(? AS NUMERIC) AND Quantity = CAST(? AS NUMERIC)");
+        QCOMPARE(count(line, {amount, qty}), 1);
+
+        int row = -1;
+        for (int r = 1; r < f.MSHFlexList->Rows(); ++r)
+            if (f.MSHFlexList->TextMatrix(r, pstItem) == QLatin1String("1001"))
+                row = r;
+        QVERIFY(row > 0);
+        ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        f.MSHFlexList->setRow(row);
+        f.MSHFlexList->setCol(pstDesc);
+        QTest::mouseClick(f.MSHFlexList->viewport(), Qt::LeftButton, {}, f.MSHFlexList->cellRect(row, pstDesc).center());
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(line, {QLatin1Char('-') + amount, QLatin1Char('-') + qty}), 1);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 10);
+    }
+
     // The one who signs must hold the right to post charges, not only
     // belong to the department: a colleague without it posts nothing.
     void signerWithoutTheRightPostsNothing()

@@ -142,6 +142,35 @@ private slots:
         QCOMPARE(Money::cell(QString()).cents(), 0LL);
     }
 
+    // A quantity cell or a stored stock figure reads exactly: thousands
+    // commas taken, a float column's long tail rounded to four places,
+    // anything else 0.
+    void decimalFromCell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("whole") << "10"
+                               << "10";
+        QTest::newRow("thousands comma") << "1,000"
+                                         << "1000";
+        QTest::newRow("float column tail") << "9.700000000000001"
+                                           << "9.7";
+        QTest::newRow("just under") << "0.7999999999999999"
+                                    << "0.8";
+        QTest::newRow("negative return") << "-2"
+                                         << "-2";
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("not a number") << "PRN"
+                                      << "0";
+    }
+    void decimalFromCell()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QCOMPARE(Decimal::cell(text).plain(), plain);
+    }
+
     void quantityBounds_data()
     {
         QTest::addColumn<QString>("text");
@@ -238,24 +267,35 @@ private slots:
     }
 
     // Every other line counts, the last one too; the line itself does not.
+    // A request window compares the item alone and may leave its last line out.
     void duplicate_data()
     {
         QTest::addColumn<int>("current");
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("item");
         QTest::addColumn<int>("found");
+        QTest::addColumn<bool>("byDepartment");
+        QTest::addColumn<bool>("lastLineToo");
         QTest::newRow("the last line") << 0 << "PH"
-                                       << "M3" << 2;
+                                       << "M3" << 2 << true << true;
         QTest::newRow("an earlier line") << 2 << "PH"
-                                         << "M1" << 0;
+                                         << "M1" << 0 << true << true;
         QTest::newRow("itself") << 2 << "PH"
-                                << "M3" << -1;
+                                << "M3" << -1 << true << true;
         QTest::newRow("other department") << 0 << "CS"
-                                          << "M3" << -1;
+                                          << "M3" << -1 << true << true;
         QTest::newRow("spaces") << 0 << " PH "
-                                << "M3 " << 2;
+                                << "M3 " << 2 << true << true;
         QTest::newRow("empty code") << 1 << "LB"
-                                    << "" << -1;
+                                    << "" << -1 << true << true;
+        QTest::newRow("item alone") << 0 << "CS"
+                                    << "M3" << 2 << false << true;
+        QTest::newRow("item alone, case counts") << 0 << "CS"
+                                                 << "m3" << -1 << false << true;
+        QTest::newRow("last line left out") << 0 << "PH"
+                                            << "M3" << -1 << true << false;
+        QTest::newRow("last line left out, earlier line") << 2 << "PH"
+                                                          << "M1" << 0 << false << false;
     }
     void duplicate()
     {
@@ -263,10 +303,12 @@ private slots:
         QFETCH(QString, dept);
         QFETCH(QString, item);
         QFETCH(int, found);
+        QFETCH(bool, byDepartment);
+        QFETCH(bool, lastLineToo);
         const QList<EntryLine> lines{line(QStringLiteral("PH"), QStringLiteral("M1"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("10")),
                                      line(QStringLiteral("LB"), QString(), QString(), QString(), QString()),
                                      line(QStringLiteral("PH"), QStringLiteral("M3"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("10"))};
-        QCOMPARE(entry::duplicateOf(lines, current, dept, item), found);
+        QCOMPARE(entry::duplicateOf(lines, current, dept, item, {.byDepartment = byDepartment, .lastLineToo = lastLineToo}), found);
     }
 
     void markUp_data()

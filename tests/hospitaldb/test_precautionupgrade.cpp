@@ -24,14 +24,11 @@ private slots:
     void init()
     {
         testdb::fresh();
-        hospitaldb::createOrUpgrade(admin());
-        testdb::dropTable(kTable);
-        admin().execute(hospitaldb::toDialect(QStringLiteral("CREATE TABLE BUILD_FILE..tbCoPrecautions (PrecautionID VARCHAR(10) NOT NULL "
-                                                             "PRIMARY KEY, Precaution VARCHAR(100), Color INT)"),
-                                              int(admin().engine())));
-        admin().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoPrecautions (PrecautionID, Precaution, Color) VALUES "
-                                       "('1', 'NONE', 16777215), ('2', 'CONTACT PRECAUTION', 255)"));
-        admin().execute(QStringLiteral("UPDATE quillmere_schema SET Version = 150"));
+        testdb::olderRelease(150, kTable,
+                             QStringLiteral("CREATE TABLE BUILD_FILE..tbCoPrecautions (PrecautionID VARCHAR(10) NOT NULL "
+                                            "PRIMARY KEY, Precaution VARCHAR(100), Color INT)"),
+                             {QStringLiteral("INSERT INTO BUILD_FILE..tbCoPrecautions (PrecautionID, Precaution, Color) VALUES "
+                                             "('1', 'NONE', 16777215), ('2', 'CONTACT PRECAUTION', 255)")});
     }
     void cleanup()
     {

@@ -123,6 +123,39 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(row, col), cell);
     }
 
+    // The stock on hand (2) decides at its edge: all of it may be requested,
+    // any part of a unit more may not.
+    void quantityAgainstStock_data()
+    {
+        QTest::addColumn<bool>("decimals");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("all of the stock") << false << "2" << false << "16";
+        QTest::newRow("one unit more") << false << "3" << true << "8";
+        QTest::newRow("part of a unit") << true << "1.5" << false << "12";
+        QTest::newRow("half a unit more") << true << "2.5" << true << "8";
+    }
+    void quantityAgainstStock()
+    {
+        QFETCH(bool, decimals);
+        QFETCH(QString, qty);
+        QFETCH(bool, refused);
+        QFETCH(QString, amount);
+        setting(QStringLiteral("ORAllowZeroOnHand"));
+        if (decimals)
+            setting(QStringLiteral("ORDecimalQty"));
+        frmCSREntry& f = open();
+        enter(f, QStringLiteral("2002"));
+        MessageScript ms;
+        if (refused)
+            ms.expect(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: 2"), vbOK);
+        enter(f, qty);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 4), refused ? QString() : qty);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 5), amount);
+    }
+
     void failureAtTheLastLineKeepsNothing()
     {
         frmCSREntry& f = open();

@@ -97,6 +97,58 @@ private slots:
         QVERIFY(!s.MSHFlexAssess->isEnabled());
     }
 
+    // Refusals as the row is typed: a quantity of zero keeps the line's
+    // quantity and amount; a medicine already on an earlier row is refused,
+    // the row's own code re-typed is not.
+    void rowRefusals_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("quantity zero") << QStringList{"1001", "TID", "0"} << "Quantity should be greater than zero(0)." << 1 << "1001"
+                                       << "3"
+                                       << "350";
+        QTest::newRow("same medicine as an earlier row") << QStringList{"1001", "TID", "2", "", "1001"} << "Can't request the same medicine."
+                                                         << 2 << ""
+                                                         << ""
+                                                         << "";
+        QTest::newRow("own code re-typed, then an earlier row's")
+            << QStringList{"1001", "TID", "2", "", "1003", "TID", "1", "", "<Up>", "<Up>", "1001", "<Home>", "1003"}
+            << "Can't request the same medicine." << 1 << "1001"
+            << "2"
+            << "350";
+    }
+    void rowRefusals()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(int, row);
+        QFETCH(QString, code);
+        QFETCH(QString, qty);
+        QFETCH(QString, amount);
+        frmTranscription& f = open();
+        auto type = [&f](const QString& t) {
+            if (t == QLatin1String("<Up>"))
+                QTest::keyClick(f.txtEntry, Qt::Key_Up);
+            else if (t == QLatin1String("<Home>"))
+                QTest::keyClick(f.txtEntry, Qt::Key_Home);
+            else
+                enter(f, t);
+        };
+        for (int i = 0; i < typed.size() - 1; ++i)
+            type(typed.at(i));
+        MessageScript ms;
+        ms.expect(message, vbOK);
+        type(typed.last());
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(row, 1), code);
+        QCOMPARE(f.mshflexEntry->TextMatrix(row, 4), qty);
+        QCOMPARE(f.mshflexEntry->TextMatrix(row, 5), amount);
+    }
+
     // Neither a save without a complete row nor one without its counter
     // draws a number or writes a line; the window keeps its rows.
     void savesThatWriteNothing_data()

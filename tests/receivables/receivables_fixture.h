@@ -46,14 +46,14 @@ inline void start()
 inline void issueUnderC0100O()
 {
     for (const auto& [item, qty, amount, location, revenue] :
-         {std::tuple{"1001", 4.0, 1400.0, "PH1", "PH"}, std::tuple{"2001", 10.0, 450.0, "CS1", "CS"}}) {
+         {std::tuple{"1001", 4, 140000, "PH1", "PH"}, std::tuple{"2001", 10, 45000, "CS1", "CS"}}) {
         StockCardEntry e;
         e.HospNum = kHospNum;
         e.IdNum = kIdNum;
         e.ItemID = QString::fromLatin1(item);
         e.RefNum = QStringLiteral("C0100O");
-        e.Quantity = qty;
-        e.Amount = amount;
+        e.Quantity = entry::Decimal::whole(qty);
+        e.Amount = entry::Money::fromCents(amount);
         e.UserID = QStringLiteral("NURSE01");
         e.LocationID = QString::fromLatin1(location);
         e.RevenueID = QString::fromLatin1(revenue);

@@ -34,9 +34,9 @@ void posted()
     r.LocationID = QStringLiteral("PH1");
     r.RevenueID = QStringLiteral("PC");
     r.CreditMemoNum = QStringLiteral("CM000100");
-    r.QtyReturned = 1;
-    r.QtyIssued = 4;
-    r.Amount = 350;
+    r.QtyReturned = entry::Decimal::whole(1);
+    r.QtyIssued = entry::Decimal::whole(4);
+    r.Amount = entry::Money::fromCents(35000);
     drugreturns::Append_ReturnStockCard(r);
     c.execute(QStringLiteral("INSERT INTO BILLING..tbBillAdjustInfo (IDNum, RevenueID, ItemID, Amount, Quantity, RefNum, Remarks) "
                              "VALUES (?, 'PC', '1001', 350, 1, 'CM000100', 'WRONG STRENGTH')"),
@@ -46,8 +46,8 @@ void posted()
     revoked.IdNum = kIdNum;
     revoked.ItemID = QStringLiteral("1001");
     revoked.RefNum = QStringLiteral("C0100O");
-    revoked.Quantity = -1;
-    revoked.Amount = -350;
+    revoked.Quantity = entry::Decimal::whole(-1);
+    revoked.Amount = entry::Money::fromCents(-35000);
     revoked.UserID = QStringLiteral("NURSE01");
     revoked.LocationID = QStringLiteral("PH1");
     revoked.RevenueID = QStringLiteral("PH");

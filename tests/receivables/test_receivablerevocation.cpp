@@ -25,8 +25,8 @@ private:
         e.IdNum = kIdNum;
         e.ItemID = QStringLiteral("1001");
         e.RefNum = QStringLiteral("C0200O");
-        e.Quantity = 2;
-        e.Amount = 700;
+        e.Quantity = entry::Decimal::whole(2);
+        e.Amount = entry::Money::fromCents(70000);
         e.UserID = QStringLiteral("NURSE01");
         e.DosageID = QStringLiteral("DOS1");
         e.LocationID = QStringLiteral("PH1");

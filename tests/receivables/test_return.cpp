@@ -181,7 +181,7 @@ private slots:
         // Reloaded for the next return; the issue now holds one vial.
         QCOMPARE(f.lblPatInfo(5)->text(), QStringLiteral(" CM000101"));
         QCOMPARE(f.flexMSEntry->TextMatrix(1, retCode), QString());
-        QCOMPARE(drugreturns::QuantityIssued(kIdNum, QStringLiteral("1001"), QStringLiteral("C0100O")), 1.0);
+        QCOMPARE(drugreturns::QuantityIssued(kIdNum, QStringLiteral("1001"), QStringLiteral("C0100O")), entry::Decimal::whole(1));
     }
 
     // Supplies mode offers only the central-supply issues and posts under "CC".

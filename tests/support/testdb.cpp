@@ -169,4 +169,15 @@ void restoreSchema()
     hospitaldb::createOrUpgrade(owner());
 }
 
+void olderRelease(int version, const QString& table, const QString& createTable, const QStringList& inserts)
+{
+    Connection& c = owner();
+    hospitaldb::createOrUpgrade(c);
+    dropTable(table);
+    c.execute(hospitaldb::toDialect(createTable, int(c.engine())));
+    for (const QString& sql : inserts)
+        c.execute(sql);
+    c.execute(QStringLiteral("UPDATE quillmere_schema SET Version = ?"), {version});
+}
+
 } // namespace testdb

@@ -4,6 +4,7 @@
 // change no table, as the workstations do; the owner's connection stands
 // beside it. On SQLite the owner is db() itself.
 #include <QString>
+#include <QStringList>
 
 class Connection;
 
@@ -18,6 +19,11 @@ Connection& owner();
 // puts every missing table back.
 void dropTable(const QString& table);
 void restoreSchema();
+// A database of an older release for an upgrade test: the whole schema at
+// `version`, with `table` as that release created it (`createTable` written
+// as in the schema files) holding the rows of `inserts`. The next
+// createOrUpgrade runs the migrations above `version`.
+void olderRelease(int version, const QString& table, const QString& createTable, const QStringList& inserts);
 
 // Drops a table for the length of a scope and puts the schema back after it,
 // however the test leaves: a missing audit table makes every audited action fail.

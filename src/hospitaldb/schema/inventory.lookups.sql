@@ -24,7 +24,7 @@ CREATE TABLE INVENTORY..tbInvSwitch (
 CREATE TABLE INVENTORY..tbInvOnHand (
     LocationID VARCHAR(10) NOT NULL,
     ItemID VARCHAR(20) NOT NULL,
-    OnHand INT
+    OnHand FLOAT
 );
 CREATE INDEX ix_inventory_tbinvonhand_item ON INVENTORY..tbInvOnHand (LocationID, ItemID);
 
