@@ -83,7 +83,7 @@ void frmCharge::buildControls(QWidget* w)
 
     auto* header = new QGridLayout;
     const int next = buildHeader(body, header,
-                                 {{"txtPatient", "Patient Name"}, {"txtPno", "Hospital#"}, {"txtId", "Admission#"}, {"txtRoom", "Room #"}, {"txtAge", "Age"}, {"txtSex", "Sex"}, {"txtDob", "Birthdate"}, {"txtBloodType", "B.T."}, {"txtStatus", "Status"}, {"txtAdiet", "Diet"}, {"txtDiagnosis", "Diag."}, {"txtDateAdmitted", "ADM. Date"}, {"txtDateDischarged", "DCR. Date"}, {"txtDoctor1", "Admitting Dr.:"}, {"txtDoctor2", "Attending Dr.:"}, {"txtDoctor3", ""}});
+                                 {{"txtPatient", "Patient Name"}, {"txtPno", "Hospital#"}, {"txtId", "Admission#"}, {"txtRoom", "Room #"}, {"txtAge", "Age"}, {"txtSex", "Sex"}, {"txtDob", "Birthdate"}, {"txtBloodType", "B.T."}, {"txtStatus", "Status"}, {"txtAdiet", "Diet"}, {"txtDiagnosis", "Diag."}, {"txtDateAdmitted", "ADM. Date"}, {"txtDateDischarged", "DCR. Date"}, {"txtDoctor1", "Admitting Dr.:"}, {"txtDoctor2", "Attending Dr.:"}, {"txtDoctor3", "Attending Dr.:"}});
     lblPhilhealth1 = addControl<QLabel>(body, "lblPhilhealth_1");
     header->addWidget(lblPhilhealth1, next + 1, 0, 1, 2);
     lblDeptCode = addControl<QLabel>(body, "lblDeptCode");
