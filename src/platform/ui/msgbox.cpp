@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <QStringList>
 
@@ -187,6 +189,15 @@ int UiSeam::msgBox(const QString& prompt, int buttons, const QString& title)
     box.setDefaultButton(qobject_cast<QPushButton*>(added.at(defaultIndex)));
     if (set.escape != QMessageBox::NoButton)
         box.setEscapeButton(set.escape);
+    // A short message must not make the box so narrow that the window
+    // manager cuts its title ("W…ng" for "Warning").
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont bold = box.font();
+        bold.setBold(true);
+        const int titleWidth = QFontMetrics(bold).horizontalAdvance(title) + 140;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
     return toVbResult(box.standardButton(box.clickedButton()), set);
 }
