@@ -19,23 +19,6 @@ namespace reports {
 
 namespace {
 
-bool isNumberType(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool numericFormat(const QString& f)
 {
     return !f.isEmpty() && (f.contains(QLatin1Char('0')) || f.contains(QLatin1Char('#'))) && !f.contains(QLatin1Char('/'));
@@ -111,7 +94,7 @@ void Report::exportSpreadsheet(const QString& file)
         lxw_col_t col = 0;
         for (const Cell& c : l->cells) {
             const QString text = l->pageTokens ? withPage(c.text, 0, d.pages()) : c.text;
-            const bool number = isNumberType(c.raw)
+            const bool number = vb::IsNumberType(c.raw)
                 || (numericFormat(c.format) && c.raw.typeId() == QMetaType::QString && vb::IsNumeric(c.raw));
             if (number) {
                 lxw_format* fmt = numericFormat(c.format) ? numberFormat(c.format, isBold) : (isBold ? bold : nullptr);

@@ -1217,6 +1217,11 @@ QString Chr(int code)
     return QString(QChar(code));
 }
 
+bool IsNumberType(const QVariant& value)
+{
+    return isNumberType(value);
+}
+
 bool IsNumeric(const QVariant& value)
 {
     if (isNullValue(value) || isDateType(value))

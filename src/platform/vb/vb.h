@@ -85,6 +85,8 @@ int Asc(const QString& s);
 QString Chr(int code);
 
 bool IsNumeric(const QVariant& value);
+// True for a value held as a number (not a text that reads as one).
+bool IsNumberType(const QVariant& value);
 bool IsDate(const QVariant& value);
 bool IsNull(const QVariant& value);
 // True only for a QVariant that was never given a value.
