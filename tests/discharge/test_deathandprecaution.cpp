@@ -233,7 +233,7 @@ private slots:
         QTest::addColumn<QVariant>("status");
         QTest::addColumn<QDateTime>("requested");
         QTest::addColumn<bool>("open");
-        const QVariant none(QMetaType(QMetaType::QString));
+        const QVariant none{QMetaType(QMetaType::QString)};
         QTest::newRow("open, this morning") << "H1" << none << QDateTime(QDate(2024, 3, 5), QTime(0, 0)) << true;
         QTest::newRow("open, empty status, late today") << "H1" << QVariant(QString()) << QDateTime(QDate(2024, 3, 5), QTime(23, 59)) << true;
         QTest::newRow("open, yesterday") << "H1" << none << QDateTime(QDate(2024, 3, 4), QTime(23, 59)) << false;
