@@ -33,29 +33,40 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
 const QString kSendQuestion = QStringLiteral("Are you sure you want to send final discharge order to the Billing department?");
 
-void type(const QString& text)
-{
-    for (QChar c : text)
-        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-}
-void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+using scenario::signAs;
 
-// The re-validation dialog, signed by a demo user (password: the ID in
-// small letters), with a reason where the dialog asks for one.
-void signAs(MessageScript& ms, const QString& user)
+// The ICD code typed into the first row of the diagnosis grid.
+void enterDiagnosis(frmHBPSCaseRate& f, const QString& code)
 {
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [user](QDialog* d) {
-        ui::typeInto(d, QStringLiteral("txtUserID"), user);
-        ui::typeInto(d, QStringLiteral("txtAccessCode"), user.toLower());
-        if (auto* reason = d->findChild<QPlainTextEdit*>(QStringLiteral("txtRemarks")); reason && reason->isVisible())
-            ui::typeInto(d, QStringLiteral("txtRemarks"), QStringLiteral("WRONG ORDER"));
-        ui::press(d, QStringLiteral("cmdOK"));
-        return d->result();
+    scenario::clickCell(f.mshflxICD, 1, frmHBPSCaseRate::icdCode);
+    scenario::typeAndEnter(QApplication::focusWidget(), code);
+}
+
+// The chart's discharge-order button; `steps` work in the order window.
+void workOnOrder(frmFinal& chart, MessageScript& ms, const std::function<void(frmHBPSCaseRate&, QDialog*)>& steps)
+{
+    ms.expectModal(QStringLiteral("frmHBPSCaseRate"), [&steps](QDialog* d) {
+        d->show();
+        steps(form<frmHBPSCaseRate>(), d);
+        return 0;
+    });
+    ui::press(chart.window(), QStringLiteral("cmdNextPatient_6"));
+    ms.verifyDone();
+}
+
+// The message window after a save, closed.
+void closeCustomMessage(MessageScript& ms)
+{
+    ms.expectModal(QStringLiteral("frmCustomMessage"), [](QDialog* m) {
+        m->reject();
+        return 0;
     });
 }
 
@@ -141,77 +152,50 @@ private slots:
         scenario::Workstation ws;
         frmFinal& chart = openChart(ws, QStringLiteral("NURSE01"), QStringLiteral("FERNANDEZ, TERESITA"));
         MessageScript ms;
-        ms.expectModal(QStringLiteral("frmHBPSCaseRate"), [&ms](QDialog* d) {
-            [&] {
-                frmHBPSCaseRate& f = form<frmHBPSCaseRate>();
-                d->show();
-                scenario::clickCell(f.mshflxICD, 1, frmHBPSCaseRate::icdCode);
-                type(QStringLiteral("I10"));
-                press(Qt::Key_Return);
-                QCOMPARE(f.flxCaseRate1Dr->TextMatrix(1, 0), QStringLiteral("D009"));
-                scenario::clickCell(f.flxCaseRate1Dr, 1, frmHBPSCaseRate::pfAmount);
-                type(QStringLiteral("5000"));
-                press(Qt::Key_Return);
-                // Enter opened a row for the next doctor; the nurse goes on
-                // to the remarks, and no blank doctor stays listed.
-                QTest::mouseClick(f.txtRemarks->viewport(), Qt::LeftButton);
-                QCOMPARE(f.flxCaseRate1Dr->Rows(), 2);
-                signAs(ms, QStringLiteral("NURSE01"));
-                ms.expectModal(QStringLiteral("frmCustomMessage"), [](QDialog* m) {
-                    m->reject();
-                    return 0;
-                });
-                ui::press(d, QStringLiteral("Command1_0"));
-            }();
-            return 0;
+        workOnOrder(chart, ms, [&ms](frmHBPSCaseRate& f, QDialog* d) {
+            enterDiagnosis(f, QStringLiteral("I10"));
+            QCOMPARE(f.flxCaseRate1Dr->TextMatrix(1, 0), QStringLiteral("D009"));
+            scenario::clickCell(f.flxCaseRate1Dr, 1, frmHBPSCaseRate::pfAmount);
+            scenario::typeAndEnter(QApplication::focusWidget(), QStringLiteral("5000"));
+            // Enter opened a row for the next doctor; the nurse goes on to
+            // the remarks, and no blank doctor stays listed.
+            QTest::mouseClick(f.txtRemarks->viewport(), Qt::LeftButton);
+            QCOMPARE(f.flxCaseRate1Dr->Rows(), 2);
+            signAs(ms, QStringLiteral("NURSE01"));
+            closeCustomMessage(ms);
+            ui::press(d, QStringLiteral("Command1_0"));
         });
-        ui::press(chart.window(), QStringLiteral("cmdNextPatient_6"));
-        ms.verifyDone();
         QCOMPARE(orderStatus(idNum), QStringLiteral("S"));
         QCOMPARE(firstCaseRateFees(idNum), QStringList{QStringLiteral("D009|5000")});
 
-        ms.expectModal(QStringLiteral("frmHBPSCaseRate"), [&ms](QDialog* d) {
-            [&] {
-                frmHBPSCaseRate& f = form<frmHBPSCaseRate>();
-                d->show();
-                QCOMPARE(f.flxCaseRate1Dr->TextMatrix(1, 2), QStringLiteral("5,000"));
-                ms.expect(QStringLiteral("Please tag PHIC First Case Rate."), kNotification, vbInformation, vbOK);
-                ui::press(d, QStringLiteral("Command1_1"));
-                ms.verifyDone();
-                chooseOnRow(f.mshflxICD, 1, QStringLiteral("mnuCase1"));
-                QCOMPARE(f.mshflxICD->CellBackColor(1, 3), frmHBPSCaseRate::kFirstCaseRate);
-                QCOMPARE(f.flxCaseRate1Dr->TextMatrix(1, 2), QStringLiteral("5,000"));
-                ms.expect(kSendQuestion, kNotification, vbYesNo + vbQuestion + vbDefaultButton2, vbYes);
-                signAs(ms, QStringLiteral("NURSE01"));
-                ui::press(d, QStringLiteral("Command1_1"));
-            }();
-            return 0;
+        workOnOrder(chart, ms, [&ms](frmHBPSCaseRate& f, QDialog* d) {
+            QCOMPARE(f.flxCaseRate1Dr->TextMatrix(1, 2), QStringLiteral("5,000"));
+            ms.expect(QStringLiteral("Please tag PHIC First Case Rate."), kNotification, vbInformation, vbOK);
+            ui::press(d, QStringLiteral("Command1_1"));
+            ms.verifyDone();
+            chooseOnRow(f.mshflxICD, 1, QStringLiteral("mnuCase1"));
+            QCOMPARE(f.mshflxICD->CellBackColor(1, 3), frmHBPSCaseRate::kFirstCaseRate);
+            QCOMPARE(f.flxCaseRate1Dr->TextMatrix(1, 2), QStringLiteral("5,000"));
+            ms.expect(kSendQuestion, kNotification, vbYesNo + vbQuestion + vbDefaultButton2, vbYes);
+            signAs(ms, QStringLiteral("NURSE01"));
+            ui::press(d, QStringLiteral("Command1_1"));
         });
-        ui::press(chart.window(), QStringLiteral("cmdNextPatient_6"));
-        ms.verifyDone();
         QCOMPARE(orderStatus(idNum), QStringLiteral("F"));
         QCOMPARE(firstCaseRateFees(idNum), QStringList{QStringLiteral("D009|5000")});
 
-        ms.expectModal(QStringLiteral("frmHBPSCaseRate"), [&ms](QDialog* d) {
-            [&] {
-                frmHBPSCaseRate& f = form<frmHBPSCaseRate>();
-                d->show();
-                ms.expect(QStringLiteral("Sorry, discharge order was already sent. You can no longer modify the data."), kNotification,
-                          vbCritical, vbOK);
-                ui::press(d, QStringLiteral("cmdResetDoctors"));
-                ms.verifyDone();
-                QCOMPARE(f.flxCaseRate1Dr->TextMatrix(1, 2), QStringLiteral("5,000"));
-                ms.expectContaining(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
-                signAs(ms, QStringLiteral("NURSE02"));
-                ms.expect(RightsRefusal::SendClearance, kNotification, vbInformation, vbOK);
-                ms.expectContaining(QStringLiteral("invalid user information"), vbNo);
-                ui::press(d, QStringLiteral("cmdRevoke"));
-            }();
+        workOnOrder(chart, ms, [&ms](frmHBPSCaseRate& f, QDialog* d) {
+            ms.expect(QStringLiteral("Sorry, discharge order was already sent. You can no longer modify the data."), kNotification,
+                      vbCritical, vbOK);
+            ui::press(d, QStringLiteral("cmdResetDoctors"));
+            ms.verifyDone();
+            QCOMPARE(f.flxCaseRate1Dr->TextMatrix(1, 2), QStringLiteral("5,000"));
+            ms.expectContaining(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
+            signAs(ms, QStringLiteral("NURSE02"));
+            ms.expect(RightsRefusal::SendClearance, kNotification, vbInformation, vbOK);
+            ms.expectContaining(QStringLiteral("invalid user information"), vbNo);
+            ui::press(d, QStringLiteral("cmdRevoke"));
             d->reject();
-            return 0;
         });
-        ui::press(chart.window(), QStringLiteral("cmdNextPatient_6"));
-        ms.verifyDone();
         QCOMPARE(orderStatus(idNum), QStringLiteral("F"));
         QCOMPARE(firstCaseRateFees(idNum), QStringList{QStringLiteral("D009|5000")});
     }
@@ -225,30 +209,18 @@ private slots:
         scenario::Workstation ws;
         frmFinal& chart = openChart(ws, QStringLiteral("NURSE01"), QStringLiteral("SALAZAR, BENJAMIN"));
         MessageScript ms;
-        ms.expectModal(QStringLiteral("frmHBPSCaseRate"), [&ms](QDialog* d) {
-            [&] {
-                d->show();
-                ui::typeInto(d, QStringLiteral("txtMedicalFees"), QStringLiteral("DR ALVAREZ 5000"));
-                signAs(ms, QStringLiteral("NURSE01"));
-                ms.expectModal(QStringLiteral("frmCustomMessage"), [](QDialog* m) {
-                    m->reject();
-                    return 0;
-                });
-                ui::press(d, QStringLiteral("Command1_0"));
-            }();
-            return 0;
+        workOnOrder(chart, ms, [&ms](frmHBPSCaseRate&, QDialog* d) {
+            ui::typeInto(d, QStringLiteral("txtMedicalFees"), QStringLiteral("DR ALVAREZ 5000"));
+            signAs(ms, QStringLiteral("NURSE01"));
+            closeCustomMessage(ms);
+            ui::press(d, QStringLiteral("Command1_0"));
         });
-        ui::press(chart.window(), QStringLiteral("cmdNextPatient_6"));
-        ms.verifyDone();
         QCOMPARE(scenario::scalar(QStringLiteral("SELECT MedicalFees FROM STATION..tbNurseDischargeNotice WHERE IdNum = ?"), {idNum}).toString(),
                  QStringLiteral("DR ALVAREZ 5000"));
-        ms.expectModal(QStringLiteral("frmHBPSCaseRate"), [](QDialog* d) {
-            [&] { QCOMPARE(form<frmHBPSCaseRate>().txtMedicalFees->toPlainText(), QStringLiteral("DR ALVAREZ 5000")); }();
+        workOnOrder(chart, ms, [](frmHBPSCaseRate& f, QDialog* d) {
+            QCOMPARE(f.txtMedicalFees->toPlainText(), QStringLiteral("DR ALVAREZ 5000"));
             d->reject();
-            return 0;
         });
-        ui::press(chart.window(), QStringLiteral("cmdNextPatient_6"));
-        ms.verifyDone();
         scenario::setSwitch(QStringLiteral("HBPSFeeGrids"));
     }
 
@@ -263,23 +235,14 @@ private slots:
         frmFinal& chart = openChart(ws, QStringLiteral("NURSE01"), QStringLiteral("DOMINGO, ARNEL"));
         MessageScript ms;
         signAs(ms, QStringLiteral("DOC01"));
-        ms.expectModal(QStringLiteral("frmHBPSCaseRate"), [&ms](QDialog* d) {
-            [&] {
-                frmHBPSCaseRate& f = form<frmHBPSCaseRate>();
-                d->show();
-                QVERIFY(f.cmdSend->isHidden());
-                QVERIFY(f.fraICDDiagnosis->isEnabled());
-                scenario::clickCell(f.mshflxICD, 1, frmHBPSCaseRate::icdCode);
-                type(QStringLiteral("I10"));
-                press(Qt::Key_Return);
-                signAs(ms, QStringLiteral("DOC01"));
-                ms.expect(QStringLiteral("ICD/RVS succesfully updated."), kNotification, vbInformation, vbOK);
-                ui::press(d, QStringLiteral("Command1_0"));
-            }();
-            return 0;
+        workOnOrder(chart, ms, [&ms](frmHBPSCaseRate& f, QDialog* d) {
+            QVERIFY(f.cmdSend->isHidden());
+            QVERIFY(f.fraICDDiagnosis->isEnabled());
+            enterDiagnosis(f, QStringLiteral("I10"));
+            signAs(ms, QStringLiteral("DOC01"));
+            ms.expect(QStringLiteral("ICD/RVS succesfully updated."), kNotification, vbInformation, vbOK);
+            ui::press(d, QStringLiteral("Command1_0"));
         });
-        ui::press(chart.window(), QStringLiteral("cmdNextPatient_6"));
-        ms.verifyDone();
         scenario::setSwitch(QStringLiteral("ORHBPSDoctorAccess"), QStringLiteral("0"));
         QCOMPARE(orderStatus(idNum), QStringLiteral("S"));
         QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ? AND DIAGNOSISID = 'I10'"),
@@ -297,8 +260,7 @@ private slots:
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmDischargeMenu"), [&ms](QDialog* d) {
             d->show();
-            ui::typeInto(d, QStringLiteral("txtNewRoom"), QStringLiteral("ICU-2"));
-            press(Qt::Key_Return);
+            scenario::typeAndEnter(ui::control<QLineEdit>(d, QStringLiteral("txtNewRoom")), QStringLiteral("ICU-2"));
             ms.expectContaining(QStringLiteral("Are you sure you want to Transfer this patient"), vbYes);
             signAs(ms, QStringLiteral("SUPER01"));
             ms.expect(QStringLiteral("Patient Successfully Transfered to ICU-2."), kNotification, vbInformation, vbOK);
