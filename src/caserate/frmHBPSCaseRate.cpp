@@ -369,7 +369,9 @@ void frmHBPSCaseRate::buildFeeFrame(QWidget* parent)
         editor->setValidation([this, kind](int row, int col, QString& text) { return feeCommit(kind, row, col, text); });
         connect(editor, &CellEditor::committed, this, [this, kind](int row, int col, const QString&, const QString&) {
             Guarded([&] { feeCommitted(kind, row, col); });
+            dropBlankAddedRow(kind, row);
         });
+        connect(editor, &CellEditor::cancelled, this, [this, kind](int row, int) { dropBlankAddedRow(kind, row); });
         connect(grid, &FlexGrid::Click, this, [this, kind] { openFeeEditor(kind); });
         m_pfEntry[k] = editor;
     }
@@ -485,6 +487,13 @@ void frmHBPSCaseRate::resetState()
     blnRequireDcrInstructions = blnAllowShortStay = false;
     blnCanceled = false;
     m_case1PF = m_case2PF = 0;
+    m_addedRow[0] = m_addedRow[1] = m_addedRow[2] = -1;
+}
+
+bool frmHBPSCaseRate::orderSent() const
+{
+    const QString status = strDcrStatus.trimmed();
+    return status == QLatin1String("F") || status == QLatin1String("P");
 }
 
 QDate frmHBPSCaseRate::admissionDate() const
@@ -1211,10 +1220,29 @@ void frmHBPSCaseRate::untagEffects(int row)
     const QColor tag = rowTag(row);
     if (tag == kFirstCaseRate) {
         lblCase1->setText(QStringLiteral("Attending Doctor:"));
-        flxCaseRate1Dr->setTextMatrix(1, pfAmount, QString());
+        clearUnsavedFees(flxCaseRate1Dr, QStringLiteral("1"));
     } else if (tag == kSecondCaseRate) {
         flxCaseRate2Dr->setEnabled(false);
-        flxCaseRate2Dr->setTextMatrix(1, pfAmount, QString());
+        clearUnsavedFees(flxCaseRate2Dr, QStringLiteral("2"));
+    }
+}
+
+// Moving a tag changes what the case rate's doctors must be paid, so the
+// fees typed for it are to be typed again. A fee already saved stays: it
+// is the order's (Billing may hold it), and the send measures it against
+// the new minimum.
+void frmHBPSCaseRate::clearUnsavedFees(FlexGrid* grid, const QString& caseType)
+{
+    for (int row = 1; row < grid->Rows(); ++row) {
+        const QString shown = grid->TextMatrix(row, pfAmount);
+        if (shown.isEmpty())
+            continue;
+        const RecordSet rs = db().open(QStringLiteral("SELECT PF FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ? AND DOCTORID = ? "
+                                                      "AND ISNULL(CASETYPE, '') = ?"),
+                                       {m_idNum, grid->TextMatrix(row, pfDoctorID), caseType});
+        if (!rs.Eof() && Fee_Value(rs.Fields(0).toString()) == Fee_Value(shown))
+            continue;
+        grid->setTextMatrix(row, pfAmount, QString());
     }
 }
 
@@ -1229,12 +1257,10 @@ void frmHBPSCaseRate::Act_OnPopup(int v)
                 const QColor tag = rowTag(i);
                 if (i == v) {
                     if (tag != kFirstCaseRate)
-                        for (int d = 1; d < flxCaseRate1Dr->Rows(); ++d)
-                            flxCaseRate1Dr->setTextMatrix(d, pfAmount, QString());
+                        clearUnsavedFees(flxCaseRate1Dr, QStringLiteral("1"));
                     if (tag == kSecondCaseRate) {
                         flxCaseRate2Dr->setEnabled(false);
-                        for (int d = 1; d < flxCaseRate2Dr->Rows(); ++d)
-                            flxCaseRate2Dr->setTextMatrix(d, pfAmount, QString());
+                        clearUnsavedFees(flxCaseRate2Dr, QStringLiteral("2"));
                     }
                     tagRow(i, kFirstCaseRate);
                     lblCase1->setText(QStringLiteral("Case Rate1 Doctor:"));
@@ -1260,13 +1286,11 @@ void frmHBPSCaseRate::Act_OnPopup(int v)
                     }
                     if (tag != kSecondCaseRate) {
                         flxCaseRate2Dr->setEnabled(true);
-                        for (int d = 1; d < flxCaseRate2Dr->Rows(); ++d)
-                            flxCaseRate2Dr->setTextMatrix(d, pfAmount, QString());
+                        clearUnsavedFees(flxCaseRate2Dr, QStringLiteral("2"));
                     }
                     if (tag == kFirstCaseRate) {
                         lblCase1->setText(QStringLiteral("Attending Doctor:"));
-                        for (int d = 1; d < flxCaseRate1Dr->Rows(); ++d)
-                            flxCaseRate1Dr->setTextMatrix(d, pfAmount, QString());
+                        clearUnsavedFees(flxCaseRate1Dr, QStringLiteral("1"));
                     }
                     tagRow(i, kSecondCaseRate);
                     setRowFees(i, 2);
@@ -1871,10 +1895,30 @@ void frmHBPSCaseRate::feeCommitted(int kind, int row, int col)
         return;
     }
     if (col == pfAmount) {
-        if (row == grid->Rows() - 1)
+        if (row == grid->Rows() - 1) {
             grid->setRows(grid->Rows() + 1);
+            m_addedRow[kind - 1] = row + 1;
+        }
         editor->edit(row + 1, pfDoctorID);
     }
+}
+
+// The row Enter added for the next doctor goes again when the editor
+// leaves it without a doctor: the list shows no blank doctor.
+void frmHBPSCaseRate::dropBlankAddedRow(int kind, int row)
+{
+    int& added = m_addedRow[kind - 1];
+    if (row != added)
+        return;
+    FlexGrid* grid = feeGrid(kind);
+    if (m_pfEntry[kind - 1]->isEditing() && m_pfEntry[kind - 1]->row() == row)
+        return;
+    added = -1;
+    for (int c = pfDoctorID; c <= pfAmount; ++c)
+        if (!grid->TextMatrix(row, c).trimmed().isEmpty())
+            return;
+    if (row < grid->Rows() && grid->Rows() > 2)
+        grid->RemoveItem(row);
 }
 
 void frmHBPSCaseRate::ColorizeDx(const QString& role)
@@ -1964,6 +2008,11 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
 {
     if (!gHBPSFeeGrids)
         return;
+    // Billing reads the fees of a sent order; only a revoke takes them back.
+    if (orderSent()) {
+        MsgBox(QStringLiteral("Sorry, discharge order was already sent. You can no longer modify the data."), vbCritical, kNotification);
+        return;
+    }
     if (MsgBox(QStringLiteral("Previous changes on list of professional fees will be deleted."), vbYesNo + vbQuestion,
                QStringLiteral("Confirmation"))
         != vbYes)
@@ -2115,13 +2164,16 @@ void frmHBPSCaseRate::Command1_Click(int Index)
 
 // Re-validation before a write: while the user is refused, asks `lead`, a
 // line break and `question`; No gives false. The send asks its own
-// question again before each new try.
-bool frmHBPSCaseRate::revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion)
+// question again before each new try. With `nurseRight` the signer must
+// hold the right to send the order.
+bool frmHBPSCaseRate::revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion,
+                                 bool nurseRight)
 {
     for (;;) {
         if (askAgainFirst && MsgBox(firstQuestion, vbYesNo + vbQuestion + vbDefaultButton2, kNotification) != vbYes)
             return false;
-        form<frmTransaction_UserValidation>().RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
+        if (nurseRight)
+            form<frmTransaction_UserValidation>().RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
         form<frmTransaction_UserValidation>().Show(vbModal);
         if (!gValidatedUserID.trimmed().isEmpty())
             return true;
@@ -2155,7 +2207,10 @@ void frmHBPSCaseRate::runSave()
                 }
             }
         if (!revalidate(QStringLiteral("You have entered invalid user information."),
-                        QStringLiteral("Are you sure you want to save discharge order information?"), false, QString()))
+                        QStringLiteral("Are you sure you want to save discharge order information?"), false, QString(),
+                        // A doctor saves as a doctor, which is checked next;
+                        // the nurses' right to send is not his.
+                        !blnDoctorAccess))
             return;
         if (blnDoctorAccess && !Check_UserIsDoctor(gValidatedUserID)) {
             MsgBox(QStringLiteral("Sorry, only doctors have access to saving ICD/RVS entries."), vbCritical, kNotification);
@@ -2165,6 +2220,9 @@ void frmHBPSCaseRate::runSave()
             Transaction t;
             QString feeText;
             writeFees(feeText);
+            // Without the fee grids the fees are the typed text.
+            if (!gHBPSFeeGrids)
+                feeText = m_clickFees;
             const QString operation = operationText(false);
             QString diagnosisText = m_clickDiagnosis;
             if (gHBPSDiagnosisGrid)
@@ -2272,7 +2330,7 @@ void frmHBPSCaseRate::runSend()
         blnAllowShortStay = false;
         if (!revalidate(QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. "),
                         QStringLiteral("Are you sure you want to Send Final Discharge Order to the Billing department?"), true,
-                        QStringLiteral("Are you sure you want to send final discharge order to the Billing department?")))
+                        QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), true))
             return;
         {
             Transaction t;
@@ -2308,6 +2366,8 @@ void frmHBPSCaseRate::cmdRevoke_Click()
     for (;;) {
         frmTransaction_UserValidation& validation = form<frmTransaction_UserValidation>();
         validation.PostOrCancel = 1;
+        // Taking an order back from Billing is guarded like sending it.
+        validation.RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
         validation.Show(vbModal);
         if (!gValidatedUserID.trimmed().isEmpty())
             break;
@@ -2353,9 +2413,11 @@ void frmHBPSCaseRate::writeFees(QString& feeText)
             return;
         for (int row = 1; row < grid->Rows(); ++row) {
             const QString code = grid->TextMatrix(row, pfDoctorID);
-            if (code.isEmpty())
-                continue;
             const QString name = grid->TextMatrix(row, pfName);
+            // A doctor to be typed by name ("0") whose name was never typed
+            // is no doctor.
+            if (code.isEmpty() || name.trimmed().isEmpty())
+                continue;
             const QString amount = grid->TextMatrix(row, pfAmount);
             QVariant roleID;
             if (isTavo() && caseType.isEmpty()) {

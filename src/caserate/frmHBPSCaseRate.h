@@ -193,6 +193,8 @@ private:
     void buildOperationFrames(QWidget* parent);
     void buildDischargeFrames(QWidget* parent);
     void resetState();
+    // The order on file was sent to Billing ("F") or processed there ("P").
+    bool orderSent() const;
     void layGrid(FlexGrid* grid, const QList<int>& widths, const QStringList& headers);
     void tmrServerDateTime_Timer();
     void Timer1_Timer();
@@ -244,6 +246,10 @@ private:
     void openFeeEditor(int kind);
     bool leavingFeeEditor(int kind) const;
     FlexGrid* feeGrid(int kind) const;
+    void dropBlankAddedRow(int kind, int row);
+    // Clears the shown fees of a fee grid that differ from what is saved
+    // for the case type.
+    void clearUnsavedFees(FlexGrid* grid, const QString& caseType);
     void layOthersGrid();
 
     // Checklist.
@@ -253,7 +259,7 @@ private:
     // Save and send.
     void runSave();
     void runSend();
-    bool revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion);
+    bool revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion, bool nurseRight);
     void writeFees(QString& feeText);
     QString operationText(bool send) const;
     void writeDiagnoses(QString& diagnosisText);
@@ -278,6 +284,7 @@ private:
     QPointer<CellEditor> m_diagEntry;
     QPointer<CellEditor> m_pfEntry[3];
     bool m_closingFeeEditors = false; // another fee grid was clicked
+    int m_addedRow[3] = {-1, -1, -1}; // the row Enter added to each fee grid, -1 for none
     QPointer<QMenu> mnuPop;
     QPointer<QMenu> mnuDocClass;
 };

@@ -190,6 +190,8 @@ void frmDischargeMenu::Form_Load()
         dtpDCR(0)->setDateTime(gServerDate);
         txtOldRoom->setText(patient.room);
         txtOldStation->setText(gStationName.toString());
+        // A transfer saved without touching the time happened now.
+        dtpTimeTransfer->setTime(gServerDate.time());
     });
     // The window offers the room transfer only, whichever rights opened it.
     const bool discharge = Check_UserRights(UserRight::Discharge);

@@ -343,6 +343,8 @@ void frmHBPS::cmdRevoke_Click()
         for (;;) {
             auto& validation = form<frmTransaction_UserValidation>();
             validation.PostOrCancel = 1;
+            // Taking an order back from Billing is guarded like sending it.
+            validation.RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
             validation.Show(vbModal);
             if (!gValidatedUserID.isEmpty())
                 break;

@@ -977,6 +977,18 @@ void ORRecordForm::Load_Record()
         if (v.isValid())
             d->setDate(v.date());
     };
+    // A moment kept as a date column and a time column. Records saved
+    // before the date columns existed hold the whole moment in the time
+    // column: its date then stands for the missing one, so that the record
+    // shows (and a save writes back) the day the operation happened.
+    auto setMoment = [&](QDateEdit* d, const char* dateColumn, const char* timeColumn) {
+        const QDateTime day = fieldDate(rs, dateColumn);
+        const QDateTime moment = fieldDate(rs, timeColumn);
+        if (day.isValid())
+            d->setDate(day.date());
+        else if (moment.isValid())
+            d->setDate(moment.date());
+    };
     const char* const surgeons[] = {"SurgeonID1", "SurgeonID2", "SurgeonID3"};
     for (int i = 0; i < 3; ++i)
         txtSurgeon(i)->setText(fieldText(rs, surgeons[i]));
@@ -991,17 +1003,19 @@ void ORRecordForm::Load_Record()
     setTime(dtpAnesTime, "AnesthesiaTime");
     if (tabVisible(SSTab2, 3))
         setTime(dtpTimeStart, "AnesthesiaTime");
-    setDate(dtpOp, "OperationDate");
+    setMoment(dtpOp, "OperationDate", "PatientIn");
     setTime(dtpTimeIn, "PatientIn");
     setTime(dtpTimeOut, "PatientOut");
-    setDate(dtpOut, "OperationDateEnd");
-    setDate(dtpAnesDate, "AnesthesiaDate");
-    setDate(dtpCutDate, "CuttingDate");
-    setDate(dtpCloseDate, "ClosingDate");
+    // Not shown, but saved again with the record.
+    setTime(dtpOperation3, "OperationTime3");
+    setMoment(dtpOut, "OperationDateEnd", "PatientOut");
+    setMoment(dtpAnesDate, "AnesthesiaDate", "AnesthesiaTime");
+    setMoment(dtpCutDate, "CuttingDate", "OperationTime1");
+    setMoment(dtpCloseDate, "ClosingDate", "OperationTime2");
     if (gSettings->ShowSpecimen()) {
-        setDate(dateSpecimenIn, "SpecimenInDate");
+        setMoment(dateSpecimenIn, "SpecimenInDate", "SpecimenInTime");
         setTime(dtpSpecimenIn, "SpecimenInTime");
-        setDate(dateSpecimenOut, "SpecimenOutDate");
+        setMoment(dateSpecimenOut, "SpecimenOutDate", "SpecimenOutTime");
         setTime(dtpSpecimenOut, "SpecimenOutTime");
         txtEntry(10)->setPlainText(fieldText(rs, "SpecimenText"));
     }
@@ -1083,7 +1097,13 @@ void ORRecordForm::Load_Record()
         setTime(dtpAnesDone, "AnesthesiaEndTime");
         if (tabVisible(SSTab2, 3))
             setTime(dtpTimeEnd, "AnesthesiaEndTime");
-        setDate(dtpAnesDoneDate, "AnesDoneDate");
+        setMoment(dtpAnesDoneDate, "AnesDoneDate", "AnesthesiaEndTime");
+    } else if (gSettings->ShowAnesthesiaDone() && fieldDate(rs, "OperationTime2").isValid()) {
+        // A record saved without it: start from its closing moment, on the
+        // operation's day, rather than from today's clock; the save asks
+        // for a done time after the closing time.
+        setTime(dtpAnesDone, "OperationTime2");
+        setMoment(dtpAnesDoneDate, "ClosingDate", "OperationTime2");
     }
     if (!isMemo() && gSettings->EnableLateralCheckBox()) {
         const char* const lat[] = {"preopdxlat", "postopdxlat", "opperformedlat"};

@@ -315,8 +315,14 @@ void frmPatientIndex::grdAdmissionList_DblClick()
         gHospNum = txtHospNum->text();
         gOperatingNum = g->TextMatrix(row, colOperatingNum);
         if (gSettings->ValidateCF4ORTech()) {
-            if (!gCF4 || !gCurrentUser)
-                throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
+            // The check needs the claim-form entry, which the hospital
+            // turns on separately; without it no record may open unchecked.
+            if (!gCF4 || !gCurrentUser) {
+                MsgBox(QStringLiteral("The PhilHealth CF4 entry is not set up, so the operation record cannot be checked before it "
+                                      "opens. Please ask your IT department to turn on the CF4 entry."),
+                       vbExclamation, QStringLiteral("Notification"));
+                return;
+            }
             HalvoraCF4& cf4 = gCurrentUser->HALVORACLASSES().clsCF4();
             cf4.IdNum = gIdNum;
             cf4.EmployeeCode = gCurrentUser->EmployeeCode();

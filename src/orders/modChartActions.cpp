@@ -179,7 +179,8 @@ void Run_ChartAction(frmFinal& chart, int Index)
                        kNotification);
             else if (chart.CaseRateOrder) {
                 if (gSettings->HBPSDoctorAccess()) {
-                    form<frmTransaction_UserValidation>().RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
+                    // This signature only tells whether a doctor works on the
+                    // order; the order's own save and send ask for the rights.
                     form<frmTransaction_UserValidation>().Show(vbModal);
                     if (gValidatedUserID.trimmed().isEmpty())
                         return;

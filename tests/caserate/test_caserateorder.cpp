@@ -9,6 +9,7 @@
 #include "caserate/frmSpecificProcedure.h"
 #include "chart/frmFinal.h"
 #include "shared/frmTransaction_UserValidation.h"
+#include "shared/modUserRights.h"
 #include "support/procedureoverride.h"
 
 #include "shared/clsSettings.h"
@@ -52,6 +53,17 @@ class TestCaseRateOrder : public QObject {
         });
         typeInCell(icd, 2, frmHBPSCaseRate::icdCode, QStringLiteral("J18.9"));
         ms.verifyDone();
+    }
+
+    // An order of A1 on file with the given status, noticed 03/05/2024 9:00.
+    static void fileOrder(const QVariant& status)
+    {
+        QVariantList order{QStringLiteral("A1"), QStringLiteral("NURSE01"), QStringLiteral("03/05/2024 09:00:00 AM"),
+                           QStringLiteral("03/05/2024 08:00:00 AM"), QStringLiteral("03/05/2024 12:00:00 AM"), QString(), QStringLiteral("APPENDICITIS"),
+                           QStringLiteral("NONE"), QString(), QString(), QStringLiteral("S"), kPatient, QStringLiteral("I"), QVariant(), 0};
+        db().call(QStringLiteral("STATION..Nurse_SendDcrNotice"), order);
+        db().execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = ?, NoticeDate = ? WHERE IdNum = 'A1'"),
+                     {status, QDateTime(QDate(2024, 3, 5), QTime(9, 0))});
     }
 
     static void tag(frmHBPSCaseRate& f, int row, int action)
@@ -277,6 +289,62 @@ private slots:
                  totals);
     }
 
+    // A fee saved for the attending doctor survives tagging the first case
+    // rate on the reopened order; a fee typed for the case rate but not
+    // saved is to be typed again. Enter on a fee (several doctors per case
+    // rate) opens a row for the next doctor that goes again when left
+    // blank, and the send writes the saved fee.
+    void taggingKeepsSavedFees()
+    {
+        gHBPSMultiCaseRateDoctors = true;
+        db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile"));
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..TBPATIENTDIAGNOSIS (IDNUM, DIAGNOSISID, ORDERNUMBER, PRIMARYDIAGNOSIS) VALUES "
+                                    "('A1', 'K35.8', '1', 'Y'), ('A1', 'J18.9', '2', 'N')"));
+        db().execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) VALUES "
+                                    "('A1', 'D1', 'VILLA, RAMON', '5000', '1', '1')"));
+        frmHBPSCaseRate& f = openOrder();
+        f.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window()));
+        QCOMPARE(gridRows(f.flxCaseRate1Dr, {0}), QStringList{QStringLiteral("D1|VILLA, RAMON|5,000")});
+        tag(f, 1, 0);
+        QCOMPARE(gridRows(f.flxCaseRate1Dr, {0}), QStringList{QStringLiteral("D1|VILLA, RAMON|5,000")});
+        // Second case rate on row 2, a fee typed for it, then the second
+        // case rate made first: the typed fee goes, the saved one stays.
+        tag(f, 2, 1);
+        MessageScript quiet;
+        typeInCell(f.flxCaseRate2Dr, 1, 0, QStringLiteral("D4"));
+        QTest::keyClicks(f.txtCase2Dr()->lineEdit(), QStringLiteral("4500"));
+        QTest::keyClick(f.txtCase2Dr()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(f.txtCase2Dr()->row(), 2);
+        f.txtCase2Dr()->cancel();
+        QCOMPARE(f.flxCaseRate2Dr->Rows(), 2);
+        QCOMPARE(gridRows(f.flxCaseRate2Dr, {0}), QStringList{QStringLiteral("D4|TAN, LUIS |4,500")});
+        tag(f, 2, 0);
+        QCOMPARE(gridRows(f.flxCaseRate2Dr, {0}), QStringList{QStringLiteral("D4|TAN, LUIS |")});
+        tag(f, 1, 0);
+        QCOMPARE(gridRows(f.flxCaseRate1Dr, {0}), QStringList{QStringLiteral("D1|VILLA, RAMON|5,000")});
+
+        // Enter on the saved fee moves on to a new row; leaving it blank
+        // takes the row away again.
+        typeInCell(f.flxCaseRate1Dr, 1, 2, QStringLiteral("5000"));
+        QVERIFY(f.txtCase1Dr()->isEditing());
+        QCOMPARE(f.txtCase1Dr()->row(), 2);
+        QTest::mouseClick(f.txtRemarks->viewport(), Qt::LeftButton);
+        QVERIFY(!f.txtCase1Dr()->isEditing());
+        QCOMPARE(f.flxCaseRate1Dr->Rows(), 2);
+        quiet.verifyDone();
+
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), vbYes);
+        signAs(ms);
+        QTest::mouseClick(f.cmdSend, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(status(), QStringLiteral("F"));
+        QCOMPARE(rows(QStringLiteral("SELECT DOCTORID, PF, ORDERNUMBER, CASETYPE FROM STATION..TBNURSEPROFFEES WHERE IDNUM = 'A1' "
+                                     "ORDER BY CASETYPE, ORDERNUMBER")),
+                 (QStringList{"D1|5000|1|1", "D4||1|2"}));
+    }
+
     // Fee totals drop the separators and count an empty fee as 0.
     void feeTotals()
     {
@@ -471,12 +539,7 @@ private slots:
         QFETCH(QString, client);
         QFETCH(QString, enabled);
         gHospitalCode = client;
-        QVariantList order{QStringLiteral("A1"), QStringLiteral("NURSE01"), QStringLiteral("03/05/2024 09:00:00 AM"),
-                           QStringLiteral("03/05/2024 08:00:00 AM"), QStringLiteral("03/05/2024 12:00:00 AM"), QString(), QStringLiteral("APPENDICITIS"),
-                           QStringLiteral("NONE"), QString(), QString(), QStringLiteral("S"), kPatient, QStringLiteral("I"), QVariant(), 0};
-        db().call(QStringLiteral("STATION..Nurse_SendDcrNotice"), order);
-        db().execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = ?, NoticeDate = ? WHERE IdNum = 'A1'"),
-                     {status.isEmpty() ? QVariant() : QVariant(status), QDateTime(QDate(2024, 3, 5), QTime(9, 0))});
+        fileOrder(status.isEmpty() ? QVariant() : QVariant(status));
         frmHBPSCaseRate& f = openOrder();
         const QString shown = QString::number(f.cmdSave->isEnabled()) + QString::number(f.cmdSend->isEnabled()) + QString::number(f.cmdRevoke->isEnabled());
         QCOMPARE(shown, enabled);
@@ -506,11 +569,7 @@ private slots:
         QFETCH(bool, computed);
         QFETCH(QString, message);
         gHospitalCode = QStringLiteral("ZEP"); // keeps Save after the order was sent or processed
-        QVariantList order{QStringLiteral("A1"), QStringLiteral("NURSE01"), QStringLiteral("03/05/2024 09:00:00 AM"),
-                           QStringLiteral("03/05/2024 08:00:00 AM"), QStringLiteral("03/05/2024 12:00:00 AM"), QString(), QStringLiteral("APPENDICITIS"),
-                           QStringLiteral("NONE"), QString(), QString(), QStringLiteral("F"), kPatient, QStringLiteral("I"), QVariant(), 0};
-        db().call(QStringLiteral("STATION..Nurse_SendDcrNotice"), order);
-        db().execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = ? WHERE IdNum = 'A1'"), {status});
+        fileOrder(status);
         if (computed)
             db().execute(QStringLiteral("INSERT INTO MEDICARE..TBMEDACTUAL (IDNUM) VALUES ('A1')"));
         frmHBPSCaseRate& f = openOrder();
@@ -565,6 +624,56 @@ private slots:
         QVERIFY(!f.fraDcrInfo->isEnabled());
         QVERIFY(!f.mshflxPF->isEnabled());
         QVERIFY(f.fraICDDiagnosis->isEnabled());
+    }
+
+    // With doctor access on, the chart's action asks who works on the
+    // order: a surgeon of the department, who holds none of the nurses'
+    // rights, opens it in doctor mode and saves his diagnoses.
+    void doctorSignsTheOrder()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORCaseRateOrder', '1'), ('ORHBPSDoctorAccess', '1')"));
+        gSettings->LoadParameters();
+        rightsfixture::addEmployee(QStringLiteral("DOC01"), QStringLiteral("doc01"));
+        testdb::owner().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET DoctorID = 'D1' WHERE EmployeeID = 'DOC01'"));
+        form<frmFinal>().Unload();
+        frmFinal& chart = m_session.chart.open();
+        MessageScript ms;
+        chartfixture::signAs(ms, QStringLiteral("DOC01"));
+        ms.expectModal(QStringLiteral("frmHBPSCaseRate"), [&ms](QDialog*) {
+            frmHBPSCaseRate& f = form<frmHBPSCaseRate>();
+            if (!f.cmdSend->isHidden() || !f.fraICDDiagnosis->isEnabled())
+                QTest::qFail("the order is not in doctor mode", __FILE__, __LINE__);
+            chartfixture::signAs(ms, QStringLiteral("DOC01"));
+            ms.expect(QStringLiteral("ICD/RVS succesfully updated."), QStringLiteral("Notification"), vbInformation, vbOK);
+            QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(chart.cmdNextPatient(6), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(status(), QStringLiteral("S"));
+        QCOMPARE(rows(QStringLiteral("SELECT NoticeBy FROM STATION..tbNurseDischargeNotice WHERE IdNum = 'A1'")), QStringList{"DOC01"});
+    }
+
+    // A revoke is signed by someone entitled to send the order: a nurse
+    // without that right is refused, and Billing keeps the order and fees.
+    void revokeSignerWithoutTheRight()
+    {
+        rightsfixture::addEmployee(QStringLiteral("NURSE02"), QStringLiteral("nurse02"));
+        rightsfixture::setRights(QStringLiteral("NURSE02"), QStringLiteral("|1|"));
+        db().execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) VALUES "
+                                    "('A1', 'D4', 'TAN, LUIS', '1500', '1', '')"));
+        fileOrder(QStringLiteral("F"));
+        frmHBPSCaseRate& f = openOrder();
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
+        chartfixture::signAs(ms, QStringLiteral("NURSE02"));
+        ms.expect(RightsRefusal::SendClearance, QStringLiteral("Notification"), vbInformation, vbOK);
+        ms.expectContaining(QStringLiteral("invalid user information"), vbNo);
+        QTest::mouseClick(f.cmdRevoke, Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(f.isLoaded());
+        QCOMPARE(status(), QStringLiteral("F"));
+        QCOMPARE(rows(QStringLiteral("SELECT DOCTORID FROM STATION..TBNURSEPROFFEES")), QStringList{"D4"});
     }
 
     // A forwarded processing sheet closes the window a second after it
@@ -639,14 +748,39 @@ private slots:
                  QStringList{QStringLiteral("ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: DENIED|OR")});
     }
 
-    // Reset: the saved fees go at once and the stay's doctors are listed again.
+    // Reset: the saved fees go at once and the stay's doctors are listed
+    // again, unless Billing already has the order: then nothing it reads
+    // changes.
+    void resetDoctors_data()
+    {
+        QTest::addColumn<QString>("status"); // of the order on file, "" for none
+        QTest::newRow("no order") << "";
+        QTest::newRow("saved") << "S";
+        QTest::newRow("revoked") << "R";
+        QTest::newRow("sent") << "F";
+        QTest::newRow("processed") << "P";
+    }
     void resetDoctors()
     {
+        QFETCH(QString, status);
+        const bool sent = status == QLatin1String("F") || status == QLatin1String("P");
         db().execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) VALUES "
                                     "('A1', 'D4', 'TAN, LUIS', '1500', '1', '')"));
+        if (!status.isEmpty())
+            fileOrder(status);
         frmHBPSCaseRate& f = openOrder();
         QCOMPARE(gridRows(f.mshflxPF, {0}, 3), QStringList{QStringLiteral("D4|TAN, LUIS|1,500")});
         MessageScript ms;
+        if (sent) {
+            ms.expect(QStringLiteral("Sorry, discharge order was already sent. You can no longer modify the data."), QStringLiteral("Notification"),
+                      vbCritical, vbOK);
+            QTest::mouseClick(f.cmdResetDoctors, Qt::LeftButton);
+            ms.verifyDone();
+            QCOMPARE(rows(QStringLiteral("SELECT DOCTORID, PF FROM STATION..TBNURSEPROFFEES")), QStringList{"D4|1500"});
+            QCOMPARE(gridRows(f.mshflxPF, {0}, 3), QStringList{QStringLiteral("D4|TAN, LUIS|1,500")});
+            QCOMPARE(caseratefixture::status(), status);
+            return;
+        }
         ms.expect(QStringLiteral("Previous changes on list of professional fees will be deleted."), QStringLiteral("Confirmation"),
                   vbYesNo + vbQuestion, vbNo);
         QTest::mouseClick(f.cmdResetDoctors, Qt::LeftButton);
@@ -660,30 +794,55 @@ private slots:
     }
 
     // With every switch off the order is free text: the diagnosis, the fees
-    // and the operation are typed, and the send stores them as typed.
+    // and the operation are typed, and the save and the send store them as
+    // typed.
+    void freeTextWindow_data()
+    {
+        QTest::addColumn<bool>("save"); // with the Save button shown, saved instead of sent
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("sent") << false << "F"
+                              << "NONE";
+        QTest::newRow("saved") << true << "S"
+                               << "";
+    }
     void freeTextWindow()
     {
+        QFETCH(bool, save);
+        QFETCH(QString, status);
+        QFETCH(QString, operation);
         allSwitches(false);
+        gHBPSShowSave = save;
         frmHBPSCaseRate& f = openOrder();
         QVERIFY(f.fraOldDiagnosis->isVisible());
         QVERIFY(!f.fraICDDiagnosis->isVisible());
         QVERIFY(f.fraOldPF->isVisible());
         QVERIFY(!f.fraGridPF->isVisible());
-        QVERIFY(!f.cmdSave->isVisible());
+        QCOMPARE(f.cmdSave->isVisible(), save);
         QTest::keyClicks(f.txtMedDiagnosis, QStringLiteral("acute appendicitis's"));
         QTest::keyClicks(f.txtMedicalFees, QStringLiteral("dr villa 5000"));
         QCOMPARE(f.txtMedDiagnosis->toPlainText(), QStringLiteral("ACUTE APPENDICITISS"));
         MessageScript ms;
-        ms.expect(QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), vbYes);
-        signAs(ms);
-        QTest::mouseClick(f.cmdSend, Qt::LeftButton);
+        if (save) {
+            signAs(ms);
+            expectCustom(ms, QStringLiteral("Discharge order information successfully updated. \r\n\r\n"
+                                            "Please click 'Send Final Discharge Order to Billing' when ready."));
+            QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        } else {
+            ms.expect(QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), vbYes);
+            signAs(ms);
+            QTest::mouseClick(f.cmdSend, Qt::LeftButton);
+        }
         ms.verifyDone();
         const RecordSet rs = db().call(QStringLiteral("STATION..Nurse_CheckDcrNotice"), {QStringLiteral("A1")});
         QVERIFY(!rs.Eof());
-        QCOMPARE(rs.Fields(QStringLiteral("RecordStatus")).toString(), QStringLiteral("F"));
+        QCOMPARE(rs.Fields(QStringLiteral("RecordStatus")).toString(), status);
         QCOMPARE(rs.Fields(QStringLiteral("FinalDiagnosis")).toString(), QStringLiteral("ACUTE APPENDICITISS"));
         QCOMPARE(rs.Fields(QStringLiteral("MedicalFees")).toString(), QStringLiteral("DR VILLA 5000"));
-        QCOMPARE(rs.Fields(QStringLiteral("Procedures")).toString(), QStringLiteral("NONE"));
+        QCOMPARE(rs.Fields(QStringLiteral("Procedures")).toString(), operation);
+        // Reopened, the typed fees are there to send.
+        frmHBPSCaseRate& again = openOrder();
+        QCOMPARE(again.txtMedicalFees->toPlainText(), QStringLiteral("DR VILLA 5000"));
     }
 };
 

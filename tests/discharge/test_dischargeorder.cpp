@@ -226,13 +226,15 @@ private slots:
     }
 
     // Refusals that write nothing: the re-validation refused on send, "No"
-    // to the revoke question, the retry of a refused revoke declined.
+    // to the revoke question, the retry of a refused revoke declined, a
+    // revoke signed by a nurse without the right to send discharge orders.
     void nothingWritten_data()
     {
         QTest::addColumn<QString>("action");
         QTest::newRow("send, re-validation refused") << "send";
         QTest::newRow("revoke, not confirmed") << "revokeNo";
         QTest::newRow("revoke, retry declined") << "revokeRetryNo";
+        QTest::newRow("revoke, signer without the right") << "revokeUnentitled";
     }
     void nothingWritten()
     {
@@ -248,6 +250,12 @@ private slots:
                       action == QLatin1String("revokeNo") ? vbNo : vbYes);
             if (action == QLatin1String("revokeRetryNo")) {
                 chartfixture::signAs(ms, QString());
+                ms.expectContaining(QStringLiteral("invalid user information"), vbNo);
+            } else if (action == QLatin1String("revokeUnentitled")) {
+                rightsfixture::addEmployee(QStringLiteral("NURSE02"), QStringLiteral("nurse02"));
+                rightsfixture::setRights(QStringLiteral("NURSE02"), QStringLiteral("|1|"));
+                chartfixture::signAs(ms, QStringLiteral("NURSE02"));
+                ms.expect(RightsRefusal::SendClearance, QStringLiteral("Notification"), vbInformation, vbOK);
                 ms.expectContaining(QStringLiteral("invalid user information"), vbNo);
             }
             ui::press(f.window(), QStringLiteral("cmdRevoke"));

@@ -76,7 +76,7 @@ private slots:
                 QVERIFY(!f.SSTab1->isTabVisible(0));
                 QVERIFY(f.SSTab1->isTabEnabled(1));
                 QCOMPARE(f.txtOldRoom->text(), QStringLiteral("301"));
-                QCOMPARE(f.dtpTimeTransfer->time(), QTime(0, 0));
+                QCOMPARE(f.dtpTimeTransfer->time(), kNow.time());
             }();
             return 0;
         });
@@ -86,10 +86,19 @@ private slots:
 
     // The main path: a room typed in lower case is checked on Enter, shown
     // as the hospital writes it with its station; the transfer stores the
-    // server's date with the picker's time and the room's rate, and the
-    // chart shows the new room.
+    // server's date with the picker's time (the server's time when left
+    // untouched) and the room's rate, and the chart shows the new room.
+    void transfer_data()
+    {
+        QTest::addColumn<QTime>("typed"); // the time picked, invalid for none
+        QTest::addColumn<QTime>("stored");
+        QTest::newRow("time picked") << QTime(13, 45) << QTime(13, 45);
+        QTest::newRow("time untouched") << QTime() << kNow.time();
+    }
     void transfer()
     {
+        QFETCH(QTime, typed);
+        QFETCH(QTime, stored);
         frmDischargeMenu& f = openMenu();
         MessageScript ms;
         ui::typeInto(f.window(), QStringLiteral("txtNewRoom"), QStringLiteral("icu2"));
@@ -97,7 +106,8 @@ private slots:
         QTest::keyClick(f.txtNewRoom, Qt::Key_Return);
         QCOMPARE(f.txtNewStation->text(), QStringLiteral("INTENSIVE CARE UNIT"));
         QCOMPARE(gNewRoomRate, 6500.5);
-        f.dtpTimeTransfer->setTime(QTime(13, 45));
+        if (typed.isValid())
+            f.dtpTimeTransfer->setTime(typed);
         ms.expect(QStringLiteral("Are you sure you want to Transfer this patient  to Room ICU2?"), vbYes)
             .withButtons(vbQuestion + vbYesNo)
             .withTitle(QStringLiteral("Confirmation"));
@@ -113,7 +123,7 @@ private slots:
                                                 " FROM PATIENT_DATA..tbRoomTransfer WHERE IdNum = 'A1'"));
         QCOMPARE(rs.RecordCount(), 1);
         QCOMPARE(rs.Fields(QStringLiteral("OldRoomID")).toString(), QStringLiteral("301"));
-        QCOMPARE(rs.Fields(QStringLiteral("TransferDate")).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(13, 45)));
+        QCOMPARE(rs.Fields(QStringLiteral("TransferDate")).toDateTime(), QDateTime(QDate(2024, 3, 5), stored));
         QCOMPARE(rs.Fields(QStringLiteral("RoomRate")).toDouble(), 6500.5);
         QCOMPARE(rs.Fields(QStringLiteral("UserID")).toString(), QStringLiteral("NURSE01"));
         QCOMPARE(rs.Fields(QStringLiteral("Flag")).toString(), QStringLiteral("0"));

@@ -171,6 +171,82 @@ private slots:
         QCOMPARE(index.txttoSMRefnum->text(), QStringLiteral("OR7001"));
     }
 
+    // With the claim-form check on but the claim-form entry not set up,
+    // opening a listed procedure says so and opens no record.
+    void claimFormEntryNotSetUp()
+    {
+        setting(QStringLiteral("ORValidateCF4ORTech"));
+        gSettings->LoadParameters();
+        gCF4 = nullptr;
+        frmPatientIndex& index = form<frmPatientIndex>();
+        index.Load();
+        QTest::keyClicks(index.txtHospNum, kHospNum);
+        pressEnter(index.txtHospNum);
+        FlexGrid* g = index.grdAdmissionList;
+        QCOMPARE(g->TextMatrix(1, frmPatientIndex::colIdNum), kIdNum);
+        MessageScript ms;
+        ms.expect(QStringLiteral("The PhilHealth CF4 entry is not set up, so the operation record cannot be checked before it opens. "
+                                 "Please ask your IT department to turn on the CF4 entry."),
+                  QStringLiteral("Notification"), vbExclamation, vbOK);
+        g->setRow(1);
+        emit g->DblClick();
+        ms.verifyDone();
+        QVERIFY(!form<frmChart>().isLoaded());
+    }
+
+    // A record whose moments are kept in its time columns only (the date
+    // columns empty, as records saved before them are) opens on the days
+    // it holds, across midnight too, and a save without a change writes
+    // the same moments back.
+    void storedMomentsKept()
+    {
+        setting(QStringLiteral("ORShowAnesthesiaDone"));
+        gSettings->LoadParameters();
+        const QDateTime in(db().scalar(QStringLiteral("SELECT GETDATE()")).toDateTime().date().addDays(-1), QTime(22, 0));
+        const QDateTime anes = in.addSecs(900), cut = in.addSecs(1800), close = in.addSecs(5400), done = in.addSecs(7500),
+                        out = in.addSecs(9000);
+        QVariantList v{kHospNum, kIdNum, in, QStringLiteral("NURSE01"), QStringLiteral("D001"), QString(), QString(),
+                       QStringLiteral("NURSE02"), QString(), QStringLiteral("NURSE01"), QString(), QStringLiteral("D004"),
+                       QStringLiteral("SPINAL ANESTHESIA"), QDateTime(in.date(), QTime(0, 0)), cut, close, QStringLiteral("OR004"),
+                       QStringLiteral("3"), QStringLiteral("Y")};
+        for (int i = 0; i < 8; ++i)
+            v << QString();
+        v << QStringLiteral("I") << QStringLiteral("OR") << QStringLiteral("OR7001") << 0 << in << anes << QString() << QString()
+          << QStringLiteral("44950") << in << out << QStringLiteral("OR-1") << QString() << QString() << QString() << QString()
+          << QString() << QString() << QStringLiteral("80") << QString();
+        const QString number = db().call(QStringLiteral("STATION..sp_Save_ORDiagnosis"), v).Fields(0).toString();
+        db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET AnesthesiaEndTime = ?"), {done});
+
+        frmChart& chart = openChart(number);
+        auto shown = [](QDateEdit* d, QTimeEdit* t) { return QDateTime(d->date(), t->time()); };
+        QCOMPARE(shown(chart.dtpOp, chart.dtpTimeIn), in);
+        QCOMPARE(shown(chart.dtpAnesDate, chart.dtpAnesTime), anes);
+        QCOMPARE(shown(chart.dtpCutDate, chart.dtpCuttingTime), cut);
+        QCOMPARE(shown(chart.dtpCloseDate, chart.dtpClosingTime), close);
+        QCOMPARE(shown(chart.dtpAnesDoneDate, chart.dtpAnesDone), done);
+        QCOMPARE(shown(chart.dtpOut, chart.dtpTimeOut), out);
+
+        const QStringList moments{QStringLiteral("PatientIn"), QStringLiteral("AnesthesiaTime"), QStringLiteral("OperationTime1"),
+                                  QStringLiteral("OperationTime2"), QStringLiteral("OperationTime3"),
+                                  QStringLiteral("AnesthesiaEndTime"), QStringLiteral("PatientOut")};
+        QStringList before;
+        for (const QString& c : moments)
+            before << c + QLatin1Char('=') + column(c).toDateTime().toString(Qt::ISODate);
+        MessageScript ms;
+        save(chart, ms);
+        ms.verifyDone();
+        QStringList after;
+        for (const QString& c : moments)
+            after << c + QLatin1Char('=') + column(c).toDateTime().toString(Qt::ISODate);
+        QCOMPARE(after, before);
+        QCOMPARE(column(QStringLiteral("OperationDate")).toDateTime().date(), in.date());
+        QCOMPARE(column(QStringLiteral("AnesthesiaDate")).toDateTime().date(), in.date());
+        QCOMPARE(column(QStringLiteral("CuttingDate")).toDateTime().date(), in.date());
+        QCOMPARE(column(QStringLiteral("ClosingDate")).toDateTime().date(), in.date());
+        QCOMPARE(column(QStringLiteral("AnesDoneDate")).toDateTime().date(), done.date());
+        QCOMPARE(column(QStringLiteral("OperationDateEnd")).toDateTime().date(), out.date());
+    }
+
     // With operations recorded without posted charges the list is the
     // patient's records, and "New Procedure" starts one for the patient of
     // the patient list.

@@ -28,19 +28,7 @@ namespace {
 const QString kPatient = QStringLiteral("GARCIA, ANA LIZA");
 const QString kNotification = QStringLiteral("Notification");
 
-// The re-validation dialog, signed by a demo user (password: the ID in small
-// letters), with a reason where the dialog asks for one.
-void signAs(MessageScript& ms, const QString& user, const QString& reason = QString())
-{
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [user, reason](QDialog* dlg) {
-        ui::typeInto(dlg, QStringLiteral("txtUserID"), user);
-        ui::typeInto(dlg, QStringLiteral("txtAccessCode"), user.toLower());
-        if (!reason.isEmpty())
-            ui::typeInto(dlg, QStringLiteral("txtRemarks"), reason);
-        ui::press(dlg, QStringLiteral("cmdOK"));
-        return dlg->result();
-    });
-}
+using scenario::signAs;
 
 // The code search: types the search text and selects the first row found.
 void pickCode(MessageScript& ms, const QString& search)

@@ -272,6 +272,18 @@ void typeAndEnter(QWidget* box, const QString& text)
     QCoreApplication::processEvents();
 }
 
+void signAs(MessageScript& ms, const QString& user, const QString& reason)
+{
+    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [user, reason](QDialog* dlg) {
+        ui::typeInto(dlg, QStringLiteral("txtUserID"), user);
+        ui::typeInto(dlg, QStringLiteral("txtAccessCode"), user.toLower());
+        if (!reason.isEmpty())
+            ui::typeInto(dlg, QStringLiteral("txtRemarks"), reason);
+        ui::press(dlg, QStringLiteral("cmdOK"));
+        return dlg->result();
+    });
+}
+
 void fireTimer(const QString& timerName)
 {
     mdiORMenu& m = form<mdiORMenu>();

@@ -24,6 +24,7 @@
 #include <memory>
 
 class FlexGrid;
+class MessageScript;
 class QMdiSubWindow;
 class QTabWidget;
 class QTemporaryDir;
@@ -94,6 +95,10 @@ int findRow(const FlexGrid* grid, int col, const QString& text, bool prefix = fa
 void pickTab(QTabWidget* tabs, const QString& caption);
 // Types `text` into a box key by key and presses Enter, as a user moves on.
 void typeAndEnter(QWidget* box, const QString& text);
+
+// The re-validation dialog, signed by a demo user as he types his ID and
+// password (the ID in small letters), with the reason when one is given.
+void signAs(MessageScript& ms, const QString& user, const QString& reason = QString());
 
 // A timer of the main window fires once now, as it does when its interval
 // has passed (the scenario's log-in stopped them all).

@@ -101,6 +101,13 @@ void loadDemoOperationRecord(Connection& c)
                    QStringLiteral("44950"), in, in.addSecs(7200), QStringLiteral("OR-1"), QStringLiteral("Inflamed appendix."),
                    QString(), QString(), QString(), QString(), QString(), QStringLiteral("80"), QString()};
     c.call(QStringLiteral("STATION..sp_Save_ORDiagnosis"), v);
+    // The specimen went out during the operation, and anesthesia was done
+    // between the closing and the patient's leaving. The record keeps its
+    // moments in the time columns only, as records saved before the
+    // separate date columns do.
+    c.execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET SpecimenInTime = ?, SpecimenOutTime = ?, AnesthesiaEndTime = ? "
+                             "WHERE IDNUM = ?"),
+              {in.addSecs(2400), in.addSecs(3000), in.addSecs(6300), firstId});
     t.commit();
 }
 
