@@ -86,8 +86,8 @@ void TestDemo::counts_data()
     QTest::newRow("board rows without age")
         << "SELECT count(*) FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE RecordStatus = 'C' AND ISNULL(Age, '') = ''" << 0 << 0;
     QTest::newRow("room assignments of rooms or procedures that do not exist")
-        << "SELECT count(*) FROM SCHEDULE..tbProcedureRoom A WHERE NOT EXISTS (SELECT 1 FROM SCHEDULE..tbORRoom R WHERE "
-           "R.RoomID = A.RoomID AND R.RoomName = A.RoomName) OR NOT EXISTS (SELECT 1 FROM BUILD_FILE..tbCoORProcedures P "
+        << "SELECT count(*) FROM SCHEDULE..tbProcedureRoom A WHERE NOT EXISTS (SELECT 1 FROM SCHEDULE..tbORRoom R WHERE CAST("
+           "R.RoomID AS VARCHAR(20)) = A.RoomID AND R.RoomName = A.RoomName) OR NOT EXISTS (SELECT 1 FROM BUILD_FILE..tbCoORProcedures P "
            "WHERE P.ItemID = A.Code)"
         << 0 << 0;
     QTest::newRow("room assignments") << "SELECT count(*) FROM SCHEDULE..tbProcedureRoom" << 1 << 100;
