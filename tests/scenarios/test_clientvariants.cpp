@@ -2,6 +2,7 @@
 // quillmere-dbsetup --demo --client: the client's windows are reached from
 // the menus, the toolbar, the patient list and the chart, and each does its
 // main task on the client's demo rows.
+#include "support/directprint.h"
 #include "support/messagescript.h"
 #include "support/pollwait.h"
 #include "support/press.h"
@@ -22,10 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -45,20 +43,6 @@ void signAsNurse(MessageScript& ms)
         QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("txtAccessCode")), Qt::Key_Return);
         return d->result();
     });
-}
-
-// A print straight to the printer: without one it becomes a PDF, which the
-// scenario removes again afterwards.
-void expectDirectPrint(MessageScript& ms)
-{
-    if (QPrinterInfo::defaultPrinter().isNull())
-        ms.expectContaining(QStringLiteral("No printer is installed. The report was saved as "), vbOK);
-}
-void removePrintedFiles(const MessageScript& ms)
-{
-    for (const QString& said : ms.messages())
-        if (said.startsWith(QLatin1String("No printer is installed.")))
-            QFile::remove(QDir::fromNativeSeparators(said.mid(said.indexOf(QLatin1Char('/')))));
 }
 
 } // namespace
