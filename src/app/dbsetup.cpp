@@ -1,15 +1,19 @@
 // quillmere-dbsetup: creates the hospital database's schema in an empty
 // database (a PostgreSQL server for several workstations, or an SQLite file),
 // or brings an existing one up to this program's schema version; with --demo
-// it also loads the demo hospital into a database that holds no rows. On
+// it also loads the demo hospital into a database that holds no rows, as the
+// hospital of one client (--client) and with the switches --switch sets. On
 // PostgreSQL it also makes the application role the workstations log in with.
+#include "hospitaldb/demo/democlient.h"
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
+#include "shared/clsSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QUrl>
 
@@ -108,17 +112,41 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     const bool demo = args.removeAll(QStringLiteral("--demo")) > 0;
+    // An option with its value; false when the option has none.
+    const auto takeOption = [&args](const QString& name, QString& value) {
+        const qsizetype at = args.indexOf(name);
+        if (at < 0 || at + 1 >= args.size())
+            return false;
+        value = args.at(at + 1);
+        args.remove(at, 2);
+        return true;
+    };
     QString role = kDefaultRole;
-    const qsizetype roleAt = args.indexOf(QStringLiteral("--app-role"));
-    if (roleAt >= 0 && roleAt + 1 < args.size()) {
-        role = args.at(roleAt + 1);
-        args.remove(roleAt, 2);
+    takeOption(QStringLiteral("--app-role"), role);
+    QString client = QString::fromLatin1(hospitaldb::kDemoDefaultClient);
+    const bool clientGiven = takeOption(QStringLiteral("--client"), client);
+    QList<std::pair<QString, QString>> switches;
+    bool badSwitch = false;
+    for (QString s; takeOption(QStringLiteral("--switch"), s);) {
+        const qsizetype eq = s.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            badSwitch = true;
+        else
+            switches.append({s.left(eq), s.mid(eq + 1)});
     }
-    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
-        err << "usage: quillmere-dbsetup DATABASE [--demo] [--app-role NAME]\n"
+    static const QRegularExpression clientCode(QStringLiteral("^[A-Za-z0-9]{1,20}$"));
+    const bool badClient = !clientCode.match(client).hasMatch();
+    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-')) || badSwitch || badClient
+        || ((clientGiven || !switches.isEmpty()) && !demo)) {
+        err << "usage: quillmere-dbsetup DATABASE [--demo [--client CODE] [--switch KEY=VALUE]...] [--app-role NAME]\n"
                "  DATABASE    postgresql://owner@host:port/dbname[?sslmode=require&...], or an SQLite file path;\n"
                "              the password comes from PGPASSWORD, ~/.pgpass or a prompt\n"
                "  --demo      also load the demo hospital (only into a database without rows)\n"
+               "  --client    the demo hospital's client code, 1 to 20 letters or digits (default "
+            << hospitaldb::kDemoDefaultClient
+            << ")\n"
+               "  --switch    sets a switch of the demo hospital: a department switch (a key of STATION..tbNurseSetup)\n"
+               "              or a column of PATIENT_DATA..tbHospitalInfo or STATION..tbNursing_Settings; repeatable\n"
                "  --app-role  the workstations' role on PostgreSQL (default quillmere_app)\n";
         return 2;
     }
@@ -144,8 +172,21 @@ int main(int argc, char** argv)
         else
             out << "Schema already at version " << r.to << " in " << db().ConnectionString() << "\n";
         if (demo) {
-            hospitaldb::loadDemoData(db());
-            out << "Demo hospital loaded.\n";
+            // Every switch is checked before anything is loaded, so that a
+            // mistyped key leaves no half-made demo behind.
+#define QUILLMERE_SWITCH_KEY(kind, key, prop, type, def) QStringLiteral(key),
+            // The department switches, and the one key that sets a hospital value.
+            const QStringList keys{QUILLMERE_DEPARTMENT_SWITCHES(QUILLMERE_SWITCH_KEY) QStringLiteral("ORAllowZeroOnHand")};
+#undef QUILLMERE_SWITCH_KEY
+            for (const auto& [key, value] : switches)
+                if (!keys.contains(key) && !hospitaldb::isSettingsColumn(db(), key))
+                    throw DbError(QStringLiteral("%1 is no switch of the program; nothing was loaded.").arg(key));
+            Transaction t(db());
+            hospitaldb::loadDemoData(db(), client);
+            for (const auto& [key, value] : switches)
+                hospitaldb::setDemoSwitch(db(), key, value);
+            t.commit();
+            out << "Demo hospital of client " << client << " loaded.\n";
         }
         if (db().engine() == Engine::PostgreSQL)
             makeApplicationRole(role, out);

@@ -1,4 +1,5 @@
 #include "hospitaldb/hospitaldb.h"
+#include "hospitaldb/demo/democlient.h"
 #include "hospitaldb/approle.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/columnwidths.h"
@@ -198,11 +199,13 @@ void clearAllTables(Connection& c)
     t.commit();
 }
 
-void loadDemoData(Connection& c)
+void loadDemoData(Connection& c) { loadDemoData(c, QString::fromLatin1(kDemoDefaultClient)); }
+
+void loadDemoData(Connection& c, const QString& clientCode)
 {
     Transaction t(c);
     loadDemoHospital(c);
-    loadDemoSettings(c);
+    loadDemoSettings(c, clientCode);
     loadDemoLookups(c);
     loadDemoRights(c);
     loadDemoChart(c);
@@ -229,6 +232,7 @@ void loadDemoData(Connection& c)
     loadDemoOutpatientRecord(c);
     loadDemoChargeDialogs(c);
     loadDemoInfectionControl(c);
+    loadDemoReach(c);
     t.commit();
 }
 

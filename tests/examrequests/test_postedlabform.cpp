@@ -8,6 +8,7 @@
 #include "examrequests/frmReprintLabFormTAVO.h"
 #include "shared/frmReportViewer.h"
 #include "shared/modReports.h"
+#include "support/directprint.h"
 #include "support/testdb.h"
 #include "support/testowner.h"
 
@@ -85,20 +86,6 @@ void clickRow(FlexGrid& g, int row)
 {
     g.scrollTo(g.cellIndex(row, 1));
     QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, g.cellRect(row, 1).center());
-}
-
-// The direct print: on a workstation without a printer it becomes a PDF,
-// which the test removes again.
-void expectDirectPrint(MessageScript& ms)
-{
-    if (QPrinterInfo::defaultPrinter().isNull())
-        ms.expectContaining(QStringLiteral("No printer is installed. The report was saved as "), vbOK);
-}
-void removePrintedFiles(const MessageScript& ms)
-{
-    for (const QString& said : ms.messages())
-        if (said.startsWith(QLatin1String("No printer is installed.")))
-            QFile::remove(QDir::fromNativeSeparators(said.mid(said.indexOf(QLatin1Char('/')))));
 }
 
 frmReprintLabFormTAVO& reprint() { return form<frmReprintLabFormTAVO>(); }

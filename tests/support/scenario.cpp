@@ -34,15 +34,22 @@
 
 namespace scenario {
 
-void makeDemoHospital()
+void makeDemoHospital(const QString& clientCode, const QStringList& switches)
 {
     static bool made = false;
-    if (made)
+    static QStringList madeAs;
+    const QStringList wanted = QStringList{clientCode} + switches;
+    if (made && madeAs == wanted)
         return;
+    made = false;
     testdb::fresh();
     const QString setup = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmere-dbsetup");
     QVERIFY2(QFileInfo::exists(setup), qPrintable(setup + QStringLiteral(" is not built")));
     QStringList args{testdb::ownerSpec(), QStringLiteral("--demo")};
+    if (!clientCode.isEmpty())
+        args << QStringLiteral("--client") << clientCode;
+    for (const QString& s : switches)
+        args << QStringLiteral("--switch") << s;
     if (testdb::isPostgres())
         args << QStringLiteral("--app-role") << testdb::appRole();
     // The owner's session must not hold the file or the tables while the
@@ -53,6 +60,7 @@ void makeDemoHospital()
     QVERIFY2(p.waitForFinished(300000), "quillmere-dbsetup did not finish");
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAll().constData());
     made = true;
+    madeAs = wanted;
 }
 
 void setSwitch(const QString& field, const QString& value)

@@ -18,6 +18,7 @@
 // Every message box or modal window a step does not script fails the test
 // (MessageScript), so a task that ends in an error text cannot pass.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -35,8 +36,10 @@ namespace scenario {
 
 // Fills the test database with the demo hospital through quillmere-dbsetup
 // --demo (run as the schema's owner), once per test program; later calls do
-// nothing. Call from initTestCase().
-void makeDemoHospital();
+// nothing. Call from initTestCase(). With a client code (and switches,
+// "KEY=VALUE"), the demo hospital of that client: made again whenever the
+// client or the switches differ from the last call's.
+void makeDemoHospital(const QString& clientCode = QString(), const QStringList& switches = {});
 
 // What an administrator sets in the hospital's settings tables.
 void setSwitch(const QString& field, const QString& value = QStringLiteral("1"));

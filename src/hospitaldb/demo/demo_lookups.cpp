@@ -112,6 +112,7 @@ const OtherRevenue kORItems[] = {
     {"OR008", "EXCISION OF SKIN MASS", "PRC", "MINOR OR", 4500},
     {"OR009", "ANESTHESIA MACHINE USE (PER HOUR)", "EQP", "MAJOR OR", 1200},
     {"OR010", "ELECTROCAUTERY MACHINE USE", "EQP", "MAJOR OR", 900},
+    {"OR011", "CORONARY ARTERY BYPASS GRAFT", "PRC", "MAJOR OR", 250000},
 };
 
 } // namespace
@@ -157,6 +158,10 @@ void loadDemoLookups(Connection& c)
                                  "ORSection, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI, FixedRate) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
                   values);
+        // The procedures are also the list a procedure line is picked from.
+        if (qstrcmp(o.section, "PRC") == 0)
+            c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoORProcedures (ItemID, ItemName) VALUES (?, ?)"),
+                      {QString::fromLatin1(o.id), QString::fromLatin1(o.description)});
     }
     const char* const ruv[][3] = {{"OR004", "APPENDECTOMY", "150"}, {"OR005", "LAPAROSCOPIC CHOLECYSTECTOMY", "300"}, {"OR006", "LOW TRANSVERSE CESAREAN SECTION", "250"}, {"OR007", "HERNIORRHAPHY", "160"}, {"OR008", "EXCISION OF SKIN MASS", "40"}};
     for (const auto& r : ruv)

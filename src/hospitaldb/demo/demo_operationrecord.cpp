@@ -2,6 +2,7 @@
 // relative value scale, procedures posted to the first admitted patients,
 // two saved operation records, the delivery procedure lists and the
 // anesthesia types.
+#include "hospitaldb/demo/demotime.h"
 #include "hospitaldb/hospitaldb.h"
 
 #include "platform/db/connection.h"
@@ -59,11 +60,17 @@ void loadDemoOperationRecord(Connection& c)
                                  "FixedRate) VALUES (?, ?, 'EA', 'ANE', 'N')"),
                   {QString::fromLatin1(a[0]), QString::fromLatin1(a[1])});
 
-    // Procedures posted to the first admitted patients, one of them twice.
+    // Procedures posted to the first admitted patients, one of them twice:
+    // the first patient's today, the others' yesterday.
     const QDateTime now = c.scalar(QStringLiteral("SELECT GETDATE()")).toDateTime();
     RecordSet admissions = c.open(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
                                                  "ORDER BY IdNum LIMIT 4"));
     const char* const items[][2] = {{"OR004", "APPENDECTOMY"}, {"OR005", "LAPAROSCOPIC CHOLECYSTECTOMY"}, {"OR006", "LOW TRANSVERSE CESAREAN SECTION"}, {"OR007", "HERNIORRHAPHY"}};
+    const auto postedAt = [&](int n, int k) {
+        if (n == 0)
+            return demotime::todayAt(now, QTime(2 - k, 0));
+        return QDateTime(now.date().addDays(-1), QTime(26 - 5 * n, 0));
+    };
     int n = 0;
     QString firstId, firstHosp;
     while (!admissions.Eof()) {
@@ -79,7 +86,7 @@ void loadDemoOperationRecord(Connection& c)
                                      "Amount, ReferenceNum, StationID, UserID, TransDate, RecordStatus) "
                                      "VALUES (?, ?, 'OR', ?, ?, 1, 15000, ?, 'OR', 'BILLING01', ?, 'X')"),
                       {idNum, hospNum, QString::fromLatin1(item[0]), QString::fromLatin1(item[1]),
-                       QStringLiteral("OR%1").arg(7001 + n * 2 + k), now.addSecs(-3600 * (10 + n * 5 + k))});
+                       QStringLiteral("OR%1").arg(7001 + n * 2 + k), postedAt(n, k)});
         }
         admissions.MoveNext();
         ++n;
@@ -89,8 +96,9 @@ void loadDemoOperationRecord(Connection& c)
         return;
     }
 
-    // The first patient's appendectomy already has its record.
-    const QDateTime in = now.addSecs(-3600 * 8);
+    // The first patient's appendectomy already has its record: operated on
+    // last night, charged after midnight.
+    const QDateTime in(now.date().addDays(-1), QTime(21, 0));
     QVariantList v{firstHosp, firstId, now, QStringLiteral("NURSE01"), QStringLiteral("D001"), QString(), QString(),
                    QStringLiteral("NURSE02"), QString(), QStringLiteral("NURSE01"), QString(), QStringLiteral("D004"),
                    QStringLiteral("SPINAL ANESTHESIA"), in, in.addSecs(1800), in.addSecs(5400), QStringLiteral("OR004"),

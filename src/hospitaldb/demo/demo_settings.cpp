@@ -1,5 +1,6 @@
 // The demo hospital's settings: its identity, the hospital-wide and station
 // switches, the operating room's department switches and the holidays.
+#include "hospitaldb/demo/democlient.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
@@ -8,9 +9,13 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <utility>
+
 namespace hospitaldb {
 
-void loadDemoSettings(Connection& c)
+void loadDemoSettings(Connection& c) { loadDemoSettings(c, QString::fromLatin1(kDemoDefaultClient)); }
+
+void loadDemoSettings(Connection& c, const QString& clientCode)
 {
     Transaction t(c);
 
@@ -32,7 +37,7 @@ void loadDemoSettings(Connection& c)
                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {QStringLiteral("St. Brigid Quillmere Medical Center"),
                QStringLiteral("1200 Harbor View Road, Port Ellery"), QStringLiteral("Port Ellery 8100"),
-               0, QStringLiteral("APPSRV01"), 1, QStringLiteral("(082) 555-0142 loc. 210"), QStringLiteral("SBQ"),
+               0, QStringLiteral("APPSRV01"), 1, QStringLiteral("(082) 555-0142 loc. 210"), clientCode,
                1, 1, 0, 0, 0, // direct charging: laboratory and X-ray
                1, 1, 0, // show amounts, print the charge slip, no clearance cut-off
                QDateTime(QDate(1900, 1, 1), QTime(17, 0)),
@@ -98,6 +103,16 @@ void loadDemoSettings(Connection& c)
         {"HideServerIP", "1", "Status bar names the server's kind"},
         {"ORAllowZeroOnHand", "0", "Stock on hand is required for posting"},
         {"ORUnderMaintenance", "0", "Sorry, Quillmere is under maintenance. Please try again after 6:00 PM."},
+        // Switches that only add a window, a page or a column: on, so that
+        // the demo shows what they add.
+        {"EnableWCResult", "1", "Women's-center result page of the chart"},
+        {"EnablePulmoResultPrint", "1", "Pulmonary result page and its print"},
+        {"EnableCVORTag", "1", "CVOR tag and the CVOR census report"},
+        {"NurseShowDosage", "1", "Dosage column of the pharmacy request"},
+        {"NurseShowRoute", "1", "Route column of the pharmacy request"},
+        {"ShowEquipmentChargesReport", "1", "Equipment charges report"},
+        {"ORShowCSFTemplate", "1", "PhilHealth CSF template report"},
+        {"ORPrintCSF", "1", "PhilHealth CSF of the Inquiry menu"},
     };
     for (const Row& r : rows)
         c.execute(QStringLiteral("insert into STATION..tbNurseSetup (Field, value, Description) values (?, ?, ?)"),
@@ -125,6 +140,46 @@ void loadDemoSettings(Connection& c)
                       {QDate(y, h.month, h.day).startOfDay(), QString::fromUtf8(h.name),
                        QString::fromUtf8(h.greeting)});
 
+    t.commit();
+}
+
+namespace {
+
+// The table and the exact name of a column of the hospital's or the
+// station's settings, empty when `key` names none.
+std::pair<QString, QString> settingsColumn(Connection& c, const QString& key)
+{
+    for (const char* table : {"PATIENT_DATA..tbHospitalInfo", "STATION..tbNursing_Settings"}) {
+        const QString t = QString::fromLatin1(table);
+        const RecordSet columns = c.open(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t));
+        for (const QString& column : columns.FieldNames())
+            if (column.compare(key, Qt::CaseInsensitive) == 0)
+                return {t, column};
+    }
+    return {};
+}
+
+} // namespace
+
+bool isSettingsColumn(Connection& c, const QString& key) { return !settingsColumn(c, key).first.isEmpty(); }
+
+void setDemoSwitch(Connection& c, const QString& key, const QString& value)
+{
+    Transaction t(c);
+    // The column's name comes from the table itself, never from the caller.
+    const auto [table, column] = settingsColumn(c, key);
+    if (!table.isEmpty()) {
+        c.execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, column), {value});
+        t.commit();
+        return;
+    }
+    if (key.trimmed().isEmpty() || key != key.trimmed())
+        throw DbError(QStringLiteral("A switch needs a key without blanks around it."));
+    const QVariant description =
+        c.scalar(QStringLiteral("SELECT MAX(Description) FROM STATION..tbNurseSetup WHERE Field = ?"), {key});
+    c.execute(QStringLiteral("DELETE FROM STATION..tbNurseSetup WHERE Field = ?"), {key});
+    c.execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value, Description) VALUES (?, ?, ?)"),
+              {key, value, description});
     t.commit();
 }
 

@@ -1,0 +1,88 @@
+// quillmere-dbsetup --demo --client/--switch: the demo hospital of another
+// client, with switches set, made in one go or not at all.
+#include "platform/db/connection.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestDemoSetup : public QObject {
+    Q_OBJECT
+
+    QString m_program;
+    QTemporaryDir m_dir;
+
+    int run(const QStringList& args, QString* output)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(m_program, args);
+        p.waitForFinished(300000);
+        *output = QString::fromUtf8(p.readAll());
+        return p.exitCode();
+    }
+
+    // One value of a file made by the program.
+    static QVariant read(const QString& path, const QString& sql)
+    {
+        Connection c(QStringLiteral("demosetup"));
+        c.connect(path);
+        const QVariant v = c.scalar(sql);
+        c.close();
+        return v;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_program = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmere-dbsetup");
+        if (!QFileInfo::exists(m_program))
+            QSKIP("quillmere-dbsetup is not built beside the tests");
+    }
+
+    void makesTheClientsHospitalWithItsSwitches()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("xq.db"));
+        QString out;
+        QCOMPARE(run({path, QStringLiteral("--demo"), QStringLiteral("--client"), QStringLiteral("XQ"), QStringLiteral("--switch"),
+                      QStringLiteral("ORCaseRateOrder=0"), QStringLiteral("--switch"), QStringLiteral("IsAllowOPDShowLabSpecimen=1")},
+                     &out),
+                 0);
+        QVERIFY2(out.contains(QLatin1String("client XQ")), qPrintable(out));
+        QCOMPARE(read(path, QStringLiteral("SELECT clientname FROM PATIENT_DATA..tbHospitalInfo")).toString(), QStringLiteral("XQ"));
+        QCOMPARE(read(path, QStringLiteral("SELECT IsAllowOPDShowLabSpecimen FROM PATIENT_DATA..tbHospitalInfo")).toInt(), 1);
+        // The demo's own "1" row went: a "0" after it would change nothing.
+        QCOMPARE(read(path, QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseSetup WHERE Field = 'ORCaseRateOrder'")).toInt(), 1);
+        QCOMPARE(read(path, QStringLiteral("SELECT MAX(value) FROM STATION..tbNurseSetup WHERE Field = 'ORCaseRateOrder'")).toString(),
+                 QStringLiteral("0"));
+    }
+
+    void refusesWhatItCannotMake_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("unknown switch") << QStringList{"--demo", "--switch", "ORNoSuchSwitch=1"} << 1 << "ORNoSuchSwitch is no switch";
+        QTest::newRow("switch without a value") << QStringList{"--demo", "--switch", "MultiCancel"} << 2 << "usage:";
+        QTest::newRow("client without the demo") << QStringList{"--client", "XQ"} << 2 << "usage:";
+        QTest::newRow("client code with a quote") << QStringList{"--demo", "--client", "X'Q"} << 2 << "usage:";
+    }
+
+    // Nothing is left behind: the next run starts on no file at all.
+    void refusesWhatItCannotMake()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        const QString path = m_dir.filePath(QStringLiteral("refused.db"));
+        QString out;
+        QCOMPARE(run(QStringList{path} + options, &out), exitCode);
+        QVERIFY2(out.contains(said), qPrintable(out));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+};
+
+QTEST_MAIN(TestDemoSetup)
+#include "test_demosetup.moc"
