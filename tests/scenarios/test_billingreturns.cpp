@@ -21,9 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QMenu>
-#include <QTimer>
-#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -67,21 +64,7 @@ void returnIssuedItem(scenario::Workstation& ws, int chartButton, const QString&
 {
     MessageScript ms;
     // The chart's button opens its menu as a popup; the user picks the return.
-    QTimer::singleShot(0, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTest::qFail("the chart's menu did not open", __FILE__, __LINE__);
-            return;
-        }
-        for (QAction* a : menu->actions())
-            if (a->data().toInt() == 3 && a->isEnabled()) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        QTest::qFail("the chart's menu offers no return", __FILE__, __LINE__);
-        QTest::keyClick(menu, Qt::Key_Escape);
-    });
+    scenario::chooseInNextPopup(3);
     ms.expectModal(QStringLiteral("frmReturn"), [&](QDialog* dlg) {
         frmReturn& r = form<frmReturn>();
         ms.expectModal(QStringLiteral("frmIssuedMedicines"), [&](QDialog* list) {

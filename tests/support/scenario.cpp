@@ -17,12 +17,14 @@
 #include "shared/modCommon.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
@@ -282,6 +284,25 @@ void fireTimer(const QString& timerName)
     }
     QMetaObject::invokeMethod(t, "timeout");
     QCoreApplication::processEvents();
+}
+
+void chooseInNextPopup(int data)
+{
+    QTimer::singleShot(0, [data] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            QTest::qFail("the menu did not open", __FILE__, __LINE__);
+            return;
+        }
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == data && a->isEnabled()) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        QTest::qFail(qPrintable(QStringLiteral("the menu offers no command %1").arg(data)), __FILE__, __LINE__);
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
 }
 
 } // namespace scenario

@@ -95,6 +95,11 @@ void pickTab(QTabWidget* tabs, const QString& caption);
 // Types `text` into a box key by key and presses Enter, as a user moves on.
 void typeAndEnter(QWidget* box, const QString& text);
 
+// The popup menu that the next click opens: the user picks its enabled
+// command whose data is `data` (the test fails when the menu does not open
+// or offers none).
+void chooseInNextPopup(int data);
+
 // A timer of the main window fires once now, as it does when its interval
 // has passed (the scenario's log-in stopped them all).
 void fireTimer(const QString& timerName);
