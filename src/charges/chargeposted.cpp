@@ -372,7 +372,8 @@ void frmCharge::Draw_ChargeCheckMarks()
     FlexGrid& L = *MSHFlexList;
     for (int r = 1; r < L.Rows(); ++r)
         setCheckMark(r, false);
-    L.setColAlignment(pstCheck, flexAlignCenterCenter);
+    // The box at the cell's left leaves no room for the letter after it.
+    L.setColAlignment(pstCheck, flexAlignLeftCenter);
 }
 
 void frmCharge::setCheckMark(int r, bool checked)
