@@ -38,26 +38,6 @@ void signAs(MessageScript& ms, const QString& id)
     });
 }
 
-// The demo admission of a patient, by name.
-QString admissionOf(const QString& last, const QString& first)
-{
-    return scenario::scalar(QStringLiteral("SELECT P.IdNum FROM PATIENT_DATA..tbPatient P "
-                                           "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
-                                           "WHERE M.LastName = ? AND M.FirstName = ?"),
-                            {last, first})
-        .toString();
-}
-
-// Types into the cell editor that stands over the grid, then Enter.
-void enter(CellEditor* editor, const QString& text)
-{
-    QVERIFY2(editor->isEditing(), "the cell editor is not open");
-    QLineEdit* box = editor->lineEdit();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
 // Returns, from the chart's pharmacy (button 1) or supply (button 2) menu,
 // `quantity` of the issue of `item`, signed by the user and a supervisor.
 void returnIssuedItem(scenario::Workstation& ws, int chartButton, const QString& item, const QString& quantity)
@@ -79,7 +59,7 @@ void returnIssuedItem(scenario::Workstation& ws, int chartButton, const QString&
             return list->result();
         });
         ui::press(dlg, QStringLiteral("cmdEntry"));
-        enter(r.Editor(), quantity);
+        scenario::enterInCell(r.Editor(), quantity);
         signAs(ms, QStringLiteral("NURSE01"));
         ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog* sup) {
             ui::typeInto(sup, QStringLiteral("txtUserID"), QStringLiteral("SUPER01"));
@@ -113,7 +93,7 @@ private slots:
     {
         scenario::Workstation ws;
         ws.logIn(QStringLiteral("BILLING01"), QStringLiteral("billing01"));
-        const QString idNum = admissionOf(QStringLiteral("VILLANUEVA"), QStringLiteral("ROSARIO"));
+        const QString idNum = scenario::admissionOf(QStringLiteral("VILLANUEVA"), QStringLiteral("ROSARIO"));
         QCOMPARE(scenario::count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}), 1);
         MessageScript ms;
         ws.choose(QStringLiteral("mnuRecvbles"));
@@ -142,9 +122,9 @@ private slots:
         QVERIFY(ws.main().menuItem(QStringLiteral("mnuRS"))->isEnabled());
 
         scenario::clickCell(f.mshflexEntry, 1, chgDept);
-        enter(f.Editor(), QStringLiteral("PH"));
-        enter(f.Editor(), QStringLiteral("PH0002"));
-        enter(f.Editor(), QStringLiteral("2"));
+        scenario::enterInCell(f.Editor(), QStringLiteral("PH"));
+        scenario::enterInCell(f.Editor(), QStringLiteral("PH0002"));
+        scenario::enterInCell(f.Editor(), QStringLiteral("2"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("240"));
 
         ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and the "
@@ -178,7 +158,7 @@ private slots:
     {
         scenario::Workstation ws;
         ws.logIn(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
-        const QString idNum = admissionOf(QStringLiteral("SALAZAR"), QStringLiteral("BENJAMIN"));
+        const QString idNum = scenario::admissionOf(QStringLiteral("SALAZAR"), QStringLiteral("BENJAMIN"));
         const int memo = scenario::count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter"));
         const int vials = scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'PH1' "
                                                          "AND ItemID = 'PH0001'"));

@@ -57,25 +57,6 @@ void supervisorSigns(MessageScript& ms)
     });
 }
 
-// Types into the open cell editor and presses Enter.
-void enter(CellEditor* editor, const QString& text)
-{
-    QVERIFY2(editor->isEditing(), qPrintable(QStringLiteral("no cell editor open for %1").arg(text)));
-    QLineEdit* box = editor->lineEdit();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-QString admissionOf(const QString& last, const QString& first)
-{
-    return scenario::scalar(QStringLiteral("SELECT P.IdNum FROM PATIENT_DATA..tbPatient P "
-                                           "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
-                                           "WHERE M.LastName = ? AND M.FirstName = ?"),
-                            {last, first})
-        .toString();
-}
-
 // The charge screen of the chart's patient, opened from the chart.
 frmCharge& openCharges(scenario::Workstation& ws, const QString& patient)
 {
@@ -113,14 +94,14 @@ private slots:
             ui::press(dlg, QStringLiteral("cmdOk"));
             return dlg->result();
         });
-        enter(f.Editor(), QStringLiteral("OR"));
-        enter(f.Editor(), QStringLiteral("OR001"));
-        enter(f.Editor(), QStringLiteral("1"));
+        scenario::enterInCell(f.Editor(), QStringLiteral("OR"));
+        scenario::enterInCell(f.Editor(), QStringLiteral("OR001"));
+        scenario::enterInCell(f.Editor(), QStringLiteral("1"));
         ms.verifyDone();
         FlexGrid& g = *f.mshflexEntry;
         QCOMPARE(g.TextMatrix(1, chgAmount), QStringLiteral("3650"));
         QCOMPARE(f.Editor()->col(), int(chgPrice));
-        enter(f.Editor(), QStringLiteral("9000"));
+        scenario::enterInCell(f.Editor(), QStringLiteral("9000"));
         ms.verifyDone();
         QCOMPARE(g.TextMatrix(1, chgPrice), QStringLiteral("9000"));
         QCOMPARE(g.TextMatrix(1, chgAmount), QStringLiteral("9150"));
@@ -177,7 +158,7 @@ private slots:
     {
         scenario::Workstation ws;
         ws.logIn(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
-        const QString idNum = admissionOf(QStringLiteral("SALAZAR"), QStringLiteral("BENJAMIN"));
+        const QString idNum = scenario::admissionOf(QStringLiteral("SALAZAR"), QStringLiteral("BENJAMIN"));
         const int memo = scenario::count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter"));
         const QString memoNumber = QStringLiteral("CM%1").arg(memo, 6, 10, QLatin1Char('0'));
         const int onHand = scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'CS1' "
@@ -205,9 +186,9 @@ private slots:
                 return list->result();
             });
             ui::press(dlg, QStringLiteral("cmdEntry"));
-            enter(r.Editor(), QStringLiteral("1"));
+            scenario::enterInCell(r.Editor(), QStringLiteral("1"));
             scenario::doubleClickCell(r.flexMSEntry, 1, retRemarks);
-            enter(r.Editor(), QStringLiteral("unused"));
+            scenario::enterInCell(r.Editor(), QStringLiteral("unused"));
 
             // The slip's viewer cannot open: the return is posted all the same.
             signAs(ms, QStringLiteral("NURSE01"), QStringLiteral("Unused, returned to CSR"));

@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/media/agent.h"
 #include "platform/media/sound.h"
+#include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/globals.h"
@@ -284,6 +285,27 @@ void fireTimer(const QString& timerName)
     }
     QMetaObject::invokeMethod(t, "timeout");
     QCoreApplication::processEvents();
+}
+
+QString admissionOf(const QString& lastName, const QString& firstName)
+{
+    return scalar(QStringLiteral("SELECT P.IdNum FROM PATIENT_DATA..tbPatient P "
+                                 "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                                 "WHERE M.LastName = ? AND M.FirstName = ?"),
+                  {lastName, firstName})
+        .toString();
+}
+
+void enterInCell(CellEditor* editor, const QString& text)
+{
+    if (!editor->isEditing()) {
+        QTest::qFail(qPrintable(QStringLiteral("no cell editor open for %1").arg(text)), __FILE__, __LINE__);
+        return;
+    }
+    QLineEdit* box = editor->lineEdit();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
 }
 
 void chooseInNextPopup(int data)

@@ -23,6 +23,7 @@
 
 #include <memory>
 
+class CellEditor;
 class FlexGrid;
 class QMdiSubWindow;
 class QTabWidget;
@@ -94,6 +95,12 @@ int findRow(const FlexGrid* grid, int col, const QString& text, bool prefix = fa
 void pickTab(QTabWidget* tabs, const QString& caption);
 // Types `text` into a box key by key and presses Enter, as a user moves on.
 void typeAndEnter(QWidget* box, const QString& text);
+
+// The demo admission of a patient, by last and first name.
+QString admissionOf(const QString& lastName, const QString& firstName);
+// Types into the cell editor that stands over a grid, then Enter (the test
+// fails when the editor is not open).
+void enterInCell(CellEditor* editor, const QString& text);
 
 // The popup menu that the next click opens: the user picks its enabled
 // command whose data is `data` (the test fails when the menu does not open
