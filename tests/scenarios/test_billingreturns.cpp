@@ -47,17 +47,7 @@ void returnIssuedItem(scenario::Workstation& ws, int chartButton, const QString&
     scenario::chooseInNextPopup(3);
     ms.expectModal(QStringLiteral("frmReturn"), [&](QDialog* dlg) {
         frmReturn& r = form<frmReturn>();
-        ms.expectModal(QStringLiteral("frmIssuedMedicines"), [&](QDialog* list) {
-            auto* issued = list->findChild<FlexGrid*>(QStringLiteral("grdIssued"));
-            const int row = scenario::findRow(issued, 1, item);
-            if (row < 0) {
-                QTest::qFail(qPrintable(QStringLiteral("the issued items show no %1").arg(item)), __FILE__, __LINE__);
-                return int(QDialog::Rejected);
-            }
-            scenario::clickCell(issued, row, 2);
-            ui::press(list, QStringLiteral("cmdOK"));
-            return list->result();
-        });
+        scenario::expectIssuedItemPick(ms, item);
         ui::press(dlg, QStringLiteral("cmdEntry"));
         scenario::enterInCell(r.Editor(), quantity);
         signAs(ms, QStringLiteral("NURSE01"));

@@ -174,17 +174,7 @@ private slots:
         scenario::chooseInNextPopup(3);
         ms.expectModal(QStringLiteral("frmReturn"), [&](QDialog* dlg) {
             frmReturn& r = form<frmReturn>();
-            ms.expectModal(QStringLiteral("frmIssuedMedicines"), [&](QDialog* list) {
-                auto* issued = list->findChild<FlexGrid*>(QStringLiteral("grdIssued"));
-                const int row = scenario::findRow(issued, 1, QStringLiteral("CS0001"));
-                if (row < 0) {
-                    QTest::qFail("the issued items show no CS0001", __FILE__, __LINE__);
-                    return int(QDialog::Rejected);
-                }
-                scenario::clickCell(issued, row, 2);
-                ui::press(list, QStringLiteral("cmdOK"));
-                return list->result();
-            });
+            scenario::expectIssuedItemPick(ms, QStringLiteral("CS0001"));
             ui::press(dlg, QStringLiteral("cmdEntry"));
             scenario::enterInCell(r.Editor(), QStringLiteral("1"));
             scenario::doubleClickCell(r.flexMSEntry, 1, retRemarks);

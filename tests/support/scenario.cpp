@@ -308,6 +308,21 @@ void enterInCell(CellEditor* editor, const QString& text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+void expectIssuedItemPick(MessageScript& ms, const QString& item)
+{
+    ms.expectModal(QStringLiteral("frmIssuedMedicines"), [item](QDialog* list) {
+        auto* issued = list->findChild<FlexGrid*>(QStringLiteral("grdIssued"));
+        const int row = findRow(issued, 1, item);
+        if (row < 0) {
+            QTest::qFail(qPrintable(QStringLiteral("the issued items show no %1").arg(item)), __FILE__, __LINE__);
+            return int(QDialog::Rejected);
+        }
+        clickCell(issued, row, 2);
+        ui::press(list, QStringLiteral("cmdOK"));
+        return list->result();
+    });
+}
+
 void chooseInNextPopup(int data)
 {
     QTimer::singleShot(0, [data] {

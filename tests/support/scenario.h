@@ -24,6 +24,7 @@
 #include <memory>
 
 class CellEditor;
+class MessageScript;
 class FlexGrid;
 class QMdiSubWindow;
 class QTabWidget;
@@ -101,6 +102,10 @@ QString admissionOf(const QString& lastName, const QString& firstName);
 // Types into the cell editor that stands over a grid, then Enter (the test
 // fails when the editor is not open).
 void enterInCell(CellEditor* editor, const QString& text);
+
+// The list of a patient's issued items that opens next: the user clicks the
+// row of `item` and OK (the test fails when the list does not show it).
+void expectIssuedItemPick(MessageScript& ms, const QString& item);
 
 // The popup menu that the next click opens: the user picks its enabled
 // command whose data is `data` (the test fails when the menu does not open
