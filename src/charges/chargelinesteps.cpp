@@ -621,9 +621,12 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
         return Step::Stop;
     }
     const Money first = Money::cell(g.TextMatrix(row, chgFirstPrice));
+    // A typed price recomputes the amount as a typed quantity does, the
+    // line's doctors' meal included.
     auto price = [&](Money p) {
         setMoney(row, chgPrice, p);
         setMoney(row, chgAmount, p.times(q));
+        Add_DoctorsMeal(row);
     };
     // A price below the looked-up one is refused where the hospital says so,
     // except for a procedure that may be charged at zero.

@@ -36,8 +36,10 @@ namespace {
 
 const QString kNotification = QStringLiteral("Notification");
 const QString kConfirmation = QStringLiteral("Confirmation");
-// The posted list's mark of a line to revoke.
+// The posted list's marks of a line to revoke and of one left alone; the
+// cell shows them as a check box, the letters stay in the cell's text.
 const QString kCheckMark = QStringLiteral("\u00FE");
+const QString kNoCheckMark = QStringLiteral("q");
 
 } // namespace
 
@@ -177,6 +179,8 @@ void frmCharge::Load_PostedCharges()
         if (L.TextMatrix(r, pstQty).startsWith(QLatin1Char('-')))
             for (int c = 0; c < pstColumns; ++c)
                 L.setCellForeColor(r, c, fromOleColor(255));
+    if (any && gSettings->MultiCancel())
+        Draw_ChargeCheckMarks();
     if (gSettings->ComputeTotalPostCharges()) {
         lblGrossAmount->setText(QStringLiteral("Gross Amount: Php ") + vb::Format(Get_PostedGrossAmount().toDouble(), QStringLiteral("###,##0.00")));
         lblGrossAmount->show();
@@ -207,13 +211,30 @@ bool frmCharge::supervisorIfRequired(bool required, const QString& question, int
     return Ask_Supervisor(required, question + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"), icon, kConfirmation);
 }
 
-void frmCharge::revokeWithPackage(int r)
+bool frmCharge::supervisorRequired(const QList<int>& rows) const
+{
+    if (gIsAllowSupervisorCodeForCancellationOfCharges)
+        return true;
+    if (!gSettings->ORRevenueSupervisorCancel())
+        return false;
+    for (int r : rows)
+        if (MSHFlexList->TextMatrix(r, pstDept).trimmed() == QLatin1String("OR"))
+            return true;
+    return false;
+}
+
+void frmCharge::revokePostedLine(int r, bool)
+{
+    revokeLine(r);
+}
+
+void frmCharge::revokeWithPackage(int r, bool multiple)
 {
     // A revoked package gives its stocked items back to stock.
     FlexGrid& L = *MSHFlexList;
     mshflexCancelPackageItems->clearRows();
     Load_PackageItems(L.TextMatrix(r, pstDept), L.TextMatrix(r, pstItem), *mshflexCancelPackageItems);
-    revokeLine(r);
+    revokePostedLine(r, multiple);
     if (!mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
         Reverse_PackageStockCard(L.TextMatrix(r, pstSlip));
 }
@@ -269,7 +290,6 @@ bool frmCharge::Revoke_SelectedCharge()
     const int r = L.Row();
     if (!L.isDataRow(r) || L.TextMatrix(r, pstItem).isEmpty())
         return false;
-    const QString dept = L.TextMatrix(r, pstDept);
     const QString package = L.TextMatrix(r, pstPackage).trimmed();
     if (accountClosed())
         return false;
@@ -300,13 +320,12 @@ bool frmCharge::Revoke_SelectedCharge()
         Refuse_UserRight(RightsRefusal::RevokePackage);
         return false;
     }
-    if (!supervisorIfRequired((dept == QLatin1String("OR") && gSettings->ORRevenueSupervisorCancel()) || gIsAllowSupervisorCodeForCancellationOfCharges,
-                              QStringLiteral("Selected charge was not revoked! "), vbInformation))
+    if (!supervisorIfRequired(supervisorRequired({r}), QStringLiteral("Selected charge was not revoked! "), vbInformation))
         return false;
     Get_ServerDate();
     {
         Transaction t;
-        revokeWithPackage(r);
+        revokeWithPackage(r, false);
         t.commit();
     }
     Load_PostedCharges();
@@ -345,7 +364,25 @@ void frmCharge::Toggle_ChargeCheckMark()
         Show_Error(e);
         return;
     }
-    L.setTextMatrix(r, pstCheck, L.TextMatrix(r, pstCheck) == kCheckMark ? QString() : kCheckMark);
+    setCheckMark(r, L.TextMatrix(r, pstCheck) != kCheckMark);
+}
+
+void frmCharge::Draw_ChargeCheckMarks()
+{
+    FlexGrid& L = *MSHFlexList;
+    for (int r = 1; r < L.Rows(); ++r)
+        setCheckMark(r, false);
+    // The box at the cell's left leaves no room for the letter after it.
+    L.setColAlignment(pstCheck, flexAlignLeftCenter);
+}
+
+void frmCharge::setCheckMark(int r, bool checked)
+{
+    FlexGrid& L = *MSHFlexList;
+    L.setTextMatrix(r, pstCheck, checked ? kCheckMark : kNoCheckMark);
+    L.setCellChecked(r, pstCheck, checked);
+    // The letter under the box is not for reading.
+    L.setCellForeColor(r, pstCheck, fromOleColor(16777215));
 }
 
 bool frmCharge::Revoke_CheckedCharges()
@@ -383,14 +420,16 @@ bool frmCharge::Revoke_CheckedCharges()
         Refuse_UserRight(RightsRefusal::RevokePackage);
         return false;
     }
-    if (!supervisorIfRequired(gIsAllowSupervisorCodeForCancellationOfCharges, QStringLiteral("Selected charge(s) were not revoked! "), vbQuestion))
+    // Every checked line keeps the single revocation's rules: an
+    // operating-room line among them asks for the supervisor it would alone.
+    if (!supervisorIfRequired(supervisorRequired(rows), QStringLiteral("Selected charge(s) were not revoked! "), vbQuestion))
         return false;
     Get_ServerDate();
     {
         Transaction t;
         for (int r : rows) {
             if (!Check_ChargeAlreadyZero(r))
-                revokeWithPackage(r);
+                revokeWithPackage(r, true);
         }
         t.commit();
     }

@@ -117,6 +117,8 @@ public:
     // True (after its message) when the list's line has nothing left to revoke.
     bool Check_ChargeAlreadyZero(int row);
     virtual void Toggle_ChargeCheckMark();
+    // Every line of the posted list gets an empty check box (multiple revocation).
+    void Draw_ChargeCheckMarks();
 
     // The built-in Enter steps.
     Step Enter_DepartmentCode(int row, QString& text);
@@ -192,6 +194,16 @@ protected:
     void showPatient();
     // The counter-entries of one line of the posted list.
     void revokeLine(int row);
+    // The counter-entries of a line being revoked, `multiple` when it is one
+    // of several checked lines; windows that post late charges revoke their
+    // own way.
+    virtual void revokePostedLine(int row, bool multiple);
+    // Revokes the list's line and returns a revoked package's stocked items.
+    void revokeWithPackage(int row, bool multiple);
+    // True when revoking these lines of the posted list takes a supervisor's
+    // code: an operating-room line where the department says so, or any
+    // line where the hospital does.
+    bool supervisorRequired(const QList<int>& rows) const;
 
 private:
     // The list-cost mark-up of an amount (0 unless the patient is priced from list cost).
@@ -210,9 +222,8 @@ private:
     // Asks for a supervisor's code while one is required; the question
     // (its first line and icon) when none is given. False when given up.
     bool supervisorIfRequired(bool required, const QString& question, int icon);
-    // Revokes the list's line and returns a revoked package's stocked items.
-    void revokeWithPackage(int row);
     bool nothingLeftToRevoke(int row, const QString& message);
+    void setCheckMark(int row, bool checked);
     bool alreadyPosted(const QString& slip, const QString& item, const QString& dept) const;
 
     QMap<int, EntryStep> m_steps;

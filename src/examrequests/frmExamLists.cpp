@@ -246,7 +246,7 @@ void frmExamList::List_Click(QListWidgetItem* item)
     cart->setTextMatrix(r, cart::Description, m_entryText.left(45).trimmed());
     cart->setTextMatrix(r, cart::Qty, QStringLiteral("1"));
     if (m_spec.priced)
-        cart->setTextMatrix(r, cart::Amount, Cart_Amount(gExamPrice));
+        cart->setTextMatrix(r, cart::Amount, gExamPrice);
     cart->setTextMatrix(r, cart::Section, QString());
     cart->setTextMatrix(r, cart::Stat, m_spec.priced ? gRemarkStat : QString());
     cart->setTextMatrix(r, cart::Remarks, gRemarkText);

@@ -625,7 +625,6 @@ void frmRequest::cmdOption_Click(int index)
                 cart->setTextMatrix(target, c + 1, g.TextMatrix(r, c));
             for (int c = Specimen; c <= ToInclude; ++c)
                 cart->setTextMatrix(target, c + 4, g.TextMatrix(r, c));
-            cart->setTextMatrix(target, cart::Amount, Cart_Amount(g.TextMatrix(r, Amount)));
         }
         CopyProfileList();
     }

@@ -1,6 +1,7 @@
 #include "examrequests/modExamPrice.h"
 
 #include "platform/db/connection.h"
+#include "platform/vb/money.h"
 #include "platform/vb/vb.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
@@ -26,10 +27,28 @@ QString amountText(const RecordSet& rs)
 {
     if (rs.Eof() || rs.Fields(QStringLiteral("Amount")).isNull())
         return QString();
-    return vb::Str(rs.Fields(QStringLiteral("Amount")).toDouble());
+    return Exam_PriceText(rs.Fields(QStringLiteral("Amount")).toDouble(), true);
 }
 
 } // namespace
+
+QString Exam_PriceText(double amount, bool signPlace)
+{
+    const std::optional<entry::Decimal> value = entry::Decimal::fromDouble(amount);
+    if (!value)
+        return QString();
+    const QString text = value->plain();
+    return signPlace && value->units() >= 0 ? QStringLiteral(" ") + text : text;
+}
+
+QString Raise_InternationalPrice(const QString& price)
+{
+    if (price.trimmed().isEmpty())
+        return price;
+    // Eleven tenths, rounded half away from zero at the fourth decimal.
+    const qint64 units = entry::Decimal::cell(price).units() * 11;
+    return entry::Decimal::fromUnits((units + (units < 0 ? -5 : 5)) / 10).plain();
+}
 
 void Get_ExamPrice(const QString& DeptCode, const QString& ExamCode, const QString& IdNum, const QString& RoomID)
 {
@@ -51,5 +70,5 @@ void Get_ExamPrice(const QString& DeptCode, const QString& ExamCode, const QStri
     }
     // A blank price stays blank: there is nothing to raise.
     if (gSettings->AllowInternationalRate() && !gExamPrice.isEmpty() && Check_International(IdNum))
-        gExamPrice = QString::number(vb::Val(gExamPrice) * 1.1, 'g', 15);
+        gExamPrice = Raise_InternationalPrice(gExamPrice);
 }

@@ -8,3 +8,12 @@
 #include <QString>
 
 void Get_ExamPrice(const QString& DeptCode, const QString& ExamCode, const QString& IdNum, const QString& RoomID);
+
+// The text of a price read from the database, exact to four decimals and
+// without trailing zeros ("1500", "150.5"); with `signPlace` a non-negative
+// amount keeps a leading blank where a sign would stand (" 1500"). Empty
+// for a value no price can hold.
+QString Exam_PriceText(double amount, bool signPlace);
+// A price raised by the international factor 1.1, exact, in plain decimal
+// text ("385", "135.795"); a blank price stays blank.
+QString Raise_InternationalPrice(const QString& price);

@@ -46,11 +46,6 @@ void Layout_OrderCart(FlexGrid& g)
     g.setRedraw(true);
 }
 
-QString Cart_Amount(const QString& price)
-{
-    return price.trimmed().isEmpty() ? QString() : QString::number(vb::Val(price), 'f', 2);
-}
-
 bool Cart_IsEmpty(const FlexGrid& g)
 {
     return g.TextMatrix(1, cart::Dept).isEmpty();

@@ -43,9 +43,6 @@ void Layout_OrderCart(FlexGrid& grid);
 // The row a new line goes into: row 1 while the cart is empty, else a new last row.
 int Add_OrderRow(FlexGrid& grid);
 bool Cart_IsEmpty(const FlexGrid& grid);
-// A price as the AMOUNT column shows it: two decimals, no grouping, so the
-// saved request reads it back as the same number; blank stays blank.
-QString Cart_Amount(const QString& price);
 // True when the cart holds rows not sent yet (the chart's exit asks then).
 bool Cart_HasRows(const FlexGrid& grid);
 // True when a row's trimmed code equals the trimmed code (case counts).

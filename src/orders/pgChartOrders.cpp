@@ -6,6 +6,7 @@
 #include "examrequests/frmExamLists.h"
 #include "examrequests/frmRemarks.h"
 #include "examrequests/frmRequest.h"
+#include "examrequests/modExamPrice.h"
 #include "orders/frmChartStandIn.h"
 #include "orders/modOrderCart.h"
 #include "orders/modRequestGate.h"
@@ -360,9 +361,10 @@ void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
         gExamPrice.clear();
         RecordSet price = db().call(QStringLiteral("STATION..Nurse_GetExamAmount"), {spec.dept, gRoomClass, code});
         if (!price.Eof())
-            gExamPrice = price.Fields(QStringLiteral("Amount")).isNull() ? QStringLiteral("0") : price.Fields(QStringLiteral("Amount")).toString();
+            gExamPrice = price.Fields(QStringLiteral("Amount")).isNull() ? QStringLiteral("0")
+                                                                         : Exam_PriceText(price.Fields(QStringLiteral("Amount")).toDouble(), false);
         if (gSettings->AllowInternationalRate() && !gExamPrice.isEmpty() && Check_International(idNum))
-            gExamPrice = QString::number(vb::Val(gExamPrice) * 1.1, 'g', 15);
+            gExamPrice = Raise_InternationalPrice(gExamPrice);
 
         FlexGrid& g = *mshflexOrders;
         const int r = Add_OrderRow(g);
@@ -370,7 +372,7 @@ void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
         g.setTextMatrix(r, cart::Code, code);
         g.setTextMatrix(r, cart::Description, Item_Description(mListItemText));
         g.setTextMatrix(r, cart::Qty, QStringLiteral("1"));
-        g.setTextMatrix(r, cart::Amount, Cart_Amount(gExamPrice));
+        g.setTextMatrix(r, cart::Amount, gExamPrice);
         g.setTextMatrix(r, cart::Section, spec.laboratory ? itemSection(item) : QString());
         g.setTextMatrix(r, cart::Stat, gRemarkStat);
         g.setTextMatrix(r, cart::Remarks, gRemarkText);

@@ -785,8 +785,7 @@ bool frmRecievable::Revoke_SelectedCharge()
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
-    const bool supervisor = (dept == QLatin1String("OR") && gSettings->ORRevenueSupervisorCancel()) || gIsAllowSupervisorCodeForCancellationOfCharges;
-    if (!Ask_Supervisor(supervisor,
+    if (!Ask_Supervisor(supervisorRequired({r}),
                         QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this Charge(s)?"),
                         vbInformation, kNotification))
         return false;
@@ -794,11 +793,7 @@ bool frmRecievable::Revoke_SelectedCharge()
     {
         // The line's counter-entries and its package's stock stand or fall together.
         Transaction t;
-        mshflexCancelPackageItems->clearRows();
-        Load_PackageItems(dept, L.TextMatrix(r, pstItem), *mshflexCancelPackageItems);
-        revokeLateLine(r, false);
-        if (!mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
-            Reverse_PackageStockCard(L.TextMatrix(r, pstSlip));
+        revokeWithPackage(r, false);
         t.commit();
     }
     Load_ChargesEntered();
@@ -826,7 +821,10 @@ bool frmRecievable::Revoke_CheckedCharges()
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
-    if (!Ask_Supervisor(gIsAllowSupervisorCodeForCancellationOfCharges,
+    // Every checked line keeps the single revocation's rules: an
+    // operating-room line among them asks for the supervisor it would alone,
+    // and a package among them gives its stocked items back.
+    if (!Ask_Supervisor(supervisorRequired(rows),
                         QStringLiteral("Selected charge(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
                         vbQuestion, kConfirmation))
         return false;
@@ -837,7 +835,7 @@ bool frmRecievable::Revoke_CheckedCharges()
             if (Check_ChargeAlreadyZero(r))
                 continue;
             Get_ServerDate();
-            revokeLateLine(r, true);
+            revokeWithPackage(r, true);
         }
         t.commit();
     }
@@ -850,7 +848,7 @@ bool frmRecievable::Revoke_CheckedCharges()
 // The single revocation dates the log entry at the line's own posting and
 // takes the account code of the operating room; several lines at once are
 // dated now, each with the account code of its own department.
-void frmRecievable::revokeLateLine(int r, bool multiple)
+void frmRecievable::revokePostedLine(int r, bool multiple)
 {
     FlexGrid& L = *MSHFlexList;
     const ChargePatient& p = Patient();

@@ -63,9 +63,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void revokePostedLine(int row, bool multiple) override;
 
 private:
     bool checkEntries();
-    void revokeLateLine(int row, bool multiple);
     void restoreChartPatient();
 };

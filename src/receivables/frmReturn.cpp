@@ -241,6 +241,9 @@ void frmReturn::Form_Load()
     else if (InorOut == 2)
         m_captions[0]->setText(QStringLiteral("OPD No."));
     cmdPosted->setText(QStringLiteral("List of Posted ") + word);
+    m_posted = false;
+    m_postedSlip.clear();
+    m_signOff = {};
     setupGrids();
     for (int i = 0; i < 10; ++i)
         m_labels[i]->clear();
@@ -574,10 +577,12 @@ bool frmReturn::eventFilter(QObject* watched, QEvent* event)
 bool frmReturn::confirmUser()
 {
     // Returns are made from the request menu, under the right to request.
-    return Ask_Revalidation(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to return this medicine(s)?"),
-                            vbQuestion, kConfirmation, UserRight::Request,
-                            isCSRMode ? RightsRefusal::RequestCentralSupplies : RightsRefusal::RequestMedicines)
-        && Ask_Supervisor(gIsAllowSupervisorCodeForCancellationOfCharges,
+    if (!Ask_Revalidation(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to return this medicine(s)?"),
+                          vbQuestion, kConfirmation, UserRight::Request,
+                          isCSRMode ? RightsRefusal::RequestCentralSupplies : RightsRefusal::RequestMedicines))
+        return false;
+    m_signOff = {gValidatedUserID.trimmed(), gValidatedUserName.trimmed(), gValidationRemarks.trimmed()};
+    return Ask_Supervisor(gIsAllowSupervisorCodeForCancellationOfCharges,
                           QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to save/continue this transaction(s)?"),
                           vbQuestion, kConfirmation);
 }
@@ -605,21 +610,24 @@ bool frmReturn::cmdPrintSave_Click()
                 return false;
             }
         }
-        Fill_PostingList();
-        if (mshflexReturnDrugs->TextMatrix(1, 0).trimmed().isEmpty()) {
-            refreshButtons();
-            return false;
+        if (!m_posted) {
+            Fill_PostingList();
+            if (mshflexReturnDrugs->TextMatrix(1, 0).trimmed().isEmpty()) {
+                refreshButtons();
+                return false;
+            }
+            const QString memo = Post_ReturnedItems();
+            if (memo.isEmpty()) {
+                refreshButtons();
+                return false;
+            }
+            m_posted = true;
+            m_labels[5]->setText(QStringLiteral(" ") + memo);
+            m_postedSlip = {label(2), PatientID.trimmed(), label(4), label(0), QStringLiteral("INITIAL"), m_signOff.userName,
+                            m_signOff.userID, memo, gHospitalName, gHospitalAddress, m_signOff.reason};
         }
-        const QString memo = Post_ReturnedItems();
-        if (memo.isEmpty()) {
-            refreshButtons();
-            return false;
-        }
-        m_labels[5]->setText(QStringLiteral(" ") + memo);
         if (!gSettings->NoDirectReturnSupplies()) {
-            Open_Report(Report_Path(QStringLiteral("CMSlip.rpt")),
-                        {label(2), PatientID.trimmed(), label(4), label(0), QStringLiteral("INITIAL"), gValidatedUserName.trimmed(),
-                         gValidatedUserID.trimmed(), memo, gHospitalName, gHospitalAddress, gValidationRemarks.trimmed()});
+            Open_Report(Report_Path(QStringLiteral("CMSlip.rpt")), m_postedSlip);
             Show_Report(false, QStringLiteral("Reprint Credit Memo Slip"), false, true, false);
         }
         Form_Load();
@@ -649,9 +657,10 @@ QString frmReturn::Post_ReturnedItems()
                kNotification);
         return QString();
     }
-    Erase_CreditMemo(gValidatedUserID, idNum, memo);
+    Erase_CreditMemo(m_signOff.userID, idNum, memo);
     for (int r = 1; r < p.Rows(); ++r) {
         auto cell = [&](int c) { return p.TextMatrix(r, c); };
+        const int line = Find_ItemLine(cell(retCode), cell(retSlip));
         // The quantity is checked again against what the issue still holds,
         // whatever way the cell was filled.
         const entry::Decimal returned = entry::Decimal::cell(cell(retReturned));
@@ -670,8 +679,8 @@ QString frmReturn::Post_ReturnedItems()
             e.QtyReturned = returned;
             e.QtyIssued = entry::Decimal::cell(cell(retIssued));
             e.Amount = entry::Money::cell(cell(retAmount));
-            e.UserID = gValidatedUserID;
-            e.LocationID = flexMSEntry->TextMatrix(Find_ItemLine(cell(retCode), cell(retSlip)), retLocation);
+            e.UserID = m_signOff.userID;
+            e.LocationID = flexMSEntry->TextMatrix(line, retLocation);
             e.RoomID = label(4);
             e.RevenueID = revenue;
             e.CreditMemoNum = memo;
@@ -681,15 +690,18 @@ QString frmReturn::Post_ReturnedItems()
                          {gStationID.toString().trimmed(), idNum, revenue, cell(retCode).trimmed(), cell(retSlip).trimmed()});
         }
         auto numberOrZero = [&](int c) { return cell(c).trimmed().isEmpty() ? 0.0 : lead(cell(c)); };
+        // The line's own reason travels with the line; the reason given when
+        // signing is the whole return's, on the stock card and the billing
+        // adjustment.
         db().call(QStringLiteral("STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"),
-                  {hospNum, idNum, revenue, cell(retCode), numberOrZero(retIssued), numberOrZero(retReturned),
-                   numberOrZero(retAmount), cell(retSlip), memo, QString(), gValidatedUserID, gStationID});
+                  {hospNum, idNum, revenue, cell(retCode), numberOrZero(retIssued), numberOrZero(retReturned), numberOrZero(retAmount),
+                   cell(retSlip), memo, line > 0 ? flexMSEntry->TextMatrix(line, retRemarks).trimmed() : QString(), m_signOff.userID, gStationID});
         if (direct) {
             db().call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                      {idNum, revenue, cell(retCode), lead(cell(retAmount)), gSupervisorID, returned.plain(), memo, gValidationRemarks});
-            if (!gValidationRemarks.trimmed().isEmpty())
+                      {idNum, revenue, cell(retCode), lead(cell(retAmount)), gSupervisorID, returned.plain(), memo, m_signOff.reason});
+            if (!m_signOff.reason.isEmpty())
                 db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET Remarks = ? WHERE CreditMemoNum = ?"),
-                             {gValidationRemarks.trimmed(), memo});
+                             {m_signOff.reason, memo});
         }
     }
     t.commit();

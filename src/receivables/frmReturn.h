@@ -88,6 +88,19 @@ private:
     // dropped and the move made; the editor follows to an editable cell.
     bool entryMoveKey(int key);
 
+    // Who signed the return and why, as the re-validation left them: the
+    // supervisor's sign-off that may follow puts its own name and "Allowed"
+    // in the same globals.
+    struct SignOff {
+        QString userID, userName, reason;
+    };
+    SignOff m_signOff;
+    // Set once a posting has gone through, until the window loads again: a
+    // slip that failed to print leaves the lines on screen, and a further
+    // Post then prints the posted return's slip again and writes nothing.
+    bool m_posted = false;
+    QVariantList m_postedSlip;
+
     CellEditor* m_editor = nullptr;
     QAction* m_up = nullptr;
     QAction* m_down = nullptr;

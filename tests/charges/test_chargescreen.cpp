@@ -820,19 +820,28 @@ private slots:
     void doctorsMeal_data()
     {
         QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("price"); // typed over the looked-up one, empty when not
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("meal given") << true << "8500"
+        QTest::newRow("meal given") << true << ""
+                                    << "8500"
                                     << "DOCTOR MEAL:C1234O:OR004:500:LUNCH FOR 2";
-        QTest::newRow("dialog closed") << false << "8000"
+        QTest::newRow("dialog closed") << false << ""
+                                       << "8000"
                                        << "DOCTOR MEAL:C1234O:OR004:0:";
+        QTest::newRow("price typed after the meal") << true << "9000"
+                                                    << "9500"
+                                                    << "DOCTOR MEAL:C1234O:OR004:500:LUNCH FOR 2";
     }
     void doctorsMeal()
     {
         QFETCH(bool, accept);
+        QFETCH(QString, price);
         QFETCH(QString, amount);
         QFETCH(QString, logged);
         db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (ORDRMealDoctors) VALUES (1)"));
+        if (!price.isEmpty())
+            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
         frmCharge& f = open();
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmMeals"), [accept](QDialog* dlg) {
@@ -846,6 +855,10 @@ private slots:
             return 0;
         });
         typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        if (!price.isEmpty()) {
+            QCOMPARE(f.Editor()->col(), int(chgPrice));
+            enter(f, price);
+        }
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
         expectSave(ms, true);
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);

@@ -164,15 +164,25 @@ private slots:
 
     // Checked lines revoked together: a package among them returns its
     // stocked items; a supervisor's code given up asks in the multiple
-    // revocation's own words and revokes nothing.
+    // revocation's own words and revokes nothing. An operating-room line
+    // among them asks for the supervisor it would ask for alone.
     void multipleRevocationOfAPackage_data()
     {
+        QTest::addColumn<QString>("rule"); // what makes a supervisor's code needed
+        QTest::addColumn<bool>("withOR"); // the procedure line is checked too
         QTest::addColumn<bool>("supervisorGivenUp");
-        QTest::newRow("revoked") << false;
-        QTest::newRow("supervisor given up") << true;
+        QTest::newRow("revoked") << "" << true << false;
+        QTest::newRow("hospital rule, supervisor given up")
+            << "UPDATE PATIENT_DATA..tbHospitalInfo SET isAllowSupervisorCodeForCancellationOfCharges = 1" << false << true;
+        QTest::newRow("operating-room line, supervisor given up")
+            << "INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORRevenueSupervisorCancel', '1')" << true << true;
+        QTest::newRow("department rule without an operating-room line")
+            << "INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORRevenueSupervisorCancel', '1')" << false << false;
     }
     void multipleRevocationOfAPackage()
     {
+        QFETCH(QString, rule);
+        QFETCH(bool, withOR);
         QFETCH(bool, supervisorGivenUp);
         package();
         db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
@@ -180,10 +190,12 @@ private slots:
                    QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY PACKAGE"), QStringLiteral("I"), QStringLiteral("D"),
                    QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1240O")});
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('MultiCancel', '1')"));
-        if (supervisorGivenUp)
-            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isAllowSupervisorCodeForCancellationOfCharges = 1"));
+        if (!rule.isEmpty())
+            db().execute(rule);
         frmCharge& f = openWithList();
         clickListCell(f, rowOf(f, QStringLiteral("PK001")), pstCheck);
+        if (withOR)
+            clickListCell(f, rowOf(f, QStringLiteral("OR004")), pstCheck);
         MessageScript ms;
         signAs(ms, QStringLiteral("NURSE01"));
         if (supervisorGivenUp) {
@@ -202,6 +214,8 @@ private slots:
                                       "AND Quantity < 0")),
                  supervisorGivenUp ? 0 : 2);
         QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '2001'")), supervisorGivenUp ? 100 : 105);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004' AND Quantity = -1")),
+                 withOR && !supervisorGivenUp ? 1 : 0);
     }
 
     void refusals_data()
@@ -257,13 +271,28 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0")), 0);
     }
 
+    // Every line shows an empty box; a click ticks it, a second click
+    // clears it again, and the ticked lines are revoked together.
     void multipleRevocation()
     {
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('MultiCancel', '1')"));
         frmCharge& f = openWithList();
-        clickListCell(f, rowOf(f, QStringLiteral("1001")), pstCheck);
-        clickListCell(f, rowOf(f, QStringLiteral("OR004")), pstCheck);
-        QCOMPARE(f.MSHFlexList->TextMatrix(rowOf(f, QStringLiteral("OR004")), pstCheck), QStringLiteral("\u00FE"));
+        FlexGrid& L = *f.MSHFlexList;
+        for (int r = 1; r < L.Rows(); ++r) {
+            QVERIFY(L.CellHasCheckBox(r, pstCheck));
+            QVERIFY(!L.CellChecked(r, pstCheck));
+            QCOMPARE(L.TextMatrix(r, pstCheck), QStringLiteral("q"));
+        }
+        const int stock = rowOf(f, QStringLiteral("1001"));
+        const int procedure = rowOf(f, QStringLiteral("OR004"));
+        clickListCell(f, stock, pstCheck);
+        clickListCell(f, procedure, pstCheck);
+        QVERIFY(L.CellChecked(procedure, pstCheck));
+        QCOMPARE(L.TextMatrix(procedure, pstCheck), QStringLiteral("\u00FE"));
+        clickListCell(f, procedure, pstCheck);
+        QVERIFY(!L.CellChecked(procedure, pstCheck));
+        QCOMPARE(L.TextMatrix(procedure, pstCheck), QStringLiteral("q"));
+        clickListCell(f, procedure, pstCheck);
         MessageScript ms;
         signAs(ms, QStringLiteral("NURSE01"));
         QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
@@ -273,7 +302,9 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity = -1")), 1);
         QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 10);
 
-        // Nothing checked any more.
+        // Reloaded, every box empty again.
+        for (int r = 1; r < L.Rows(); ++r)
+            QVERIFY(!L.CellChecked(r, pstCheck));
         ms.expect(QStringLiteral("Please select items to revoke."));
         QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
         ms.verifyDone();

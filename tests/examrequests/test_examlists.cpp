@@ -91,23 +91,23 @@ private slots:
         QTest::addColumn<QString>("stat");
         QTest::newRow("CT") << "CT"
                             << "lstListCT"
-                            << "1001.00"
+                            << " 1001"
                             << "N";
         QTest::newRow("heart station") << "HS"
                                        << "lstListHS"
-                                       << "1002.00"
+                                       << " 1002"
                                        << "N";
         QTest::newRow("nuclear") << "NU"
                                  << "lstListNuclear"
-                                 << "1003.00"
+                                 << " 1003"
                                  << "N";
         QTest::newRow("physical therapy") << "PT"
                                           << "lstListPT"
-                                          << "1004.00"
+                                          << " 1004"
                                           << "N";
         QTest::newRow("pulmonary") << "PA"
                                    << "lstListRTS"
-                                   << "1005.00"
+                                   << " 1005"
                                    << "N";
         QTest::newRow("audiometry: no price, no STAT") << "AU"
                                                        << "lstListAudio"
@@ -115,7 +115,7 @@ private slots:
                                                        << "";
         QTest::newRow("neurology") << "NE"
                                    << "lstListNeuro"
-                                   << "1007.00"
+                                   << " 1007"
                                    << "N";
     }
 
@@ -277,11 +277,20 @@ private slots:
         QTest::addColumn<QString>("dept");
         QTest::addColumn<int>("isSpecial");
         QTest::addColumn<bool>("international");
+        QTest::addColumn<QString>("rate"); // the station's rate for the room class, when not the catalogue's own
         QTest::addColumn<QString>("amount");
-        QTest::newRow("special patient: catalogue rate F") << "CT" << 1 << false << "500.00";
-        QTest::newRow("special 9 as well") << "HS" << 9 << false << "500.00";
-        QTest::newRow("neurology ignores the special rate") << "NE" << 1 << false << "1007.00";
-        QTest::newRow("international: times 1.1, no blank") << "PT" << 0 << true << "1104.40";
+        QTest::newRow("special patient: catalogue rate F") << "CT" << 1 << false << ""
+                                                           << " 500";
+        QTest::newRow("special 9 as well") << "HS" << 9 << false << ""
+                                           << " 500";
+        QTest::newRow("neurology ignores the special rate") << "NE" << 1 << false << ""
+                                                            << " 1007";
+        QTest::newRow("cents kept") << "PT" << 0 << false << "220.5"
+                                    << " 220.5";
+        QTest::newRow("international: times 1.1, no blank") << "PT" << 0 << true << "350"
+                                                            << "385";
+        QTest::newRow("international: nothing rounded away") << "PT" << 0 << true << "123.45"
+                                                             << "135.795";
     }
 
     void price()
@@ -289,7 +298,10 @@ private slots:
         QFETCH(QString, dept);
         QFETCH(int, isSpecial);
         QFETCH(bool, international);
+        QFETCH(QString, rate);
         QFETCH(QString, amount);
+        if (!rate.isEmpty())
+            db().execute(QStringLiteral("UPDATE BUILD_FILE..tbCoPTExam SET RateC = ? WHERE PTExamID = 'PT01'"), {rate.toDouble()});
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET isSpecial = ?, isInternational = ? WHERE IDNum = 'A1'"),
                      {isSpecial, international ? QStringLiteral("Y") : QStringLiteral("N")});
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORAllowInternationalRate', '1')"));

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(cart().TextMatrix(1, cart::Code), QStringLiteral("101"));
         QCOMPARE(cart().TextMatrix(1, cart::Description), QStringLiteral("COMPLETE BLOOD COUNT"));
         QCOMPARE(cart().TextMatrix(1, cart::Qty), QStringLiteral("1"));
-        QCOMPARE(cart().TextMatrix(1, cart::Amount), QStringLiteral("250.00"));
+        QCOMPARE(cart().TextMatrix(1, cart::Amount), QStringLiteral("250"));
         QCOMPARE(cart().TextMatrix(1, cart::Section), QStringLiteral("HE"));
         QCOMPARE(cart().TextMatrix(1, cart::Stat), QStringLiteral("Y"));
         QCOMPARE(cart().TextMatrix(1, cart::Remarks), QStringLiteral("AFTER MEAL"));
@@ -272,7 +272,7 @@ private slots:
         QVERIFY(refused.isEmpty());
         QCOMPARE(cart().TextMatrix(1, cart::Dept), QStringLiteral("EE"));
         QCOMPARE(cart().TextMatrix(1, cart::Code), QStringLiteral("EE01"));
-        QCOMPARE(cart().TextMatrix(1, cart::Amount), QStringLiteral("1800.00"));
+        QCOMPARE(cart().TextMatrix(1, cart::Amount), QStringLiteral("1800"));
         QCOMPARE(ee->checkState(), Qt::Unchecked);
     }
 

@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(cart().Rows(), 3);
         QCOMPARE(cart().TextMatrix(1, cart::Dept), QStringLiteral("LB"));
         QCOMPARE(cart().TextMatrix(1, cart::Code), QStringLiteral("101"));
-        QCOMPARE(cart().TextMatrix(1, cart::Amount), QStringLiteral("250.00"));
+        QCOMPARE(cart().TextMatrix(1, cart::Amount), QStringLiteral("250"));
         QCOMPARE(cart().TextMatrix(1, cart::Section), QStringLiteral("HE"));
         QCOMPARE(cart().TextMatrix(1, cart::Transplant), QStringLiteral("1"));
         QCOMPARE(cart().TextMatrix(2, cart::Dept), QStringLiteral("XR"));
@@ -96,7 +96,7 @@ private slots:
         ms.verifyDone();
         QCOMPARE(cart().TextMatrix(1, cart::Code), QStringLiteral("LB0105"));
         QCOMPARE(cart().TextMatrix(1, cart::Section), QStringLiteral("CHEM"));
-        QCOMPARE(cart().TextMatrix(1, cart::Amount), QStringLiteral("190.00"));
+        QCOMPARE(cart().TextMatrix(1, cart::Amount), QStringLiteral("190"));
     }
 
     void saveSendsEveryRowInOneTransaction()

@@ -148,6 +148,54 @@ private slots:
             QVERIFY(!L.CellChecked(r, pstCheck));
     }
 
+    // Each checked line keeps the rules it has alone: an operating-room line
+    // asks for the supervisor the department wants for it, and a package
+    // gives its stocked items back, together with the other checked lines.
+    void multipleRevocationKeepsSingleRules_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("orSupervisor"); // the department's supervisor rule for OR lines
+        QTest::addColumn<int>("revoked"); // log-book counter-entries of the item
+        QTest::addColumn<int>("packageStock"); // stock-card credits tagged with the package
+        QTest::newRow("operating-room line, supervisor given up") << "OR004" << true << 0 << 0;
+        QTest::newRow("operating-room line, no rule") << "OR004" << false << 1 << 0;
+        QTest::newRow("package") << "PK001" << false << 1 << 2;
+    }
+    void multipleRevocationKeepsSingleRules()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, orSupervisor);
+        QFETCH(int, revoked);
+        QFETCH(int, packageStock);
+        multiCancel();
+        package();
+        db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                  {kHospNum, kIdNum, QStringLiteral("PK001"), 20000, 1, kPostedAt, QStringLiteral("PK"), QStringLiteral("X"),
+                   QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY PACKAGE"), QStringLiteral("I"), QStringLiteral("D"),
+                   QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C0200O")});
+        if (orSupervisor)
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORRevenueSupervisorCancel', '1')"));
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        clickListCell(f, QStringLiteral("OX001"), pstCheck);
+        clickListCell(f, item, pstCheck);
+        signAs(ms, QStringLiteral("NURSE01"));
+        if (orSupervisor) {
+            ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog*) { return 0; });
+            ms.expect(QStringLiteral("Selected charge(s) were not revoked! \r\nAre you sure you want to revoke this charge?"),
+                      QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbNo);
+        }
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = ? AND Quantity < 0"), {item}), revoked);
+        // The lines go together or not at all.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OX001' AND Quantity < 0")), revoked);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C0200O' AND PackageID = 'PK001' "
+                                      "AND Quantity < 0")),
+                 packageStock);
+    }
+
     // A click on a line offers the reprint only while slips are printed,
     // whatever the charge screen's own printing switch says.
     void listClickOffersReprint_data()

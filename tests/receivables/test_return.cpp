@@ -6,6 +6,8 @@
 #include "receivables/frmReturn.h"
 #include "receivables_fixture.h"
 #include "shared/modReports.h"
+#include "shared/frmTransaction_UserValidation.h"
+#include "shared/frmSupervisorAccessCode.h"
 #include "support/concurrentdraw.h"
 
 #include <QAction>
@@ -61,6 +63,17 @@ private:
             text = gReport ? gReport->toText() : QString();
             return 0;
         });
+    }
+
+    // Post, signed by NURSE01; answers what the credit memo says.
+    static QString post(MessageScript& ms, frmReturn& f)
+    {
+        signAs(ms, QStringLiteral("NURSE01"));
+        QString slip;
+        expectSlip(ms, slip);
+        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
+        ms.verifyDone();
+        return slip;
     }
 
     static void typeQuantity(frmReturn& f, const QString& qty)
@@ -157,11 +170,7 @@ private slots:
         QCOMPARE(f.lblPatInfo(6)->text(), QStringLiteral(" 1050.00"));
         QVERIFY(f.cmdPrintSave->isEnabled());
 
-        signAs(ms, QStringLiteral("NURSE01"));
-        QString slip;
-        expectSlip(ms, slip);
-        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
-        ms.verifyDone();
+        const QString slip = post(ms, f);
 
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum = 'CM000100' AND "
                                       "ItemID = '1001' AND Quantity = -3 AND Amount = -1050 AND TransType = 'C' AND RefNum = 'C0100O' "
@@ -201,11 +210,7 @@ private slots:
         QTest::mouseClick(f.cmdEntry, Qt::LeftButton);
         typeQuantity(f, QStringLiteral("10"));
         QCOMPARE(f.flexMSEntry->TextMatrix(1, retAmount), QStringLiteral("450.00"));
-        signAs(ms, QStringLiteral("NURSE01"));
-        QString slip;
-        expectSlip(ms, slip);
-        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
-        ms.verifyDone();
+        post(ms, f);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum = 'CM000100' AND "
                                       "RevenueID = 'CC' AND LocationID = 'CS1' AND Quantity = -10")),
                  1);
@@ -253,6 +258,90 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter")), 100);
         QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QStringLiteral("2"));
         QVERIFY(f.cmdPrintSave->isEnabled());
+    }
+
+    // A slip that fails to print after a complete posting keeps the lines on
+    // screen; a further Post prints the same credit memo and writes nothing.
+    void slipFailurePostsOnce()
+    {
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        typeQuantity(f, QStringLiteral("1"));
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) -> int {
+            throw reports::ReportError(QStringLiteral("The printer is not available."));
+        });
+        ms.expectContaining(QStringLiteral("The printer is not available."));
+        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QStringLiteral("1"));
+        QCOMPARE(f.lblPatInfo(5)->text(), QStringLiteral(" CM000100"));
+        QVERIFY(f.cmdPrintSave->isEnabled());
+
+        const QString slip = post(ms, f);
+        QVERIFY2(slip.contains(QStringLiteral("CM000100")), qPrintable(slip));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum IS NOT NULL")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCreditMemoCommunication")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 7);
+        QCOMPARE(count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter")), 101);
+        // Printed at last, the window starts the next return.
+        QCOMPARE(f.lblPatInfo(5)->text(), QStringLiteral(" CM000101"));
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retCode), QString());
+    }
+
+    // The nurse who signs, her reason and the supervisor who approves are
+    // each recorded as themselves: the supervisor's sign-off takes nothing
+    // away from the nurse's, and each line keeps its own reason.
+    void signOffsKeepTheirPeopleAndReasons()
+    {
+        rightsfixture::addEmployee(QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29"), QStringLiteral("VILLAREAL"),
+                                   QStringLiteral("TERESA"), QStringLiteral("MANALANG"));
+        rightsfixture::setRights(QStringLiteral("SUPER01"), QStringLiteral("|29|"));
+        frmReturn& f = open(true);
+        gIsAllowSupervisorCodeForCancellationOfCharges = true;
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("2001"));
+        typeQuantity(f, QStringLiteral("2"));
+        QVERIFY(f.Editor()->edit(1, retRemarks));
+        QTest::keyClicks(f.txtEntry, QStringLiteral("unused"));
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retRemarks), QStringLiteral("UNUSED"));
+
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+            auto& v = form<frmTransaction_UserValidation>();
+            v.txtUserID->setText(QStringLiteral("NURSE01"));
+            v.txtAccessCode->setText(QStringLiteral("nurse01"));
+            v.txtRemarks->setPlainText(QStringLiteral("Unused, returned to CSR"));
+            v.cmdOK->click();
+            return 0;
+        });
+        ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog*) {
+            auto& s = form<frmSupervisorAccessCode>();
+            s.txtUserID->setText(QStringLiteral("SUPER01"));
+            s.txtAccessCode->setText(QStringLiteral("super01"));
+            QTest::mouseClick(s.cmdOption_0.data(), Qt::LeftButton);
+            return 0;
+        });
+        QString slip;
+        expectSlip(ms, slip);
+        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
+        ms.verifyDone();
+
+        for (const char* expected : {"Reason: Unused, returned to CSR", "Encoded by: Cruz, Maria Santos (NURSE01)",
+                                     "Approved by: VILLAREAL, TERESA MANALANG (SUPER01)"})
+            QVERIFY2(slip.contains(QLatin1String(expected)), qPrintable(QLatin1String(expected) + QLatin1Char('\n') + slip));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Remarks FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum = 'CM000100'")).toString(),
+                 QStringLiteral("Unused, returned to CSR"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT UserID FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum = 'CM000100'")).toString(),
+                 QStringLiteral("NURSE01"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE RefNum = 'CM000100' AND SupervisorID = 'SUPER01' "
+                                      "AND Remarks = 'Unused, returned to CSR'")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCreditMemoCommunication WHERE CreditMemoNum = 'CM000100' "
+                                      "AND Remarks = 'UNUSED' AND UserID = 'NURSE01'")),
+                 1);
     }
 
     void postRefusals_data()

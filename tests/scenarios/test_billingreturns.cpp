@@ -21,9 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QMenu>
-#include <QTimer>
-#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -41,62 +38,18 @@ void signAs(MessageScript& ms, const QString& id)
     });
 }
 
-// The demo admission of a patient, by name.
-QString admissionOf(const QString& last, const QString& first)
-{
-    return scenario::scalar(QStringLiteral("SELECT P.IdNum FROM PATIENT_DATA..tbPatient P "
-                                           "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
-                                           "WHERE M.LastName = ? AND M.FirstName = ?"),
-                            {last, first})
-        .toString();
-}
-
-// Types into the cell editor that stands over the grid, then Enter.
-void enter(CellEditor* editor, const QString& text)
-{
-    QVERIFY2(editor->isEditing(), "the cell editor is not open");
-    QLineEdit* box = editor->lineEdit();
-    box->selectAll();
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
 // Returns, from the chart's pharmacy (button 1) or supply (button 2) menu,
 // `quantity` of the issue of `item`, signed by the user and a supervisor.
 void returnIssuedItem(scenario::Workstation& ws, int chartButton, const QString& item, const QString& quantity)
 {
     MessageScript ms;
     // The chart's button opens its menu as a popup; the user picks the return.
-    QTimer::singleShot(0, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTest::qFail("the chart's menu did not open", __FILE__, __LINE__);
-            return;
-        }
-        for (QAction* a : menu->actions())
-            if (a->data().toInt() == 3 && a->isEnabled()) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        QTest::qFail("the chart's menu offers no return", __FILE__, __LINE__);
-        QTest::keyClick(menu, Qt::Key_Escape);
-    });
+    scenario::chooseInNextPopup(3);
     ms.expectModal(QStringLiteral("frmReturn"), [&](QDialog* dlg) {
         frmReturn& r = form<frmReturn>();
-        ms.expectModal(QStringLiteral("frmIssuedMedicines"), [&](QDialog* list) {
-            auto* issued = list->findChild<FlexGrid*>(QStringLiteral("grdIssued"));
-            const int row = scenario::findRow(issued, 1, item);
-            if (row < 0) {
-                QTest::qFail(qPrintable(QStringLiteral("the issued items show no %1").arg(item)), __FILE__, __LINE__);
-                return int(QDialog::Rejected);
-            }
-            scenario::clickCell(issued, row, 2);
-            ui::press(list, QStringLiteral("cmdOK"));
-            return list->result();
-        });
+        scenario::expectIssuedItemPick(ms, item);
         ui::press(dlg, QStringLiteral("cmdEntry"));
-        enter(r.Editor(), quantity);
+        scenario::enterInCell(r.Editor(), quantity);
         signAs(ms, QStringLiteral("NURSE01"));
         ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog* sup) {
             ui::typeInto(sup, QStringLiteral("txtUserID"), QStringLiteral("SUPER01"));
@@ -130,7 +83,7 @@ private slots:
     {
         scenario::Workstation ws;
         ws.logIn(QStringLiteral("BILLING01"), QStringLiteral("billing01"));
-        const QString idNum = admissionOf(QStringLiteral("VILLANUEVA"), QStringLiteral("ROSARIO"));
+        const QString idNum = scenario::admissionOf(QStringLiteral("VILLANUEVA"), QStringLiteral("ROSARIO"));
         QCOMPARE(scenario::count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}), 1);
         MessageScript ms;
         ws.choose(QStringLiteral("mnuRecvbles"));
@@ -159,9 +112,9 @@ private slots:
         QVERIFY(ws.main().menuItem(QStringLiteral("mnuRS"))->isEnabled());
 
         scenario::clickCell(f.mshflexEntry, 1, chgDept);
-        enter(f.Editor(), QStringLiteral("PH"));
-        enter(f.Editor(), QStringLiteral("PH0002"));
-        enter(f.Editor(), QStringLiteral("2"));
+        scenario::enterInCell(f.Editor(), QStringLiteral("PH"));
+        scenario::enterInCell(f.Editor(), QStringLiteral("PH0002"));
+        scenario::enterInCell(f.Editor(), QStringLiteral("2"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("240"));
 
         ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and the "
@@ -195,7 +148,7 @@ private slots:
     {
         scenario::Workstation ws;
         ws.logIn(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
-        const QString idNum = admissionOf(QStringLiteral("SALAZAR"), QStringLiteral("BENJAMIN"));
+        const QString idNum = scenario::admissionOf(QStringLiteral("SALAZAR"), QStringLiteral("BENJAMIN"));
         const int memo = scenario::count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter"));
         const int vials = scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'PH1' "
                                                          "AND ItemID = 'PH0001'"));

@@ -11,18 +11,21 @@
 #include "platform/db/connection.h"
 #include "platform/media/agent.h"
 #include "platform/media/sound.h"
+#include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
@@ -302,6 +305,61 @@ void fireTimer(const QString& timerName)
     }
     QMetaObject::invokeMethod(t, "timeout");
     QCoreApplication::processEvents();
+}
+
+QString admissionOf(const QString& lastName, const QString& firstName)
+{
+    return scalar(QStringLiteral("SELECT P.IdNum FROM PATIENT_DATA..tbPatient P "
+                                 "JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum "
+                                 "WHERE M.LastName = ? AND M.FirstName = ?"),
+                  {lastName, firstName})
+        .toString();
+}
+
+void enterInCell(CellEditor* editor, const QString& text)
+{
+    if (!editor->isEditing()) {
+        QTest::qFail(qPrintable(QStringLiteral("no cell editor open for %1").arg(text)), __FILE__, __LINE__);
+        return;
+    }
+    QLineEdit* box = editor->lineEdit();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+void expectIssuedItemPick(MessageScript& ms, const QString& item)
+{
+    ms.expectModal(QStringLiteral("frmIssuedMedicines"), [item](QDialog* list) {
+        auto* issued = list->findChild<FlexGrid*>(QStringLiteral("grdIssued"));
+        const int row = findRow(issued, 1, item);
+        if (row < 0) {
+            QTest::qFail(qPrintable(QStringLiteral("the issued items show no %1").arg(item)), __FILE__, __LINE__);
+            return int(QDialog::Rejected);
+        }
+        clickCell(issued, row, 2);
+        ui::press(list, QStringLiteral("cmdOK"));
+        return list->result();
+    });
+}
+
+void chooseInNextPopup(int data)
+{
+    QTimer::singleShot(0, [data] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            QTest::qFail("the menu did not open", __FILE__, __LINE__);
+            return;
+        }
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == data && a->isEnabled()) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        QTest::qFail(qPrintable(QStringLiteral("the menu offers no command %1").arg(data)), __FILE__, __LINE__);
+        QTest::keyClick(menu, Qt::Key_Escape);
+    });
 }
 
 } // namespace scenario

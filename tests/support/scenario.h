@@ -24,6 +24,7 @@
 
 #include <memory>
 
+class CellEditor;
 class FlexGrid;
 class MessageScript;
 class QMdiSubWindow;
@@ -102,6 +103,21 @@ void typeAndEnter(QWidget* box, const QString& text);
 // The re-validation dialog, signed by a demo user as he types his ID and
 // password (the ID in small letters), with the reason when one is given.
 void signAs(MessageScript& ms, const QString& user, const QString& reason = QString());
+
+// The demo admission of a patient, by last and first name.
+QString admissionOf(const QString& lastName, const QString& firstName);
+// Types into the cell editor that stands over a grid, then Enter (the test
+// fails when the editor is not open).
+void enterInCell(CellEditor* editor, const QString& text);
+
+// The list of a patient's issued items that opens next: the user clicks the
+// row of `item` and OK (the test fails when the list does not show it).
+void expectIssuedItemPick(MessageScript& ms, const QString& item);
+
+// The popup menu that the next click opens: the user picks its enabled
+// command whose data is `data` (the test fails when the menu does not open
+// or offers none).
+void chooseInNextPopup(int data);
 
 // A timer of the main window fires once now, as it does when its interval
 // has passed (the scenario's log-in stopped them all).
