@@ -5,6 +5,7 @@
 #include "support/testdb.h"
 #include "support/testowner.h"
 
+#include "chart/frmFinal.h"
 #include "components/registry.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/mdiORMenu.h"
@@ -189,6 +190,16 @@ void Workstation::openChart(const QString& name)
     if (row < 0)
         return;
     doubleClickCell(form<frmSearch>().MSHFlexList, row, 3);
+}
+
+frmFinal& Workstation::openLoadedChart(const QString& name)
+{
+    MessageScript ms;
+    openChart(name);
+    frmFinal& chart = form<frmFinal>();
+    QTest::qWaitFor([&] { return chart.isLoaded() && !chart.PatientName().isEmpty(); }, 5000);
+    ms.verifyDone();
+    return chart;
 }
 
 QWidget* Workstation::activeWindow() const

@@ -28,6 +28,7 @@ class QMdiSubWindow;
 class QTabWidget;
 class QTemporaryDir;
 class QWidget;
+class frmFinal;
 class mdiORMenu;
 
 namespace scenario {
@@ -66,6 +67,8 @@ public:
     int pickPatient(const QString& name);
     // ... and double-clicks it: the chart opens.
     void openChart(const QString& name);
+    // ... and waits until the chart shows the patient; no message may come.
+    frmFinal& openLoadedChart(const QString& name);
 
     // The MDI child windows that are open, and the active one's widget.
     QWidget* activeWindow() const;
