@@ -21,9 +21,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QMenu>
-#include <QTimer>
-#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -66,51 +63,42 @@ void enter(CellEditor* editor, const QString& text)
 void returnIssuedItem(scenario::Workstation& ws, int chartButton, const QString& item, const QString& quantity)
 {
     MessageScript ms;
-    // The chart's button opens its menu as a popup; the user picks the return.
-    QTimer::singleShot(0, [] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTest::qFail("the chart's menu did not open", __FILE__, __LINE__);
-            return;
-        }
-        for (QAction* a : menu->actions())
-            if (a->data().toInt() == 3 && a->isEnabled()) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        QTest::qFail("the chart's menu offers no return", __FILE__, __LINE__);
-        QTest::keyClick(menu, Qt::Key_Escape);
-    });
-    ms.expectModal(QStringLiteral("frmReturn"), [&](QDialog* dlg) {
-        frmReturn& r = form<frmReturn>();
-        ms.expectModal(QStringLiteral("frmIssuedMedicines"), [&](QDialog* list) {
-            auto* issued = list->findChild<FlexGrid*>(QStringLiteral("grdIssued"));
-            const int row = scenario::findRow(issued, 1, item);
-            if (row < 0) {
-                QTest::qFail(qPrintable(QStringLiteral("the issued items show no %1").arg(item)), __FILE__, __LINE__);
-                return int(QDialog::Rejected);
-            }
-            scenario::clickCell(issued, row, 2);
-            ui::press(list, QStringLiteral("cmdOK"));
-            return list->result();
+    // The chart's button opens its menu; the user picks the return, then
+    // closes the menu.
+    ms.expectModal(QStringLiteral("frmPharmacyRequest"), [&](QDialog* menu) {
+        ms.expectModal(QStringLiteral("frmReturn"), [&](QDialog* dlg) {
+            frmReturn& r = form<frmReturn>();
+            ms.expectModal(QStringLiteral("frmIssuedMedicines"), [&](QDialog* list) {
+                auto* issued = list->findChild<FlexGrid*>(QStringLiteral("grdIssued"));
+                const int row = scenario::findRow(issued, 1, item);
+                if (row < 0) {
+                    QTest::qFail(qPrintable(QStringLiteral("the issued items show no %1").arg(item)), __FILE__, __LINE__);
+                    return int(QDialog::Rejected);
+                }
+                scenario::clickCell(issued, row, 2);
+                ui::press(list, QStringLiteral("cmdOK"));
+                return list->result();
+            });
+            ui::press(dlg, QStringLiteral("cmdEntry"));
+            enter(r.Editor(), quantity);
+            signAs(ms, QStringLiteral("NURSE01"));
+            ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog* sup) {
+                ui::typeInto(sup, QStringLiteral("txtUserID"), QStringLiteral("SUPER01"));
+                ui::typeInto(sup, QStringLiteral("txtAccessCode"), QStringLiteral("super01"));
+                ui::press(sup, QStringLiteral("cmdOption_0"));
+                return sup->result();
+            });
+            // The credit memo slip is previewed; the user closes it.
+            ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) { return int(QDialog::Accepted); })
+                .withTitle(QStringLiteral("Reprint Credit Memo Slip"));
+            ui::press(dlg, QStringLiteral("cmdPrintSave"));
+            ms.expect(QStringLiteral("Are you sure to leave this window?"), vbYes);
+            ui::press(dlg, QStringLiteral("cmdClose"));
+            return dlg->result();
         });
-        ui::press(dlg, QStringLiteral("cmdEntry"));
-        enter(r.Editor(), quantity);
-        signAs(ms, QStringLiteral("NURSE01"));
-        ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog* sup) {
-            ui::typeInto(sup, QStringLiteral("txtUserID"), QStringLiteral("SUPER01"));
-            ui::typeInto(sup, QStringLiteral("txtAccessCode"), QStringLiteral("super01"));
-            ui::press(sup, QStringLiteral("cmdOption_0"));
-            return sup->result();
-        });
-        // The credit memo slip is previewed; the user closes it.
-        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) { return int(QDialog::Accepted); })
-            .withTitle(QStringLiteral("Reprint Credit Memo Slip"));
-        ui::press(dlg, QStringLiteral("cmdPrintSave"));
-        ms.expect(QStringLiteral("Are you sure to leave this window?"), vbYes);
-        ui::press(dlg, QStringLiteral("cmdClose"));
-        return dlg->result();
+        ui::press(menu, QStringLiteral("cmdRequest_3"));
+        ui::press(menu, QStringLiteral("cmdRequest_2"));
+        return int(QDialog::Rejected);
     });
     ui::press(ws.activeWindow(), QStringLiteral("cmdNextPatient_%1").arg(chartButton));
     ms.verifyDone();

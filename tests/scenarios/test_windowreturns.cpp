@@ -34,7 +34,6 @@ const QString kPassword = QStringLiteral("super01");
 // An in-patient whose account takes every department's requests.
 const QString kPatient = QStringLiteral("MERCADO, FERDINAND");
 
-
 QMdiSubWindow* subWindowOf(QWidget* w)
 {
     return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
