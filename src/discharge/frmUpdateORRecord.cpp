@@ -651,6 +651,10 @@ void frmUpdateORRecord::Setup()
     if (isClient("MURG"))
         optPatient(3)->setText(QStringLiteral("Minor OR"));
     cmdSearchReferral->setVisible(false);
+    // The death record and the infection control are kept elsewhere; their
+    // tabs are not offered here, and Save writes neither.
+    tabERRecord->setTabVisible(kDeathTab, false);
+    tabERRecord->setTabVisible(kInfectionTab, false);
     window()->setWindowTitle(window()->windowTitle() + QStringLiteral(" - ") + gPatientName);
 }
 
@@ -1624,11 +1628,6 @@ bool frmUpdateORRecord::Save()
                                  {QString::number(i), visitNum});
                     break;
                 }
-        // A death is recorded only once its type is told: the tab's pickers
-        // hold today's date for every living patient too.
-        if (optDeathType(0)->isChecked() || optDeathType(1)->isChecked())
-            Save_DeathRecord();
-        Update_PrecautionID();
         // An open request to admit the patient is withdrawn with the result.
         const int revoked = db().execute(QStringLiteral("DELETE FROM PATIENT_DATA..tbER_Admitting_Communication "
                                                         "WHERE HospNum = ? AND OPDIDnum = ? AND ISNULL(RecordStatus, '') = ''"),

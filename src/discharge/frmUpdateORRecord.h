@@ -116,6 +116,14 @@ public:
     // The precaution code an "Infection Control" option stands for; "" for
     // a hidden option.
     QString PrecautionCode(int Index) const;
+    // Write what the two hidden tabs hold: the patient's death record, and
+    // the precaution chosen for the visit. Save runs neither; a caller runs
+    // them inside its own transaction, and a failure reaches it.
+    void Save_DeathRecord();
+    void Update_PrecautionID();
+    // The hidden tabs of tabERRecord.
+    static constexpr int kDeathTab = 2;
+    static constexpr int kInfectionTab = 3;
     // Whether the patient has an open admitting request made today.
     bool Has_ERAdmittingRequestToday(const QString& HospNum);
     // The problem list of the chart's patient.
@@ -167,9 +175,6 @@ private:
     void Load_DischargeCondition();
     QString Get_BriefHistory(const QString& idNum);
     bool Save();
-    // Inside the save's transaction; a failure reaches the save.
-    void Save_DeathRecord();
-    void Update_PrecautionID();
     QDateTime AdmissionMoment() const;
     QDateTime DischargeMoment() const; // invalid for an empty or wrong date
     QStringList ERClassIDs() const;

@@ -199,7 +199,8 @@ std::vector<Command> buildTable()
         item("mnuInquiry", "mnuSurgicalTreatment", "Consent for Surgical Treatment", Hidden,
              &mdiORMenu::mnuSurgicalTreatment_Click, xq),
         item("mnuInquiry", "mnuConsentTreatment", "Consent for Treatment", Hidden, &mdiORMenu::mnuConsentTreatment_Click, xq),
-        item("mnuInquiry", "mnuFluid", "Fluid Intake and Output", Hidden, &mdiORMenu::mnuFluid_Click, xq),
+        // Offered to every client, unlike the other nursing documents.
+        item("mnuInquiry", "mnuFluid", "Fluid Intake and Output", 0, &mdiORMenu::mnuFluid_Click),
         item("mnuInquiry", "mnuHourlyMonitoring", "Hourly Monitoring Sheet", Hidden, &mdiORMenu::mnuHourlyMonitoring_Click, xq),
         item("mnuInquiry", "mnuLabChemistry", "Laboratory Chemistry Result", Hidden, &mdiORMenu::mnuLabChemistry_Click, weglo),
         item("mnuInquiry", "mnuLabHematology", "Laboratory Hematology Result", Hidden, &mdiORMenu::mnuLabHematology_Click,

@@ -125,6 +125,11 @@ void mdiORMenu::buildControls(QWidget* window)
     centralRow->setContentsMargins(0, 0, 0, 0);
     centralRow->setSpacing(0);
     MDIArea = addControl<QMdiArea>(central, "MDIArea");
+    // Closing a window brings back the one the user came from, as it was:
+    // one opened maximized for its content alone leaves the others their
+    // own size.
+    MDIArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    MDIArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     centralRow->addWidget(MDIArea, 1);
     AgentHome = addControl<QWidget>(central, "AgentHome");
     (new QVBoxLayout(AgentHome))->setContentsMargins(2, 2, 2, 2);

@@ -99,13 +99,15 @@ void Open_PharmacyEntry(frmFinal& chart)
     refreshLists(chart);
 }
 
-void Open_PharmacyMenu(frmFinal& chart, const QString& revenue, int button)
+void Open_PharmacyMenu(frmFinal& chart, const QString& revenue)
 {
     Hand_PatientToPharmacy(chart);
     frmPharmacyRequest& menu = form<frmPharmacyRequest>();
     menu.SetRevenue(revenue);
     menu.CSRGate = [&chart] { Chart_CSR(chart); };
-    menu.Popup(chart.cmdNextPatient(button));
+    // The menu stays open for further requests; the chart's lists show
+    // what was requested once it is closed.
+    menu.Show(vbModal);
     refreshLists(chart);
 }
 
@@ -149,12 +151,12 @@ void Run_ChartAction(frmFinal& chart, int Index)
         case 1:
             if (!passed(Run_RequestGate(GatePath::PharmacyButton, request(chart))))
                 return;
-            Open_PharmacyMenu(chart, QStringLiteral("PH"), Index);
+            Open_PharmacyMenu(chart, QStringLiteral("PH"));
             break;
         case 2:
             if (!Require_UserRight(UserRight::Request, RightsRefusal::RequestCentralSupplies))
                 return;
-            Open_PharmacyMenu(chart, QStringLiteral("CS"), Index);
+            Open_PharmacyMenu(chart, QStringLiteral("CS"));
             break;
         case 3:
             Change_Diet();

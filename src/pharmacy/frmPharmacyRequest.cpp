@@ -14,11 +14,8 @@
 #include "shared/modCommon.h"
 #include "shared/modHospitalInfo.h"
 
-#include <QAction>
-#include <QCursor>
 #include <QDialog>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -81,34 +78,6 @@ void frmPharmacyRequest::Form_Activate()
 {
     Load_HospitalInfo();
     cmdRequest3->setEnabled(gIsAllowPostReturnMedicinesInOR);
-}
-
-void frmPharmacyRequest::Popup(QWidget* anchor)
-{
-    Load();
-    QMenu menu(anchor);
-    menu.setObjectName(QStringLiteral("mnuPharmacyRequest"));
-    menu.setTitle(lblPharmacy->text());
-    menu.addSection(lblPharmacy->text());
-    // The window's choices in its order; a popup closes by itself, so Close
-    // is left out.
-    QLayout* v = window()->layout();
-    for (int i = 0; i < v->count(); ++i) {
-        auto* b = qobject_cast<QPushButton*>(v->itemAt(i)->widget());
-        if (!b || b == cmdRequest2 || !b->isVisibleTo(window()))
-            continue;
-        for (int index = 0; index < 5; ++index)
-            if (cmdRequest(index) == b) {
-                QAction* a = menu.addAction(b->text());
-                a->setEnabled(b->isEnabled());
-                a->setData(index);
-            }
-    }
-    const QPoint at = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
-    QAction* chosen = menu.exec(at);
-    if (chosen)
-        cmdRequest_Click(chosen->data().toInt());
-    Unload();
 }
 
 bool frmPharmacyRequest::Refuse_PharmacyEntry()

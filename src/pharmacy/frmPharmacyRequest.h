@@ -29,10 +29,6 @@ public:
     std::function<void()> CSRGate;
 
     void cmdRequest_Click(int Index);
-    // Offers the menu's choices as an ordinary popup below `anchor` (the
-    // chart's button) and runs the one chosen; Escape or a click elsewhere
-    // closes it. The rest of the program keeps its input meanwhile.
-    void Popup(QWidget* anchor);
 
 protected:
     QWidget* createWindow() override;

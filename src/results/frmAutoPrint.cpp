@@ -340,12 +340,35 @@ void frmAutoPrint::Print_LabResult()
         viewer->AutoPrint = true;
         viewer->ViewMode = 1;
     }
-    // Only a printed result leaves the ward's list: one that is not on file,
-    // or a viewer closed without printing, keeps its request listed.
+    if (viewer->Results().RecordCount() == 0) {
+        viewer.reset();
+        Offer_ClearMissingResult(0);
+        return;
+    }
+    // Only a printed result leaves the ward's list: a viewer closed without
+    // printing keeps its request listed.
     const bool printed = viewer->Show_Results();
     viewer.reset();
     if (printed)
         db().call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {request, QStringLiteral("LB")});
+}
+
+void frmAutoPrint::Offer_ClearMissingResult(int index)
+{
+    const FlexGrid* g = tab(index).grid;
+    const int r = g->Row();
+    const QString request = g->TextMatrix(r, ColRequest).trimmed();
+    const QString department = index == 0 ? QStringLiteral("LB") : QString::fromLatin1(kSections[index - 1].department);
+    // Verified, yet no result came with it: printing it again cannot help,
+    // so the user may take it off the list (and off the alert) or keep it
+    // listed until the section files the result.
+    if (MsgBox(QStringLiteral("No result is on file for the ") + g->TextMatrix(r, ColExam).trimmed() + QStringLiteral(" of ")
+                   + g->TextMatrix(r, ColPatient).trimmed() + QStringLiteral(" (request ") + request
+                   + QStringLiteral("), although it was verified.") + vbCrLf + vbCrLf
+                   + QStringLiteral("Take it off the list of results to print?"),
+               vbQuestion | vbYesNo, QStringLiteral("Notification"))
+        == vbYes)
+        db().call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {request, department});
 }
 
 void frmAutoPrint::printRadiology(int index)
@@ -358,9 +381,7 @@ void frmAutoPrint::printRadiology(int index)
         const QString request = col(ColRequest);
         const RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"), {request, QString::fromLatin1(s.kind)});
         if (rs.Eof()) {
-            // Nothing printed, so the request stays in the list.
-            MsgBox(QStringLiteral("The result of request %1 is not on file; it stays in the list.").arg(request), vbInformation,
-                   QStringLiteral("Notification"));
+            Offer_ClearMissingResult(index);
             return;
         }
         // A field the result lacks prints empty.

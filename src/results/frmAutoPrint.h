@@ -96,6 +96,9 @@ private:
     void Print_CTResult() { printRadiology(2); }
     void Print_UltraResult() { printRadiology(3); }
     void printRadiology(int index);
+    // The current row of the tab was verified but has no result: says so and
+    // takes it off the list when the user agrees. Throws DbError.
+    void Offer_ClearMissingResult(int index);
 
     bool m_has[4] = {false, false, false, false};
     bool mPrintAll = false;

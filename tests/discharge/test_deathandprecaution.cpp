@@ -1,7 +1,8 @@
-// The result entry's "Death Info" and "Infection Control" tabs: filled from
-// the patient's death record and the visit's precaution when the visit
-// loads, written back by Save in the save's transaction; the look-ups of
-// the window that answer yes or no; the patient's problem list.
+// The result entry's "Death Info" and "Infection Control" tabs: hidden,
+// filled from the patient's death record and the visit's precaution when
+// the visit loads, and left alone by Save; the operations that would write
+// them back; the look-ups of the window that answer yes or no; the
+// patient's problem list.
 #include "discharge/outpatientrecord_fixture.h"
 
 #include "components/clsCurrentuser.h"
@@ -69,11 +70,11 @@ private slots:
     }
     void cleanup() { m_session.tearDown(); }
 
-    // The stored death record and precaution show on their tabs: the
-    // offered precautions in code order with their colours, the visit's one
-    // chosen by its code even where the list's order differs from the codes'
-    // numbers.
-    void tabsShowTheStoredRecords()
+    // The stored death record and precaution fill their tabs, which the
+    // window does not offer: the offered precautions in code order with
+    // their colours, the visit's one chosen by its code even where the
+    // list's order differs from the codes' numbers.
+    void tabsHoldTheStoredRecords()
     {
         deathRecord(QStringLiteral("N"));
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET PrecautionID = 10 WHERE IdNum = 'V1B'"));
@@ -82,8 +83,10 @@ private slots:
         ms.verifyDone();
         QCOMPARE(f.tabERRecord->tabText(2), QStringLiteral("Death Info"));
         QCOMPARE(f.tabERRecord->tabText(3), QStringLiteral("Infection Control"));
-        QVERIFY(f.tabERRecord->isTabVisible(2));
-        QVERIFY(f.tabERRecord->isTabVisible(3));
+        QVERIFY(!f.tabERRecord->isTabVisible(2));
+        QVERIFY(!f.tabERRecord->isTabVisible(3));
+        QVERIFY(f.tabERRecord->isTabVisible(0));
+        QVERIFY(f.tabERRecord->isTabVisible(1));
 
         QVERIFY(f.optDeathType(1)->isChecked());
         QVERIFY(!f.optDeathType(0)->isChecked());
@@ -135,78 +138,68 @@ private slots:
             QVERIFY(!f.optPrecaution(i)->isChecked());
     }
 
-    // Save writes the death record and the precaution chosen on the tabs:
-    // a stored record is replaced, not added to, and one saved again as
-    // loaded names who saved it last; without a death type no record is
-    // written; the precaution is kept by its code.
-    void saveWritesTheTabs_data()
+    // Save leaves the death record and the visit's precaution as they were,
+    // whatever the hidden tabs hold.
+    void saveWritesNeitherTab_data()
     {
-        QTest::addColumn<bool>("stored"); // H1 already has a death record ("N")
-        QTest::addColumn<int>("deathType"); // the option pressed; -1 none (the stored one stays chosen)
-        QTest::addColumn<QStringList>("rows");
-        const QString typed = QStringLiteral("03/05/2024 06:15|03/05/2024 12:30|CITY MEMORIAL CHAPELS|NURSE01");
-        const QString loaded = QStringLiteral("N|03/04/2024 09:40|03/04/2024 16:05|ST. PETER CHAPELS|NURSE01");
-        QTest::newRow("dead on arrival") << false << 0 << QStringList{QStringLiteral("D|") + typed};
-        QTest::newRow("record replaced") << true << 0 << QStringList{QStringLiteral("D|") + typed};
-        QTest::newRow("natural death") << false << 1 << QStringList{QStringLiteral("N|") + typed};
-        QTest::newRow("no death told") << false << -1 << QStringList{};
-        QTest::newRow("stored record saved as loaded") << true << -1 << QStringList{loaded};
+        QTest::addColumn<bool>("stored"); // H1 has a death record ("N") and the visit precaution 1
+        QTest::newRow("nothing stored") << false;
+        QTest::newRow("records stored") << true;
     }
-    void saveWritesTheTabs()
+    void saveWritesNeitherTab()
     {
         QFETCH(bool, stored);
-        QFETCH(int, deathType);
-        QFETCH(QStringList, rows);
-        if (stored)
+        if (stored) {
             deathRecord(QStringLiteral("N"));
-        frmUpdateORRecord& f = m_session.open();
-        QWidget* w = f.window();
-        f.tabERRecord->setCurrentIndex(2);
-        if (deathType >= 0) {
-            ui::press(w, QStringLiteral("optDeathType_%1").arg(deathType));
-            f.dtpDateExpired->setDate(QDate(2024, 3, 5));
-            f.dtpTimeExpired->setTime(QTime(6, 15));
-            f.dtpDateReleased->setDate(QDate(2024, 3, 5));
-            f.dtpTimeReleased->setTime(QTime(12, 30));
-            ui::typeInto(w, QStringLiteral("txtFuneral"), QStringLiteral("CITY MEMORIAL CHAPELS"));
+            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET PrecautionID = 1 WHERE IdNum = 'V1B'"));
         }
-        f.tabERRecord->setCurrentIndex(3);
-        ui::press(w, QStringLiteral("optPrecaution_2"));
-        QVERIFY(f.optPrecaution(2)->font().bold());
+        const QStringList before = deathRows();
+        const QVariant precautionBefore = visitPrecaution();
+        frmUpdateORRecord& f = m_session.open();
+        f.optDeathType(0)->setChecked(true);
+        f.txtFuneral->setPlainText(QStringLiteral("CITY MEMORIAL CHAPELS"));
+        f.optPrecaution(2)->setChecked(true);
         MessageScript ms;
         chartfixture::signAs(ms, QStringLiteral("NURSE01"));
         ms.expect(QStringLiteral("OR record successfully updated."), vbOK);
-        ui::press(w, QStringLiteral("cmdSave"));
+        ui::press(f.window(), QStringLiteral("cmdSave"));
         ms.verifyDone();
-        QCOMPARE(deathRows(), rows);
-        QCOMPARE(visitPrecaution().toInt(), 10);
+        QCOMPARE(deathRows(), before);
+        QCOMPARE(visitPrecaution(), precautionBefore);
     }
 
-    // A save that fails after the tabs were written leaves the death record
-    // and the precaution as they were.
-    void failedSaveKeepsTheTabs()
+    // The operations of the hidden tabs, run by a caller: a stored death
+    // record is replaced, not added to; the precaution is kept by its code.
+    void tabOperationsWriteTheRecords_data()
     {
-        deathRecord(QStringLiteral("N"));
-        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET PrecautionID = 1 WHERE IdNum = 'V1B'"));
-        const QStringList before = deathRows();
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("deathType");
+        QTest::addColumn<QString>("row");
+        const QString typed = QStringLiteral("03/05/2024 06:15|03/05/2024 12:30|CITY MEMORIAL CHAPELS|NURSE01");
+        QTest::newRow("dead on arrival") << false << 0 << QStringLiteral("D|") + typed;
+        QTest::newRow("record replaced") << true << 1 << QStringLiteral("N|") + typed;
+    }
+    void tabOperationsWriteTheRecords()
+    {
+        QFETCH(bool, stored);
+        QFETCH(int, deathType);
+        QFETCH(QString, row);
+        if (stored)
+            deathRecord(QStringLiteral("D"));
         frmUpdateORRecord& f = m_session.open();
-        QWidget* w = f.window();
-        f.tabERRecord->setCurrentIndex(2);
-        ui::press(w, QStringLiteral("optDeathType_0"));
-        f.txtFuneral->setPlainText(QStringLiteral("NOT SAVED"));
-        f.tabERRecord->setCurrentIndex(3);
-        ui::press(w, QStringLiteral("optPrecaution_3"));
-        testdb::dropTable(QStringLiteral("PATIENT_DATA..tbER_Admitting_Communication"));
-        MessageScript ms;
-        chartfixture::signAs(ms, QStringLiteral("NURSE01"));
-        ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK).withTitle(QStringLiteral("Notification"));
-        ui::press(w, QStringLiteral("cmdSave"));
-        ms.verifyDone();
-        testdb::restoreSchema();
-        QCOMPARE(deathRows(), before);
-        QCOMPARE(visitPrecaution().toInt(), 1);
-        QVERIFY(f.isLoaded());
-        QVERIFY(f.optDeathType(0)->isChecked());
+        for (int i = 0; i < 2; ++i)
+            f.optDeathType(i)->setChecked(i == deathType);
+        f.dtpDateExpired->setDate(QDate(2024, 3, 5));
+        f.dtpTimeExpired->setTime(QTime(6, 15));
+        f.dtpDateReleased->setDate(QDate(2024, 3, 5));
+        f.dtpTimeReleased->setTime(QTime(12, 30));
+        f.txtFuneral->setPlainText(QStringLiteral("CITY MEMORIAL CHAPELS"));
+        f.optPrecaution(2)->setChecked(true);
+        gValidatedUserID = QStringLiteral("NURSE01");
+        f.Save_DeathRecord();
+        f.Update_PrecautionID();
+        QCOMPARE(deathRows(), QStringList{row});
+        QCOMPARE(visitPrecaution().toInt(), 10);
     }
 
     void precautionColor_data()

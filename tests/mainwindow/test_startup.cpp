@@ -190,7 +190,7 @@ private slots:
             "mnuWHOSurgicalSafety", "mnuCountingSheet", "mnuOperativeTechnique", "mnuLabChemistry", "mnuLabHematology",
             "mnuLabMicrobiology", "mnuLabMicroscopic", "mnuLabImmunoSerology", "mnuSurgicalTreatment", "mnuConsentTreatment",
             "mnuSterilizationConsent", "mnuSpecialTreatment", "mnuPreOp", "mnuHourlyMonitoring", "mnuPreAnesFirst", "mnuSSC",
-            "mnuLRForm", "mnuFluid", "mnuAMPickUp", "mnuPriceList"};
+            "mnuLRForm", "mnuAMPickUp", "mnuPriceList"};
         auto except = [&clientItems](const QStringList& shown) {
             QStringList out;
             for (const QString& s : clientItems)
@@ -205,7 +205,8 @@ private slots:
                                       "mnuAssessment", "mnuBuildFile", "mnuOperationFn", "mnuPhilhealth", "mnuDOH",
                                       "mnuAdmCensus", "mnuCash", "mnuMSSReferral"};
         const QStringList always{"mnuCensusOrig", "mnuDetailed", "mnuSummary", "mnuPDS", "mnuExitApps",
-                                 "mnuListDischargeNotice", "mnuSchedule", "mnuRecvbles", "mnuDischargeNoticeStatus"};
+                                 "mnuListDischargeNotice", "mnuSchedule", "mnuRecvbles", "mnuDischargeNoticeStatus",
+                                 "mnuFluid"};
 
         QTest::newRow("other client") << "ABC" << QStringList() << always << (except({}) + switchedOff);
         QTest::newRow("PIMTA") << "PIMTA" << QStringList() << QStringList{"mnuORCensus"}
@@ -218,7 +219,7 @@ private slots:
                                 "mnuLabHematology", "mnuLabMicrobiology", "mnuLabMicroscopic", "mnuLabImmunoSerology"};
         QTest::newRow("WEGLO") << "WEGLO" << QStringList() << weglo << except(weglo);
         const QStringList xq{"mnuSurgicalTreatment", "mnuConsentTreatment", "mnuSterilizationConsent", "mnuSpecialTreatment",
-                             "mnuPreOp", "mnuHourlyMonitoring", "mnuPreAnesFirst", "mnuSSC", "mnuLRForm", "mnuFluid"};
+                             "mnuPreOp", "mnuHourlyMonitoring", "mnuPreAnesFirst", "mnuSSC", "mnuLRForm"};
         QTest::newRow("XQ") << "XQ" << QStringList() << xq << except(xq);
         const QStringList tavo{"mnuORMandatory", "mnuAMPickUp"};
         QTest::newRow("TAVO") << "TAVO" << QStringList() << tavo << except(tavo);

@@ -10,12 +10,14 @@
 #include "components/clsSorvenna.h"
 #include "components/registry.h"
 #include "orders/pgRequestStatus.h"
+#include "pharmacy/frmPharmacyRequest.h"
+#include "platform/ui/flexgrid.h"
 #include "shared/modReports.h"
+#include "support/press.h"
 #include "support/testdb.h"
 
-#include <QApplication>
 #include <QKeyEvent>
-#include <QMenu>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTimer>
@@ -145,65 +147,71 @@ private slots:
         }
     }
 
-    // Pharmacy and Central Supply open an ordinary popup below their button,
-    // not a window that holds the whole program: the choices of the
-    // department's menu, Request Entry leading to the entry screen, Escape
-    // closing it with nothing run.
-    void pharmacyAndSupplyArePopups_data()
+    // Pharmacy and Central Supply open their department's menu window over
+    // the chart: the title band, its buttons, Request Entry leading to the
+    // entry screen with the menu still open for a further request, and
+    // Close putting what was requested meanwhile on the chart's lists.
+    void pharmacyAndSupplyMenuWindow_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("choice"); // "" presses Escape
-        QTest::addColumn<QStringList>("items");
-        QTest::addColumn<QString>("window"); // opened by the choice
-        const QStringList ph{"Pharmacy Menu", "Request Entry", "Post Returned Medicines"};
-        const QStringList cs{"Supplies Menu", "Request Entry", "Post Returned Supplies"};
-        QTest::newRow("pharmacy, escape") << 1 << "" << ph << "";
-        QTest::newRow("central supply, escape") << 2 << "" << cs << "";
-        QTest::newRow("central supply, request entry") << 2 << "Request Entry" << cs << "frmCSREntry";
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("returns");
+        QTest::addColumn<QString>("entry"); // opened by Request Entry, "" refused or not pressed
+        QTest::newRow("pharmacy") << 1 << "Pharmacy Menu"
+                                  << "Post Returned Medicines"
+                                  << "";
+        QTest::newRow("central supply, two requests") << 2 << "Supplies Menu"
+                                                      << "Post Returned Supplies"
+                                                      << "frmCSREntry";
     }
-    void pharmacyAndSupplyArePopups()
+    void pharmacyAndSupplyMenuWindow()
     {
         QFETCH(int, index);
-        QFETCH(QString, choice);
-        QFETCH(QStringList, items);
-        QFETCH(QString, window);
+        QFETCH(QString, title);
+        QFETCH(QString, returns);
+        QFETCH(QString, entry);
         open();
         m_chart->Show();
         QVERIFY(QTest::qWaitForWindowExposed(m_chart->window()));
-        QPushButton* button = m_chart->cmdNextPatient(index);
-        QVERIFY(button->isVisible() && button->isEnabled());
-        QStringList shown;
-        QPoint at, below;
-        bool modal = true, seen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            seen = true;
-            modal = QApplication::activeModalWidget() != nullptr;
-            at = menu->pos();
-            below = button->mapToGlobal(QPoint(0, button->height()));
-            QAction* pick = nullptr;
-            for (QAction* a : menu->actions()) {
-                shown << a->text();
-                if (!choice.isEmpty() && a->text() == choice)
-                    pick = a;
-            }
-            if (pick)
-                menu->setActiveAction(pick), QTest::keyClick(menu, Qt::Key_Return);
-            else
-                QTest::keyClick(menu, Qt::Key_Escape);
-        });
         MessageScript ms;
-        if (!window.isEmpty())
-            ms.expectModal(window, [](QDialog*) { return int(QDialog::Rejected); });
-        QTest::mouseClick(button, Qt::LeftButton);
+        bool stayedOpen = false;
+        QString band;
+        QStringList buttons;
+        ms.expectModal(QStringLiteral("frmPharmacyRequest"), [&](QDialog* dlg) {
+            band = ui::control<QLabel>(dlg, QStringLiteral("lblPharmacy"))->text();
+            // In the order the window lays them out.
+            for (int i = 0; i < dlg->layout()->count(); ++i)
+                if (auto* b = qobject_cast<QPushButton*>(dlg->layout()->itemAt(i)->widget()); b && b->isVisibleTo(dlg))
+                    buttons << b->text();
+            if (!entry.isEmpty()) {
+                for (int i = 0; i < 2; ++i) {
+                    ms.expectModal(entry, [](QDialog*) { return int(QDialog::Rejected); });
+                    ui::press(dlg, QStringLiteral("cmdRequest_1"));
+                }
+                stayedOpen = form<frmPharmacyRequest>().isLoaded() && !dlg->isHidden();
+            }
+            // A request saved meanwhile.
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, Description, Quantity, "
+                                        "RequestDate) VALUES ('A1', 'CS', 'S1', 'GAUZE 4X4', 1, ?)"),
+                         {QDateTime(QDate(2024, 3, 5), QTime(9, 0))});
+            ui::press(dlg, QStringLiteral("cmdRequest_2"));
+            return int(QDialog::Rejected);
+        });
+        ui::press(m_chart->window(), m_chart->cmdNextPatient(index)->objectName());
         ms.verifyDone();
-        QVERIFY2(seen, "no popup menu opened");
-        QVERIFY(!modal);
-        QCOMPARE(shown, items);
-        QCOMPARE(at.y(), below.y());
-        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!form<frmPharmacyRequest>().isLoaded());
+        QCOMPARE(band, title);
+        QStringList expected{QStringLiteral("Request Entry"), returns, QStringLiteral("Close")};
+        if (gPrintPHCSRequest)
+            expected.insert(2, QStringLiteral("Reprint Request Forms"));
+        QCOMPARE(buttons, expected);
+        if (!entry.isEmpty())
+            QVERIFY2(stayedOpen, "the menu closed after its first request");
+        const FlexGrid& pending = *m_chart->Orders->status->mshflexProcessed[pgRequestStatus::Pending];
+        bool listed = false;
+        for (int r = 1; r < pending.Rows(); ++r)
+            listed = listed || pending.TextMatrix(r, 1) == QLatin1String("GAUZE 4X4");
+        QVERIFY2(listed, "the chart's pending requests were not refreshed when the menu closed");
     }
 
     void refusalsNameTheAction_data()

@@ -357,31 +357,63 @@ private slots:
         QVERIFY(!f.window()->findChild<QPushButton*>(button)->isEnabled());
     }
 
-    // In a run of the X-ray tab a request whose result is not on file is
-    // said once and stays listed; the rows around it print and leave.
-    void radiologyRunGoesOnPastAMissingResult()
+    // In a run of all results, a verified request whose result is not on
+    // file is said, naming the patient and the examination; the user keeps
+    // it listed or takes it off the list. The rows around it print and
+    // leave either way.
+    void runDealsWithAMissingResult_data()
     {
-        for (const char* r : {"X-1", "X-3"})
-            radiology(QStringLiteral("RADIOLOGY..tbXRResult"), QStringLiteral("A1"), QString::fromLatin1(r), QStringLiteral("CHEST PA"),
-                      at(2024, 3, 2, 9), QStringLiteral("R1"), QStringLiteral("Clear lungs."));
-        for (const char* r : {"X-1", "X-2", "X-3"})
-            verified(QStringLiteral("XR"), QString::fromLatin1(r), QStringLiteral("A1"), QStringLiteral("SANTOS, ANA"),
-                     QStringLiteral("CHEST PA"), at(2024, 3, 2, 10));
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("x-ray, kept") << "XR"
+                                     << "cmdXrayPrintAll" << int(vbNo) << QStringList{"XR 2"};
+        QTest::newRow("x-ray, taken off") << "XR"
+                                          << "cmdXrayPrintAll" << int(vbYes) << QStringList{};
+        QTest::newRow("laboratory, kept") << "LB"
+                                          << "cmdAll" << int(vbNo) << QStringList{"LB 2"};
+        QTest::newRow("laboratory, taken off") << "LB"
+                                               << "cmdAll" << int(vbYes) << QStringList{};
+    }
+    void runDealsWithAMissingResult()
+    {
+        QFETCH(QString, department);
+        QFETCH(QString, button);
+        QFETCH(int, answer);
+        QFETCH(QStringList, left);
+        const bool lab = department == QLatin1String("LB");
+        for (const char* r : {"1", "3"}) {
+            if (lab)
+                resultsfixture::lab(QStringLiteral("A1"), QString::fromLatin1(r), QStringLiteral("CS-") + QString::fromLatin1(r),
+                                    QStringLiteral("CBC"), QStringLiteral("CBC"), QStringLiteral("HEMATOLOGY"), QStringLiteral("120"),
+                                    QString(), at(2024, 3, 2, 8));
+            else
+                radiology(QStringLiteral("RADIOLOGY..tbXRResult"), QStringLiteral("A1"), QString::fromLatin1(r),
+                          QStringLiteral("CHEST PA"), at(2024, 3, 2, 9), QStringLiteral("R1"), QStringLiteral("Clear lungs."));
+        }
+        const QString exam = lab ? QStringLiteral("CBC") : QStringLiteral("CHEST PA");
+        for (const char* r : {"1", "2", "3"})
+            verified(department, QString::fromLatin1(r), QStringLiteral("A1"), QStringLiteral("SANTOS, ANA"), exam, at(2024, 3, 2, 10));
         MessageScript ms;
         ms.allowContaining(QStringLiteral("No printer is installed. The report was saved as "));
-        ms.expect(QStringLiteral("The result of request X-2 is not on file; it stays in the list."), QStringLiteral("Notification"),
-                  vbInformation, vbOK);
+        ms.expect(QStringLiteral("No result is on file for the ") + exam
+                      + QStringLiteral(" of SANTOS, ANA (request 2), although it was verified.\r\n\r\n"
+                                       "Take it off the list of results to print?"),
+                  QStringLiteral("Notification"), vbQuestion | vbYesNo, answer);
+        if (left.isEmpty())
+            ms.expect(QStringLiteral("No results are available for printing."), QStringLiteral("Notification"), vbInformation, vbOK);
         auto& f = form<frmAutoPrint>();
         f.Load();
         f.window()->show();
-        QCOMPARE(f.tabViewResults->currentIndex(), 1);
-        press(f.window(), QStringLiteral("cmdXrayPrintAll"));
+        press(f.window(), button);
         ms.verifyDone();
-        QCOMPARE(waiting(), QStringList{QStringLiteral("XR X-2")});
-        QVERIFY(f.isLoaded());
-        QCOMPARE(rowsOf(f.mshflexRadiology(0), 5, 5), QStringList{QStringLiteral("X-2")});
-        QVERIFY(f.lblXray->isHidden());
-        QCOMPARE(f.pbarXray->value(), 3);
+        QCOMPARE(waiting(), left);
+        QCOMPARE(f.isLoaded(), !left.isEmpty());
+        if (lab)
+            QCOMPARE(printLog(), (QStringList{"1 A1 NURSE01", "3 A1 NURSE01"}));
+        else if (!left.isEmpty())
+            QCOMPARE(rowsOf(f.mshflexRadiology(0), 5, 5), QStringList{QStringLiteral("2")});
     }
 };
 

@@ -5,6 +5,7 @@
 #include "support/testdb.h"
 #include "support/testowner.h"
 
+#include "chart/frmFinal.h"
 #include "components/registry.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/mdiORMenu.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QProcess>
 #include <QTabBar>
 #include <QTabWidget>
@@ -202,6 +202,16 @@ void Workstation::openChart(const QString& name)
     doubleClickCell(form<frmSearch>().MSHFlexList, row, 3);
 }
 
+frmFinal& Workstation::openLoadedChart(const QString& name)
+{
+    MessageScript ms;
+    openChart(name);
+    frmFinal& chart = form<frmFinal>();
+    QTest::qWaitFor([&] { return chart.isLoaded() && !chart.PatientName().isEmpty(); }, 5000);
+    ms.verifyDone();
+    return chart;
+}
+
 QWidget* Workstation::activeWindow() const
 {
     QMdiArea* area = form<mdiORMenu>().MDIArea;
@@ -340,25 +350,6 @@ void expectIssuedItemPick(MessageScript& ms, const QString& item)
         clickCell(issued, row, 2);
         ui::press(list, QStringLiteral("cmdOK"));
         return list->result();
-    });
-}
-
-void chooseInNextPopup(int data)
-{
-    QTimer::singleShot(0, [data] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            QTest::qFail("the menu did not open", __FILE__, __LINE__);
-            return;
-        }
-        for (QAction* a : menu->actions())
-            if (a->data().toInt() == data && a->isEnabled()) {
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-        QTest::qFail(qPrintable(QStringLiteral("the menu offers no command %1").arg(data)), __FILE__, __LINE__);
-        QTest::keyClick(menu, Qt::Key_Escape);
     });
 }
 

@@ -31,6 +31,7 @@ class QMdiSubWindow;
 class QTabWidget;
 class QTemporaryDir;
 class QWidget;
+class frmFinal;
 class mdiORMenu;
 
 namespace scenario {
@@ -71,6 +72,8 @@ public:
     int pickPatient(const QString& name);
     // ... and double-clicks it: the chart opens.
     void openChart(const QString& name);
+    // ... and waits until the chart shows the patient; no message may come.
+    frmFinal& openLoadedChart(const QString& name);
 
     // The MDI child windows that are open, and the active one's widget.
     QWidget* activeWindow() const;
@@ -113,11 +116,6 @@ void enterInCell(CellEditor* editor, const QString& text);
 // The list of a patient's issued items that opens next: the user clicks the
 // row of `item` and OK (the test fails when the list does not show it).
 void expectIssuedItemPick(MessageScript& ms, const QString& item);
-
-// The popup menu that the next click opens: the user picks its enabled
-// command whose data is `data` (the test fails when the menu does not open
-// or offers none).
-void chooseInNextPopup(int data);
 
 // A timer of the main window fires once now, as it does when its interval
 // has passed (the scenario's log-in stopped them all).

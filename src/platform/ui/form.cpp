@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QStyle>
 #include <QTimer>
 
@@ -41,6 +42,24 @@ QList<TypeEntry>& typeList()
 {
     static QList<TypeEntry> entries;
     return entries;
+}
+
+// The forms whose window is the active one now (as far as their activation
+// has run). A form activates once each time its window becomes the active
+// one, whichever of the ways that tell it comes first.
+QSet<const Form*>& activeForms()
+{
+    static QSet<const Form*> forms;
+    return forms;
+}
+
+// True, and the form counts as active from now on, when it was not.
+bool becomesActive(const Form* form)
+{
+    if (activeForms().contains(form))
+        return false;
+    activeForms().insert(form);
+    return true;
 }
 
 QPointer<QMdiArea>& mdiAreaSlot()
@@ -190,6 +209,7 @@ Form::~Form()
         QWidget* top = m_subWindow ? static_cast<QWidget*>(m_subWindow.data()) : m_window.data();
         delete top;
     }
+    activeForms().remove(this);
     Forms::remove(this);
 }
 
@@ -238,8 +258,18 @@ void Form::Show(int modal)
     QMdiArea* area = Forms::mdiArea();
     if (isMdiChild() && area) {
         const bool added = !m_subWindow;
-        if (added)
+        if (added) {
             m_subWindow = area->addSubWindow(m_window);
+            // Choosing another inner window, or opening one, activates it
+            // inside the main window, which itself stays the active window.
+            QMdiSubWindow* sub = m_subWindow;
+            connect(area, &QMdiArea::subWindowActivated, sub, [this, sub](QMdiSubWindow* now) {
+                if (now != sub)
+                    activeForms().remove(this);
+                else if (becomesActive(this))
+                    Form_Activate();
+            });
+        }
         m_window->show();
         m_subWindow->show();
         if (added)
@@ -312,6 +342,7 @@ void Form::destroyWindow()
         c->reset();
     m_window = nullptr;
     m_subWindow = nullptr;
+    activeForms().remove(this);
     // The deletion waits for the event loop because the caller may be one of
     // the window's own handlers.
     top->deleteLater();
@@ -338,7 +369,14 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
                 event->ignore();
             return true;
         case QEvent::WindowActivate:
-            Form_Activate();
+            // The main window coming back activates only the inner window
+            // that is active in it, not every one it holds.
+            if ((!m_subWindow || (m_subWindow->mdiArea() && m_subWindow->mdiArea()->currentSubWindow() == m_subWindow))
+                && becomesActive(this))
+                Form_Activate();
+            break;
+        case QEvent::WindowDeactivate:
+            activeForms().remove(this);
             break;
         case QEvent::Resize:
             Form_Resize();

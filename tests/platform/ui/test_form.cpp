@@ -26,9 +26,11 @@ public:
     bool CancelInUnload = false;
     bool Mdi = false;
     QStringList Log;
+    int Activations = 0;
 
 protected:
     bool isMdiChild() const override { return Mdi; }
+    void Form_Activate() override { ++Activations; }
     void buildControls(QWidget* w) override
     {
         w->setWindowTitle("Patient");
@@ -88,9 +90,11 @@ public:
     Ctl<FlexGrid> grdList{this};
     bool Mdi = false;
     bool Stretch = false;
+    int Activations = 0;
 
 protected:
     bool isMdiChild() const override { return Mdi; }
+    void Form_Activate() override { ++Activations; }
     void buildControls(QWidget* w) override
     {
         auto* v = new QVBoxLayout(w);
@@ -121,6 +125,7 @@ private slots:
     void modalThroughScript();
     void unloadAllAsksEveryForm();
     void mdiChild();
+    void innerWindowActivation();
     void gridFilledAfterOpeningWidensItsWindow_data();
     void gridFilledAfterOpeningWidensItsWindow();
 };
@@ -333,6 +338,58 @@ void TestForm::mdiChild()
     f.Show();
     QVERIFY(area.subWindowList().isEmpty());
     QVERIFY(f.window()->isWindow());
+}
+
+// An inner window activates when it opens and each time it is chosen
+// again, once each time; the main window coming back activates only the
+// inner window that is active in it.
+void TestForm::innerWindowActivation()
+{
+    QWidget main;
+    auto* v = new QVBoxLayout(&main);
+    auto* area = new QMdiArea(&main);
+    v->addWidget(area);
+    main.resize(900, 700);
+    main.show();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    Forms::setMdiArea(area);
+    frmPatient& p = form<frmPatient>();
+    p.Mdi = true;
+    frmList& l = form<frmList>();
+    l.Mdi = true;
+    auto counts = [&] { return QList<int>{p.Activations, l.Activations}; };
+
+    p.Show();
+    QCoreApplication::processEvents();
+    QCOMPARE(counts(), (QList<int>{1, 0}));
+    l.Show();
+    QCoreApplication::processEvents();
+    QCOMPARE(counts(), (QList<int>{1, 1}));
+    QMdiSubWindow* patientSub = nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->widget() == p.window())
+            patientSub = sub;
+    QVERIFY(patientSub);
+    area->setActiveSubWindow(patientSub);
+    QCoreApplication::processEvents();
+    QCOMPARE(counts(), (QList<int>{2, 1}));
+    // Shown again while it is the active one: no new activation.
+    p.Show();
+    QCoreApplication::processEvents();
+    QCOMPARE(counts(), (QList<int>{2, 1}));
+
+    // Another window of the program takes the input, then the main window
+    // gets it back.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QCoreApplication::processEvents();
+    QCOMPARE(counts(), (QList<int>{3, 1}));
+    Forms::setMdiArea(nullptr);
 }
 
 void TestForm::gridFilledAfterOpeningWidensItsWindow_data()
