@@ -6,7 +6,6 @@
 #include "examrequests/frmExamLists.h"
 #include "examrequests/frmRemarks.h"
 #include "examrequests/frmRequest.h"
-#include "orders/frmChartStandIn.h"
 #include "orders/modOrderCart.h"
 #include "orders/modRequestGate.h"
 #include "orders/pgRequestStatus.h"
