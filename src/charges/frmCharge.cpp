@@ -84,11 +84,11 @@ void frmCharge::buildControls(QWidget* w)
     auto* header = new QGridLayout;
     const int next = buildHeader(body, header,
                                  {{"txtPatient", "Patient Name"}, {"txtPno", "Hospital#"}, {"txtId", "Admission#"}, {"txtRoom", "Room #"}, {"txtAge", "Age"}, {"txtSex", "Sex"}, {"txtDob", "Birthdate"}, {"txtBloodType", "B.T."}, {"txtStatus", "Status"}, {"txtAdiet", "Diet"}, {"txtDiagnosis", "Diag."}, {"txtDateAdmitted", "ADM. Date"}, {"txtDateDischarged", "DCR. Date"}, {"txtDoctor1", "Admitting Dr.:"}, {"txtDoctor2", "Attending Dr.:"}, {"txtDoctor3", "Attending Dr.:"}});
-    // The patient's whole name stays in sight: its column takes twice the
-    // share of the other boxes.
-    header->setColumnStretch(1, 2);
+    // The patient's whole name stays in sight: its column takes half as much
+    // again as each of the other boxes, which keep room for a doctor's name.
+    header->setColumnStretch(1, 3);
     for (int c : {3, 5, 7})
-        header->setColumnStretch(c, 1);
+        header->setColumnStretch(c, 2);
     lblPhilhealth1 = addControl<QLabel>(body, "lblPhilhealth_1");
     header->addWidget(lblPhilhealth1, next + 1, 0, 1, 2);
     lblDeptCode = addControl<QLabel>(body, "lblDeptCode");
