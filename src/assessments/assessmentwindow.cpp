@@ -27,7 +27,6 @@
 #include "shared/modRates.h"
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"
-#include "shared/standinwindow.h"
 #include "receivables/frmCashCM.h"
 
 #include <QDialog>

@@ -85,7 +85,6 @@ QWidget* frmDoctorsFee::createWindow()
 
 void frmDoctorsFee::buildControls(QWidget* w)
 {
-    w->setWindowTitle(QStringLiteral("Doctor's Fee"));
     auto* v = new QVBoxLayout(w);
     lblDoctor = addControl<QLabel>(w, "lblDoctor");
     v->addWidget(lblDoctor);
@@ -122,6 +121,7 @@ void frmDoctorsFee::Form_Load()
     // A list that came back empty offers nothing to pick.
     g.setEnabled(g.isDataRow(1) && !g.TextMatrix(1, 1).isEmpty());
     lblDoctor->setText(QStringLiteral("List of Professional Fees of ") + DoctorName);
+    window()->setWindowTitle(lblDoctor->text());
 }
 
 bool frmDoctorsFee::eventFilter(QObject* watched, QEvent* event)
@@ -153,7 +153,7 @@ QWidget* frmPSIReading::createWindow()
 
 void frmPSIReading::buildControls(QWidget* w)
 {
-    w->setWindowTitle(QStringLiteral("PSI Reading"));
+    w->setWindowTitle(QStringLiteral("OXYGEN PSI READING"));
     auto* v = new QVBoxLayout(w);
     imgLegend = chargedialogs::addTitle(v, w, QStringLiteral("OXYGEN PSI READING"));
 
@@ -195,7 +195,6 @@ void frmPSIReading::buildControls(QWidget* w)
 
 void frmPSIReading::Form_Load()
 {
-    window()->setWindowTitle(QStringLiteral("PSI Reading - ") + Description);
     lblCode->setText(QLatin1Char(' ') + Code);
     lblDescription->setText(QLatin1Char(' ') + Description);
     lblConsumed->clear();
@@ -463,10 +462,10 @@ QWidget* frmMeals::createWindow()
 
 void frmMeals::buildControls(QWidget* w)
 {
-    w->setWindowTitle(QStringLiteral("Doctors' Meals"));
+    w->setWindowTitle(QStringLiteral("Additional Amount (Doctors' Meals)"));
     auto* v = new QVBoxLayout(w);
     auto* lblHeading = addControl<QLabel>(w, "lblHeading");
-    lblHeading->setText(QStringLiteral("Additional Amount (Doctors' Meals)"));
+    lblHeading->setText(w->windowTitle());
     v->addWidget(lblHeading);
     lblProcedure = addControl<QLabel>(w, "Label1_0");
     lblProcedure->setText(QStringLiteral("Procedure:"));

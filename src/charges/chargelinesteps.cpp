@@ -202,7 +202,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text, const Sto
     return Step::Continue;
 }
 
-frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text, const QString& noFee)
+frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text, const QString& noFee, bool cashBasisLimit)
 {
     FlexGrid& g = *mshflexEntry;
     clsCodeSearch& search = codeSearch();
@@ -215,7 +215,8 @@ frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text, const QStrin
     g.setTextMatrix(row, chgItem, doctorCode);
     g.setTextMatrix(row, chgDesc, doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
     g.setTextMatrix(row, chgQty, QStringLiteral("1"));
-    if (gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(m_patient.txtId) && Check_CashBasisRestriction(doctorCode, g.TextMatrix(row, chgDept)))
+    if (cashBasisLimit && gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(m_patient.txtId)
+        && Check_CashBasisRestriction(doctorCode, g.TextMatrix(row, chgDept)))
         return Step::Leave;
     double fee = 0;
     if (!Check_DoctorBill(doctorCode.trimmed()) && gIsShowAmount) {

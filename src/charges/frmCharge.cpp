@@ -84,6 +84,11 @@ void frmCharge::buildControls(QWidget* w)
     auto* header = new QGridLayout;
     const int next = buildHeader(body, header,
                                  {{"txtPatient", "Patient Name"}, {"txtPno", "Hospital#"}, {"txtId", "Admission#"}, {"txtRoom", "Room #"}, {"txtAge", "Age"}, {"txtSex", "Sex"}, {"txtDob", "Birthdate"}, {"txtBloodType", "B.T."}, {"txtStatus", "Status"}, {"txtAdiet", "Diet"}, {"txtDiagnosis", "Diag."}, {"txtDateAdmitted", "ADM. Date"}, {"txtDateDischarged", "DCR. Date"}, {"txtDoctor1", "Admitting Dr.:"}, {"txtDoctor2", "Attending Dr.:"}, {"txtDoctor3", "Attending Dr.:"}});
+    // The patient's whole name stays in sight: its column takes half as much
+    // again as each of the other boxes, which keep room for a doctor's name.
+    header->setColumnStretch(1, 3);
+    for (int c : {3, 5, 7})
+        header->setColumnStretch(c, 2);
     lblPhilhealth1 = addControl<QLabel>(body, "lblPhilhealth_1");
     header->addWidget(lblPhilhealth1, next + 1, 0, 1, 2);
     lblDeptCode = addControl<QLabel>(body, "lblDeptCode");
@@ -238,7 +243,7 @@ bool frmCharge::Set_Patient(const ChargePatient& patient)
 void frmCharge::showPatient()
 {
     showPatientHeader();
-    lblPhilhealth1->setText(QStringLiteral(" ") + m_patient.Philhealth.trimmed());
+    lblPhilhealth1->setText(m_patient.Philhealth.trimmed() + QStringLiteral(" "));
     lblDeptCode->setText(gStationID.toString());
     // The CDF balance is the shown patient's, tested whenever the patient is taken.
     if (gHospitalCode == QLatin1String("TAVO")) {
@@ -417,6 +422,25 @@ void frmCharge::Finish_EnterKey(int row, int col)
         fraStat->setEnabled(true);
         optStat_Click(optStat0->isChecked() ? 0 : 1);
     }
+    if (endsLine(row, col)) {
+        const int next = row < g.Rows() - 1 ? row + 1 : row;
+        openEditor(next, chgDept);
+        return;
+    }
+    m_lockedPrice = priceLocked(row) ? chgPrice : 0;
+    int target = col;
+    for (int c = col + 1; c <= chgAmount; ++c) {
+        if (!Check_ColumnLocked(c)) {
+            target = c;
+            break;
+        }
+    }
+    openEditor(row, target);
+}
+
+bool frmCharge::endsLine(int row, int col)
+{
+    FlexGrid& g = *mshflexEntry;
     const QString dept = g.TextMatrix(row, chgDept);
     if (gHospitalCode == QLatin1String("TOQ"))
         gIsAllowEditAmount = g.TextMatrix(row, chgItem) == QLatin1String("93673") && dept == QLatin1String("UC");
@@ -435,21 +459,7 @@ void frmCharge::Finish_EnterKey(int row, int col)
     }
     if (gIsShowAmount && gSettings->UseBuildFixRate() && col == chgQty)
         nextLine = Check_ExamFixedRate(dept, g.TextMatrix(row, chgItem));
-
-    if (nextLine) {
-        const int next = row < g.Rows() - 1 ? row + 1 : row;
-        openEditor(next, chgDept);
-        return;
-    }
-    m_lockedPrice = priceLocked(row) ? chgPrice : 0;
-    int target = col;
-    for (int c = col + 1; c <= chgAmount; ++c) {
-        if (!Check_ColumnLocked(c)) {
-            target = c;
-            break;
-        }
-    }
-    openEditor(row, target);
+    return nextLine;
 }
 
 void frmCharge::moveVertical(int step)

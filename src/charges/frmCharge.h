@@ -126,7 +126,10 @@ public:
     // A medicine or supply, looked up and priced by the screen's policy.
     Step Enter_StockItemCode(int row, QString& text, const entry::StockItemPolicy& policy = {});
     // A doctor's line; `noFee` opens what is said when the doctor has no fee rows.
-    Step Enter_DoctorCode(int row, QString& text, const QString& noFee = QStringLiteral("No record(s) found in the Doctor's Fee table! "));
+    // `cashBasisLimit` refuses doctors restricted for a cash-basis account
+    // where the hospital does.
+    Step Enter_DoctorCode(int row, QString& text, const QString& noFee = QStringLiteral("No record(s) found in the Doctor's Fee table! "),
+                          bool cashBasisLimit = true);
     Step Enter_ServiceCode(int row, QString& text);
     Step Enter_Quantity(int row, QString& text);
     Step Enter_UnitPrice(int row, QString& text);
@@ -188,6 +191,9 @@ protected:
     virtual void Print_ChargeSlip(const QString& slip, bool reprint, int listRow);
     // The hint shown while a column is typed into.
     virtual QString entryPrompt(int col) const;
+    // Whether Enter in the column ends the line, so that the editor goes to
+    // the next line's department.
+    virtual bool endsLine(int row, int col);
     // Posts every complete line under the slip, in one transaction.
     bool postLines(const QString& slip);
     bool revalidate(const QString& question);

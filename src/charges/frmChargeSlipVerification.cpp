@@ -67,7 +67,11 @@ void frmChargeSlipVerification::buildControls(QWidget* w)
             loadCounter();
         } catch (const std::exception& e) {
             Show_Error(e);
+            return;
         }
+        // The one counter serves every station: the pick shows whether its
+        // number is still free.
+        Verify_ChargeSlip();
     });
 }
 

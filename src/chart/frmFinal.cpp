@@ -10,6 +10,7 @@
 
 #include "chart/modPatientHeader.h"
 #include "charges/modPostCharges.h"
+#include "examrequests/frmExamLists.h"
 #include "mainwindow/frmSearch.h"
 #include "orders/modChartActions.h"
 #include "orders/pgChartOrders.h"
@@ -151,11 +152,6 @@ void frmFinal::buildControls(QWidget* w)
     m_actionLayout->addWidget(cmdPrecautions);
     cmdPrecautions->hide();
     m_actionLayout->addSpacing(actionStep);
-    lblPendingRequest1 = addControl<QLabel>(bar, "lblPendingRequest_1");
-    lblPendingRequest1->setText(QStringLiteral("Pending Requests"));
-    fitBar(lblPendingRequest1, actionStep - 2);
-    m_actionLayout->addWidget(lblPendingRequest1);
-    m_actionLayout->addSpacing(actionStep);
     cmdExit = addControl<QPushButton>(bar, "cmdExit");
     cmdExit->setText(QStringLiteral("&Back to Patient List"));
     fitBar(cmdExit, actionStep);
@@ -275,15 +271,9 @@ void frmFinal::Form_Load()
         m_actionBar[4]->show();
         m_actionBar[4]->setEnabled(true);
     }
-    PrintPendingMode = false;
-    Orders->mPrintPendingRequests = gSettings->NurseEnablePrintRequested();
-    if (gSettings->NurseEnablePrintRequested()) {
-        lblPendingRequest1->setText(QStringLiteral("Print Pending Requests."));
-        QFont f = lblPendingRequest1->font();
-        f.setBold(true);
-        lblPendingRequest1->setFont(f);
-        PrintPendingMode = true;
-    }
+    PrintPendingMode = gSettings->NurseEnablePrintRequested();
+    Orders->mPrintPendingRequests = PrintPendingMode;
+    Orders->status->Show_PrintPendingRequests(PrintPendingMode);
     gRemarkSchedule.clear();
     BlinkStep = 0;
 }
@@ -541,6 +531,14 @@ void frmFinal::cmdExit_Click()
             list.lblProcedures(i)->setEnabled(false);
         list.MSHFlexList->setFocus();
     }
+}
+
+void frmFinal::Form_Unload(bool& cancel)
+{
+    Q_UNUSED(cancel);
+    for (frmExamList* list : ExamLists())
+        if (list->isLoaded())
+            list->Unload();
 }
 
 void frmFinal::Close_ForNewPatient()

@@ -86,7 +86,6 @@ public:
     Ctl<QCalendarWidget> MonthView1{this};
     Ctl<QPushButton> cmdExit{this}; // "&Back to Patient List"
     Ctl<QPushButton> cmdPrecautions{this};
-    Ctl<QLabel> lblPendingRequest1{this}; // lblPendingRequest_1
     Ctl<QTimer> Timer1{this}; // deferred patient load, 1 ms, one shot
     Ctl<QTimer> tmrPrecautions{this};
     Ctl<QTimer> tmrBlinkPrecautions{this};
@@ -167,6 +166,8 @@ protected:
     void buildControls(QWidget* w) override;
     void Form_Load() override;
     void Form_Activate() override;
+    // Takes the examination-list windows filled for this patient with it.
+    void Form_Unload(bool& cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

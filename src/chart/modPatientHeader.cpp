@@ -110,8 +110,8 @@ PatientHeader::PatientHeader(QWidget* parent)
     clinicalPanel = new QWidget(this);
     clinicalPanel->setObjectName(QStringLiteral("fraClinicalBoxes"));
     auto* c = new QGridLayout(clinicalPanel);
-    txtADMDiagnosis = box(clinicalPanel, c, "txtADMDiagnosis", "Admitting Diagnosis", 0, 0);
-    txtChiefComplaints = box(clinicalPanel, c, "txtChiefComplaints", "Chief Complaints", 1, 0);
+    txtADMDiagnosis = box(clinicalPanel, c, "txtADMDiagnosis", "Admitting Diagnosis:", 0, 0);
+    txtChiefComplaints = box(clinicalPanel, c, "txtChiefComplaints", "Chief Complaints:", 1, 0);
     txtImpression = box(clinicalPanel, c, "txtImpression", "Impression", 2, 0);
     txtMannerOfAdmission = box(clinicalPanel, c, "txtMannerOfAdmission", "Manner of Admission", 3, 0);
     txtHt = box(clinicalPanel, c, "txtHt", "Height (cm)", 4, 0);

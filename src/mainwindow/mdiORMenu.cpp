@@ -9,6 +9,7 @@
 #include "platform/media/agent.h"
 #include "platform/media/sound.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/lockkeys.h"
 #include "schedule/frmBuildORRooms.h"
 #include "schedule/frmSchedule.h"
 #include "shared/frmCSFDoctors.h"
@@ -337,12 +338,17 @@ void mdiORMenu::buildStatusBar(QMainWindow* w)
         StbEr->addWidget(panel, i == 2 ? 1 : 0);
         m_panels << panel;
     }
-    // The workstation's time in panel 6.
+    // The workstation's time in panel 6; panels 4 and 5 are lit while Caps
+    // Lock and Num Lock are on.
     auto* clock = new QTimer(StbEr);
     clock->setObjectName(QStringLiteral("StbErClock"));
     auto tick = [this] {
-        if (m_panels.size() >= 6)
-            m_panels.at(5)->setText(QLocale::system().toString(Clock::now().time(), QLocale::ShortFormat));
+        if (m_panels.size() < 6)
+            return;
+        m_panels.at(5)->setText(QLocale::system().toString(Clock::now().time(), QLocale::ShortFormat));
+        const LockKeys keys = Read_LockKeys();
+        m_panels.at(3)->setEnabled(keys.caps);
+        m_panels.at(4)->setEnabled(keys.num);
     };
     connect(clock, &QTimer::timeout, this, tick);
     tick();

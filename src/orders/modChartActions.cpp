@@ -16,7 +16,6 @@
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmCashAssessment.h"
 #include "charges/modPostCharges.h"
-#include "orders/frmChartStandIn.h"
 #include "orders/modRequestGate.h"
 #include "orders/pgChartOrders.h"
 #include "orders/pgRequestStatus.h"

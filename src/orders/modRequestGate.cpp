@@ -1,6 +1,7 @@
 #include "orders/modRequestGate.h"
 
 #include "components/clsPatientSearch.h"
+#include "mainwindow/frmSearch.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/msgbox.h"
 #include "shared/clsSettings.h"
@@ -8,6 +9,8 @@
 #include "shared/modAdmissionLookups.h"
 #include "shared/modClinicalLookups.h"
 #include "shared/modUserRights.h"
+
+#include <QRadioButton>
 
 namespace {
 
@@ -125,9 +128,22 @@ QString CashBasisMessage(const QString& chargesPiece, const QString& advicePiece
     return QStringLiteral("The patient's account has been placed under cash basis ") + chargesPiece + advicePiece;
 }
 
+// Out-patients are those the patient list shows under its out-patient
+// choice; emergency visits, though numbered like visits, are not. A chart
+// opened without the list goes by the visit itself.
+static bool isOutPatient(const QString& idNum)
+{
+    const frmSearch& list = form<frmSearch>();
+    if (list.isLoaded()) {
+        const QRadioButton* out = list.optPatientType(1);
+        return out && out->isChecked();
+    }
+    return isVisit(idNum) && !Check_ERPatient(idNum.trimmed());
+}
+
 bool Refuse_OutpatientLab(const QString& idNum)
 {
-    if (!gSettings->NoOPDLab() || !isVisit(idNum))
+    if (!gSettings->NoOPDLab() || !isOutPatient(idNum))
         return false;
     MsgBox(QStringLiteral("Sorry, you are not allowed to send Laboratory requests for outpatients.") + vbCrLf + vbCrLf
                + QStringLiteral("For queries, you may call IT department."),

@@ -42,9 +42,9 @@ struct GateRequest {
 // Runs the checks of one path in its order, showing its messages.
 GateResult Run_RequestGate(GatePath path, const GateRequest& request);
 
-// The out-patient laboratory refusal: the chart's patient is an ER or
-// out-patient visit and the department switch refuses laboratory requests
-// for them. Shows the refusal and answers true.
+// The out-patient laboratory refusal: the chart's patient is an out-patient
+// (not an emergency visit) and the department switch refuses laboratory
+// requests for them. Shows the refusal and answers true.
 bool Refuse_OutpatientLab(const QString& idNum);
 
 // The final-discharge-notice refusal text for the patient.

@@ -7,7 +7,6 @@
 #include "examrequests/frmRemarks.h"
 #include "examrequests/frmRequest.h"
 #include "examrequests/modExamPrice.h"
-#include "orders/frmChartStandIn.h"
 #include "orders/modOrderCart.h"
 #include "orders/modRequestGate.h"
 #include "orders/pgRequestStatus.h"

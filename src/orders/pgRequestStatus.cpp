@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -237,10 +238,17 @@ pgRequestStatus::pgRequestStatus(QWidget* parent)
     const char* pending[] = {"Pending Requests Current Station", "Pending Requests All Station"};
     const char* tips[] = {"View All Pending Request in current Station", "View All Pending Request in All Station"};
     for (int i = 0; i < 2; ++i) {
-        imgPendingRequest[i] = new QPushButton(QString::fromLatin1(pending[i]), this);
+        imgPendingRequest[i] = new QPushButton(this);
         imgPendingRequest[i]->setObjectName(QStringLiteral("imgPendingRequest_%1").arg(i));
+        imgPendingRequest[i]->setIcon(QIcon(QPixmap::fromImage(ReportPicture(6))));
         imgPendingRequest[i]->setToolTip(QString::fromLatin1(tips[i]));
+        imgPendingRequest[i]->setAccessibleName(QString::fromLatin1(pending[i]));
         connect(imgPendingRequest[i], &QPushButton::clicked, this, [this, i] { imgPendingRequest_Click(i); });
+        lblPendingRequest[i] = new QLabel(QString::fromLatin1(pending[i]), this);
+        lblPendingRequest[i]->setObjectName(QStringLiteral("lblPendingRequest_%1").arg(i));
+        lblPendingRequest[i]->setToolTip(QString::fromLatin1(tips[i]));
+        lblPendingRequest[i]->setCursor(Qt::PointingHandCursor);
+        lblPendingRequest[i]->installEventFilter(this);
     }
     ProgressBarMeter = new QProgressBar(this);
     ProgressBarMeter->setObjectName(QStringLiteral("ProgressBarMeter"));
@@ -257,8 +265,10 @@ pgRequestStatus::pgRequestStatus(QWidget* parent)
     layout->addWidget(mshflexReports, 5, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdView0);
-    buttons->addWidget(imgPendingRequest[0]);
-    buttons->addWidget(imgPendingRequest[1]);
+    for (int i = 0; i < 2; ++i) {
+        buttons->addWidget(imgPendingRequest[i]);
+        buttons->addWidget(lblPendingRequest[i]);
+    }
     buttons->addWidget(ProgressBarMeter, 1);
     layout->addLayout(buttons, 7, 0, 1, 2);
     fraList->installEventFilter(this);
@@ -443,6 +453,15 @@ void pgRequestStatus::imgPendingRequest_Click(int Index)
     }
 }
 
+void pgRequestStatus::Show_PrintPendingRequests(bool on)
+{
+    QLabel* label = lblPendingRequest[1];
+    label->setText(on ? QStringLiteral("Print Pending Requests.") : QStringLiteral("Pending Requests All Station"));
+    QFont f = label->font();
+    f.setBold(on);
+    label->setFont(f);
+}
+
 void pgRequestStatus::Load_ReportList()
 {
     FlexGrid& g = *mshflexReports;
@@ -507,6 +526,13 @@ bool pgRequestStatus::eventFilter(QObject* watched, QEvent* event)
         for (int i = 1; i < 4; ++i)
             if (watched == imgRequest[i])
                 toggleZoom(mshflexProcessed[i - 1]);
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int i = 0; i < 2; ++i)
+            if (watched == lblPendingRequest[i]) {
+                imgPendingRequest_Click(i);
+                return true;
+            }
     }
     return QWidget::eventFilter(watched, event);
 }

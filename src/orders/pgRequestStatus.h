@@ -29,7 +29,8 @@ public:
     FlexGrid* MSHFlexList = nullptr;
     QLineEdit* txtMessage = nullptr; // "No Assessment Entered........"
     QPushButton* cmdView0 = nullptr; // "Refresh"
-    QPushButton* imgPendingRequest[2] = {nullptr, nullptr};
+    QPushButton* imgPendingRequest[2] = {nullptr, nullptr}; // the report pictures
+    QLabel* lblPendingRequest[2] = {nullptr, nullptr}; // beside them; a click opens the same report
     QProgressBar* ProgressBarMeter = nullptr;
     FlexGrid* mshflexReports = nullptr;
 
@@ -53,6 +54,9 @@ public:
     // Revokes the pending request of the current row (member 1), then refills.
     void mshflexProcessed_DblClick(int Index);
     void imgPendingRequest_Click(int Index);
+    // The all-station label says, in bold, that its report prints the
+    // patient's pending requests first; otherwise it names the report.
+    void Show_PrintPendingRequests(bool on);
     void mshflexReports_DblClick();
     // Enlarges one list over the tab, or restores the tab (the assessment
     // frame always; the request lists while ExpandPostChargeList is on).

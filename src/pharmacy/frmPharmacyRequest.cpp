@@ -2,7 +2,6 @@
 
 #include "components/clsPatientSearch.h"
 #include "examrequests/frmRequestReprint.h"
-#include "orders/frmChartStandIn.h"
 #include "receivables/frmReturn.h"
 #include "orders/modRequestGate.h"
 #include "pharmacy/frmTranscription.h"

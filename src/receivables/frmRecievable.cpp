@@ -1,6 +1,7 @@
 #include "receivables/frmRecievable.h"
 
 #include "assessments/entryhelpers.h"
+#include "charges/frmListPackage.h"
 #include "charges/frmMarkUp.h"
 #include "charges/modPostCharges.h"
 #include "components/clsCodeSearch.h"
@@ -107,6 +108,8 @@ void frmRecievable::buildControls(QWidget* w)
     cmdCDF->hide();
     fraStat->hide();
     cmdOption(2)->hide();
+    // The charge screen's rate note: late services are priced without it.
+    Text1->hide();
     // The third doctor is the second attending doctor.
     for (QGridLayout* header : txtDoctor3->parentWidget()->findChildren<QGridLayout*>()) {
         const int at = header->indexOf(txtDoctor3.data());
@@ -209,6 +212,7 @@ void frmRecievable::Load_PatientInfo()
     ChargePatient p;
     const QString idNum = gRecvIdNum.trimmed();
     QString hospNum = gRecvHospNum.trimmed();
+    QString visitPayer;
     if (gPatientSearch && isVisit(idNum)) {
         p.PatientType = QStringLiteral("O");
         QString id = idNum;
@@ -228,6 +232,8 @@ void frmRecievable::Load_PatientInfo()
                 p.txtDoctor1 = v.Doctor1.CompleteName;
             }
             p.txtDoctor2 = v.Doctor1.CompleteName;
+            const QString account = v.Account.AccountNumber.trimmed();
+            visitPayer = account.isEmpty() || account == hospNum ? QStringLiteral("PERSONAL") : v.Account.Company;
             p.txtDateAdmitted = stamp(v.AdmissionDate);
             p.txtDateDischarged = stamp(v.DischargeDate);
         }
@@ -269,7 +275,13 @@ void frmRecievable::Load_PatientInfo()
     p.Membership = gRecvMembership;
     p.AdmType = gRecvAdmType;
     p.CompanyName = gRecvCompanyName;
-    p.PatientPayClass = gPatientPayClass;
+    // The discount slip names who pays for a visit too; the other slips
+    // carry the company of an admission only.
+    if (p.CompanyName.isEmpty() && gHospitalCode == QLatin1String("TAVO"))
+        p.CompanyName = visitPayer;
+    // This patient's own pay class, not that of whoever the patient list
+    // has selected.
+    p.PatientPayClass = Get_PayClassText(p.txtId.trimmed(), p.txtPno.trimmed());
     restoreChartPatient();
     Set_Patient(p);
 }
@@ -308,12 +320,27 @@ void frmRecievable::Command1_Click(int index)
         case 0:
             Save_LateCharges();
             return;
-        case 1:
+        case 1: {
             if (Patient().txtId.trimmed().isEmpty()) {
                 MsgBox(QStringLiteral("Please select patient first."), vbInformation, kNotification);
                 return;
             }
-            break;
+            // Any package may be added late: the charge screen's test for a
+            // package tagged at admission does not apply.
+            frmListPackage& picker = form<frmListPackage>();
+            picker.SourceGrid = mshflexEntry;
+            picker.PackageGrid = mshflexPackageItems;
+            picker.Show(vbModal);
+            Mark_PackageRows();
+            // Typing goes on at the last line's department.
+            mshflexEntry->setRow(mshflexEntry->Rows() - 1);
+            mshflexEntry->setCol(chgDept);
+            mshflexEntry_EnterCell();
+            return;
+        }
+        case 4:
+            Delete_CurrentRow();
+            return;
         case 2:
             if (MsgBox(QStringLiteral("Are you sure to leave Receivable Entry?"), vbQuestion | vbYesNo,
                        QStringLiteral("Confirmation"))
@@ -507,6 +534,30 @@ void frmRecievable::Delete_EntryRow(int row)
     Show_EntryEditor(chgDept, last);
 }
 
+void frmRecievable::Delete_CurrentRow()
+{
+    FlexGrid& g = *mshflexEntry;
+    const int row = g.Row();
+    if (!g.isDataRow(row))
+        return;
+    if (!Check_RowHasData(row)) {
+        MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), vbInformation, kNotification);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Are you sure to delete the request?"), vbQuestion | vbYesNo, kNotification) != vbYes)
+        return;
+    Editor()->cancel();
+    Remove_PackageItems(g.TextMatrix(row, chgDept), g.TextMatrix(row, chgItem), *mshflexPackageItems);
+    if (g.Rows() > 2) {
+        g.RemoveItem(row);
+    } else {
+        for (int c = chgDept; c < chgColumns; ++c)
+            g.setTextMatrix(row, c, QString());
+    }
+    for (int r = 1; r < g.Rows(); ++r)
+        g.setTextMatrix(r, chgLine, QString::number(r));
+}
+
 frmCharge::Step frmRecievable::Enter_LateDepartment(int row, QString& text)
 {
     // An unknown code stays in the cell for the user to correct.
@@ -538,7 +589,16 @@ frmCharge::Step frmRecievable::Enter_LateQuantity(int row, QString& text)
         bool value;
         ~Restore() { gIsStat = value; }
     } restore{stat};
-    return Enter_Quantity(row, text);
+    const Step step = Enter_Quantity(row, text);
+    // A PSI reading is the line's quantity as a plain number.
+    if (g.TextMatrix(row, chgPSIOrSupervisor) == QLatin1String("1"))
+        g.setTextMatrix(row, chgQty, g.TextMatrix(row, chgQty).trimmed());
+    return step;
+}
+
+bool frmRecievable::endsLine(int, int col)
+{
+    return col == (gIsShowAmount && gIsAllowEditAmount ? chgPrice : chgQty);
 }
 
 frmCharge::Step frmRecievable::Enter_LateUnitPrice(int row, QString& text)
@@ -587,7 +647,7 @@ frmCharge::Step frmRecievable::Enter_LateItemCode(int row, QString& text)
         if (Get_RevenueLocation(dept))
             step = Enter_StockItemCode(row, text, lateStockItems());
         else if (isDoctorDept(g.TextMatrix(row, chgDept)))
-            step = Enter_DoctorCode(row, text, QStringLiteral("No Record(s) found in the Doctor's Fee table! "));
+            step = Enter_DoctorCode(row, text, QStringLiteral("No Record(s) found in the Doctor's Fee table! "), false);
         else
             step = Enter_LateServiceCode(row, text);
     }

@@ -36,11 +36,17 @@ protected:
     bool clearedForRevocation() const override { return false; }
     void Print_ChargeSlip(const QString& slip, bool reprint, int listRow) override;
     QString entryPrompt(int col) const override;
+    // A late line ends on its unit price while prices are shown and typed,
+    // else on its quantity; no client's rule of the charge screen applies.
+    bool endsLine(int row, int col) override;
 
 public:
     // F3: the current line goes without a question; the other lines keep
     // their numbers.
     void Delete_EntryRow(int row) override;
+    // "&Delete": the grid's current line, after a question; the lines are
+    // numbered afresh.
+    void Delete_CurrentRow();
     // The late-charge rules of the department, quantity and unit-price columns.
     Step Enter_LateDepartment(int row, QString& text);
     Step Enter_LateQuantity(int row, QString& text);

@@ -218,8 +218,15 @@ pgChartResults::RadiologyPage pgChartResults::buildRadiologyPage(int tab, const 
     top->addLayout(left, 3);
 
     auto* details = new QGridLayout;
-    const QString captions[] = {QStringLiteral("Trans. No."), QStringLiteral("Trans. Date"), QStringLiteral("Result Date"),
-                                QStringLiteral("Exam Name"), QStringLiteral("No. of Films"), QString::fromLatin1(readerCaption)};
+    // The MRI and women's-center pages caption their particulars in their
+    // own way.
+    const bool particulars = tab == 9 || tab == 10;
+    const QString captions[] = {QStringLiteral("Trans. No."),
+                                particulars ? QStringLiteral("Trans. Date") : QStringLiteral("Trans.Date"),
+                                QStringLiteral("Result Date"),
+                                QStringLiteral("Exam Name"),
+                                particulars ? QStringLiteral(" No. of Films") : QStringLiteral("No. of Films"),
+                                QString::fromLatin1(readerCaption)};
     for (int i = 0; i < 6; ++i) {
         details->addWidget(new QLabel(captions[i], page), i, 0);
         p.values[i] = new QLabel(page);

@@ -36,9 +36,26 @@ void notify(const QString& text)
 // never typed.
 class RoomCombo : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    explicit RoomCombo(QWidget* parent = nullptr)
+        : QComboBox(parent)
+    {
+        // Editable only so that it shows a stored name that is no longer
+        // in the list (a room renamed or made inactive since).
+        setEditable(true);
+        setInsertPolicy(NoInsert);
+        lineEdit()->setReadOnly(true);
+        lineEdit()->installEventFilter(this);
+    }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+        return QComboBox::eventFilter(watched, event);
+    }
     void keyPressEvent(QKeyEvent* e) override
     {
         if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
@@ -289,7 +306,10 @@ void frmBuildORRooms::Show_ProcedureRoom(const QString& code)
                                                   "ORDER BY RoomName, RoomID LIMIT 1"),
                                    {code});
     m_assignedRoom = rs.Eof() ? QString() : rs.Fields(QStringLiteral("RoomName")).toString();
+    // The name stored with the assignment shows even when the room has been
+    // renamed or made inactive since, and so is no longer in the list.
     cboRoom->setCurrentIndex(cboRoom->findText(m_assignedRoom));
+    cboRoom->setEditText(m_assignedRoom);
     cmdRemove->setVisible(!rs.Eof());
 }
 

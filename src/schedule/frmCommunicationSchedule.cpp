@@ -393,6 +393,8 @@ void frmCommunicationSchedule::mshflexPending_Click()
     txtAnesthesiologistID->setText(cell(colAnesthesiologistID).trimmed());
     m_selectedTransNum = cell(colTransNum).trimmed();
     txtProcedureCode->setText(cell(colProcedureCode));
+    // Every client's booking names its patient.
+    lblRequest8->setText(cell(colPatient));
     if (!isClient("GLOY")) {
         txtSurgeonID1->setText(cell(colCoSurgeonID1).trimmed());
         txtSurgeonID2->setText(cell(colCoSurgeonID2).trimmed());
@@ -400,7 +402,6 @@ void frmCommunicationSchedule::mshflexPending_Click()
         lblRequest5->setText(cell(colCoSurgeon1));
         lblRequest6->setText(cell(colCoSurgeon2));
         lblRequest7->setText(cell(colCoSurgeon3));
-        lblRequest8->setText(cell(colPatient));
         cboRequestRoom->setCurrentIndex(-1);
         lblRequest1->clear();
     } else {

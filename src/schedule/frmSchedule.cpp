@@ -674,8 +674,10 @@ void frmSchedule::Show_BookingPanel()
 
 void frmSchedule::setLabelColour(QLabel* label, const QColor& colour)
 {
+    // A disabled link keeps the greyed text that tells it cannot be used.
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::Active, QPalette::WindowText, colour);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, colour);
     label->setPalette(p);
 }
 

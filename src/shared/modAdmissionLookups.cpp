@@ -221,30 +221,29 @@ QString Get_PatientCompany(const QString& IdNum)
     return result;
 }
 
+QString Get_PayClassText(const QString& IdNum, const QString& HospNum)
+{
+    auto text = [](const QString& code) {
+        if (code == QLatin1String("P"))
+            return QStringLiteral("PAY PATIENT");
+        if (code == QLatin1String("S"))
+            return QStringLiteral("SERVICE PATIENT");
+        return QString();
+    };
+    if (isVisit(IdNum)) {
+        RecordSet rs = db().open(QStringLiteral("SELECT PatientType FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ? AND HospNum = ?"),
+                                 {IdNum, HospNum});
+        return rs.Eof() ? QString() : text(rs.Fields(QStringLiteral("PatientType")).toString().left(1));
+    }
+    RecordSet rs = db().open(QStringLiteral("SELECT PatientClass FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {IdNum});
+    return rs.Eof() ? QString() : text(rs.Fields(QStringLiteral("PatientClass")).toString());
+}
+
 void Get_PatientTypeText(const QString& IdNum)
 {
     gPatientPayClass.clear();
     try {
-        if (isVisit(IdNum)) {
-            RecordSet rs = db().open(QStringLiteral("SELECT PatientType FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ? AND HospNum = ?"),
-                                     {IdNum, gHospNum});
-            if (!rs.Eof()) {
-                const QString first = rs.Fields(QStringLiteral("PatientType")).toString().left(1);
-                if (first == QLatin1String("P"))
-                    gPatientPayClass = QStringLiteral("PAY PATIENT");
-                else if (first == QLatin1String("S"))
-                    gPatientPayClass = QStringLiteral("SERVICE PATIENT");
-            }
-        } else {
-            RecordSet rs = db().open(QStringLiteral("SELECT PatientClass FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {IdNum});
-            if (!rs.Eof()) {
-                const QString cls = rs.Fields(QStringLiteral("PatientClass")).toString();
-                if (cls == QLatin1String("P"))
-                    gPatientPayClass = QStringLiteral("PAY PATIENT");
-                else if (cls == QLatin1String("S"))
-                    gPatientPayClass = QStringLiteral("SERVICE PATIENT");
-            }
-        }
+        gPatientPayClass = Get_PayClassText(IdNum, gHospNum);
     } catch (const std::exception& e) {
         Show_Error(e);
     }

@@ -48,7 +48,9 @@ bool Check_AccountClosed();
 // Who pays an in-patient admission: "PERSONAL" or the company, then "/" and
 // the second account's payer when there is one. Failing steps are passed over.
 QString Get_PatientCompany(const QString& IdNum);
-// Sets gPatientPayClass to "PAY PATIENT", "SERVICE PATIENT" or "". Reports.
+// "PAY PATIENT", "SERVICE PATIENT" or "" for an admission or visit. Throws.
+QString Get_PayClassText(const QString& IdNum, const QString& HospNum);
+// Sets gPatientPayClass to the current patient's pay class. Reports.
 void Get_PatientTypeText(const QString& IdNum);
 
 // The account number whose visits are charged at the special out-patient rate.

@@ -3,7 +3,6 @@
 #include "components/clsRVS.h"
 
 #include "platform/ui/guard.h"
-#include "shared/standinwindow.h"
 
 #include "shared/windowlinks.h"
 #include "platform/db/connection.h"

@@ -160,6 +160,7 @@ private slots:
         QFETCH(bool, lastOpen);
         gHospitalCode = client;
         frmPSIReading& r = openReading();
+        QCOMPARE(r.window()->windowTitle(), QStringLiteral("OXYGEN PSI READING"));
         QCOMPARE(r.lblCode->text(), QStringLiteral(" OX001"));
         QCOMPARE(r.lblDescription->text(), QStringLiteral(" OXYGEN TANK"));
         QVERIFY(r.txtInitialReading->isReadOnly() && r.txtLastReading->isReadOnly());
@@ -346,6 +347,7 @@ private slots:
         m.Amount = 0;
         m.Show(vbModeless);
         QCOMPARE(m.window()->findChild<QLabel*>(QStringLiteral("lblHeading"))->text(), QStringLiteral("Additional Amount (Doctors' Meals)"));
+        QCOMPARE(m.window()->windowTitle(), QStringLiteral("Additional Amount (Doctors' Meals)"));
         QCOMPARE(m.lblProcedure->text(), QStringLiteral("Procedure: APPENDECTOMY"));
         QCOMPARE(m.txtAmount->text(), QStringLiteral("0"));
         // The caret stands after the amount: what the user types goes after it.

@@ -61,6 +61,24 @@ private slots:
         gReport.reset();
     }
 
+    // On the workstation's screen the header shows the patient's whole name,
+    // and the membership as the chart gives it, without a blank in front.
+    void headerShowsTheWholeName()
+    {
+        ChargePatient p = patient();
+        p.txtPatient = QStringLiteral("ALCANTARA, EVELYN BUENAVENTURA");
+        p.Philhealth = QStringLiteral(" MEMBER ");
+        frmCharge& f = form<frmCharge>();
+        f.Load();
+        QVERIFY(f.Set_Patient(p));
+        f.window()->resize(1366, 640);
+        f.window()->show();
+        QCoreApplication::processEvents();
+        const int needed = f.txtPatient->fontMetrics().horizontalAdvance(p.txtPatient);
+        QVERIFY2(needed + 8 <= f.txtPatient->width(), qPrintable(QStringLiteral("%1 of %2").arg(needed).arg(f.txtPatient->width())));
+        QCOMPARE(f.lblPhilhealth1->text(), QStringLiteral("MEMBER "));
+    }
+
     void newScreenWaitsForDepartment()
     {
         frmCharge& f = open();

@@ -1,6 +1,8 @@
-// The charge-slip setting: the counter set to the first free number, only on
-// Enter or Save.
+// The charge-slip setting: the counter set to the first free number, on
+// Enter, Save or a station pick.
 #include "charges/frmChargeSlipVerification.h"
+#include "components/clsCodeSearch.h"
+#include "platform/ui/flexgrid.h"
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
 #include "shared/globals.h"
@@ -9,6 +11,7 @@
 #include "support/testowner.h"
 #include "support/testuser.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -77,6 +80,51 @@ private slots:
         QTest::mouseClick(f.cmdSave, Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORChargeSlip")).toInt(), 0);
+    }
+
+    // Picking a station shows its labels and checks the one counter at once:
+    // a used number moves on to the first free one and the message names it.
+    // A list closed without a pick changes and says nothing.
+    void stationPickVerifies_data()
+    {
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("free number") << 500 << true << "500";
+        QTest::newRow("used number") << 700 << true << "702";
+        QTest::newRow("nothing picked") << 700 << false << "700";
+    }
+    void stationPickVerifies()
+    {
+        QFETCH(int, counter);
+        QFETCH(bool, pick);
+        QFETCH(QString, stored);
+        db().execute(QStringLiteral("UPDATE STATION..tbORChargeSlip SET Chargeslip = ?"), {counter});
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('ER', 'EMERGENCY ROOM')"));
+        testuser::addEmployee(QStringLiteral("SUPER01"));
+        testdb::owner().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET Station = 'ALL' WHERE EmployeeID = 'SUPER01'"));
+        testuser::signIn(QStringLiteral("SUPER01"));
+        clsCodeSearch search;
+        gCodeSearch = &search;
+        frmChargeSlipVerification& f = form<frmChargeSlipVerification>();
+        f.Load();
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [pick](QDialog* dlg) {
+            if (!pick)
+                return int(QDialog::Rejected);
+            dlg->findChild<FlexGrid*>(QStringLiteral("grdList"))->setRow(1);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect")), Qt::LeftButton);
+            return 0;
+        });
+        if (pick)
+            ms.expect(QStringLiteral("Available Charge Slip Number : ") + stored, QStringLiteral("Notification"), vbInformation, vbOK);
+        QTest::mouseClick(f.imgSearch, Qt::LeftButton);
+        ms.verifyDone();
+        gCodeSearch = nullptr;
+        QCOMPARE(f.lblStation0->text(), pick ? QStringLiteral("ER") : QStringLiteral("OR"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")).toString(), stored);
+        QCOMPARE(f.txtChargeSlip->text(), stored);
+        testuser::signOut();
     }
 
     // Only a user who works for every station may pick another station; the

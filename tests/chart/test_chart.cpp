@@ -170,6 +170,18 @@ private slots:
         QVERIFY(chart.tabSSTab1->isEnabled());
     }
 
+    // The profile's clinical boxes carry their captions as the page words them.
+    void profileCaptions()
+    {
+        listWithRow(0, QStringLiteral("A1")).lblProcedures_Click(0);
+        settle();
+        QStringList captions;
+        for (const QLabel* l : form<frmFinal>().Header->clinicalPanel->findChildren<QLabel*>())
+            captions << l->text();
+        QVERIFY2(captions.contains(QStringLiteral("Admitting Diagnosis:")), qPrintable(captions.join(QLatin1Char('|'))));
+        QVERIFY2(captions.contains(QStringLiteral("Chief Complaints:")), qPrintable(captions.join(QLatin1Char('|'))));
+    }
+
     void otherPagesLoadWhenShownOrPainted_data()
     {
         QTest::addColumn<int>("tab"); // -1: none, the chart paints and waits
@@ -447,12 +459,20 @@ private slots:
             });
         if (unsent && send == vbYes)
             expectDeclinedSend(script);
+        // The rest of the chart, as it loads once the first page has painted,
+        // fills the examination lists for this patient.
+        chart.Load_OtherPages();
+        for (frmExamList* list : ExamLists())
+            QVERIFY(list->isLoaded());
         script.expect(QStringLiteral("Go back to patient list?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo, goBack);
-        chart.cmdExit_Click();
+        QTest::mouseClick(chart.cmdExit, Qt::LeftButton);
         script.verifyDone();
         QCOMPARE(chart.isLoaded(), goBack != vbYes);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(f.lblProcedures(i)->isEnabled(), goBack != vbYes);
+        // Going back takes them along; staying keeps them.
+        for (frmExamList* list : ExamLists())
+            QCOMPARE(list->isLoaded(), goBack != vbYes);
     }
 
     void loadGatesTheChartControls()
@@ -471,10 +491,9 @@ private slots:
         QVERIFY(results->isTabEnabled(9));
         QVERIFY(!chart.cmdNextPatient(6)->isEnabled());
         QVERIFY(chart.PrintPendingMode);
-        QCOMPARE(chart.lblPendingRequest1->text(), QStringLiteral("Print Pending Requests."));
         QCOMPARE(chart.Caption(), QStringLiteral("Clinical Procedure"));
         // Client TAVO without precautions: the three tissue buttons stack one
-        // row apart below the last action, ahead of the pending-requests label.
+        // row apart below the last action, ahead of the way back to the list.
         QVERIFY(!chart.cmdNextPatient(8)->isHidden());
         QWidget* bar = chart.cmdNextPatient(8)->parentWidget();
         bar->resize(bar->width(), bar->minimumSizeHint().height());
@@ -484,7 +503,7 @@ private slots:
         // two lines' height; the buttons keep the bar's 2-pixel spacing)
         QCOMPARE(chart.cmdNextPatient(10)->y(), chart.cmdNextPatient(8)->geometry().bottom() + 1 + 2);
         QCOMPARE(chart.cmdNextPatient(11)->y(), chart.cmdNextPatient(10)->geometry().bottom() + 1 + 2);
-        QVERIFY(chart.lblPendingRequest1->y() > chart.cmdNextPatient(11)->geometry().bottom());
+        QVERIFY(chart.cmdExit->y() > chart.cmdNextPatient(11)->geometry().bottom());
     }
 };
 

@@ -12,6 +12,7 @@
 #include "components/clsListDrugs.h"
 #include "components/clsPatientHeader.h"
 #include "components/clsRVS.h"
+#include "platform/ui/lockkeys.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 
@@ -19,6 +20,7 @@
 #include <QToolButton>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QVersionNumber>
@@ -142,6 +144,28 @@ private slots:
         QCOMPARE(m.StbErPanel(7), QLocale::system().toString(gServerDate.date(), QLocale::LongFormat));
         QCOMPARE(db().CommandTimeout(), 120);
         ms.verifyDone();
+    }
+
+    // The CAPS and NUM panels are lit while their lock key is on, and follow
+    // the keyboard while the program runs.
+    void lockKeyPanels()
+    {
+        LockKeys keys{true, false};
+        Set_LockKeysSource([&keys] { return keys; });
+        MessageScript ms;
+        mdiORMenu& m = fx.start();
+        ms.verifyDone();
+        // Only the status bar's clock runs: no start-up tick opens the splash.
+        m.Timer1->stop();
+        auto* caps = m.window()->findChild<QLabel*>(QStringLiteral("StbErPanel4"));
+        auto* num = m.window()->findChild<QLabel*>(QStringLiteral("StbErPanel5"));
+        QVERIFY(caps && num);
+        QCOMPARE(caps->text(), QStringLiteral("CAPS"));
+        QVERIFY(caps->isEnabled());
+        QVERIFY(!num->isEnabled());
+        keys = LockKeys{false, true};
+        QTRY_VERIFY(!caps->isEnabled() && num->isEnabled());
+        Set_LockKeysSource({});
     }
 
     void serverPanel_data()

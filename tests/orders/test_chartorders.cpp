@@ -6,6 +6,7 @@
 // keep the cart, and deleting a row that gives its item back.
 #include "orders/orders_fixture.h"
 
+#include "mainwindow/frmSearch.h"
 #include "orders/pgRequestStatus.h"
 #include "platform/db/procedures.h"
 #include "platform/ui/flexgrid.h"
@@ -17,6 +18,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -54,6 +56,48 @@ private slots:
         m_session.open();
     }
     void cleanup() { m_session.tearDown(); }
+
+    // With laboratory requests refused for out-patients, only out-patients
+    // are refused: the patient list's out-patient choice, or without the
+    // list a visit that is not an emergency visit. An emergency visit's
+    // tick goes to the cart.
+    void outPatientLaboratoryRule_data()
+    {
+        QTest::addColumn<bool>("emergency");
+        QTest::addColumn<int>("listChoice"); // the patient list's patient type, -1 the list not open
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("out-patient visit") << false << -1 << true;
+        QTest::newRow("emergency visit") << true << -1 << false;
+        QTest::newRow("list on out-patients") << false << 1 << true;
+        QTest::newRow("list on emergency patients") << true << 2 << false;
+    }
+    void outPatientLaboratoryRule()
+    {
+        QFETCH(bool, emergency);
+        QFETCH(int, listChoice);
+        QFETCH(bool, refused);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORNoOPDLab', '1')"));
+        gSettings->LoadParameters();
+        if (emergency)
+            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET ERNum = 'ER77' WHERE IdNum = 'V1B'"));
+        if (listChoice >= 0) {
+            frmSearch& list = form<frmSearch>();
+            list.Load();
+            list.optPatientType(listChoice)->click();
+        }
+        m_session.open(QStringLiteral("V1B"));
+        QVERIFY(orders().lstListLaboratory->isEnabled());
+        MessageScript ms;
+        if (refused)
+            ms.expect(QStringLiteral("Sorry, you are not allowed to send Laboratory requests for outpatients.\r\n\r\n"
+                                     "For queries, you may call IT department."),
+                      QStringLiteral("Notification"), vbInformation, vbOK);
+        else
+            expectRemarks(ms, QString());
+        examItem(orders().lstListLaboratory, QStringLiteral("101"))->setCheckState(Qt::Checked);
+        ms.verifyDone();
+        QCOMPARE(orders().hasUnsentRows(), !refused);
+    }
 
     void listsShowTheCommonActiveExaminations()
     {

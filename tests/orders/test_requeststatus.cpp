@@ -7,11 +7,14 @@
 #include "chart/pgVitalSigns.h"
 #include "orders/pgRequestStatus.h"
 #include "platform/ui/flexgrid.h"
+#include "shared/clsSettings.h"
+#include "shared/frmReportViewer.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "support/testdb.h"
 #include "platform/db/clock.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -172,6 +175,53 @@ private slots:
             doubleClickPending(1);
         ms.verifyDone();
         QCOMPARE(list(pgRequestStatus::Pending).TextMatrix(1, 1), QStringLiteral("CHEST EXAM"));
+    }
+
+    // The all-station label stands beside its picture on this page. With the
+    // print switch on it says so in bold, and a click on it (or on the
+    // picture) shows the patient's pending requests before the all-station
+    // list; without it only the list.
+    void allStationLabelAndPicture_data()
+    {
+        QTest::addColumn<bool>("printSwitch");
+        QTest::addColumn<bool>("onLabel");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("reports");
+        const QString all = QStringLiteral("List of All Pending Requests By All Station");
+        QTest::newRow("label, print switch on") << true << true << "Print Pending Requests." << QStringList{QStringLiteral("REQUESTS LISTS"), all};
+        QTest::newRow("picture, print switch on") << true << false << "Print Pending Requests." << QStringList{QStringLiteral("REQUESTS LISTS"), all};
+        QTest::newRow("label, print switch off") << false << true << "Pending Requests All Station" << QStringList{all};
+    }
+    void allStationLabelAndPicture()
+    {
+        QFETCH(bool, printSwitch);
+        QFETCH(bool, onLabel);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, reports);
+        if (printSwitch) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('NurseEnablePrintRequested', '1')"));
+            gSettings->LoadParameters();
+        }
+        request(QStringLiteral("R3"), QStringLiteral("US"), QStringLiteral("KUB"), QString());
+        open();
+        QLabel* label = status().lblPendingRequest[1];
+        QCOMPARE(label->parentWidget(), status().imgPendingRequest[1]->parentWidget());
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->font().bold(), printSwitch);
+        // Nothing on the action bar claims to print.
+        QCOMPARE(m_session.chart->window()->findChildren<QLabel*>(QStringLiteral("lblPendingRequest_1")), QList<QLabel*>{label});
+        frmReportViewer::closeAll();
+        MessageScript ms;
+        if (onLabel)
+            QTest::mouseClick(label, Qt::LeftButton);
+        else
+            QTest::mouseClick(status().imgPendingRequest[1], Qt::LeftButton);
+        ms.verifyDone();
+        QStringList shown;
+        for (frmReportViewer* v : frmReportViewer::openViewers())
+            shown << v->Caption();
+        QCOMPARE(shown, reports);
+        frmReportViewer::closeAll();
     }
 
     void processedMeanwhileIsNotRevoked()

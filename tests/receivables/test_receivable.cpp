@@ -3,11 +3,15 @@
 #include "components/clsPatientSearch.h"
 #include "platform/db/procedures.h"
 #include "receivables_fixture.h"
+#include "charges/chargedialogs.h"
+#include "charges/frmListPackage.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTreeWidget>
+#include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
 
@@ -145,6 +149,182 @@ private slots:
         const FlexGrid& g = *f.mshflexEntry;
         QCOMPARE((QStringList{g.TextMatrix(1, chgDept), g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount)}),
                  after);
+    }
+
+    // Enter on the quantity ends the line, and the editor goes to the next
+    // line's department, unless unit prices are both shown and typed. The
+    // charge screen's own rules do not move it: a fixed-rate switch, one
+    // client's item that opens its price.
+    void lineEndsAfterQuantity_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("setting"); // a switch turned on, or a client code
+        QTest::addColumn<QStringList>("line");
+        QTest::addColumn<int>("col"); // where the editor stands afterwards: the price on the line, else line 2
+        const QStringList appendectomy{"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"};
+        QTest::newRow("shown and typed") << true << true << "" << appendectomy << int(chgPrice);
+        QTest::newRow("shown, not typed") << true << false << "" << appendectomy << int(chgDept);
+        QTest::newRow("doctor's line, shown, not typed")
+            << true << false << "" << QStringList{"MD", "D001", "REYES, JOSE", "1", "3000", "3000"} << int(chgDept);
+        QTest::newRow("hidden, typed") << false << true << "" << appendectomy << int(chgDept);
+        QTest::newRow("fixed-rate switch") << true << false << "ORUseBuildFixRate" << appendectomy << int(chgDept);
+        QTest::newRow("client item with an open price")
+            << true << false << "TOQ" << QStringList{"UC", "93673", "ULTRASOUND", "1", "900", "900"} << int(chgDept);
+    }
+    void lineEndsAfterQuantity()
+    {
+        QFETCH(bool, shown);
+        QFETCH(bool, typed);
+        QFETCH(QString, setting);
+        QFETCH(QStringList, line);
+        QFETCH(int, col);
+        if (setting.startsWith(QLatin1String("OR"))) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES (?, '1')"), {setting});
+            gSettings->LoadParameters();
+        }
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        if (!setting.isEmpty() && !setting.startsWith(QLatin1String("OR")))
+            gHospitalCode = setting;
+        gIsShowAmount = shown;
+        gIsAllowEditAmount = typed;
+        putLine(f, 1, line);
+        f.Show_EntryEditor(chgQty, 1);
+        enter(f, QStringLiteral("2"));
+        ms.verifyDone();
+        QVERIFY(f.Editor()->isEditing());
+        QCOMPARE(f.Editor()->row(), col == chgPrice ? 1 : 2);
+        QCOMPARE(f.Editor()->col(), col);
+        QCOMPARE(gIsAllowEditAmount, typed);
+    }
+
+    // A PSI reading is the oxygen line's quantity as a plain number, and the
+    // line is priced by hundreds of PSI.
+    void psiReadingQuantity()
+    {
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        putLine(f, 1, {"OX", "OX001", "OXYGEN TANK", "1", "500", "500", "", "", "", "500"});
+        f.Show_EntryEditor(chgQty, 1);
+        ms.expect(QStringLiteral("Is this a PSI Oxygen?"), QStringLiteral("Notification"), vbQuestion | vbYesNo | vbDefaultButton2, vbYes);
+        ms.expectModal(QStringLiteral("frmPSIReading"), [](QDialog*) {
+            frmPSIReading& r = form<frmPSIReading>();
+            r.txtTank->setText(QStringLiteral("T-9"));
+            QTest::keyClick(r.txtTank, Qt::Key_Return);
+            QTest::keyClicks(r.txtInitialReading, QStringLiteral("1000"));
+            QTest::keyClicks(r.txtLastReading, QStringLiteral("750"));
+            QTest::mouseClick(r.lblExit1.data(), Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        enter(f, QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), QStringLiteral("250"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("1250"));
+    }
+
+    // A doctor's fee goes on a late line of a cash-basis account even where
+    // the charge screen keeps such a doctor off (one client's rule).
+    void cashBasisDoctorTaken()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyOR = 0 WHERE IDNum = ?"), {kIdNum});
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, Unrestricted) "
+                                    "VALUES ('D001', 'REYES, JOSE', 'MD', 0)"));
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        gHospitalCode = QStringLiteral("ZUB");
+        enter(f, QStringLiteral("MD"));
+        QString title;
+        ms.expectModal(QStringLiteral("frmDoctorsFee"), [&title](QDialog* dlg) {
+            title = dlg->windowTitle();
+            auto* fees = dlg->findChild<FlexGrid*>(QStringLiteral("mshFlexDoctorsFee"));
+            fees->setRow(1);
+            emit fees->DblClick();
+            return int(QDialog::Accepted);
+        });
+        enter(f, QStringLiteral("D001"));
+        ms.verifyDone();
+        QCOMPARE(title, QStringLiteral("List of Professional Fees of REYES, JOSE"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QStringLiteral("D001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("3000"));
+    }
+
+    // "&Delete" asks under the window's own title and numbers the lines
+    // afresh; a line without entries is refused.
+    void deleteLine_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("items"); // the items left, line by line
+        QTest::newRow("first of three, Yes") << 1 << vbYes << QStringList{"OR005", ""};
+        QTest::newRow("first of three, No") << 1 << vbNo << QStringList{"OR004", "OR005", ""};
+        QTest::newRow("empty last line") << 3 << 0 << QStringList{"OR004", "OR005", ""};
+    }
+    void deleteLine()
+    {
+        QFETCH(int, row);
+        QFETCH(int, answer);
+        QFETCH(QStringList, items);
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        putLine(f, 1, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"});
+        putLine(f, 2, {"OR", "OR005", "HERNIORRHAPHY", "1", "9000", "9000"});
+        f.mshflexEntry->setRows(4);
+        for (int r = 1; r < 4; ++r)
+            f.mshflexEntry->setTextMatrix(r, chgLine, QStringLiteral(" %1").arg(r));
+        f.mshflexEntry->setRow(row);
+        if (answer)
+            ms.expect(QStringLiteral("Are you sure to delete the request?"), QStringLiteral("Notification"), vbQuestion | vbYesNo, answer);
+        else
+            ms.expect(QStringLiteral("Row cannot be deleted because there are no entries yet."), QStringLiteral("Notification"),
+                      vbInformation, vbOK);
+        QTest::mouseClick(f.Command1(4), Qt::LeftButton);
+        ms.verifyDone();
+        QStringList left;
+        for (int r = 1; r < f.mshflexEntry->Rows(); ++r) {
+            left << f.mshflexEntry->TextMatrix(r, chgItem);
+            QCOMPARE(f.mshflexEntry->TextMatrix(r, chgLine).trimmed(), QString::number(r));
+        }
+        QCOMPARE(left, items);
+    }
+
+    // "&View OR Packages" offers every package, whether or not one was
+    // tagged at admission, and typing goes on at the last line's department.
+    void packagesWithoutTaggedPackage()
+    {
+        package();
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('DisablePackageIfNotTagged', '1')"));
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        gPatientType = QStringLiteral("I");
+        ms.expectModal(QStringLiteral("frmListPackage"), [](QDialog*) {
+            frmListPackage& p = form<frmListPackage>();
+            p.lstPackages->setCurrentItem(p.lstPackages->topLevelItem(0));
+            p.lstPackages_Click();
+            QTest::mouseClick(p.cmdAccept.data(), Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        ms.verifyDone();
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.TextMatrix(1, chgPackage), QStringLiteral("PK001"));
+        QVERIFY(f.Editor()->isEditing());
+        QCOMPARE(f.Editor()->row(), g.Rows() - 1);
+        QCOMPARE(f.Editor()->col(), int(chgDept));
+    }
+
+    // The window shows no box of the charge screen's rate note.
+    void noRateNoteBox()
+    {
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        QVERIFY(f.Text1->isHidden());
     }
 
     // Home and End take the editor to the previous / next column it opens

@@ -217,6 +217,44 @@ private slots:
         QVERIFY(f.cmdOption(1)->isEnabled());
     }
 
+    // The discount slip of the client that prints one names the window's own
+    // patient's pay class and payer, whoever the patient list has selected.
+    void discountSlipOfTheWindowsPatient_data()
+    {
+        QTest::addColumn<QString>("account"); // the visit's account ("" pays itself)
+        QTest::addColumn<QString>("payer");
+        QTest::newRow("company account") << "ACC9"
+                                         << "ACME MINING";
+        QTest::newRow("own account") << ""
+                                     << "PERSONAL";
+    }
+    void discountSlipOfTheWindowsPatient()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, payer);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = 'TAVO', IsPrintChargeSlip = 1"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoCompany (AccountNum, Company) VALUES ('ACC9', 'ACME MINING')"));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET PatientType = 'PAY', AccountNum = ? WHERE IdNum = ?"),
+                     {account.isEmpty() ? QVariant() : QVariant(account), kVisitIdNum});
+        db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                  {QStringLiteral("H0002"), kVisitIdNum, QStringLiteral("OR004"), 8000, 1, kPostedAt, QStringLiteral("OR"),
+                   QStringLiteral("X"), QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("O"),
+                   QStringLiteral("D"), QStringLiteral("ER/OPD"), QStringLiteral("OR"), QString(), QStringLiteral("C0300O")});
+        // Someone else is selected in the patient list.
+        gPatientPayClass = QStringLiteral("SERVICE PATIENT");
+        gCompanyName = QStringLiteral("OTHER CO");
+        MessageScript ms;
+        frmRecievable& f = openOnVisit(ms);
+        ms.verifyDone();
+        clickListCell(f, QStringLiteral("OR004"), pstDesc);
+        QTest::mouseClick(f.cmdOption(0), Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(gReport);
+        const QString slip = gReport->toText();
+        QVERIFY2(slip.contains(QStringLiteral("Class: PAY PATIENT")), qPrintable(slip));
+        QVERIFY2(slip.contains(QStringLiteral("Company: ") + payer), qPrintable(slip));
+    }
+
     // Each refusal in the words and the kind of box of the revocation that
     // meets it; nothing is written.
     void refusals_data()

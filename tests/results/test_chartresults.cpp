@@ -93,21 +93,25 @@ private slots:
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("reader"); // middle name only where the family fills it
+        QTest::addColumn<QStringList>("captions"); // of the date and the films, as each page words them
+        const QStringList radiology{"Trans.Date", "No. of Films"};
+        const QStringList particulars{"Trans. Date", " No. of Films"};
         QTest::newRow("X-ray") << "X-ray"
-                               << "LUNA , ROSA ";
+                               << "LUNA , ROSA " << radiology;
         QTest::newRow("ultrasound") << "ultrasound"
-                                    << "LUNA , ROSA MAGNO";
+                                    << "LUNA , ROSA MAGNO" << radiology;
         QTest::newRow("CT") << "CT"
-                            << "LUNA , ROSA MAGNO";
+                            << "LUNA , ROSA MAGNO" << radiology;
         QTest::newRow("women's center") << "women's center"
-                                        << "LUNA , ROSA ";
+                                        << "LUNA , ROSA " << particulars;
         QTest::newRow("MRI") << "MRI"
-                             << "LUNA , ROSA ";
+                             << "LUNA , ROSA " << particulars;
     }
     void radiologyPage()
     {
         QFETCH(QString, family);
         QFETCH(QString, reader);
+        QFETCH(QStringList, captions);
         const PageNames n = pageNames(family);
         setSwitch(QStringLiteral("EnableWCResult"));
         gSettings->LoadParameters();
@@ -124,6 +128,12 @@ private slots:
         QCOMPARE(rowsOf(g, 1, 2), (QStringList{"R-1|FIRST EXAM", "R-2|SECOND EXAM"}));
         QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("03/03/2024 09:00 AM"));
         QCOMPARE(g->TextMatrix(2, 8), QStringLiteral("IMPRESSION: Normal study."));
+
+        QStringList shown;
+        for (const QLabel* l : chart.Results->tabSSTab2->widget(n.tab)->findChildren<QLabel*>())
+            if (captions.contains(l->text()))
+                shown << l->text();
+        QCOMPARE(shown, captions);
 
         auto* view = find<QPushButton>(chart, n.view);
         QVERIFY(!view->isEnabled());

@@ -216,6 +216,19 @@ private slots:
         ms.verifyDone();
     }
 
+    // The print link is disabled until an operation is picked, and looks it:
+    // neither its blue nor, under the mouse, its red reaches disabled text.
+    void disabledPrintLinkLooksDisabled()
+    {
+        frmSchedule& f = openBoard();
+        QLabel* print = f.lblProcedures(1);
+        QVERIFY(!print->isEnabled());
+        f.lblProcedures_MouseMove(1);
+        const QColor shown = print->palette().color(QPalette::Disabled, QPalette::WindowText);
+        QVERIFY(shown != frmSchedule::labelBlue && shown != frmSchedule::labelRed);
+        QCOMPARE(f.lblProcedures(0)->palette().color(QPalette::Active, QPalette::WindowText), frmSchedule::labelBlue);
+    }
+
     void clickOnTheBoard()
     {
         addRoom(1, QStringLiteral("OR 1"));

@@ -201,6 +201,40 @@ private slots:
         QVERIFY(f.mshProcedures->TextMatrix(1, 0).isEmpty());
     }
 
+    // A procedure's room shows under the name stored with its assignment,
+    // also when that room is inactive or was renamed since; Remove is offered.
+    void storedRoomShows_data()
+    {
+        QTest::addColumn<QString>("roomId");
+        QTest::addColumn<QString>("storedName");
+        QTest::newRow("inactive room") << "3"
+                                       << "OR-OLD";
+        QTest::newRow("renamed room") << "2"
+                                      << "OR-2 EAST";
+    }
+    void storedRoomShows()
+    {
+        QFETCH(QString, roomId);
+        QFETCH(QString, storedName);
+        db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbProcedureRoom (RoomID, RoomName, Code, ProcedureDesc) "
+                                    "VALUES (?, ?, 'P2', 'CHOLECYSTECTOMY')"),
+                     {roomId, storedName});
+        auto& f = openRooms();
+        f.SSTab1->setCurrentIndex(1);
+        MessageScript ms;
+        pickInCodeSearch(ms, QStringLiteral("P2"));
+        QTest::mouseClick(f.cmdSearch, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(f.cboRoom->currentText(), storedName);
+        QCOMPARE(f.cboRoom->findText(storedName), -1); // not offered for new assignments
+        QVERIFY(!f.cmdRemove->isHidden());
+        // Nothing can be typed over it; Backspace erases it.
+        QTest::keyClicks(f.cboRoom, QStringLiteral("X"));
+        QCOMPARE(f.cboRoom->currentText(), storedName);
+        QTest::keyClick(f.cboRoom, Qt::Key_Backspace);
+        QCOMPARE(f.cboRoom->currentText(), QString());
+    }
+
     void assignRefused_data()
     {
         QTest::addColumn<QString>("code");

@@ -146,6 +146,35 @@ private slots:
         QCOMPARE(f.lblRequest10->text(), QStringLiteral("LIM, ROSA "));
     }
 
+    // Every client's selection names the patient, so a confirmation with
+    // the nurse fields describes the booking with the patient's name.
+    void descriptionNamesThePatient_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::newRow("any client") << "ABC";
+        QTest::newRow("client without co-surgeons") << "GLOY";
+    }
+    void descriptionNamesThePatient()
+    {
+        QFETCH(QString, client);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORShowSCNurseinSchedule', '1')"));
+        gSettings->LoadParameters();
+        gHospitalCode = client;
+        auto& f = openRequests();
+        clickRow(f, 1);
+        QCOMPARE(f.lblRequest8->text(), QStringLiteral("O'NEIL, MARIA"));
+        QTest::mouseClick(f.cmdPending0, Qt::LeftButton);
+        f.cboRequestRoom->setCurrentIndex(f.cboRequestRoom->findText(QStringLiteral("OR-2")));
+        MessageScript ms;
+        revalidate(ms);
+        ms.expect(kConfirmed, QStringLiteral("Notification"), vbExclamation, vbOK);
+        QTest::mouseClick(f.cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+        const QString description = column(QStringLiteral("101"), QStringLiteral("Description")).toString();
+        QVERIFY2(description.startsWith(QStringLiteral("Patient Name :O'NEIL, MARIA\r\nProcedure :APPENDECTOMY\r\nRoom :OR-2")),
+                 qPrintable(description));
+    }
+
     // The checks of Save stop with their message and change nothing.
     void confirmRefused_data()
     {
