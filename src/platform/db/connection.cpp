@@ -435,14 +435,27 @@ StatementCancel::~StatementCancel()
         ::close(m_socket);
 }
 
+namespace {
+
+// Marks the connection stopped and interrupts the file's engine; false once
+// the connection was let go.
+bool stopConnection(const std::shared_ptr<std::atomic<bool>>& stopped, sqlite3* handle)
+{
+    if (!stopped)
+        return false;
+    stopped->store(true);
+    if (handle)
+        sqlite3_interrupt(handle);
+    return true;
+}
+
+} // namespace
+
 void StatementCancel::cancel()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (!m_stopped)
+    if (!stopConnection(m_stopped, m_sqlite))
         return;
-    m_stopped->store(true);
-    if (m_sqlite)
-        sqlite3_interrupt(m_sqlite);
     if (m_server && m_server->cancel) {
         // The request goes on a connection of its own, which a stalled server
         // may hold: the caller does not wait for it.
@@ -456,11 +469,8 @@ void StatementCancel::cancel()
 void StatementCancel::cutOff()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (!m_stopped)
+    if (!stopConnection(m_stopped, m_sqlite))
         return;
-    m_stopped->store(true);
-    if (m_sqlite)
-        sqlite3_interrupt(m_sqlite);
     if (m_socket >= 0)
         ::shutdown(m_socket, SHUT_RDWR);
 }
