@@ -488,6 +488,9 @@ void mdiORMenu::Form_Unload(bool& cancel)
     if (window() && window()->isVisible())
         programSettings().setValue(kGeometry, window()->saveGeometry());
     m_start->shutDown();
+    // No answer of this window's polls may reach the next one, nor the
+    // controls that go now.
+    m_polls->stop();
     if (Forms::mdiArea() == MDIArea.data())
         Forms::setMdiArea(nullptr);
     emit programEnded();

@@ -99,25 +99,46 @@ struct PollAnswer {
     std::exception_ptr error;
 };
 
+// What the window and its worker share: where the answers go, and the way to
+// stop the worker's statement. The window's side ends when the window
+// unloads; the worker may go on a while after.
+struct PollMailbox {
+    std::mutex lock;
+    QObject* receiver = nullptr; // on the window's thread; null once the window is gone
+    bool stopped = false; // the window is gone: the worker asks nothing more
+    std::shared_ptr<StatementCancel> cancel; // while the worker's connection is open
+};
+
 // The polls' side of the database: a read-only connection of its own,
 // opened on the worker's thread, since a connection belongs to the thread
 // that opened it. It lives and dies on that thread.
 class PollWorker : public QObject {
 public:
-    explicit PollWorker(QString connectionName) : m_name(std::move(connectionName)) { }
+    PollWorker(QString connectionName, std::shared_ptr<PollMailbox> box)
+        : m_name(std::move(connectionName)), m_box(std::move(box)) { }
+    ~PollWorker() override { closeConnection(); }
 
-    PollAnswer ask(int poll, quint64 serial, const QString& spec, const QString& procedure, QVariantList args, int seconds)
+    // False when the window is gone: nothing was asked.
+    bool ask(PollAnswer& a, const QString& spec, const QString& procedure, QVariantList args, int seconds)
     {
-        PollAnswer a;
-        a.poll = poll;
-        a.serial = serial;
+        if (stopped()) {
+            closeConnection();
+            return false;
+        }
         try {
             if (!m_c) {
                 m_c = std::make_unique<Connection>(m_name);
                 m_c->setReadOnly(true);
             }
-            if (!m_c->isOpen() || m_c->spec() != spec)
+            if (!m_c->isOpen() || m_c->spec() != spec) {
+                closeConnection();
                 m_c->connect(spec);
+                std::lock_guard<std::mutex> lock(m_box->lock);
+                m_box->cancel = std::make_shared<StatementCancel>(*m_c);
+                // Stopped while it connected: the cancel above came too early.
+                if (m_box->stopped)
+                    m_box->cancel->cancel();
+            }
             // The server gives up on its own too, so that a question the
             // window stopped waiting for does not hold the connection long.
             ShortTimeout quick(*m_c, seconds);
@@ -125,18 +146,36 @@ public:
         } catch (...) {
             a.error = std::current_exception();
         }
-        return a;
+        // The window went meanwhile: the connection goes now, not when the
+        // thread ends.
+        if (stopped())
+            closeConnection();
+        return true;
     }
 
 private:
-    QString m_name;
-    std::unique_ptr<Connection> m_c;
-};
+    bool stopped()
+    {
+        std::lock_guard<std::mutex> lock(m_box->lock);
+        return m_box->stopped;
+    }
 
-// Where a worker's answers go: to the polls while they exist, nowhere after.
-struct PollMailbox {
-    std::mutex lock;
-    QObject* receiver = nullptr; // on the window's thread
+    void closeConnection()
+    {
+        if (!m_c)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_box->lock);
+            if (m_box->cancel)
+                m_box->cancel->disarm();
+            m_box->cancel.reset();
+        }
+        m_c->close();
+    }
+
+    QString m_name;
+    std::shared_ptr<PollMailbox> m_box;
+    std::unique_ptr<Connection> m_c;
 };
 
 } // namespace mainwindow
@@ -144,6 +183,8 @@ struct PollMailbox {
 namespace {
 
 int gDeadlineMs = 10000;
+// How long an unloading window waits for its polls' worker to end.
+constexpr unsigned long kStopWaitMs = 1000;
 
 } // namespace
 
@@ -155,20 +196,41 @@ void AlertPolls::setDeadline(int ms) { gDeadlineMs = qMax(1, ms); }
 
 AlertPolls::AlertPolls(mdiORMenu& window) : w(window) { }
 
-AlertPolls::~AlertPolls()
+AlertPolls::~AlertPolls() { stop(); }
+
+void AlertPolls::stop()
 {
-    if (m_box) {
-        std::lock_guard<std::mutex> lock(m_box->lock);
-        m_box->receiver = nullptr;
-    }
+    // Nothing that was asked for this window reaches it: the deadlines go
+    // with the receiver, and the answers find no receiver.
+    m_pending.clear();
+    m_failedPolls.clear();
     m_receiver.reset();
     if (!m_thread)
         return;
+    {
+        std::lock_guard<std::mutex> lock(m_box->lock);
+        m_box->receiver = nullptr;
+        m_box->stopped = true;
+        if (m_box->cancel)
+            m_box->cancel->cancel();
+    }
     m_thread->quit();
-    // A worker still waiting for a stalled server is not waited for: it
-    // finishes by itself and then goes with its thread.
-    if (m_pending.empty() && m_thread->wait(5000))
+    if (m_thread->wait(kStopWaitMs)) {
         delete m_thread;
+    } else {
+        // A server that does not answer even the cancel, or a statement that
+        // started just after it: the cancel goes once more, the worker's link
+        // to the server is cut so that its statement fails now, and the
+        // thread ends by itself without being waited for.
+        std::lock_guard<std::mutex> lock(m_box->lock);
+        if (m_box->cancel) {
+            m_box->cancel->cancel();
+            m_box->cancel->cutOff();
+        }
+    }
+    m_thread = nullptr;
+    m_worker = nullptr;
+    m_box.reset();
 }
 
 void AlertPolls::ask(Poll which, const QString& procedure, const QVariantList& args, QWidget* button,
@@ -183,6 +245,9 @@ void AlertPolls::ask(Poll which, const QString& procedure, const QVariantList& a
         };
         return;
     }
+    // An unloaded window asks nothing: its buttons are gone.
+    if (!w.isLoaded())
+        return;
     if (!m_thread) {
         static int workers = 0;
         m_receiver = std::make_unique<QObject>();
@@ -190,7 +255,7 @@ void AlertPolls::ask(Poll which, const QString& procedure, const QVariantList& a
         m_box->receiver = m_receiver.get();
         m_thread = new QThread;
         m_thread->setObjectName(QStringLiteral("polls"));
-        m_worker = new PollWorker(QStringLiteral("quillmere-polls-%1").arg(++workers));
+        m_worker = new PollWorker(QStringLiteral("quillmere-polls-%1").arg(++workers), m_box);
         m_worker->moveToThread(m_thread);
         QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
         QObject::connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
@@ -206,7 +271,11 @@ void AlertPolls::ask(Poll which, const QString& procedure, const QVariantList& a
         m_worker,
         [self = this, worker = m_worker, box = m_box, poll = int(which), serial, spec = m_spec, procedure,
          args, seconds = (ms + 999) / 1000] {
-            const PollAnswer a = worker->ask(poll, serial, spec, procedure, args, seconds);
+            PollAnswer a;
+            a.poll = poll;
+            a.serial = serial;
+            if (!worker->ask(a, spec, procedure, args, seconds))
+                return;
             std::lock_guard<std::mutex> lock(box->lock);
             if (box->receiver)
                 QMetaObject::invokeMethod(
@@ -224,8 +293,8 @@ void AlertPolls::answered(const PollAnswer& answer)
     Pending p = std::move(it->second);
     m_pending.erase(it);
     // Too late: its failure was reported when the deadline passed, and the
-    // next tick asks again.
-    if (p.overdue)
+    // next tick asks again. Or the window it was asked for is gone.
+    if (p.overdue || !w.isLoaded())
         return;
     const Poll which = Poll(answer.poll);
     try {

@@ -41,6 +41,10 @@ class AlertPolls {
 public:
     explicit AlertPolls(mdiORMenu& window);
     ~AlertPolls();
+    // The window unloads: what is pending is dropped, a question the server
+    // is running is cancelled there, and the polls' connection closes. Waits
+    // at most a second, however the server is; the next load starts afresh.
+    void stop();
     AlertPolls(const AlertPolls&) = delete;
     AlertPolls& operator=(const AlertPolls&) = delete;
 

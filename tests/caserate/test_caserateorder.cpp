@@ -15,6 +15,8 @@
 #include "shared/clsSettings.h"
 
 #include <QGroupBox>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QScrollArea>
@@ -701,8 +703,9 @@ private slots:
         QVERIFY(f.txtRemarks->toPlainText().isEmpty());
         QVERIFY(f.cmdSend->isEnabled());
         MessageScript quiet;
+        QSignalSpy ticked(f.Timer1.data(), &QTimer::timeout);
         f.Timer1->start();
-        QTest::qWait(1300);
+        QVERIFY(ticked.wait(10000)); // the form's own handler ran first
         QVERIFY(f.isLoaded());
         quiet.verifyDone();
     }

@@ -23,8 +23,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QSqlDatabase>
+
 #include <atomic>
 #include <csignal>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -136,6 +140,63 @@ private:
     QList<qint64> m_pids;
 };
 
+const QString kCommunication = QStringLiteral("Station..sp_Nurse_Get_ResultsAutoPrint");
+
+// Every poll of the window asked at once.
+void tickEveryPoll(mdiORMenu& m)
+{
+    m.Check_Schedule_Requests();
+    m.Check_Admissions();
+    m.tmrComm_Timer();
+    m.tmrLabResults_Timer();
+    m.tmrLBAbnormal_Timer();
+    m.tmrRevokedRequests_Timer();
+    m.tmrNotice_Timer();
+}
+
+// The polls' connections still open in this process.
+int pollConnections()
+{
+    int n = 0;
+    for (const QString& name : QSqlDatabase::connectionNames())
+        n += name.startsWith(QLatin1String("quillmere-polls-")) ? 1 : 0;
+    return n;
+}
+
+// A statement that runs for minutes unless it is stopped.
+QString endlessStatement(Engine engine)
+{
+    return engine == Engine::PostgreSQL
+        ? QStringLiteral("SELECT pg_sleep(300)")
+        : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000000000) SELECT count(*) FROM n");
+}
+
+// Threads that keep the processor busy for the length of a scope, so that
+// the polls' answers and the window's unloads interleave in every order.
+class BusyProcessor {
+public:
+    explicit BusyProcessor(int threads)
+    {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] {
+                volatile unsigned long x = 0;
+                while (!m_done.load())
+                    x = x + 1;
+            });
+    }
+    ~BusyProcessor()
+    {
+        m_done = true;
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    BusyProcessor(const BusyProcessor&) = delete;
+    BusyProcessor& operator=(const BusyProcessor&) = delete;
+
+private:
+    std::atomic<bool> m_done{false};
+    std::vector<std::thread> m_threads;
+};
 } // namespace
 
 class TestPolls : public QObject {
@@ -462,6 +523,137 @@ private slots:
         m.tmrLabResults_Timer();
         QVERIFY(pollsAnswered(m));
         QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
+    }
+
+    // The window unloads while its polls' answers are on their way, again and
+    // again, on a busy machine: an answer that comes after its window went is
+    // dropped, never shown on the buttons that went with it.
+    void unloadWithPollsInFlight()
+    {
+        for (const char* key : {"EnableLabResultRelease", "ORShowLBAbnormal", "ORNotifyRevokedRequests"})
+            fx.setSwitch(QString::fromLatin1(key));
+        hospitaldb::loadDemoPolls(testdb::owner());
+        // One poll answers late, so that an unload finds answers both queued
+        // and still being worked out.
+        std::atomic<int> lateAsked{0};
+        const ProcedureBody real = procedures::find(kLabResults)->body;
+        const ProcedureOverride late{kLabResults, [&](Connection& c, QVariantList& a) {
+                                         ++lateAsked;
+                                         c.open(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                                                               " WHERE i < 200000) SELECT count(*) FROM n"));
+                                         return real(c, a);
+                                     }};
+        BusyProcessor busy(2);
+        MessageScript ms;
+        for (int round = 0; round < 40; ++round) {
+            if (!db().isOpen()) // the shut-down let it go
+                db().connect(testdb::spec());
+            mdiORMenu& m = fx.start();
+            QVERIFY(m.isLoaded());
+            quiet(m);
+            const int asked = lateAsked.load();
+            tickEveryPoll(m);
+            if (round % 3 == 1)
+                QCoreApplication::processEvents(); // some answers are in
+            else if (round % 3 == 2)
+                QTRY_VERIFY(lateAsked.load() > asked); // the late one is being worked out
+            QVERIFY(m.Unload());
+            QVERIFY(!m.pollsPending());
+            QCoreApplication::processEvents(); // where an answer would reach the buttons that went
+        }
+        // The next window's polls work as ever.
+        if (!db().isOpen())
+            db().connect(testdb::spec());
+        mdiORMenu& m = fx.start();
+        quiet(m);
+        tickEveryPoll(m);
+        QVERIFY(pollsAnswered(m));
+        QVERIFY(shown(m.cmdLabHasResults));
+        QVERIFY(shown(m.cmdRevokedRequests));
+        QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
+        ms.verifyDone(); // no poll of an unloaded window reported a failure
+    }
+
+    // Unloading cancels the question the server is running: it ends at
+    // once, the polls' connection closes, and the unload does not wait
+    // for it.
+    void unloadCancelsTheRunningQuestion()
+    {
+        fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
+        mdiORMenu& m = started();
+        quiet(m);
+        AlertPolls::setDeadline(60000); // the server's own timeout stays out of the way
+        std::atomic<bool> running{false};
+        std::atomic<bool> ended{false};
+        std::atomic<bool> failed{false};
+        const ProcedureOverride endless{kLabResults, [&](Connection& c, QVariantList&) {
+                                            running = true;
+                                            try {
+                                                c.open(endlessStatement(c.engine()));
+                                            } catch (const DbError&) {
+                                                failed = true;
+                                                ended = true;
+                                                throw;
+                                            }
+                                            ended = true;
+                                            return RecordSet();
+                                        }};
+        MessageScript ms;
+        m.tmrLabResults_Timer();
+        QTRY_VERIFY(running.load());
+        if (testdb::isPostgres())
+            QTRY_COMPARE(testdb::owner()
+                             .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                                    " AND state = 'active' AND query LIKE 'SELECT pg_sleep%'"))
+                             .toInt(),
+                         1);
+        QElapsedTimer unload;
+        unload.start();
+        QVERIFY(m.Unload());
+        QVERIFY2(unload.elapsed() < 1500, qPrintable(QStringLiteral("the unload took %1 ms").arg(unload.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(ended.load(), 1000);
+        QVERIFY(failed.load());
+        QTRY_COMPARE_WITH_TIMEOUT(pollConnections(), 0, 1000);
+        if (testdb::isPostgres())
+            QCOMPARE(testdb::owner()
+                         .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                                                " AND usename = ? AND backend_type = 'client backend'"),
+                                 {testdb::appRole()})
+                         .toInt(),
+                     1); // db() alone
+        QCoreApplication::processEvents();
+        ms.verifyDone(); // the cancelled question is no failure to report
+    }
+
+    // A server that answers nothing, not even the cancel, holds the unload
+    // for a second at most; the worker it held, once let go, asks nothing
+    // more and closes its connection.
+    void stalledQuestionNeverHoldsTheUnload()
+    {
+        // The file's engine has no server to stall, and the question held
+        // here keeps a read open that the shut-down's checkpoint waits for.
+        SKIP_UNLESS_POSTGRES();
+        fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
+        mdiORMenu& m = started();
+        quiet(m);
+        HeldLabPoll held;
+        std::atomic<int> commAsked{0};
+        const ProcedureOverride comm{kCommunication, [&](Connection&, QVariantList&) {
+                                         ++commAsked;
+                                         return RecordSet();
+                                     }};
+        MessageScript ms;
+        m.tmrLabResults_Timer();
+        QTRY_COMPARE(held.asked.load(), 1);
+        m.tmrComm_Timer(); // waits behind the held question
+        QElapsedTimer unload;
+        unload.start();
+        QVERIFY(m.Unload());
+        QVERIFY2(unload.elapsed() < 1500, qPrintable(QStringLiteral("the unload took %1 ms").arg(unload.elapsed())));
+        held.gate.release(100);
+        QTRY_COMPARE_WITH_TIMEOUT(pollConnections(), 0, 2000);
+        QVERIFY(!QTest::qWaitFor([&] { return commAsked.load() > 0; }, 300));
+        ms.verifyDone();
     }
 
     void dischargeNoticesMakeTheCharacterSpeak()

@@ -279,8 +279,7 @@ private slots:
         QCOMPARE(f.cmdClose->text(), QStringLiteral("&Close"));
         QVERIFY(f.txtHospBill->isReadOnly());
         ui::press(f.window(), QStringLiteral("cmdClose"));
-        QTest::qWait(0);
-        QVERIFY(!f.isLoaded());
+        QTRY_VERIFY(!f.isLoaded());
 
         // Amounts set while unloaded show at the next load.
         f.setHospBill(-1234.5);

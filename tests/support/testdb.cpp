@@ -5,9 +5,12 @@
 #include "hospitaldb/migrations.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
+#include "platform/db/session.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdlib>
@@ -126,7 +129,68 @@ void fresh()
     reset();
 }
 
-void reset() { hospitaldb::clearAllTables(owner()); }
+namespace {
+
+// PostgreSQL: the sessions on the test database other than db()'s and the
+// owner's: a window's polls an earlier test left, another workstation a
+// test opened. Any of them can hold a lock that the clean-up's TRUNCATE
+// waits for, or deadlocks with.
+QList<qint64> otherSessions(Connection& o, qint64 mine)
+{
+    QList<qint64> pids;
+    for (RecordSet rs = o.open(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database()"
+                                              " AND backend_type = 'client backend' AND pid <> pg_backend_pid() AND pid <> ?"),
+                               {mine});
+         !rs.Eof(); rs.MoveNext())
+        pids << rs.Fields(0).Value().toLongLong();
+    return pids;
+}
+
+// Gives them a moment to end by themselves (a closing window's polls do
+// within a second), then ends those still there.
+void endOtherSessions()
+{
+    Connection& o = owner();
+    const qint64 mine = db().isOpen() && db().engine() == Engine::PostgreSQL
+        ? db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong()
+        : -1;
+    const QDeadlineTimer patience(1500);
+    QList<qint64> left = otherSessions(o, mine);
+    while (!left.isEmpty() && !patience.hasExpired()) {
+        QThread::msleep(20);
+        left = otherSessions(o, mine);
+    }
+    for (qint64 pid : std::as_const(left))
+        o.execute(QStringLiteral("SELECT pg_terminate_backend(?, 2000)"), {pid});
+}
+
+bool lockConflict(const DbError& e)
+{
+    const QString why = e.Description();
+    return why.contains(QLatin1String("deadlock detected"), Qt::CaseInsensitive)
+        || why.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive)
+        || why.contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void reset()
+{
+    // A lock held by a session that ended meanwhile is not the test's fault:
+    // the clean-up tries again instead of failing the test.
+    for (int attempt = 1;; ++attempt) {
+        if (isPostgres())
+            endOtherSessions();
+        try {
+            ShortTimeout quick(owner(), 5);
+            hospitaldb::clearAllTables(owner());
+            return;
+        } catch (const DbError& e) {
+            if (attempt == 5 || !lockConflict(e))
+                throw;
+        }
+    }
+}
 
 bool isPostgres() { return !serverUrl().isEmpty(); }
 

@@ -23,8 +23,13 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <atomic>
 #include <ctime>
 #include <mutex>
+#include <thread>
+
+#include <sys/socket.h>
+#include <unistd.h>
 #include <unordered_map>
 
 Q_LOGGING_CATEGORY(lcConnection, "quillmere.db", QtWarningMsg)
@@ -199,6 +204,9 @@ struct SessionState {
     int shortTimeout = 0; // > 0 while a ShortTimeout is in force
     int clockGeneration = -1; // the Clock moment the server was last told
     QString lostSpec; // where to go back to after a failed reconnect
+    // Set from another thread (StatementCancel): the connection runs nothing
+    // more, nor reconnects, until connect() gives it a new one.
+    std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
 };
 
 // The polls' connection lives on a thread of its own: the table is shared,
@@ -216,6 +224,12 @@ SessionState& session(const Connection* c)
 {
     std::lock_guard<std::mutex> lock(gSessionsLock);
     return sessions()[c];
+}
+
+void checkNotStopped(const Connection& c)
+{
+    if (session(&c).stopped->load())
+        throw DbError(QStringLiteral("The statement was cancelled: the connection is closing."));
 }
 
 void dropSession(const Connection* c)
@@ -332,6 +346,7 @@ ShortTimeout::~ShortTimeout() { session(&m_c).shortTimeout = m_previous; }
 
 bool reconnect(Connection& c)
 {
+    checkNotStopped(c);
     SessionState& s = session(&c);
     const QString spec = c.spec().isEmpty() ? s.lostSpec : c.spec();
     if (spec.isEmpty())
@@ -389,6 +404,84 @@ bool Connection::isPostgresSpec(const QString& spec)
         || spec.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
+struct StatementCancel::Server {
+    PGcancel* cancel = nullptr;
+    ~Server() { PQfreeCancel(cancel); }
+};
+
+StatementCancel::StatementCancel(Connection& c) : m_stopped(session(&c).stopped)
+{
+    if (!c.isOpen())
+        return;
+    if (c.engine() == Engine::SQLite) {
+        m_sqlite = sqliteHandle(c);
+        return;
+    }
+    auto* conn = *static_cast<PGconn* const*>(c.database().driver()->handle().data());
+    if (!conn)
+        return;
+    m_server = std::make_shared<Server>();
+    m_server->cancel = PQgetCancel(conn);
+    // A descriptor of our own: shutting it down reaches this connection's
+    // socket even after a reconnect closed it, and never a stranger's that
+    // took its number.
+    if (PQsocket(conn) >= 0)
+        m_socket = ::dup(PQsocket(conn));
+}
+
+StatementCancel::~StatementCancel()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
+}
+
+namespace {
+
+// Marks the connection stopped and interrupts the file's engine; false once
+// the connection was let go.
+bool stopConnection(const std::shared_ptr<std::atomic<bool>>& stopped, sqlite3* handle)
+{
+    if (!stopped)
+        return false;
+    stopped->store(true);
+    if (handle)
+        sqlite3_interrupt(handle);
+    return true;
+}
+
+} // namespace
+
+void StatementCancel::cancel()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!stopConnection(m_stopped, m_sqlite))
+        return;
+    if (m_server && m_server->cancel) {
+        // The request goes on a connection of its own, which a stalled server
+        // may hold: the caller does not wait for it.
+        std::thread([server = m_server] {
+            char why[256];
+            PQcancel(server->cancel, why, int(sizeof why));
+        }).detach();
+    }
+}
+
+void StatementCancel::cutOff()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!stopConnection(m_stopped, m_sqlite))
+        return;
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
+}
+
+void StatementCancel::disarm()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_stopped.reset();
+    m_sqlite = nullptr;
+}
+
 void Connection::connect(const QString& spec, bool createIfMissing)
 {
     // The workstation's zone is read before TZ is pinned below.
@@ -405,6 +498,7 @@ void Connection::connect(const QString& spec, bool createIfMissing)
     }();
     Q_UNUSED(tzFixed);
     close();
+    session(this).stopped = std::make_shared<std::atomic<bool>>(false);
     if (spec.trimmed().isEmpty())
         throw DbError(QStringLiteral("No database is configured."));
     if (isPostgresSpec(spec))
@@ -664,6 +758,7 @@ void Connection::raw(const QString& sql)
 int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows)
 {
     const UserWait wait(this);
+    checkNotStopped(*this);
     // Text longer than its column is refused here, for every save of the
     // program and every stored procedure alike, before the server sees it.
     columnwidths::check(sql, params);
@@ -790,6 +885,7 @@ RecordSet Connection::call(const QString& procedure, const QVariantList& params)
 void Connection::BeginTrans()
 {
     const UserWait wait(this);
+    checkNotStopped(*this);
     if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
         throw DbError(QStringLiteral("The connection to the database is not open."));
     if (m_depth == 0) {

@@ -4,7 +4,12 @@
 // database can be written at all.
 #include <QString>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+
 class Connection;
+struct sqlite3;
 
 // Runs the statements of its lifetime with a short timeout (a poll's), so
 // that a stalled server or another workstation's lock never freezes the
@@ -41,3 +46,34 @@ QString connectionOption(Connection& c, const QString& keyword);
 // only), so that the window can show the user it is waiting for the server.
 using ServerWaitHook = void (*)();
 void setServerWaitHooks(ServerWaitHook begin, ServerWaitHook end);
+
+// Stops, from another thread, what a connection runs on its own thread (the
+// polls' worker): the statement running now is cancelled at the server (or
+// interrupted in the file's engine), and the connection runs nothing more,
+// nor reconnects, until it is connected again. Never waits for the server.
+//     auto stop = std::make_shared<StatementCancel>(c); // on c's thread, while open
+//     stop->cancel();                                   // any thread
+//     stop->disarm();                                   // on c's thread, before c closes
+class StatementCancel {
+public:
+    explicit StatementCancel(Connection& c);
+    ~StatementCancel();
+    StatementCancel(const StatementCancel&) = delete;
+    StatementCancel& operator=(const StatementCancel&) = delete;
+
+    void cancel();
+    // Ends the connection's link to the server without asking it, so that a
+    // statement waiting for a server that does not answer fails at once.
+    void cutOff();
+    // The connection is about to close or connect elsewhere: cancel() and
+    // cutOff() do nothing from now on.
+    void disarm();
+
+private:
+    struct Server;
+    std::mutex m_lock;
+    std::shared_ptr<std::atomic<bool>> m_stopped;
+    std::shared_ptr<Server> m_server; // PostgreSQL
+    sqlite3* m_sqlite = nullptr;
+    int m_socket = -1; // a duplicate of the server connection's socket
+};

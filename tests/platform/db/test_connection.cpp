@@ -202,8 +202,7 @@ void TestConnection::reconnectsAfterServerRestart()
     Connection& admin = testdb::owner();
     const int pid = db().scalar(QStringLiteral("select pg_backend_pid()")).toInt();
     // What a server restart does to the workstation's session.
-    admin.execute(QStringLiteral("select pg_terminate_backend(?)"), {pid});
-    QTest::qWait(200);
+    admin.execute(QStringLiteral("select pg_terminate_backend(?, 5000)"), {pid}); // back once the session is gone
     db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("after restart")});
     QCOMPARE(logRows(), 1);
     QVERIFY(db().scalar(QStringLiteral("select pg_backend_pid()")).toInt() != pid);
@@ -219,8 +218,7 @@ void TestConnection::lostConnectionInTransactionIsReported()
     try {
         Transaction t;
         db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("first")});
-        admin.execute(QStringLiteral("select pg_terminate_backend(?)"), {pid});
-        QTest::qWait(200);
+        admin.execute(QStringLiteral("select pg_terminate_backend(?, 5000)"), {pid}); // back once the session is gone
         db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("second")});
         t.commit();
         QFAIL("a save across a lost connection was reported as done");

@@ -78,14 +78,18 @@ private slots:
     {
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('HELD', '0')"));
         // Another workstation changes the same row and keeps it for a while.
+        // It lets go once the waiting window was told, or after ten seconds.
         std::atomic<bool> holding{false};
-        std::thread other([&holding] {
+        std::thread other([&holding, seen = m_seen] {
             Connection c(QStringLiteral("other-workstation"));
             c.connect(testdb::spec());
             c.BeginTrans();
             c.execute(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = '1' WHERE Field = 'HELD'"));
             holding = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            QElapsedTimer held;
+            held.start();
+            while (seen->all().isEmpty() && held.elapsed() < 10000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             c.CommitTrans();
         });
         while (!holding)
@@ -94,7 +98,7 @@ private slots:
         db().execute(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = '2' WHERE Field = 'HELD'"));
         const qint64 back = m_seen->clock.elapsed();
         other.join();
-        QVERIFY2(back - start >= 1000, "the statement did not wait for the other workstation");
+        QVERIFY2(back - start >= 500, "the statement did not wait for the other workstation");
         QTRY_COMPARE(m_seen->all().size(), 2);
         const auto events = m_seen->all();
         QVERIFY(events[0].first);
