@@ -166,6 +166,7 @@ void TestLogin::noPlainPasswordStored()
 {
     testdb::reset();
     hospitaldb::loadDemoData(testdb::owner());
+    testdb::makeTodayOrdinary();
     const QStringList plain{QStringLiteral("nurse01"), QStringLiteral("nurse02"), QStringLiteral("super01"),
                             QStringLiteral("billing01"), QStringLiteral("doc01"), QStringLiteral("lab01")};
     RecordSet rs = db().open(QStringLiteral("SELECT * FROM PASSWORD..tbpasswordmain ORDER BY EmployeeID"));

@@ -481,6 +481,7 @@ void TestScreenFit::initTestCase()
 
     fx.setUp();
     hospitaldb::loadDemoData(testdb::owner());
+    testdb::makeTodayOrdinary();
     // Whatever the windows say while they open is not what this test is
     // about; a refused window shows up as one that did not open.
     m_script = std::make_unique<MessageScript>();

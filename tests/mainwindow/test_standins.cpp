@@ -130,6 +130,7 @@ private slots:
     void standInsOnlyWhereTheDesignGivesNoAction()
     {
         hospitaldb::loadDemoData(testdb::owner());
+        testdb::makeTodayOrdinary();
         testdb::owner().execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = 'NURSE01'"));
         QStringList all;
         for (int i = 1; i <= 60; ++i)

@@ -16,6 +16,7 @@ public:
     {
         chartfixture::freshStart();
         hospitaldb::loadDemoData(testdb::owner());
+        testdb::makeTodayOrdinary();
         rightsfixture::setStation();
         rightsfixture::signIn(QStringLiteral("NURSE01"));
         m_search = chartfixture::installPatientSearch();

@@ -62,6 +62,7 @@ void makeDemoHospital(const QString& clientCode, const QStringList& switches)
     p.start(setup, args);
     QVERIFY2(p.waitForFinished(300000), "quillmere-dbsetup did not finish");
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAll().constData());
+    testdb::makeTodayOrdinary();
     made = true;
     madeAs = wanted;
 }

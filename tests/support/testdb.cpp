@@ -223,6 +223,13 @@ Connection& owner()
     return c;
 }
 
+void makeTodayOrdinary()
+{
+    const QDate today = Clock::today();
+    owner().execute(QStringLiteral("DELETE FROM BUILD_FILE..tbHoliday WHERE HolidayDate >= ? AND HolidayDate < ?"),
+                    {today.startOfDay(), today.addDays(1).startOfDay()});
+}
+
 void dropTable(const QString& table)
 {
     owner().execute(QStringLiteral("DROP TABLE ") + table);

@@ -25,6 +25,12 @@ void restoreSchema();
 // createOrUpgrade runs the migrations above `version`.
 void olderRelease(int version, const QString& table, const QString& createTable, const QStringList& inserts);
 
+// The demo hospital keeps fixed-date holidays (New Year, Christmas, ...): on
+// such a day the program greets the user at log-in and charges holiday
+// prices. Tests that start on the demo take today as an ordinary day, so that
+// they pass on whatever day they run.
+void makeTodayOrdinary();
+
 // Drops a table for the length of a scope and puts the schema back after it,
 // however the test leaves: a missing audit table makes every audited action fail.
 class DroppedTable {
