@@ -267,9 +267,21 @@ void pickTab(QTabWidget* tabs, const QString& caption)
 void typeAndEnter(QWidget* box, const QString& text)
 {
     box->setFocus();
-    QTest::keyClicks(box, text);
+    ui::typeKeys(box, text);
     QTest::keyClick(box, Qt::Key_Return);
     QCoreApplication::processEvents();
+}
+
+void signAs(MessageScript& ms, const QString& user, const QString& reason)
+{
+    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [user, reason](QDialog* dlg) {
+        if (!reason.isEmpty())
+            ui::typeInto(dlg, QStringLiteral("txtRemarks"), reason);
+        ui::typeInto(dlg, QStringLiteral("txtUserID"), user);
+        ui::typeInto(dlg, QStringLiteral("txtAccessCode"), user.toLower());
+        ui::press(dlg, QStringLiteral("cmdOK"));
+        return dlg->result();
+    });
 }
 
 void fireTimer(const QString& timerName)

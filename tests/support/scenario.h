@@ -24,6 +24,7 @@
 #include <memory>
 
 class FlexGrid;
+class MessageScript;
 class QMdiSubWindow;
 class QTabWidget;
 class QTemporaryDir;
@@ -94,6 +95,11 @@ int findRow(const FlexGrid* grid, int col, const QString& text, bool prefix = fa
 void pickTab(QTabWidget* tabs, const QString& caption);
 // Types `text` into a box key by key and presses Enter, as a user moves on.
 void typeAndEnter(QWidget* box, const QString& text);
+
+// Expects the re-validation dialog and signs it as a demo user does
+// (password: the ID in small letters): the reason first where one is
+// given, then the ID and the password, then OK.
+void signAs(MessageScript& ms, const QString& user, const QString& reason = QString());
 
 // A timer of the main window fires once now, as it does when its interval
 // has passed (the scenario's log-in stopped them all).
