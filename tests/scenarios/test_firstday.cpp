@@ -29,17 +29,6 @@ namespace {
 const QString kPatient = QStringLiteral("GARCIA, ANA LIZA");
 const QString kNotification = QStringLiteral("Notification");
 
-// The chart on the patient, opened from the patient list.
-frmFinal& openChart(scenario::Workstation& ws, const QString& name)
-{
-    MessageScript ms;
-    ws.openChart(name);
-    frmFinal& chart = form<frmFinal>();
-    QTest::qWaitFor([&] { return chart.isLoaded() && !chart.PatientName().isEmpty(); }, 5000);
-    ms.verifyDone();
-    return chart;
-}
-
 // The code search: types the search text and selects the first row found.
 void pickCode(MessageScript& ms, const QString& search)
 {
@@ -68,17 +57,7 @@ private slots:
         const QDate tomorrow = QDate::currentDate().addDays(1);
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmSchedule"), [&ms, tomorrow](QDialog* dlg) {
-            ms.expectModal(QStringLiteral("frmSearchAdmitted"), [](QDialog* list) {
-                ui::typeInto(list, QStringLiteral("txtSearch_0"), QStringLiteral("GARCIA"));
-                ui::press(list, QStringLiteral("Command1"));
-                auto* grid = ui::control<FlexGrid>(list, QStringLiteral("MSHFlexList"));
-                const int row = scenario::findRow(grid, 3, kPatient, true);
-                if (row < 0)
-                    QTest::qFail("the admitted patients' list shows no GARCIA", __FILE__, __LINE__);
-                else
-                    scenario::doubleClickCell(grid, row, 3);
-                return 0;
-            });
+            scenario::pickAdmitted(ms, QStringLiteral("GARCIA"), kPatient);
             ui::press(dlg, QStringLiteral("cmdSchedAdmitted"));
             if (QTest::currentTestFailed())
                 return 0;
@@ -131,7 +110,7 @@ private slots:
         ws.main().window()->showNormal();
         ws.main().window()->resize(1366, 768);
         QCoreApplication::processEvents();
-        frmFinal& chart = openChart(ws, kPatient);
+        frmFinal& chart = scenario::openLoadedChart(ws, kPatient);
         for (const bool byEscape : {true, false}) {
             ws.choose(QStringLiteral("mnuPDS"));
             QList<frmReportViewer*> viewers = frmReportViewer::openViewers();

@@ -42,17 +42,6 @@ void signNext(MessageScript& ms, const QString& user = QStringLiteral("NURSE01")
     });
 }
 
-// The chart on the patient, loaded.
-frmFinal& openChart(scenario::Workstation& ws, const QString& name)
-{
-    MessageScript ms;
-    ws.openChart(name);
-    frmFinal& chart = form<frmFinal>();
-    QTest::qWaitFor([&] { return chart.isLoaded() && !chart.PatientName().isEmpty(); }, 5000);
-    ms.verifyDone();
-    return chart;
-}
-
 // Ticks, as a user does (the item clicked, then Space), the first
 // examination of a chart list that the patient has not requested yet, and
 // answers its remarks with `remarks`. Returns its code, "" when none is left.
@@ -92,7 +81,7 @@ private slots:
     {
         scenario::Workstation ws;
         ws.logIn(kNurse, QStringLiteral("nurse01"));
-        frmFinal& chart = openChart(ws, kPatient);
+        frmFinal& chart = scenario::openLoadedChart(ws, kPatient);
         QVERIFY(chart.isLoaded());
         QVERIFY2(chart.PatientName().startsWith(QStringLiteral("GARCIA")), qPrintable(chart.PatientName()));
     }
@@ -101,7 +90,7 @@ private slots:
     {
         scenario::Workstation ws;
         ws.logIn(kNurse, QStringLiteral("nurse01"));
-        frmFinal& chart = openChart(ws, kPatient);
+        frmFinal& chart = scenario::openLoadedChart(ws, kPatient);
         const QString idNum = chart.AdmissionNumber();
         QVERIFY(!idNum.isEmpty());
         const int signsBefore = scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..TBNURSEVITALSIGNS WHERE IDNUM = ?"), {idNum});
@@ -151,7 +140,7 @@ private slots:
     {
         scenario::Workstation ws;
         ws.logIn(kNurse, QStringLiteral("nurse01"));
-        frmFinal& chart = openChart(ws, kOrderPatient);
+        frmFinal& chart = scenario::openLoadedChart(ws, kOrderPatient);
         const QString idNum = chart.AdmissionNumber();
         pgChartOrders* orders = chart.Orders;
         QStringList codes;
@@ -242,7 +231,7 @@ private slots:
         QVERIFY2(opened.contains(QStringLiteral("GARCIA POTASSIUM")), qPrintable(opened.join(QLatin1Char('|'))));
 
         // The result is on her chart.
-        frmFinal& chart = openChart(ws, kPatient);
+        frmFinal& chart = scenario::openLoadedChart(ws, kPatient);
         {
             MessageScript quiet;
             scenario::pickTab(chart.tabSSTab1, QStringLiteral("View  Results"));

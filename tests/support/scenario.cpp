@@ -5,6 +5,7 @@
 #include "support/testdb.h"
 #include "support/testowner.h"
 
+#include "chart/frmFinal.h"
 #include "components/registry.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/mdiORMenu.h"
@@ -270,6 +271,31 @@ void typeAndEnter(QWidget* box, const QString& text)
     ui::typeKeys(box, text);
     QTest::keyClick(box, Qt::Key_Return);
     QCoreApplication::processEvents();
+}
+
+frmFinal& openLoadedChart(Workstation& ws, const QString& name)
+{
+    MessageScript ms;
+    ws.openChart(name);
+    frmFinal& chart = form<frmFinal>();
+    QTest::qWaitFor([&] { return chart.isLoaded() && !chart.PatientName().isEmpty(); }, 5000);
+    ms.verifyDone();
+    return chart;
+}
+
+void pickAdmitted(MessageScript& ms, const QString& search, const QString& name)
+{
+    ms.expectModal(QStringLiteral("frmSearchAdmitted"), [search, name](QDialog* list) {
+        ui::typeInto(list, QStringLiteral("txtSearch_0"), search);
+        ui::press(list, QStringLiteral("Command1"));
+        auto* grid = ui::control<FlexGrid>(list, QStringLiteral("MSHFlexList"));
+        const int row = findRow(grid, 3, name, true);
+        if (row < 0)
+            QTest::qFail(qPrintable(QStringLiteral("the admitted patients' list shows no %1").arg(name)), __FILE__, __LINE__);
+        else
+            doubleClickCell(grid, row, 3);
+        return 0;
+    });
 }
 
 void signAs(MessageScript& ms, const QString& user, const QString& reason)

@@ -25,6 +25,7 @@
 
 class FlexGrid;
 class MessageScript;
+class frmFinal;
 class QMdiSubWindow;
 class QTabWidget;
 class QTemporaryDir;
@@ -95,6 +96,14 @@ int findRow(const FlexGrid* grid, int col, const QString& text, bool prefix = fa
 void pickTab(QTabWidget* tabs, const QString& caption);
 // Types `text` into a box key by key and presses Enter, as a user moves on.
 void typeAndEnter(QWidget* box, const QString& text);
+
+// The chart on the patient, opened from the patient list and loaded; no
+// message may come on the way.
+frmFinal& openLoadedChart(Workstation& ws, const QString& name);
+
+// Expects the admitted patients' list, searches it for `search` and
+// double-clicks the row whose name starts with `name`.
+void pickAdmitted(MessageScript& ms, const QString& search, const QString& name);
 
 // Expects the re-validation dialog and signs it as a demo user does
 // (password: the ID in small letters): the reason first where one is
