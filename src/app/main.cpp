@@ -3,6 +3,7 @@
 #include "mainwindow/mdiORMenu.h"
 
 #include "platform/ui/guard.h"
+#include "platform/ui/windowgone.h"
 
 #include <QApplication>
 
@@ -27,5 +28,8 @@ int main(int argc, char** argv)
     mainWindow.Show();
     if (!mainWindow.isLoaded())
         return 0; // the start-up stopped: second instance, log-in, missing file or maintenance
+    // A main window that the windowing system destroys ends the program as
+    // closing it does, instead of leaving it running with no window.
+    watchWindowGone(mainWindow.window(), [&mainWindow] { mainWindow.Unload(); });
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "assessments/frmAssessmentEntry.h"
 #include "charges/frmChargeSlipVerification.h"
+#include "chart/frmFinal.h"
 #include "charges/frmMarkupSettings.h"
 #include "charges/frmStockMonitoring.h"
 #include "charges/frmTagORProcedures.h"
@@ -439,6 +440,15 @@ void mdiORMenu::Toolbar1_Operation()
     if (gPatientListRow > 0) {
         hospNum = list.HospitalNumberAt(gPatientListRow);
         idNum = list.AdmissionNumberAt(gPatientListRow);
+    }
+    // A search or refresh of the list forgets its row while the chart stays
+    // open on its patient: that patient is the one the user works on.
+    if (hospNum.trimmed().isEmpty() && idNum.trimmed().isEmpty()) {
+        const frmFinal& chart = form<frmFinal>();
+        if (chart.isLoaded()) {
+            hospNum = chart.HospitalNumber();
+            idNum = chart.AdmissionNumber();
+        }
     }
     if (neighbours().operationsIndex)
         neighbours().operationsIndex(hospNum, idNum);

@@ -238,21 +238,24 @@ void ORRecordForm::buildControls(QWidget* w)
     buildAnesthesiaTab(SSTab2->widget(3));
     layout->addWidget(SSTab2, 1);
 
+    // The command buttons stay below the scrolling page, so that a page
+    // that grows (a signature shown, a tab taller than the last) never
+    // pushes them out of the window.
     auto* buttons = new QHBoxLayout;
     const char* const captions[] = {"&Save", "&Close", "&Print", "&Anesthesia Record"};
     for (int i = 0; i < 4; ++i) {
-        m_cmdOption[std::size_t(i)] = new QPushButton(QString::fromLatin1(captions[i]), page);
+        m_cmdOption[std::size_t(i)] = new QPushButton(QString::fromLatin1(captions[i]), w);
         m_cmdOption[std::size_t(i)]->setObjectName(QStringLiteral("cmdOption_%1").arg(i));
         m_cmdOption[std::size_t(i)]->setAutoDefault(false);
         buttons->addWidget(m_cmdOption[std::size_t(i)]);
         connect(m_cmdOption[std::size_t(i)].data(), &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
     }
-    cmdReset = addControl<QPushButton>(page, "cmdReset");
+    cmdReset = addControl<QPushButton>(w, "cmdReset");
     cmdReset->setText(QStringLiteral("&Reset"));
     cmdReset->setAutoDefault(false);
     buttons->addWidget(cmdReset);
     buttons->addStretch(1);
-    layout->addLayout(buttons);
+    outer->addLayout(buttons);
     connect(cmdReset.data(), &QPushButton::clicked, this, &ORRecordForm::cmdReset_Click);
 
     // The window sees every key first; every entry marks the record changed.

@@ -1,9 +1,13 @@
 #include "shared/frmReportViewer.h"
 
+#include "platform/ui/windowgone.h"
 #include "shared/modReports.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
+#include <QPointer>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -62,6 +66,17 @@ void ReportViewerForm::buildControls(QWidget* w)
 
     CRViewer1 = addControl<reports::ReportView>(w, "CRViewer1");
     outer->addWidget(CRViewer1, 1);
+
+    // Escape closes the preview, wherever in it the focus is; this window
+    // alone, never the program behind it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { Unload(); });
+    // A preview whose window the windowing system destroyed is closed too.
+    watchWindowGone(w, [self = QPointer<ReportViewerForm>(this)] {
+        if (self)
+            self->Unload();
+    });
 
     connect(cmdExport, &QPushButton::clicked, this, &ReportViewerForm::cmdExport_Click);
     connect(imgExcel, &QToolButton::clicked, this, &ReportViewerForm::imgExcel_Click);

@@ -72,7 +72,13 @@ void frmTransaction_UserValidation::buildControls(QWidget* w)
     Command1->setFixedSize(32, 32);
     remarks->addWidget(txtRemarks, 1);
     remarks->addWidget(Command1, 0, Qt::AlignTop);
-    layout->addWidget(fraRemarks);
+    // The reason comes first, above the sign-in and its OK: the user writes
+    // it, then signs, and Enter in the password box finds it written.
+    layout->insertWidget(2, fraRemarks);
+    QWidget::setTabOrder(txtRemarks, Command1);
+    QWidget::setTabOrder(Command1, txtUserID);
+    QWidget::setTabOrder(txtUserID, txtAccessCode);
+    QWidget::setTabOrder(txtAccessCode, cmdOK);
 
     connect(txtAccessCode.data(), &QLineEdit::returnPressed, this, &frmTransaction_UserValidation::cmdOK_Click);
     connect(cmdOK.data(), &QPushButton::clicked, this, &frmTransaction_UserValidation::cmdOK_Click);
@@ -86,6 +92,10 @@ void frmTransaction_UserValidation::Form_Load()
     gValidatedUserID.clear();
     gValidatedUserName.clear();
     fraRemarks->setVisible(PostOrCancel == 1);
+    if (PostOrCancel == 1)
+        txtRemarks->setFocus();
+    else
+        txtUserID->setFocus();
 }
 
 void frmTransaction_UserValidation::Form_Unload(bool& cancel)

@@ -14,10 +14,12 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
+#include "support/press.h"
 #include "support/testowner.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QDateEdit>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -702,6 +704,41 @@ private slots:
         QCOMPARE(column(QStringLiteral("SurgeonID1")).toString(), QStringLiteral("D004"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT UserID FROM STATION..tbStationLogs WHERE Remarks = 'Edit Surgeon Signatory'")).toString(),
                  QStringLiteral("NURSE01"));
+    }
+
+    // On a screen lower than the record, the command buttons stay in the
+    // window below the scrolling page, also after a signature made the page
+    // taller, and answer a click where they stand.
+    void commandButtonsStayInSightAfterSigning()
+    {
+        setting(QStringLiteral("ORShowSignature"));
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        chart.txtOPerformed->setText(QStringLiteral("OR004"));
+        fillRecord(chart, ms);
+        save(chart, ms);
+        ms.verifyDone();
+        QWidget* w = chart.window();
+        w->show();
+        w->resize(w->width(), 560);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        signAs(ms, QStringLiteral("DOC01"));
+        ms.expect(QStringLiteral("Successfully Saved!"), vbOK);
+        ui::press(w, QStringLiteral("cmdSignature_0"));
+        ms.verifyDone();
+        QVERIFY(chart.isSigned(0));
+        QCoreApplication::processEvents();
+
+        for (const char* name : {"cmdOption_0", "cmdOption_1", "cmdOption_2", "cmdOption_3"}) {
+            auto* b = ui::control<QPushButton>(w, QString::fromLatin1(name));
+            if (b->isHidden()) // not offered for this record
+                continue;
+            QVERIFY2(w->rect().contains(QRect(b->mapTo(w, QPoint(0, 0)), b->size())), name);
+            QVERIFY2(b->visibleRegion().boundingRect() == b->rect(), name);
+        }
+        ms.expect(QStringLiteral("Anesthesiologist Signature is Required"), QStringLiteral("Notification"), vbInformation, vbOK);
+        ui::press(w, QStringLiteral("cmdOption_2"));
+        ms.verifyDone();
     }
 
     // Code boxes pick from the code search's lists: the anesthesia type takes

@@ -124,17 +124,7 @@ private slots:
             frmSchedule& board = form<frmSchedule>();
             [&] { QCOMPARE(entriesOf(board, QStringLiteral("GARCIA")), 0); }();
 
-            ms.expectModal(QStringLiteral("frmSearchAdmitted"), [](QDialog* list) {
-                ui::typeInto(list, QStringLiteral("txtSearch_0"), QStringLiteral("GARCIA"));
-                ui::press(list, QStringLiteral("Command1"));
-                auto* grid = ui::control<FlexGrid>(list, QStringLiteral("MSHFlexList"));
-                const int row = scenario::findRow(grid, 3, kPatient, true);
-                if (row < 0)
-                    QTest::qFail("the admitted patients' list shows no GARCIA", __FILE__, __LINE__);
-                else
-                    scenario::doubleClickCell(grid, row, 3);
-                return 0;
-            });
+            scenario::pickAdmitted(ms, QStringLiteral("GARCIA"), kPatient);
             ui::press(dlg, QStringLiteral("cmdSchedAdmitted"));
             if (QTest::currentTestFailed())
                 return 0;

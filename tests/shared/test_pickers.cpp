@@ -176,7 +176,11 @@ private slots:
             QWidget* focused = dlg->focusWidget();
             QVERIFY(focused);
             QCOMPARE(focused->objectName(), focus);
-            form<frmRequestingDoctor>().cmdOK_Click();
+            // The proposed doctor is taken with Enter on the focused OK.
+            if (focus == QLatin1String("cmdOK"))
+                QTest::keyClick(focused, Qt::Key_Return);
+            else
+                form<frmRequestingDoctor>().cmdOK_Click();
         };
         ms.expectModal(QStringLiteral("frmRequestingDoctor"), [&](QDialog* dlg) {
             opened(dlg);

@@ -12,6 +12,7 @@
 #include "shared/modUserRights.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QDialog>
 #include <QGroupBox>
@@ -378,6 +379,43 @@ private slots:
         ms.verifyDone();
         QCOMPARE(gValidatedUserID, QStringLiteral("NURSE01"));
         QCOMPARE(gValidationRemarks, QStringLiteral("Duplicate posting"));
+    }
+
+    // Asked for a reason, the dialog shows its box first: above the sign-in
+    // and its OK, and first in the tab order, so a user who writes the
+    // reason, signs and presses Enter is accepted at once.
+    void reasonComesBeforeTheSignIn()
+    {
+        gIsAllowEntryOfReasonForCancellation = true;
+        MessageScript ms;
+        showValidation([&](frmTransaction_UserValidation& f) {
+            QWidget* w = f.window();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            const auto top = [w](QWidget* c) { return c->mapTo(w, QPoint(0, 0)).y(); };
+            QVERIFY(top(f.fraRemarks) + f.fraRemarks->height() <= top(f.txtUserID));
+            QVERIFY(top(f.txtAccessCode) + f.txtAccessCode->height() <= top(f.cmdOK));
+            QCOMPARE(QApplication::focusWidget(), f.txtRemarks.data());
+
+            ui::typeKeys(f.txtRemarks, QStringLiteral("Wrong patient"));
+            const QList<QWidget*> order{f.Command1, f.txtUserID, f.txtAccessCode, f.cmdOK};
+            for (QWidget* next : order) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), next);
+            }
+            f.txtUserID->setFocus();
+            ui::typeKeys(f.txtUserID, QStringLiteral("NURSE01"));
+            QTest::keyClick(f.txtUserID, Qt::Key_Tab);
+            ui::typeKeys(f.txtAccessCode, QStringLiteral("secret1"));
+            QTest::keyClick(f.txtAccessCode, Qt::Key_Return);
+        },
+                       ms);
+        auto& f = form<frmTransaction_UserValidation>();
+        f.PostOrCancel = 1;
+        f.Show(vbModal);
+        ms.verifyDone();
+        QCOMPARE(gValidatedUserID, QStringLiteral("NURSE01"));
+        QCOMPARE(gValidationRemarks, QStringLiteral("Wrong patient"));
     }
 
     // However the dialog is left without acceptance, nobody is validated,

@@ -69,7 +69,28 @@ void typeInto(QWidget* top, const QString& name, const QString& text)
         spin->selectAll();
     }
     target->setFocus();
-    QTest::keyClicks(target, text);
+    typeKeys(target, text);
+}
+
+void typeKeys(QWidget* box, const QString& text)
+{
+    static const QString shifted = QStringLiteral("~!@#$%^&*()_+{}|:\"<>?");
+    for (qsizetype i = 0; i < text.size();) {
+        const bool shift = text.at(i).isUpper() || shifted.contains(text.at(i));
+        qsizetype n = 1;
+        while (i + n < text.size() && (text.at(i + n).isUpper() || shifted.contains(text.at(i + n))) == shift)
+            ++n;
+        if (shift) {
+            // The Shift key is pressed and released around the characters,
+            // and they arrive with it held, as from a keyboard.
+            QTest::keyPress(box, Qt::Key_Shift);
+            QTest::keyClicks(box, text.mid(i, n), Qt::ShiftModifier);
+            QTest::keyRelease(box, Qt::Key_Shift, Qt::ShiftModifier);
+        } else {
+            QTest::keyClicks(box, text.mid(i, n));
+        }
+        i += n;
+    }
 }
 
 void press(QWidget* top, const QString& name)

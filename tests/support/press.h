@@ -27,6 +27,10 @@ T* control(QWidget* top, const QString& name)
 // Clears the box and types `text` into it, key by key (line edits, text
 // edits, editable combo boxes, spin and date boxes).
 void typeInto(QWidget* top, const QString& name, const QString& text);
+// Types `text` key by key into `box` (which has the focus) as from a
+// keyboard: the Shift key goes down before a capital letter or a ":" and up
+// after it.
+void typeKeys(QWidget* box, const QString& text);
 // Presses the button (or check box, radio button) with the left mouse button.
 void press(QWidget* top, const QString& name);
 

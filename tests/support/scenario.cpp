@@ -289,18 +289,33 @@ void pickTab(QTabWidget* tabs, const QString& caption)
 void typeAndEnter(QWidget* box, const QString& text)
 {
     box->setFocus();
-    QTest::keyClicks(box, text);
+    ui::typeKeys(box, text);
     QTest::keyClick(box, Qt::Key_Return);
     QCoreApplication::processEvents();
+}
+
+void pickAdmitted(MessageScript& ms, const QString& search, const QString& name)
+{
+    ms.expectModal(QStringLiteral("frmSearchAdmitted"), [search, name](QDialog* list) {
+        ui::typeInto(list, QStringLiteral("txtSearch_0"), search);
+        ui::press(list, QStringLiteral("Command1"));
+        auto* grid = ui::control<FlexGrid>(list, QStringLiteral("MSHFlexList"));
+        const int row = findRow(grid, 3, name, true);
+        if (row < 0)
+            QTest::qFail(qPrintable(QStringLiteral("the admitted patients' list shows no %1").arg(name)), __FILE__, __LINE__);
+        else
+            doubleClickCell(grid, row, 3);
+        return 0;
+    });
 }
 
 void signAs(MessageScript& ms, const QString& user, const QString& reason)
 {
     ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [user, reason](QDialog* dlg) {
-        ui::typeInto(dlg, QStringLiteral("txtUserID"), user);
-        ui::typeInto(dlg, QStringLiteral("txtAccessCode"), user.toLower());
         if (!reason.isEmpty())
             ui::typeInto(dlg, QStringLiteral("txtRemarks"), reason);
+        ui::typeInto(dlg, QStringLiteral("txtUserID"), user);
+        ui::typeInto(dlg, QStringLiteral("txtAccessCode"), user.toLower());
         ui::press(dlg, QStringLiteral("cmdOK"));
         return dlg->result();
     });

@@ -103,8 +103,9 @@ void pickTab(QTabWidget* tabs, const QString& caption);
 // Types `text` into a box key by key and presses Enter, as a user moves on.
 void typeAndEnter(QWidget* box, const QString& text);
 
-// The re-validation dialog, signed by a demo user as he types his ID and
-// password (the ID in small letters), with the reason when one is given.
+// Expects the re-validation dialog and signs it as a demo user does
+// (password: the ID in small letters): the reason first where one is
+// given, then the ID and the password, then OK.
 void signAs(MessageScript& ms, const QString& user, const QString& reason = QString());
 
 // The demo admission of a patient, by last and first name.
@@ -116,6 +117,10 @@ void enterInCell(CellEditor* editor, const QString& text);
 // The list of a patient's issued items that opens next: the user clicks the
 // row of `item` and OK (the test fails when the list does not show it).
 void expectIssuedItemPick(MessageScript& ms, const QString& item);
+
+// Expects the admitted patients' list, searches it for `search` and
+// double-clicks the row whose name starts with `name`.
+void pickAdmitted(MessageScript& ms, const QString& search, const QString& name);
 
 // A timer of the main window fires once now, as it does when its interval
 // has passed (the scenario's log-in stopped them all).

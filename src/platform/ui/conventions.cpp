@@ -1,7 +1,9 @@
 #include "platform/ui/conventions.h"
 
 #include "platform/ui/datetyping.h"
+#include "platform/ui/msgbox.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBoxLayout>
@@ -15,8 +17,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -25,6 +30,8 @@ const char* const kParked = "_conventions_parked";
 // The characters typed into a date or time box since it got the focus or
 // since the last key that was not part of a typed value.
 const char* const kTyped = "_conventions_typed";
+// The value the box had when that typing began.
+const char* const kTypedFrom = "_conventions_typed_from";
 
 // The line edit that is a spin box's or a list's own typing box.
 bool isInnerBox(const QWidget* w)
@@ -142,23 +149,134 @@ bool isDateCharacter(const QString& text)
     return c.isDigit() || QStringLiteral("/-.: apm").contains(c);
 }
 
+// A key that only changes what the next key means (the Shift held for ":"
+// or a capital "P"): it is part of typing, not the end of it.
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_unknown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a date or time box is called in a refusal.
+QString kindOf(const QDateTimeEdit* box)
+{
+    const QDateTimeEdit::Sections s = box->displayedSections();
+    const bool date = s & QDateTimeEdit::DateSections_Mask;
+    const bool time = s & QDateTimeEdit::TimeSections_Mask;
+    return date && time ? QStringLiteral("date and time") : time ? QStringLiteral("time")
+                                                                 : QStringLiteral("date");
+}
+
+// The value `typed` gives in `box`, read against the value the box had when
+// the typing began; invalid when it is no value or one the box does not take.
+QDateTime typedValue(const QDateTimeEdit* box, const QString& typed)
+{
+    const QDateTime before = box->property(kTypedFrom).toDateTime();
+    const QDateTime value = typedDateTime(typed, box->displayFormat(), before.isValid() ? before : box->dateTime());
+    if (!value.isValid() || value < box->minimumDateTime() || value > box->maximumDateTime())
+        return {};
+    return value;
+}
+
+// Why `typed` is refused in `box`, whose value was `before` the typing, in
+// the words the user reads.
+QString refusal(const QDateTimeEdit* box, const QString& typed, const QDateTime& before)
+{
+    const QString format = box->displayFormat();
+    const QDateTime value = typedDateTime(typed, format, before);
+    const QString shown = QStringLiteral("\"%1\"").arg(typed.trimmed());
+    if (value.isValid() && value < box->minimumDateTime())
+        return QStringLiteral("%1 is earlier than %2, the earliest %3 this box takes.")
+            .arg(shown, box->minimumDateTime().toString(format), kindOf(box));
+    if (value.isValid() && value > box->maximumDateTime())
+        return QStringLiteral("%1 is later than %2, the latest %3 this box takes.")
+            .arg(shown, box->maximumDateTime().toString(format), kindOf(box));
+    return QStringLiteral("%1 is not a %2. Type it as %3.").arg(shown, kindOf(box), before.toString(format));
+}
+
+// Ends the value being typed into `box`. A value the box cannot take puts
+// back the one it had before the typing and is refused in words; false then.
+// `later`: the refusal waits for the event being handled to end (a box left
+// by a click must not open a box in the middle of that click).
+bool finishTyping(QDateTimeEdit* box, bool later)
+{
+    const QString typed = box->property(kTyped).toString();
+    QDateTime before = box->property(kTypedFrom).toDateTime();
+    if (!before.isValid())
+        before = box->dateTime();
+    const bool taken = typed.trimmed().isEmpty() || typedValue(box, typed).isValid();
+    const QString why = taken ? QString() : refusal(box, typed, before);
+    box->setProperty(kTyped, QVariant());
+    box->setProperty(kTypedFrom, QVariant());
+    if (taken)
+        return true;
+    box->setDateTime(before);
+    if (later) {
+        QTimer::singleShot(0, box, [why] { MsgBox(why, vbExclamation); });
+    } else {
+        MsgBox(why, vbExclamation);
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    }
+    return false;
+}
+
 bool dateKey(QDateTimeEdit* box, QKeyEvent* key)
 {
-    if (box->isReadOnly() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (box->isReadOnly() || isModifierKey(key->key()))
         return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        finishTyping(box, false);
+        return false;
+    }
     QString typed = box->property(kTyped).toString();
     if (key->key() == Qt::Key_Backspace && !typed.isEmpty()) {
         typed.chop(1);
     } else if (isDateCharacter(key->text())) {
+        if (!box->property(kTypedFrom).isValid())
+            box->setProperty(kTypedFrom, box->dateTime());
         typed += key->text();
     } else {
-        box->setProperty(kTyped, QVariant());
-        return false;
+        // Enter, Tab, an arrow...: the value typed so far is the box's
+        // value, or it is refused and the key goes no further.
+        return !finishTyping(box, false);
     }
     box->setProperty(kTyped, typed);
-    const QDateTime value = typedDateTime(typed, box->displayFormat(), box->dateTime());
+    // Shown as it is typed, while it is a value the box takes.
+    const QDateTime value = typedValue(box, typed);
     if (value.isValid())
         box->setDateTime(value);
+    return true;
+}
+
+// Enter on a push or tool button presses it, as Space does: a button that
+// is not its dialog's default would otherwise leave Enter to a default
+// button the window may not have, and the key would do nothing.
+bool buttonKey(QAbstractButton* button, QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if (!qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button))
+        return false;
+    if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
+        return false;
+    if (!button->isEnabled() || !button->isVisible())
+        return false;
+    if (!key->isAutoRepeat())
+        button->click();
     return true;
 }
 
@@ -177,12 +295,16 @@ protected:
         case QEvent::KeyPress:
             if (auto* date = qobject_cast<QDateTimeEdit*>(watched))
                 return dateKey(date, static_cast<QKeyEvent*>(event));
+            if (auto* button = qobject_cast<QAbstractButton*>(watched))
+                return buttonKey(button, static_cast<QKeyEvent*>(event));
             if (auto* box = qobject_cast<QLineEdit*>(watched))
                 unpark(box); // typing goes after the text, as in a box never filled
             break;
         case QEvent::FocusIn:
-            if (auto* date = qobject_cast<QDateTimeEdit*>(watched))
+            if (auto* date = qobject_cast<QDateTimeEdit*>(watched)) {
                 date->setProperty(kTyped, QVariant());
+                date->setProperty(kTypedFrom, QVariant());
+            }
             if (auto* box = qobject_cast<QLineEdit*>(watched)) {
                 const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
                 if (why == Qt::MouseFocusReason || why == Qt::TabFocusReason || why == Qt::BacktabFocusReason)
@@ -194,7 +316,7 @@ protected:
         case QEvent::FocusOut:
         case QEvent::MouseButtonPress:
             if (auto* date = qobject_cast<QDateTimeEdit*>(watched))
-                date->setProperty(kTyped, QVariant());
+                finishTyping(date, true);
             break;
         default:
             break;

@@ -11,7 +11,13 @@
 //     in its layout (left of it, or above it in a form layout), never the
 //     title of the group it sits in.
 //   - Date and time boxes take typed values ("12/13/2026", "0330P",
-//     "15:30"; see datetyping.h), not only the arrow keys.
+//     "2:30 PM", "15:30"; see datetyping.h), not only the arrow keys. The
+//     Shift held for ":" or a capital letter is part of the typing. A value
+//     the box cannot take (no such date, earlier than its earliest) is
+//     refused in words when the user moves on, and the box keeps the value
+//     it had.
+//   - Enter on a push or tool button presses it, in every window; elsewhere
+//     in a dialog it presses the default button, as before.
 //
 // installWidgetConventions() is called when the first window loads; calling
 // it again does nothing.

@@ -4,8 +4,13 @@
 #include "platform/ui/conventions.h"
 #include "platform/ui/datetyping.h"
 #include "platform/ui/flexgrid.h"
+#include "support/messagescript.h"
+#include "support/press.h"
 
 #include <QDateEdit>
+#include <QDialog>
+#include <QPushButton>
+#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -96,6 +101,175 @@ private slots:
         // The arrow keys still step the part they are on.
         QTest::keyClick(time, Qt::Key_Up);
         QVERIFY(time->time() != QTime(15, 45));
+    }
+
+    // What a person types, Shift and all, into a box that showed `start`:
+    // the box shows exactly that when it leaves the box with Tab, or it
+    // keeps `start` and says why in words.
+    void typedLikeAPerson_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QTime>("earliest"); // invalid: none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal"); // "": taken
+
+        const QDateTime afternoon(QDate(2000, 1, 1), QTime(15, 0));
+        const QDateTime morning(QDate(2000, 1, 1), QTime(9, 0));
+        const QDateTime day(QDate(2026, 1, 5), QTime(0, 0));
+        const QString t = QStringLiteral("hh:mm AP");
+        const QString d = QStringLiteral("MM/dd/yyyy");
+        QTest::newRow("2:30 PM") << t << afternoon << QTime() << "2:30 PM"
+                                 << "02:30 PM"
+                                 << "";
+        QTest::newRow("2:30 pm") << t << morning << QTime() << "2:30 pm"
+                                 << "02:30 PM"
+                                 << "";
+        QTest::newRow("02:00 PM") << t << afternoon << QTime() << "02:00 PM"
+                                  << "02:00 PM"
+                                  << "";
+        QTest::newRow("0200 pm") << t << afternoon << QTime() << "0200 pm"
+                                 << "02:00 PM"
+                                 << "";
+        QTest::newRow("14:30") << t << morning << QTime() << "14:30"
+                               << "02:30 PM"
+                               << "";
+        QTest::newRow("0230P") << t << morning << QTime() << "0230P"
+                               << "02:30 PM"
+                               << "";
+        QTest::newRow("2:30 AM on an afternoon") << t << afternoon << QTime() << "2:30 AM"
+                                                 << "02:30 AM"
+                                                 << "";
+        QTest::newRow("12:00 AM") << t << afternoon << QTime() << "12:00 AM"
+                                  << "12:00 AM"
+                                  << "";
+        QTest::newRow("date with slashes") << d << day << QTime() << "12/13/2026"
+                                           << "12/13/2026"
+                                           << "";
+        QTest::newRow("date with dashes, two-digit year") << d << day << QTime() << "12-13-26"
+                                                          << "12/13/2026"
+                                                          << "";
+        QTest::newRow("no such minute") << t << afternoon << QTime() << "2:75 PM"
+                                        << "03:00 PM"
+                                        << "\"2:75 PM\" is not a time.";
+        QTest::newRow("no such date") << d << day << QTime() << "13/45/2026"
+                                      << "01/05/2026"
+                                      << "\"13/45/2026\" is not a date.";
+        QTest::newRow("earlier than the box takes") << t << afternoon << QTime(15, 0) << "2:30 PM"
+                                                    << "03:00 PM"
+                                                    << "\"2:30 PM\" is earlier than 03:00 PM";
+        QTest::newRow("later, within what the box takes") << t << afternoon << QTime(15, 0) << "3:30 PM"
+                                                          << "03:30 PM"
+                                                          << "";
+    }
+    void typedLikeAPerson()
+    {
+        QFETCH(QString, format);
+        QFETCH(QDateTime, start);
+        QFETCH(QTime, earliest);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+
+        QWidget w;
+        auto* box = new QDateTimeEdit(start, &w);
+        box->setDisplayFormat(format);
+        if (earliest.isValid())
+            box->setMinimumTime(earliest);
+        auto* next = new QLineEdit(&w);
+        auto* layout = new QHBoxLayout(&w);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        next->setFocus();
+        QTest::keyClick(next, Qt::Key_Tab, Qt::ShiftModifier); // as a user tabs in
+        QVERIFY(box->hasFocus());
+
+        MessageScript script;
+        if (!refusal.isEmpty())
+            script.expectContaining(refusal, vbOK);
+        ui::typeKeys(box, typed);
+        QTest::keyClick(box, Qt::Key_Tab);
+        script.verifyDone();
+        QCOMPARE(box->text(), shown);
+        // A refused value keeps the user in the box to type it again.
+        QCOMPARE(box->hasFocus(), !refusal.isEmpty());
+    }
+
+    // A value left by a click elsewhere is refused just the same, once the
+    // click is over.
+    void leavingABoxWithAValueItCannotTake()
+    {
+        QWidget w;
+        auto* box = new QDateEdit(QDate(2026, 1, 5), &w);
+        box->setDisplayFormat("MM/dd/yyyy");
+        auto* next = new QLineEdit(&w);
+        auto* layout = new QHBoxLayout(&w);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        box->setFocus();
+        MessageScript script;
+        script.expect("\"02/30/2026\" is not a date. Type it as 01/05/2026.", vbOK).withButtons(vbExclamation);
+        ui::typeKeys(box, "02/30/2026");
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(box->date(), QDate(2026, 1, 5));
+        QTRY_VERIFY(script.calls().size() == 1);
+        script.verifyDone();
+    }
+
+    // Enter presses the button that has the focus, in a dialog whether or
+    // not the button is its default, and in a plain window; with the focus
+    // in a box, a dialog's default button takes it as before.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("focus"); // "first", "second" or "box"
+        QTest::addColumn<QString>("pressed"); // "" none
+        QTest::newRow("dialog, a plain button") << true << "second"
+                                                << "second";
+        QTest::newRow("dialog, the default button") << true << "first"
+                                                    << "first";
+        QTest::newRow("dialog, focus in a box") << true << "box"
+                                                << "first";
+        QTest::newRow("plain window, a button") << false << "second"
+                                                << "second";
+        QTest::newRow("plain window, focus in a box") << false << "box"
+                                                      << "";
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(QString, focus);
+        QFETCH(QString, pressed);
+        std::unique_ptr<QWidget> w(dialog ? new QDialog : new QWidget);
+        auto* box = new QLineEdit(w.get());
+        auto* first = new QPushButton("First", w.get());
+        auto* second = new QPushButton("Second", w.get());
+        for (QPushButton* b : {first, second})
+            b->setAutoDefault(false);
+        if (dialog)
+            first->setDefault(true);
+        auto* layout = new QHBoxLayout(w.get());
+        layout->addWidget(box);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        QString clicked;
+        connect(first, &QPushButton::clicked, [&] { clicked += "first"; });
+        connect(second, &QPushButton::clicked, [&] { clicked += "second"; });
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QWidget* target = focus == "first" ? first : focus == "second" ? static_cast<QWidget*>(second)
+                                                                       : box;
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(clicked, pressed);
     }
 
     // A box the program fills shows the beginning of a text too long for
