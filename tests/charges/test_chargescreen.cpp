@@ -1046,6 +1046,35 @@ private slots:
         QCOMPARE(f.txtId->text(), QStringLiteral("240099"));
     }
 
+    // Close and the title bar's close button ask the same question; No
+    // keeps the window and the line typed in it.
+    void leavingAsks_data()
+    {
+        QTest::addColumn<bool>("titleBar");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Close, No") << false << int(vbNo);
+        QTest::newRow("Close, Yes") << false << int(vbYes);
+        QTest::newRow("title bar, No") << true << int(vbNo);
+        QTest::newRow("title bar, Yes") << true << int(vbYes);
+    }
+    void leavingAsks()
+    {
+        QFETCH(bool, titleBar);
+        QFETCH(int, answer);
+        frmCharge& f = open();
+        putLine(f, 1, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"});
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure to leave Post Charges?"), answer);
+        if (titleBar)
+            f.window()->close();
+        else
+            QTest::mouseClick(f.Command1(2), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(f.isLoaded(), answer != vbYes);
+        if (f.isLoaded())
+            QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QStringLiteral("OR004"));
+    }
+
     // The CDF button tests the patient the screen shows, at its first
     // opening and at each opening after it.
     void cdfButtonFollowsTheShownPatient()
