@@ -61,6 +61,8 @@ void ReportViewerForm::buildControls(QWidget* w)
     outer->addWidget(pctMore);
 
     CRViewer1 = addControl<reports::ReportView>(w, "CRViewer1");
+    // cmdExport and its panel are the window's one way to export.
+    CRViewer1->setExportButtonVisible(false);
     outer->addWidget(CRViewer1, 1);
 
     connect(cmdExport, &QPushButton::clicked, this, &ReportViewerForm::cmdExport_Click);
@@ -151,5 +153,6 @@ void frmReportViewer::setViewerButtons()
     if (DisablePrintExport) {
         CRViewer1->setExportButtonEnabled(false);
         CRViewer1->setPrintButtonEnabled(false);
+        cmdExport->setEnabled(false);
     }
 }

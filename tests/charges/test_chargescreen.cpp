@@ -625,6 +625,15 @@ private slots:
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmListPackage"), [](QDialog*) {
             frmListPackage& p = form<frmListPackage>();
+            [&] {
+                // The description is read whole: its column holds it and
+                // the list is as wide as its columns.
+                const QTreeWidget& list = *p.lstPackages;
+                const QString description = list.topLevelItem(0)->text(1);
+                QVERIFY(!description.isEmpty());
+                QVERIFY(list.columnWidth(1) >= list.fontMetrics().horizontalAdvance(description));
+                QVERIFY(list.minimumWidth() > list.columnWidth(0) + list.columnWidth(1) + list.columnWidth(2));
+            }();
             p.lstPackages->setCurrentItem(p.lstPackages->topLevelItem(0));
             p.lstPackages_Click();
             // The supply is left out.
