@@ -1048,10 +1048,12 @@ void AssessmentWindow::printSlip(const QString& number, bool reprint, const QDat
     db().call(QStringLiteral("STATION..sp_OR_PrintAssessment"), {number});
     const QString caption = reprint ? QStringLiteral("Reprint Assessment Slip") : QStringLiteral("Print Assessment Slip");
     if (m_kind == AssessmentKind::WalkIn) {
+        // A walk-in has no room: the slip names the station that made it, not
+        // that of whichever patient a chart last loaded.
         Open_Report(Report_Path(QStringLiteral("Assessment_Slip.RPT")),
                     {number, QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy")), name, kWalkInKey, kWalkInKey,
                      QStringLiteral("ER/OPD"), QLocale::c().toString(when, QStringLiteral("hh:mm:ss AP")), QString(),
-                     gPatientStation});
+                     gStationName.toString().trimmed()});
         Show_Report(false, caption, false, false, false);
         return;
     }

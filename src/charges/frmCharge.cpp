@@ -216,6 +216,19 @@ void frmCharge::Form_Load()
     showPatient();
 }
 
+bool frmCharge::confirmLeave()
+{
+    return MsgBox(QStringLiteral("Are you sure to leave Post Charges?"), vbQuestion | vbYesNo, kConfirmation) == vbYes;
+}
+
+// The title bar's close button leaves as Close does, lines not yet saved
+// included, so it asks the same question; the program's own unloads do not ask.
+void frmCharge::Form_QueryUnload(bool& cancel)
+{
+    if (closedByUser() && !confirmLeave())
+        cancel = true;
+}
+
 void frmCharge::Form_Activate()
 {
     try {
@@ -616,7 +629,7 @@ void frmCharge::Command1_Click(int index)
             m_editor->cancel();
             break;
         case 2:
-            if (MsgBox(QStringLiteral("Are you sure to leave Post Charges?"), vbQuestion | vbYesNo, kConfirmation) == vbYes)
+            if (confirmLeave())
                 Unload();
             break;
         case 3:

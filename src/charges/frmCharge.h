@@ -178,6 +178,7 @@ protected:
     void buildControls(QWidget* w) override;
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_QueryUnload(bool& cancel) override;
     bool isMdiChild() const override { return true; }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -212,6 +213,8 @@ protected:
     bool supervisorRequired(const QList<int>& rows) const;
 
 private:
+    // The one question asked before the window goes, by Close or by the title bar.
+    static bool confirmLeave();
     // The list-cost mark-up of an amount (0 unless the patient is priced from list cost).
     entry::Money listCostMarkUp(entry::Money amount) const;
     // The line's quantity (0 when its cell holds none).

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <algorithm>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -115,7 +117,14 @@ void frmListPackage::Form_Load()
         lstPackages->addTopLevelItem(new QTreeWidgetItem(
             QStringList{rs.Fields(QStringLiteral("Code")).toString(), rs.Fields(QStringLiteral("Description")).toString(),
                         vb::Format(rs.Fields(QStringLiteral("TotalGross")).toDouble(), QStringLiteral("#,##0.00"))}));
-    lstPackages->resizeColumnToContents(0);
+    // Every column as wide as what it holds, and the list as wide as its
+    // columns, so that a package's description is read whole.
+    int width = 2 * lstPackages->frameWidth() + lstPackages->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < lstPackages->columnCount(); ++c) {
+        lstPackages->resizeColumnToContents(c);
+        width += lstPackages->columnWidth(c);
+    }
+    lstPackages->setMinimumWidth(std::max(320, width));
     const bool exclude = !gSettings->NoPackageItemExclude();
     optCheckAll->setVisible(exclude);
     optUncheckAll->setVisible(exclude);

@@ -147,6 +147,9 @@ void frmDischargeMenu::buildControls(QWidget* w)
     tg->addWidget(txtNewRoom, 2, 1);
     tg->addWidget(new QLabel(QStringLiteral("New Station           "), transfer), 3, 0);
     tg->addWidget(txtNewStation, 3, 1);
+    // The running clock has no caption of its own; unnamed, it would be read
+    // out by the caption of the row above it.
+    txtTimeTransfer->setAccessibleName(QStringLiteral("Current Time"));
     tg->addWidget(txtTimeTransfer, 4, 0);
     tg->addWidget(new QLabel(QStringLiteral("Time Transferrred  "), transfer), 5, 0);
     tg->addWidget(dtpTimeTransfer, 5, 1);

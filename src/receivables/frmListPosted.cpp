@@ -91,8 +91,11 @@ void frmListPosted::buildControls(QWidget* w)
         int col;
         int span;
     } fields[] = {{"&Admission No.", 7, 0, 0, 1}, {"Name", 1, 0, 2, 5}, {"Hospital No.", 0, 1, 0, 1}, {"Doctor", 2, 1, 2, 5}, {"Room No.", 4, 2, 0, 1}, {"Station", 3, 2, 2, 1}, {"Age", 5, 2, 4, 1}, {"Sex", 6, 2, 6, 1}};
+    QLabel* admissionCaption = nullptr;
     for (const auto& f : fields) {
         auto* caption = new QLabel(QString::fromLatin1(f.caption), fraPatInfo);
+        if (!admissionCaption)
+            admissionCaption = caption;
         auto* value = new QLabel(fraPatInfo);
         value->setObjectName(QStringLiteral("lblPatInfo_%1").arg(f.value));
         value->setFrameShape(QFrame::Panel);
@@ -117,6 +120,8 @@ void frmListPosted::buildControls(QWidget* w)
     flexMSHList = addControl<FlexGrid>(fraList, "flexMSHList");
     flexMSHList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     flexMSHList->setMinimumSize(900, 260);
+    // Alt+A has no box to reach in the header: it leads to the list.
+    admissionCaption->setBuddy(flexMSHList);
     flexMSHList->setMouseTracking(true);
     lv->addWidget(flexMSHList);
     v->addWidget(fraList, 1);

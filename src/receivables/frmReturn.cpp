@@ -120,6 +120,9 @@ void frmReturn::buildControls(QWidget* w)
     flexMSEntry = addControl<FlexGrid>(frame, "flexMSEntry");
     flexMSEntry->setMinimumSize(900, 280);
     fv->addWidget(flexMSEntry);
+    // The admission number is a plain value, so its caption's Alt key leads
+    // to the list; a caption without a buddy would show its "&" instead.
+    m_captions[0]->setBuddy(flexMSEntry);
     m_editor = new CellEditor(flexMSEntry);
     m_editor->setEditableColumns({retReturned, retRemarks});
     m_editor->setKeyFilter(retReturned, CellEditor::Decimal);

@@ -126,6 +126,10 @@ void frmSearchRecievable::buildControls(QWidget* w)
     MSHFlexList->setMinimumSize(820, 300);
     MSHFlexList->installEventFilter(this);
     v->addWidget(MSHFlexList, 1);
+    lblNoResult = addControl<QLabel>(w, "lblNoResult");
+    lblNoResult->setWordWrap(true);
+    lblNoResult->hide();
+    v->addWidget(lblNoResult);
     auto* legend = new QHBoxLayout;
     auto* billed = new QLabel(QStringLiteral("Billed Patient"), w);
     billed->setStyleSheet(QStringLiteral("color: rgb(0,0,255)"));
@@ -166,7 +170,10 @@ void frmSearchRecievable::setupGrid()
     g.setFormatString(QStringLiteral("  |<Hospital #|<ADM. Num.|< Patient Name                    |<Admission Date     "
                                      "|<Discharged Date    |<Billing Date       "));
     g.setCols(srcColumns);
-    const int W = static_cast<int>(std::lround(std::max(g.width(), 820) * 15 / 13.0 + 350));
+    // From the grid's laid-out width, not its current one: the window grows
+    // to show its columns, and columns taken from that grown width would
+    // widen it again at each search, past the screen's edge.
+    const int W = static_cast<int>(std::lround(g.minimumWidth() * 15 / 13.0 + 350));
     g.setColWidth(srcBlank, 300);
     g.setColWidth(srcHospNum, W);
     g.setColWidth(srcIdNum, W);
@@ -182,6 +189,7 @@ void frmSearchRecievable::Reset_PatientGrid()
     g.setRows(2);
     setupGrid();
     g.setEnabled(false);
+    lblNoResult->hide();
 }
 
 void frmSearchRecievable::Load_ReceivablePatients()
@@ -193,12 +201,19 @@ void frmSearchRecievable::Load_ReceivablePatients()
     g.setRows(2);
     setupGrid();
     m_patientType = optPatientType0->isChecked() ? QStringLiteral("I") : QStringLiteral("O");
+    lblNoResult->hide();
     try {
         RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_Recievable_DRPatient"),
                                  {m_patientType == QLatin1String("I") ? QStringLiteral("A") : QStringLiteral("O"), txtSearch0->text(),
                                   txtSearch1->text(), txtSearch2->text()});
         if (rs.Eof()) {
             g.setEnabled(false);
+            // The list holds billed accounts only; an empty grid alone would
+            // leave the user guessing whether the patient exists at all.
+            lblNoResult->setText((m_patientType == QLatin1String("I") ? QStringLiteral("No billed in-patient account matches the search.")
+                                                                      : QStringLiteral("No billed out-patient account matches the search."))
+                                 + QStringLiteral(" Late charges go only to accounts already billed; a patient not yet billed is charged through Post Charges."));
+            lblNoResult->show();
         } else {
             ProgressBar1->show();
             lblMessage->show();

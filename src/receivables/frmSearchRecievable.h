@@ -22,6 +22,8 @@ public:
     Ctl<FlexGrid> MSHFlexList{this};
     Ctl<QProgressBar> ProgressBar1{this};
     Ctl<QLabel> lblMessage{this};
+    // Under the list: why a search left it empty (hidden otherwise).
+    Ctl<QLabel> lblNoResult{this};
 
     QLineEdit* txtSearch(int index) const;
     // "I" or "O": the type the list was last searched with.

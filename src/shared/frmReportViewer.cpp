@@ -65,6 +65,8 @@ void ReportViewerForm::buildControls(QWidget* w)
     outer->addWidget(pctMore);
 
     CRViewer1 = addControl<reports::ReportView>(w, "CRViewer1");
+    // cmdExport and its panel are the window's one way to export.
+    CRViewer1->setExportButtonVisible(false);
     outer->addWidget(CRViewer1, 1);
 
     // Escape closes the preview, wherever in it the focus is; this window
@@ -166,5 +168,6 @@ void frmReportViewer::setViewerButtons()
     if (DisablePrintExport) {
         CRViewer1->setExportButtonEnabled(false);
         CRViewer1->setPrintButtonEnabled(false);
+        cmdExport->setEnabled(false);
     }
 }

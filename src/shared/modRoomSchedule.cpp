@@ -47,7 +47,8 @@ bool askErCase(const Booking& b)
         + vb::Format(b.start, QStringLiteral("hh:nn:ss AMPM")) + QStringLiteral("-")
         + vb::Format(b.end, QStringLiteral("hh:nn:ss AMPM"))
         + QStringLiteral(". Would you like to continue for an ER case?");
-    return MsgBox(prompt, vbYesNo | vbInformation, QStringLiteral("Confirmation")) == vbYes;
+    // Enter must not double-book a room: going ahead takes a deliberate Yes.
+    return MsgBox(prompt, vbYesNo | vbInformation | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes;
 }
 
 QStringList numbers(const QList<Booking>& bookings)

@@ -1,6 +1,7 @@
 #include "shared/standinwindow.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +22,11 @@ QWidget* StandInWindow::createWindow()
 void StandInWindow::buildControls(QWidget* window)
 {
     window->setWindowTitle(function());
+    // A short notice must not leave the window so narrow that the window
+    // manager cuts the function's name in the title bar.
+    QFont bold = window->font();
+    bold.setBold(true);
+    window->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(function()) + 140);
     auto* layout = new QVBoxLayout(window);
     lblNotice = addControl<QLabel>(window, "lblNotice");
     lblNotice->setText(function() + QStringLiteral(" is not available yet."));

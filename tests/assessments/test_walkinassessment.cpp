@@ -61,6 +61,10 @@ private slots:
         typeLine(f, QStringLiteral("PK"), QStringLiteral("PK001"), QStringLiteral("1"));
         QCOMPARE(f.mshflexPackageItems->Rows(), 3);
 
+        // A chart opened earlier leaves its patient's station behind; the
+        // walk-in slip must name the station that made it instead.
+        gStationName = QStringLiteral("OPERATING ROOM");
+        gPatientStation = QStringLiteral("3RD FLOOR WARD");
         MessageScript ms;
         save(f, ms, true);
         QCOMPARE(f.Last_AssessmentNumber(), QStringLiteral("C1234O"));
@@ -74,8 +78,10 @@ private slots:
                  2);
         QVERIFY(gReport);
         const QString slip = gReport->toText();
-        for (const char* part : {"C1234O", "ONEIL, ANA", "ER/OPD", "CEFAZOLIN", "RECOVERY ROOM", "21,670.00"})
+        for (const char* part : {"C1234O", "ONEIL, ANA", "ER/OPD", "CEFAZOLIN", "RECOVERY ROOM", "21,670.00", "Prepared by: NURSE01",
+                                 "Station: OPERATING ROOM"})
             QVERIFY2(slip.contains(QString::fromLatin1(part)), qPrintable(QString::fromLatin1(part) + QStringLiteral("\n") + slip));
+        QVERIFY2(!slip.contains(QStringLiteral("3RD FLOOR WARD")), qPrintable(slip));
         // The window starts afresh; its list waits for Refresh.
         QCOMPARE(f.txtName->text(), QString());
         QCOMPARE(g.Rows(), 2);

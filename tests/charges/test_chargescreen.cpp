@@ -643,6 +643,15 @@ private slots:
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmListPackage"), [](QDialog*) {
             frmListPackage& p = form<frmListPackage>();
+            [&] {
+                // The description is read whole: its column holds it and
+                // the list is as wide as its columns.
+                const QTreeWidget& list = *p.lstPackages;
+                const QString description = list.topLevelItem(0)->text(1);
+                QVERIFY(!description.isEmpty());
+                QVERIFY(list.columnWidth(1) >= list.fontMetrics().horizontalAdvance(description));
+                QVERIFY(list.minimumWidth() > list.columnWidth(0) + list.columnWidth(1) + list.columnWidth(2));
+            }();
             p.lstPackages->setCurrentItem(p.lstPackages->topLevelItem(0));
             p.lstPackages_Click();
             // The supply is left out.
@@ -1075,6 +1084,35 @@ private slots:
         QTest::mouseClick(f.Command1(6), Qt::LeftButton);
         QVERIFY(f.Set_Patient(other));
         QCOMPARE(f.txtId->text(), QStringLiteral("240099"));
+    }
+
+    // Close and the title bar's close button ask the same question; No
+    // keeps the window and the line typed in it.
+    void leavingAsks_data()
+    {
+        QTest::addColumn<bool>("titleBar");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Close, No") << false << int(vbNo);
+        QTest::newRow("Close, Yes") << false << int(vbYes);
+        QTest::newRow("title bar, No") << true << int(vbNo);
+        QTest::newRow("title bar, Yes") << true << int(vbYes);
+    }
+    void leavingAsks()
+    {
+        QFETCH(bool, titleBar);
+        QFETCH(int, answer);
+        frmCharge& f = open();
+        putLine(f, 1, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000"});
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure to leave Post Charges?"), answer);
+        if (titleBar)
+            f.window()->close();
+        else
+            QTest::mouseClick(f.Command1(2), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(f.isLoaded(), answer != vbYes);
+        if (f.isLoaded())
+            QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QStringLiteral("OR004"));
     }
 
     // The CDF button tests the patient the screen shows, at its first

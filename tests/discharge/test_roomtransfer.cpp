@@ -77,6 +77,9 @@ private slots:
                 QVERIFY(f.SSTab1->isTabEnabled(1));
                 QCOMPARE(f.txtOldRoom->text(), QStringLiteral("301"));
                 QCOMPARE(f.dtpTimeTransfer->time(), kNow.time());
+                // Each box is read out by its own name, the clock included.
+                QCOMPARE(f.txtNewStation->accessibleName(), QStringLiteral("New Station"));
+                QCOMPARE(f.txtTimeTransfer->accessibleName(), QStringLiteral("Current Time"));
             }();
             return 0;
         });

@@ -128,6 +128,8 @@ void fixture()
 
     // The schedule: two operations done in February, one still requested,
     // one done in March.
+    // The operations are booked in room 2, which the reports name.
+    exec(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName) VALUES (2, 'SURGERY SUITE B')"));
     addOperation("T1", "A1001", "C", "PATIENT ONE", "APPENDECTOMY", at(2, 3), 90);
     addOperation("T2", "A1002", "C", "PATIENT TWO", "CHOLECYSTECTOMY", at(2, 29, 15), 120);
     addOperation("T3", "A1002", "R", "STILL REQUESTED", "APPENDECTOMY", at(2, 5), 60);
@@ -296,7 +298,7 @@ private slots:
             << QStringList{"PH101"};
         QTest::newRow("monthly census") << "mnuCensusOrig" << int(Period) << census << "Operating Room Census Report"
                                         << QStringList{"OPERATING ROOM CENSUS REPORT", feb, "PATIENT ONE", "PATIENT TWO",
-                                                       "Total operations: 2"}
+                                                       "SURGERY SUITE B", "Total operations: 2"}
                                         << QStringList{"STILL REQUESTED", "MARCH PATIENT"};
         QTest::newRow("census HMO detailed")
             << "mnuCensusDetailed" << int(Period) << census << "Operating Room Census Report (Detailed)"
@@ -571,7 +573,7 @@ private slots:
         ms.verifyDone();
         QVERIFY(viewer());
         QCOMPARE(viewer()->windowTitle(), QStringLiteral("Operating Room Statistical Report"));
-        verifyPrinted(gReport->toText(), {"OPERATING ROOM STATISTICAL REPORT", "02/01/2024 to 02/29/2024", "2 | 2 | 210"},
+        verifyPrinted(gReport->toText(), {"OPERATING ROOM STATISTICAL REPORT", "02/01/2024 to 02/29/2024", "SURGERY SUITE B | 2 | 210"},
                       {"CENSUS REPORT (", "MARCH PATIENT"});
     }
 

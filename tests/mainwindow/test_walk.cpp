@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -184,6 +185,29 @@ private slots:
         m.menuItem(item)->trigger();
         ms.verifyDone();
         QCOMPARE(notice, function + QStringLiteral(" is not available yet."));
+    }
+
+    // The notice of a toolbar button with a long name keeps its title whole:
+    // the window is at least as wide as the title in the title bar's face.
+    void standInIsWideEnoughForItsTitle()
+    {
+        mdiORMenu& m = startWithPatient();
+        MessageScript ms;
+        QString title;
+        int width = 0;
+        int titleWidth = 0;
+        ms.expectModal(QStringLiteral("frmNotAvailable"), [&](QDialog* d) {
+            title = d->windowTitle();
+            width = std::max(d->minimumWidth(), d->minimumSizeHint().width());
+            QFont bold = d->font();
+            bold.setBold(true);
+            titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(m.toolbarButton(QStringLiteral("Build")), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(title, QStringLiteral("Build OR Packages"));
+        QVERIFY2(width > titleWidth + 100, qPrintable(QStringLiteral("%1 for a title of %2").arg(width).arg(titleWidth)));
     }
 
     void patientDataSheetSaysTheReportIsMissingWithoutAPath()

@@ -8,6 +8,8 @@
 #include "receivables_fixture.h"
 #include "shared/modReports.h"
 
+#include <QLabel>
+#include <algorithm>
 #include <QDialog>
 
 using namespace receivablesfixture;
@@ -124,6 +126,13 @@ private slots:
             frmListPosted& f = form<frmListPosted>();
             FlexGrid& g = *f.flexMSHList;
             [&] {
+                // A caption with an Alt key but no buddy shows its "&" as text.
+                const auto captions = dlg->findChildren<QLabel*>();
+                const auto admission = std::find_if(captions.begin(), captions.end(), [](QLabel* l) {
+                    return l->text() == QLatin1String("&Admission No.");
+                });
+                QVERIFY(admission != captions.end());
+                QCOMPARE((*admission)->buddy(), static_cast<QWidget*>(&g));
                 QCOMPARE(dlg->windowTitle(), QStringLiteral("List of Posted Medicines"));
                 QCOMPARE(f.lblPatInfo(7)->text(), QStringLiteral(" ") + kIdNum);
                 QCOMPARE(f.lblPatInfo(1)->text(), QStringLiteral(" DELA CRUZ, JUAN P"));

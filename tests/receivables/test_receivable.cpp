@@ -625,6 +625,43 @@ private slots:
         QVERIFY(!f.Command1(0)->isEnabled());
     }
 
+    // A search that finds no billed account says so under the list; a search
+    // that finds one hides the word again. The columns follow the grid's
+    // laid-out width, so a window grown to show them is not widened again
+    // by the next search.
+    void searchExplainsAndFits()
+    {
+        MessageScript ms;
+        frmRecievable& f = form<frmRecievable>();
+        f.Show();
+        QString said;
+        bool wordAfterHit = true;
+        int firstWidth = 0;
+        int grownWidth = 0;
+        ms.expectModal(QStringLiteral("frmSearchRecievable"), [&](QDialog* d) {
+            frmSearchRecievable& s = form<frmSearchRecievable>();
+            QTest::keyClicks(s.txtSearch0, QStringLiteral("NOBODY"));
+            QTest::keyClick(s.txtSearch0, Qt::Key_Return);
+            said = s.lblNoResult->isVisibleTo(d) ? s.lblNoResult->text() : QString();
+            s.txtSearch0->clear();
+            QTest::keyClicks(s.txtSearch1, kHospNum);
+            QTest::keyClick(s.txtSearch1, Qt::Key_Return);
+            wordAfterHit = s.lblNoResult->isVisibleTo(d);
+            firstWidth = s.MSHFlexList->sizeHint().width();
+            s.MSHFlexList->resize(1300, s.MSHFlexList->height()); // as the window's growth leaves it
+            QTest::keyClick(s.txtSearch1, Qt::Key_Return);
+            grownWidth = s.MSHFlexList->sizeHint().width();
+            return 0;
+        });
+        QTest::mouseClick(f.Command1(3), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(said, QStringLiteral("No billed in-patient account matches the search. Late charges go only to accounts already "
+                                      "billed; a patient not yet billed is charged through Post Charges."));
+        QVERIFY(!wordAfterHit);
+        QCOMPARE(grownWidth, firstWidth);
+        QVERIFY2(firstWidth < 1366 - 60, qPrintable(QString::number(firstWidth)));
+    }
+
     // Lines of each kind typed and saved under one slip, with the account's
     // late-charge flag cleared in the same save, and the slip printed.
     void lateChargesSavedAndPrinted()

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QSet>
 #include <QToolButton>
 
@@ -476,6 +477,18 @@ private slots:
         QVERIFY(f.flexMSEntry->Row() < paged);
         QCOMPARE(f.Editor()->col(), int(retReturned));
         ms.verifyDone();
+    }
+
+    // A caption with an Alt key but no buddy shows its "&" as text.
+    void admissionCaptionLeadsToTheList()
+    {
+        frmReturn& f = open(false);
+        QLabel* caption = nullptr;
+        for (QLabel* l : f.window()->findChildren<QLabel*>())
+            if (l->text() == QLatin1String("&Admission No."))
+                caption = l;
+        QVERIFY(caption);
+        QCOMPARE(caption->buddy(), static_cast<QWidget*>(f.flexMSEntry));
     }
 
     void twoWorkstationsNeverShareACreditMemo()

@@ -69,8 +69,9 @@ private slots:
         QFETCH(QString, end);
         QFETCH(bool, conflict);
         MessageScript ms;
+        // No is the default: Enter alone does not double-book the room.
         if (conflict)
-            ms.expect(kQuestion9to11, QStringLiteral("Confirmation"), vbYesNo | vbInformation, vbNo);
+            ms.expect(kQuestion9to11, QStringLiteral("Confirmation"), vbYesNo | vbInformation | vbDefaultButton2, vbNo);
         QCOMPARE(Check_RoomSchedule(QStringLiteral("OR1"), at(start), at(end), QString()), !conflict);
         ms.verifyDone();
     }

@@ -11,6 +11,7 @@
 #include "support/testdb.h"
 
 #include <QDialog>
+#include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -114,6 +115,16 @@ private slots:
         QVERIFY(second->CRViewer1->groupTreeAvailable() && second->CRViewer1->groupTreeDisplayed());
         QVERIFY(!second->CRViewer1->printButtonEnabled() && !second->CRViewer1->exportButtonEnabled());
         QCOMPARE(second->CRViewer1->zoom(), 100);
+        // One "Export" per window, and none that works when export is off.
+        for (frmReportViewer* v : {first, second}) {
+            QStringList exports;
+            for (const QAbstractButton* b : v->window()->findChildren<QAbstractButton*>())
+                if (b->isVisibleTo(v->window()) && b->text() == QLatin1String("Export"))
+                    exports << b->objectName();
+            QCOMPARE(exports, QStringList{QStringLiteral("cmdExport")});
+        }
+        QVERIFY(first->cmdExport->isEnabled());
+        QVERIFY(!second->cmdExport->isEnabled());
 
         first->Unload();
         QCOMPARE(frmReportViewer::openViewers().size(), 1);

@@ -239,6 +239,7 @@ bool ReportView::groupTreeAvailable() const { return !m_tree->isHidden(); }
 bool ReportView::groupTreeDisplayed() const { return !m_groups->isHidden(); }
 void ReportView::setPrintButtonEnabled(bool on) { m_print->setEnabled(on); }
 void ReportView::setExportButtonEnabled(bool on) { m_export->setEnabled(on); }
+void ReportView::setExportButtonVisible(bool on) { m_export->setVisible(on); }
 bool ReportView::printButtonEnabled() const { return m_print->isEnabled(); }
 bool ReportView::exportButtonEnabled() const { return m_export->isEnabled(); }
 

@@ -43,6 +43,8 @@ public:
     bool groupTreeDisplayed() const;
     void setPrintButtonEnabled(bool on);
     void setExportButtonEnabled(bool on);
+    // A window with an export button of its own hides the view's one.
+    void setExportButtonVisible(bool on);
     bool printButtonEnabled() const;
     bool exportButtonEnabled() const;
 
