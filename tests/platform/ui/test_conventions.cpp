@@ -19,6 +19,21 @@
 #include <QTest>
 #include <QTimeEdit>
 
+namespace {
+// Shows `box` in `w` with a plain box after it, as a window's next field;
+// null when the window did not become active.
+QLineEdit* showWithNextBox(QWidget& w, QWidget* box)
+{
+    auto* next = new QLineEdit(&w);
+    auto* layout = new QHBoxLayout(&w);
+    layout->addWidget(box);
+    layout->addWidget(next);
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w) ? next : nullptr;
+}
+} // namespace
+
 class TestConventions : public QObject {
     Q_OBJECT
 private slots:
@@ -177,13 +192,8 @@ private slots:
         box->setDisplayFormat(format);
         if (earliest.isValid())
             box->setMinimumTime(earliest);
-        auto* next = new QLineEdit(&w);
-        auto* layout = new QHBoxLayout(&w);
-        layout->addWidget(box);
-        layout->addWidget(next);
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QLineEdit* next = showWithNextBox(w, box);
+        QVERIFY(next);
         next->setFocus();
         QTest::keyClick(next, Qt::Key_Tab, Qt::ShiftModifier); // as a user tabs in
         QVERIFY(box->hasFocus());
@@ -206,13 +216,8 @@ private slots:
         QWidget w;
         auto* box = new QDateEdit(QDate(2026, 1, 5), &w);
         box->setDisplayFormat("MM/dd/yyyy");
-        auto* next = new QLineEdit(&w);
-        auto* layout = new QHBoxLayout(&w);
-        layout->addWidget(box);
-        layout->addWidget(next);
-        w.show();
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QLineEdit* next = showWithNextBox(w, box);
+        QVERIFY(next);
         box->setFocus();
         MessageScript script;
         script.expect("\"02/30/2026\" is not a date. Type it as 01/05/2026.", vbOK).withButtons(vbExclamation);
