@@ -7,6 +7,7 @@
 #include "support/pollwait.h"
 #include "support/press.h"
 #include "support/scenario.h"
+#include "support/testowner.h"
 
 #include "chart/frmFinal.h"
 #include "mainwindow/mdiORMenu.h"
@@ -196,6 +197,11 @@ private slots:
     void verifiedResultWithoutAResultIsCleared()
     {
         scenario::setClient(QStringLiteral("HOJ"));
+        // The laboratory verified the prothrombin time, but its result never
+        // reached the database; the radiology results were printed already.
+        testdb::owner().execute(QStringLiteral("DELETE FROM LABORATORY..tbLabResults WHERE RequestNum = 'LB-240911'"));
+        testdb::owner().execute(QStringLiteral("UPDATE STATION..tbNurseResultsAutoPrint SET PrintedDate = GETDATE() "
+                                               "WHERE RequestNum <> 'LB-240911'"));
         {
             scenario::Workstation ws;
             mdiORMenu& m = ws.logIn(kHeadNurse, kPassword);

@@ -186,7 +186,15 @@ int Workstation::pickPatient(const QString& name)
     ui::typeInto(list.window(), QStringLiteral("txtSearch_0"), name.section(QLatin1Char(','), 0, 0).trimmed());
     ui::press(list.window(), QStringLiteral("Command1"));
     FlexGrid* grid = list.MSHFlexList;
-    const int row = findRow(grid, 3, name, true);
+    // A search lists every confinement of the name; the user picks the one
+    // not yet discharged (column 5, the discharge date), as the day's work is.
+    int row = -1;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 3).trimmed().startsWith(name, Qt::CaseInsensitive) && (row < 0 || grid->TextMatrix(r, 5).trimmed().isEmpty())) {
+            row = r;
+            if (grid->TextMatrix(r, 5).trimmed().isEmpty())
+                break;
+        }
     if (row < 0) {
         QTest::qFail(qPrintable(QStringLiteral("the patient list shows no %1").arg(name)), __FILE__, __LINE__);
         return -1;
