@@ -614,13 +614,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ended.load(), 1000);
         QVERIFY(failed.load());
         QTRY_COMPARE_WITH_TIMEOUT(pollConnections(), 0, 1000);
+        // The server keeps no session of the polls: at most db()'s, which the
+        // unload may have closed too.
         if (testdb::isPostgres())
-            QCOMPARE(testdb::owner()
-                         .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                                " AND usename = ? AND backend_type = 'client backend'"),
-                                 {testdb::appRole()})
-                         .toInt(),
-                     1); // db() alone
+            QTRY_VERIFY_WITH_TIMEOUT(testdb::owner()
+                                             .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                                                    "current_database() AND usename = ? AND backend_type = 'client backend'"),
+                                                     {testdb::appRole()})
+                                             .toInt()
+                                         <= 1,
+                                     1000);
         QCoreApplication::processEvents();
         ms.verifyDone(); // the cancelled question is no failure to report
     }
