@@ -493,6 +493,11 @@ void mdiORMenu::Form_Unload(bool& cancel)
     m_polls->stop();
     if (Forms::mdiArea() == MDIArea.data())
         Forms::setMdiArea(nullptr);
+    // The work area watches every event of the program once it is shown; it
+    // stops before its window goes, so no event that is still queued reaches
+    // it half destroyed.
+    if (MDIArea)
+        qApp->removeEventFilter(MDIArea);
     emit programEnded();
 }
 
