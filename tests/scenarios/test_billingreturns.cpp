@@ -45,32 +45,26 @@ void returnIssuedItem(scenario::Workstation& ws, int chartButton, const QString&
     MessageScript ms;
     // The chart's button opens its menu; the user picks the return, then
     // closes the menu.
-    ms.expectModal(QStringLiteral("frmPharmacyRequest"), [&](QDialog* menu) {
-        ms.expectModal(QStringLiteral("frmReturn"), [&](QDialog* dlg) {
-            frmReturn& r = form<frmReturn>();
-            scenario::expectIssuedItemPick(ms, item);
-            ui::press(dlg, QStringLiteral("cmdEntry"));
-            scenario::enterInCell(r.Editor(), quantity);
-            signAs(ms, QStringLiteral("NURSE01"));
-            ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog* sup) {
-                ui::typeInto(sup, QStringLiteral("txtUserID"), QStringLiteral("SUPER01"));
-                ui::typeInto(sup, QStringLiteral("txtAccessCode"), QStringLiteral("super01"));
-                ui::press(sup, QStringLiteral("cmdOption_0"));
-                return sup->result();
-            });
-            // The credit memo slip is previewed; the user closes it.
-            ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) { return int(QDialog::Accepted); })
-                .withTitle(QStringLiteral("Reprint Credit Memo Slip"));
-            ui::press(dlg, QStringLiteral("cmdPrintSave"));
-            ms.expect(QStringLiteral("Are you sure to leave this window?"), vbYes);
-            ui::press(dlg, QStringLiteral("cmdClose"));
-            return dlg->result();
+    scenario::returnThroughSupplyMenu(ws, ms, chartButton, [&](QDialog* dlg) {
+        frmReturn& r = form<frmReturn>();
+        scenario::expectIssuedItemPick(ms, item);
+        ui::press(dlg, QStringLiteral("cmdEntry"));
+        scenario::enterInCell(r.Editor(), quantity);
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog* sup) {
+            ui::typeInto(sup, QStringLiteral("txtUserID"), QStringLiteral("SUPER01"));
+            ui::typeInto(sup, QStringLiteral("txtAccessCode"), QStringLiteral("super01"));
+            ui::press(sup, QStringLiteral("cmdOption_0"));
+            return sup->result();
         });
-        ui::press(menu, QStringLiteral("cmdRequest_3"));
-        ui::press(menu, QStringLiteral("cmdRequest_2"));
-        return int(QDialog::Rejected);
+        // The credit memo slip is previewed; the user closes it.
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) { return int(QDialog::Accepted); })
+            .withTitle(QStringLiteral("Reprint Credit Memo Slip"));
+        ui::press(dlg, QStringLiteral("cmdPrintSave"));
+        ms.expect(QStringLiteral("Are you sure to leave this window?"), vbYes);
+        ui::press(dlg, QStringLiteral("cmdClose"));
+        return dlg->result();
     });
-    ui::press(ws.activeWindow(), QStringLiteral("cmdNextPatient_%1").arg(chartButton));
     ms.verifyDone();
 }
 

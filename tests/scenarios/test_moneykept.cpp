@@ -172,41 +172,35 @@ private slots:
         MessageScript ms;
         // The chart's supply button opens its menu; the nurse picks the return,
         // then closes the menu.
-        ms.expectModal(QStringLiteral("frmPharmacyRequest"), [&](QDialog* menu) {
-            ms.expectModal(QStringLiteral("frmReturn"), [&](QDialog* dlg) {
-                frmReturn& r = form<frmReturn>();
-                scenario::expectIssuedItemPick(ms, QStringLiteral("CS0001"));
-                ui::press(dlg, QStringLiteral("cmdEntry"));
-                scenario::enterInCell(r.Editor(), QStringLiteral("1"));
-                scenario::doubleClickCell(r.flexMSEntry, 1, retRemarks);
-                scenario::enterInCell(r.Editor(), QStringLiteral("unused"));
+        scenario::returnThroughSupplyMenu(ws, ms, 2, [&](QDialog* dlg) {
+            frmReturn& r = form<frmReturn>();
+            scenario::expectIssuedItemPick(ms, QStringLiteral("CS0001"));
+            ui::press(dlg, QStringLiteral("cmdEntry"));
+            scenario::enterInCell(r.Editor(), QStringLiteral("1"));
+            scenario::doubleClickCell(r.flexMSEntry, 1, retRemarks);
+            scenario::enterInCell(r.Editor(), QStringLiteral("unused"));
 
-                // The slip's viewer cannot open: the return is posted all the same.
-                signAs(ms, QStringLiteral("NURSE01"), QStringLiteral("Unused, returned to CSR"));
-                supervisorSigns(ms);
-                ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) -> int {
-                    throw reports::ReportError(QStringLiteral("The printer is not available."));
-                });
-                ms.expectContaining(QStringLiteral("The printer is not available."));
-                ui::press(dlg, QStringLiteral("cmdPrintSave"));
-
-                // Post again: the same memo is printed, nothing more is written.
-                signAs(ms, QStringLiteral("NURSE01"), QStringLiteral("Unused, returned to CSR"));
-                supervisorSigns(ms);
-                ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&slip](QDialog*) {
-                    slip = gReport ? gReport->toText() : QString();
-                    return int(QDialog::Accepted);
-                });
-                ui::press(dlg, QStringLiteral("cmdPrintSave"));
-                ms.expect(QStringLiteral("Are you sure to leave this window?"), vbYes);
-                ui::press(dlg, QStringLiteral("cmdClose"));
-                return dlg->result();
+            // The slip's viewer cannot open: the return is posted all the same.
+            signAs(ms, QStringLiteral("NURSE01"), QStringLiteral("Unused, returned to CSR"));
+            supervisorSigns(ms);
+            ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) -> int {
+                throw reports::ReportError(QStringLiteral("The printer is not available."));
             });
-            ui::press(menu, QStringLiteral("cmdRequest_3"));
-            ui::press(menu, QStringLiteral("cmdRequest_2"));
-            return int(QDialog::Rejected);
+            ms.expectContaining(QStringLiteral("The printer is not available."));
+            ui::press(dlg, QStringLiteral("cmdPrintSave"));
+
+            // Post again: the same memo is printed, nothing more is written.
+            signAs(ms, QStringLiteral("NURSE01"), QStringLiteral("Unused, returned to CSR"));
+            supervisorSigns(ms);
+            ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&slip](QDialog*) {
+                slip = gReport ? gReport->toText() : QString();
+                return int(QDialog::Accepted);
+            });
+            ui::press(dlg, QStringLiteral("cmdPrintSave"));
+            ms.expect(QStringLiteral("Are you sure to leave this window?"), vbYes);
+            ui::press(dlg, QStringLiteral("cmdClose"));
+            return dlg->result();
         });
-        ui::press(ws.activeWindow(), QStringLiteral("cmdNextPatient_2"));
         ms.verifyDone();
 
         QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND CreditMemoNum = ?"),

@@ -302,6 +302,17 @@ void typeAndEnter(QWidget* box, const QString& text)
     QCoreApplication::processEvents();
 }
 
+void returnThroughSupplyMenu(Workstation& ws, MessageScript& ms, int chartButton, std::function<int(QDialog*)> work)
+{
+    ms.expectModal(QStringLiteral("frmPharmacyRequest"), [&ms, work](QDialog* menu) {
+        ms.expectModal(QStringLiteral("frmReturn"), work);
+        ui::press(menu, QStringLiteral("cmdRequest_3"));
+        ui::press(menu, QStringLiteral("cmdRequest_2"));
+        return int(QDialog::Rejected);
+    });
+    ui::press(ws.activeWindow(), QStringLiteral("cmdNextPatient_%1").arg(chartButton));
+}
+
 void pickAdmitted(MessageScript& ms, const QString& search, const QString& name)
 {
     ms.expectModal(QStringLiteral("frmSearchAdmitted"), [search, name](QDialog* list) {

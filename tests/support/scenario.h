@@ -22,6 +22,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 class CellEditor;
@@ -117,6 +118,11 @@ void enterInCell(CellEditor* editor, const QString& text);
 // The list of a patient's issued items that opens next: the user clicks the
 // row of `item` and OK (the test fails when the list does not show it).
 void expectIssuedItemPick(MessageScript& ms, const QString& item);
+
+// The chart's pharmacy or supply button (cmdNextPatient_<chartButton>)
+// opens its menu window; the user picks the return, works the return window
+// with `work`, then closes the menu.
+void returnThroughSupplyMenu(Workstation& ws, MessageScript& ms, int chartButton, std::function<int(QDialog*)> work);
 
 // Expects the admitted patients' list, searches it for `search` and
 // double-clicks the row whose name starts with `name`.
