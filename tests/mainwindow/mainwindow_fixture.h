@@ -104,11 +104,19 @@ public:
                       drugListByGeneric ? 1 : 0});
     }
 
-    // Loads the main window: the start-up runs.
-    static mdiORMenu& start()
+    // Loads the main window: the start-up runs. The start-up's first tick
+    // (its splash, then the patient list) comes a second after the load; a
+    // test that waits on a loaded machine would meet it between its steps,
+    // so it stays off unless the test asks for it (and a test that wants it
+    // runs Timer1_Timer itself).
+    enum class FirstTick { Off,
+                           Armed };
+    static mdiORMenu& start(FirstTick firstTick = FirstTick::Off)
     {
         mdiORMenu& m = form<mdiORMenu>();
         m.Load();
+        if (firstTick == FirstTick::Off && m.Timer1)
+            m.Timer1->stop();
         return m;
     }
 

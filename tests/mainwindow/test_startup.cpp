@@ -87,7 +87,7 @@ private slots:
         QFETCH(QString, drugList);
         fx.setClient(QStringLiteral("ABC"), generic);
         MessageScript ms;
-        mdiORMenu& m = fx.start();
+        mdiORMenu& m = fx.start(MainWindowFixture::FirstTick::Armed);
         QVERIFY(m.isLoaded());
         QCOMPARE(userScript().calls.mid(0, 4), (QStringList{QStringLiteral("PasswordDeptCode=29"), QStringLiteral("hwndParentForm=main"), QStringLiteral("showmain"), QStringLiteral("Connected")}));
         QCOMPARE(userScript().calls.last(), QStringLiteral("initClassLibrary"));

@@ -47,18 +47,6 @@ void enter(Window& f, const QString& text)
     QTest::keyClick(f.txtEntry, Qt::Key_Return);
 }
 
-// The re-validation dialog, answered with the clerk's own log-in.
-void signAsClerk(MessageScript& ms)
-{
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
-        auto& v = form<frmTransaction_UserValidation>();
-        QTest::keyClicks(v.txtUserID.data(), kClerk);
-        QTest::keyClicks(v.txtAccessCode.data(), kPassword);
-        QTest::mouseClick(v.cmdOK.data(), Qt::LeftButton);
-        return 0;
-    });
-}
-
 // The report the program last showed, as text.
 QString shownReport()
 {
@@ -164,7 +152,7 @@ private slots:
 
         // Save, and the slip.
         ms.expectContaining(QStringLiteral("Do you want to proceed in saving these charges?"), vbYes);
-        signAsClerk(ms);
+        scenario::signAs(ms, kClerk);
         ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) {
             frmRequestingDoctor& d = form<frmRequestingDoctor>();
             QTest::mouseClick(d.cmdOK.data(), Qt::LeftButton);
@@ -257,7 +245,7 @@ private slots:
         QCOMPARE(w->mshflexEntry->TextMatrix(2, asItem), QStringLiteral("CS0001"));
 
         ms.allowContaining(QStringLiteral("Do you want to"), vbYes);
-        signAsClerk(ms);
+        scenario::signAs(ms, kClerk);
         ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) {
             frmRequestingDoctor& d = form<frmRequestingDoctor>();
             // A walk-in has no attending doctor to propose: the clerk types one.

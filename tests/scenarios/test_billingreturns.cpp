@@ -25,19 +25,6 @@
 
 namespace {
 
-// The re-validation dialog, answered as the user types it.
-void signAs(MessageScript& ms, const QString& id)
-{
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id](QDialog* dlg) {
-        ui::typeInto(dlg, QStringLiteral("txtUserID"), id);
-        ui::typeInto(dlg, QStringLiteral("txtAccessCode"), id.toLower());
-        if (form<frmTransaction_UserValidation>().PostOrCancel == 1)
-            ui::typeInto(dlg, QStringLiteral("txtRemarks"), QStringLiteral("NOT USED, RETURNED"));
-        ui::press(dlg, QStringLiteral("cmdOK"));
-        return dlg->result();
-    });
-}
-
 // Returns, from the chart's pharmacy (button 1) or supply (button 2) menu,
 // `quantity` of the issue of `item`, signed by the user and a supervisor.
 void returnIssuedItem(scenario::Workstation& ws, int chartButton, const QString& item, const QString& quantity)
@@ -50,7 +37,7 @@ void returnIssuedItem(scenario::Workstation& ws, int chartButton, const QString&
         scenario::expectIssuedItemPick(ms, item);
         ui::press(dlg, QStringLiteral("cmdEntry"));
         scenario::enterInCell(r.Editor(), quantity);
-        signAs(ms, QStringLiteral("NURSE01"));
+        scenario::signAs(ms, QStringLiteral("NURSE01"), QStringLiteral("NOT USED, RETURNED"));
         ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog* sup) {
             ui::typeInto(sup, QStringLiteral("txtUserID"), QStringLiteral("SUPER01"));
             ui::typeInto(sup, QStringLiteral("txtAccessCode"), QStringLiteral("super01"));
@@ -119,7 +106,7 @@ private slots:
         ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and the "
                                  "Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
                   vbYes);
-        signAs(ms, QStringLiteral("BILLING01"));
+        scenario::signAs(ms, QStringLiteral("BILLING01"));
         ui::press(w, QStringLiteral("Command1_0"));
         ms.verifyDone();
 

@@ -33,19 +33,7 @@
 
 namespace {
 
-// The re-validation dialog, answered as the user types it, with a reason
-// where the dialog asks for one.
-void signAs(MessageScript& ms, const QString& id, const QString& reason = QString())
-{
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id, reason](QDialog* dlg) {
-        ui::typeInto(dlg, QStringLiteral("txtUserID"), id);
-        ui::typeInto(dlg, QStringLiteral("txtAccessCode"), id.toLower());
-        if (!reason.isEmpty())
-            ui::typeInto(dlg, QStringLiteral("txtRemarks"), reason);
-        ui::press(dlg, QStringLiteral("cmdOK"));
-        return dlg->result();
-    });
-}
+using scenario::signAs;
 
 void supervisorSigns(MessageScript& ms)
 {

@@ -33,13 +33,28 @@
 
 namespace {
 
+// What has the focus; on a loaded machine a dialog takes it a moment after
+// it shows.
+QWidget* focused()
+{
+    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000);
+    return QApplication::focusWidget();
+}
 // Keys as the user presses them, into whatever has the focus.
 void type(const QString& text)
 {
-    for (QChar c : text)
-        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    for (QChar c : text) {
+        QWidget* w = focused();
+        QVERIFY2(w, "no widget has the focus");
+        QTest::keyClick(w, c.toLatin1());
+    }
 }
-void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+void press(Qt::Key key)
+{
+    QWidget* w = focused();
+    QVERIFY2(w, "no widget has the focus");
+    QTest::keyClick(w, key);
+}
 
 // The re-validation dialog, signed by the user as she types her ID and
 // password and presses Enter.
