@@ -1,4 +1,5 @@
 #include "assessments/assessmentwindow.h"
+#include "assessments/assessmentwindow_p.h"
 
 #include "assessments/entryhelpers.h"
 #include "components/clsCodeSearch.h"
@@ -42,62 +43,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kNotification = QStringLiteral("Notification");
-const QString kConfirmation = QStringLiteral("Confirmation");
-const QString kWalkInKey = QStringLiteral("CASH");
-
-// The date and time of an assessment as its list row shows it.
-QDateTime listDate(const QString& text)
-{
-    const QString t = text.trimmed();
-    for (const char* format : {"MM/dd/yyyy hh:mm AP", "MM/dd/yyyy hh:mm:ss AP"}) {
-        const QDateTime d = QLocale::c().toDateTime(t, QString::fromLatin1(format));
-        if (d.isValid())
-            return d;
-    }
-    return vb::CDate(t);
-}
-
-} // namespace
+using namespace assessmentwindow;
 
 using assessments::codeSearch;
 using assessments::drug;
 using assessments::drugList;
 using assessments::lead;
-using assessments::numText;
 using entry::slipDate;
-
-// ---- Assessment numbers ------------------------------------------------------
-
-QString Format_AssessmentNumber(qlonglong counter, AssessmentKind kind)
-{
-    const QString n = QString::number(counter);
-    if (kind == AssessmentKind::WalkIn)
-        return QStringLiteral("C") + n + QStringLiteral("O");
-    const QString picture = gSettings->NewCSlipFormat();
-    if (picture.isEmpty())
-        return QStringLiteral("OR") + n;
-    if (kind == AssessmentKind::Cash && gSettings->FifteenCSlipFormat())
-        return QStringLiteral("OC2") + vb::Format(counter, gSettings->BirCSlipFormat());
-    return QStringLiteral("OR") + vb::Format(counter, picture);
-}
-
-QString Draw_AssessmentNumber(Connection& c, AssessmentKind kind)
-{
-    QString column = QStringLiteral("AssessNum");
-    if (kind == AssessmentKind::WalkIn)
-        column = QStringLiteral("Chargeslip");
-    else if (kind == AssessmentKind::Cash && !gSettings->NewCSlipFormat().isEmpty() && gSettings->FifteenCSlipFormat())
-        column = QStringLiteral("IChargeSlip");
-    // A counter never set starts at 1.
-    RecordSet rs = c.open(
-        QStringLiteral("UPDATE STATION..tbORChargeSlip SET %1 = ISNULL(%1, 1) + 1 RETURNING %1 - 1 AS Drawn").arg(column));
-    if (rs.Eof())
-        return QString();
-    return Format_AssessmentNumber(rs.Fields(QStringLiteral("Drawn")).toLongLong(), kind);
-}
 
 // ---- Layout ----------------------------------------------------------------------
 
@@ -887,59 +839,29 @@ bool AssessmentWindow::Save_Assessment()
     const bool cash = m_kind == AssessmentKind::Cash;
     const bool walkIn = m_kind == AssessmentKind::WalkIn;
     const bool clinical = m_kind == AssessmentKind::Clinical;
-    if (walkIn && txtName->text().isEmpty()) {
-        MsgBox(QStringLiteral("Please enter the patient`s name."), vbExclamation, kNotification);
-        txtName->setFocus();
-        return false;
-    }
-    if (walkIn ? g.Rows() == 2 && !Has_RowEntry(1) : (g.TextMatrix(1, asDept).trimmed().isEmpty() && g.Rows() == 2)) {
-        MsgBox(cash           ? QStringLiteral("Can't save a blank charge! Please enter a charge first.")
-                   : clinical ? QStringLiteral("Can't save a blank charge! Please enter charges.")
-                              : QStringLiteral("Can't save a blank charge! Please enter charges first."),
-               vbExclamation, kNotification);
-        if (walkIn)
-            txtEntry->setFocus();
-        else
-            g.setFocus();
-        return false;
-    }
-    QString descriptions;
-    for (int r = 1; r < g.Rows(); ++r) {
-        descriptions += g.TextMatrix(r, asDesc).trimmed();
-        if (!g.TextMatrix(r, asDesc).isEmpty() && g.TextMatrix(r, asQty).isEmpty()) {
-            MsgBox(QStringLiteral("Please enter quantity to request for ") + g.TextMatrix(r, asDesc) + QStringLiteral("."),
-                   vbInformation, kNotification);
+    QList<assessment::GridRow> rows;
+    for (int r = 1; r < g.Rows(); ++r)
+        rows << assessment::GridRow{g.TextMatrix(r, asDept), g.TextMatrix(r, asDesc), g.TextMatrix(r, asQty), Has_RowEntry(r), Has_RowEntry(r) && Is_RowComplete(r)};
+    if (const auto refusal = assessment::saveRefusal(m_kind, walkIn ? txtName->text() : QString(), rows, Entry_Lines(), completePolicy())) {
+        MsgBox(refusal->text, refusal->information ? vbInformation : vbExclamation, kNotification);
+        if (refusal->cancelEntry) {
             m_editor->cancel();
             txtEntry->clear();
-            return false;
         }
-    }
-    if (descriptions.isEmpty()) {
-        MsgBox(cash ? QStringLiteral("Can't save a blank data! Please enter assessment first.")
-                    : QStringLiteral("Can't save a blank data! Please enter charges first."),
-               vbExclamation, kNotification);
-        g.setFocus();
+        switch (refusal->focus) {
+        case assessment::Refusal::Focus::Name:
+            txtName->setFocus();
+            break;
+        case assessment::Refusal::Focus::Entry:
+            txtEntry->setFocus();
+            break;
+        case assessment::Refusal::Focus::Grid:
+            g.setFocus();
+            break;
+        case assessment::Refusal::Focus::None:
+            break;
+        }
         return false;
-    }
-    // A line begun and not finished is not left out without a word.
-    for (int r = 1; r < g.Rows(); ++r) {
-        if (Has_RowEntry(r) && !Is_RowComplete(r)) {
-            const QString what = g.TextMatrix(r, asDesc).trimmed().isEmpty() ? g.TextMatrix(r, asDept).trimmed()
-                                                                             : g.TextMatrix(r, asDesc).trimmed();
-            MsgBox(QStringLiteral("Line %1 (").arg(r) + what + QStringLiteral(") is not complete. Please complete it or delete it before saving."),
-                   vbExclamation, kNotification);
-            return false;
-        }
-    }
-    // A line whose amount is zero, negative or not a number is refused
-    // before an assessment number is drawn for it.
-    const entry::CompletePolicy policy = completePolicy();
-    for (const entry::EntryLine& l : Entry_Lines()) {
-        if (entry::isComplete(l, policy) && !entry::hasSaveableAmount(l, policy)) {
-            MsgBox(QStringLiteral("Please check the amount of ") + l.description.trimmed() + QStringLiteral(". It should be greater than zero(0)."),
-                   vbInformation, kNotification);
-            return false;
-        }
     }
     if (cash && MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code "
                                       "and the Item Code of the Procedure/Item.")
@@ -1066,205 +988,4 @@ void AssessmentWindow::printSlip(const QString& number, bool reprint, const QDat
                  QStringLiteral("(") + gValidatedUserID.trimmed() + QStringLiteral(") ") + gValidatedUserName, gValidatedUserName,
                  reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY"), remarks});
     Show_Report(false, caption, false, m_kind == AssessmentKind::Clinical, false);
-}
-
-// ---- The list of assessments ------------------------------------------------------------
-
-void AssessmentWindow::Load_AssessmentList()
-{
-    FlexGrid& L = *MSHFlexList;
-    const bool clinical = m_kind == AssessmentKind::Clinical;
-    L.clearRows();
-    L.setCols(clinical ? 13 : 12);
-    RecordSet rs = clinical ? db().call(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {txtId->text(), QStringLiteral("OR")})
-                            : db().call(QStringLiteral("STATION..sp_OR_AssessmentStatus"), {patientKey()});
-    if (rs.RecordCount() > 0)
-        Bind_Grid(L, rs);
-    const int amountWidth = (m_kind == AssessmentKind::WalkIn || gIsShowAmount) ? 3000 : 0;
-    const int widths[] = {1, 1000, 2500, 1000, 1000, amountWidth, 1000, 1000, 2500, 1000, 1000, 1000, 4000};
-    for (int c = 0; c < L.Cols() && c < 13; ++c)
-        L.setColWidth(c, widths[c]);
-    const bool any = rs.RecordCount() > 0;
-    txtMessage->setVisible(!any);
-    L.setEnabled(any);
-    if (any) {
-        cmdOption(1)->show();
-        L.setRow(1);
-    }
-}
-
-void AssessmentWindow::MSHFlexList_Click()
-{
-    FlexGrid& L = *MSHFlexList;
-    const int r = L.Row();
-    if (!L.isDataRow(r))
-        return;
-    const QString status = L.TextMatrix(r, alStatus).trimmed();
-    switch (m_kind) {
-    case AssessmentKind::Cash: {
-        const bool revocable = status.toUpper() == QLatin1String("PENDING") || status == QLatin1String("REVOKED");
-        cmdOption(1)->setVisible(revocable);
-        cmdOption(1)->setEnabled(revocable);
-        cmdCashCM->setVisible(!revocable);
-        cmdCashCM->setEnabled(!revocable);
-        cmdOption(0)->setEnabled(gIsPrintChargeSlip);
-        break;
-    }
-    case AssessmentKind::WalkIn:
-        cmdOption(0)->setEnabled(true);
-        cmdOption(1)->setEnabled(true);
-        break;
-    case AssessmentKind::Clinical:
-        cmdOption(0)->setEnabled(gIsPrintChargeSlip);
-        cmdOption(1)->setEnabled(true);
-        break;
-    }
-}
-
-void AssessmentWindow::MSHFlexList_DblClick()
-{
-    Revoke_Assessment();
-}
-
-void AssessmentWindow::cmdOption_Click(int index)
-{
-    Guarded([this, index] {
-        if (index == 0)
-            Reprint_Assessment();
-        else
-            MSHFlexList_DblClick();
-    });
-}
-
-bool AssessmentWindow::Revoke_Assessment()
-{
-    FlexGrid& L = *MSHFlexList;
-    const int r = L.Row();
-    if (!L.isDataRow(r) || L.TextMatrix(r, alKey).trimmed().isEmpty())
-        return false;
-    // Every value comes from the row the revocation started on.
-    const QString key = L.TextMatrix(r, alKey);
-    const QString dept = L.TextMatrix(r, alDept);
-    const QString item = L.TextMatrix(r, alItem);
-    const QString number = L.TextMatrix(r, alNumber);
-    const QString patientName = L.TextMatrix(r, alPatient).trimmed();
-    const QString status = L.TextMatrix(r, alStatus).trimmed();
-    const bool walkIn = m_kind == AssessmentKind::WalkIn;
-    const bool cash = m_kind == AssessmentKind::Cash;
-    const bool given = walkIn ? status.toUpper() == QLatin1String("GIVEN") : status == QLatin1String("Given");
-    if (status == QLatin1String("REVOKED")) {
-        MsgBox(cash         ? QStringLiteral("Can't revoke this assessment! It is already been REVOKED.")
-                   : walkIn ? QStringLiteral("Can't revoke this Assessment! It is already been REVOKED.")
-                            : QStringLiteral("Can't revoke this asssessment! It is already been REVOKED."),
-               vbExclamation, kNotification);
-        return false;
-    }
-    if (given) {
-        MsgBox(cash ? QStringLiteral("Can't revoke this assessment! It is already been PROCESSED by the CASHIER.")
-                    : QStringLiteral("Can't revoke this Assessment! It is already been PROCESSED BY the CASHIER."),
-               vbExclamation, kNotification);
-        return false;
-    }
-    if (!walkIn && MsgBox(QStringLiteral("Are you sure you want to revoke ") + L.TextMatrix(r, alAmount) + QStringLiteral("?"), (cash ? vbQuestion : vbInformation) | vbYesNo, kConfirmation) != vbYes) {
-        if (!cash)
-            Load_AssessmentList();
-        return false;
-    }
-    const QString question =
-        cash     ? QStringLiteral("Selected Assessment(s) will not be cancelled! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this assessment?")
-        : walkIn ? QStringLiteral("Selected Assessment(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this assessment?")
-                 : QStringLiteral("Selected Assessment(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this Assessment(s)?");
-    if (!Revalidate(question, vbInformation, kConfirmation, true))
-        return false;
-    if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
-        MsgBox(cash         ? QStringLiteral("Sorry, you don't have access right to revoke assessments.")
-                   : walkIn ? QStringLiteral("Sorry, you don't have access right to revoke this assessment.")
-                            : QStringLiteral("Sorry, you don't have access right to revoke Assessment(s)."),
-               vbInformation, kNotification);
-        return false;
-    }
-    Get_ServerDate();
-    {
-        Transaction t;
-        // A revoked package line records its component items back, whichever
-        // window it was assessed in.
-        if (m_kind != AssessmentKind::Clinical) {
-            mshflexCancelPackageItems->clearRows();
-            mshflexCancelPackageItems->setCols(8);
-            Load_PackageItems(dept, item, *mshflexCancelPackageItems);
-        }
-        db().call(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"), {patientKey(), key, gValidatedUserID, gValidationRemarks});
-        if (m_kind != AssessmentKind::Clinical && !mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
-            savePackageItems(*mshflexCancelPackageItems, number, true, walkIn ? patientName : txtPatient->text());
-        t.commit();
-    }
-    mshflexCancelPackageItems->clearRows();
-    cmdOption(1)->setEnabled(false);
-    Load_AssessmentList();
-    return true;
-}
-
-bool AssessmentWindow::Reprint_Assessment()
-{
-    FlexGrid& L = *MSHFlexList;
-    const int r = L.Row();
-    if (!L.isDataRow(r) || L.TextMatrix(r, alNumber).trimmed().isEmpty())
-        return false;
-    const QString number = L.TextMatrix(r, alNumber).trimmed();
-    if (m_kind == AssessmentKind::WalkIn) {
-        // A reprint carries the assessment's own date and time.
-        printSlip(number, true, listDate(L.TextMatrix(r, alDate)), L.TextMatrix(r, alPatient).trimmed(), QString());
-        return true;
-    }
-    if (L.TextMatrix(r, alStatus).trimmed() == QLatin1String("REVOKED")) {
-        MsgBox(m_kind == AssessmentKind::Cash ? QStringLiteral("You can't print this assessment. This assessment is already REVOKED.")
-                                              : QStringLiteral("Can't reprint this asssessment! It is already been REVOKED."),
-               vbExclamation, kNotification);
-        return false;
-    }
-    // The row and its remarks are taken before the dialog, whatever reloads the list meanwhile.
-    QString remarks;
-    if (m_kind == AssessmentKind::Clinical) {
-        for (int i = 1; i < L.Rows(); ++i) {
-            if (L.TextMatrix(i, alNumber).trimmed() != number)
-                continue;
-            if (!remarks.trimmed().isEmpty())
-                remarks += QStringLiteral(", ");
-            remarks += QStringLiteral("FOR ") + L.TextMatrix(i, alDept) + QStringLiteral(": ") + L.TextMatrix(i, alRemarks);
-        }
-    }
-    const QDateTime date = listDate(L.TextMatrix(r, alDate));
-    if (!Revalidate(QStringLiteral("Can't reprint this assessment! ") + vbCrLf + QStringLiteral("Are you sure you want to reprint this assessment?"),
-                    vbInformation, kConfirmation, false))
-        return false;
-    if (!gIsPrintChargeSlip)
-        return false;
-    printSlip(number, true, date, QString(), remarks);
-    return true;
-}
-
-// ---- Packages -----------------------------------------------------------------------------
-
-void AssessmentWindow::Load_PackageItems(const QString& dept, const QString& item, FlexGrid& grid)
-{
-    Load_PackageGridItems(dept, item, grid);
-}
-
-void AssessmentWindow::Remove_PackageItems(const QString& dept, const QString& item, FlexGrid& grid)
-{
-    Remove_PackageGridItems(dept, item, grid);
-}
-
-void AssessmentWindow::savePackageItems(FlexGrid& grid, const QString& number, bool negate, const QString& patientName)
-{
-    const bool walkIn = m_kind == AssessmentKind::WalkIn;
-    for (int r = 1; r < grid.Rows(); ++r) {
-        if (grid.TextMatrix(r, 3).trimmed().isEmpty())
-            continue;
-        const QVariant quantity = negate ? QVariant(numText(-vb::Val(grid.TextMatrix(r, 4)))) : QVariant(grid.TextMatrix(r, 4));
-        db().call(QStringLiteral("STATION..sp_OR_AssessmentEntry_PackageItems"),
-                  {walkIn ? kWalkInKey : txtPno->text(), walkIn ? kWalkInKey : txtId->text(), patientName, gServerDate,
-                   grid.TextMatrix(r, 3), quantity, number, QStringLiteral("0.00"),
-                   gCurrentUser ? gCurrentUser->EmployeeCode() : QString(), grid.TextMatrix(r, 1), grid.TextMatrix(r, 7)});
-    }
 }

@@ -9,6 +9,7 @@
 // complete line, oxygen reading and package item is written, and only then
 // is the slip printed; a failure leaves the database as it was and the
 // lines on screen.
+#include "assessments/assessmentcore.h"
 #include "charges/entryscreen.h"
 
 #include <QDateTime>
@@ -49,18 +50,6 @@ enum AssessListCol {
     alStatus = 11,
     alRemarks = 12
 };
-
-// Which counter and format an assessment number comes from.
-enum class AssessmentKind { Cash,
-                            WalkIn,
-                            Clinical };
-
-// Draws the next assessment number of a kind on the given connection: one
-// update advances the counter and hands back the value it had, so two
-// workstations never draw the same number. "" when the counter row is missing.
-QString Draw_AssessmentNumber(Connection& c, AssessmentKind kind);
-// The number a counter value gives, without drawing.
-QString Format_AssessmentNumber(qlonglong counter, AssessmentKind kind);
 
 class AssessmentWindow : public EntryScreen {
     Q_OBJECT

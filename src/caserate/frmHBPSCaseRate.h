@@ -10,6 +10,7 @@
 //
 // The opener sets IdNum and PName, then shows the window modally. The
 // object lives on between openings; every opening starts clean.
+#include "caserate/caseratecore.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/form.h"
 
@@ -234,9 +235,8 @@ private:
     void Add_DoctorRow(const QString& code, const QString& name, FlexGrid* grid, int kind);
     void Load_AdditionalDoctors();
     bool Check_DoctorListed(const QString& code, int row, int kind) const;
-    bool Check_DoctorFeeMissing();
     void Load_RoleList();
-    QString Get_RoleID(const QString& role);
+    QString Get_RoleID(const QString& role) const;
     long Get_RoleColor(const QString& role);
     QString Get_RoleName(const QString& roleID);
     QString Get_DoctorPHICRole(const QString& doctorID);
@@ -260,11 +260,10 @@ private:
     void runSave();
     void runSend();
     bool revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion, bool nurseRight);
-    void writeFees(QString& feeText);
-    QString operationText(bool send) const;
-    void writeDiagnoses(QString& diagnosisText);
-    void writeOrder(const QString& status, const QString& diagnosisText, const QString& feeText, const QString& operation);
-    void writeCheckList();
+    // The grids read into the rows the order's rules take.
+    QList<caserate::DiagnosisRow> diagnosisRows() const;
+    QList<caserate::FeeRow> feeRows(FlexGrid* grid, bool withRoles = false) const;
+    caserate::Order order() const;
     QString orderedMoment() const;
     QString operationMoment() const;
 

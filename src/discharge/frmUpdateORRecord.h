@@ -178,6 +178,8 @@ private:
     QDateTime AdmissionMoment() const;
     QDateTime DischargeMoment() const; // invalid for an empty or wrong date
     QStringList ERClassIDs() const;
+    // The condition on discharge chosen, -1 for none.
+    int chosenCondition() const;
 
     bool m_loadingForAdmission = false;
     bool m_activated = false;

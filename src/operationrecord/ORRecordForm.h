@@ -7,6 +7,7 @@
 //
 // The record is named by gHospNum, gIdNum and gOperatingNum ("0" for a new
 // record), which the operations index sets before it shows the window.
+#include "operationrecord/orrecordcore.h"
 #include "platform/ui/form.h"
 
 #include <QDateTime>
@@ -166,10 +167,7 @@ protected:
     virtual bool procedureKnown();
     virtual bool timeChainApplies() const;
     // The columns written one by one after the save procedure.
-    struct Column {
-        QString name;
-        QVariant value;
-    };
+    using Column = orrecord::Column;
     virtual QList<Column> extraColumns() { return {}; }
     virtual void saveExtras() { }
     virtual void printRecord();
@@ -231,7 +229,8 @@ private:
     void txtAnesthesia_Enter();
     void txtOPerformed_Enter();
     void txtEntry_Change();
-    bool checkSurgeons();
+    // The boxes and settings a save is checked against.
+    orrecord::RecordCheck recordCheck();
     void printReport(const QString& file, const QString& caption, const QString& audit);
     void focusNext(QWidget* from);
 

@@ -1,0 +1,155 @@
+#include "operationrecord/orrecordcore.h"
+
+#include "platform/db/connection.h"
+#include "shared/modCommon.h"
+
+namespace orrecord {
+
+namespace {
+
+bool allBlank(const QStringList& boxes)
+{
+    for (const QString& b : boxes)
+        if (!b.trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+// Every surgeon box that holds something must hold a doctor's code, and at
+// least one must.
+bool surgeonsGiven(const QStringList& surgeons, const std::function<bool(const QString&)>& isDoctor)
+{
+    bool any = false;
+    for (const QString& s : surgeons) {
+        if (s.trimmed().isEmpty())
+            continue;
+        if (!isDoctor(s))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+Refusal details(const QString& text, bool critical, bool resetSearch, Refusal::Focus focus = Refusal::Focus::None, int tab = 0)
+{
+    return Refusal{text, critical, tab, -1, focus, resetSearch};
+}
+
+Refusal notes(int tab, Refusal::Focus focus, const QString& text, bool critical)
+{
+    return Refusal{text, critical, -1, tab, focus, false};
+}
+
+} // namespace
+
+QString categoryCode(const QString& t)
+{
+    if (t == QLatin1String("Medium"))
+        return QStringLiteral("1");
+    if (t == QLatin1String("Minor"))
+        return QStringLiteral("2");
+    if (t == QLatin1String("Major"))
+        return QStringLiteral("3");
+    if (t == QLatin1String("Open Heart"))
+        return QStringLiteral("4");
+    if (t == QLatin1String("NSVD"))
+        return QStringLiteral("5");
+    return QString();
+}
+
+QString noApostrophes(QString text)
+{
+    return text.replace(QLatin1Char('\''), QLatin1Char('`'));
+}
+
+std::optional<Refusal> recordRefusal(const RecordCheck& c, const std::function<bool(const QString&)>& isDoctor)
+{
+    using F = Refusal::Focus;
+    if (c.procedureFirst && !c.procedureKnown())
+        return details(QStringLiteral("Please provide operation procedure."), true, true);
+    if (c.requirePhicCode && c.phicCode.trimmed().isEmpty())
+        return details(QStringLiteral("Can't save blank PHIC Code and RVS. Please enter RVS."), true, false, F::PhicCode, 1);
+    if (!surgeonsGiven(c.surgeons, isDoctor))
+        return details(QStringLiteral("Please provide the surgeons."), true, true);
+    if (c.requireAnesthesiologist && (c.anesthesiologist.trimmed().isEmpty() || !isDoctor(c.anesthesiologist)))
+        return details(QStringLiteral("Please provide the anesthesiologists."), true, true);
+    if (c.requireAnesthesia && c.anesthesia.trimmed().isEmpty())
+        return details(QStringLiteral("Please provide anesthesia type."), true, true);
+    if (!c.procedureKnown())
+        return details(QStringLiteral("Please provide operation procedure."), true, true);
+    if (c.requireCirculating && allBlank(c.circulating))
+        return details(QStringLiteral("Please provide circulating nurses."), true, false, F::CirculatingNurse);
+    if (c.requireScrub && allBlank(c.scrub))
+        return details(QStringLiteral("Please provide scrub nurses."), true, false, F::ScrubNurse);
+    if (c.room.trimmed().isEmpty())
+        return details(QStringLiteral("Please provide OR room."), true, false, F::Room);
+    if (c.requireProphylaxis && c.prophylaxis.isEmpty())
+        return details(QStringLiteral("Please provide Antibiotic Prophylaxis Given."), true, false, F::Prophylaxis);
+    if (c.timeChain) {
+        if (c.anesthesiaTime <= c.timeIn)
+            return details(QStringLiteral("Anesthesia time must not be the same or earlier than Patient Time In."), false, false);
+        if (c.cuttingTime <= c.anesthesiaTime)
+            return details(QStringLiteral("Cutting time must not be the same or earlier than Anesthesia Time."), false, false);
+        if (c.closingTime <= c.cuttingTime)
+            return details(QStringLiteral("Closing time must not be the same or earlier than Cutting Time."), false, false);
+        if (c.anesthesiaDone) {
+            if (c.anesthesiaDoneTime <= c.closingTime)
+                return details(QStringLiteral("Anesthesia Done Time must not be the same or earlier than Closing Time."), false, false);
+            if (c.timeOut <= c.anesthesiaDoneTime)
+                return details(QStringLiteral("Patient Time Out must not be the same or earlier than Anesthesia Done Time."), false, false);
+        } else if (c.timeOut <= c.closingTime) {
+            return details(QStringLiteral("Patient Time Out must not be the same or earlier than Closing Time."), false, false);
+        }
+    }
+    if (c.operationDate > c.dateOut)
+        return details(QStringLiteral("Operation Date must not be later than Date Out."), false, false);
+    if (c.specimen) {
+        if (c.specimenOut <= c.specimenIn)
+            return notes(10, F::None, QStringLiteral("Specimen out time must not be the same or earlier than Specimen in Time."), false);
+        // A specimen cannot be taken before the patient came in.
+        if (c.specimenIn.date() < c.operationDate)
+            return notes(10, F::None, QStringLiteral("Specimen In Date must not be earlier than Date In."), false);
+    }
+    if (c.requireOperativeDiagnosis) {
+        if (c.preOpDiagnosis.isEmpty())
+            return notes(0, F::PreOpDiagnosis, QStringLiteral("Please provide Prep-Operative Diagnosis."), true);
+        if (c.postOpDiagnosis.isEmpty())
+            return notes(1, F::PostOpDiagnosis, QStringLiteral("Please provide Post-Operative Diagnosis."), true);
+    }
+    return std::nullopt;
+}
+
+void updateColumn(const QString& operatingNumber, const QString& column, const QVariant& value)
+{
+    QVariant v = value;
+    if (v.typeId() == QMetaType::QString)
+        v = noApostrophes(v.toString());
+    const int changed = db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET %1 = ? WHERE OperatingNum = ?").arg(column),
+                                     {v, operatingNumber.toLongLong()});
+    if (changed != 1)
+        throw DbError(QStringLiteral("Operation record %1 could not be updated (%2).").arg(operatingNumber, column));
+}
+
+QString writeRecord(const Record& r, const std::function<void(const QString&)>& extras)
+{
+    Transaction t;
+    RecordSet saved = db().call(QStringLiteral("STATION..sp_Save_ORDiagnosis"), r.values);
+    const QString number = saved.Eof() ? QString() : saved.Fields(QStringLiteral("OperatingNum")).toString();
+    if (number.isEmpty() || number == QLatin1String("0"))
+        throw DbError(QStringLiteral("The operation record was not saved: the database gave it no number."));
+    for (const Column& c : r.columns)
+        updateColumn(number, c.name, c.value);
+    if (extras)
+        extras(number);
+    // A signatory replaced since the last save loses his signature with this
+    // save, audited under the user who saved.
+    for (const Withdrawal& w : r.withdrawn) {
+        db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET %1 = NULL, %2 = NULL WHERE OperatingNum = ?").arg(w.idColumn, w.dateColumn),
+                     {number.toLongLong()});
+        Save_StationLog(r.idNum, w.audit, r.user, QStringLiteral("OR"));
+    }
+    t.commit();
+    return number;
+}
+
+} // namespace orrecord

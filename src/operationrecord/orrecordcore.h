@@ -1,0 +1,100 @@
+#pragma once
+// What the operation record checks and writes, apart from its windows: the
+// refusals of a save in the order the user meets them, the category's code,
+// and the record written with its columns and withdrawn signatures in one
+// transaction. The record windows read their boxes into these values and
+// show the answers.
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace orrecord {
+
+// The stored code of a procedure category ("" for none chosen).
+QString categoryCode(const QString& category);
+// Apostrophes of free text become backticks before they are stored.
+QString noApostrophes(QString text);
+
+// Why a save is refused, and where the window takes the user.
+struct Refusal {
+    enum class Focus { None,
+                       PhicCode,
+                       CirculatingNurse,
+                       ScrubNurse,
+                       Room,
+                       Prophylaxis,
+                       PreOpDiagnosis,
+                       PostOpDiagnosis };
+    QString text;
+    bool critical = true; // else information
+    int detailsTab = -1; // the tab of the details strip to show, -1 for none
+    int notesTab = -1; // the tab of the notes strip to show, -1 for none
+    Focus focus = Focus::None;
+    bool resetSearch = false; // the code boxes go back to searching
+};
+
+// What a save is checked against: the boxes' texts and the settings in force.
+struct RecordCheck {
+    bool procedureFirst = false; // the procedure is asked before anything else
+    // Whether the procedure box holds a known code; asked only when a rule
+    // comes to it, as the lookup changes the code search's mode.
+    std::function<bool()> procedureKnown;
+    bool requirePhicCode = true;
+    QString phicCode;
+    QStringList surgeons; // the three surgeon boxes
+    bool requireAnesthesiologist = true;
+    QString anesthesiologist;
+    bool requireAnesthesia = true;
+    QString anesthesia;
+    bool requireCirculating = true;
+    QStringList circulating; // both nurses and the others box
+    bool requireScrub = true;
+    QStringList scrub;
+    QString room;
+    bool requireProphylaxis = false;
+    QString prophylaxis;
+    // The times of the operation follow each other.
+    bool timeChain = true;
+    bool anesthesiaDone = false; // the anesthesia's end is recorded
+    QDateTime timeIn, anesthesiaTime, cuttingTime, closingTime, anesthesiaDoneTime, timeOut;
+    QDate operationDate, dateOut;
+    bool specimen = false;
+    QDateTime specimenIn, specimenOut;
+    bool requireOperativeDiagnosis = false;
+    QString preOpDiagnosis, postOpDiagnosis;
+};
+// The first rule the record breaks; nothing when it may be saved. `isDoctor`
+// tells whether a box holds a doctor's code.
+std::optional<Refusal> recordRefusal(const RecordCheck& check, const std::function<bool(const QString&)>& isDoctor);
+
+// One column of the record written after the save procedure.
+struct Column {
+    QString name;
+    QVariant value;
+};
+// A signature taken back because its signatory was replaced.
+struct Withdrawal {
+    QString idColumn, dateColumn, audit;
+};
+struct Record {
+    QString idNum, user;
+    QVariantList values; // the save procedure's arguments
+    QList<Column> columns;
+    QList<Withdrawal> withdrawn;
+};
+// Writes the record in one transaction, committed before it returns: the
+// save procedure, the columns, what `extras` adds under the record's number,
+// the withdrawn signatures and their audit. Answers the record's number;
+// any failure rolls everything back and passes on.
+QString writeRecord(const Record& record, const std::function<void(const QString& number)>& extras = {});
+// Writes one column of a saved record; column names come from the window's
+// own lists, never from a user.
+void updateColumn(const QString& operatingNumber, const QString& column, const QVariant& value);
+
+} // namespace orrecord
