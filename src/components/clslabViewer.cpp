@@ -1,5 +1,7 @@
 #include "components/clslabViewer.h"
 
+#include "components/clsPatientHeader.h"
+
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
@@ -122,6 +124,22 @@ void LabResultViewer::printDirect(const RecordSet& shown) const
     Log_Printed(shown);
 }
 
+void LabResultViewer::fillPatientParticulars()
+{
+    // Some callers know only the admission (the panic-value list); the
+    // result still shows whose it is: room, age and sex of the admission.
+    if (!RoomNumber.trimmed().isEmpty() || !Age.trimmed().isEmpty() || !Sex.trimmed().isEmpty())
+        return;
+    clsPatientHeader admission;
+    if (!admission.LoadInfo(IDNumber))
+        return;
+    RoomNumber = admission.RoomNumber;
+    Age = admission.Age;
+    Sex = admission.Sex;
+    if (PatientName.trimmed().isEmpty())
+        PatientName = admission.PatientName;
+}
+
 bool LabResultViewer::Show_Results()
 {
     RecordSet rs = Results();
@@ -135,6 +153,7 @@ bool LabResultViewer::Show_Results()
         printDirect(rs);
         return true;
     }
+    fillPatientParticulars();
     bool printed = false;
     // A viewer opened from a modal window must sit above it.
     QDialog dlg(QApplication::activeModalWidget());

@@ -77,6 +77,9 @@ public:
     void Log_Printed(const RecordSet& shown) const;
 
 private:
+    // Room, age and sex (and the name) of the admission, for a caller that
+    // gave none of them.
+    void fillPatientParticulars();
     // The printed page of the results.
     QString printedText(const RecordSet& shown) const;
     // Prints on the default printer or, without one, to a PDF file the user

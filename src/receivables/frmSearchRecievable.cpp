@@ -210,9 +210,7 @@ void frmSearchRecievable::Load_ReceivablePatients()
             g.setEnabled(false);
             // The list holds billed accounts only; an empty grid alone would
             // leave the user guessing whether the patient exists at all.
-            lblNoResult->setText((m_patientType == QLatin1String("I") ? QStringLiteral("No billed in-patient account matches the search.")
-                                                                      : QStringLiteral("No billed out-patient account matches the search."))
-                                 + QStringLiteral(" Late charges go only to accounts already billed; a patient not yet billed is charged through Post Charges."));
+            lblNoResult->setText(Explain_NoResult());
             lblNoResult->show();
         } else {
             ProgressBar1->show();
@@ -237,6 +235,25 @@ void frmSearchRecievable::Load_ReceivablePatients()
     g.endFill();
     ProgressBar1->hide();
     lblMessage->hide();
+}
+
+QString frmSearchRecievable::Explain_NoResult()
+{
+    const bool in = m_patientType == QLatin1String("I");
+    RecordSet unbilled = db().call(QStringLiteral("STATION..sp_Get_Recievable_UnbilledPatient"),
+                                   {in ? QStringLiteral("A") : QStringLiteral("O"), txtSearch0->text(), txtSearch1->text(),
+                                    txtSearch2->text()});
+    if (unbilled.Eof())
+        return in ? QStringLiteral("No in-patient matches the search.") : QStringLiteral("No out-patient matches the search.");
+    // Name what was found, so the user sees the patient exists and why the
+    // list still leaves the account out.
+    QStringList found;
+    for (; !unbilled.Eof() && found.size() < 3; unbilled.MoveNext())
+        found << cellText(unbilled, "Patient Name") + QStringLiteral(" (") + cellText(unbilled, "Admission #").trimmed() + QStringLiteral(")");
+    if (!unbilled.Eof())
+        found << QStringLiteral("...");
+    return QStringLiteral("The search finds only accounts not billed yet: ") + found.join(QStringLiteral(", "))
+        + QStringLiteral(". Late charges go only to accounts already billed; a patient not yet billed is charged through Post Charges.");
 }
 
 void frmSearchRecievable::Mark_PatientRows()

@@ -43,5 +43,8 @@ protected:
 
 private:
     void setupGrid();
+    // Why the search listed nothing: no patient matches, or only patients
+    // whose accounts are not billed yet (named).
+    QString Explain_NoResult();
     QString m_patientType = QStringLiteral("I");
 };

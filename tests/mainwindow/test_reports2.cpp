@@ -719,6 +719,37 @@ private slots:
         Open_Report(Report_Path(QStringLiteral("PatientDischargeNoticeStatus.RPT")), {QStringLiteral("4F")});
         verifyPrinted(gReport->toText(), {"STATION 4F", "SY, BEN"}, {"CRUZ, ANA", "ALL STATIONS"});
     }
+
+    // A ward's notice may carry no hospital number; the patient is still
+    // named, from the admission, and a notice whose patient the master does
+    // not hold shows the name it was sent with rather than a lone comma.
+    void dischargeNoticesNameTheirPatient_data()
+    {
+        QTest::addColumn<QString>("idNum");
+        QTest::addColumn<QVariant>("hospNum");
+        QTest::addColumn<QString>("sentName");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("no hospital number") << "A1002" << QVariant() << ""
+                                            << "A1002 | SY, BEN |";
+        QTest::newRow("blank hospital number") << "A1002" << QVariant(QString()) << ""
+                                               << "A1002 | SY, BEN |";
+        QTest::newRow("not in the master") << "Z9999" << QVariant(QStringLiteral("H9999")) << "UNLISTED, PAT"
+                                           << "Z9999 | UNLISTED, PAT |";
+    }
+
+    void dischargeNoticesNameTheirPatient()
+    {
+        QFETCH(QString, idNum);
+        QFETCH(QVariant, hospNum);
+        QFETCH(QString, sentName);
+        QFETCH(QString, printed);
+        exec(QStringLiteral("DELETE FROM STATION..tbNurseDischargeNotice"));
+        exec(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IdNum, HospNum, PatientName, NoticeDate, NoticeBy,"
+                            " RecordStatus) VALUES (?, ?, ?, ?, 'WARD', 'F')"),
+             {idNum, hospNum, sentName, at(2, 20)});
+        Open_Report(Report_Path(QStringLiteral("PatientDischargeNoticeStatus.RPT")), {QString()});
+        verifyPrinted(gReport->toText(), {printed}, {" | , |"});
+    }
 };
 
 QTEST_MAIN(TestReports2)

@@ -625,12 +625,27 @@ private slots:
         QVERIFY(!f.Command1(0)->isEnabled());
     }
 
-    // A search that finds no billed account says so under the list; a search
-    // that finds one hides the word again. The columns follow the grid's
-    // laid-out width, so a window grown to show them is not widened again
-    // by the next search.
+    // A search that lists nothing says why under the list: nobody matches,
+    // or the patients it finds are not billed yet (named, so the user sees
+    // they exist); a search that lists one hides the word again. The
+    // columns follow the grid's laid-out width, so a window grown to show
+    // them is not widened again by the next search.
+    void searchExplainsAndFits_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("explained");
+        QTest::newRow("nobody") << "NOBODY"
+                                << "No in-patient matches the search.";
+        QTest::newRow("not billed yet") << "SANTOS"
+                                        << "The search finds only accounts not billed yet: SANTOS, ANA R (240002). Late charges "
+                                           "go only to accounts already billed; a patient not yet billed is charged through Post "
+                                           "Charges.";
+    }
+
     void searchExplainsAndFits()
     {
+        QFETCH(QString, search);
+        QFETCH(QString, explained);
         MessageScript ms;
         frmRecievable& f = form<frmRecievable>();
         f.Show();
@@ -640,7 +655,7 @@ private slots:
         int grownWidth = 0;
         ms.expectModal(QStringLiteral("frmSearchRecievable"), [&](QDialog* d) {
             frmSearchRecievable& s = form<frmSearchRecievable>();
-            QTest::keyClicks(s.txtSearch0, QStringLiteral("NOBODY"));
+            QTest::keyClicks(s.txtSearch0, search);
             QTest::keyClick(s.txtSearch0, Qt::Key_Return);
             said = s.lblNoResult->isVisibleTo(d) ? s.lblNoResult->text() : QString();
             s.txtSearch0->clear();
@@ -655,8 +670,7 @@ private slots:
         });
         QTest::mouseClick(f.Command1(3), Qt::LeftButton);
         ms.verifyDone();
-        QCOMPARE(said, QStringLiteral("No billed in-patient account matches the search. Late charges go only to accounts already "
-                                      "billed; a patient not yet billed is charged through Post Charges."));
+        QCOMPARE(said, explained);
         QVERIFY(!wordAfterHit);
         QCOMPARE(grownWidth, firstWidth);
         QVERIFY2(firstWidth < 1366 - 60, qPrintable(QString::number(firstWidth)));

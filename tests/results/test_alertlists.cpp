@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace resultsfixture;
@@ -89,14 +90,20 @@ private slots:
         QVERIFY(!f.cmdViewResult->isEnabled());
         clickCell(g, 1, 3);
         QVERIFY(f.cmdViewResult->isEnabled());
-        QString patientShown;
+        QString patientShown, room, ageSex;
         ms.expectModal(QStringLiteral("frmLabResultViewer"), [&](QDialog* dlg) {
             patientShown = dlg->findChild<QLabel*>(QStringLiteral("lblInfo_2"))->text();
+            room = dlg->findChild<QLabel*>(QStringLiteral("lblInfo_3"))->text();
+            ageSex = dlg->findChild<QLabel*>(QStringLiteral("lblInfo_4"))->text();
             return int(QDialog::Rejected);
         });
         press(f.window(), QStringLiteral("cmdViewResult"));
         ms.verifyDone();
         QCOMPARE(patientShown, QStringLiteral("A1"));
+        // The list knows only the admission; the result still says where
+        // the patient lies and who she is.
+        QCOMPARE(room, QStringLiteral("301"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+ / F$")).match(ageSex).hasMatch(), qPrintable(ageSex));
         QVERIFY(!f.cmdViewResult->isEnabled());
         QCOMPARE(g->Rows(), 3);
     }

@@ -47,10 +47,22 @@ class TestFirstLook : public QObject {
 private slots:
     void initTestCase() { scenario::makeDemoHospital(); }
 
-    // The clerk looks for a patient who has no billed account: the list
-    // stays empty and says why.
+    // The clerk looks for a patient who is not there, and for one whose
+    // account is not billed yet: the list stays empty and says why.
+    void lateChargeSearchSaysWhy_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("nobody") << "NOBODY"
+                                << "No in-patient matches the search.";
+        QTest::newRow("not billed yet") << "ESTRADA"
+                                        << "The search finds only accounts not billed yet: ESTRADA, ROMEO GUEVARRA (";
+    }
+
     void lateChargeSearchSaysWhy()
     {
+        QFETCH(QString, search);
+        QFETCH(QString, why);
         scenario::Workstation ws;
         ws.logIn(kClerk, kPassword);
         MessageScript ms;
@@ -59,16 +71,16 @@ private slots:
         QVERIFY(w);
         QString said;
         ms.expectModal(QStringLiteral("frmSearchRecievable"), [&](QDialog* dlg) {
-            ui::typeInto(dlg, QStringLiteral("txtSearch_0"), QStringLiteral("NOBODY"));
+            ui::typeInto(dlg, QStringLiteral("txtSearch_0"), search);
             ui::press(dlg, QStringLiteral("Command1"));
-            const QLabel* why = form<frmSearchRecievable>().lblNoResult;
-            said = why->isVisibleTo(dlg) ? why->text() : QString();
+            const QLabel* word = form<frmSearchRecievable>().lblNoResult;
+            said = word->isVisibleTo(dlg) ? word->text() : QString();
             ui::press(dlg, QStringLiteral("Command2"));
             return dlg->result();
         });
         ui::press(w, QStringLiteral("Command1_3"));
         ms.verifyDone();
-        QVERIFY2(said.startsWith(QStringLiteral("No billed in-patient account matches the search.")), qPrintable(said));
+        QVERIFY2(said.startsWith(why), qPrintable(said));
     }
 
     // A walk-in's slip names the user who prepared it and the station.

@@ -16,6 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +37,10 @@ const QString kUserReport = QStringLiteral(
     "group header\n  bold | {Remarks}\n"
     "detail\n  entry\n");
 
+// The same list on a landscape page, wider than a viewer of the portrait
+// pages' size.
+const QString kWideReport = QString(kUserReport).replace(QStringLiteral("params"), QStringLiteral("paper   Letter landscape\nparams"));
+
 void addLog(const QString& user, const QString& remarks)
 {
     db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
@@ -48,6 +55,9 @@ class TestReportRunner : public QObject {
 
     QTemporaryDir m_dir;
     QString m_template;
+    QString m_wideTemplate;
+
+    static QScrollArea* pagesOf(QWidget* view) { return view->findChild<QScrollArea*>(QStringLiteral("scrPages")); }
 
     void closeViewers()
     {
@@ -63,6 +73,10 @@ private slots:
         QFile f(m_template);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(kUserReport.toUtf8());
+        m_wideTemplate = m_dir.filePath(QStringLiteral("WideEntries.rpt"));
+        QFile wide(m_wideTemplate);
+        QVERIFY(wide.open(QIODevice::WriteOnly));
+        wide.write(kWideReport.toUtf8());
     }
 
     void init()
@@ -114,7 +128,12 @@ private slots:
         QVERIFY(first->CRViewer1->printButtonEnabled() && first->CRViewer1->exportButtonEnabled());
         QVERIFY(second->CRViewer1->groupTreeAvailable() && second->CRViewer1->groupTreeDisplayed());
         QVERIFY(!second->CRViewer1->printButtonEnabled() && !second->CRViewer1->exportButtonEnabled());
-        QCOMPARE(second->CRViewer1->zoom(), 100);
+        // Full size, or smaller where the screen keeps the viewer narrower
+        // than the page beside its tree: the page's width stays in sight.
+        QVERIFY(second->CRViewer1->zoom() <= 100);
+        QVERIFY(QTest::qWaitForWindowExposed(second->window()));
+        QCoreApplication::processEvents();
+        QCOMPARE(pagesOf(second->CRViewer1)->horizontalScrollBar()->maximum(), 0);
         // One "Export" per window, and none that works when export is off.
         for (frmReportViewer* v : {first, second}) {
             QStringList exports;
@@ -155,6 +174,56 @@ private slots:
         QVERIFY2(ms < 5000, qPrintable(QStringLiteral("first page after %1 ms").arg(ms)));
         v->CRViewer1->showPage(50);
         QCOMPARE(v->CRViewer1->currentPage(), 50);
+    }
+
+    // A landscape page opens whole: the viewer is as wide as the page where
+    // the screen allows, and never wider than the screen.
+    void viewerOpensOnAWholePageWidth()
+    {
+        Open_Report(m_wideTemplate, {gHospitalName, gHospitalAddress, QStringLiteral("N1")});
+        Show_Report(false, QStringLiteral("Wide"), false, false, false);
+        frmReportViewer* v = frmReportViewer::openViewers().value(0);
+        QVERIFY(v);
+        QWidget* w = v->window();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        QVERIFY2(w->width() <= w->screen()->availableGeometry().width(), qPrintable(QString::number(w->width())));
+        QScrollArea* pages = pagesOf(v->CRViewer1);
+        QCOMPARE(pages->horizontalScrollBar()->maximum(), 0);
+        const QImage page = v->CRViewer1->renderPage(0);
+        QVERIFY(pages->viewport()->width() >= page.width());
+    }
+
+    // A view narrower than the page zooms out until the page's width shows;
+    // one that holds the page keeps its zoom.
+    void narrowViewZoomsOutToThePageWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("zoomedOut");
+        QTest::newRow("room for the page") << 1200 << false;
+        QTest::newRow("a little narrow") << 900 << true;
+        QTest::newRow("half the page") << 560 << true;
+    }
+
+    void narrowViewZoomsOutToThePageWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, zoomedOut);
+        Open_Report(m_wideTemplate, {gHospitalName, gHospitalAddress, QStringLiteral("N1")});
+        reports::ReportView view;
+        view.setReport(gReport);
+        view.resize(width, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        QCOMPARE(view.zoom() < 100, zoomedOut);
+        QScrollArea* pages = pagesOf(&view);
+        QCOMPARE(pages->horizontalScrollBar()->maximum(), 0);
+        // The user's own zoom afterwards is kept.
+        view.setZoom(150);
+        view.resize(width - 10, 500);
+        QCoreApplication::processEvents();
+        QCOMPARE(view.zoom(), 150);
     }
 
     void medicationSheetViewerIsModal()

@@ -352,6 +352,21 @@ void fireTimer(const QString& timerName)
     QCoreApplication::processEvents();
 }
 
+void pickOperationTeam(MessageScript& ms, QWidget* panel, const QString& procedure, const QString& surgeon,
+                       const QString& anesthesiologist)
+{
+    const std::pair<QString, const char*> lookUps[] = {
+        {procedure, "cmdProcedure"}, {surgeon, "cmdSurgeon"}, {anesthesiologist, "cmdAnesthesiologist"}};
+    for (const auto& [search, button] : lookUps) {
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [search](QDialog* dlg) {
+            ui::typeInto(dlg, QStringLiteral("txtSearch"), search);
+            ui::press(dlg, QStringLiteral("cmdSelect"));
+            return dlg->result();
+        });
+        ui::press(panel, QString::fromLatin1(button));
+    }
+}
+
 QString admissionOf(const QString& lastName, const QString& firstName)
 {
     return scalar(QStringLiteral("SELECT P.IdNum FROM PATIENT_DATA..tbPatient P "

@@ -124,6 +124,12 @@ void expectIssuedItemPick(MessageScript& ms, const QString& item);
 // with `work`, then closes the menu.
 void returnThroughSupplyMenu(Workstation& ws, MessageScript& ms, int chartButton, std::function<int(QDialog*)> work);
 
+// The booking panel's procedure, surgeon and anesthesiologist, each picked
+// through its look-up button: the code search opens, the search text is
+// typed and the first row found is selected.
+void pickOperationTeam(MessageScript& ms, QWidget* panel, const QString& procedure, const QString& surgeon,
+                       const QString& anesthesiologist);
+
 // Expects the admitted patients' list, searches it for `search` and
 // double-clicks the row whose name starts with `name`.
 void pickAdmitted(MessageScript& ms, const QString& search, const QString& name);

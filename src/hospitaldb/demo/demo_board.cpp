@@ -3,6 +3,7 @@
 // and tomorrow, so the day board has something to show.
 #include "hospitaldb/demo/demotime.h"
 #include "hospitaldb/hospitaldb.h"
+#include "hospitaldb/procedures/schedule_row.h"
 
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
@@ -59,7 +60,6 @@ void loadDemoBoard(Connection& c)
                                QStringLiteral("41")};
 
     struct Operation {
-        const char* transNum;
         int day, hour, minute, length, room;
         Patient patient;
         const char* procedureCode;
@@ -68,11 +68,11 @@ void loadDemoBoard(Connection& c)
         const char* anesthesiologist;
     };
     const Operation operations[] = {
-        {"OR-000201", 0, 7, 30, 120, 1, pick(women, 0), "OR005", "LAPAROSCOPIC CHOLECYSTECTOMY", "D001", "D004"},
-        {"OR-000202", 0, 9, 0, 60, 2, pick(men, 0), "OR004", "APPENDECTOMY", "D001", "D011"},
-        {"OR-000203", 0, 13, 0, 90, 1, toBeAdmitted, "OR008", "EXCISION OF SKIN MASS", "D001", "D004"},
-        {"OR-000204", 0, 10, 30, 45, 5, pick(women, 1), "OR006", "LOW TRANSVERSE CESAREAN SECTION", "D002", "D011"},
-        {"OR-000205", 1, 8, 0, 150, 3, pick(men, 1), "OR007", "HERNIORRHAPHY", "D001", "D004"},
+        {0, 7, 30, 120, 1, pick(women, 0), "OR005", "LAPAROSCOPIC CHOLECYSTECTOMY", "D001", "D004"},
+        {0, 9, 0, 60, 2, pick(men, 0), "OR004", "APPENDECTOMY", "D001", "D011"},
+        {0, 13, 0, 90, 1, toBeAdmitted, "OR008", "EXCISION OF SKIN MASS", "D001", "D004"},
+        {0, 10, 30, 45, 5, pick(women, 1), "OR006", "LOW TRANSVERSE CESAREAN SECTION", "D002", "D011"},
+        {1, 8, 0, 150, 3, pick(men, 1), "OR007", "HERNIORRHAPHY", "D001", "D004"},
     };
     for (const Operation& o : operations) {
         const QDateTime start(today.addDays(o.day), QTime(o.hour, o.minute));
@@ -81,7 +81,7 @@ void loadDemoBoard(Connection& c)
                                  " ProcedureCode, ProcedureDesc, DoctorID1, DoctorID2, RequestingStation, RequestDate, RequestedBy,"
                                  " ScheduleDate, StartTime, Length, RoomID, RecordStatus, ORNotified, Description)"
                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'OR', ?, 'NURSE01', ?, ?, ?, ?, 'C', 'Y', ?)"),
-                  {QString::fromLatin1(o.transNum), p.idNum, p.hospNum, p.name, p.room, p.sex, p.age,
+                  {schedulerow::nextTransNum(c), p.idNum, p.hospNum, p.name, p.room, p.sex, p.age,
                    QString::fromLatin1(o.procedureCode), QString::fromLatin1(o.procedure), QString::fromLatin1(o.surgeon),
                    QString::fromLatin1(o.anesthesiologist), start.addDays(-2), start, start, o.length, QString::number(o.room),
                    QStringLiteral("Patient Name :") + p.name + QStringLiteral("\r\nProcedure :")

@@ -1,4 +1,5 @@
 #include "hospitaldb/hospitaldb.h"
+#include "hospitaldb/procedures/schedule_row.h"
 
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
@@ -40,8 +41,8 @@ void loadDemoPolls(Connection& c)
         " DoctorID1, DoctorID2, RequestingStation, RequestDate, RequestedBy,"
         " ScheduleDate, StartTime, Length, RoomID, RecordStatus, TimeTag, RequestRef, Remarks)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    c.execute(insertSchedule, {QStringLiteral("OR-000101"), patient(0).idNum, patient(0).hospNum, patient(0).name, QStringLiteral("OR0012"), QStringLiteral("LAPAROSCOPIC CHOLECYSTECTOMY"), QStringLiteral("D001"), QStringLiteral("D004"), QStringLiteral("3F"), now.addSecs(-2 * 3600), QStringLiteral("NURSE02"), tomorrow8, tomorrow8, 120, QVariant(), QStringLiteral("R"), QString(), QStringLiteral("REQ-3F-0101"), QStringLiteral("NPO POST MIDNIGHT")});
-    c.execute(insertSchedule, {QStringLiteral("OR-000102"), patient(1).idNum, patient(1).hospNum, patient(1).name, QStringLiteral("OR0031"), QStringLiteral("OPEN REDUCTION INTERNAL FIXATION, LEFT RADIUS"), QStringLiteral("D002"), QStringLiteral("D011"), QStringLiteral("OR"), now.addDays(-1), QStringLiteral("NURSE01"), tomorrow8.addSecs(3 * 3600), tomorrow8.addSecs(3 * 3600), 90, QStringLiteral("2"), QStringLiteral("C"), QString(), QString(), QStringLiteral("FOR CLEARANCE: CARDIO")});
+    c.execute(insertSchedule, {schedulerow::nextTransNum(c), patient(0).idNum, patient(0).hospNum, patient(0).name, QStringLiteral("OR0012"), QStringLiteral("LAPAROSCOPIC CHOLECYSTECTOMY"), QStringLiteral("D001"), QStringLiteral("D004"), QStringLiteral("3F"), now.addSecs(-2 * 3600), QStringLiteral("NURSE02"), tomorrow8, tomorrow8, 120, QVariant(), QStringLiteral("R"), QString(), QStringLiteral("REQ-3F-0101"), QStringLiteral("NPO POST MIDNIGHT")});
+    c.execute(insertSchedule, {schedulerow::nextTransNum(c), patient(1).idNum, patient(1).hospNum, patient(1).name, QStringLiteral("OR0031"), QStringLiteral("OPEN REDUCTION INTERNAL FIXATION, LEFT RADIUS"), QStringLiteral("D002"), QStringLiteral("D011"), QStringLiteral("OR"), now.addDays(-1), QStringLiteral("NURSE01"), tomorrow8.addSecs(3 * 3600), tomorrow8.addSecs(3 * 3600), 90, QStringLiteral("2"), QStringLiteral("C"), QString(), QString(), QStringLiteral("FOR CLEARANCE: CARDIO")});
 
     c.execute(QStringLiteral("INSERT INTO STATION..tbNurseLabResultRelease (StationID, IdNum, HospNum, PatientName, RequestNum,"
                              " ExamName, ReleaseDate, ReleasedBy) VALUES ('OR', ?, ?, ?, ?, ?, ?, ?)"),

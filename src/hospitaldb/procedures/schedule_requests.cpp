@@ -1,6 +1,7 @@
 // SCHEDULE: booking an operation on the board, confirming and revoking the
 // wards' requests, and the room look-up every booking starts from.
 #include "hospitaldb/procedures/datetimearg.h"
+#include "hospitaldb/procedures/schedule_row.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/procedures.h"
@@ -40,18 +41,7 @@ QVariant startArg(const QVariantList& a, int i)
     return start;
 }
 
-// The next booking number. Numbers come from an identity column, so two
-// workstations never get the same one; a number an older row already holds
-// is skipped.
-QString nextTransNum(Connection& c)
-{
-    for (;;) {
-        c.execute(QStringLiteral("INSERT INTO SCHEDULE..tbORScheduleNumbers (IssuedDate) VALUES (GETDATE())"));
-        const QString number = QString::number(c.lastInsertId(QStringLiteral("SCHEDULE..tbORScheduleNumbers")));
-        if (c.scalar(QStringLiteral("SELECT TransNum FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?"), {number}).isNull())
-            return number;
-    }
-}
+using schedulerow::nextTransNum;
 
 QVariant orNull(const QString& s)
 {

@@ -8,6 +8,19 @@
 
 namespace schedulerow {
 
+// The next booking number, a whole number from the schedule's own counter
+// (an identity column, so two workstations never get the same one); a
+// number an older row already holds is skipped.
+inline QString nextTransNum(Connection& c)
+{
+    for (;;) {
+        c.execute(QStringLiteral("INSERT INTO SCHEDULE..tbORScheduleNumbers (IssuedDate) VALUES (GETDATE())"));
+        const QString number = QString::number(c.lastInsertId(QStringLiteral("SCHEDULE..tbORScheduleNumbers")));
+        if (c.scalar(QStringLiteral("SELECT TransNum FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?"), {number}).isNull())
+            return number;
+    }
+}
+
 // "LastName, FirstName" of the doctor joined as `alias`; "" when the code is
 // empty or unknown.
 inline QString doctorName(const char* alias)

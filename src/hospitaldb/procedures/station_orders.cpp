@@ -10,6 +10,7 @@
 
 #include "hospitaldb/procedures/datetimearg.h"
 #include "hospitaldb/procedures/lookups_catalogue.h"
+#include "hospitaldb/procedures/schedule_row.h"
 #include "platform/db/clock.h"
 
 #include <QDateTime>
@@ -351,11 +352,7 @@ REGISTER_PROCEDURES(station_orders)
             }
             // Booking numbers come from the schedule's own counter, so requests and
             // bookings never share a number.
-            QString transNum;
-            do {
-                c.execute(QStringLiteral("INSERT INTO SCHEDULE..tbORScheduleNumbers (IssuedDate) VALUES (GETDATE())"));
-                transNum = QString::number(c.lastInsertId(QStringLiteral("SCHEDULE..tbORScheduleNumbers")));
-            } while (!c.scalar(QStringLiteral("SELECT TransNum FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?"), {transNum}).isNull());
+            const QString transNum = schedulerow::nextTransNum(c);
             auto orNull = [](const QString& v) { return v.isEmpty() ? QVariant() : QVariant(v); };
             c.execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, Room, Sex, Age, "
                                      "ScheduleDate, StartTime, Description, ProcedureCode, ProcedureDesc, DoctorID1, DoctorID2, "

@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace reports {
 
 namespace {
@@ -38,12 +40,12 @@ public:
         m_scale = s;
         relayout();
     }
-    QSizeF pageSize() const
+    QSizeF pageSize() const { return unscaledPageSize() * m_scale; }
+    QSizeF unscaledPageSize() const
     {
         if (!m_report)
             return {};
-        const QRectF full = m_report->partialDocument().layout.fullRectPixels(96);
-        return full.size() * m_scale;
+        return m_report->partialDocument().layout.fullRectPixels(96).size();
     }
     int pageTop(int page) const { return kGapPx + page * int(pageSize().height() + kGapPx); }
     int pageAt(int y) const
@@ -252,6 +254,50 @@ void ReportView::setZoom(int percent)
         m_zoomBox->setCurrentIndex(i);
     m_pages->setScale(m_zoom / 100.0);
     showPage(page);
+}
+
+int ReportView::pagesWidth(int percent) const
+{
+    return int(std::ceil(m_pages->unscaledPageSize().width() * percent / 100.0)) + 2 * kGapPx;
+}
+
+QSize ReportView::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (!m_report)
+        return hint;
+    int width = pagesWidth(m_zoom) + 2 * m_scroll->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    if (!m_groups->isHidden())
+        width += m_split->sizes().value(0) + m_split->handleWidth();
+    hint.setWidth(std::max(hint.width(), width));
+    return hint;
+}
+
+void ReportView::fitPageWidth()
+{
+    if (!m_report)
+        return;
+    // The vertical scroll bar is counted in: a long report shows it, and
+    // it must not then cover the page's right edge.
+    const int room = m_scroll->width() - 2 * m_scroll->frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    if (room <= 0 || pagesWidth(m_zoom) <= room)
+        return;
+    int fitting = 0;
+    for (int i = 0; i < m_zoomBox->count(); ++i) {
+        const int z = m_zoomBox->itemData(i).toInt();
+        if (z < m_zoom && pagesWidth(z) <= room)
+            fitting = std::max(fitting, z);
+    }
+    setZoom(fitting > 0 ? fitting : m_zoomBox->itemData(0).toInt());
+}
+
+void ReportView::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!m_fitted) {
+        m_fitted = true;
+        fitPageWidth();
+    }
 }
 
 int ReportView::pageCount() const { return m_report ? m_report->pageCount() : 0; }

@@ -57,11 +57,26 @@ public:
     // One page as an image at the current zoom (tests, thumbnails).
     QImage renderPage(int page) const;
 
+    // Wide enough to show a whole page at the current zoom, so that a
+    // window sized to its content opens without hiding a page's right side.
+    QSize sizeHint() const override;
+    // Zooms out, to the largest zoom of the list that shows a whole page's
+    // width in the view, when the page is wider than the view. The view
+    // does this once when it is first shown: a window the screen keeps
+    // narrower than a landscape page still shows every column.
+    void fitPageWidth();
+
 signals:
     void printRequested();
     void exportRequested();
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    // The width the pages take in the view at a zoom: the page, the gaps
+    // around it.
+    int pagesWidth(int percent) const;
     void updatePageLabel();
     void layOutMore();
     void fillGroupTree();
@@ -69,6 +84,7 @@ private:
     QString m_layoutError;
     std::shared_ptr<Report> m_report;
     int m_zoom = 100;
+    bool m_fitted = false; // fitPageWidth() ran at the first showing
     QToolButton* m_print = nullptr;
     QToolButton* m_export = nullptr;
     QToolButton* m_tree = nullptr;
