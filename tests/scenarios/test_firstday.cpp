@@ -29,16 +29,6 @@ namespace {
 const QString kPatient = QStringLiteral("GARCIA, ANA LIZA");
 const QString kNotification = QStringLiteral("Notification");
 
-// The code search: types the search text and selects the first row found.
-void pickCode(MessageScript& ms, const QString& search)
-{
-    ms.expectModal(QStringLiteral("frmCodeSearch"), [search](QDialog* dlg) {
-        ui::typeInto(dlg, QStringLiteral("txtSearch"), search);
-        ui::press(dlg, QStringLiteral("cmdSelect"));
-        return dlg->result();
-    });
-}
-
 } // namespace
 
 class TestFirstDay : public QObject {
@@ -75,11 +65,11 @@ private slots:
 
             auto* room = ui::control<QComboBox>(dlg, QStringLiteral("cboRequestRoom"));
             room->setCurrentIndex(room->findText(QStringLiteral("OR-2")));
-            pickCode(ms, QStringLiteral("APPEND"));
+            scenario::pickCode(ms, QStringLiteral("APPEND"));
             ui::press(dlg, QStringLiteral("cmdProcedure"));
-            pickCode(ms, QStringLiteral("ALVAREZ"));
+            scenario::pickCode(ms, QStringLiteral("ALVAREZ"));
             ui::press(dlg, QStringLiteral("cmdSurgeon"));
-            pickCode(ms, QStringLiteral("DIMAANO"));
+            scenario::pickCode(ms, QStringLiteral("DIMAANO"));
             ui::press(dlg, QStringLiteral("cmdAnesthesiologist"));
             scenario::signAs(ms, QStringLiteral("NURSE02"));
             ms.expect(QStringLiteral("Operation successfully scheduled."), kNotification, vbExclamation, vbOK);

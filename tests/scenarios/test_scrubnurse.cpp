@@ -30,16 +30,6 @@ const QString kNotification = QStringLiteral("Notification");
 
 using scenario::signAs;
 
-// The code search: types the search text and selects the first row found.
-void pickCode(MessageScript& ms, const QString& search)
-{
-    ms.expectModal(QStringLiteral("frmCodeSearch"), [search](QDialog* dlg) {
-        ui::typeInto(dlg, QStringLiteral("txtSearch"), search);
-        ui::press(dlg, QStringLiteral("cmdSelect"));
-        return dlg->result();
-    });
-}
-
 // The staff picker: double-clicks the row of the employee.
 void pickStaff(MessageScript& ms, const QString& code)
 {
@@ -135,11 +125,11 @@ private slots:
             // The panel offers 11:00 AM; OR-1 is taken from 1:00 to 2:30 PM.
             [&] { QCOMPARE(ui::control<QDateTimeEdit>(dlg, QStringLiteral("dtpTime_0"))->time(), QTime(11, 0)); }();
             stepHours(dlg, QStringLiteral("dtpTime_0"), 2);
-            pickCode(ms, QStringLiteral("APPEND"));
+            scenario::pickCode(ms, QStringLiteral("APPEND"));
             ui::press(dlg, QStringLiteral("cmdProcedure"));
-            pickCode(ms, QStringLiteral("ALVAREZ"));
+            scenario::pickCode(ms, QStringLiteral("ALVAREZ"));
             ui::press(dlg, QStringLiteral("cmdSurgeon"));
-            pickCode(ms, QStringLiteral("DIMAANO"));
+            scenario::pickCode(ms, QStringLiteral("DIMAANO"));
             ui::press(dlg, QStringLiteral("cmdAnesthesiologist"));
             pickStaff(ms, QStringLiteral("NURSE02"));
             ui::press(dlg, QStringLiteral("Command2"));
