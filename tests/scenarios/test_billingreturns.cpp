@@ -14,7 +14,6 @@
 #include "platform/ui/form.h"
 #include "receivables/frmRecievable.h"
 #include "receivables/frmReturn.h"
-#include "receivables/frmSearchRecievable.h"
 #include "shared/frmTransaction_UserValidation.h"
 
 #include <QDialog>
@@ -77,17 +76,7 @@ private slots:
         QVERIFY(w);
         frmRecievable& f = form<frmRecievable>();
 
-        ms.expectModal(QStringLiteral("frmSearchRecievable"), [](QDialog* dlg) {
-            ui::typeInto(dlg, QStringLiteral("txtSearch_0"), QStringLiteral("VILLANUEVA"));
-            ui::press(dlg, QStringLiteral("Command1"));
-            FlexGrid* list = form<frmSearchRecievable>().MSHFlexList;
-            const int row = scenario::findRow(list, 3, QStringLiteral("VILLANUEVA, ROSARIO"), true);
-            if (row < 0)
-                QTest::qFail("the search lists no VILLANUEVA", __FILE__, __LINE__);
-            else
-                scenario::doubleClickCell(list, row, 3);
-            return dlg->result();
-        });
+        scenario::pickReceivable(ms, QStringLiteral("VILLANUEVA"), QStringLiteral("VILLANUEVA, ROSARIO"));
         ui::press(w, QStringLiteral("Command1_3"));
         ms.verifyDone();
         QCOMPARE(f.Patient().txtId.trimmed(), idNum);

@@ -313,18 +313,49 @@ void returnThroughSupplyMenu(Workstation& ws, MessageScript& ms, int chartButton
     ui::press(ws.activeWindow(), QStringLiteral("cmdNextPatient_%1").arg(chartButton));
 }
 
-void pickAdmitted(MessageScript& ms, const QString& search, const QString& name)
+namespace {
+
+// A patient search window: `first` sets it up, the search text is typed
+// and searched, and the row whose name starts with `name` is double-clicked.
+void pickFromSearch(MessageScript& ms, const QString& window, const QString& search, const QString& name,
+                    std::function<void(QDialog*)> first = {})
 {
-    ms.expectModal(QStringLiteral("frmSearchAdmitted"), [search, name](QDialog* list) {
+    ms.expectModal(window, [search, name, first](QDialog* list) {
+        if (first)
+            first(list);
         ui::typeInto(list, QStringLiteral("txtSearch_0"), search);
         ui::press(list, QStringLiteral("Command1"));
         auto* grid = ui::control<FlexGrid>(list, QStringLiteral("MSHFlexList"));
         const int row = findRow(grid, 3, name, true);
         if (row < 0)
-            QTest::qFail(qPrintable(QStringLiteral("the admitted patients' list shows no %1").arg(name)), __FILE__, __LINE__);
+            QTest::qFail(qPrintable(QStringLiteral("the patient search shows no %1").arg(name)), __FILE__, __LINE__);
         else
             doubleClickCell(grid, row, 3);
         return 0;
+    });
+}
+
+} // namespace
+
+void pickAdmitted(MessageScript& ms, const QString& search, const QString& name)
+{
+    pickFromSearch(ms, QStringLiteral("frmSearchAdmitted"), search, name);
+}
+
+void pickReceivable(MessageScript& ms, const QString& search, const QString& name, bool outPatients)
+{
+    pickFromSearch(ms, QStringLiteral("frmSearchRecievable"), search, name, [outPatients](QDialog* list) {
+        if (outPatients)
+            ui::press(list, QStringLiteral("optPatientType_1"));
+    });
+}
+
+void pickCode(MessageScript& ms, const QString& search)
+{
+    ms.expectModal(QStringLiteral("frmCodeSearch"), [search](QDialog* dlg) {
+        ui::typeInto(dlg, QStringLiteral("txtSearch"), search);
+        ui::press(dlg, QStringLiteral("cmdSelect"));
+        return dlg->result();
     });
 }
 
@@ -358,11 +389,7 @@ void pickOperationTeam(MessageScript& ms, QWidget* panel, const QString& procedu
     const std::pair<QString, const char*> lookUps[] = {
         {procedure, "cmdProcedure"}, {surgeon, "cmdSurgeon"}, {anesthesiologist, "cmdAnesthesiologist"}};
     for (const auto& [search, button] : lookUps) {
-        ms.expectModal(QStringLiteral("frmCodeSearch"), [search](QDialog* dlg) {
-            ui::typeInto(dlg, QStringLiteral("txtSearch"), search);
-            ui::press(dlg, QStringLiteral("cmdSelect"));
-            return dlg->result();
-        });
+        pickCode(ms, search);
         ui::press(panel, QString::fromLatin1(button));
     }
 }

@@ -133,6 +133,13 @@ void pickOperationTeam(MessageScript& ms, QWidget* panel, const QString& procedu
 // Expects the admitted patients' list, searches it for `search` and
 // double-clicks the row whose name starts with `name`.
 void pickAdmitted(MessageScript& ms, const QString& search, const QString& name);
+// The same in the receivables' patient search ("Out Patient" chosen first
+// when `outPatients`).
+void pickReceivable(MessageScript& ms, const QString& search, const QString& name, bool outPatients = false);
+
+// Expects the code search a look-up button opens: types `search` and
+// selects the first match.
+void pickCode(MessageScript& ms, const QString& search);
 
 // A timer of the main window fires once now, as it does when its interval
 // has passed (the scenario's log-in stopped them all).

@@ -63,7 +63,8 @@ void loadDemoCharges(Connection& c)
     c.execute(QStringLiteral("UPDATE INVENTORY..tbInvLocation SET InventoryType = 'C' WHERE LocationID IN ('CS1', 'ORS')"));
 
     // What the operating room's packages hold: the procedure and fees as
-    // services, the supplies and medicines from their stock rooms.
+    // services, the supplies and medicines from their stock rooms, and the
+    // cholecystectomy's culture, whose specimen is chosen when it is charged.
     struct PackageItem {
         const char* package;
         const char* revenue;
@@ -71,7 +72,7 @@ void loadDemoCharges(Connection& c)
         double quantity, amount;
         const char* location;
     };
-    const PackageItem packageItems[] = {{"PK001", "OR", "OR001", 1, 3500, ""}, {"PK001", "OR", "OR003", 1, 1800, ""}, {"PK001", "PH", "PH0002", 2, 240, "PH1"}, {"PK002", "OR", "OR006", 1, 28000, ""}, {"PK002", "OR", "OR003", 1, 1800, ""}, {"PK002", "PH", "PH0001", 2, 700, "PH1"}, {"PK002", "CS", "CS0002", 1, 1800, "CS1"}, {"PK003", "OR", "OR005", 1, 35000, ""}, {"PK003", "OR", "OR010", 1, 900, ""}, {"PK003", "PH", "PH0001", 1, 350, "PH1"}};
+    const PackageItem packageItems[] = {{"PK001", "OR", "OR001", 1, 3500, ""}, {"PK001", "OR", "OR003", 1, 1800, ""}, {"PK001", "PH", "PH0002", 2, 240, "PH1"}, {"PK002", "OR", "OR006", 1, 28000, ""}, {"PK002", "OR", "OR003", 1, 1800, ""}, {"PK002", "PH", "PH0001", 2, 700, "PH1"}, {"PK002", "CS", "CS0002", 1, 1800, "CS1"}, {"PK003", "OR", "OR005", 1, 35000, ""}, {"PK003", "OR", "OR010", 1, 900, ""}, {"PK003", "PH", "PH0001", 1, 350, "PH1"}, {"PK003", "LB", "LB016", 1, 1200, ""}};
     for (const PackageItem& i : packageItems)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoPackageItems (PackageID, RevenueID, SummaryCode, ItemID, Quantity, Amount, "
                                  "LocationID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
