@@ -25,5 +25,4 @@ inline QDateTime listDate(const QString& text)
     return vb::CDate(t);
 }
 
-
 } // namespace assessmentwindow

@@ -75,7 +75,6 @@ void frmHBPSCaseRate::setRowTextColour(FlexGrid* grid, int row, const QColor& co
         grid->setCellForeColor(row, c, colour);
 }
 
-
 void frmHBPSCaseRate::loadSavedFees(FlexGrid* grid, const QString& caseType)
 {
     const bool all = caseType.isNull();

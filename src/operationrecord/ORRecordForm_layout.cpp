@@ -41,7 +41,6 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-
 namespace {
 
 QLineEdit* lineEdit(QWidget* parent, const QString& name)

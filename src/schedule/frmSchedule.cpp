@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -173,6 +174,9 @@ void frmSchedule::buildControls(QWidget* w)
     cmdRequestPatient->setText(QStringLiteral("OR Schedule Entry (To be admitted)"));
     cmdRequestPatient->hide();
     left->addWidget(cmdRequestPatient);
+    // The column is as wide as the longest of its captions, so that none is
+    // cut where the client shows it.
+    leftPanel->setFixedWidth(std::max({leftColumn, cmdSchedAdmitted->sizeHint().width(), cmdRequestPatient->sizeHint().width()}));
 
     fraMonth = addControl<QFrame>(leftPanel, "fraMonth");
     auto* month = new QVBoxLayout(fraMonth);

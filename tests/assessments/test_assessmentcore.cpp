@@ -46,12 +46,18 @@ private slots:
         const QList<GridRow> blank{row(QString(), QString(), QString())};
         using F = Refusal::Focus;
 
-        QTest::newRow("cash passes") << cash << "" << one << "150" << "" << int(F::None);
-        QTest::newRow("walk-in without a name") << walkIn << "" << one << "150" << "Please enter the patient`s name." << int(F::Name);
-        QTest::newRow("walk-in passes") << walkIn << "JUAN" << one << "150" << "" << int(F::None);
-        QTest::newRow("cash blank") << cash << "" << blank << "" << "Can't save a blank charge! Please enter a charge first." << int(F::Grid);
-        QTest::newRow("clinical blank") << clinical << "" << blank << "" << "Can't save a blank charge! Please enter charges." << int(F::Grid);
-        QTest::newRow("walk-in blank") << walkIn << "JUAN" << blank << "" << "Can't save a blank charge! Please enter charges first."
+        QTest::newRow("cash passes") << cash << "" << one << "150"
+                                     << "" << int(F::None);
+        QTest::newRow("walk-in without a name") << walkIn << "" << one << "150"
+                                                << "Please enter the patient`s name." << int(F::Name);
+        QTest::newRow("walk-in passes") << walkIn << "JUAN" << one << "150"
+                                        << "" << int(F::None);
+        QTest::newRow("cash blank") << cash << "" << blank << ""
+                                    << "Can't save a blank charge! Please enter a charge first." << int(F::Grid);
+        QTest::newRow("clinical blank") << clinical << "" << blank << ""
+                                        << "Can't save a blank charge! Please enter charges." << int(F::Grid);
+        QTest::newRow("walk-in blank") << walkIn << "JUAN" << blank << ""
+                                       << "Can't save a blank charge! Please enter charges first."
                                        << int(F::Entry);
         QTest::newRow("no quantity") << clinical << "" << QList<GridRow>{row(QStringLiteral("LB"), QStringLiteral("CBC"), QString())} << ""
                                      << "Please enter quantity to request for CBC." << int(F::None);
@@ -64,7 +70,8 @@ private slots:
         QTest::newRow("second line unfinished") << cash << "" << unfinished << "150"
                                                 << "Line 2 (CHEST PA) is not complete. Please complete it or delete it before saving."
                                                 << int(F::None);
-        QTest::newRow("zero amount") << cash << "" << one << "0" << "Please check the amount of CBC. It should be greater than zero(0)."
+        QTest::newRow("zero amount") << cash << "" << one << "0"
+                                     << "Please check the amount of CBC. It should be greater than zero(0)."
                                      << int(F::None);
     }
     void saveRefusal()

@@ -170,11 +170,16 @@ private slots:
     {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("code");
-        QTest::newRow("minor") << "Minor" << "2";
-        QTest::newRow("open heart") << "Open Heart" << "4";
-        QTest::newRow("delivery") << "NSVD" << "5";
-        QTest::newRow("none chosen") << "" << "";
-        QTest::newRow("other case") << "minor" << "";
+        QTest::newRow("minor") << "Minor"
+                               << "2";
+        QTest::newRow("open heart") << "Open Heart"
+                                    << "4";
+        QTest::newRow("delivery") << "NSVD"
+                                  << "5";
+        QTest::newRow("none chosen") << ""
+                                     << "";
+        QTest::newRow("other case") << "minor"
+                                    << "";
     }
     void categoryCode()
     {

@@ -411,6 +411,9 @@ private slots:
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmSchedule"), [&](QDialog*) {
             frmSchedule& board = form<frmSchedule>();
+            // Its caption shows whole.
+            if (board.cmdRequestPatient->width() < board.cmdRequestPatient->sizeHint().width())
+                QTest::qFail("the caption of OR Schedule Entry (To be admitted) is cut", __FILE__, __LINE__);
             QTest::mouseClick(board.cmdRequestPatient.data(), Qt::LeftButton);
             ScheduleEntryPanel* p = board.entryPanel();
             if (p->isHidden()) {
@@ -459,6 +462,58 @@ private slots:
         QVERIFY(rs.Fields(QStringLiteral("ProcedureDesc")).toString().contains(QStringLiteral("APPEND")));
         QCOMPARE(rs.Fields(QStringLiteral("Sex")).toString(), QStringLiteral("F"));
         QCOMPARE(rs.Fields(QStringLiteral("RecordStatus")).toString(), QStringLiteral("C"));
+    }
+
+    // XQ keeps its own operation record: the patient list's Operation opens
+    // the operations index, whose "New Procedure" opens the client's
+    // "Operation Room Nurses Record"; the nurse fills the team, the
+    // procedure and the room, signs and saves, and the record is stored.
+    void xqRecordsAnOperationInItsOwnWindow()
+    {
+        scenario::makeDemoHospital(QStringLiteral("XQ"));
+        scenario::Workstation ws;
+        ws.logIn(kNurse, QStringLiteral("nurse01"));
+        ws.pickPatient(QStringLiteral("GARCIA, ANA LIZA"));
+        const int before = scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbOrMasterFile"));
+        QString title;
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmPatientIndex"), [&](QDialog* index) {
+            ms.expectModal(QStringLiteral("frmChart_XQ"), [&](QDialog* record) {
+                title = record->windowTitle();
+                ui::typeInto(record, QStringLiteral("txtSurgeon_0"), QStringLiteral("D001"));
+                ui::typeInto(record, QStringLiteral("txtAnesthesiologist"), QStringLiteral("D004"));
+                ui::typeInto(record, QStringLiteral("txtAnesthesia"), QStringLiteral("SPINAL ANESTHESIA"));
+                ui::typeInto(record, QStringLiteral("txtCNurse_0"), QStringLiteral("NURSE01"));
+                ui::typeInto(record, QStringLiteral("txtSNurse_0"), QStringLiteral("NURSE02"));
+                ui::typeInto(record, QStringLiteral("txtOPerformed"), QStringLiteral("OR004"));
+                ui::typeInto(record, QStringLiteral("txtORNumber"), QStringLiteral("OR-1"));
+                scenario::signAs(ms, kNurse);
+                ms.expect(QStringLiteral("Details of operation saved."), QStringLiteral("Notification"), vbInformation, vbOK);
+                ui::press(record, QStringLiteral("cmdOption_0"));
+                ms.expect(QStringLiteral("Are you sure to close this window?"), QStringLiteral("Confirmation"), vbYesNo | vbQuestion,
+                          vbYes);
+                ui::press(record, QStringLiteral("cmdOption_1"));
+                return 0;
+            });
+            ui::press(index, QStringLiteral("cmdNew"));
+            ui::press(index, QStringLiteral("cmdClose"));
+            return 0;
+        });
+        ws.click(QStringLiteral("Operation"));
+        ms.verifyDone();
+        QCOMPARE(title, QStringLiteral("Operation Room Nurses Record"));
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbOrMasterFile")), before + 1);
+        const RecordSet rs = db().open(QStringLiteral("SELECT ProcedureID, SurgeonID1, AnestheID, SnurseID1, ORNumber "
+                                                      "FROM STATION..tbOrMasterFile ORDER BY OperatingNum DESC"));
+        QCOMPARE(rs.Fields(QStringLiteral("ProcedureID")).toString(), QStringLiteral("OR004"));
+        QCOMPARE(rs.Fields(QStringLiteral("SurgeonID1")).toString(), QStringLiteral("D001"));
+        QCOMPARE(rs.Fields(QStringLiteral("AnestheID")).toString(), QStringLiteral("D004"));
+        QCOMPARE(rs.Fields(QStringLiteral("SnurseID1")).toString(), QStringLiteral("NURSE02"));
+        QCOMPARE(rs.Fields(QStringLiteral("ORNumber")).toString(), QStringLiteral("OR-1"));
+        // The sponge, needle and instrument counts are written with it.
+        QVERIFY(scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..TBSPONGECOUNT S JOIN STATION..tbOrMasterFile M "
+                                               "ON M.OperatingNum = S.OPERATINGNUM WHERE M.ProcedureID = 'OR004' AND M.ORNumber = 'OR-1'"))
+                > 0);
     }
 
     // The chart's "CASH Assessment Entry" of a cash-basis patient: a tank

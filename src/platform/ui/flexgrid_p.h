@@ -11,7 +11,6 @@
 // The Qt alignment of a column's alignment code for a cell's text.
 Qt::Alignment toQtAlignment(int flexAlign, const QString& text);
 
-
 // What a cell shows besides its text; most cells have none of it.
 struct FlexCellLook {
     QColor back; // invalid: the row's, else the grid's
