@@ -315,7 +315,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, department);
         QFETCH(bool, opens);
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES (?)"), {hashPassword(QStringLiteral("ORDEMO"))});
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES (?)"), {hashPassword(QStringLiteral("ORDEMO"))});
         gCurrentUser->setPasswordDeptCode(department);
 
         auto& f = form<frmAccessCode>();

@@ -1,7 +1,7 @@
 // STATION: whether a user may act for a department, asked before a write.
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
-#include "hospitaldb/passwords.h"
+#include "hospitaldb/approle.h"
 #include "hospitaldb/modEncrypt.h"
 
 REGISTER_PROCEDURES(station_access)
@@ -17,22 +17,19 @@ REGISTER_PROCEDURES(station_access)
                             Encrypt_Decrypt(QStringLiteral("D"), gPasswordKey, procedures::text(a, 1).trimmed()).toLatin1());
                         const QString department = procedures::text(a, 2).trimmed();
 
-                        RecordSet found = c.open(QStringLiteral("SELECT EmployeeID, LastName, FirstName, MiddleName, PasswordHash"
-                                                                " FROM PASSWORD..tbpasswordmain"
-                                                                " WHERE EmployeeID = ? AND OriginalDepartment = ?"),
-                                                 {user, department});
                         const QStringList columns{QStringLiteral("EmployeeID"), QStringLiteral("LastName"),
                                                   QStringLiteral("FirstName"), QStringLiteral("MiddleName")};
                         QVector<QVector<QVariant>> rows;
-                        // A hash is checked even when no such user is in the
-                        // department, so the answer takes as long either way.
-                        static const QString dummy = hashPassword(QStringLiteral("no such user"));
-                        const bool known = !user.isEmpty() && !found.Eof();
-                        const bool match =
-                            verifyPassword(known ? found.Fields(QStringLiteral("PasswordHash")).toString() : dummy, password);
-                        if (known && match) {
-                            rows.append({found.Fields(QStringLiteral("EmployeeID")).Value(), found.Fields(QStringLiteral("LastName")).Value(),
-                                         found.Fields(QStringLiteral("FirstName")).Value(), found.Fields(QStringLiteral("MiddleName")).Value()});
+                        // The password is checked where the hashes are (an
+                        // unknown user costs a hash all the same).
+                        if (!user.isEmpty() && !department.isEmpty()
+                            && hospitaldb::checkPassword(c, user, password, department) == hospitaldb::PasswordCheck::Matches) {
+                            const RecordSet found = c.open(QStringLiteral("SELECT EmployeeID, LastName, FirstName, MiddleName"
+                                                                          " FROM PASSWORD..tbpasswordmain WHERE EmployeeID = ?"),
+                                                           {user});
+                            if (!found.Eof())
+                                rows.append({found.Fields(QStringLiteral("EmployeeID")).Value(), found.Fields(QStringLiteral("LastName")).Value(),
+                                             found.Fields(QStringLiteral("FirstName")).Value(), found.Fields(QStringLiteral("MiddleName")).Value()});
                         }
                         return RecordSet(columns, rows);
                     });

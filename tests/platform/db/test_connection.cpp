@@ -39,6 +39,8 @@ private slots:
     void refusedValues_data();
     void refusedValues();
     void invalidDateBindsNull();
+    void dateTextThatNamesNoDay_data();
+    void dateTextThatNamesNoDay();
     void clockDrivesGetDate();
     void commandTimeoutForUserStatements();
     void shortTimeoutGivesUpOnALock();
@@ -101,6 +103,43 @@ void TestConnection::invalidDateBindsNull()
     db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum, Transdate) values (?, ?)"),
                  {QStringLiteral("1"), QDateTime()});
     QVERIFY(db().open(QStringLiteral("select Transdate from STATION..tbStationLogs")).Fields(0).isNull());
+}
+
+// A date that reaches a statement as text is refused in words when it names
+// no day, whichever column it is bound to; a real date, or text that is no
+// date at all, goes through.
+void TestConnection::dateTextThatNamesNoDay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("February 30th") << "02/30/2024" << true;
+    QTest::newRow("month 13, with a time") << "13/01/2024 10:30 AM" << true;
+    QTest::newRow("ISO, not a leap year") << "2023-02-29 08:00:00" << true;
+    QTest::newRow("leap day") << "02/29/2024" << false;
+    QTest::newRow("ISO date") << "2024-12-31" << false;
+    QTest::newRow("a fraction, not a date") << "1/2" << false;
+    QTest::newRow("remarks") << "seen 02/30/2024" << false;
+}
+
+void TestConnection::dateTextThatNamesNoDay()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    for (const char* column : {"Remarks", "Transdate"}) {
+        const QString sql = QStringLiteral("insert into STATION..tbStationLogs (Idnum, %1) values (?, ?)").arg(QLatin1String(column));
+        if (!refused) {
+            if (QLatin1String(column) == QLatin1String("Remarks"))
+                db().execute(sql, {QStringLiteral("1"), text});
+            continue;
+        }
+        try {
+            db().execute(sql, {QStringLiteral("1"), text});
+            QFAIL("the date was bound");
+        } catch (const DbError& e) {
+            QCOMPARE(e.Description(), QStringLiteral("The date '%1' is not a valid date and cannot be saved. Please enter a date that exists.").arg(text));
+        }
+    }
+    QCOMPARE(logRows(), refused ? 0 : 1);
 }
 
 void TestConnection::clockDrivesGetDate()
