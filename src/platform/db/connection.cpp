@@ -107,30 +107,6 @@ void checkYear(const QDate& d)
                           .arg(d.toString(QStringLiteral("MM/dd/yyyy"))));
 }
 
-// A date written as text ("02/30/2024", "2024-02-30 08:00") that names no
-// day: refused in words, never kept as text no date reads, nor as nothing.
-void checkDateText(const QString& text)
-{
-    static const QRegularExpression usDate(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+\d{1,2}:\d{2}(?::\d{2})?(?:\s*[AaPp][Mm])?)?\s*$)"));
-    static const QRegularExpression isoDate(QStringLiteral(R"(^\s*(\d{4})-(\d{2})-(\d{2})(?:[ T]\d{2}:\d{2}(?::\d{2}(?:\.\d+)?)?)?\s*$)"));
-    if (text.size() > 40)
-        return;
-    int year = 0, month = 0, day = 0;
-    if (const QRegularExpressionMatch m = usDate.match(text); m.hasMatch()) {
-        month = m.captured(1).toInt();
-        day = m.captured(2).toInt();
-        year = m.captured(3).toInt();
-    } else if (const QRegularExpressionMatch m = isoDate.match(text); m.hasMatch()) {
-        year = m.captured(1).toInt();
-        month = m.captured(2).toInt();
-        day = m.captured(3).toInt();
-    } else {
-        return;
-    }
-    if (!QDate(year, month, day).isValid())
-        throw DbError(QStringLiteral("The date '%1' is not a valid date and cannot be saved. Please enter a date that exists.").arg(text.trimmed()));
-}
-
 QVariant bindable(const QVariant& v, Engine engine)
 {
     // Text is text, even a default-constructed QString: only a QVariant
@@ -147,7 +123,6 @@ QVariant bindable(const QVariant& v, Engine engine)
         // The server refuses text with a NUL character, and SQLite would cut it there.
         if (v.toString().contains(QChar(0)))
             throw DbError(QStringLiteral("The text contains a NUL character and cannot be saved."));
-        checkDateText(v.toString());
         return v;
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
