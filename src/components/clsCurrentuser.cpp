@@ -19,8 +19,6 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 const QString kDemoFileName = QStringLiteral("hospital.db");
@@ -216,6 +214,7 @@ clsCurrentuser::LogInResult clsCurrentuser::logIn(const QString& userId, const Q
     // hashes are; the workstation learns only the outcome.
     switch (hospitaldb::logIn(db(), userId.trimmed(), password, m_deptCode)) {
     case hospitaldb::PasswordCheck::WrongIdOrPassword:
+    case hospitaldb::PasswordCheck::LacksRight: // a log-in asks for no right
         return LogInResult::WrongIdOrPassword;
     case hospitaldb::PasswordCheck::OtherDepartment:
         return LogInResult::OtherDepartment;
@@ -340,15 +339,11 @@ bool clsCurrentuser::checkusersettings()
     QObject::connect(cmdCancel, &QPushButton::clicked, &dlg, &QDialog::reject);
     if (ShowModal(&dlg) != QDialog::Accepted)
         return false;
-    if (hospitaldb::checkPassword(db(), m_employeeCode, txtPassword->text()) != hospitaldb::PasswordCheck::Matches)
-        return false;
     // The rights screen grants every right, so only a user who holds the
-    // supervisory right ("29") may open it.
-    const QString rights =
-        db().scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {m_employeeCode})
-            .toString();
-    const QStringList held = rights.split(QLatin1Char('|'));
-    return std::any_of(held.begin(), held.end(), [](const QString& r) { return r.trimmed() == QLatin1String("29"); });
+    // supervisory right ("29") may open it; where the hashes are, both are
+    // judged together.
+    return hospitaldb::checkPassword(db(), m_employeeCode, txtPassword->text(), QString(), QStringLiteral("29"))
+        == hospitaldb::PasswordCheck::Matches;
 }
 
 void clsSorvenna::showform(const QString& idNum, bool flag, const QString& userName)

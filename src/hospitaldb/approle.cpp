@@ -102,11 +102,18 @@ BEGIN
 END
 $fn$)sql";
 
+// As check_outcome; 'right' when the password is right but the employee
+// does not hold the right he signs for.
 const char* const kCheckPassword = R"sql(
-CREATE OR REPLACE FUNCTION password.check_password(p_employee text, p_password text, p_proof text, p_department text)
+CREATE OR REPLACE FUNCTION password.check_password(p_employee text, p_password text, p_proof text, p_department text, p_right text)
 RETURNS text LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_outcome text := password.check_outcome(p_employee, p_password, p_proof, p_department);
 BEGIN
-    RETURN password.check_outcome(p_employee, p_password, p_proof, p_department);
+    IF v_outcome = 'ok' AND coalesce(btrim(p_right), '') <> '' AND NOT station.holds_right(p_employee, p_right) THEN
+        RETURN 'right';
+    END IF;
+    RETURN v_outcome;
 END
 $fn$)sql";
 
@@ -168,6 +175,20 @@ BEGIN
 END
 $fn$)sql";
 
+// Whether the employee's rights text (|1|5|29) holds the right number: each
+// piece after a bar, blanks aside, is one; what stands before the first bar
+// is none.
+const char* const kHoldsRight = R"sql(
+CREATE OR REPLACE FUNCTION station.holds_right(p_employee text, p_right text)
+RETURNS boolean LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    RETURN EXISTS (SELECT 1 FROM station.tbnurseuserrights r,
+                          unnest(string_to_array(coalesce(r.employeerights::text, ''), '|')) WITH ORDINALITY AS t(piece, n)
+                    WHERE lower(r.employeeid::text) = lower(btrim(coalesce(p_employee, '')))
+                      AND t.n > 1 AND btrim(t.piece) <> '' AND btrim(t.piece) = btrim(coalesce(p_right, '')));
+END
+$fn$)sql";
+
 const char* const kChangeUserRights = R"sql(
 CREATE OR REPLACE FUNCTION station.change_user_rights(p_employee text, p_rights text, p_session text, p_station text)
 RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
@@ -177,6 +198,11 @@ DECLARE
 BEGIN
     IF coalesce(btrim(p_employee), '') = '' THEN
         RAISE EXCEPTION 'No employee was given for the user rights.';
+    END IF;
+    -- Only a supervisor grants rights: the screen asks too, but what a
+    -- workstation asks binds nobody.
+    IF NOT station.holds_right(v_by, '29') THEN
+        RAISE EXCEPTION 'Sorry, you don''t have supervisory rights.';
     END IF;
     SELECT employeerights::text INTO v_old FROM station.tbnurseuserrights
      WHERE lower(employeeid::text) = lower(btrim(p_employee)) FOR UPDATE;
@@ -250,7 +276,7 @@ $fn$)sql";
 // owner and the functions themselves.
 const char* const kPublicFunctions[] = {
     "password.hash_setting(text)",
-    "password.check_password(text, text, text, text)",
+    "password.check_password(text, text, text, text, text)",
     "password.log_in(text, text, text, text)",
     "password.log_out(text)",
     "password.change_password(text, text, text, text, text)",
@@ -264,6 +290,7 @@ const char* const kInternalFunctions[] = {
     "password.check_outcome(text, text, text, text)",
     "password.open_session(text)",
     "password.session_employee(text)",
+    "station.holds_right(text, text)",
 };
 
 QString gSession; // this workstation's session on PostgreSQL
@@ -277,6 +304,8 @@ PasswordCheck outcomeOf(const QString& outcome)
 {
     if (outcome == QLatin1String("department"))
         return PasswordCheck::OtherDepartment;
+    if (outcome == QLatin1String("right"))
+        return PasswordCheck::LacksRight;
     return outcome == QLatin1String("ok") ? PasswordCheck::Matches : PasswordCheck::WrongIdOrPassword;
 }
 
@@ -300,6 +329,19 @@ StoredPassword storedPassword(Connection& c, const QString& employee)
     p.hash = rs.Fields("PasswordHash").toString();
     p.department = rs.Fields("OriginalDepartment").toString().trimmed();
     return p;
+}
+
+// The embedded engine: whether the employee's rights text holds the right
+// (each piece after a bar, blanks aside; what stands before the first bar
+// is none).
+bool embeddedHoldsRight(Connection& c, const QString& employee, const QString& right)
+{
+    const QString rights = c.scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {employee}).toString();
+    const QStringList pieces = rights.split(QLatin1Char('|'));
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        if (!pieces.at(i).trimmed().isEmpty() && pieces.at(i).trimmed() == right.trimmed())
+            return true;
+    return false;
 }
 
 bool embeddedMatch(const StoredPassword& p, const QString& password)
@@ -328,7 +370,7 @@ QStringList guardedWriteFunctions()
 {
     QStringList out{QString::fromLatin1(kPgcrypto), QString::fromLatin1(kSessions)};
     for (const char* f : {kSecretMatches, kCheckedEmployee, kCheckOutcome, kHashSetting, kCheckPassword, kOpenSession, kLogIn, kLogOut,
-                          kSessionEmployee, kChangeUserRights, kChangePassword, kAccessCodeSettings, kCheckAccessCode})
+                          kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kAccessCodeSettings, kCheckAccessCode})
         out << QString::fromUtf8(f).trimmed();
     // A new function may be run by anyone until it is revoked: none is
     // left so for a moment between the set-up and the role's grants.
@@ -353,8 +395,10 @@ void restrictApplicationRole(Connection& c, const QString& role)
     // The audit trail grows and is read; what is in it stays.
     c.execute(QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON station.tbstationlogs FROM %1").arg(role));
     // No hash is read at all, and no session: every column but the hash is.
+    // The access codes are checked by the owner's function alone.
     c.execute(QStringLiteral("REVOKE ALL ON password.tbloginsessions FROM %1").arg(role));
-    for (const auto& [table, hash] : {std::pair{"password.tbpasswordmain", "passwordhash"}}) {
+    c.execute(QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON station.tbnurseaccesscode FROM %1").arg(role));
+    for (const auto& [table, hash] : {std::pair{"password.tbpasswordmain", "passwordhash"}, std::pair{"station.tbnurseaccesscode", "accesscodehash"}}) {
         const QString name = QLatin1String(table);
         c.execute(QStringLiteral("REVOKE SELECT ON %1 FROM %2").arg(name, role));
         const RecordSet cols = c.open(QStringLiteral("SELECT column_name FROM information_schema.columns "
@@ -373,12 +417,13 @@ void restrictApplicationRole(Connection& c, const QString& role)
     t.commit();
 }
 
-PasswordCheck checkPassword(Connection& c, const QString& employee, const QString& password, const QString& department)
+PasswordCheck checkPassword(Connection& c, const QString& employee, const QString& password, const QString& department,
+                            const QString& right)
 {
     if (c.engine() == Engine::PostgreSQL) {
         const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
-        return outcomeOf(c.scalar(QStringLiteral("SELECT password.check_password(?, ?, ?, ?)"),
-                                  {employee, password, proofFor(setting, password), department.trimmed()})
+        return outcomeOf(c.scalar(QStringLiteral("SELECT password.check_password(?, ?, ?, ?, ?)"),
+                                  {employee, password, proofFor(setting, password), department.trimmed(), right.trimmed()})
                              .toString());
     }
     const StoredPassword p = storedPassword(c, employee);
@@ -386,6 +431,8 @@ PasswordCheck checkPassword(Connection& c, const QString& employee, const QStrin
         return PasswordCheck::WrongIdOrPassword;
     if (!department.trimmed().isEmpty() && p.department.compare(department.trimmed(), Qt::CaseInsensitive) != 0)
         return PasswordCheck::OtherDepartment;
+    if (!right.trimmed().isEmpty() && !embeddedHoldsRight(c, p.id, right))
+        return PasswordCheck::LacksRight;
     return PasswordCheck::Matches;
 }
 
@@ -501,6 +548,16 @@ void serverVerifiesWhoIsWho(Connection& c)
     c.execute(QStringLiteral("DROP FUNCTION IF EXISTS station.save_user_rights(text, text, text, text)"));
     c.execute(QStringLiteral("DROP FUNCTION IF EXISTS password.set_password_hash(text, text, text, text)"));
 }
+
+// The password check that judged no right goes; the one that also judges
+// the right a signature answers for takes its place.
+void signaturesCarryTheirRight(Connection& c)
+{
+    if (c.engine() != Engine::PostgreSQL)
+        return;
+    c.execute(QStringLiteral("DROP FUNCTION IF EXISTS password.check_password(text, text, text, text)"));
+}
 } // namespace
 REGISTER_MIGRATION(130, "Passwords and rights change through the owner's functions; audit rows are kept", passwordsAndRightsThroughTheOwner);
 REGISTER_MIGRATION(180, "The server checks passwords and names the actor of each change it audits", serverVerifiesWhoIsWho);
+REGISTER_MIGRATION(181, "A signature's password check also judges the right it answers for", signaturesCarryTheirRight);

@@ -43,11 +43,15 @@ void restrictApplicationRole(Connection& c, const QString& role);
 
 enum class PasswordCheck { Matches,
                            WrongIdOrPassword,
-                           OtherDepartment };
+                           OtherDepartment,
+                           LacksRight };
 
 // Whether the password is the employee's and, with a department, whether he
-// belongs to it. Throws DbError.
-PasswordCheck checkPassword(Connection& c, const QString& employee, const QString& password, const QString& department = QString());
+// belongs to it; with a right number, whether he holds it (a signature that
+// answers for an action). On PostgreSQL the server judges all three.
+// Throws DbError.
+PasswordCheck checkPassword(Connection& c, const QString& employee, const QString& password, const QString& department = QString(),
+                            const QString& right = QString());
 
 // As checkPassword; on a match on PostgreSQL it also opens the session whose
 // employee later changes are made in the name of (kept until logOut).

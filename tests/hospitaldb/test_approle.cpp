@@ -86,6 +86,9 @@ private slots:
         QTest::newRow("read a password hash") << "SELECT PasswordHash FROM PASSWORD..tbpasswordmain WHERE EmployeeID = 'NURSE01'";
         QTest::newRow("read every column") << "SELECT * FROM PASSWORD..tbpasswordmain";
         QTest::newRow("read the sessions") << "SELECT * FROM password.tbloginsessions";
+        QTest::newRow("read an access code's hash") << "SELECT AccessCodeHash FROM STATION..tbNurseAccessCode";
+        QTest::newRow("add an access code") << "INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES ('x')";
+        QTest::newRow("ask whether someone holds a right") << "SELECT station.holds_right('SUPER01', '29')";
         QTest::newRow("open a session without a password") << "SELECT password.open_session('SUPER01')";
         QTest::newRow("ask for a session's employee") << "SELECT password.session_employee('00')";
         QTest::newRow("compare a hash directly") << "SELECT password.secret_matches('x', 'y', 'x')";
@@ -202,15 +205,55 @@ private slots:
 
         if (!testdb::isPostgres())
             return;
-        // Logged in as the nurse, naming the supervisor: the row names the nurse.
+        // Logged in as the nurse, naming the supervisor: the server judges the
+        // nurse, who holds no supervisory right, and refuses in words.
         QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
-        hospitaldb::saveUserRights(db(), QStringLiteral("NEW01"), QStringLiteral("|1|2"), QStringLiteral("SUPER01"), kOr);
-        QCOMPARE(db().scalar(QStringLiteral("SELECT UserID FROM STATION..tbStationLogs WHERE Remarks LIKE '%\"|1|2\"'")).toString(),
-                 QStringLiteral("NURSE01"));
+        try {
+            hospitaldb::saveUserRights(db(), QStringLiteral("NEW01"), QStringLiteral("|1|29"), QStringLiteral("SUPER01"), kOr);
+            QFAIL("a nurse granted rights");
+        } catch (const DbError& e) {
+            QVERIFY2(e.Description().contains(QLatin1String("Sorry, you don't have supervisory rights.")), qPrintable(e.Description()));
+        }
+        QCOMPARE(rightsOf(QStringLiteral("NEW01")), QStringLiteral("|1"));
+        QCOMPARE(auditRows(), 3);
         // After log-out the session is gone.
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
         hospitaldb::logOut(db());
-        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::saveUserRights(db(), QStringLiteral("NEW01"), QStringLiteral("|29"), QStringLiteral("NURSE01"), kOr));
-        QCOMPARE(rightsOf(QStringLiteral("NEW01")), QStringLiteral("|1|2"));
+        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::saveUserRights(db(), QStringLiteral("NEW01"), QStringLiteral("|29"), QStringLiteral("SUPER01"), kOr));
+        QCOMPARE(rightsOf(QStringLiteral("NEW01")), QStringLiteral("|1"));
+    }
+
+    // A signature answers for an action: the right it needs is judged with
+    // the password, where the hashes are.
+    void signatureNeedsItsRight_data()
+    {
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("supervisor signs as supervisor") << "super01"
+                                                        << "super01"
+                                                        << "29" << int(hospitaldb::PasswordCheck::Matches);
+        QTest::newRow("nurse signs as supervisor") << "NURSE01"
+                                                   << "nurse01"
+                                                   << "29" << int(hospitaldb::PasswordCheck::LacksRight);
+        QTest::newRow("a right number inside another") << "SUPER01"
+                                                       << "super01"
+                                                       << "2" << int(hospitaldb::PasswordCheck::LacksRight);
+        QTest::newRow("wrong password, right held") << "SUPER01"
+                                                    << "nurse01"
+                                                    << "29" << int(hospitaldb::PasswordCheck::WrongIdOrPassword);
+        QTest::newRow("no right asked") << "NURSE01"
+                                        << "nurse01"
+                                        << "" << int(hospitaldb::PasswordCheck::Matches);
+    }
+    void signatureNeedsItsRight()
+    {
+        QFETCH(QString, employee);
+        QFETCH(QString, password);
+        QFETCH(QString, right);
+        QFETCH(int, outcome);
+        QCOMPARE(int(hospitaldb::checkPassword(db(), employee, password, QStringLiteral("29"), right)), outcome);
     }
 
     // A hash made before the server checked passwords still lets its user in

@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(shown, opens);
         QCOMPARE(f.isLoaded(), !opens);
         // Only the hash is kept.
-        QVERIFY(!db().scalar(QStringLiteral("SELECT AccessCodeHash FROM STATION..tbNurseAccessCode")).toString().contains(QStringLiteral("ORDEMO")));
+        QVERIFY(!testdb::owner().scalar(QStringLiteral("SELECT AccessCodeHash FROM STATION..tbNurseAccessCode")).toString().contains(QStringLiteral("ORDEMO")));
     }
 
     // The demo hospital shows each kind of refusal and opens the rights
