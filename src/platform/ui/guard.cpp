@@ -45,6 +45,9 @@ const KnownFailure kKnown[] = {
     {"is not a valid date and cannot be saved", nullptr, true},
     {"is outside the years 1900 to 9999 and cannot be saved", nullptr, true},
     {"The text contains a NUL character and cannot be saved", nullptr, true},
+    {"is too long: at most", nullptr, true},
+    // The server's refusal of a right the user does not hold.
+    {"Sorry, you don't have", nullptr, true},
 };
 
 const KnownFailure* knownFailure(const QString& description)

@@ -58,8 +58,6 @@ private slots:
     }
 
     // The database's raw words reach the user behind a sentence that says
-    // what happened and what to do; other descriptions stay as they are.
-    // The database's raw words reach the user behind a sentence that says
     // what happened and what to do; other descriptions stay as they are. A
     // refusal of what the user entered, or of what another workstation was
     // doing, does not send him to the IT department.
@@ -80,6 +78,10 @@ private slots:
                                                  << QStringLiteral("A date entered is not a valid date") << true;
         QTest::newRow("date refused at binding")
             << QStringLiteral("The date '02/30/2024' is not a valid date and cannot be saved. Please enter a date that exists.") << QString() << true;
+        QTest::newRow("text too long for its column")
+            << QStringLiteral("The text entered for Remarks is too long: at most 1000 characters.") << QString() << true;
+        QTest::newRow("a right the server refused")
+            << QStringLiteral("ERROR:  Sorry, you don't have supervisory rights.\nCONTEXT:  PL/pgSQL function") << QString() << true;
         QTest::newRow("anything else") << QStringLiteral("Record is locked by another user.") << QString() << false;
     }
     void databaseTextsAreExplained()
