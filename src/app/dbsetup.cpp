@@ -99,6 +99,14 @@ void makeApplicationRole(const QString& role, QTextStream& out)
         << "    psql -h " << url.host() << " -p " << url.port() << " -U " << owner << " -d " << db().databaseName() << " -c '\\password " << role << "'\n"
         << "then on each workstation put the password in ~/.pgpass (mode 0600) and start the program with\n"
         << "    QUILLMERE_DATABASE=" << url.toString() << "\n";
+    // The server checks passwords itself (bcrypt); one it cannot compute yet
+    // is re-keyed at its user's next log-in.
+    const int older = db().scalar(QStringLiteral("select count(*) from password.tbpasswordmain where passwordhash like ?"),
+                                  {QStringLiteral("$argon2id$%")})
+                          .toInt();
+    out << "Passwords are checked on the server; the role reads no password hash.\n";
+    if (older > 0)
+        out << older << " password(s) are still kept in the older Argon2id form; each is re-keyed on the server at its user's next log-in.\n";
 }
 
 } // namespace

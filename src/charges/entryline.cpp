@@ -8,12 +8,14 @@ namespace entry {
 
 namespace {
 
+// Western digits only: a digit of another script ("٣", "５") is no number
+// the program reads, so it is "not a number", never "too large".
 bool allDigits(const QString& t)
 {
     if (t.isEmpty())
         return false;
     for (QChar ch : t)
-        if (!ch.isDigit())
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
             return false;
     return true;
 }

@@ -1,7 +1,7 @@
 #include "components/clsCurrentuser.h"
 #include "components/frmLogin.h"
 #include "components/clsSorvenna.h"
-#include "hospitaldb/passwords.h"
+#include "hospitaldb/approle.h"
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
@@ -19,8 +19,6 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 const QString kDemoFileName = QStringLiteral("hospital.db");
@@ -33,13 +31,12 @@ struct Employee {
     QString initial;
     QString department;
     QString station;
-    QString hash;
 };
 
 bool readEmployee(Connection& c, const QString& employeeId, Employee& e)
 {
     RecordSet rs = c.open(QStringLiteral("SELECT EmployeeID, LastName, FirstName, MiddleName, Initial, "
-                                         "OriginalDepartment, Station, PasswordHash FROM PASSWORD..tbpasswordmain "
+                                         "OriginalDepartment, Station FROM PASSWORD..tbpasswordmain "
                                          "WHERE EmployeeID = ?"),
                           {employeeId.trimmed()});
     if (rs.Eof())
@@ -51,7 +48,6 @@ bool readEmployee(Connection& c, const QString& employeeId, Employee& e)
     e.initial = rs.Fields("Initial").toString().trimmed();
     e.department = rs.Fields("OriginalDepartment").toString().trimmed();
     e.station = rs.Fields("Station").toString().trimmed();
-    e.hash = rs.Fields("PasswordHash").toString();
     return true;
 }
 
@@ -193,13 +189,15 @@ QString clsCurrentuser::demoLoginHint()
                           "(also NURSE02, SUPER01 and BILLING01: the password is the user ID in small letters).");
 }
 
+// The workstation reads no hash: the password is checked where the hashes
+// are (hospitaldb::checkPassword), so `hash` is left empty.
 bool clsCurrentuser::loadEmployee(const QString& employeeId, QString* hash, QString* department)
 {
     Employee e;
     if (!readEmployee(db(), employeeId, e))
         return false;
     if (hash)
-        *hash = e.hash;
+        hash->clear();
     if (department)
         *department = e.department;
     m_employeeCode = e.id;
@@ -211,20 +209,22 @@ bool clsCurrentuser::loadEmployee(const QString& employeeId, QString* hash, QStr
 
 clsCurrentuser::LogInResult clsCurrentuser::logIn(const QString& userId, const QString& password)
 {
-    Employee e;
-    const bool found = !userId.trimmed().isEmpty() && readEmployee(db(), userId, e);
-    // The hash is checked even for an unknown user, so the answer takes as
-    // long either way and does not tell which IDs exist.
-    static const QString dummy = hashPassword(QStringLiteral("no such user"));
-    const bool match = verifyPassword(found ? e.hash : dummy, password) && found;
-    if (!match)
+    logOut();
+    // The password, and on PostgreSQL the department, are checked where the
+    // hashes are; the workstation learns only the outcome.
+    switch (hospitaldb::logIn(db(), userId.trimmed(), password, m_deptCode)) {
+    case hospitaldb::PasswordCheck::WrongIdOrPassword:
+    case hospitaldb::PasswordCheck::LacksRight: // a log-in asks for no right
         return LogInResult::WrongIdOrPassword;
-    if (!m_deptCode.trimmed().isEmpty() && e.department.compare(m_deptCode.trimmed(), Qt::CaseInsensitive) != 0)
+    case hospitaldb::PasswordCheck::OtherDepartment:
         return LogInResult::OtherDepartment;
-    m_employeeCode = e.id;
-    m_employeeName = displayName(e);
-    m_initial = initialsOf(e);
-    m_station = e.station;
+    case hospitaldb::PasswordCheck::Matches:
+        break;
+    }
+    if (!loadEmployee(userId, nullptr, nullptr)) {
+        hospitaldb::logOut(db());
+        return LogInResult::WrongIdOrPassword;
+    }
     m_connected = true;
     return LogInResult::LoggedIn;
 }
@@ -239,6 +239,8 @@ bool clsCurrentuser::logInWithoutPassword(const QString& employeeId)
 
 void clsCurrentuser::logOut()
 {
+    if (db().isOpen())
+        hospitaldb::logOut(db());
     m_connected = false;
     m_employeeCode.clear();
     m_employeeName.clear();
@@ -337,16 +339,11 @@ bool clsCurrentuser::checkusersettings()
     QObject::connect(cmdCancel, &QPushButton::clicked, &dlg, &QDialog::reject);
     if (ShowModal(&dlg) != QDialog::Accepted)
         return false;
-    Employee e;
-    if (!readEmployee(db(), m_employeeCode, e) || !verifyPassword(e.hash, txtPassword->text()))
-        return false;
     // The rights screen grants every right, so only a user who holds the
-    // supervisory right ("29") may open it.
-    const QString rights =
-        db().scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {m_employeeCode})
-            .toString();
-    const QStringList held = rights.split(QLatin1Char('|'));
-    return std::any_of(held.begin(), held.end(), [](const QString& r) { return r.trimmed() == QLatin1String("29"); });
+    // supervisory right ("29") may open it; where the hashes are, both are
+    // judged together.
+    return hospitaldb::checkPassword(db(), m_employeeCode, txtPassword->text(), QString(), QStringLiteral("29"))
+        == hospitaldb::PasswordCheck::Matches;
 }
 
 void clsSorvenna::showform(const QString& idNum, bool flag, const QString& userName)

@@ -1,14 +1,12 @@
-// Who is who: the password hashes, the users' rights and the audit trail.
-//
-// On PostgreSQL the workstations' role may read these tables but not write
-// them freely: the passwords and the rights change only through two
-// functions that run as the schema's owner and write their audit row in the
-// same transaction, and the audit table takes new rows only. On the
-// embedded engine the same writes run directly, in one transaction.
+// Who is who: the log-in, the password hashes, the users' rights and the
+// audit trail (see approle.h for the two engines' schemes).
 #include "hospitaldb/approle.h"
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
+#include "hospitaldb/passwords.h"
 #include "platform/db/connection.h"
+
+#include <utility>
 
 namespace hospitaldb {
 
@@ -16,53 +14,343 @@ namespace {
 
 // The owner's functions. search_path is fixed to the catalogue, so nothing
 // the caller puts in a schema of his own is found instead of what is meant;
-// everything else is named with its schema (the workstation's name is read
-// from its setting directly: host_name() would look for its type on the
-// search path). Names are compared without regard to case, as everywhere
-// in the program.
-const char* const kSaveUserRights = R"sql(
-CREATE OR REPLACE FUNCTION station.save_user_rights(p_employee text, p_rights text, p_by text, p_station text)
+// everything else is named with its schema (pgcrypto's functions live in
+// public; the workstation's name is read from its setting directly:
+// host_name() would look for its type on the search path). Names are
+// compared without regard to case, as everywhere in the program. Bodies are
+// PL/pgSQL, which is checked when first run: the tables come after the
+// functions in the schema.
+const char* const kPgcrypto = "CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA public";
+
+// Only a digest of each token is kept: whoever reads the table cannot act
+// in a session's name.
+const char* const kSessions = "CREATE TABLE IF NOT EXISTS password.tbloginsessions (tokendigest bytea PRIMARY KEY, "
+                              "employeeid text NOT NULL, hostname text, issued timestamp NOT NULL DEFAULT clock_timestamp())";
+
+// Whether a secret matches a stored hash: bcrypt is checked here; a legacy
+// Argon2id hash only by the proof the workstation computed with its salt.
+const char* const kSecretMatches = R"sql(
+CREATE OR REPLACE FUNCTION password.secret_matches(p_stored text, p_secret text, p_proof text)
+RETURNS boolean LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    IF p_stored IS NULL OR p_secret IS NULL THEN
+        RETURN false;
+    ELSIF p_stored LIKE '$2_$%' THEN
+        RETURN public.crypt(p_secret, p_stored) = p_stored;
+    ELSIF left(p_stored, 10) = '$argon2id$' THEN
+        RETURN coalesce(p_proof = p_stored, false);
+    END IF;
+    RETURN false;
+END
+$fn$)sql";
+
+// The employee whose password this is (re-keyed to bcrypt when it was an
+// Argon2id hash), or NULL. An unknown employee costs a hash all the same,
+// so the answer does not tell which IDs exist.
+const char* const kCheckedEmployee = R"sql(
+CREATE OR REPLACE FUNCTION password.checked_employee(p_employee text, p_password text, p_proof text)
+RETURNS text LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_id text;
+    v_hash text;
+BEGIN
+    SELECT employeeid::text, passwordhash::text INTO v_id, v_hash FROM password.tbpasswordmain
+     WHERE lower(employeeid::text) = lower(btrim(coalesce(p_employee, '')));
+    IF v_id IS NULL OR v_hash IS NULL THEN
+        PERFORM public.crypt(coalesce(p_password, ''), public.gen_salt('bf', 10));
+        RETURN NULL;
+    END IF;
+    IF NOT password.secret_matches(v_hash, p_password, p_proof) THEN
+        RETURN NULL;
+    END IF;
+    IF left(v_hash, 10) = '$argon2id$' THEN
+        UPDATE password.tbpasswordmain SET passwordhash = public.crypt(p_password, public.gen_salt('bf', 10))
+         WHERE employeeid = v_id;
+    END IF;
+    RETURN v_id;
+END
+$fn$)sql";
+
+// 'ok', 'wrong' or 'department'.
+const char* const kCheckOutcome = R"sql(
+CREATE OR REPLACE FUNCTION password.check_outcome(p_employee text, p_password text, p_proof text, p_department text)
+RETURNS text LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_id text;
+    v_department text;
+BEGIN
+    v_id := password.checked_employee(p_employee, p_password, p_proof);
+    IF v_id IS NULL THEN
+        RETURN 'wrong';
+    END IF;
+    SELECT btrim(coalesce(originaldepartment::text, '')) INTO v_department FROM password.tbpasswordmain WHERE employeeid = v_id;
+    IF coalesce(btrim(p_department), '') <> '' AND lower(v_department) <> lower(btrim(p_department)) THEN
+        RETURN 'department';
+    END IF;
+    RETURN 'ok';
+END
+$fn$)sql";
+
+// The salt and cost of a legacy Argon2id hash (its text without the hash
+// itself), so that the workstation can compute its proof; NULL otherwise.
+const char* const kHashSetting = R"sql(
+CREATE OR REPLACE FUNCTION password.hash_setting(p_employee text)
+RETURNS text LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    RETURN (SELECT substring(passwordhash::text from '^(\$argon2id\$[^$]*\$[^$]*\$[^$]*\$)') FROM password.tbpasswordmain
+             WHERE lower(employeeid::text) = lower(btrim(coalesce(p_employee, ''))));
+END
+$fn$)sql";
+
+// As check_outcome; 'right' when the password is right but the employee
+// does not hold the right he signs for.
+const char* const kCheckPassword = R"sql(
+CREATE OR REPLACE FUNCTION password.check_password(p_employee text, p_password text, p_proof text, p_department text, p_right text)
+RETURNS text LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_outcome text := password.check_outcome(p_employee, p_password, p_proof, p_department);
+BEGIN
+    IF v_outcome = 'ok' AND coalesce(btrim(p_right), '') <> '' AND NOT station.holds_right(p_employee, p_right) THEN
+        RETURN 'right';
+    END IF;
+    RETURN v_outcome;
+END
+$fn$)sql";
+
+const char* const kOpenSession = R"sql(
+CREATE OR REPLACE FUNCTION password.open_session(p_employee text)
+RETURNS text LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_id text;
+    v_token bytea := public.gen_random_bytes(32);
+BEGIN
+    SELECT employeeid::text INTO v_id FROM password.tbpasswordmain WHERE lower(employeeid::text) = lower(btrim(coalesce(p_employee, '')));
+    IF v_id IS NULL THEN
+        RAISE EXCEPTION 'There is no employee %.', p_employee;
+    END IF;
+    INSERT INTO password.tbloginsessions (tokendigest, employeeid, hostname)
+    VALUES (public.digest(v_token, 'sha256'), v_id, current_setting('quillmere.host_name', true));
+    RETURN encode(v_token, 'hex');
+END
+$fn$)sql";
+
+// The session's token when the password is right and the employee belongs to
+// the department; 'wrong' or 'department' otherwise.
+const char* const kLogIn = R"sql(
+CREATE OR REPLACE FUNCTION password.log_in(p_employee text, p_password text, p_proof text, p_department text)
+RETURNS text LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_outcome text := password.check_outcome(p_employee, p_password, p_proof, p_department);
+BEGIN
+    IF v_outcome <> 'ok' THEN
+        RETURN v_outcome;
+    END IF;
+    RETURN password.open_session(p_employee);
+END
+$fn$)sql";
+
+const char* const kLogOut = R"sql(
+CREATE OR REPLACE FUNCTION password.log_out(p_session text)
+RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    IF p_session ~ '^[0-9a-f]{64}$' THEN
+        DELETE FROM password.tbloginsessions WHERE tokendigest = public.digest(decode(p_session, 'hex'), 'sha256');
+    END IF;
+END
+$fn$)sql";
+
+const char* const kSessionEmployee = R"sql(
+CREATE OR REPLACE FUNCTION password.session_employee(p_session text)
+RETURNS text LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_id text;
+BEGIN
+    IF p_session ~ '^[0-9a-f]{64}$' THEN
+        SELECT employeeid INTO v_id FROM password.tbloginsessions WHERE tokendigest = public.digest(decode(p_session, 'hex'), 'sha256');
+    END IF;
+    IF v_id IS NULL THEN
+        RAISE EXCEPTION 'The server does not know this log-in, so this was not done. Please log in again.';
+    END IF;
+    RETURN v_id;
+END
+$fn$)sql";
+
+// Whether the employee's rights text (|1|5|29) holds the right number: each
+// piece after a bar, blanks aside, is one; what stands before the first bar
+// is none.
+const char* const kHoldsRight = R"sql(
+CREATE OR REPLACE FUNCTION station.holds_right(p_employee text, p_right text)
+RETURNS boolean LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    RETURN EXISTS (SELECT 1 FROM station.tbnurseuserrights r,
+                          unnest(string_to_array(coalesce(r.employeerights::text, ''), '|')) WITH ORDINALITY AS t(piece, n)
+                    WHERE lower(r.employeeid::text) = lower(btrim(coalesce(p_employee, '')))
+                      AND t.n > 1 AND btrim(t.piece) <> '' AND btrim(t.piece) = btrim(coalesce(p_right, '')));
+END
+$fn$)sql";
+
+const char* const kChangeUserRights = R"sql(
+CREATE OR REPLACE FUNCTION station.change_user_rights(p_employee text, p_rights text, p_session text, p_station text)
 RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
+    v_by text := password.session_employee(p_session);
     v_old text;
 BEGIN
     IF coalesce(btrim(p_employee), '') = '' THEN
         RAISE EXCEPTION 'No employee was given for the user rights.';
     END IF;
+    -- Only a supervisor grants rights: the screen asks too, but what a
+    -- workstation asks binds nobody.
+    IF NOT station.holds_right(v_by, '29') THEN
+        RAISE EXCEPTION 'Sorry, you don''t have supervisory rights.';
+    END IF;
     SELECT employeerights::text INTO v_old FROM station.tbnurseuserrights
      WHERE lower(employeeid::text) = lower(btrim(p_employee)) FOR UPDATE;
     IF FOUND THEN
-        UPDATE station.tbnurseuserrights SET employeerights = p_rights, updatedby = btrim(p_by), updatedon = public.getdate()
+        UPDATE station.tbnurseuserrights SET employeerights = p_rights, updatedby = v_by, updatedon = public.getdate()
          WHERE lower(employeeid::text) = lower(btrim(p_employee));
     ELSE
         INSERT INTO station.tbnurseuserrights (employeeid, employeerights, updatedby, updatedon)
-        VALUES (btrim(p_employee), p_rights, btrim(p_by), public.getdate());
+        VALUES (btrim(p_employee), p_rights, v_by, public.getdate());
     END IF;
     INSERT INTO station.tbstationlogs (idnum, transdate, remarks, userid, hostname, stationid)
     VALUES (btrim(p_employee), public.getdate(),
             format('User rights of %s changed from "%s" to "%s"', btrim(p_employee), coalesce(v_old, ''), coalesce(p_rights, '')),
-            btrim(p_by), coalesce(current_setting('quillmere.host_name', true), ''), p_station);
+            v_by, coalesce(current_setting('quillmere.host_name', true), ''), p_station);
 END
 $fn$)sql";
 
-const char* const kSetPasswordHash = R"sql(
-CREATE OR REPLACE FUNCTION password.set_password_hash(p_employee text, p_hash text, p_by text, p_station text)
+const char* const kChangePassword = R"sql(
+CREATE OR REPLACE FUNCTION password.change_password(p_employee text, p_old text, p_proof text, p_new text, p_station text)
 RETURNS boolean LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_id text;
 BEGIN
-    IF p_hash IS NULL OR left(p_hash, 10) <> '$argon2id$' THEN
-        RAISE EXCEPTION 'A password is stored only as its hash.';
+    IF coalesce(p_new, '') = '' THEN
+        RAISE EXCEPTION 'A new password must not be empty.';
     END IF;
-    UPDATE password.tbpasswordmain SET passwordhash = p_hash, passwordchanged = public.getdate()
-     WHERE lower(employeeid::text) = lower(btrim(p_employee));
-    IF NOT FOUND THEN
+    v_id := password.checked_employee(p_employee, p_old, p_proof);
+    IF v_id IS NULL THEN
         RETURN false;
     END IF;
+    UPDATE password.tbpasswordmain SET passwordhash = public.crypt(p_new, public.gen_salt('bf', 10)), passwordchanged = public.getdate()
+     WHERE employeeid = v_id;
     INSERT INTO station.tbstationlogs (idnum, transdate, remarks, userid, hostname, stationid)
-    VALUES (btrim(p_employee), public.getdate(), format('Password of %s changed', btrim(p_employee)),
-            btrim(p_by), coalesce(current_setting('quillmere.host_name', true), ''), p_station);
+    VALUES (v_id, public.getdate(), format('Password of %s changed', v_id),
+            v_id, coalesce(current_setting('quillmere.host_name', true), ''), p_station);
     RETURN true;
 END
 $fn$)sql";
+
+// The salt and cost of each legacy Argon2id access code, as hash_setting.
+const char* const kAccessCodeSettings = R"sql(
+CREATE OR REPLACE FUNCTION station.access_code_settings()
+RETURNS SETOF text LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    RETURN QUERY SELECT substring(accesscodehash::text from '^(\$argon2id\$[^$]*\$[^$]*\$[^$]*\$)') FROM station.tbnurseaccesscode
+                  WHERE left(accesscodehash::text, 10) = '$argon2id$' ORDER BY accesscodeid;
+END
+$fn$)sql";
+
+// p_proofs: the workstation's proofs for the legacy codes, one a line.
+const char* const kCheckAccessCode = R"sql(
+CREATE OR REPLACE FUNCTION station.check_access_code(p_code text, p_proofs text)
+RETURNS boolean LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    r record;
+BEGIN
+    FOR r IN SELECT accesscodeid, accesscodehash::text AS h FROM station.tbnurseaccesscode ORDER BY accesscodeid LOOP
+        IF password.secret_matches(r.h, p_code, CASE WHEN r.h = ANY(string_to_array(coalesce(p_proofs, ''), E'\n')) THEN r.h END) THEN
+            IF left(r.h, 10) = '$argon2id$' THEN
+                UPDATE station.tbnurseaccesscode SET accesscodehash = public.crypt(p_code, public.gen_salt('bf', 10))
+                 WHERE accesscodeid = r.accesscodeid;
+            END IF;
+            RETURN true;
+        END IF;
+    END LOOP;
+    RETURN false;
+END
+$fn$)sql";
+
+// The functions the workstations' role may call; every other one only the
+// owner and the functions themselves.
+const char* const kPublicFunctions[] = {
+    "password.hash_setting(text)",
+    "password.check_password(text, text, text, text, text)",
+    "password.log_in(text, text, text, text)",
+    "password.log_out(text)",
+    "password.change_password(text, text, text, text, text)",
+    "station.change_user_rights(text, text, text, text)",
+    "station.access_code_settings()",
+    "station.check_access_code(text, text)",
+};
+const char* const kInternalFunctions[] = {
+    "password.secret_matches(text, text, text)",
+    "password.checked_employee(text, text, text)",
+    "password.check_outcome(text, text, text, text)",
+    "password.open_session(text)",
+    "password.session_employee(text)",
+    "station.holds_right(text, text)",
+};
+
+QString gSession; // this workstation's session on PostgreSQL
+
+QString proofFor(const QString& setting, const QString& secret)
+{
+    return setting.isEmpty() ? QString() : argon2idWithSetting(setting, secret);
+}
+
+PasswordCheck outcomeOf(const QString& outcome)
+{
+    if (outcome == QLatin1String("department"))
+        return PasswordCheck::OtherDepartment;
+    if (outcome == QLatin1String("right"))
+        return PasswordCheck::LacksRight;
+    return outcome == QLatin1String("ok") ? PasswordCheck::Matches : PasswordCheck::WrongIdOrPassword;
+}
+
+// The embedded engine: the program checks the hash itself.
+struct StoredPassword {
+    bool found = false;
+    QString id;
+    QString hash;
+    QString department;
+};
+
+StoredPassword storedPassword(Connection& c, const QString& employee)
+{
+    StoredPassword p;
+    RecordSet rs = c.open(QStringLiteral("SELECT EmployeeID, PasswordHash, OriginalDepartment FROM PASSWORD..tbpasswordmain WHERE EmployeeID = ?"),
+                          {employee.trimmed()});
+    if (employee.trimmed().isEmpty() || rs.Eof())
+        return p;
+    p.found = true;
+    p.id = rs.Fields("EmployeeID").toString().trimmed();
+    p.hash = rs.Fields("PasswordHash").toString();
+    p.department = rs.Fields("OriginalDepartment").toString().trimmed();
+    return p;
+}
+
+// The embedded engine: whether the employee's rights text holds the right
+// (each piece after a bar, blanks aside; what stands before the first bar
+// is none).
+bool embeddedHoldsRight(Connection& c, const QString& employee, const QString& right)
+{
+    const QString rights = c.scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {employee}).toString();
+    const QStringList pieces = rights.split(QLatin1Char('|'));
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        if (!pieces.at(i).trimmed().isEmpty() && pieces.at(i).trimmed() == right.trimmed())
+            return true;
+    return false;
+}
+
+bool embeddedMatch(const StoredPassword& p, const QString& password)
+{
+    // The hash is checked even for an unknown user, so the answer takes as
+    // long either way and does not tell which IDs exist.
+    static const QString dummy = hashPassword(QStringLiteral("no such user"));
+    return verifyPassword(p.found ? p.hash : dummy, password) && p.found;
+}
 
 QString auditRemarksForRights(const QString& employee, const QString& before, const QString& after)
 {
@@ -80,7 +368,17 @@ void writeAudit(Connection& c, const QString& idNum, const QString& remarks, con
 
 QStringList guardedWriteFunctions()
 {
-    return {QString::fromUtf8(kSaveUserRights).trimmed(), QString::fromUtf8(kSetPasswordHash).trimmed()};
+    QStringList out{QString::fromLatin1(kPgcrypto), QString::fromLatin1(kSessions)};
+    for (const char* f : {kSecretMatches, kCheckedEmployee, kCheckOutcome, kHashSetting, kCheckPassword, kOpenSession, kLogIn, kLogOut,
+                          kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kAccessCodeSettings, kCheckAccessCode})
+        out << QString::fromUtf8(f).trimmed();
+    // A new function may be run by anyone until it is revoked: none is
+    // left so for a moment between the set-up and the role's grants.
+    for (const char* f : kPublicFunctions)
+        out << QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(QLatin1String(f));
+    for (const char* f : kInternalFunctions)
+        out << QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(QLatin1String(f));
+    return out;
 }
 
 void restrictApplicationRole(Connection& c, const QString& role)
@@ -96,17 +394,125 @@ void restrictApplicationRole(Connection& c, const QString& role)
     c.execute(QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON station.tbnurseuserrights FROM %1").arg(role));
     // The audit trail grows and is read; what is in it stays.
     c.execute(QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON station.tbstationlogs FROM %1").arg(role));
-    for (const char* f : {"station.save_user_rights(text, text, text, text)", "password.set_password_hash(text, text, text, text)"}) {
+    // No hash is read at all, and no session: every column but the hash is.
+    // The access codes are checked by the owner's function alone.
+    c.execute(QStringLiteral("REVOKE ALL ON password.tbloginsessions FROM %1").arg(role));
+    c.execute(QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON station.tbnurseaccesscode FROM %1").arg(role));
+    for (const auto& [table, hash] : {std::pair{"password.tbpasswordmain", "passwordhash"}, std::pair{"station.tbnurseaccesscode", "accesscodehash"}}) {
+        const QString name = QLatin1String(table);
+        c.execute(QStringLiteral("REVOKE SELECT ON %1 FROM %2").arg(name, role));
+        const RecordSet cols = c.open(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                                     "WHERE table_schema || '.' || table_name = ? AND column_name <> ? ORDER BY ordinal_position"),
+                                      {name, QLatin1String(hash)});
+        QStringList readable;
+        for (int r = 0; r < cols.RecordCount(); ++r)
+            readable << QLatin1Char('"') + cols.value(r, 0).toString().replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        if (!readable.isEmpty())
+            c.execute(QStringLiteral("GRANT SELECT (%1) ON %2 TO %3").arg(readable.join(QStringLiteral(", ")), name, role));
+    }
+    for (const char* f : kPublicFunctions) {
         c.execute(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM PUBLIC").arg(QLatin1String(f)));
         c.execute(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(QLatin1String(f), role));
     }
     t.commit();
 }
 
+PasswordCheck checkPassword(Connection& c, const QString& employee, const QString& password, const QString& department,
+                            const QString& right)
+{
+    if (c.engine() == Engine::PostgreSQL) {
+        const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
+        return outcomeOf(c.scalar(QStringLiteral("SELECT password.check_password(?, ?, ?, ?, ?)"),
+                                  {employee, password, proofFor(setting, password), department.trimmed(), right.trimmed()})
+                             .toString());
+    }
+    const StoredPassword p = storedPassword(c, employee);
+    if (!embeddedMatch(p, password))
+        return PasswordCheck::WrongIdOrPassword;
+    if (!department.trimmed().isEmpty() && p.department.compare(department.trimmed(), Qt::CaseInsensitive) != 0)
+        return PasswordCheck::OtherDepartment;
+    if (!right.trimmed().isEmpty() && !embeddedHoldsRight(c, p.id, right))
+        return PasswordCheck::LacksRight;
+    return PasswordCheck::Matches;
+}
+
+PasswordCheck logIn(Connection& c, const QString& employee, const QString& password, const QString& department)
+{
+    if (c.engine() != Engine::PostgreSQL)
+        return checkPassword(c, employee, password, department);
+    logOut(c);
+    const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
+    const QString answer = c.scalar(QStringLiteral("SELECT password.log_in(?, ?, ?, ?)"),
+                                    {employee, password, proofFor(setting, password), department.trimmed()})
+                               .toString();
+    if (answer == QLatin1String("wrong") || answer == QLatin1String("department"))
+        return outcomeOf(answer);
+    gSession = answer;
+    return PasswordCheck::Matches;
+}
+
+void logOut(Connection& c)
+{
+    const QString session = std::exchange(gSession, QString());
+    if (session.isEmpty() || c.engine() != Engine::PostgreSQL || !c.isOpen())
+        return;
+    try {
+        c.execute(QStringLiteral("SELECT password.log_out(?)"), {session});
+    } catch (const DbError&) {
+        // The token is gone from this workstation; the server's digest of it
+        // only lingers, and nobody holds what it was made from.
+    }
+}
+
+void openSessionAsOwner(Connection& owner, const QString& employee)
+{
+    if (owner.engine() != Engine::PostgreSQL)
+        return;
+    gSession = owner.scalar(QStringLiteral("SELECT password.open_session(?)"), {employee}).toString();
+}
+
+bool changePassword(Connection& c, const QString& employee, const QString& oldPassword, const QString& newPassword, const QString& station)
+{
+    if (c.engine() == Engine::PostgreSQL) {
+        const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
+        return c.scalar(QStringLiteral("SELECT password.change_password(?, ?, ?, ?, ?)"),
+                        {employee, oldPassword, proofFor(setting, oldPassword), newPassword, station})
+            .toBool();
+    }
+    if (newPassword.isEmpty())
+        throw DbError(QStringLiteral("A new password must not be empty."));
+    const QString hash = hashPassword(newPassword);
+    Transaction t(c);
+    const StoredPassword p = storedPassword(c, employee);
+    if (!embeddedMatch(p, oldPassword))
+        return false;
+    c.execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET PasswordHash = ?, PasswordChanged = GETDATE() WHERE EmployeeID = ?"),
+              {hash, p.id});
+    writeAudit(c, p.id, QStringLiteral("Password of %1 changed").arg(p.id), p.id, station);
+    t.commit();
+    return true;
+}
+
+bool checkAccessCode(Connection& c, const QString& code)
+{
+    if (c.engine() == Engine::PostgreSQL) {
+        QStringList proofs;
+        const RecordSet settings = c.open(QStringLiteral("SELECT * FROM station.access_code_settings()"));
+        for (int r = 0; r < settings.RecordCount(); ++r)
+            proofs << proofFor(settings.value(r, 0).toString(), code);
+        return c.scalar(QStringLiteral("SELECT station.check_access_code(?, ?)"), {code, proofs.join(QLatin1Char('\n'))}).toBool();
+    }
+    const RecordSet rs = c.open(QStringLiteral("SELECT AccessCodeHash FROM STATION..tbNurseAccessCode ORDER BY AccessCodeID"));
+    for (int r = 0; r < rs.RecordCount(); ++r)
+        if (verifyPassword(rs.value(r, 0).toString(), code))
+            return true;
+    return false;
+}
+
 void saveUserRights(Connection& c, const QString& employee, const QString& rights, const QString& by, const QString& station)
 {
     if (c.engine() == Engine::PostgreSQL) {
-        c.execute(QStringLiteral("SELECT station.save_user_rights(?, ?, ?, ?)"), {employee, rights, by, station});
+        c.execute(QStringLiteral("SELECT station.change_user_rights(?, ?, ?, ?)"), {employee, rights, gSession, station});
         return;
     }
     const QString id = employee.trimmed();
@@ -125,23 +531,6 @@ void saveUserRights(Connection& c, const QString& employee, const QString& right
     t.commit();
 }
 
-bool setPasswordHash(Connection& c, const QString& employee, const QString& hash, const QString& by, const QString& station)
-{
-    if (c.engine() == Engine::PostgreSQL)
-        return c.scalar(QStringLiteral("SELECT password.set_password_hash(?, ?, ?, ?)"), {employee, hash, by, station}).toBool();
-    if (!hash.startsWith(QLatin1String("$argon2id$")))
-        throw DbError(QStringLiteral("A password is stored only as its hash."));
-    const QString id = employee.trimmed();
-    Transaction t(c);
-    if (c.execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET PasswordHash = ?, PasswordChanged = GETDATE() WHERE EmployeeID = ?"),
-                  {hash, id})
-        == 0)
-        return false;
-    writeAudit(c, id, QStringLiteral("Password of %1 changed").arg(id), by.trimmed(), station);
-    t.commit();
-    return true;
-}
-
 } // namespace hospitaldb
 
 namespace {
@@ -149,5 +538,26 @@ namespace {
 // quillmere-dbsetup, which makes them and narrows the workstations' role;
 // the version step itself has nothing to change.
 void passwordsAndRightsThroughTheOwner(Connection&) { }
+
+// The functions that took the actor from the caller go; quillmere-dbsetup
+// then grants the ones that verify him and hides the hashes from the role.
+void serverVerifiesWhoIsWho(Connection& c)
+{
+    if (c.engine() != Engine::PostgreSQL)
+        return;
+    c.execute(QStringLiteral("DROP FUNCTION IF EXISTS station.save_user_rights(text, text, text, text)"));
+    c.execute(QStringLiteral("DROP FUNCTION IF EXISTS password.set_password_hash(text, text, text, text)"));
+}
+
+// The password check that judged no right goes; the one that also judges
+// the right a signature answers for takes its place.
+void signaturesCarryTheirRight(Connection& c)
+{
+    if (c.engine() != Engine::PostgreSQL)
+        return;
+    c.execute(QStringLiteral("DROP FUNCTION IF EXISTS password.check_password(text, text, text, text)"));
+}
 } // namespace
 REGISTER_MIGRATION(130, "Passwords and rights change through the owner's functions; audit rows are kept", passwordsAndRightsThroughTheOwner);
+REGISTER_MIGRATION(180, "The server checks passwords and names the actor of each change it audits", serverVerifiesWhoIsWho);
+REGISTER_MIGRATION(181, "A signature's password check also judges the right it answers for", signaturesCarryTheirRight);

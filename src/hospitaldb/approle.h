@@ -1,12 +1,29 @@
 #pragma once
-// The writes that decide who is who (password hashes, users' rights) and
-// the audit trail they leave.
+// Who is who: the log-in, password hashes, users' rights and the audit
+// trail they leave.
 //
-// On PostgreSQL the workstations' application role reads the password and
-// rights tables but changes them only through two functions the schema's
-// owner holds (SECURITY DEFINER, fixed search_path), each writing its audit
-// row in the same transaction; the audit table takes new rows only. On the
-// embedded engine the same writes run directly, in one transaction.
+// PostgreSQL: the workstations' application role reads no hash at all (not
+// the passwords', not the access codes'). The log-in, a password check, a
+// password change and a rights change run in functions the schema's owner
+// holds (SECURITY DEFINER, fixed search_path), which check the password on
+// the server (bcrypt through pgcrypto's crypt()). The log-in issues a session:
+// a random token the workstation keeps in memory, of which the server keeps
+// only a digest in a table the role cannot read; a rights change names as
+// its actor the employee of that session, never one the caller claims. A
+// password change is made by the employee himself, proven by his old
+// password. Each function writes its audit row in its own transaction, and
+// the audit table takes new rows only.
+//
+// Hashes made before the server checked passwords are Argon2id (the
+// embedded engine's scheme). The server cannot compute those, so the
+// workstation computes the Argon2id hash of what was typed with the stored
+// salt and cost (which the server tells, without the hash itself) and hands
+// it over as a proof; the server compares it with what it keeps and, on a
+// match, re-keys the password to bcrypt. After that log-in the old form is
+// gone.
+//
+// The embedded engine: the file's owner is its boundary, so the program
+// checks Argon2id hashes itself and writes directly, in one transaction.
 #include <QString>
 #include <QStringList>
 
@@ -14,21 +31,51 @@ class Connection;
 
 namespace hospitaldb {
 
-// PostgreSQL: the statements that create the owner's functions
-// station.save_user_rights and password.set_password_hash.
+// PostgreSQL: the statements that create the session table and the owner's
+// functions.
 QStringList guardedWriteFunctions();
 
 // PostgreSQL: takes from `role` every direct write on the password and
-// rights tables and every change to the audit rows, and lets it call the
-// owner's functions. Run after the role's row rights are granted.
+// rights tables, every change to the audit rows, and the reading of any hash
+// or session; lets it call the owner's public functions. Run after the
+// role's row rights are granted.
 void restrictApplicationRole(Connection& c, const QString& role);
 
-// Stores an employee's rights text (a row is made when he has none) with
-// the audit row "User rights of X changed from "old" to "new"" under `by`.
-void saveUserRights(Connection& c, const QString& employee, const QString& rights, const QString& by, const QString& station);
+enum class PasswordCheck { Matches,
+                           WrongIdOrPassword,
+                           OtherDepartment,
+                           LacksRight };
 
-// Stores a password hash (never a password) with its audit row; false when
-// the employee does not exist (nothing is written then).
-bool setPasswordHash(Connection& c, const QString& employee, const QString& hash, const QString& by, const QString& station);
+// Whether the password is the employee's and, with a department, whether he
+// belongs to it; with a right number, whether he holds it (a signature that
+// answers for an action). On PostgreSQL the server judges all three.
+// Throws DbError.
+PasswordCheck checkPassword(Connection& c, const QString& employee, const QString& password, const QString& department = QString(),
+                            const QString& right = QString());
+
+// As checkPassword; on a match on PostgreSQL it also opens the session whose
+// employee later changes are made in the name of (kept until logOut).
+PasswordCheck logIn(Connection& c, const QString& employee, const QString& password, const QString& department);
+// Ends the session (PostgreSQL); a server that cannot be told lets it lapse.
+void logOut(Connection& c);
+// Tests and tools: a session for an employee, opened by the schema's owner
+// without a password (`owner` must be the owner's connection); the program's
+// connection then acts in his name.
+void openSessionAsOwner(Connection& owner, const QString& employee);
+
+// The employee changes his own password, proving it by the old one. False
+// when the employee or the old password is wrong (nothing is written then).
+// The audit row "Password of X changed" names the employee.
+bool changePassword(Connection& c, const QString& employee, const QString& oldPassword, const QString& newPassword,
+                    const QString& station);
+
+// True when the code is one of the department's access codes.
+bool checkAccessCode(Connection& c, const QString& code);
+
+// Stores an employee's rights text (a row is made when he has none) with
+// the audit row "User rights of X changed from "old" to "new"". The actor
+// is `by` on the embedded engine; on PostgreSQL it is the employee of this
+// workstation's session, whatever `by` says.
+void saveUserRights(Connection& c, const QString& employee, const QString& rights, const QString& by, const QString& station);
 
 } // namespace hospitaldb

@@ -131,7 +131,7 @@ columnwidths::Widths columnWidths()
                                            QRegularExpression::CaseInsensitiveOption
                                                | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression column(
-        QStringLiteral(R"re(^\s*"?([A-Za-z_][A-Za-z0-9_#$]*)"?\s+N?(?:(?:VAR)?CHAR\s*\(\s*(\d+|MAX)\s*\)|(TEXT)\b))re"),
+        QStringLiteral(R"re(^\s*"?([A-Za-z_][A-Za-z0-9_#$]*)"?\s+(?:N?(?:(?:VAR)?CHAR\s*\(\s*(\d+|MAX)\s*\)|(TEXT)\b)|((?:SMALL)?DATE(?:TIME)?)\b))re"),
         QRegularExpression::CaseInsensitiveOption);
     columnwidths::Widths out;
     for (const QString& s : neutralStatements()) {
@@ -159,6 +159,10 @@ columnwidths::Widths columnWidths()
             start = i + 1;
             if (!c.hasMatch())
                 continue;
+            if (!c.captured(4).isEmpty()) {
+                table.insert(c.captured(1).toLower(), {c.captured(1), 0, true});
+                continue;
+            }
             bool sized = false;
             const int width = c.captured(2).toInt(&sized);
             table.insert(c.captured(1).toLower(), {c.captured(1), sized ? width : kLongTextWidth});

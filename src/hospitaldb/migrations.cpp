@@ -130,8 +130,13 @@ QHash<QString, QSet<QString>> existingColumns(Connection& c)
             out[rs.Fields(0).toString().toLower()].insert(rs.Fields(1).toString().toLower());
         return out;
     }
-    RecordSet rs = c.open(QStringLiteral("select table_schema || '.' || table_name, column_name from information_schema.columns "
-                                         "where table_schema not in ('pg_catalog', 'information_schema')"));
+    // The catalogue, not information_schema: the latter hides the columns
+    // the workstations' role may not read (the password hashes).
+    RecordSet rs = c.open(QStringLiteral("select n.nspname || '.' || t.relname, a.attname from pg_catalog.pg_attribute a "
+                                         "join pg_catalog.pg_class t on t.oid = a.attrelid "
+                                         "join pg_catalog.pg_namespace n on n.oid = t.relnamespace "
+                                         "where t.relkind in ('r', 'p') and a.attnum > 0 and not a.attisdropped "
+                                         "and n.nspname not in ('pg_catalog', 'information_schema')"));
     for (; !rs.Eof(); rs.MoveNext())
         out[rs.Fields(0).toString().toLower()].insert(rs.Fields(1).toString().toLower());
     return out;

@@ -1,9 +1,9 @@
 #pragma once
-// Passwords are kept only as salted Argon2id hashes (libsodium's
-// crypto_pwhash_str text, which carries the salt and the cost with it).
+// Passwords are kept only as salted hashes: on the embedded engine Argon2id
+// (libsodium's crypto_pwhash_str text, which carries the salt and the cost
+// with it); on PostgreSQL the server keeps bcrypt hashes of its own and
+// re-keys Argon2id ones at the next log-in (hospitaldb/approle.h).
 #include <QString>
-
-class Connection;
 
 // The hash to store for a password, at libsodium's "interactive" cost.
 // Throws std::runtime_error when the library cannot hash (out of memory).
@@ -17,8 +17,9 @@ void useLowestHashCostForTests();
 // never matches.
 bool verifyPassword(const QString& storedHash, const QString& password);
 
-// Sets an employee's password in PASSWORD..tbpasswordmain, with its audit
-// row under `changedBy` (the employee himself when empty); false when the
-// employee does not exist.
-bool setEmployeePassword(Connection& c, const QString& employeeId, const QString& password,
-                         const QString& changedBy = QString(), const QString& stationId = QString());
+// The Argon2id hash the password gives with the salt and cost of `setting`
+// (a stored hash's text up to its last '$', without the hash itself); empty
+// for a setting of another form. The stored hash matches when the two are
+// equal, so a party that keeps the hash can check a password without
+// computing Argon2id itself. Throws std::runtime_error when out of memory.
+QString argon2idWithSetting(const QString& setting, const QString& password);

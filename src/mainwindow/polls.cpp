@@ -366,11 +366,14 @@ void AlertPolls::succeeded(Poll poll, QWidget* button)
 void AlertPolls::failed(Poll poll, const std::exception& e, QWidget* button)
 {
     setUnknown(button, true);
-    // A lasting failure is reported once, not at every tick; the poll goes on
-    // and its first success makes the next failure report again.
-    if (m_failedPolls.contains(int(poll)))
-        return;
+    // A lasting failure is reported once, not at every tick, and an outage
+    // that fails every poll once: only the first poll to fail says so. The
+    // polls go on, and once they have all answered again the next failure
+    // reports again.
+    const bool outageKnown = !m_failedPolls.isEmpty();
     m_failedPolls.insert(int(poll));
+    if (outageKnown)
+        return;
     ReportFailure(FailureDescription(&e));
 }
 

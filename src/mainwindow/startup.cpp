@@ -167,10 +167,21 @@ bool ProgramStart::run()
     // 11 and 12.
     const QString version = programVersion();
     Guarded([&] { w.window()->setWindowTitle(QStringLiteral("Halvora - Operating Room ") + version); });
-    Guarded([&] {
+    // A log-in leaves its audit row or does not happen. The row is written
+    // on the window's thread, so a held audit table shows the waiting window.
+    try {
         const QString employee = m_user->EmployeeCode();
         Save_StationLog(employee, QStringLiteral("Log In: Version: ") + version, employee, gStationID.toString());
-    });
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("Your log-in could not be recorded, so you are not logged in. Please try again in a moment.") + vbCrLf
+                   + vbCrLf + QStringLiteral("The database said: ") + FailureDescription(&e),
+               vbCritical, QStringLiteral("Notification"));
+        gStartupComplete = false;
+        if (gCurrentUser)
+            Guarded([] { gCurrentUser->logOut(); });
+        w.Unload();
+        return false;
+    }
 
     // 13. The character waits in the screen's bottom-right corner, hidden.
     Guarded([&] {

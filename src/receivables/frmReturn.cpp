@@ -6,6 +6,7 @@
 #include "components/drugreturns.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
+#include "platform/ui/columnlimit.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
@@ -479,7 +480,7 @@ void frmReturn::UpDown_UpClick()
     // the box holds is not taken.
     const double rounded = std::nearbyint(lead(txtEntry->text()));
     const QString next = QString::number(static_cast<qlonglong>(rounded) + 1);
-    if (next.size() <= txtEntry->maxLength())
+    if (next.size() <= lengthLimit(txtEntry))
         txtEntry->setText(next);
 }
 

@@ -1,7 +1,7 @@
 #include "shared/frmAccessCode.h"
 
 #include "components/clsCurrentuser.h"
-#include "hospitaldb/passwords.h"
+#include "hospitaldb/approle.h"
 #include "platform/db/connection.h"
 #include "shared/frmUserRights.h"
 #include "shared/globals.h"
@@ -18,11 +18,7 @@ bool Check_AccessCode(const QString& code)
     const QString typed = code.trimmed().toUpper();
     if (typed.isEmpty())
         return false;
-    const RecordSet rs = db().open(QStringLiteral("SELECT AccessCodeHash FROM STATION..tbNurseAccessCode ORDER BY AccessCodeID"));
-    for (int r = 0; r < rs.RecordCount(); ++r)
-        if (verifyPassword(rs.value(r, 0).toString(), typed))
-            return true;
-    return false;
+    return hospitaldb::checkAccessCode(db(), typed);
 }
 
 QWidget* frmAccessCode::createWindow()

@@ -81,21 +81,14 @@ void frmSupervisorAccessCode::Check_Supervisor()
     bool supervises = false;
     try {
         QString name;
-        allowed = Check_UserDepartmentAccess(supervisor, txtAccessCode->text(), name);
+        // The approval is the signing supervisor's, so it is their right
+        // that counts, not the right of whoever is logged in.
+        allowed = Check_UserDepartmentAccess(supervisor, txtAccessCode->text(), name, UserRight::Supervisor, &supervises);
         gValidatedUserName = name;
     } catch (const std::exception& e) {
         // A supervisor who could not be read approves nothing.
         Show_Error(e);
         gValidatedUserName.clear();
-    }
-    if (allowed) {
-        try {
-            // The approval is the signing supervisor's, so it is their right
-            // that counts, not the right of whoever is logged in.
-            supervises = Check_UserRights(UserRight::Supervisor, supervisor);
-        } catch (const std::exception& e) {
-            Show_Error(e);
-        }
     }
 
     if (!allowed) {

@@ -28,16 +28,20 @@ QString Unauthorized_UserMessage()
         + gStationName.toString().trimmed() + QLatin1Char(')');
 }
 
-bool Check_UserDepartmentAccess(const QString& userID, const QString& password, QString& name)
+bool Check_UserDepartmentAccess(const QString& userID, const QString& password, QString& name, const QString& right, bool* holdsRight)
 {
     name.clear();
+    if (holdsRight)
+        *holdsRight = false;
     // The password travels as typed, blanks and all; its UTF-8 bytes are
     // what the cipher carries, so no letter beyond Latin-1 is lost on the way.
     const QString enciphered = Encrypt_Decrypt(QStringLiteral("E"), gPasswordKey, QString::fromLatin1(password.toUtf8())).trimmed();
     const RecordSet rs = db().call(QStringLiteral("Station..sp_Check_User_Department_Access"),
-                                   {userID.trimmed(), enciphered, gDepartmentCode});
+                                   {userID.trimmed(), enciphered, gDepartmentCode, right.trimmed()});
     if (rs.Eof())
         return false;
+    if (holdsRight)
+        *holdsRight = right.trimmed().isEmpty() || (rs.hasField(QStringLiteral("HoldsRight")) && rs.Fields(QStringLiteral("HoldsRight")).toBool());
     auto part = [&](const char* column) {
         const QString c = QString::fromLatin1(column);
         return rs.hasField(c) ? rs.Fields(c).toString() : QString();
@@ -133,11 +137,9 @@ void frmTransaction_UserValidation::cmdOK_Click()
     bool allowed = false;
     bool entitled = true;
     try {
-        allowed = Check_UserDepartmentAccess(userID, txtAccessCode->text(), name);
         // The one who signs answers for the write: belonging to the
         // department is not enough where a right guards it.
-        if (allowed && !m_right.isEmpty())
-            entitled = Check_UserRights(m_right, userID);
+        allowed = Check_UserDepartmentAccess(userID, txtAccessCode->text(), name, m_right, &entitled);
     } catch (const std::exception& e) {
         // The check could not be made: nobody is accepted.
         Show_Error(e);

@@ -35,7 +35,10 @@ QString Unauthorized_UserMessage();
 // Asks the user directory whether the user may act for the department. The
 // password is enciphered on its way. Fills `name` ("Last, First Middle") and
 // answers true when it may; database errors reach the caller.
-bool Check_UserDepartmentAccess(const QString& userID, const QString& password, QString& name);
+// With a right number, `holdsRight` tells whether the one signing holds it,
+// judged where the password is (a signature answers for the action).
+bool Check_UserDepartmentAccess(const QString& userID, const QString& password, QString& name, const QString& right = QString(),
+                                bool* holdsRight = nullptr);
 
 class frmTransaction_UserValidation : public frmSignIn {
     Q_OBJECT

@@ -187,6 +187,8 @@ private slots:
         QTest::newRow("fraction") << "1.5" << true << Refusal::NotWhole;
         QTest::newRow("fraction, decimals allowed") << "1.5" << false << Refusal::None;
         QTest::newRow("slash") << "1/2" << false << Refusal::NotANumber;
+        QTest::newRow("Arabic-Indic digit") << QStringLiteral("\u0663") << true << Refusal::NotANumber;
+        QTest::newRow("full-width digits") << QStringLiteral("\uFF11\uFF12") << false << Refusal::NotANumber;
     }
     void quantityBounds()
     {
@@ -210,6 +212,8 @@ private slots:
         QTest::newRow("three decimals") << "1.005" << Refusal::NotANumber
                                         << "Unit price should be a number with at most two decimals.";
         QTest::newRow("nan") << "nan" << Refusal::NotANumber << "Unit price should be a number with at most two decimals.";
+        QTest::newRow("Devanagari digits") << QStringLiteral("\u0967\u0968") << Refusal::NotANumber
+                                           << "Unit price should be a number with at most two decimals.";
     }
     void priceBounds()
     {

@@ -18,6 +18,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include "platform/ui/columnlimit.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include <QtTest>
 
 using chartfixture::signAs;
@@ -113,13 +117,21 @@ private slots:
         f->Load();
         auto* edit = f->window()->findChild<QLineEdit*>(box);
         QVERIFY(edit);
-        QCOMPARE(edit->maxLength(), width);
+        QCOMPARE(lengthLimit(edit), width);
         edit->setReadOnly(false);
         for (QWidget* w = edit; w; w = w->parentWidget()) // the edit frame waits for a chosen room
             w->setEnabled(true);
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("X").repeated(width + 5));
         QCOMPARE(edit->text(), QStringLiteral("X").repeated(width));
+        // A pasted text that does not fit is refused whole, never cut.
+        edit->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("Y").repeated(width + 1));
+        edit->paste();
+        QCOMPARE(edit->text(), QStringLiteral("X").repeated(width));
+        edit->clear();
+        edit->paste();
+        QCOMPARE(edit->text(), QString());
     }
 };
 

@@ -2,6 +2,7 @@
 // and the demo database made on first start.
 #include "components/clsCurrentuser.h"
 #include "components/passwords.h"
+#include "hospitaldb/approle.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "support/testowner.h"
@@ -169,7 +170,7 @@ void TestLogin::noPlainPasswordStored()
     testdb::makeTodayOrdinary();
     const QStringList plain{QStringLiteral("nurse01"), QStringLiteral("nurse02"), QStringLiteral("super01"),
                             QStringLiteral("billing01"), QStringLiteral("doc01"), QStringLiteral("lab01")};
-    RecordSet rs = db().open(QStringLiteral("SELECT * FROM PASSWORD..tbpasswordmain ORDER BY EmployeeID"));
+    RecordSet rs = testdb::owner().open(QStringLiteral("SELECT * FROM PASSWORD..tbpasswordmain ORDER BY EmployeeID"));
     QVERIFY(rs.RecordCount() >= 5);
     for (; !rs.Eof(); rs.MoveNext()) {
         for (int c = 0; c < rs.FieldCount(); ++c) {
@@ -192,8 +193,8 @@ void TestLogin::hashesAreSaltedAndVerify()
     QVERIFY(!verifyPassword(a, QStringLiteral("Same")));
     QVERIFY(!verifyPassword(QString(), QString()));
     QVERIFY(!verifyPassword(QStringLiteral("same"), QStringLiteral("same"))); // a plain value is no hash
-    QVERIFY(setEmployeePassword(db(), QStringLiteral("NURSE01"), QStringLiteral("n3w pässword")));
-    QVERIFY(!setEmployeePassword(db(), QStringLiteral("NOBODY"), QStringLiteral("x")));
+    QVERIFY(hospitaldb::changePassword(db(), QStringLiteral("NURSE01"), testuser::kPassword, QStringLiteral("n3w pässword"), QStringLiteral("OR")));
+    QVERIFY(!hospitaldb::changePassword(db(), QStringLiteral("NOBODY"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("OR")));
     QCOMPARE(m_user.logIn(QStringLiteral("NURSE01"), QStringLiteral("n3w pässword")), clsCurrentuser::LogInResult::LoggedIn);
 }
 

@@ -1,7 +1,8 @@
-// Who is who stays put: the workstations' role cannot rewrite password
-// hashes, rights or audit rows on PostgreSQL, and changes passwords and
-// rights only through the owner's functions, which write their audit row in
-// the same transaction (on both engines).
+// Who is who stays put: on PostgreSQL the workstations' role reads no hash,
+// cannot rewrite hashes, rights or audit rows, and cannot act in another
+// employee's name: the server checks the password and names the actor of
+// each change it audits. The changes and their audit rows land together on
+// both engines.
 #include "hospitaldb/approle.h"
 #include "components/passwords.h"
 #include "platform/db/connection.h"
@@ -12,9 +13,11 @@
 
 namespace {
 
+const QString kOr = QStringLiteral("OR");
+
 QString hashOf(const QString& employee)
 {
-    return db().scalar(QStringLiteral("SELECT PasswordHash FROM PASSWORD..tbpasswordmain WHERE EmployeeID = ?"), {employee}).toString();
+    return testdb::owner().scalar(QStringLiteral("SELECT PasswordHash FROM PASSWORD..tbpasswordmain WHERE EmployeeID = ?"), {employee}).toString();
 }
 
 QString rightsOf(const QString& employee)
@@ -27,6 +30,21 @@ int auditRows()
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs")).toInt();
 }
 
+// What a forged call must leave as it was.
+struct WhoIsWho {
+    QString nurseHash = hashOf(QStringLiteral("NURSE01"));
+    QString superHash = hashOf(QStringLiteral("SUPER01"));
+    int audit = auditRows();
+    void verifyUnchanged() const
+    {
+        QCOMPARE(hashOf(QStringLiteral("NURSE01")), nurseHash);
+        QCOMPARE(hashOf(QStringLiteral("SUPER01")), superHash);
+        QCOMPARE(rightsOf(QStringLiteral("NURSE01")), QStringLiteral("|1"));
+        QCOMPARE(rightsOf(QStringLiteral("SUPER01")), QStringLiteral("|1|29"));
+        QCOMPARE(auditRows(), audit);
+    }
+};
+
 } // namespace
 
 class TestAppRole : public QObject {
@@ -36,6 +54,7 @@ private slots:
     void init()
     {
         testdb::fresh();
+        hospitaldb::logOut(db());
         Connection& owner = testdb::owner();
         for (const char* id : {"NURSE01", "SUPER01"})
             owner.execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, OriginalDepartment, PasswordHash) "
@@ -45,10 +64,12 @@ private slots:
                                      "('SUPER01', '|1|29')"));
         owner.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A1', 'RESET OR CHART: x', 'SUPER01')"));
     }
+    void cleanup() { hospitaldb::logOut(db()); }
 
     // As the workstations' role: every direct change of who is who, and of
-    // what was done, is refused by the server and changes nothing.
-    void directChangesAreRefused_data()
+    // what was done, is refused by the server and changes nothing; no hash
+    // and no session can be read.
+    void directAccessIsRefused_data()
     {
         QTest::addColumn<QString>("sql");
         QTest::newRow("copy a hash onto the supervisor")
@@ -62,26 +83,223 @@ private slots:
         QTest::newRow("rewrite an audit row") << "UPDATE STATION..tbStationLogs SET Remarks = 'nothing happened'";
         QTest::newRow("delete the audit rows") << "DELETE FROM STATION..tbStationLogs";
         QTest::newRow("empty the audit table") << "TRUNCATE TABLE STATION..tbStationLogs";
+        QTest::newRow("read a password hash") << "SELECT PasswordHash FROM PASSWORD..tbpasswordmain WHERE EmployeeID = 'NURSE01'";
+        QTest::newRow("read every column") << "SELECT * FROM PASSWORD..tbpasswordmain";
+        QTest::newRow("read the sessions") << "SELECT * FROM password.tbloginsessions";
+        QTest::newRow("read an access code's hash") << "SELECT AccessCodeHash FROM STATION..tbNurseAccessCode";
+        QTest::newRow("add an access code") << "INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES ('x')";
+        QTest::newRow("ask whether someone holds a right") << "SELECT station.holds_right('SUPER01', '29')";
+        QTest::newRow("open a session without a password") << "SELECT password.open_session('SUPER01')";
+        QTest::newRow("ask for a session's employee") << "SELECT password.session_employee('00')";
+        QTest::newRow("compare a hash directly") << "SELECT password.secret_matches('x', 'y', 'x')";
     }
-    void directChangesAreRefused()
+    void directAccessIsRefused()
     {
         SKIP_UNLESS_POSTGRES();
         QFETCH(QString, sql);
-        const QString nurseHash = hashOf(QStringLiteral("NURSE01")), superHash = hashOf(QStringLiteral("SUPER01"));
+        const WhoIsWho before;
         try {
             db().execute(sql);
-            QFAIL("the workstations' role changed it");
+            QFAIL("the workstations' role was let through");
         } catch (const DbError& e) {
             QVERIFY2(e.Description().contains(QLatin1String("permission denied")), qPrintable(e.Description()));
         }
-        QCOMPARE(hashOf(QStringLiteral("NURSE01")), nurseHash);
-        QCOMPARE(hashOf(QStringLiteral("SUPER01")), superHash);
-        QCOMPARE(rightsOf(QStringLiteral("NURSE01")), QStringLiteral("|1"));
-        QCOMPARE(rightsOf(QStringLiteral("SUPER01")), QStringLiteral("|1|29"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT Remarks FROM STATION..tbStationLogs")).toString(), QStringLiteral("RESET OR CHART: x"));
-        // Reading and adding audit rows go on.
+        before.verifyUnchanged();
+        // Reading the rest and adding audit rows go on.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT LastName FROM PASSWORD..tbpasswordmain WHERE EmployeeID = 'NURSE01'")).toString(),
+                 QStringLiteral("TEST"));
         db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks) VALUES ('A2', 'still audited')"));
-        QCOMPARE(auditRows(), 2);
+        QCOMPARE(auditRows(), before.audit + 1);
+    }
+
+    // The calls that once let a workstation claim to be someone else: as the
+    // workstations' role, NURSE01 logged in, each is refused and changes nothing.
+    void forgedCallsAreRefused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("store a hash for the supervisor")
+            << "SELECT password.set_password_hash('SUPER01', 'x', 'SUPER01', 'OR')"
+            << "does not exist";
+        QTest::newRow("grant rights in the supervisor's name")
+            << "SELECT station.save_user_rights('NURSE01', '|1|29', 'SUPER01', 'OR')"
+            << "does not exist";
+        QTest::newRow("grant rights with a made-up session")
+            << "SELECT station.change_user_rights('NURSE01', '|1|29', repeat('ab', 32), 'OR')"
+            << "The server does not know this log-in";
+        QTest::newRow("grant rights with no session")
+            << "SELECT station.change_user_rights('NURSE01', '|1|29', NULL, 'OR')"
+            << "The server does not know this log-in";
+    }
+    void forgedCallsAreRefused()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(QString, sql);
+        QFETCH(QString, refusal);
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        const WhoIsWho before;
+        try {
+            db().execute(sql);
+            QFAIL("a forged call was let through");
+        } catch (const DbError& e) {
+            QVERIFY2(e.Description().contains(refusal), qPrintable(e.Description()));
+        }
+        before.verifyUnchanged();
+    }
+
+    // A password change needs the old password, and a wrong one changes nothing.
+    void passwordChangeNeedsTheOldPassword_data()
+    {
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<QString>("oldPassword");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("own password") << "NURSE01"
+                                      << "nurse01" << true;
+        QTest::newRow("ID in small letters") << "nurse01"
+                                             << "nurse01" << true;
+        QTest::newRow("another's, with one's own password") << "SUPER01"
+                                                            << "nurse01" << false;
+        QTest::newRow("no old password") << "SUPER01"
+                                         << "" << false;
+        QTest::newRow("unknown employee") << "NOBODY"
+                                          << "nurse01" << false;
+    }
+    void passwordChangeNeedsTheOldPassword()
+    {
+        QFETCH(QString, employee);
+        QFETCH(QString, oldPassword);
+        QFETCH(bool, changed);
+        const WhoIsWho before;
+        QCOMPARE(hospitaldb::changePassword(db(), employee, oldPassword, QStringLiteral("n3w pässword"), kOr), changed);
+        if (!changed) {
+            before.verifyUnchanged();
+            return;
+        }
+        QCOMPARE(hospitaldb::checkPassword(db(), employee, QStringLiteral("n3w pässword")), hospitaldb::PasswordCheck::Matches);
+        QCOMPARE(hospitaldb::checkPassword(db(), employee, oldPassword), hospitaldb::PasswordCheck::WrongIdOrPassword);
+        QCOMPARE(hashOf(QStringLiteral("SUPER01")), before.superHash);
+        const RecordSet log = db().open(QStringLiteral("SELECT Idnum, Remarks, UserID, StationID FROM STATION..tbStationLogs WHERE Idnum <> 'A1'"));
+        QCOMPARE(log.RecordCount(), 1);
+        QCOMPARE(log.Fields("Remarks").toString(), QStringLiteral("Password of NURSE01 changed"));
+        QCOMPARE(log.Fields("UserID").toString(), QStringLiteral("NURSE01"));
+        QCOMPARE(log.Fields("StationID").toString(), kOr);
+    }
+
+    // On PostgreSQL the actor of a rights change is the logged-in employee,
+    // whoever the caller names; the embedded engine records whom it is told.
+    void rightsChangeIsAuditedUnderItsActor()
+    {
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        hospitaldb::saveUserRights(db(), QStringLiteral("nurse01"), QStringLiteral("|1|6"), QStringLiteral("SUPER01"), kOr);
+        hospitaldb::saveUserRights(db(), QStringLiteral("NEW01"), QStringLiteral("|1"), QStringLiteral("SUPER01"), kOr);
+        QCOMPARE(rightsOf(QStringLiteral("NURSE01")), QStringLiteral("|1|6"));
+        QCOMPARE(rightsOf(QStringLiteral("NEW01")), QStringLiteral("|1"));
+        const RecordSet log = db().open(QStringLiteral("SELECT Idnum, Remarks, UserID, StationID, Hostname FROM STATION..tbStationLogs "
+                                                       "WHERE Idnum <> 'A1' ORDER BY LogID"));
+        QCOMPARE(log.RecordCount(), 2);
+        QCOMPARE(log.Fields("Remarks").toString(), QStringLiteral("User rights of nurse01 changed from \"|1\" to \"|1|6\""));
+        QCOMPARE(log.Fields("UserID").toString(), QStringLiteral("SUPER01"));
+        QCOMPARE(log.Fields("StationID").toString(), kOr);
+        QCOMPARE(log.Fields("Hostname").toString(), Connection::workstationName());
+        QCOMPARE(log.value(1, 1).toString(), QStringLiteral("User rights of NEW01 changed from \"\" to \"|1\""));
+
+        if (!testdb::isPostgres())
+            return;
+        // Logged in as the nurse, naming the supervisor: the server judges the
+        // nurse, who holds no supervisory right, and refuses in words.
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        try {
+            hospitaldb::saveUserRights(db(), QStringLiteral("NEW01"), QStringLiteral("|1|29"), QStringLiteral("SUPER01"), kOr);
+            QFAIL("a nurse granted rights");
+        } catch (const DbError& e) {
+            QVERIFY2(e.Description().contains(QLatin1String("Sorry, you don't have supervisory rights.")), qPrintable(e.Description()));
+        }
+        QCOMPARE(rightsOf(QStringLiteral("NEW01")), QStringLiteral("|1"));
+        QCOMPARE(auditRows(), 3);
+        // After log-out the session is gone.
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        hospitaldb::logOut(db());
+        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::saveUserRights(db(), QStringLiteral("NEW01"), QStringLiteral("|29"), QStringLiteral("SUPER01"), kOr));
+        QCOMPARE(rightsOf(QStringLiteral("NEW01")), QStringLiteral("|1"));
+    }
+
+    // A signature answers for an action: the right it needs is judged with
+    // the password, where the hashes are.
+    void signatureNeedsItsRight_data()
+    {
+        QTest::addColumn<QString>("employee");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("supervisor signs as supervisor") << "super01"
+                                                        << "super01"
+                                                        << "29" << int(hospitaldb::PasswordCheck::Matches);
+        QTest::newRow("nurse signs as supervisor") << "NURSE01"
+                                                   << "nurse01"
+                                                   << "29" << int(hospitaldb::PasswordCheck::LacksRight);
+        QTest::newRow("a right number inside another") << "SUPER01"
+                                                       << "super01"
+                                                       << "2" << int(hospitaldb::PasswordCheck::LacksRight);
+        QTest::newRow("wrong password, right held") << "SUPER01"
+                                                    << "nurse01"
+                                                    << "29" << int(hospitaldb::PasswordCheck::WrongIdOrPassword);
+        QTest::newRow("no right asked") << "NURSE01"
+                                        << "nurse01"
+                                        << "" << int(hospitaldb::PasswordCheck::Matches);
+    }
+    void signatureNeedsItsRight()
+    {
+        QFETCH(QString, employee);
+        QFETCH(QString, password);
+        QFETCH(QString, right);
+        QFETCH(int, outcome);
+        QCOMPARE(int(hospitaldb::checkPassword(db(), employee, password, QStringLiteral("29"), right)), outcome);
+    }
+
+    // A hash made before the server checked passwords still lets its user in
+    // once, and is then re-keyed so that the old form is gone.
+    void legacyHashesAreRekeyedAtLogIn()
+    {
+        QVERIFY(hashOf(QStringLiteral("NURSE01")).startsWith(QLatin1String("$argon2id$")));
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("wrong"), QString()), hospitaldb::PasswordCheck::WrongIdOrPassword);
+        QVERIFY(hashOf(QStringLiteral("NURSE01")).startsWith(QLatin1String("$argon2id$")));
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QString()), hospitaldb::PasswordCheck::Matches);
+        // The embedded engine keeps its own scheme.
+        QCOMPARE(hashOf(QStringLiteral("NURSE01")).startsWith(QLatin1String("$2")), testdb::isPostgres());
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QString()), hospitaldb::PasswordCheck::Matches);
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("super01"), QString()), hospitaldb::PasswordCheck::WrongIdOrPassword);
+    }
+
+    void accessCodes()
+    {
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES (?), (?)"),
+                                {hashPassword(QStringLiteral("FIRST")), hashPassword(QStringLiteral("ORDEMO"))});
+        QVERIFY(!hospitaldb::checkAccessCode(db(), QStringLiteral("ordemo")));
+        QVERIFY(!hospitaldb::checkAccessCode(db(), QString()));
+        for (int twice = 0; twice < 2; ++twice) // the second time against the re-keyed code
+            QVERIFY(hospitaldb::checkAccessCode(db(), QStringLiteral("ORDEMO")));
+        QVERIFY(hospitaldb::checkAccessCode(db(), QStringLiteral("FIRST")));
+    }
+
+    // The proof the workstation hands the server is the stored hash itself
+    // only for the right password.
+    void argon2idProof_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("right") << "pässword 1" << true;
+        QTest::newRow("other case") << "PÄSSWORD 1" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void argon2idProof()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, matches);
+        const QString stored = hashPassword(QStringLiteral("pässword 1"));
+        const QString setting = stored.left(stored.lastIndexOf(QLatin1Char('$')) + 1);
+        QCOMPARE(argon2idWithSetting(setting, password) == stored, matches);
+        QVERIFY(argon2idWithSetting(QStringLiteral("$2a$10$abc"), password).isEmpty());
+        QVERIFY(argon2idWithSetting(stored, password).isEmpty());
     }
 
     // The owner's functions: run as the schema's owner with a fixed search
@@ -89,51 +307,28 @@ private slots:
     void functionsRunAsTheOwner()
     {
         SKIP_UNLESS_POSTGRES();
-        for (const char* f : {"station.save_user_rights", "password.set_password_hash"}) {
-            const RecordSet rs = testdb::owner().open(QStringLiteral("SELECT p.prosecdef, array_to_string(p.proconfig, ',') "
+        for (const char* f : {"station.change_user_rights", "password.change_password", "password.log_in", "password.check_password",
+                              "station.check_access_code"}) {
+            const RecordSet rs = testdb::owner().open(QStringLiteral("SELECT p.prosecdef, array_to_string(p.proconfig, ','), "
+                                                                     "has_function_privilege('public', p.oid, 'EXECUTE') "
                                                                      "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
                                                                      "WHERE n.nspname || '.' || p.proname = ?"),
                                                       {QString::fromLatin1(f)});
             QCOMPARE(rs.RecordCount(), 1);
             QVERIFY2(rs.Fields(0).toBool(), f);
             QCOMPARE(rs.Fields(1).toString(), QStringLiteral("search_path=pg_catalog, pg_temp"));
-            QVERIFY(!testdb::owner()
-                         .scalar(QStringLiteral("SELECT has_function_privilege('public', p.oid, 'EXECUTE') FROM pg_proc p "
-                                                "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname || '.' || p.proname = ?"),
-                                 {QString::fromLatin1(f)})
-                         .toBool());
+            QVERIFY2(!rs.Fields(2).toBool(), f);
         }
-    }
-
-    // Through the functions the change and its audit row land together.
-    void changesThroughTheFunctionsAreAudited()
-    {
-        hospitaldb::saveUserRights(db(), QStringLiteral("nurse01"), QStringLiteral("|1|6"), QStringLiteral("SUPER01"), QStringLiteral("OR"));
-        QCOMPARE(rightsOf(QStringLiteral("NURSE01")), QStringLiteral("|1|6"));
-        hospitaldb::saveUserRights(db(), QStringLiteral("NEW01"), QStringLiteral("|1"), QStringLiteral("SUPER01"), QStringLiteral("OR"));
-        QCOMPARE(rightsOf(QStringLiteral("NEW01")), QStringLiteral("|1"));
-        QVERIFY(setEmployeePassword(db(), QStringLiteral("NURSE01"), QStringLiteral("n3w"), QStringLiteral("SUPER01"), QStringLiteral("OR")));
-        QVERIFY(verifyPassword(hashOf(QStringLiteral("NURSE01")), QStringLiteral("n3w")));
-        QVERIFY(!setEmployeePassword(db(), QStringLiteral("NOBODY"), QStringLiteral("x")));
-        const RecordSet log = db().open(QStringLiteral("SELECT Idnum, Remarks, UserID, StationID, Hostname FROM STATION..tbStationLogs "
-                                                       "WHERE UserID = 'SUPER01' AND Idnum <> 'A1' ORDER BY LogID"));
-        QCOMPARE(log.RecordCount(), 3);
-        QCOMPARE(log.Fields("Remarks").toString(), QStringLiteral("User rights of nurse01 changed from \"|1\" to \"|1|6\""));
-        QCOMPARE(log.Fields("StationID").toString(), QStringLiteral("OR"));
-        QCOMPARE(log.Fields("Hostname").toString(), Connection::workstationName());
-        QCOMPARE(log.value(1, 1).toString(), QStringLiteral("User rights of NEW01 changed from \"\" to \"|1\""));
-        QCOMPARE(log.value(2, 1).toString(), QStringLiteral("Password of NURSE01 changed"));
-        // A password never travels as itself.
-        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::setPasswordHash(db(), QStringLiteral("NURSE01"), QStringLiteral("plain"), QStringLiteral("SUPER01"), QStringLiteral("OR")));
     }
 
     // No audit row, no change.
     void changeFailsWithItsAuditRow()
     {
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QString()), hospitaldb::PasswordCheck::Matches);
         const QString hash = hashOf(QStringLiteral("NURSE01"));
         testdb::DroppedTable noAudit(QStringLiteral("STATION..tbStationLogs"));
-        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::saveUserRights(db(), QStringLiteral("NURSE01"), QStringLiteral("|1|29"), QStringLiteral("SUPER01"), QStringLiteral("OR")));
-        QVERIFY_THROWS_EXCEPTION(DbError, setEmployeePassword(db(), QStringLiteral("NURSE01"), QStringLiteral("n3w")));
+        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::saveUserRights(db(), QStringLiteral("NURSE01"), QStringLiteral("|1|29"), QStringLiteral("SUPER01"), kOr));
+        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::changePassword(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("n3w"), kOr));
         QCOMPARE(rightsOf(QStringLiteral("NURSE01")), QStringLiteral("|1"));
         QCOMPARE(hashOf(QStringLiteral("NURSE01")), hash);
     }

@@ -37,7 +37,14 @@ public:
         userScript().calls << (parent && parent == form<mdiORMenu>().window() ? QStringLiteral("hwndParentForm=main")
                                                                               : QStringLiteral("hwndParentForm=other"));
     }
-    void showmain() override { userScript().calls << QStringLiteral("showmain"); }
+    // The log-in opens the connection, as the real one does: a start after
+    // the window's unload (which closes it) finds it open again.
+    void showmain() override
+    {
+        userScript().calls << QStringLiteral("showmain");
+        if (!db().isOpen())
+            db().connect(testdb::spec());
+    }
     bool Connected() override
     {
         userScript().calls << QStringLiteral("Connected");

@@ -444,6 +444,39 @@ private slots:
         ms.verifyDone();
     }
 
+    // A stopped server fails every poll: one box says so for the whole
+    // outage, and once the polls answer again the next outage says so again.
+    void anOutageIsReportedOnce()
+    {
+        fx.setSwitch(QStringLiteral("EnableLabResultRelease"));
+        mdiORMenu& m = started();
+        auto outage = [&m] {
+            ProcedureOverride lab(QStringLiteral("STATION..Nurse_Get_LabResult"),
+                                  [](Connection&, QVariantList&) -> RecordSet { throw DbError(QStringLiteral("Connection lost.")); });
+            ProcedureOverride schedule(QStringLiteral("SCHEDULE..sp_GetORSchedule_Request"),
+                                       [](Connection&, QVariantList&) -> RecordSet { throw DbError(QStringLiteral("Connection lost.")); });
+            MessageScript ms;
+            ms.expect(QStringLiteral("Connection lost.\r\n\r\nPlease notify your IT department."), vbOK);
+            for (int tick = 0; tick < 3; ++tick) {
+                m.tmrLabResults_Timer();
+                QVERIFY(pollsAnswered(m));
+                m.Timer2_Timer();
+                QVERIFY(pollsAnswered(m));
+            }
+            ms.verifyDone();
+            QVERIFY(AlertPolls::isUnknown(m.cmdLabHasResults));
+        };
+        outage();
+        MessageScript quietAgain;
+        m.tmrLabResults_Timer();
+        QVERIFY(pollsAnswered(m));
+        m.Timer2_Timer();
+        QVERIFY(pollsAnswered(m));
+        quietAgain.verifyDone();
+        QVERIFY(!AlertPolls::isUnknown(m.cmdLabHasResults));
+        outage();
+    }
+
     // A poll whose question the server holds: the window goes on, the poll
     // does not ask again meanwhile, the deadline reports the failure once,
     // the late answer is dropped and the next tick is believed.

@@ -13,7 +13,9 @@
 #include "components/clsPatientHeader.h"
 #include "components/clsRVS.h"
 #include "platform/ui/lockkeys.h"
+#include "platform/ui/serverwait.h"
 #include "support/messagescript.h"
+#include "support/testowner.h"
 #include "support/testdb.h"
 
 #include <QAction>
@@ -24,6 +26,9 @@
 #include <QLockFile>
 #include <QMainWindow>
 #include <QVersionNumber>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -166,6 +171,40 @@ private slots:
         keys = LockKeys{false, true};
         QTRY_VERIFY(!caps->isEnabled() && num->isEnabled());
         Set_LockKeysSource({});
+    }
+
+    // The audit table held by another workstation: the log-in waits with the
+    // waiting window, then is refused in words that say so, leaving no trace
+    // and no session.
+    void logInRefusedWithoutItsAuditRow()
+    {
+        auto shown = std::make_shared<std::atomic<bool>>(false);
+        serverwait::setDelay(200);
+        serverwait::setObserver([shown](bool on) {
+            if (on)
+                *shown = true;
+        });
+        Connection other(QStringLiteral("other-workstation"));
+        other.connect(testdb::isPostgres() ? testdb::ownerSpec() : testdb::spec());
+        other.BeginTrans();
+        if (testdb::isPostgres())
+            other.execute(QStringLiteral("LOCK TABLE station.tbstationlogs IN EXCLUSIVE MODE"));
+        else
+            other.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks) VALUES ('X', 'held')"));
+        db().setCommandTimeout(1);
+        MessageScript ms;
+        ms.expectContaining(QStringLiteral("Your log-in could not be recorded, so you are not logged in. Please try again in a moment."))
+            .withTitle(QStringLiteral("Notification"))
+            .withButtons(vbCritical);
+        mdiORMenu& m = fx.start();
+        other.RollbackTrans();
+        serverwait::setObserver({});
+        serverwait::setDelay(3000);
+        ms.verifyDone();
+        QVERIFY(!m.isLoaded());
+        QVERIFY(!gStartupComplete);
+        QVERIFY(*shown);
+        QCOMPARE(auditRows(), 0);
     }
 
     void serverPanel_data()

@@ -300,6 +300,7 @@ private slots:
         MessageScript boot;
         boot.allowAny();
         mdiORMenu& again = fx.start();
+        QVERIFY(again.isLoaded());
         again.Timer1->stop();
         QCOMPARE(bool(again.window()->windowState() & Qt::WindowMaximized), maximised);
         if (!maximised)

@@ -315,7 +315,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, department);
         QFETCH(bool, opens);
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES (?)"), {hashPassword(QStringLiteral("ORDEMO"))});
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES (?)"), {hashPassword(QStringLiteral("ORDEMO"))});
         gCurrentUser->setPasswordDeptCode(department);
 
         auto& f = form<frmAccessCode>();
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(shown, opens);
         QCOMPARE(f.isLoaded(), !opens);
         // Only the hash is kept.
-        QVERIFY(!db().scalar(QStringLiteral("SELECT AccessCodeHash FROM STATION..tbNurseAccessCode")).toString().contains(QStringLiteral("ORDEMO")));
+        QVERIFY(!testdb::owner().scalar(QStringLiteral("SELECT AccessCodeHash FROM STATION..tbNurseAccessCode")).toString().contains(QStringLiteral("ORDEMO")));
     }
 
     // The demo hospital shows each kind of refusal and opens the rights

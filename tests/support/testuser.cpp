@@ -2,6 +2,7 @@
 #include "support/testowner.h"
 #include "components/clsCurrentuser.h"
 #include "components/passwords.h"
+#include "hospitaldb/approle.h"
 #include "platform/db/connection.h"
 #include "shared/globals.h"
 
@@ -28,6 +29,9 @@ clsCurrentuser& signIn(const QString& employeeId, const QString& department)
     gCurrentUser->setPasswordDeptCode(QStringLiteral("29"));
     if (!gCurrentUser->logInWithoutPassword(employeeId))
         QTest::qFail("testuser::signIn: the employee could not be logged in", __FILE__, __LINE__);
+    // On PostgreSQL the server names the actor of a rights change by the
+    // session of the log-in, which the owner opens here in its stead.
+    hospitaldb::openSessionAsOwner(testdb::owner(), employeeId);
     return *gCurrentUser;
 }
 

@@ -1,8 +1,10 @@
 #include "platform/db/columnwidths.h"
 #include "platform/db/dberror.h"
 
+#include <QDate>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <initializer_list>
 
@@ -323,6 +325,21 @@ QList<Target> updateTargets(const QList<Token>& t)
     return out;
 }
 
+// Text shaped as a date (month/day/year or year-month-day, with or without a
+// time) whose day does not exist. Text of any other shape is no date to judge.
+bool namesNoDay(const QString& text)
+{
+    static const QRegularExpression usDate(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+\d{1,2}:\d{2}(?::\d{2})?(?:\s*[AaPp][Mm])?)?\s*$)"));
+    static const QRegularExpression isoDate(QStringLiteral(R"(^\s*(\d{4})-(\d{2})-(\d{2})(?:[ T]\d{2}:\d{2}(?::\d{2}(?:\.\d+)?)?)?\s*$)"));
+    if (text.size() > 40)
+        return false;
+    if (const QRegularExpressionMatch m = usDate.match(text); m.hasMatch())
+        return !QDate(m.captured(3).toInt(), m.captured(1).toInt(), m.captured(2).toInt()).isValid();
+    if (const QRegularExpressionMatch m = isoDate.match(text); m.hasMatch())
+        return !QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid();
+    return false;
+}
+
 bool writesRows(const QString& sql)
 {
     qsizetype i = 0;
@@ -402,6 +419,11 @@ QString tooLongMessage(const QString& column, int width)
     return QStringLiteral("The text entered for %1 is too long: at most %2 characters.").arg(column).arg(width);
 }
 
+QString invalidDateMessage(const QString& text)
+{
+    return QStringLiteral("The date '%1' is not a valid date and cannot be saved. Please enter a date that exists.").arg(text);
+}
+
 void check(const QString& sql, const QVariantList& params)
 {
     if (params.isEmpty() || !writesRows(sql))
@@ -414,7 +436,7 @@ void check(const QString& sql, const QVariantList& params)
         if (it == s.plans.constEnd()) {
             QList<State::Limit> made;
             for (const Target& target : targets(sql))
-                if (const Column* c = findLocked(s, target.table, target.column); c && c->width > 0)
+                if (const Column* c = findLocked(s, target.table, target.column); c && (c->width > 0 || c->date))
                     made.append({target.parameter, *c});
             if (s.plans.size() > 4000)
                 s.plans.clear();
@@ -429,6 +451,11 @@ void check(const QString& sql, const QVariantList& params)
         if (v.typeId() != QMetaType::QString)
             continue;
         const QString text = v.toString();
+        if (limit.column.date) {
+            if (namesNoDay(text))
+                throw DbError(invalidDateMessage(text.trimmed()));
+            continue;
+        }
         // Characters never outnumber UTF-16 units: most texts need no count.
         if (text.size() > limit.column.width && characters(text) > limit.column.width)
             throw DbError(tooLongMessage(limit.column.name, limit.column.width));

@@ -19,6 +19,7 @@ namespace columnwidths {
 struct Column {
     QString name; // as the schema spells it, for the message
     int width = 0; // characters; 0: not limited
+    bool date = false; // a date or date-time column: text bound to it must name a real day
 };
 
 // Table ("station..tbnursenotes", lower case, as normaliseTableName gives
@@ -51,8 +52,14 @@ struct Target {
 QList<Target> targets(const QString& sql);
 
 // Throws DbError naming the column and its width when a bound text is longer
-// than the column it is written to. Characters are counted, not bytes.
+// than the column it is written to. Characters are counted, not bytes. Text
+// written as a date ("02/30/2024", "2023-02-29 08:00") into a date column
+// that names no day is refused naming the value: neither engine would keep
+// it as the date meant. Other text columns keep such text as typed.
 void check(const QString& sql, const QVariantList& params);
+
+// The message for date text that names no day.
+QString invalidDateMessage(const QString& text);
 
 // The message for a text too long for its column.
 QString tooLongMessage(const QString& column, int width);

@@ -1,5 +1,6 @@
 #include "platform/ui/celleditor.h"
 
+#include "platform/ui/columnlimit.h"
 #include "platform/ui/flexgrid.h"
 
 #include <QFocusEvent>
@@ -97,8 +98,7 @@ bool CellEditor::open(int row, int col, const QString& text, bool selectAll)
     m_row = row;
     m_col = col;
     m_editing = true;
-    const int maxLength = m_maxLength.value(col, 0);
-    m_edit->setMaxLength(maxLength > 0 ? maxLength : 32767);
+    setLengthLimit(m_edit, m_maxLength.value(col, 0));
     m_edit->setText(text);
     if (selectAll)
         m_edit->selectAll();

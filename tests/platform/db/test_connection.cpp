@@ -39,6 +39,8 @@ private slots:
     void refusedValues_data();
     void refusedValues();
     void invalidDateBindsNull();
+    void dateTextThatNamesNoDay_data();
+    void dateTextThatNamesNoDay();
     void clockDrivesGetDate();
     void commandTimeoutForUserStatements();
     void shortTimeoutGivesUpOnALock();
@@ -101,6 +103,41 @@ void TestConnection::invalidDateBindsNull()
     db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum, Transdate) values (?, ?)"),
                  {QStringLiteral("1"), QDateTime()});
     QVERIFY(db().open(QStringLiteral("select Transdate from STATION..tbStationLogs")).Fields(0).isNull());
+}
+
+// Text bound to a date column is refused in words naming it when it names
+// no day, on a plain statement and in an update; a text column keeps the
+// same text as typed, and a real date goes through.
+void TestConnection::dateTextThatNamesNoDay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("February 30th") << "02/30/2024" << true;
+    QTest::newRow("month 13, with a time") << "13/01/2024 10:30 AM" << true;
+    QTest::newRow("ISO, not a leap year") << "2023-02-29 08:00:00" << true;
+    QTest::newRow("leap day") << "02/29/2024" << false;
+    QTest::newRow("ISO date") << "2024-12-31 08:00:00" << false;
+}
+
+void TestConnection::dateTextThatNamesNoDay()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum, Remarks) values (?, ?)"), {QStringLiteral("1"), text});
+    if (refused) // a text column keeps it as typed
+        QCOMPARE(db().scalar(QStringLiteral("select Remarks from STATION..tbStationLogs")).toString(), text);
+    const QString message = QStringLiteral("The date '%1' is not a valid date and cannot be saved. Please enter a date that exists.").arg(text);
+    for (const QString& sql : {QStringLiteral("insert into STATION..tbNurseNotes (IdNum, Transdate) values (?, ?)"),
+                               QStringLiteral("update STATION..tbNurseNotes set IdNum = ?, Transdate = ISNULL(?, GETDATE())")}) {
+        try {
+            db().execute(sql, {QStringLiteral("2"), text});
+            QVERIFY2(!refused, "the date was bound");
+        } catch (const DbError& e) {
+            QVERIFY2(refused, qPrintable(e.Description()));
+            QCOMPARE(e.Description(), message);
+        }
+    }
+    QCOMPARE(db().scalar(QStringLiteral("select count(*) from STATION..tbNurseNotes")).toInt(), refused ? 0 : 1);
 }
 
 void TestConnection::clockDrivesGetDate()

@@ -2,6 +2,8 @@
 #include "platform/ui/flexgrid.h"
 #include "support/messagescript.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -53,6 +55,7 @@ private slots:
     void typing();
     void validationRefusesOrChangesText();
     void clickingElsewhereCommits();
+    void pasteThatDoesNotFitIsRefused();
 };
 
 void TestCellEditor::typing_data()
@@ -212,6 +215,26 @@ void TestCellEditor::clickingElsewhereCommits()
     QVERIFY(!e.editor->isEditing());
     QCOMPARE(e.grid.TextMatrix(1, 3), QString("note"));
     QCOMPARE(QPoint(e.grid.Row(), e.grid.Col()), QPoint(2, 0));
+}
+
+// A pasted text longer than the cell takes is refused whole: twenty digits
+// never become the first few of them.
+void TestCellEditor::pasteThatDoesNotFitIsRefused()
+{
+    EntryGrid e;
+    e.grid.setRow(1);
+    e.grid.setCol(3);
+    QTest::keyClick(&e.grid, Qt::Key_F2);
+    QVERIFY(e.editor->isEditing());
+    e.box()->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("12345678901234567890"));
+    QTest::keyClick(e.box(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e.box()->text(), QStringLiteral("x"));
+    QApplication::clipboard()->setText(QStringLiteral("12345"));
+    QTest::keyClick(e.box(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e.box()->text(), QStringLiteral("12345"));
+    QTest::keyClick(e.box(), Qt::Key_Return);
+    QCOMPARE(texts(e.grid).first(), QStringLiteral("1|A|2|12345"));
 }
 
 QTEST_MAIN(TestCellEditor)

@@ -58,33 +58,47 @@ private slots:
     }
 
     // The database's raw words reach the user behind a sentence that says
-    // what happened and what to do; other descriptions stay as they are.
+    // what happened and what to do; other descriptions stay as they are. A
+    // refusal of what the user entered, or of what another workstation was
+    // doing, does not send him to the IT department.
     void databaseTextsAreExplained_data()
     {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("sentence"); // "" when shown as it is
+        QTest::addColumn<bool>("refusal");
         QTest::newRow("overflow") << QStringLiteral("ERROR:  numeric field overflow\nDETAIL:  A field with precision 19")
-                                  << QStringLiteral("A number is larger than the database can keep");
+                                  << QStringLiteral("A number is larger than the database can keep") << true;
         QTest::newRow("statement timeout") << QStringLiteral("ERROR:  canceling statement due to statement timeout")
-                                           << QStringLiteral("The database server did not answer in time");
+                                           << QStringLiteral("The database server did not answer in time") << false;
+        QTest::newRow("lock timeout") << QStringLiteral("ERROR:  canceling statement due to lock timeout")
+                                      << QStringLiteral("Another workstation was changing the same records") << true;
         QTest::newRow("locked file") << QStringLiteral("database is locked")
-                                     << QStringLiteral("Another workstation was writing to the database");
-        QTest::newRow("anything else") << QStringLiteral("Record is locked by another user.") << QString();
+                                     << QStringLiteral("Another workstation was writing to the database") << true;
+        QTest::newRow("date the server refused") << QStringLiteral("ERROR:  date/time field value out of range: \"02/30/2024\"")
+                                                 << QStringLiteral("A date entered is not a valid date") << true;
+        QTest::newRow("date refused at binding")
+            << QStringLiteral("The date '02/30/2024' is not a valid date and cannot be saved. Please enter a date that exists.") << QString() << true;
+        QTest::newRow("text too long for its column")
+            << QStringLiteral("The text entered for Remarks is too long: at most 1000 characters.") << QString() << true;
+        QTest::newRow("a right the server refused")
+            << QStringLiteral("ERROR:  Sorry, you don't have supervisory rights.\nCONTEXT:  PL/pgSQL function") << QString() << true;
+        QTest::newRow("anything else") << QStringLiteral("Record is locked by another user.") << QString() << false;
     }
     void databaseTextsAreExplained()
     {
         QFETCH(QString, description);
         QFETCH(QString, sentence);
+        QFETCH(bool, refusal);
         const QString shown = ExplainedFailure(description);
         if (sentence.isEmpty()) {
             QCOMPARE(shown, description);
-            return;
+        } else {
+            QVERIFY2(shown.startsWith(sentence), qPrintable(shown));
+            QVERIFY2(shown.contains(QStringLiteral("try again")) || shown.contains(QStringLiteral("Please")), qPrintable(shown));
+            QVERIFY2(shown.endsWith(QStringLiteral("The database said: ") + description), qPrintable(shown));
         }
-        QVERIFY2(shown.startsWith(sentence), qPrintable(shown));
-        QVERIFY2(shown.contains(QStringLiteral("try again")) || shown.contains(QStringLiteral("Please check")), qPrintable(shown));
-        QVERIFY2(shown.endsWith(QStringLiteral("The database said: ") + description), qPrintable(shown));
         MessageScript ms;
-        ms.expect(shown + kTail, kTitle, vbInformation, vbOK);
+        ms.expect(refusal ? shown : shown + kTail, kTitle, vbInformation, vbOK);
         ShowCommonError(description);
         ms.verifyDone();
     }
