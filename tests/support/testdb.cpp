@@ -169,6 +169,7 @@ bool lockConflict(const DbError& e)
     const QString why = e.Description();
     return why.contains(QLatin1String("deadlock detected"), Qt::CaseInsensitive)
         || why.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive)
+        || why.contains(QLatin1String("statement timeout"), Qt::CaseInsensitive)
         || why.contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
 }
 
@@ -176,13 +177,15 @@ bool lockConflict(const DbError& e)
 
 void reset()
 {
-    // A lock held by a session that ended meanwhile is not the test's fault:
-    // the clean-up tries again instead of failing the test.
+    // A lock held by a session that ended meanwhile is not the test's fault,
+    // nor is a machine so loaded that emptying the tables outlasts the
+    // short wait: the clean-up tries again, waiting longer each time,
+    // instead of failing the test.
     for (int attempt = 1;; ++attempt) {
         if (isPostgres())
             endOtherSessions();
         try {
-            ShortTimeout quick(owner(), 5);
+            ShortTimeout quick(owner(), 5 * attempt);
             hospitaldb::clearAllTables(owner());
             return;
         } catch (const DbError& e) {
