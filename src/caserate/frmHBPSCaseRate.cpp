@@ -10,7 +10,6 @@
 #include "components/clsKeyPress.h"
 #include "components/clsPatientSearch.h"
 #include "operationrecord/frmPHICRVS.h"
-#include "orders/modChartActions.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
@@ -25,6 +24,7 @@
 #include "shared/modCommon.h"
 #include "shared/frmReportPrompt.h"
 #include "shared/modReports.h"
+#include "shared/windowlinks.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -684,7 +684,7 @@ void frmHBPSCaseRate::runSend()
     bool written = false;
     Guarded([&] {
         Check_RequireDcrInstructions();
-        if (Chart_HasPendingRequests()) {
+        if (chartLink().hasPendingRequests()) {
             MsgBox(QStringLiteral("You can't send discharge order at this time. There are still pending requests.") + vbCrLf + QStringLiteral("Please cancel pending requests first or notify concerned cost centers to process requests for this patient."),
                    vbInformation, kNotification);
             return;

@@ -52,16 +52,8 @@ void Load_HBPSSwitches()
 
 namespace {
 
-bool upperCased() { return !(gSettings && gSettings->DisableAutoUCaseHBPS()); }
-
-QString upper(const QString& text) { return upperCased() ? text.toUpper() : text; }
-
-// The first column of the first row as text; "" for Null or no row.
-QString firstText(const QString& sql, const QVariantList& params)
-{
-    const RecordSet rs = db().open(sql, params);
-    return rs.Eof() ? QString() : rs.Fields(0).toString();
-}
+using rvs::firstText;
+using rvs::upper;
 
 bool hasRow(const QString& sql, const QVariantList& params) { return !db().open(sql, params).Eof(); }
 
@@ -96,29 +88,6 @@ QString packageFee(const QString& packageID, int caseType, Fee fee)
 }
 
 } // namespace
-
-QString Get_RVSDescription(const QString& RVSCode)
-{
-    // The insurer's description wins over the scale's own.
-    RecordSet rs = db().open(QStringLiteral("SELECT DESCRIPTION FROM MEDICARE..TBMED_PROCEDURES WHERE RVSCODE = ?"), {RVSCode});
-    QVariant description = rs.Eof() ? QVariant() : rs.Fields(QStringLiteral("DESCRIPTION")).Value();
-    bool found = !rs.Eof();
-    if (description.isNull()) {
-        RecordSet scale = db().open(QStringLiteral("SELECT DESCRIPTION FROM MEDICARE..TBMEDRVS WHERE NODE_KEY = ?"), {RVSCode});
-        if (!scale.Eof()) {
-            found = true;
-            description = scale.Fields(QStringLiteral("DESCRIPTION")).Value();
-        }
-    }
-    if (!found || description.isNull())
-        return QString();
-    return upper(description.toString());
-}
-
-QString Get_RVSUnit(const QString& RVSCode)
-{
-    return firstText(QStringLiteral("SELECT UNIT FROM MEDICARE..TBMEDRVS WHERE NODE_KEY = ?"), {RVSCode});
-}
 
 QString Get_PackageIDByICD(const QString& ICDCode)
 {

@@ -4,6 +4,8 @@
 // tables, the ICD-10 master and the order's own saved rows. The procedures
 // keep no state; each runs one statement on the shared connection (values
 // bound) and returns one value. Errors reach the caller unless said.
+#include "operationrecord/modRVS.h" // the relative value scale, shared with the operation record
+
 #include <QString>
 
 // --- switches -----------------------------------------------------------
@@ -27,15 +29,6 @@ extern int gHBPSPopupAction;
 void Load_HBPSSwitches();
 // All switches off, as the program starts.
 void Reset_HBPSSwitches();
-
-// --- relative value scale (shared with the operation record) -------------
-// The description of a code: the insurer's procedure description, else the
-// scale's own; upper-cased unless DisableAutoUCaseHBPS is on. "" for a code
-// in neither table.
-QString Get_RVSDescription(const QString& RVSCode);
-// The relative value units of a code in the scale, as text; "" when the
-// scale does not hold the code.
-QString Get_RVSUnit(const QString& RVSCode);
 
 // --- case-rate look-ups ---------------------------------------------------
 // Text results read Null and "no row" as "". "Upper-cased" results are

@@ -1,7 +1,7 @@
 // The charge screen's list of posted charges: loading, reprinting slips,
 // revoking one line or the checked lines, and the stock of revoked packages.
 #include "charges/frmCharge.h"
-#include "receivables/modSignOff.h"
+#include "shared/modSignOff.h"
 
 #include "charges/chargedialogs.h"
 #include "charges/entryhelpers.h"

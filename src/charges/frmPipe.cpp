@@ -2,7 +2,6 @@
 
 #include "charges/chargedialogs.h"
 #include "charges/modPostCharges.h"
-#include "chart/frmFinal.h"
 #include "components/clsCurrentuser.h"
 #include "platform/db/connection.h"
 #include "platform/ui/guard.h"
@@ -10,6 +9,7 @@
 #include "platform/vb/vb.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
+#include "shared/windowlinks.h"
 
 #include <QDialog>
 #include <QFormLayout>
@@ -89,12 +89,12 @@ void frmPipe::buildControls(QWidget* w)
 
 QString frmPipe::admission() const
 {
-    return IdNum.trimmed().isEmpty() ? form<frmFinal>().AdmissionNumber().trimmed() : IdNum.trimmed();
+    return IdNum.trimmed().isEmpty() ? chartLink().admissionNumber().trimmed() : IdNum.trimmed();
 }
 
 QString frmPipe::hospitalNumber() const
 {
-    return HospNum.trimmed().isEmpty() ? form<frmFinal>().HospitalNumber().trimmed() : HospNum.trimmed();
+    return HospNum.trimmed().isEmpty() ? chartLink().hospitalNumber().trimmed() : HospNum.trimmed();
 }
 
 void frmPipe::Form_Load()

@@ -2,6 +2,10 @@
 // that read the chart without knowing its class.
 #include "chart/frmFinal.h"
 #include "chart/modPrecautions.h"
+#include "charges/modPostCharges.h"
+#include "examrequests/modExamChart.h"
+#include "orders/pgChartOrders.h"
+#include "orders/modChartActions.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/windowlinks.h"
 
@@ -88,13 +92,34 @@ const bool registered = [] {
     ChartLink& l = chartLink();
     l.load = [] { form<frmFinal>().Load(); };
     l.isLoaded = [] { return form<frmFinal>().isLoaded(); };
+    l.unload = [] { form<frmFinal>().Unload(); };
     l.admissionNumber = [] { return form<frmFinal>().AdmissionNumber(); };
+    l.hospitalNumber = [] { return form<frmFinal>().HospitalNumber(); };
+    l.patientName = [] { return form<frmFinal>().PatientName(); };
+    l.room = [] { return form<frmFinal>().Room(); };
+    l.showNewRoom = [](const QString& room) { form<frmFinal>().ShowNewRoom(room); };
     l.admittingDiagnosis = [] { return form<frmFinal>().AdmittingDiagnosis(); };
     l.caption = [] { return form<frmFinal>().Caption(); };
     l.setCaption = [](const QString& caption) { form<frmFinal>().setCaption(caption); };
     l.clinicalText = [] { return form<frmFinal>().ClinicalText(); };
     l.laboratoryList = [] { return form<frmFinal>().LaboratoryList(); };
     l.orderGrid = [] { return form<frmFinal>().OrderGrid(); };
+    l.hasPendingRequests = Chart_HasPendingRequests;
+
+    // The examination dialogs' view of the chart: its header and the lists
+    // of its order page (none while the chart is not loaded).
+    examchart::Link& exam = examchart::link();
+    exam.header = [] {
+        const ChargePatient p = form<frmFinal>().Charge_Patient();
+        return examchart::Header{p.txtId, p.txtPno, p.txtPatient, p.txtAge, p.txtSex, p.txtRoom, p.txtDoctor2};
+    };
+    const auto orders = []() -> pgChartOrders* {
+        frmFinal& chart = form<frmFinal>();
+        return chart.isLoaded() ? chart.Orders.data() : nullptr;
+    };
+    exam.orderCart = [orders] { return orders() ? orders()->mshflexOrders : nullptr; };
+    exam.profileList = [orders] { return orders() ? orders()->mshflexProfileList : nullptr; };
+    exam.othersList = [orders] { return orders() ? orders()->lstListOthers : nullptr; };
     return true;
 }();
 

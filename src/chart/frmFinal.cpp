@@ -1,4 +1,5 @@
 #include "chart/frmFinal.h"
+#include "shared/windowlinks.h"
 #include "shared/clientprofile.h"
 #include "chart/frmHtWt.h"
 #include "chart/frmPostDiet.h"
@@ -11,7 +12,6 @@
 #include "chart/modPatientHeader.h"
 #include "charges/modPostCharges.h"
 #include "examrequests/frmExamLists.h"
-#include "mainwindow/frmSearch.h"
 #include "orders/modChartActions.h"
 #include "orders/pgChartOrders.h"
 #include "orders/pgRequestStatus.h"
@@ -248,8 +248,7 @@ void frmFinal::Form_Load()
     Timer1->start();
 
     // ER patients are only viewed here: no notes or vital signs are saved.
-    frmSearch& list = form<frmSearch>();
-    m_viewOnly = list.isLoaded() && list.optPatientType(2) && list.optPatientType(2)->isChecked();
+    m_viewOnly = patientListLink().isLoaded() && patientListLink().patientTypeChosen(2);
 
     pgChartResults::Set_ReloadMarks();
 
@@ -525,12 +524,7 @@ void frmFinal::cmdExit_Click()
     if (MsgBox(QStringLiteral("Go back to patient list?"), vbQuestion | vbYesNo, QStringLiteral("Confirmation")) != vbYes)
         return;
     Unload();
-    frmSearch& list = form<frmSearch>();
-    if (list.isLoaded()) {
-        for (int i = 0; i < 3; ++i)
-            list.lblProcedures(i)->setEnabled(false);
-        list.MSHFlexList->setFocus();
-    }
+    patientListLink().returnFromChart();
 }
 
 void frmFinal::Form_Unload(bool& cancel)

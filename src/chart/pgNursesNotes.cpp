@@ -3,12 +3,12 @@
 
 #include "chart/modNursesNotes.h"
 #include "components/clsCurrentuser.h"
-#include "mainwindow/frmSearch.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shared/windowlinks.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
@@ -47,9 +47,8 @@ QString cellText(const QVariant& v)
 // whether the current patient is one).
 bool listShowsInpatients()
 {
-    const frmSearch& list = form<frmSearch>();
-    if (list.isLoaded())
-        return list.ListsInPatients();
+    if (patientListLink().isLoaded())
+        return patientListLink().listsInPatients();
     return gPatientType == QLatin1String("I");
 }
 

@@ -1,6 +1,6 @@
 #include "discharge/dischargesheet.h"
 
-#include "chart/frmFinal.h"
+#include "shared/windowlinks.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
 #include "discharge/frmSearchHCP.h"
@@ -61,8 +61,7 @@ QString DischargeSheet::Notification()
 
 QString DischargeSheet::Chart_IdNumber()
 {
-    frmFinal& chart = form<frmFinal>();
-    return (chart.isLoaded() ? chart.AdmissionNumber() : gIdNum).trimmed();
+    return (chartLink().isLoaded() ? chartLink().admissionNumber() : gIdNum).trimmed();
 }
 
 QPushButton* DischargeSheet::lblExit(int Index) const

@@ -1,6 +1,6 @@
 #include "discharge/frmDCRInstructionMedicationSheetNew.h"
 
-#include "chart/frmFinal.h"
+#include "shared/windowlinks.h"
 #include "components/clsPatientSearch.h"
 #include "discharge/dischargemedications.h"
 #include "platform/db/connection.h"
@@ -130,8 +130,7 @@ bool frmDCRInstructionMedicationSheetNew::Load_Patient()
     const QString idNum = Chart_IdNumber();
     if (!idNum.endsWith(QLatin1Char('B'), Qt::CaseInsensitive))
         return Load_Admission(idNum);
-    frmFinal& chart = form<frmFinal>();
-    const QString hospNum = (chart.isLoaded() ? chart.HospitalNumber() : gHospNum).trimmed();
+    const QString hospNum = (chartLink().isLoaded() ? chartLink().hospitalNumber() : gHospNum).trimmed();
     if (!gPatientSearch->ValidatePatient(hospNum))
         return false;
     const PatientRecord& p = gPatientSearch->PatientMaster();

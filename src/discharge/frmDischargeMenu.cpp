@@ -1,6 +1,6 @@
 #include "discharge/frmDischargeMenu.h"
 
-#include "chart/frmFinal.h"
+#include "shared/windowlinks.h"
 #include "components/clsCurrentuser.h"
 #include "components/clsPatientSearch.h"
 #include "discharge/modDischarge.h"
@@ -386,5 +386,5 @@ void frmDischargeMenu::Save_Transfer()
         return;
     MsgBox(QStringLiteral("Patient Successfully Transfered to ") + room + QStringLiteral("."), vbInformation, kNotification);
     Unload();
-    form<frmFinal>().ShowNewRoom(room);
+    chartLink().showNewRoom(room);
 }

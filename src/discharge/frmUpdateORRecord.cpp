@@ -5,7 +5,6 @@
 
 #include "assessments/frmCashAssessment.h"
 #include "charges/frmCharge.h"
-#include "chart/frmFinal.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsCurrentuser.h"
 #include "components/clsICDCodeSearch.h"
@@ -14,7 +13,7 @@
 #include "discharge/frmPastConsultaion.h"
 #include "discharge/modDischarge.h"
 #include "discharge/modOutpatientRecord.h"
-#include "mainwindow/frmSearch.h"
+#include "shared/windowlinks.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/flexgrid.h"
@@ -778,9 +777,8 @@ void frmUpdateORRecord::Show_PatientProblems()
     Guarded([] {
         if (!gCurrentUser)
             throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
-        frmFinal& chart = form<frmFinal>();
         HalvoraClasses& classes = gCurrentUser->HALVORACLASSES();
-        classes.SetPatient(chart.HospitalNumber(), chart.AdmissionNumber(), QString(), false);
+        classes.SetPatient(chartLink().hospitalNumber(), chartLink().admissionNumber(), QString(), false);
         classes.patientproblems();
     });
 }
@@ -960,10 +958,8 @@ void frmUpdateORRecord::cmdPastConsultations_Click()
 
 void frmUpdateORRecord::cmdExit_Click()
 {
-    frmSearch& list = form<frmSearch>();
-    const int row = list.CurrentRow();
-    gHospNum = list.HospitalNumberAt(row);
-    gIdNum = list.AdmissionNumberAt(row);
+    gHospNum = patientListLink().currentHospitalNumber();
+    gIdNum = patientListLink().currentAdmissionNumber();
     Unload();
 }
 
@@ -1004,12 +1000,11 @@ void frmUpdateORRecord::cmdSave_Click()
     }
     if (Save()) {
         MsgBox(QStringLiteral("OR record successfully updated."), vbExclamation, kNotification);
-        for (Form* f : std::initializer_list<Form*>{&form<frmFinal>(), &form<frmCharge>(), &form<frmCashAssessment>(),
-                                                    &form<frmRecievable>()})
+        chartLink().unload();
+        for (Form* f : std::initializer_list<Form*>{&form<frmCharge>(), &form<frmCashAssessment>(), &form<frmRecievable>()})
             f->Unload();
-        frmSearch& list = form<frmSearch>();
-        if (list.isLoaded()) {
-            list.Command1_Click();
+        if (patientListLink().isLoaded()) {
+            patientListLink().search();
         } else {
             gHospNum.clear();
             gIdNum.clear();

@@ -1,6 +1,6 @@
 #include "discharge/modDischarge.h"
 
-#include "chart/frmFinal.h"
+#include "shared/windowlinks.h"
 #include "components/clsPatientSearch.h"
 #include "platform/db/dberror.h"
 #include "platform/db/recordset.h"
@@ -15,12 +15,12 @@
 
 DischargePatient Chart_DischargePatient()
 {
-    frmFinal& chart = form<frmFinal>();
+    const ChartLink& chart = chartLink();
     DischargePatient p;
-    p.idNum = chart.isLoaded() ? chart.AdmissionNumber() : gIdNum;
-    p.hospNum = chart.isLoaded() ? chart.HospitalNumber() : gHospNum;
-    p.name = chart.isLoaded() ? chart.PatientName() : gPatientName;
-    p.room = chart.isLoaded() ? chart.Room() : gRoomID;
+    p.idNum = chart.isLoaded() ? chart.admissionNumber() : gIdNum;
+    p.hospNum = chart.isLoaded() ? chart.hospitalNumber() : gHospNum;
+    p.name = chart.isLoaded() ? chart.patientName() : gPatientName;
+    p.room = chart.isLoaded() ? chart.room() : gRoomID;
     p.visit = p.idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
     if (!gPatientSearch)
         throw DbError(QStringLiteral("The patient search is not available."));
@@ -144,7 +144,6 @@ void Open_DischargeOrder()
 
 #include "discharge/frmClearPatient.h"
 #include "discharge/frmDischargeNotice.h"
-#include "mainwindow/mdiORMenu.h"
 
 bool Open_DischargeNoticeList(QString& idNum)
 {
@@ -162,17 +161,3 @@ void Open_ClearPatient(const QString& idNum)
     clear.Show(vbModal);
     clear.Unload();
 }
-
-namespace {
-
-// The main window reaches the notice list and the clearing through its
-// neighbours, so that it does not depend on this folder.
-struct NoticeWindowsRegistrar {
-    NoticeWindowsRegistrar()
-    {
-        mdiORMenu::neighbours().dischargeNoticeList = Open_DischargeNoticeList;
-        mdiORMenu::neighbours().clearPatient = Open_ClearPatient;
-    }
-} registerNoticeWindows;
-
-} // namespace

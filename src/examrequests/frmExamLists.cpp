@@ -4,7 +4,7 @@
 #include "examrequests/frmRemarks.h"
 #include "examrequests/modExamChart.h"
 #include "examrequests/modExamPrice.h"
-#include "orders/modOrderCart.h"
+#include "examrequests/modOrderCart.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"

@@ -2,12 +2,12 @@
 
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
-#include "mainwindow/frmSearch.h"
-#include "orders/pgRequestStatus.h"
+#include "shared/gridbinding.h"
 #include "platform/db/connection.h"
 #include "platform/ui/fit.h"
 #include "platform/ui/guard.h"
 #include "platform/vb/vb.h"
+#include "shared/windowlinks.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
@@ -95,19 +95,15 @@ bool blank(const QString& text) { return Is_Blank(text); }
 // on its own), the program's current patient type decides.
 bool listedAsInPatient()
 {
-    const frmSearch& list = form<frmSearch>();
-    if (list.isLoaded())
-        return list.ListsInPatients();
+    if (patientListLink().isLoaded())
+        return patientListLink().listsInPatients();
     return gPatientType == QLatin1String("I");
 }
 
 bool listedAsER(const OutPatientVisit& visit)
 {
-    const frmSearch& list = form<frmSearch>();
-    if (list.isLoaded()) {
-        const QRadioButton* er = list.optPatientType(2);
-        return er && er->isChecked();
-    }
+    if (patientListLink().isLoaded())
+        return patientListLink().patientTypeChosen(2);
     return !visit.ERNum.trimmed().isEmpty();
 }
 

@@ -3,7 +3,7 @@
 #include "components/clsCodeSearch.h"
 #include "examrequests/frmRemarks.h"
 #include "examrequests/modExamChart.h"
-#include "orders/modOrderCart.h"
+#include "examrequests/modOrderCart.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/guard.h"
 #include "platform/vb/vb.h"

@@ -1,6 +1,6 @@
 #include "examrequests/frmRequestReprint.h"
 
-#include "pharmacy/modPharmacy.h"
+#include "shared/modPharmacy.h"
 #include "platform/db/connection.h"
 #include "platform/ui/guard.h"
 #include "shared/frmTransaction_UserValidation.h"

@@ -1,31 +1,27 @@
 #include "examrequests/modExamChart.h"
 
-#include "charges/modPostCharges.h"
-#include "chart/frmFinal.h"
-#include "orders/pgChartOrders.h"
+#include "shared/windowlinks.h"
 
 namespace examchart {
-namespace {
-QString text(const Ctl<QLineEdit>& box)
-{
-    return box ? box->text() : QString();
-}
-pgChartOrders* orders()
-{
-    frmFinal& chart = form<frmFinal>();
-    return chart.isLoaded() ? chart.Orders.data() : nullptr;
-}
-} // namespace
 
-Header header()
+Link& link()
 {
-    const ChargePatient p = form<frmFinal>().Charge_Patient();
-    return {p.txtId, p.txtPno, p.txtPatient, p.txtAge, p.txtSex, p.txtRoom, p.txtDoctor2};
+    static Link l = [] {
+        Link d;
+        d.header = [] { return Header(); };
+        d.orderCart = [] { return static_cast<FlexGrid*>(nullptr); };
+        d.profileList = [] { return static_cast<FlexGrid*>(nullptr); };
+        d.othersList = [] { return static_cast<QListWidget*>(nullptr); };
+        return d;
+    }();
+    return l;
 }
-QString admissionNumber() { return text(form<frmFinal>().txtId); }
-QString hospitalNumber() { return text(form<frmFinal>().txtPno); }
-QString room() { return text(form<frmFinal>().txtRoom); }
-FlexGrid* orderCart() { return orders() ? orders()->mshflexOrders : nullptr; }
-FlexGrid* profileList() { return orders() ? orders()->mshflexProfileList : nullptr; }
-QListWidget* othersList() { return orders() ? orders()->lstListOthers : nullptr; }
+
+Header header() { return link().header(); }
+QString admissionNumber() { return chartLink().admissionNumber(); }
+QString hospitalNumber() { return chartLink().hospitalNumber(); }
+QString room() { return chartLink().room(); }
+FlexGrid* orderCart() { return link().orderCart(); }
+FlexGrid* profileList() { return link().profileList(); }
+QListWidget* othersList() { return link().othersList(); }
 } // namespace examchart

@@ -1,7 +1,11 @@
 #pragma once
 // What the examination dialogs read of the chart that opened them: the
 // patient's admission number and room, the order cart and the profile grid.
+// The chart sits above this folder: it fills in the link when its library
+// loads (shared/windowlinks.h tells how).
 #include <QString>
+
+#include <functional>
 
 class FlexGrid;
 class QListWidget;
@@ -11,6 +15,15 @@ namespace examchart {
 struct Header {
     QString txtId, txtPno, txtPatient, txtAge, txtSex, txtRoom, txtDoctor2;
 };
+
+struct Link {
+    std::function<Header()> header;
+    std::function<FlexGrid*()> orderCart;
+    std::function<FlexGrid*()> profileList;
+    std::function<QListWidget*()> othersList;
+};
+Link& link();
+
 Header header();
 QString admissionNumber(); // the chart's txtId
 QString hospitalNumber(); // the chart's txtPno

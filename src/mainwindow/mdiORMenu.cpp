@@ -10,6 +10,8 @@
 #include "platform/media/sound.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/lockkeys.h"
+#include "discharge/modDischarge.h"
+#include "operationrecord/frmPatientIndex.h"
 #include "schedule/frmBuildORRooms.h"
 #include "schedule/frmSchedule.h"
 #include "shared/frmCSFDoctors.h"
@@ -88,6 +90,9 @@ mdiORMenu::Neighbours& mdiORMenu::neighbours()
             }
             s.Show(vbModal);
         };
+        d.dischargeNoticeList = Open_DischargeNoticeList;
+        d.clearPatient = Open_ClearPatient;
+        d.operationsIndex = Open_OperationsIndex;
         d.buildORRooms = [] { form<frmBuildORRooms>().Show(vbModal); };
         d.csfDoctors = [](int mode) {
             frmCSFDoctors& dlg = form<frmCSFDoctors>();

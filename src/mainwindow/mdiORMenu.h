@@ -182,9 +182,9 @@ public:
     // The work area of the screen changed: fits the active window into it.
     void SysInfo1_DisplayChange(const QRect& workArea);
 
-    // The windows of subsystems that are built later, reached through these.
-    // The subsystem sets its member once its window exists; until then the
-    // member is empty and the command opens the stand-in window instead.
+    // The windows of the subsystems below that the menus open, reached
+    // through these so that a test can put its own in their place; an empty
+    // member makes the command open the stand-in window instead.
     struct Neighbours {
         // The discharge-notice list; true and the admission number when the
         // user chose a notice.

@@ -1,6 +1,6 @@
 #include "operationrecord/ORRecordForm.h"
 
-#include "caserate/modHBPSCaseRate.h"
+#include "operationrecord/modRVS.h"
 #include "components/clsPatientSearch.h"
 #include "components/clsCurrentuser.h"
 #include "components/clsRVS.h"

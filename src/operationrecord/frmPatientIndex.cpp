@@ -1,15 +1,14 @@
 #include "operationrecord/frmPatientIndex.h"
 
-#include "clientrecords/frmChart_XQ.h"
 #include "components/clsCurrentuser.h"
 #include "components/clsPatientSearch.h"
-#include "mainwindow/mdiORMenu.h"
 #include "operationrecord/frmChart.h"
 #include "operationrecord/frmSurgicalMemo.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "shared/windowlinks.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
 #include "shared/modReports.h"
@@ -262,12 +261,7 @@ void frmPatientIndex::showRecordWindow(const QString& procID, const QString& pro
     // of an operation opened before, perhaps another patient's, is carried
     // into it and saved.
     if (gHospitalCode == QLatin1String("XQ")) {
-        frmChart_XQ& xq = form<frmChart_XQ>();
-        xq.ProcedureID = procID;
-        xq.ProcedureName = procName;
-        xq.RefNum = refNum;
-        xq.Show(vbModal);
-        xq.Unload();
+        clientRecordLink().showOperationRecord(procID, procName, refNum);
         return;
     }
     ORRecordForm* window = nullptr;
@@ -413,13 +407,3 @@ void Open_OperationsIndex(const QString& hospNum, const QString& idNum)
     index.Show(vbModal);
     index.Unload();
 }
-
-namespace {
-
-// The main window's "Clinical Operation" reaches the index through its
-// neighbours, so that it does not depend on this folder.
-struct OperationsIndexRegistrar {
-    OperationsIndexRegistrar() { mdiORMenu::neighbours().operationsIndex = Open_OperationsIndex; }
-} registerOperationsIndex;
-
-} // namespace

@@ -1,6 +1,6 @@
 #include "orders/modStationReports.h"
 
-#include "orders/modRequestGate.h"
+#include "shared/modRequestGate.h"
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
 #include "platform/vb/vb.h"

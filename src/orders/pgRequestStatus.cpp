@@ -10,6 +10,7 @@
 #include "shared/clsSettings.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
+#include "shared/gridbinding.h"
 #include "shared/modCommon.h"
 #include "shared/modExamChecks.h"
 #include "shared/modReports.h"
@@ -165,33 +166,6 @@ QImage pgRequestStatus::ReportRowPicture(int row)
     default:
         return row >= 6 ? ReportPicture(row + 1) : QImage();
     }
-}
-
-QString Grid_Text(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return QString();
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
-    if (value.typeId() == QMetaType::Double) {
-        const double d = value.toDouble();
-        return QString::number(d, 'f', d == qRound64(d) ? 0 : 2);
-    }
-    return value.toString();
-}
-
-void Bind_Grid(FlexGrid& g, const RecordSet& rs)
-{
-    g.setRedraw(false);
-    g.setCols(rs.FieldCount() + 1);
-    g.setRows(rs.RecordCount() + 1);
-    g.setTextMatrix(0, 0, QString());
-    for (int c = 0; c < rs.FieldCount(); ++c)
-        g.setTextMatrix(0, c + 1, rs.FieldNames().at(c));
-    for (int r = 0; r < rs.RecordCount(); ++r)
-        for (int c = 0; c < rs.FieldCount(); ++c)
-            g.setTextMatrix(r + 1, c + 1, Grid_Text(rs.value(r, c)));
-    g.setRedraw(true);
 }
 
 pgRequestStatus::pgRequestStatus(QWidget* parent)

@@ -5,7 +5,7 @@
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
 #include "components/clsPatientSearch.h"
-#include "pharmacy/modPharmacy.h"
+#include "shared/modPharmacy.h"
 #include "pharmacy/pharmacyentry.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"

@@ -1,7 +1,7 @@
 #include "receivables/frmCashCM.h"
 
-#include "orders/pgRequestStatus.h"
-#include "pharmacy/modPharmacy.h"
+#include "shared/gridbinding.h"
+#include "shared/modPharmacy.h"
 #include "platform/db/connection.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"

@@ -1,6 +1,6 @@
 #include "receivables/frmRecievable.h"
 
-#include "assessments/entryhelpers.h"
+#include "charges/entryhelpers.h"
 #include "charges/frmListPackage.h"
 #include "charges/frmMarkUp.h"
 #include "charges/modPostCharges.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "receivables/frmSearchRecievable.h"
-#include "receivables/modSignOff.h"
+#include "shared/modSignOff.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
@@ -686,7 +686,7 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
     const QString idNum = Patient().txtId;
     const QString room = Patient().txtRoom;
-    clsCodeSearch& search = assessments::codeSearch();
+    clsCodeSearch& search = entry::codeSearch();
     search.OtherSectionID = dept;
     const clsCodeSearchRecord* record = search.OtherRevenueRecord();
     if (!search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true))

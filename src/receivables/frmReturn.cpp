@@ -11,7 +11,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "receivables/frmListPosted.h"
-#include "receivables/modSignOff.h"
+#include "shared/modSignOff.h"
 #include "shared/clsSettings.h"
 #include "shared/modUserRights.h"
 #include "shared/globals.h"

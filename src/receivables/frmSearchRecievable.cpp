@@ -1,7 +1,7 @@
 #include "receivables/frmSearchRecievable.h"
 
 #include "components/clsPatientSearch.h"
-#include "mainwindow/mdiORMenu.h"
+#include "shared/windowlinks.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
@@ -32,13 +32,9 @@ const QString kNotification = QStringLiteral("Notification");
 // does not.
 void setPatientCommands(bool info, bool ledger, bool requestStatus)
 {
-    if (!form<mdiORMenu>().isLoaded())
-        return;
-    const mdiORMenu& m = form<mdiORMenu>();
     const std::pair<const char*, bool> items[] = {{"mnuInfo", info}, {"mnuLedger", ledger}, {"mnuRS", requestStatus}};
     for (const auto& [name, on] : items)
-        if (QAction* a = m.menuItem(QString::fromLatin1(name)))
-            a->setEnabled(on);
+        mainWindowLink().enableMenuItem(QString::fromLatin1(name), on);
 }
 
 enum SearchCol { srcBlank = 0,

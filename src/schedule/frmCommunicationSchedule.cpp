@@ -1,6 +1,6 @@
 #include "schedule/frmCommunicationSchedule.h"
 
-#include "mainwindow/mdiORMenu.h"
+#include "shared/windowlinks.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
@@ -638,8 +638,7 @@ void frmCommunicationSchedule::save()
     setRequestButtons(false);
     LoadPending();
     // The main window's request alert looks again at once.
-    if (form<mdiORMenu>().isLoaded())
-        form<mdiORMenu>().Check_Schedule_Requests();
+    mainWindowLink().checkScheduleRequests();
 }
 
 void frmCommunicationSchedule::revoke()
@@ -655,6 +654,5 @@ void frmCommunicationSchedule::revoke()
               {cell(colReference), cell(colProcedureCode), gValidatedUserID, m_selectedTransNum});
     MsgBox(QStringLiteral("Schedule was successfully revoked."), vbExclamation, kNotification);
     LoadPending();
-    if (form<mdiORMenu>().isLoaded())
-        form<mdiORMenu>().Check_Schedule_Requests();
+    mainWindowLink().checkScheduleRequests();
 }

@@ -2,7 +2,7 @@
 #include "shared/clientprofile.h"
 #include "platform/ui/guard.h"
 #include "schedule/frmScheduleRequestStatus.h"
-#include "mainwindow/frmSearchAdmitted.h"
+#include "shared/windowlinks.h"
 
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
@@ -840,6 +840,6 @@ void frmSchedule::Show_EditRoom(bool Visible)
 
 void frmSchedule::cmdSchedAdmitted_Click()
 {
-    form<frmSearchAdmitted>().Show(vbModal);
+    mainWindowLink().searchAdmitted();
     Show_BookingPanel();
 }

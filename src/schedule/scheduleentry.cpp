@@ -1,7 +1,7 @@
 #include "schedule/scheduleentry.h"
 
 #include "components/clsPatientSearch.h"
-#include "mainwindow/mdiORMenu.h"
+#include "shared/windowlinks.h"
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
@@ -400,8 +400,7 @@ void ScheduleEntryPanel::save()
     m_lastTransNum = transNum;
     MsgBox(QStringLiteral("Schedule successfully saved."), vbOKOnly, kNotification);
     hide();
-    if (form<mdiORMenu>().isLoaded())
-        form<mdiORMenu>().Check_Schedule_Requests();
+    mainWindowLink().checkScheduleRequests();
     emit saved();
     m_hospNum.clear();
 }

@@ -6,7 +6,7 @@
 #include "examrequests/frmReprintLabFormTAVO.h"
 #include "examrequests/frmRequestReprint.h"
 #include "hospitaldb/hospitaldb.h"
-#include "pharmacy/modPharmacy.h"
+#include "shared/modPharmacy.h"
 #include "support/demohospital.h"
 
 #include <QtTest>

@@ -9,7 +9,7 @@
 #include "components/clsCodeSearch.h"
 #include "examrequests/frmRemarks.h"
 #include "mainwindow/test_patientlist_fixture.h"
-#include "orders/modOrderCart.h"
+#include "examrequests/modOrderCart.h"
 #include "orders/pgChartOrders.h"
 #include "platform/db/connection.h"
 #include "shared/globals.h"

@@ -1,7 +1,7 @@
 // The order cart and the catalogue item: the fixed-width text that carries an
 // examination's department and code from a list to the cart, the in-cart
 // test, and removals that never leave the cart without its one data row.
-#include "orders/modOrderCart.h"
+#include "examrequests/modOrderCart.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/globals.h"
 #include "support/testdb.h"

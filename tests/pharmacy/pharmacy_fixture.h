@@ -7,7 +7,7 @@
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
 #include "pharmacy/entrygrid.h"
-#include "pharmacy/modPharmacy.h"
+#include "shared/modPharmacy.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
 #include "platform/reports/reportview.h"

@@ -11,7 +11,7 @@
 #include "charges/frmCharge.h"
 #include "chart/frmFinal.h"
 #include "mainwindow/mdiORMenu.h"
-#include "orders/modOrderCart.h"
+#include "examrequests/modOrderCart.h"
 #include "orders/pgChartOrders.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"

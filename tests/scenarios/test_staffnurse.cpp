@@ -8,7 +8,7 @@
 #include "chart/pgNursesNotes.h"
 #include "chart/pgVitalSigns.h"
 #include "mainwindow/mdiORMenu.h"
-#include "orders/modOrderCart.h"
+#include "examrequests/modOrderCart.h"
 #include "orders/pgChartOrders.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"

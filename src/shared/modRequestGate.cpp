@@ -1,9 +1,9 @@
-#include "orders/modRequestGate.h"
+#include "shared/modRequestGate.h"
 
 #include "components/clsPatientSearch.h"
-#include "mainwindow/frmSearch.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/msgbox.h"
+#include "shared/windowlinks.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
@@ -133,11 +133,8 @@ QString CashBasisMessage(const QString& chargesPiece, const QString& advicePiece
 // opened without the list goes by the visit itself.
 static bool isOutPatient(const QString& idNum)
 {
-    const frmSearch& list = form<frmSearch>();
-    if (list.isLoaded()) {
-        const QRadioButton* out = list.optPatientType(1);
-        return out && out->isChecked();
-    }
+    if (patientListLink().isLoaded())
+        return patientListLink().patientTypeChosen(1);
     return isVisit(idNum) && !Check_ERPatient(idNum.trimmed());
 }
 

@@ -1,4 +1,4 @@
-#include "orders/modOrderCart.h"
+#include "examrequests/modOrderCart.h"
 
 #include "platform/ui/flexgrid.h"
 #include "platform/vb/vb.h"

@@ -1,4 +1,4 @@
-#include "pharmacy/modPharmacy.h"
+#include "shared/modPharmacy.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"

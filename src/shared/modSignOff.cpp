@@ -1,4 +1,4 @@
-#include "receivables/modSignOff.h"
+#include "shared/modSignOff.h"
 
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"

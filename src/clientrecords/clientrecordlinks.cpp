@@ -1,0 +1,20 @@
+// The client's operation record, registered for the operations index below,
+// which opens it without knowing its class.
+#include "clientrecords/frmChart_XQ.h"
+#include "shared/windowlinks.h"
+
+namespace {
+
+const bool registered = [] {
+    clientRecordLink().showOperationRecord = [](const QString& procID, const QString& procName, const QString& refNum) {
+        frmChart_XQ& xq = form<frmChart_XQ>();
+        xq.ProcedureID = procID;
+        xq.ProcedureName = procName;
+        xq.RefNum = refNum;
+        xq.Show(vbModal);
+        xq.Unload();
+    };
+    return true;
+}();
+
+} // namespace

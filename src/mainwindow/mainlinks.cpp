@@ -1,0 +1,56 @@
+// The main window's and the patient list's registration for the lower
+// layers, which refresh and read them without knowing their classes.
+#include "mainwindow/frmSearch.h"
+#include "mainwindow/frmSearchAdmitted.h"
+#include "mainwindow/mdiORMenu.h"
+#include "platform/ui/flexgrid.h"
+#include "shared/windowlinks.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+const bool registered = [] {
+    PatientListLink& list = patientListLink();
+    list.isLoaded = [] { return form<frmSearch>().isLoaded(); };
+    list.listsInPatients = [] { return form<frmSearch>().ListsInPatients(); };
+    list.patientTypeChosen = [](int index) {
+        const QRadioButton* option = form<frmSearch>().optPatientType(index);
+        return option && option->isChecked();
+    };
+    list.returnFromChart = [] {
+        frmSearch& l = form<frmSearch>();
+        if (!l.isLoaded())
+            return;
+        for (int i = 0; i < 3; ++i)
+            l.lblProcedures(i)->setEnabled(false);
+        l.MSHFlexList->setFocus();
+    };
+    list.currentHospitalNumber = [] {
+        const frmSearch& l = form<frmSearch>();
+        return l.HospitalNumberAt(l.CurrentRow());
+    };
+    list.currentAdmissionNumber = [] {
+        const frmSearch& l = form<frmSearch>();
+        return l.AdmissionNumberAt(l.CurrentRow());
+    };
+    list.search = [] { form<frmSearch>().Command1_Click(); };
+
+    MainWindowLink& main = mainWindowLink();
+    main.checkScheduleRequests = [] {
+        if (form<mdiORMenu>().isLoaded())
+            form<mdiORMenu>().Check_Schedule_Requests();
+    };
+    main.enableMenuItem = [](const QString& name, bool enabled) {
+        if (!form<mdiORMenu>().isLoaded())
+            return;
+        if (QAction* a = form<mdiORMenu>().menuItem(name))
+            a->setEnabled(enabled);
+    };
+    main.searchAdmitted = [] { form<frmSearchAdmitted>().Show(vbModal); };
+    return true;
+}();
+
+} // namespace
