@@ -7,7 +7,7 @@
 #include "components/clsListDrugs.h"
 
 #include "components/clsCurrentuser.h"
-#include "orders/pgRequestStatus.h"
+#include "shared/gridbinding.h"
 #include "charges/chargedialogs.h"
 #include "charges/frmMarkUp.h"
 #include "platform/db/connection.h"

@@ -10,7 +10,6 @@
 #include "components/clsKeyPress.h"
 #include "components/clsPatientSearch.h"
 #include "operationrecord/frmPHICRVS.h"
-#include "orders/modChartActions.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"

@@ -5,7 +5,6 @@
 
 #include "assessments/frmCashAssessment.h"
 #include "charges/frmCharge.h"
-#include "chart/frmFinal.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsCurrentuser.h"
 #include "components/clsICDCodeSearch.h"
@@ -14,7 +13,6 @@
 #include "discharge/frmPastConsultaion.h"
 #include "discharge/modDischarge.h"
 #include "discharge/modOutpatientRecord.h"
-#include "mainwindow/frmSearch.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/flexgrid.h"

@@ -1,6 +1,5 @@
 #include "operationrecord/ORRecordForm.h"
 
-#include "caserate/modHBPSCaseRate.h"
 #include "components/clsPatientSearch.h"
 #include "components/clsCurrentuser.h"
 #include "components/clsRVS.h"
