@@ -64,8 +64,7 @@ private slots:
         MessageScript ms;
         signAs(ms, QStringLiteral("NURSE01"));
         if (!stored)
-            ms.expect(QStringLiteral("The text entered for Notes is too long: at most 65535 characters.\r\n\r\n"
-                                     "Please notify your IT department."),
+            ms.expect(QStringLiteral("The text entered for Notes is too long: at most 65535 characters."),
                       QStringLiteral("Notification"), vbInformation, vbOK);
         ui::press(&page, QStringLiteral("cmdSaveNotes_0"));
         ms.verifyDone();

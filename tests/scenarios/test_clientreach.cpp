@@ -473,6 +473,10 @@ private slots:
         scenario::makeDemoHospital(QStringLiteral("XQ"));
         scenario::Workstation ws;
         ws.logIn(kNurse, QStringLiteral("nurse01"));
+        // On the workstation's screen, where the whole toolbar shows.
+        ws.main().window()->showNormal();
+        ws.main().window()->resize(1366, 768);
+        QCoreApplication::processEvents();
         ws.pickPatient(QStringLiteral("GARCIA, ANA LIZA"));
         const int before = scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbOrMasterFile"));
         QString title;
@@ -485,7 +489,11 @@ private slots:
                 ui::typeInto(record, QStringLiteral("txtAnesthesia"), QStringLiteral("SPINAL ANESTHESIA"));
                 ui::typeInto(record, QStringLiteral("txtCNurse_0"), QStringLiteral("NURSE01"));
                 ui::typeInto(record, QStringLiteral("txtSNurse_0"), QStringLiteral("NURSE02"));
+                // Enter in the procedure box looks it up among the operating
+                // room's procedures.
                 ui::typeInto(record, QStringLiteral("txtOPerformed"), QStringLiteral("OR004"));
+                scenario::pickCode(ms, QStringLiteral("APPEND"));
+                QTest::keyClick(ui::control<QLineEdit>(record, QStringLiteral("txtOPerformed")), Qt::Key_Return);
                 ui::typeInto(record, QStringLiteral("txtORNumber"), QStringLiteral("OR-1"));
                 scenario::signAs(ms, kNurse);
                 ms.expect(QStringLiteral("Details of operation saved."), QStringLiteral("Notification"), vbInformation, vbOK);
@@ -503,7 +511,7 @@ private slots:
         ms.verifyDone();
         QCOMPARE(title, QStringLiteral("Operation Room Nurses Record"));
         QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbOrMasterFile")), before + 1);
-        const RecordSet rs = db().open(QStringLiteral("SELECT ProcedureID, SurgeonID1, AnestheID, SnurseID1, ORNumber "
+        const RecordSet rs = db().open(QStringLiteral("SELECT OperatingNum, ProcedureID, SurgeonID1, AnestheID, SnurseID1, ORNumber "
                                                       "FROM STATION..tbOrMasterFile ORDER BY OperatingNum DESC"));
         QCOMPARE(rs.Fields(QStringLiteral("ProcedureID")).toString(), QStringLiteral("OR004"));
         QCOMPARE(rs.Fields(QStringLiteral("SurgeonID1")).toString(), QStringLiteral("D001"));
@@ -511,8 +519,9 @@ private slots:
         QCOMPARE(rs.Fields(QStringLiteral("SnurseID1")).toString(), QStringLiteral("NURSE02"));
         QCOMPARE(rs.Fields(QStringLiteral("ORNumber")).toString(), QStringLiteral("OR-1"));
         // The sponge, needle and instrument counts are written with it.
-        QVERIFY(scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..TBSPONGECOUNT S JOIN STATION..tbOrMasterFile M "
-                                               "ON M.OperatingNum = S.OPERATINGNUM WHERE M.ProcedureID = 'OR004' AND M.ORNumber = 'OR-1'"))
+        QVERIFY(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..TBSPONGECOUNT WHERE OPERATINGNUM = ?"),
+                            {rs.Fields(QStringLiteral("OperatingNum")).toString()})
+                    .toInt()
                 > 0);
     }
 
