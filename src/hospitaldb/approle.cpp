@@ -27,6 +27,29 @@ const char* const kPgcrypto = "CREATE EXTENSION IF NOT EXISTS pgcrypto SCHEMA pu
 const char* const kSessions = "CREATE TABLE IF NOT EXISTS password.tbloginsessions (tokendigest bytea PRIMARY KEY, "
                               "employeeid text NOT NULL, hostname text, issued timestamp NOT NULL DEFAULT clock_timestamp())";
 
+// The signers whose password the server checked in a session: an audit row
+// of that session may name them. They go with their session.
+const char* const kSessionSigners = "CREATE TABLE IF NOT EXISTS password.tbsessionsigners (tokendigest bytea NOT NULL "
+                                    "REFERENCES password.tbloginsessions ON DELETE CASCADE, employeeid text NOT NULL, "
+                                    "verified timestamp NOT NULL DEFAULT clock_timestamp(), PRIMARY KEY (tokendigest, employeeid))";
+
+// The digest of the session the connection acts in, or NULL. log_in tells
+// the connection its token; a connection that was never told, or told a
+// made-up one, is in no session.
+const char* const kConnectionSession = R"sql(
+CREATE OR REPLACE FUNCTION password.connection_session()
+RETURNS bytea LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_token text := current_setting('quillmere.session', true);
+    v_digest bytea;
+BEGIN
+    IF v_token ~ '^[0-9a-f]{64}$' THEN
+        SELECT tokendigest INTO v_digest FROM password.tbloginsessions WHERE tokendigest = public.digest(decode(v_token, 'hex'), 'sha256');
+    END IF;
+    RETURN v_digest;
+END
+$fn$)sql";
+
 // Whether a secret matches a stored hash: bcrypt is checked here; a legacy
 // Argon2id hash only by the proof the workstation computed with its salt.
 const char* const kSecretMatches = R"sql(
@@ -103,15 +126,26 @@ END
 $fn$)sql";
 
 // As check_outcome; 'right' when the password is right but the employee
-// does not hold the right he signs for.
+// does not hold the right he signs for. A signature that passes is kept
+// with the connection's session, so that the audit rows it answers for may
+// name the signer.
 const char* const kCheckPassword = R"sql(
 CREATE OR REPLACE FUNCTION password.check_password(p_employee text, p_password text, p_proof text, p_department text, p_right text)
 RETURNS text LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
     v_outcome text := password.check_outcome(p_employee, p_password, p_proof, p_department);
+    v_session bytea;
 BEGIN
     IF v_outcome = 'ok' AND coalesce(btrim(p_right), '') <> '' AND NOT station.holds_right(p_employee, p_right) THEN
         RETURN 'right';
+    END IF;
+    IF v_outcome = 'ok' THEN
+        v_session := password.connection_session();
+        IF v_session IS NOT NULL THEN
+            INSERT INTO password.tbsessionsigners (tokendigest, employeeid)
+            SELECT v_session, employeeid::text FROM password.tbpasswordmain WHERE lower(employeeid::text) = lower(btrim(p_employee))
+            ON CONFLICT DO NOTHING;
+        END IF;
     END IF;
     RETURN v_outcome;
 END
@@ -135,17 +169,22 @@ END
 $fn$)sql";
 
 // The session's token when the password is right and the employee belongs to
-// the department; 'wrong' or 'department' otherwise.
+// the department; 'wrong' or 'department' otherwise. The connection acts in
+// the new session from here on.
 const char* const kLogIn = R"sql(
 CREATE OR REPLACE FUNCTION password.log_in(p_employee text, p_password text, p_proof text, p_department text)
 RETURNS text LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
     v_outcome text := password.check_outcome(p_employee, p_password, p_proof, p_department);
+    v_token text;
 BEGIN
+    PERFORM set_config('quillmere.session', '', false);
     IF v_outcome <> 'ok' THEN
         RETURN v_outcome;
     END IF;
-    RETURN password.open_session(p_employee);
+    v_token := password.open_session(p_employee);
+    PERFORM set_config('quillmere.session', v_token, false);
+    RETURN v_token;
 END
 $fn$)sql";
 
@@ -153,6 +192,7 @@ const char* const kLogOut = R"sql(
 CREATE OR REPLACE FUNCTION password.log_out(p_session text)
 RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
+    PERFORM set_config('quillmere.session', '', false);
     IF p_session ~ '^[0-9a-f]{64}$' THEN
         DELETE FROM password.tbloginsessions WHERE tokendigest = public.digest(decode(p_session, 'hex'), 'sha256');
     END IF;
@@ -242,6 +282,45 @@ BEGIN
 END
 $fn$)sql";
 
+// Whether an audit row may name p_user: the employee of the connection's
+// session, or a signer whose password the server checked in it. A row that
+// names nobody claims nobody.
+const char* const kRequireVerifiedActor = R"sql(
+CREATE OR REPLACE FUNCTION station.require_verified_actor(p_user text)
+RETURNS void LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_session bytea;
+    v_user text := lower(btrim(coalesce(p_user, '')));
+BEGIN
+    IF v_user = '' THEN
+        RETURN;
+    END IF;
+    v_session := password.connection_session();
+    IF v_session IS NULL THEN
+        RAISE EXCEPTION 'The server does not know this log-in, so this was not done. Please log in again.';
+    END IF;
+    IF NOT EXISTS (SELECT 1 FROM password.tbloginsessions WHERE tokendigest = v_session AND lower(employeeid) = v_user)
+       AND NOT EXISTS (SELECT 1 FROM password.tbsessionsigners WHERE tokendigest = v_session AND lower(employeeid) = v_user) THEN
+        RAISE EXCEPTION 'The employee % was not verified by the server, so this was not done.', btrim(p_user);
+    END IF;
+END
+$fn$)sql";
+
+// The audit trail's guard. It runs as whoever inserts, since a function of
+// the owner's could not tell who called it: the owner's own functions name
+// the actor they verified themselves and pass; every other role's row must
+// name someone the server verified.
+const char* const kAuditRowActor = R"sql(
+CREATE OR REPLACE FUNCTION station.audit_row_actor()
+RETURNS trigger LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    IF NOT pg_has_role(current_user, (SELECT nspowner FROM pg_namespace WHERE nspname = TG_TABLE_SCHEMA), 'MEMBER') THEN
+        PERFORM station.require_verified_actor(NEW.userid::text);
+    END IF;
+    RETURN NEW;
+END
+$fn$)sql";
+
 // The salt and cost of each legacy Argon2id access code, as hash_setting.
 const char* const kAccessCodeSettings = R"sql(
 CREATE OR REPLACE FUNCTION station.access_code_settings()
@@ -283,6 +362,7 @@ const char* const kPublicFunctions[] = {
     "station.change_user_rights(text, text, text, text)",
     "station.access_code_settings()",
     "station.check_access_code(text, text)",
+    "station.require_verified_actor(text)",
 };
 const char* const kInternalFunctions[] = {
     "password.secret_matches(text, text, text)",
@@ -290,7 +370,9 @@ const char* const kInternalFunctions[] = {
     "password.check_outcome(text, text, text, text)",
     "password.open_session(text)",
     "password.session_employee(text)",
+    "password.connection_session()",
     "station.holds_right(text, text)",
+    "station.audit_row_actor()",
 };
 
 QString gSession; // this workstation's session on PostgreSQL
@@ -368,9 +450,10 @@ void writeAudit(Connection& c, const QString& idNum, const QString& remarks, con
 
 QStringList guardedWriteFunctions()
 {
-    QStringList out{QString::fromLatin1(kPgcrypto), QString::fromLatin1(kSessions)};
-    for (const char* f : {kSecretMatches, kCheckedEmployee, kCheckOutcome, kHashSetting, kCheckPassword, kOpenSession, kLogIn, kLogOut,
-                          kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kAccessCodeSettings, kCheckAccessCode})
+    QStringList out{QString::fromLatin1(kPgcrypto), QString::fromLatin1(kSessions), QString::fromLatin1(kSessionSigners)};
+    for (const char* f : {kSecretMatches, kCheckedEmployee, kCheckOutcome, kHashSetting, kConnectionSession, kCheckPassword, kOpenSession,
+                          kLogIn, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireVerifiedActor,
+                          kAuditRowActor, kAccessCodeSettings, kCheckAccessCode})
         out << QString::fromUtf8(f).trimmed();
     // A new function may be run by anyone until it is revoked: none is
     // left so for a moment between the set-up and the role's grants.
@@ -394,9 +477,16 @@ void restrictApplicationRole(Connection& c, const QString& role)
     c.execute(QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON station.tbnurseuserrights FROM %1").arg(role));
     // The audit trail grows and is read; what is in it stays.
     c.execute(QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON station.tbstationlogs FROM %1").arg(role));
-    // No hash is read at all, and no session: every column but the hash is.
-    // The access codes are checked by the owner's function alone.
+    // A new row names only someone the server verified. The guard is made
+    // here rather than with the functions, which the schema makes before
+    // its tables.
+    c.execute(QStringLiteral("CREATE OR REPLACE TRIGGER tbstationlogs_verified_actor BEFORE INSERT ON station.tbstationlogs "
+                             "FOR EACH ROW EXECUTE FUNCTION station.audit_row_actor()"));
+    // No hash is read at all, and no session or its signers: every column
+    // but the hash is. The access codes are checked by the owner's function
+    // alone.
     c.execute(QStringLiteral("REVOKE ALL ON password.tbloginsessions FROM %1").arg(role));
+    c.execute(QStringLiteral("REVOKE ALL ON password.tbsessionsigners FROM %1").arg(role));
     c.execute(QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON station.tbnurseaccesscode FROM %1").arg(role));
     for (const auto& [table, hash] : {std::pair{"password.tbpasswordmain", "passwordhash"}, std::pair{"station.tbnurseaccesscode", "accesscodehash"}}) {
         const QString name = QLatin1String(table);
@@ -469,6 +559,17 @@ void openSessionAsOwner(Connection& owner, const QString& employee)
     if (owner.engine() != Engine::PostgreSQL)
         return;
     gSession = owner.scalar(QStringLiteral("SELECT password.open_session(?)"), {employee}).toString();
+    carrySession(db());
+}
+
+void carrySession(Connection& c)
+{
+    if (gSession.isEmpty() || c.engine() != Engine::PostgreSQL)
+        return;
+    // Read back rather than sent each time: the token travels only when the
+    // connection lacks it.
+    if (c.scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString() != gSession)
+        c.execute(QStringLiteral("SELECT set_config('quillmere.session', ?, false)"), {gSession});
 }
 
 bool changePassword(Connection& c, const QString& employee, const QString& oldPassword, const QString& newPassword, const QString& station)
@@ -557,7 +658,13 @@ void signaturesCarryTheirRight(Connection& c)
         return;
     c.execute(QStringLiteral("DROP FUNCTION IF EXISTS password.check_password(text, text, text, text)"));
 }
+
+// A database whose audit trail took any name is sent back to
+// quillmere-dbsetup, which makes the guard and hides the signatures from the
+// role; the version step itself has nothing to change.
+void auditRowsNameVerifiedPeople(Connection&) { }
 } // namespace
 REGISTER_MIGRATION(130, "Passwords and rights change through the owner's functions; audit rows are kept", passwordsAndRightsThroughTheOwner);
 REGISTER_MIGRATION(180, "The server checks passwords and names the actor of each change it audits", serverVerifiesWhoIsWho);
 REGISTER_MIGRATION(181, "A signature's password check also judges the right it answers for", signaturesCarryTheirRight);
+REGISTER_MIGRATION(182, "An audit row names only someone the server verified", auditRowsNameVerifiedPeople);

@@ -12,7 +12,9 @@
 // its actor the employee of that session, never one the caller claims. A
 // password change is made by the employee himself, proven by his old
 // password. Each function writes its audit row in its own transaction, and
-// the audit table takes new rows only.
+// the audit table takes new rows only. The connection carries its session,
+// and a signature's password check is kept with it: an audit row the
+// workstation adds may name only the session's employee or such a signer.
 //
 // Hashes made before the server checked passwords are Argon2id (the
 // embedded engine's scheme). The server cannot compute those, so the
@@ -36,9 +38,10 @@ namespace hospitaldb {
 QStringList guardedWriteFunctions();
 
 // PostgreSQL: takes from `role` every direct write on the password and
-// rights tables, every change to the audit rows, and the reading of any hash
-// or session; lets it call the owner's public functions. Run after the
-// role's row rights are granted.
+// rights tables, every change to the audit rows, any new audit row naming
+// someone the server did not verify, and the reading of any hash or
+// session; lets it call the owner's public functions. Run after the role's
+// row rights are granted.
 void restrictApplicationRole(Connection& c, const QString& role);
 
 enum class PasswordCheck { Matches,
@@ -60,8 +63,12 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
 void logOut(Connection& c);
 // Tests and tools: a session for an employee, opened by the schema's owner
 // without a password (`owner` must be the owner's connection); the program's
-// connection then acts in his name.
+// connection (db()) then acts in his name.
 void openSessionAsOwner(Connection& owner, const QString& employee);
+// PostgreSQL: tells the connection this workstation's session again when it
+// lacks it (a reconnect forgets what the server was told at log-in). An
+// audit row is taken only from a connection in a session the server issued.
+void carrySession(Connection& c);
 
 // The employee changes his own password, proving it by the old one. False
 // when the employee or the old password is wrong (nothing is written then).

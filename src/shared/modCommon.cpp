@@ -1,6 +1,7 @@
 #include "shared/modCommon.h"
 
 #include "components/clsRVS.h"
+#include "hospitaldb/approle.h"
 
 #include "platform/ui/guard.h"
 
@@ -46,6 +47,9 @@ void Get_ServerDate()
 
 void Save_StationLog(const QString& IdNum, const QString& Remarks, const QString& UserID, const QString& StationID)
 {
+    // The server takes the row only from a connection in the session of the
+    // log-in, which a reconnected connection has to be told again.
+    hospitaldb::carrySession(db());
     db().execute(QStringLiteral("Insert Into STATION..tbStationLogs(Idnum,Transdate,Remarks,UserID,Hostname,StationID) "
                                 "Values(?, GetDate(), ?, ?, Host_Name(), ?)"),
                  {IdNum, Remarks, UserID, StationID});

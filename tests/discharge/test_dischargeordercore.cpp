@@ -4,6 +4,7 @@
 #include "discharge/dischargeordercore.h"
 #include "platform/db/connection.h"
 #include "support/testdb.h"
+#include "support/testuser.h"
 
 #include <QtTest>
 
@@ -109,6 +110,7 @@ private slots:
     {
         QFETCH(bool, visitKnown);
         testdb::fresh();
+        testuser::openSession(QStringLiteral("NURSE01"));
         if (visitKnown)
             db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum) VALUES ('V1', 'H1')"));
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbERMaster (IdNum, HospNum) VALUES ('V1', 'H1')"));

@@ -1,8 +1,9 @@
 // Who is who stays put: on PostgreSQL the workstations' role reads no hash,
 // cannot rewrite hashes, rights or audit rows, and cannot act in another
 // employee's name: the server checks the password and names the actor of
-// each change it audits. The changes and their audit rows land together on
-// both engines.
+// each change it audits, and takes an audit row of the workstation's only
+// when it names someone the server verified. The changes and their audit
+// rows land together on both engines.
 #include "hospitaldb/approle.h"
 #include "components/passwords.h"
 #include "platform/db/connection.h"
@@ -86,6 +87,8 @@ private slots:
         QTest::newRow("read a password hash") << "SELECT PasswordHash FROM PASSWORD..tbpasswordmain WHERE EmployeeID = 'NURSE01'";
         QTest::newRow("read every column") << "SELECT * FROM PASSWORD..tbpasswordmain";
         QTest::newRow("read the sessions") << "SELECT * FROM password.tbloginsessions";
+        QTest::newRow("read the signatures") << "SELECT * FROM password.tbsessionsigners";
+        QTest::newRow("record a signature") << "INSERT INTO password.tbsessionsigners (tokendigest, employeeid) VALUES (sha256('x'), 'SUPER01')";
         QTest::newRow("read an access code's hash") << "SELECT AccessCodeHash FROM STATION..tbNurseAccessCode";
         QTest::newRow("add an access code") << "INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES ('x')";
         QTest::newRow("ask whether someone holds a right") << "SELECT station.holds_right('SUPER01', '29')";
@@ -145,6 +148,106 @@ private slots:
             QVERIFY2(e.Description().contains(refusal), qPrintable(e.Description()));
         }
         before.verifyUnchanged();
+    }
+
+    // An audit row the workstation adds names only someone the server
+    // verified: the employee of the session it issued at log-in, or a signer
+    // whose password it checked in that session. A refused row is not kept.
+    void auditRowNamesSomeoneVerified_data()
+    {
+        QTest::addColumn<QString>("loggedIn"); // "" none; "forged": NURSE01's session, then a made-up one
+        QTest::addColumn<QString>("signer"); // signs with his password (right 29) before the row
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("againAfterSigning"); // logs in anew after the signature
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QString>("refusal"); // empty: the row is kept
+        const QString unverified = QStringLiteral("was not verified by the server, so this was not done.");
+        const QString unknown = QStringLiteral("The server does not know this log-in, so this was not done. Please log in again.");
+        QTest::newRow("the session's employee") << "NURSE01"
+                                                << ""
+                                                << "" << false << "NURSE01"
+                                                << "";
+        QTest::newRow("the session's employee, small letters and blanks") << "NURSE01"
+                                                                          << ""
+                                                                          << "" << false << " nurse01 "
+                                                                          << "";
+        QTest::newRow("another employee") << "NURSE01"
+                                          << ""
+                                          << "" << false << "SUPER01" << unverified;
+        QTest::newRow("a signer the server checked") << "NURSE01"
+                                                     << "SUPER01"
+                                                     << "super01" << false << "super01"
+                                                     << "";
+        QTest::newRow("a signer with a wrong password") << "NURSE01"
+                                                        << "SUPER01"
+                                                        << "nurse01" << false << "SUPER01" << unverified;
+        QTest::newRow("a signer without the right") << "SUPER01"
+                                                    << "NURSE01"
+                                                    << "nurse01" << false << "NURSE01" << unverified;
+        QTest::newRow("a signer of an earlier session") << "NURSE01"
+                                                        << "SUPER01"
+                                                        << "super01" << true << "SUPER01" << unverified;
+        QTest::newRow("no session") << ""
+                                    << ""
+                                    << "" << false << "NURSE01" << unknown;
+        QTest::newRow("a made-up session") << "forged"
+                                           << ""
+                                           << "" << false << "NURSE01" << unknown;
+        QTest::newRow("nobody named") << ""
+                                      << ""
+                                      << "" << false << ""
+                                      << "";
+    }
+    void auditRowNamesSomeoneVerified()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(QString, loggedIn);
+        QFETCH(QString, signer);
+        QFETCH(QString, password);
+        QFETCH(bool, againAfterSigning);
+        QFETCH(QString, userId);
+        QFETCH(QString, refusal);
+        const QString employee = loggedIn == QLatin1String("forged") ? QStringLiteral("NURSE01") : loggedIn;
+        auto logIn = [&employee] {
+            QCOMPARE(hospitaldb::logIn(db(), employee, employee.toLower(), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        };
+        if (!employee.isEmpty())
+            logIn();
+        if (loggedIn == QLatin1String("forged"))
+            db().execute(QStringLiteral("SELECT set_config('quillmere.session', repeat('ab', 32), false)"));
+        if (!signer.isEmpty())
+            hospitaldb::checkPassword(db(), signer, password, QStringLiteral("29"), QStringLiteral("29"));
+        if (againAfterSigning)
+            logIn();
+        const int before = auditRows();
+        try {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A2', 'RESET OR CHART: y', ?)"),
+                         {userId});
+            QVERIFY2(refusal.isEmpty(), "the row was let through");
+            QCOMPARE(auditRows(), before + 1);
+        } catch (const DbError& e) {
+            QVERIFY2(!refusal.isEmpty() && e.Description().contains(refusal), qPrintable(e.Description()));
+            QCOMPARE(auditRows(), before);
+        }
+    }
+
+    // A connection that lost what the server was told at log-in (a reconnect)
+    // is refused in words until it is told its session again.
+    void aReconnectCarriesTheSession()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        db().connect(testdb::spec());
+        const QString insert = QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A2', 'Log In', 'NURSE01')");
+        try {
+            db().execute(insert);
+            QFAIL("a connection in no session added an audit row");
+        } catch (const DbError& e) {
+            QVERIFY2(e.Description().contains(QLatin1String("Please log in again.")), qPrintable(e.Description()));
+        }
+        hospitaldb::carrySession(db());
+        db().execute(insert);
+        QCOMPARE(auditRows(), 2);
     }
 
     // A password change needs the old password, and a wrong one changes nothing.
@@ -308,7 +411,7 @@ private slots:
     {
         SKIP_UNLESS_POSTGRES();
         for (const char* f : {"station.change_user_rights", "password.change_password", "password.log_in", "password.check_password",
-                              "station.check_access_code"}) {
+                              "station.check_access_code", "station.require_verified_actor"}) {
             const RecordSet rs = testdb::owner().open(QStringLiteral("SELECT p.prosecdef, array_to_string(p.proconfig, ','), "
                                                                      "has_function_privilege('public', p.oid, 'EXECUTE') "
                                                                      "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "

@@ -10,6 +10,7 @@
 #include "platform/media/sound.h"
 #include "shared/globals.h"
 #include "support/testdb.h"
+#include "support/testuser.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -44,6 +45,8 @@ public:
         userScript().calls << QStringLiteral("showmain");
         if (!db().isOpen())
             db().connect(testdb::spec());
+        // The server takes the log-in's audit row only in a session it issued.
+        testuser::openSession(EmployeeCode());
     }
     bool Connected() override
     {

@@ -53,9 +53,9 @@ void answerPeriod(MessageScript& ms, QString& caption, bool view)
 
 void addLog(const QString& station, const QString& remarks, const QDateTime& when)
 {
-    db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID)"
-                                " VALUES ('A1001', ?, ?, 'N100', 'WS-7', ?)"),
-                 {when, remarks, station});
+    testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID)"
+                                           " VALUES ('A1001', ?, ?, 'N100', 'WS-7', ?)"),
+                            {when, remarks, station});
 }
 
 void addOperation(const QString& transNum, const QString& status, const QString& patient, const QDateTime& start, int minutes)
@@ -240,10 +240,10 @@ private slots:
     void auditColumns()
     {
         testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName) VALUES ('N100', 'CRUZ', 'ANA')"));
-        db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) VALUES "
-                                    "('N100', ?, 'Log In: Version: 1.0.0', 'N100', 'WS-7', 'OR'), "
-                                    "('A1001', ?, 'Reset doctors', 'N200', 'WS-8', 'OR')"),
-                     {QDateTime(QDate(2024, 2, 1), QTime(8, 0)), QDateTime(QDate(2024, 2, 1), QTime(9, 30))});
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) VALUES "
+                                               "('N100', ?, 'Log In: Version: 1.0.0', 'N100', 'WS-7', 'OR'), "
+                                               "('A1001', ?, 'Reset doctors', 'N200', 'WS-8', 'OR')"),
+                                {QDateTime(QDate(2024, 2, 1), QTime(8, 0)), QDateTime(QDate(2024, 2, 1), QTime(9, 30))});
         MessageScript ms;
         QString asked;
         answerPeriod(ms, asked, true);

@@ -4,6 +4,7 @@
 #include "operationrecord/orrecordcore.h"
 #include "platform/db/connection.h"
 #include "support/testdb.h"
+#include "support/testuser.h"
 
 #include <QtTest>
 
@@ -198,6 +199,7 @@ private slots:
     {
         QFETCH(bool, badColumn);
         testdb::fresh();
+        testuser::openSession(QStringLiteral("NURSE01"));
         orrecord::Record r;
         r.idNum = QStringLiteral("A1");
         r.user = QStringLiteral("NURSE01");

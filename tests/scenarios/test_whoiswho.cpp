@@ -2,13 +2,18 @@
 // dialog (her log-in leaves its audit row; on PostgreSQL the server checks
 // her password and re-keys its older hash), proves her password again for
 // the user rights screen and gives a nurse a right; the audit row names her,
-// as the server verified her.
+// as the server verified her. A nurse revokes a hemodialysis notice with
+// the supervisor's signature: the audit row names the supervisor, whose
+// password the server checked for it (on PostgreSQL it takes no row naming
+// anyone else).
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/scenario.h"
 #include "support/testdb.h"
 #include "support/testowner.h"
 
+#include "chart/frmFinal.h"
+#include "examrequests/frmNotificationforHemodialysis.h"
 #include "mainwindow/mdiORMenu.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
@@ -69,6 +74,37 @@ private slots:
         const QString after = scenario::scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = 'NURSE02'")).toString();
         QVERIFY(after != before);
         QCOMPARE(scenario::scalar(QStringLiteral("SELECT UserID FROM STATION..tbStationLogs WHERE Idnum = 'NURSE02' AND Remarks LIKE 'User rights of %'")).toString(),
+                 QStringLiteral("SUPER01"));
+    }
+
+    void nurseRevokesWithTheSupervisorsSignature()
+    {
+        scenario::makeDemoHospital(QStringLiteral("TAVO")); // the client whose chart offers the notification
+        scenario::Workstation ws;
+        ws.logIn(QStringLiteral("NURSE01"), QStringLiteral("nurse01"));
+        frmFinal& chart = ws.openLoadedChart(QStringLiteral("DELA CRUZ, JUAN"));
+        const QString pending = QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemo_Communication WHERE StationID = 'OR' "
+                                               "AND ISNULL(RecordStatus, '') = ''");
+        QCOMPARE(scenario::count(pending), 1);
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmNotificationforHemodialysis"), [&ms](QDialog* d) {
+            FlexGrid* list = form<frmNotificationforHemodialysis>().mshflexLsitHemodialysis;
+            ui::press(d, QStringLiteral("cmdList"));
+            if (list->Rows() != 2) {
+                QTest::qFail("the station's pending notice is not listed", __FILE__, __LINE__);
+                return int(QDialog::Rejected);
+            }
+            ms.expect(QStringLiteral("Are you sure you want to revoke this request?"), vbYes);
+            scenario::signAs(ms, QStringLiteral("SUPER01"));
+            ms.expect(QStringLiteral("Request successfully revoked."), vbOK);
+            scenario::doubleClickCell(list, 1, 3);
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(chart.cmdNextPatient(10), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(scenario::count(pending), 0);
+        QCOMPARE(scenario::scalar(QStringLiteral("SELECT UserID FROM STATION..tbStationLogs WHERE Remarks = 'Revoked Hemo Notification'"))
+                     .toString(),
                  QStringLiteral("SUPER01"));
     }
 };

@@ -15,6 +15,7 @@
 #include "shared/modCommon.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "support/testuser.h"
 #include "platform/db/clock.h"
 
 #include <QDialog>
@@ -124,6 +125,7 @@ private slots:
 
     void saveStationLogWritesServerTimeAndWorkstation()
     {
+        testuser::openSession(QStringLiteral("NURSE01"));
         Get_ServerDate();
         const QDateTime before = gServerDate.addSecs(-1);
         const QString remark = QStringLiteral("Revoked O'Brien's request; 100% sure — \"STAT\"");

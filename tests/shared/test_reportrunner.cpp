@@ -9,6 +9,7 @@
 #include "shared/modReports.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
 #include <QDialog>
 #include <QAbstractButton>
@@ -43,9 +44,9 @@ const QString kWideReport = QString(kUserReport).replace(QStringLiteral("params"
 
 void addLog(const QString& user, const QString& remarks)
 {
-    db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
-                                "VALUES ('1', GETDATE(), ?, ?, 'H', 'OR')"),
-                 {remarks, user});
+    testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
+                                           "VALUES ('1', GETDATE(), ?, ?, 'H', 'OR')"),
+                            {remarks, user});
 }
 
 } // namespace

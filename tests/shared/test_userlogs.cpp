@@ -28,9 +28,9 @@ void addUser(const QString& id, const QString& last, const QString& first, const
 
 void addLog(const QString& user, const QString& remarks, const QDateTime& when, const QString& idnum = QStringLiteral("ADM-1"))
 {
-    db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
-                                "VALUES (?, ?, ?, ?, 'WS-7', 'OR')"),
-                 {idnum, when, remarks, user});
+    testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
+                                           "VALUES (?, ?, ?, ?, 'WS-7', 'OR')"),
+                            {idnum, when, remarks, user});
 }
 
 QDateTime at(int day, int hour) { return QDateTime(QDate(2024, 2, day), QTime(hour, 15)); }

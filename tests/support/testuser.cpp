@@ -1,5 +1,6 @@
 #include "support/testuser.h"
 #include "support/testowner.h"
+#include "support/testdb.h"
 #include "components/clsCurrentuser.h"
 #include "components/passwords.h"
 #include "hospitaldb/approle.h"
@@ -29,10 +30,18 @@ clsCurrentuser& signIn(const QString& employeeId, const QString& department)
     gCurrentUser->setPasswordDeptCode(QStringLiteral("29"));
     if (!gCurrentUser->logInWithoutPassword(employeeId))
         QTest::qFail("testuser::signIn: the employee could not be logged in", __FILE__, __LINE__);
-    // On PostgreSQL the server names the actor of a rights change by the
+    openSession(employeeId);
+    return *gCurrentUser;
+}
+
+void openSession(const QString& employeeId)
+{
+    if (!testdb::isPostgres())
+        return;
+    addEmployee(employeeId);
+    // The server names the actor of a change, and takes an audit row, by the
     // session of the log-in, which the owner opens here in its stead.
     hospitaldb::openSessionAsOwner(testdb::owner(), employeeId);
-    return *gCurrentUser;
 }
 
 void signOut()

@@ -27,4 +27,9 @@ clsCurrentuser& signIn(const QString& employeeId = QStringLiteral("NURSE01"),
 // gCurrentUser stays, logged out.
 void signOut();
 
+// PostgreSQL: db() acts in a session of the employee (added when missing),
+// as after his log-in, so that audit rows may name him; for tests that log
+// in without a clsCurrentuser. Nothing on SQLite.
+void openSession(const QString& employeeId = QStringLiteral("NURSE01"));
+
 } // namespace testuser

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 #include "platform/db/clock.h"
 
 #include <QtTest>
@@ -112,7 +113,7 @@ void TestDb::nullIsNotEmpty()
 
 void TestDb::fieldsByNameIgnoreCase()
 {
-    db().execute("insert into STATION..tbStationLogs (Idnum, UserID) values (?, ?)", {"7", "U1"});
+    testdb::owner().execute("insert into STATION..tbStationLogs (Idnum, UserID) values (?, ?)", {"7", "U1"});
     RecordSet rs = db().open("select Idnum, UserID from STATION..tbStationLogs");
     QCOMPARE(rs.Fields("IDNUM").toString(), QString("7"));
     QCOMPARE(rs.Fields("userid").toString(), QString("U1"));
@@ -254,7 +255,7 @@ void TestDb::serverFunctions()
 
 void TestDb::textComparisonIgnoresCase()
 {
-    db().execute("insert into STATION..tbStationLogs (Idnum, UserID) values (?, ?)", {"1", "Nurse01"});
+    testdb::owner().execute("insert into STATION..tbStationLogs (Idnum, UserID) values (?, ?)", {"1", "Nurse01"});
     QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs where UserID = ?", {"NURSE01"}).toInt(), 1);
     QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs where UserID like ?", {"nurse%"}).toInt(), 1);
 }

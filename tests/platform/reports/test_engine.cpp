@@ -4,6 +4,7 @@
 #include "platform/reports/report.h"
 #include "platform/reports/reportview.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -21,9 +22,9 @@ namespace {
 void addLog(const QString& idnum, const QString& remarks, const QString& user, const QString& host,
             const QDateTime& when = QDateTime(QDate(2024, 2, 10), QTime(9, 30)))
 {
-    db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
-                                "VALUES (?, ?, ?, ?, ?, 'OR')"),
-                 {idnum, when, remarks, user, host});
+    testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
+                                           "VALUES (?, ?, ?, ?, ?, 'OR')"),
+                            {idnum, when, remarks, user, host});
 }
 
 // Three wards with amounts (kept in Idnum as text, as a number column would be).
