@@ -188,11 +188,31 @@ void clearAllTables(Connection& c)
 {
     const QStringList all = tables();
     if (c.engine() == Engine::PostgreSQL) {
+        // Emptying every table costs the server new files for each of them
+        // (a fifth of a second at every test's start); only those that were
+        // ever written to since they were last emptied (their file is no
+        // longer empty), or whose numbering moved, are emptied and renumbered.
         QStringList mapped;
         for (const QString& t : all)
-            mapped << mapSql(t, Engine::PostgreSQL);
-        if (!mapped.isEmpty())
-            c.execute(QStringLiteral("TRUNCATE TABLE %1 RESTART IDENTITY").arg(mapped.join(QStringLiteral(", "))));
+            mapped << mapSql(t, Engine::PostgreSQL).toLower();
+        QStringList used;
+        for (RecordSet rs = c.open(QStringLiteral("SELECT n.nspname || '.' || c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                  "WHERE c.relkind = 'r' AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                                                  "AND pg_relation_size(c.oid) > 0 "
+                                                  "UNION SELECT tn.nspname || '.' || t.relname FROM pg_sequences ps "
+                                                  "JOIN pg_namespace sn ON sn.nspname = ps.schemaname "
+                                                  "JOIN pg_class s ON s.relname = ps.sequencename AND s.relnamespace = sn.oid "
+                                                  "JOIN pg_depend d ON d.classid = 'pg_class'::regclass AND d.objid = s.oid "
+                                                  "AND d.refclassid = 'pg_class'::regclass AND d.deptype IN ('a', 'i') "
+                                                  "JOIN pg_class t ON t.oid = d.refobjid JOIN pg_namespace tn ON tn.oid = t.relnamespace "
+                                                  "WHERE ps.last_value IS NOT NULL"));
+             !rs.Eof(); rs.MoveNext()) {
+            const QString table = rs.Fields(0).Value().toString();
+            if (mapped.contains(table))
+                used << table;
+        }
+        if (!used.isEmpty())
+            c.execute(QStringLiteral("TRUNCATE TABLE %1 RESTART IDENTITY").arg(used.join(QStringLiteral(", "))));
         return;
     }
     Transaction t(c);
