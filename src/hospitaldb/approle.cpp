@@ -512,8 +512,8 @@ PasswordCheck checkPassword(Connection& c, const QString& employee, const QStrin
 {
     if (c.engine() == Engine::PostgreSQL) {
         const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
-        return outcomeOf(c.scalar(QStringLiteral("SELECT password.check_password(?, ?, ?, ?, ?)"),
-                                  {employee, password, proofFor(setting, password), department.trimmed(), right.trimmed()})
+        return outcomeOf(c.sealedScalar(QStringLiteral("SELECT password.check_password(?, ?, ?, ?, ?)"),
+                                        {employee, password, proofFor(setting, password), department.trimmed(), right.trimmed()})
                              .toString());
     }
     const StoredPassword p = storedPassword(c, employee);
@@ -532,8 +532,8 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
         return checkPassword(c, employee, password, department);
     logOut(c);
     const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
-    const QString answer = c.scalar(QStringLiteral("SELECT password.log_in(?, ?, ?, ?)"),
-                                    {employee, password, proofFor(setting, password), department.trimmed()})
+    const QString answer = c.sealedScalar(QStringLiteral("SELECT password.log_in(?, ?, ?, ?)"),
+                                          {employee, password, proofFor(setting, password), department.trimmed()})
                                .toString();
     if (answer == QLatin1String("wrong") || answer == QLatin1String("department"))
         return outcomeOf(answer);
@@ -547,7 +547,7 @@ void logOut(Connection& c)
     if (session.isEmpty() || c.engine() != Engine::PostgreSQL || !c.isOpen())
         return;
     try {
-        c.execute(QStringLiteral("SELECT password.log_out(?)"), {session});
+        c.sealedScalar(QStringLiteral("SELECT password.log_out(?)"), {session});
     } catch (const DbError&) {
         // The token is gone from this workstation; the server's digest of it
         // only lingers, and nobody holds what it was made from.
@@ -569,15 +569,15 @@ void carrySession(Connection& c)
     // Read back rather than sent each time: the token travels only when the
     // connection lacks it.
     if (c.scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString() != gSession)
-        c.execute(QStringLiteral("SELECT set_config('quillmere.session', ?, false)"), {gSession});
+        c.sealedScalar(QStringLiteral("SELECT set_config('quillmere.session', ?, false)"), {gSession});
 }
 
 bool changePassword(Connection& c, const QString& employee, const QString& oldPassword, const QString& newPassword, const QString& station)
 {
     if (c.engine() == Engine::PostgreSQL) {
         const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
-        return c.scalar(QStringLiteral("SELECT password.change_password(?, ?, ?, ?, ?)"),
-                        {employee, oldPassword, proofFor(setting, oldPassword), newPassword, station})
+        return c.sealedScalar(QStringLiteral("SELECT password.change_password(?, ?, ?, ?, ?)"),
+                              {employee, oldPassword, proofFor(setting, oldPassword), newPassword, station})
             .toBool();
     }
     if (newPassword.isEmpty())
@@ -601,7 +601,7 @@ bool checkAccessCode(Connection& c, const QString& code)
         const RecordSet settings = c.open(QStringLiteral("SELECT * FROM station.access_code_settings()"));
         for (int r = 0; r < settings.RecordCount(); ++r)
             proofs << proofFor(settings.value(r, 0).toString(), code);
-        return c.scalar(QStringLiteral("SELECT station.check_access_code(?, ?)"), {code, proofs.join(QLatin1Char('\n'))}).toBool();
+        return c.sealedScalar(QStringLiteral("SELECT station.check_access_code(?, ?)"), {code, proofs.join(QLatin1Char('\n'))}).toBool();
     }
     const RecordSet rs = c.open(QStringLiteral("SELECT AccessCodeHash FROM STATION..tbNurseAccessCode ORDER BY AccessCodeID"));
     for (int r = 0; r < rs.RecordCount(); ++r)
@@ -613,7 +613,7 @@ bool checkAccessCode(Connection& c, const QString& code)
 void saveUserRights(Connection& c, const QString& employee, const QString& rights, const QString& by, const QString& station)
 {
     if (c.engine() == Engine::PostgreSQL) {
-        c.execute(QStringLiteral("SELECT station.change_user_rights(?, ?, ?, ?)"), {employee, rights, gSession, station});
+        c.sealedScalar(QStringLiteral("SELECT station.change_user_rights(?, ?, ?, ?)"), {employee, rights, gSession, station});
         return;
     }
     const QString id = employee.trimmed();

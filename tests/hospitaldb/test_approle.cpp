@@ -12,6 +12,9 @@
 
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 const QString kOr = QStringLiteral("OR");
@@ -248,6 +251,100 @@ private slots:
         hospitaldb::carrySession(db());
         db().execute(insert);
         QCOMPARE(auditRows(), 2);
+    }
+
+    // The server shows the statement each session is running to every other
+    // session of the same role, and every workstation logs on as that role:
+    // a password or a session's token that travelled in a statement's text
+    // could be read off another workstation. Each step is held on a locked
+    // table while the other workstation looks.
+    void anotherWorkstationSeesNoSecret_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("secret");
+        QTest::newRow("log-in") << "log-in"
+                                << "password.tbloginsessions"
+                                << "super01";
+        QTest::newRow("signature") << "signature"
+                                   << "password.tbsessionsigners"
+                                   << "nurse01";
+        QTest::newRow("password change") << "password change"
+                                         << "station.tbstationlogs"
+                                         << "nurse01";
+        QTest::newRow("access code") << "access code"
+                                     << "station.tbnurseaccesscode"
+                                     << "ORDEMO";
+        QTest::newRow("rights change") << "rights change"
+                                       << "station.tbnurseuserrights"
+                                       << "";
+        QTest::newRow("log-out") << "log-out"
+                                 << "password.tbloginsessions"
+                                 << "";
+    }
+    void anotherWorkstationSeesNoSecret()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(QString, step);
+        QFETCH(QString, held);
+        QFETCH(QString, secret);
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES (?)"), {hashPassword(QStringLiteral("ORDEMO"))});
+        const QString spec = testdb::spec();
+        std::atomic<bool> loggedIn = false;
+        std::atomic<bool> go = false;
+        QString token;
+        QString failure;
+        std::thread workstation([&] {
+            Connection c(QStringLiteral("workstation"));
+            try {
+                c.connect(spec);
+                if (step != QLatin1String("log-in")) {
+                    hospitaldb::logIn(c, QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29"));
+                    token = c.scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString();
+                }
+                loggedIn = true;
+                while (!go)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (step == QLatin1String("log-in"))
+                    hospitaldb::logIn(c, QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29"));
+                else if (step == QLatin1String("signature"))
+                    hospitaldb::checkPassword(c, QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QString(), QStringLiteral("1"));
+                else if (step == QLatin1String("password change"))
+                    hospitaldb::changePassword(c, QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("n3w s3cret"), kOr);
+                else if (step == QLatin1String("access code"))
+                    hospitaldb::checkAccessCode(c, QStringLiteral("ORDEMO"));
+                else if (step == QLatin1String("rights change"))
+                    hospitaldb::saveUserRights(c, QStringLiteral("NURSE01"), QStringLiteral("|1|6"), QStringLiteral("SUPER01"), kOr);
+                else
+                    hospitaldb::logOut(c);
+            } catch (const DbError& e) {
+                failure = e.Description();
+            }
+            c.close();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(loggedIn || !failure.isEmpty(), 10000);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        Connection locker(QStringLiteral("locker"));
+        locker.connect(testdb::ownerSpec());
+        locker.BeginTrans();
+        // Read, but not written, until the other workstation has looked.
+        locker.execute(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(held));
+        go = true;
+        Connection other(QStringLiteral("other-workstation"));
+        other.connect(spec);
+        QString seen;
+        const QDeadlineTimer patience(10000);
+        while (seen.isEmpty() && !patience.hasExpired()) {
+            seen = other.scalar(QStringLiteral("SELECT query FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND usename = current_user")).toString();
+            if (seen.isEmpty())
+                QThread::msleep(10);
+        }
+        locker.RollbackTrans();
+        workstation.join();
+        QVERIFY2(!seen.isEmpty(), "the step never waited on the held table");
+        QVERIFY2(secret.isEmpty() || !seen.contains(secret), qPrintable(seen));
+        QVERIFY2(token.isEmpty() || !seen.contains(token), qPrintable(seen));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     // A password change needs the old password, and a wrong one changes nothing.

@@ -25,8 +25,10 @@
 #include <sqlite3.h>
 #include <atomic>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -755,7 +757,62 @@ void Connection::raw(const QString& sql)
         throw DbError(describe(q.lastError()));
 }
 
-int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows)
+namespace {
+
+// Runs a statement with its values sent apart from its text (the server's
+// own parameters, $1, $2...), and reads its rows as text.
+RecordSet runSealed(Connection& c, const QString& sql, const QVariantList& values)
+{
+    auto* conn = *static_cast<PGconn* const*>(c.database().driver()->handle().data());
+    if (!conn)
+        throw DbError(QStringLiteral("The connection to the database is not open."));
+    QString text;
+    int n = 0;
+    for (const QChar ch : sql)
+        text += ch == QLatin1Char('?') ? QStringLiteral("$%1").arg(++n) : QString(ch);
+    std::vector<QByteArray> utf8;
+    std::vector<const char*> pointers;
+    utf8.reserve(values.size());
+    for (const QVariant& v : values) {
+        utf8.push_back(v.isNull() ? QByteArray() : v.toString().toUtf8());
+        pointers.push_back(v.isNull() ? nullptr : utf8.back().constData());
+    }
+    PGresult* r = PQexecParams(conn, text.toUtf8().constData(), int(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0);
+    const std::unique_ptr<PGresult, void (*)(PGresult*)> owned(r, PQclear);
+    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        // Worded as the driver words the other statements' failures.
+        QString why = QString::fromUtf8(PQerrorMessage(conn));
+        if (r && PQresultErrorField(r, PG_DIAG_SQLSTATE))
+            why += QStringLiteral("(%1)").arg(QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)));
+        throw DbError(why.trimmed().isEmpty() ? QStringLiteral("Unknown database error.") : why.trimmed());
+    }
+    QStringList names;
+    QVector<QVector<QVariant>> rows;
+    if (status == PGRES_TUPLES_OK) {
+        for (int col = 0; col < PQnfields(r); ++col)
+            names << QString::fromUtf8(PQfname(r, col));
+        for (int row = 0; row < PQntuples(r); ++row) {
+            QVector<QVariant> line;
+            for (int col = 0; col < PQnfields(r); ++col) {
+                constexpr Oid kBoolean = 16;
+                const char* value = PQgetvalue(r, row, col);
+                if (PQgetisnull(r, row, col))
+                    line << QVariant();
+                else if (PQftype(r, col) == kBoolean)
+                    line << QVariant(value[0] == 't');
+                else
+                    line << QVariant(QString::fromUtf8(value));
+            }
+            rows << line;
+        }
+    }
+    return RecordSet(names, rows);
+}
+
+} // namespace
+
+int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed)
 {
     const UserWait wait(this);
     checkNotStopped(*this);
@@ -776,6 +833,20 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
         const bool guard = m_engine == Engine::PostgreSQL && m_depth > 0;
         if (guard)
             raw(QStringLiteral("SAVEPOINT qm_stmt"));
+        if (sealed && m_engine == Engine::PostgreSQL) {
+            try {
+                RecordSet answer = runSealed(*this, mapped(sql), values);
+                if (rows)
+                    *rows = std::move(answer);
+            } catch (const DbError&) {
+                if (guard && !connectionLost(*this))
+                    raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_stmt"));
+                throw;
+            }
+            if (guard)
+                raw(QStringLiteral("RELEASE SAVEPOINT qm_stmt"));
+            return 0;
+        }
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         bool ok;
@@ -846,6 +917,15 @@ int Connection::execute(const QString& sql, const QVariantList& params)
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 {
     RecordSet rs = open(sql, params);
+    if (rs.Eof() || rs.FieldCount() == 0)
+        return QVariant();
+    return rs.Fields(0).Value();
+}
+
+QVariant Connection::sealedScalar(const QString& sql, const QVariantList& params)
+{
+    RecordSet rs;
+    run(sql, params, &rs, true);
     if (rs.Eof() || rs.FieldCount() == 0)
         return QVariant();
     return rs.Fields(0).Value();

@@ -53,6 +53,10 @@ public:
     int execute(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or Null.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // As scalar, for a statement that carries a password or a session's
+    // token: on PostgreSQL its values travel apart from its text, which the
+    // server shows to every other session of the same role.
+    QVariant sealedScalar(const QString& sql, const QVariantList& params);
     // The id the last insert into an IDENTITY column received.
     qlonglong lastInsertId(const QString& qualifiedTable);
     // Calls a stored procedure by its hospital name; output values are written
@@ -77,7 +81,7 @@ public:
     QSqlDatabase& database() { return m_db; }
 
 private:
-    int run(const QString& sql, const QVariantList& params, RecordSet* rows);
+    int run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed = false);
     QString mapped(const QString& sql);
     void openSqlite(const QString& path, bool createIfMissing);
     void openPostgres(const QString& url);
