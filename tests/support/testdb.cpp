@@ -59,12 +59,6 @@ void dropPostgresDatabase()
         return;
     db().close();
     ownerConnection().close();
-    // A server made for this run alone goes with everything on it; dropping
-    // a database costs the server most of a second, at every test program's end.
-    if (qEnvironmentVariableIntValue("QUILLMERE_TEST_SERVER_THROWAWAY") == 1) {
-        s.dbName.clear();
-        return;
-    }
     try {
         Connection admin(QStringLiteral("quillmere_test_admin"));
         admin.connect(s.serverSpec);
