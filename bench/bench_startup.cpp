@@ -28,17 +28,29 @@ namespace {
 
 constexpr int kRuns = 7;
 
-// The real current-user component, logged in without its dialog.
+// The real current-user component, logged in without its dialog. As the
+// program's own log-in does, it opens the database the last unload closed.
 class BenchUser : public HalvoraCurrentUser {
 public:
-    void showmain() override { user().logInWithoutPassword(QStringLiteral("NURSE01")); }
+    static inline QString database;
+    void showmain() override
+    {
+        if (!db().isOpen())
+            db().connect(database);
+        user().logInWithoutPassword(QStringLiteral("NURSE01"));
+    }
 };
 
 // Answers every box and modal window at once.
 class AtOnce : public UiSeam {
 public:
-    int msgBox(const QString&, int, const QString&) override { return vbOK; }
+    int msgBox(const QString& text, int, const QString&) override
+    {
+        last = text;
+        return vbOK;
+    }
     int showModal(QDialog*) override { return QDialog::Accepted; }
+    QString last; // the last box's text: why a start-up stopped
 };
 
 } // namespace
@@ -51,7 +63,8 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
 
     QTemporaryDir dir;
-    db().connect(dir.filePath(QStringLiteral("hospital.db")), true);
+    BenchUser::database = dir.filePath(QStringLiteral("hospital.db"));
+    db().connect(BenchUser::database, true);
     hospitaldb::createSchema(db());
     hospitaldb::loadDemoData(db());
 
@@ -69,7 +82,7 @@ int main(int argc, char** argv)
         m.Show();
         const qint64 loaded = t.nsecsElapsed();
         if (!m.isLoaded()) {
-            out << "start-up stopped\n";
+            out << "start-up stopped: " << seam.last << "\n";
             return 2;
         }
         m.Timer1_Timer();
