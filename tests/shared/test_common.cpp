@@ -120,7 +120,7 @@ private slots:
         Clock::reset(); // the workstation's own clock
         Get_ServerDate();
         QVERIFY(gServerDate.isValid());
-        QVERIFY(qAbs(gServerDate.secsTo(QDateTime::currentDateTime())) < 120);
+        QVERIFY(qAbs(gServerDate.secsTo(testdb::databaseClock())) < 120);
     }
 
     void saveStationLogWritesServerTimeAndWorkstation()

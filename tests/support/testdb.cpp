@@ -197,6 +197,14 @@ void reset()
 
 bool isPostgres() { return !serverUrl().isEmpty(); }
 
+QDateTime databaseClock()
+{
+    if (!isPostgres())
+        return QDateTime::currentDateTime();
+    const double epoch = owner().scalar(QStringLiteral("SELECT extract(epoch FROM clock_timestamp())")).toDouble();
+    return QDateTime::fromMSecsSinceEpoch(qint64(epoch * 1000)).toLocalTime();
+}
+
 QString spec()
 {
     prepare();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 
 // The database every test runs on: an SQLite file in a temporary folder, or,
@@ -13,6 +14,10 @@ void fresh();
 // Deletes every row, keeping the schema and the open connection.
 void reset();
 bool isPostgres();
+// What the database's own clock reads now, as the workstation's local time:
+// the server's clock on PostgreSQL (which a test run with the workstation's
+// clock moved leaves where it is), the workstation's on SQLite.
+QDateTime databaseClock();
 // The spec a second Connection uses to reach the same database.
 QString spec();
 

@@ -159,7 +159,7 @@ void TestConnection::clockDrivesGetDate()
 
     Clock::reset();
     const QDateTime real = db().open(QStringLiteral("select GETDATE()")).Fields(0).toDateTime();
-    QVERIFY2(qAbs(real.secsTo(QDateTime::currentDateTime())) < 60, qPrintable(real.toString()));
+    QVERIFY2(qAbs(real.secsTo(testdb::databaseClock())) < 60, qPrintable(real.toString()));
 }
 
 void TestConnection::commandTimeoutForUserStatements()
@@ -295,7 +295,7 @@ void TestConnection::timeZoneOfTheWorkstation()
              1);
     // The server's own clock reads in the workstation's time.
     const QDateTime server = db().open(QStringLiteral("select GETDATE()")).Fields(0).toDateTime();
-    QVERIFY2(qAbs(server.secsTo(QDateTime::currentDateTime())) < 60, qPrintable(server.toString()));
+    QVERIFY2(qAbs(server.secsTo(testdb::databaseClock())) < 60, qPrintable(server.toString()));
 
     testdb::owner().execute(QStringLiteral("ALTER DATABASE %1 RESET timezone").arg(dbName));
 }

@@ -248,7 +248,7 @@ void TestDb::serverFunctions()
     RecordSet rs = db().open("select GETDATE() as Tdate, HOST_NAME() as Host, ISNULL(NULL, 'dflt') as X");
     const QDateTime t = rs.Fields("Tdate").toDateTime();
     QVERIFY(t.isValid());
-    QVERIFY(qAbs(t.secsTo(QDateTime::currentDateTime())) < 60);
+    QVERIFY(qAbs(t.secsTo(testdb::databaseClock())) < 60);
     QCOMPARE(rs.Fields("Host").toString(), Connection::workstationName());
     QCOMPARE(rs.Fields("X").toString(), QString("dflt"));
 }
