@@ -5,6 +5,7 @@
 #include "hospitaldb/migrations.h"
 #include "hospitaldb/passwords.h"
 #include "platform/db/connection.h"
+#include "platform/db/session.h"
 
 #include <utility>
 
@@ -538,12 +539,16 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
     if (answer == QLatin1String("wrong") || answer == QLatin1String("department"))
         return outcomeOf(answer);
     gSession = answer;
+    // A connection the server dropped and the program made again is back
+    // in this session without a new log-in.
+    keepSessionSetting(c, QStringLiteral("quillmere.session"), gSession);
     return PasswordCheck::Matches;
 }
 
 void logOut(Connection& c)
 {
     const QString session = std::exchange(gSession, QString());
+    keepSessionSetting(c, QStringLiteral("quillmere.session"), QString());
     if (session.isEmpty() || c.engine() != Engine::PostgreSQL || !c.isOpen())
         return;
     try {
@@ -560,6 +565,7 @@ void openSessionAsOwner(Connection& owner, const QString& employee)
         return;
     gSession = owner.scalar(QStringLiteral("SELECT password.open_session(?)"), {employee}).toString();
     carrySession(db());
+    keepSessionSetting(db(), QStringLiteral("quillmere.session"), gSession);
 }
 
 void carrySession(Connection& c)

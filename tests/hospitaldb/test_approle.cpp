@@ -253,6 +253,27 @@ private slots:
         QCOMPARE(auditRows(), 2);
     }
 
+    // The server ends the connection (a restart, a network fault); the
+    // statement that finds it gone opens it again, back in the session, and
+    // writes as though nothing happened.
+    void aDroppedConnectionComesBackInItsSession()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")), hospitaldb::PasswordCheck::Matches);
+        const qint64 pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        testdb::owner().execute(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+        db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) VALUES ('A2', 'Vital signs', 'NURSE01')"));
+        QVERIFY(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() != pid);
+        QCOMPARE(auditRows(), 2);
+        // Logged out, a new connection is in no session.
+        hospitaldb::logOut(db());
+        const qint64 again = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        testdb::owner().execute(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {again});
+        QVERIFY_THROWS_EXCEPTION(DbError, db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Remarks, UserID) "
+                                                                      "VALUES ('A3', 'Vital signs', 'NURSE01')")));
+        QCOMPARE(auditRows(), 2);
+    }
+
     // The server shows the statement each session is running to every other
     // session of the same role, and every workstation logs on as that role:
     // a password or a session's token that travelled in a statement's text

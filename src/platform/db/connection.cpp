@@ -206,6 +206,7 @@ struct SessionState {
     int shortTimeout = 0; // > 0 while a ShortTimeout is in force
     int clockGeneration = -1; // the Clock moment the server was last told
     QString lostSpec; // where to go back to after a failed reconnect
+    QHash<QString, QString> kept; // told again after a reconnect
     // Set from another thread (StatementCancel): the connection runs nothing
     // more, nor reconnects, until connect() gives it a new one.
     std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
@@ -355,14 +356,27 @@ bool reconnect(Connection& c)
         return false;
     if (c.isOpen() && !connectionLost(c))
         return true;
+    const QHash<QString, QString> kept = s.kept;
     try {
         // The transaction the lost connection held is gone with it.
         c.connect(spec, false);
     } catch (const DbError&) {
         session(&c).lostSpec = spec; // the next statement tries again
+        session(&c).kept = kept;
         return false;
     }
+    session(&c).kept = kept;
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        c.sealedScalar(QStringLiteral("select set_config(?, ?, false)"), {it.key(), it.value()});
     return c.isOpen();
+}
+
+void keepSessionSetting(Connection& c, const QString& name, const QString& value)
+{
+    if (value.isEmpty())
+        session(&c).kept.remove(name);
+    else
+        session(&c).kept.insert(name, value);
 }
 
 QString connectionOption(Connection& c, const QString& keyword)
@@ -509,6 +523,7 @@ void Connection::connect(const QString& spec, bool createIfMissing)
         openSqlite(spec, createIfMissing);
     m_spec = spec;
     session(this).lostSpec.clear();
+    session(this).kept.clear();
     // What every new session is told, first and after a reconnect.
     forgetSession(this);
     if (m_engine == Engine::PostgreSQL) {

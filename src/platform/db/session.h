@@ -33,6 +33,12 @@ private:
 // lost tries this once by itself. True when the connection is open.
 bool reconnect(Connection& c);
 
+// PostgreSQL: a setting of the server's session (the log-in's session)
+// that the connection is told again, its value sent apart from the
+// statement, whenever reconnect() opens it anew. An empty value forgets it;
+// connect() forgets them all.
+void keepSessionSetting(Connection& c, const QString& name, const QString& value);
+
 // The database can be read but not written (a read-only file or folder, a
 // server in read-only mode).
 bool isReadOnly(Connection& c);
