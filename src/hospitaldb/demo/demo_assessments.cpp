@@ -3,6 +3,7 @@
 // one of them an out-patient visit), and two assessments of one admission,
 // one already processed by the cashier.
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
@@ -39,7 +40,7 @@ void loadDemoAssessments(Connection& c)
     c.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyOR = 0 WHERE IDNum IN "
                              "(SELECT IdNum FROM PATIENT_DATA..tbPatientCashBasis WHERE ISNULL(Status, '') <> 'R')"));
     const QString hospNum = patient.Fields(QStringLiteral("HospNum")).toString();
-    const QDateTime now = c.scalar(QStringLiteral("SELECT GETDATE()")).toDateTime();
+    const QDateTime now = Clock::now();
     struct Line {
         const char* number;
         const char* dept;

@@ -3,6 +3,7 @@
 // that is used up) and the users' stations (the supervisor works for every
 // station and so may pick another one for the charge-slip counter).
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
@@ -14,7 +15,7 @@ void loadDemoChargeDialogs(Connection& c)
     c.execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET Station = 'OR' WHERE OriginalDepartment = '29'"));
     c.execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET Station = 'ALL' WHERE EmployeeID = 'SUPER01'"));
 
-    const QDateTime now = c.scalar(QStringLiteral("SELECT GETDATE()")).toDateTime();
+    const QDateTime now = Clock::now();
     struct Reading {
         const char* tank;
         int daysAgo;

@@ -3,6 +3,7 @@
 // slips (with their bill lines), and a few pharmacy and central-supply
 // requests of the first admitted patient sent in separate saves.
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
@@ -46,7 +47,7 @@ void loadDemoExamReprints(Connection& c)
     }
     const QString idNum = first.Fields(QStringLiteral("IdNum")).toString();
     const QString hospNum = first.Fields(QStringLiteral("HospNum")).toString();
-    const QDateTime now = c.scalar(QStringLiteral("SELECT GETDATE()")).toDateTime();
+    const QDateTime now = Clock::now();
     const QDateTime saves[] = {now.addSecs(-26 * 3600), now.addSecs(-5 * 3600), now.addSecs(-4 * 3600)};
     struct Line {
         int save;

@@ -1,4 +1,5 @@
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
@@ -119,7 +120,7 @@ const OtherRevenue kORItems[] = {
 
 void loadDemoLookups(Connection& c)
 {
-    const QDateTime now = c.scalar(QStringLiteral("SELECT GETDATE()")).toDateTime();
+    const QDateTime now = Clock::now();
     Transaction t(c);
 
     for (const auto& [name, status] : {std::pair{"Charity", 1}, std::pair{"Company", 1}, std::pair{"Insurer member", 1},

@@ -5,6 +5,7 @@
 #include "hospitaldb/demo/demotime.h"
 #include "hospitaldb/hospitaldb.h"
 
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QByteArray>
@@ -61,8 +62,10 @@ void loadDemoOperationRecord(Connection& c)
                   {QString::fromLatin1(a[0]), QString::fromLatin1(a[1])});
 
     // Procedures posted to the first admitted patients, one of them twice:
-    // the first patient's today, the others' yesterday.
-    const QDateTime now = c.scalar(QStringLiteral("SELECT GETDATE()")).toDateTime();
+    // the first patient's today, the others' yesterday. Today is the
+    // workstation's, as everywhere else in the demo hospital and in the
+    // reports that list them.
+    const QDateTime now = Clock::now();
     RecordSet admissions = c.open(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
                                                  "ORDER BY IdNum LIMIT 4"));
     const char* const items[][2] = {{"OR004", "APPENDECTOMY"}, {"OR005", "LAPAROSCOPIC CHOLECYSTECTOMY"}, {"OR006", "LOW TRANSVERSE CESAREAN SECTION"}, {"OR007", "HERNIORRHAPHY"}};

@@ -6,6 +6,7 @@
 // supply issued to an admitted patient (so they can be returned), and every
 // counter a save draws its number from.
 #include "hospitaldb/hospitaldb.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 namespace hospitaldb {
@@ -36,7 +37,7 @@ void issueToAdmittedPatient(Connection& c)
     const QVariant idNum = p.Fields(QStringLiteral("IdNum")).Value();
     const QVariant hospNum = p.Fields(QStringLiteral("HospNum")).Value();
     const QVariant room = p.Fields(QStringLiteral("RoomID")).Value();
-    const QVariant when = c.scalar(QStringLiteral("SELECT GETDATE()")).toDateTime().addSecs(-5 * 3600);
+    const QVariant when = Clock::now().addSecs(-5 * 3600);
     const struct {
         const char* item;
         double quantity;

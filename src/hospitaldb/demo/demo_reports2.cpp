@@ -1,5 +1,6 @@
 #include "hospitaldb/hospitaldb.h"
 
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
 #include <QDateTime>
@@ -12,7 +13,7 @@ void loadDemoReports2(Connection& c)
     // month, so that the equipment and oxygen reports have lines to show.
     const RecordSet rs = c.open(QStringLiteral(
         "SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 2"));
-    const QDateTime now = c.scalar(QStringLiteral("SELECT GETDATE()")).toDateTime();
+    const QDateTime now = Clock::now();
     const QDateTime start(QDate(now.date().year(), now.date().month(), 1), QTime(8, 30));
     int n = 0;
     for (const auto& row : rs.rows()) {
