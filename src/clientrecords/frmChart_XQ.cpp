@@ -347,6 +347,11 @@ void frmChart_XQ::Form_Load()
         for (QTimeEdit* t : {dtpOperation1.data(), dtpOperation2.data(), dtpOperation3.data(), dtpOperation5.data(),
                              dtpOperation7.data(), dtpOperation8.data()})
             t->setTime(gServerDate.time());
+        m_loaded = {};
+        m_isLoaded = false;
+        for (recordargs::HeldMoment* m : {&m_operationDate, &m_operationDateEnd, &m_operationTime1, &m_operationTime2,
+                                          &m_anesthesiaTime, &m_patientIn, &m_patientOut})
+            m->release();
         RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_ORDiagnosis"), {gHospNum, gIdNum, gOperatingNum});
         if (!rs.Eof()) {
             auto text = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).toString(); };
@@ -368,14 +373,33 @@ void frmChart_XQ::Form_Load()
             txtAnesthesiologist->setText(text("AnestheID"));
             lblInfo(7)->setText(text("Anesthesiologist"));
             txtAnesthesia->setText(text("Anesthesia"));
-            if (when("OperationDate").isValid())
-                dtpOperation0->setDate(when("OperationDate").date());
-            if (when("OperationDateEnd").isValid())
-                dtpOperation4->setDate(when("OperationDateEnd").date());
+            // The date boxes show the record's own days. A record saved by
+            // the standard window keeps no end date: its end is the day of
+            // its closing time (or of the patient's leaving), not today.
+            auto firstDate = [&](std::initializer_list<const char*> columns) {
+                for (const char* c : columns)
+                    if (when(c).isValid())
+                        return when(c).date();
+                return QDate();
+            };
+            const QDate began = firstDate({"OperationDate", "OperationTime1", "PatientIn"});
+            if (began.isValid())
+                dtpOperation0->setDate(began);
+            const QDate ended = firstDate({"OperationDateEnd", "OperationTime2", "PatientOut", "OperationDate"});
+            if (ended.isValid())
+                dtpOperation4->setDate(ended);
             const std::pair<QTimeEdit*, const char*> times[] = {{dtpOperation1, "OperationTime1"}, {dtpOperation2, "OperationTime2"}, {dtpOperation5, "AnesthesiaTime"}, {dtpOperation7, "PatientIn"}, {dtpOperation8, "PatientOut"}};
             for (const auto& [t, c] : times)
                 if (when(c).isValid())
                     t->setTime(when(c).time());
+            auto stored = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)); };
+            m_operationDate.hold(stored("OperationDate"), dtpOperation0->date());
+            m_operationDateEnd.hold(stored("OperationDateEnd"), dtpOperation4->date());
+            m_operationTime1.hold(stored("OperationTime1"), dtpOperation0->date(), dtpOperation1->time());
+            m_operationTime2.hold(stored("OperationTime2"), dtpOperation4->date(), dtpOperation2->time());
+            m_anesthesiaTime.hold(stored("AnesthesiaTime"), dtpOperation0->date(), dtpOperation5->time());
+            m_patientIn.hold(stored("PatientIn"), dtpOperation0->date(), dtpOperation7->time());
+            m_patientOut.hold(stored("PatientOut"), dtpOperation4->date(), dtpOperation8->time());
             txtAnesth(0)->setText(text("Anesth1"));
             txtAnesth(1)->setText(text("Anesth2"));
             lblInfo(10)->setText(text("Anesth1Name"));
@@ -397,6 +421,12 @@ void frmChart_XQ::Form_Load()
             if (!category.isEmpty())
                 cboCategory->setCurrentText(category);
             (text("SC") == QLatin1String("Y") ? optSponge(0) : optSponge(1))->setChecked(true);
+            for (const auto& f : recordargs::ORDiagnosis::commonFields())
+                if (f.column && Has_Field(rs, QString::fromLatin1(f.column)))
+                    m_loaded.*(f.member) = rs.Fields(QString::fromLatin1(f.column));
+            m_isLoaded = true;
+            m_loadedCategoryText = cboCategory->currentText();
+            m_loadedSponge = optSponge(0)->isChecked();
         }
         lblInfo(9)->setText(ProcedureName);
         txtOPerformed->setText(ProcedureID);
@@ -636,20 +666,61 @@ bool frmChart_XQ::Save_OperationRecord()
         Get_ServerDate();
         Transaction tx;
         auto noQuote = [](QString s) { return s.replace(QLatin1Char('\''), QLatin1Char('`')); };
-        auto at = [](QDateEdit* d, QTimeEdit* tm) { return QDateTime(d->date(), tm->time()); };
-        const QDateTime began(dtpOperation0->date(), QTime(0, 0));
-        QVariantList v{txtPno->text(), txtId->text(), gServerDate, gValidatedUserID, txtSurgeon(0)->text(), txtSurgeon(1)->text(),
-                       txtSurgeon(2)->text(), txtSNurse(0)->text(), txtSNurse(1)->text(), txtCNurse(0)->text(), txtCNurse(1)->text(),
-                       txtAnesthesiologist->text(), txtAnesthesia->text(), began, at(dtpOperation0, dtpOperation1),
-                       at(dtpOperation4, dtpOperation2), txtOPerformed->text(), category, sponge};
-        for (int i = 0; i < 6; ++i)
-            v << noQuote(txtEntry(i)->toPlainText());
-        v << QString() << QString() << gPatientType << gStationID.toString() << RefNum << gOperatingNum << QString()
-          << at(dtpOperation0, dtpOperation5) << QString() << noQuote(txtEntry(6)->toPlainText()) << QString()
-          << at(dtpOperation0, dtpOperation7) << at(dtpOperation4, dtpOperation8) << txtORNumber->text() << QString()
-          << txtAnesth(0)->text() << txtAnesth(1)->text() << txtSNurse(2)->text() << txtCOthers->text() << txtSOthers->text()
-          << txtOtherSurgeons->text() << QDateTime(dtpOperation4->date(), QTime(0, 0)) << noQuote(txtDescription->toPlainText())
-          << txtAnesOthers->text();
+        const QDate began = dtpOperation0->date(), ended = dtpOperation4->date();
+        recordargs::ORDiagnosis r;
+        r.clientShape = true;
+        r.HospNum = txtPno->text();
+        r.IDNUM = txtId->text();
+        r.TransDate = gServerDate;
+        r.USERID = gValidatedUserID;
+        r.SurgeonID1 = txtSurgeon(0)->text();
+        r.SurgeonID2 = txtSurgeon(1)->text();
+        r.SurgeonID3 = txtSurgeon(2)->text();
+        r.SnurseID1 = txtSNurse(0)->text();
+        r.SnurseID2 = txtSNurse(1)->text();
+        r.CnurseID1 = txtCNurse(0)->text();
+        r.CnurseID2 = txtCNurse(1)->text();
+        r.AnestheID = txtAnesthesiologist->text();
+        r.Anesthesia = txtAnesthesia->text();
+        r.OperationDate = m_operationDate.value(began);
+        r.OperationTime1 = m_operationTime1.value(began, dtpOperation1->time());
+        r.OperationTime2 = m_operationTime2.value(ended, dtpOperation2->time());
+        r.ProcedureID = txtOPerformed->text();
+        const bool sameCategory = m_isLoaded && cboCategory->currentText() == m_loadedCategoryText;
+        r.Category = sameCategory ? m_loaded.Category : QVariant(category);
+        r.SC = m_isLoaded && optSponge(0)->isChecked() == m_loadedSponge ? m_loaded.SC : QVariant(sponge);
+        r.prod = noQuote(txtEntry(0)->toPlainText());
+        r.psod = noQuote(txtEntry(1)->toPlainText());
+        r.procnd = noQuote(txtEntry(2)->toPlainText());
+        r.psoc = noQuote(txtEntry(3)->toPlainText());
+        r.meds = noQuote(txtEntry(4)->toPlainText());
+        r.drains = noQuote(txtEntry(5)->toPlainText());
+        // Kept by the standard record; this window leaves them as they are.
+        r.PF = m_loaded.PF;
+        r.ot = m_loaded.ot;
+        r.PatientType = gPatientType;
+        r.StationID = gStationID.toString();
+        r.REFNUM = RefNum;
+        r.OperatingNum = gOperatingNum;
+        r.OperationTime3 = m_loaded.OperationTime3;
+        r.AnesthesiaTime = m_anesthesiaTime.value(began, dtpOperation5->time());
+        r.AROD = m_loaded.AROD;
+        r.Remarks = noQuote(txtEntry(6)->toPlainText());
+        r.PHICCODE = m_loaded.PHICCODE;
+        r.PatientIn = m_patientIn.value(began, dtpOperation7->time());
+        r.PatientOut = m_patientOut.value(ended, dtpOperation8->time());
+        r.ORNumber = txtORNumber->text();
+        r.Opfindings = m_loaded.Opfindings;
+        r.Anesth1 = txtAnesth(0)->text();
+        r.Anesth2 = txtAnesth(1)->text();
+        r.Nurse3 = txtSNurse(2)->text();
+        r.CNOthers = txtCOthers->text();
+        r.SNOthers = txtSOthers->text();
+        r.OtherSurgeons = txtOtherSurgeons->text();
+        r.OperationDateEnd = m_operationDateEnd.value(ended);
+        r.OperationDescription = noQuote(txtDescription->toPlainText());
+        r.AnesOthers = txtAnesOthers->text();
+        const QVariantList v = r.toParams();
         RecordSet saved = db().call(QStringLiteral("STATION..sp_Save_ORDiagnosis"), v);
         const QString number = saved.Eof() ? QString() : saved.Fields(QStringLiteral("OperatingNum")).toString();
         if (number.isEmpty() || number == QLatin1String("0"))

@@ -1,6 +1,7 @@
 #pragma once
 // "Operation Room Nurses Record": the operation record of the hospital with
 // client code XQ, with its sponge, needle and instrument counts.
+#include "hospitaldb/procedures/recordargs.h"
 #include "platform/ui/form.h"
 
 #include <QPointer>
@@ -78,4 +79,15 @@ private:
     std::array<QPointer<QRadioButton>, 2> m_optSponge;
     std::array<QPointer<QPushButton>, 4> m_cmdOption;
     QPointer<CellEditor> m_spongeEditor, m_otherEditor;
+    // The record's moments as loaded, written back while the pickers still
+    // show them.
+    // The stored record as loaded: the columns this window does not show go
+    // back as they were, and the category and sponge count while the boxes
+    // still show what the load made of them.
+    recordargs::ORDiagnosis m_loaded;
+    bool m_isLoaded = false;
+    QString m_loadedCategoryText;
+    bool m_loadedSponge = false;
+    recordargs::HeldMoment m_operationDate, m_operationDateEnd, m_operationTime1, m_operationTime2, m_anesthesiaTime, m_patientIn,
+        m_patientOut;
 };

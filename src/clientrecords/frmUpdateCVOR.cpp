@@ -1,5 +1,6 @@
 #include "clientrecords/frmUpdateCVOR.h"
 
+#include "hospitaldb/procedures/recordargs.h"
 #include "operationrecord/modORCodeSearch.h"
 #include "operationrecord/modOperationRecord.h"
 #include "platform/db/connection.h"
@@ -158,10 +159,23 @@ void frmUpdateCVOR::cmdSave_Click()
         return;
     try {
         Transaction t;
-        db().call(QStringLiteral("STATION..UpdateCVORInfo"),
-                  {ID, RefNo, ItemID, TransDate, txtSurgeon->text(), txtAssistSurg->text(), txtAnes->text(), txtAssocAnes->text(),
-                   txtIntensivist->text(), txtPerfutionist->text(), txtSurgical1->text(), txtSurgical2->text(),
-                   txtCirculator1->text(), txtCirculator2->text(), gValidatedUserID});
+        recordargs::CVORInfo info;
+        info.IdNum = ID;
+        info.RefNum = RefNo;
+        info.ItemID = ItemID;
+        info.TransDate = TransDate;
+        info.Surgeon = txtSurgeon->text();
+        info.AsstSurgeon = txtAssistSurg->text();
+        info.Anesthesiologist = txtAnes->text();
+        info.AssocAnest = txtAssocAnes->text();
+        info.Intensivist = txtIntensivist->text();
+        info.Perfutionist = txtPerfutionist->text();
+        info.ScrubNurse1 = txtSurgical1->text();
+        info.ScrubNurse2 = txtSurgical2->text();
+        info.Circulator1 = txtCirculator1->text();
+        info.Circulator2 = txtCirculator2->text();
+        info.UserID = gValidatedUserID;
+        db().call(QStringLiteral("STATION..UpdateCVORInfo"), info.toParams());
         Save_StationLog(txtId->text(), QStringLiteral("Modified CVOR Info"), gValidatedUserID, QStringLiteral("OR"));
         t.commit();
     } catch (const std::exception& e) {

@@ -145,10 +145,17 @@ void ConsentForm::loadConsent()
             if (QLineEdit* box = boxOf(column))
                 box->setText(text(rs, column));
     if (s.hasDate) {
-        // A new consent starts on the server's date; so does a stored one,
-        // which is signed again when it is saved again.
+        // A new consent starts on the server's date; a stored one shows the
+        // day it was signed, and keeps it when it is saved again unchanged.
         Get_ServerDate();
         dtpDate->setDate(gServerDate.date());
+        m_dateSigned.release();
+        if (!rs.Eof()) {
+            const QVariant signedOn = rs.Fields(QStringLiteral("DateSigned"));
+            if (!signedOn.isNull() && signedOn.toDateTime().isValid())
+                dtpDate->setDate(signedOn.toDateTime().date());
+            m_dateSigned.hold(signedOn, dtpDate->date());
+        }
     }
     txtPx->setText(PName);
     if (!s.ageDateColumn.isEmpty())
@@ -216,7 +223,7 @@ void ConsentForm::saveAndPrint()
         columns << column;
         marks << QStringLiteral("?");
         if (column == QLatin1String("DateSigned"))
-            values << QVariant(dtpDate->date());
+            values << (m_dateSigned.shows(dtpDate->date()) ? m_dateSigned.stored() : QVariant(dtpDate->date()));
         else if (column == s.minorColumn)
             values << txtMinor->text();
         else

@@ -3,6 +3,7 @@
 // when the window opens, replaced by "Save/Print" (which prints it at once),
 // deleted with an audit row. Three of them look up the patient's age on the
 // day of signing and fill in a minor's age.
+#include "hospitaldb/procedures/recordargs.h"
 #include "nursingdocs/nursingform.h"
 
 class QDateEdit;
@@ -92,4 +93,5 @@ private:
     QLineEdit* boxOf(const QString& column) const;
 
     QString m_ageText;
+    recordargs::HeldMoment m_dateSigned; // the stored consent's date
 };

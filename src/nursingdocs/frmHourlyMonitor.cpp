@@ -1,5 +1,6 @@
 #include "nursingdocs/frmHourlyMonitor.h"
 
+#include "hospitaldb/procedures/recordargs.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
@@ -385,12 +386,26 @@ void frmHourlyMonitor::cmdSave_Click()
             db().execute(QStringLiteral("DELETE FROM STATION..tbHourlyMonitoringSheet WHERE IDnum = ? AND Date = ?"),
                          {txtAdmNo->text(), day()});
             for (int r = 0; r < grdEntry->Rows(); ++r) {
-                QVariantList values{txtAdmNo->text(), day()};
-                for (int c = colTime; c <= colRemarks; ++c)
-                    if (c != colIntakeTotal && c != colOutputTotal)
-                        values << grdEntry->TextMatrix(r, c);
-                values << gValidatedUserID;
-                db().call(QStringLiteral("Station..SaveHourlyMonitoringSheet"), values);
+                auto cell = [&](int c) { return grdEntry->TextMatrix(r, c); };
+                recordargs::HourlyMonitoringRow row;
+                row.IDnum = txtAdmNo->text();
+                row.Date = day();
+                row.Time = cell(colTime);
+                row.MainlineLeft = cell(colMainLeft);
+                row.MainlineRight = cell(colMainRight);
+                row.Drip1 = cell(colDrip1);
+                row.Drip2 = cell(colDrip2);
+                row.Drip3 = cell(colDrip3);
+                row.Drip4 = cell(colDrip4);
+                row.OralNGT = cell(colOral);
+                row.Urine = cell(colUrine);
+                row.NGT = cell(colNGT);
+                row.Drain1 = cell(colDrain1);
+                row.Drain2 = cell(colDrain2);
+                row.Others = cell(colOthers);
+                row.Remarks = cell(colRemarks);
+                row.UserID = gValidatedUserID;
+                db().call(QStringLiteral("Station..SaveHourlyMonitoringSheet"), row.toParams());
             }
             t.commit();
         }

@@ -1,5 +1,6 @@
 #include "nursingdocs/frmNursePreopChecklist.h"
 
+#include "hospitaldb/procedures/recordargs.h"
 #include "platform/db/connection.h"
 #include "shared/globals.h"
 
@@ -197,11 +198,23 @@ const RecordForm::Cycle& frmNursePreopChecklist::cycle() const
 void frmNursePreopChecklist::saveRecord()
 {
     using namespace nursinglist;
-    db().call(QStringLiteral("STATION..Nurse_SavePreOp"),
-              {IdNum, txtPx[1]->text(), txtPx[2]->text(), txtPx[4]->text(), txtPx[5]->text(), txtOperation->text(),
-               txtSpiritual->text(), txtByWhom->text(), encodeOptions(optYesNo.range(0, 39)),
-               encodeTexts(txtRemarks.range(0, 21)), encodeTexts(txtMeds.range(0, 3)), encodeTexts(txtDose.range(0, 3)),
-               encodeTexts(txtTime.range(0, 3)), encodeTexts(txtSigns.range(0, 4)), gValidatedUserID});
+    recordargs::NursePreOp r;
+    r.IDNum = IdNum;
+    r.Surgeon = txtPx[1]->text();
+    r.Anesthesiologist = txtPx[2]->text();
+    r.TimeSched = txtPx[4]->text();
+    r.DateSched = txtPx[5]->text();
+    r.Operation = txtOperation->text();
+    r.Spiritual = txtSpiritual->text();
+    r.ByWhom = txtByWhom->text();
+    r.YesNo = encodeOptions(optYesNo.range(0, 39));
+    r.Remarks = encodeTexts(txtRemarks.range(0, 21));
+    r.Medicine = encodeTexts(txtMeds.range(0, 3));
+    r.Dose = encodeTexts(txtDose.range(0, 3));
+    r.Time = encodeTexts(txtTime.range(0, 3));
+    r.Signs = encodeTexts(txtSigns.range(0, 4));
+    r.UserID = gValidatedUserID;
+    db().call(QStringLiteral("STATION..Nurse_SavePreOp"), r.toParams());
 }
 
 QVariantList frmNursePreopChecklist::reportParams()

@@ -1,5 +1,6 @@
 #include "nursingdocs/frmPreAnesthetic.h"
 
+#include "hospitaldb/procedures/recordargs.h"
 #include "platform/db/connection.h"
 #include "shared/globals.h"
 
@@ -229,10 +230,19 @@ const RecordForm::Cycle& frmPreAnesthetic::cycle() const
 void frmPreAnesthetic::saveRecord()
 {
     using namespace nursinglist;
-    db().call(QStringLiteral("STATION..Nurse_PreAnes"),
-              {IdNum, txtPx[1]->text(), txtPx[2]->text(), txtPx[4]->text(), txtPx[5]->text(), txtOperation->text(),
-               txtPreOperative->text(), encodeOptions(optYesNo.range(0, 67)), encodeTexts(txtRemarks.range(0, 33)),
-               encodeTexts(txtSmall.range(1, 8)), gValidatedUserID});
+    recordargs::NursePreAnes r;
+    r.IDNum = IdNum;
+    r.Surgeon = txtPx[1]->text();
+    r.Anesthesiologist = txtPx[2]->text();
+    r.TimeSched = txtPx[4]->text();
+    r.DateSched = txtPx[5]->text();
+    r.Operation = txtOperation->text();
+    r.PreOperative = txtPreOperative->text();
+    r.YesNo = encodeOptions(optYesNo.range(0, 67));
+    r.Remarks = encodeTexts(txtRemarks.range(0, 33));
+    r.OtherBoxes = encodeTexts(txtSmall.range(1, 8));
+    r.UserID = gValidatedUserID;
+    db().call(QStringLiteral("STATION..Nurse_PreAnes"), r.toParams());
 }
 
 QVariantList frmPreAnesthetic::reportParams()

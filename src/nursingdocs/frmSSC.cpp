@@ -198,6 +198,8 @@ void frmSSC::Form_Load()
             d->setDate(gServerDate.date());
         for (QTimeEdit* t : {dtpTimeSignIn.data(), dtpTimeOut.data(), dtpTimeSignOut.data()})
             t->setTime(gServerDate.time());
+        for (recordargs::HeldMoment* m : {&m_signIn, &m_timeOut, &m_signOut})
+            m->release();
         const RecordSet rs = loadRecord(QStringLiteral("STATION..tbORSSC"), IdNum);
         if (rs.Eof())
             return;
@@ -221,6 +223,9 @@ void frmSSC::Form_Load()
             dtpTimeSignOut->setTime(signOut.toDateTime().time());
         }
         nursinglist::applyChecks(rs.Fields(QStringLiteral("ChkBoxes")), Check1.range(0, 29));
+        m_signIn.hold(signIn, dtpDateSignIn->date(), dtpTimeSignIn->time());
+        m_timeOut.hold(timeOut, dtpDateSignIn->date(), dtpTimeOut->time());
+        m_signOut.hold(signOut, dtpDateSignOut->date(), dtpTimeSignOut->time());
     });
 }
 
@@ -251,12 +256,23 @@ bool frmSSC::checkRequired()
 
 void frmSSC::saveRecord()
 {
+    recordargs::SurgicalSafety r;
+    r.IDNum = IdNum;
+    r.SurgeonSignIn = txtPx[6]->text();
+    r.AnesthesiologistSignIn = txtPx[7]->text();
+    r.NurseSignIn = txtPx[8]->text();
+    r.SurgeonTimeOut = txtPx[9]->text();
+    r.AnesthesiologistTimeOut = txtPx[10]->text();
+    r.NurseTimeOut = txtPx[11]->text();
+    r.SurgeonSignOut = txtPx[12]->text();
+    r.AnesthesiologistSignOut = txtPx[13]->text();
+    r.NurseSignOut = txtPx[14]->text();
+    r.Operation = txtPx[1]->text();
+    r.ChkBoxes = nursinglist::encodeChecks(Check1.range(0, 29));
     // The time out carries the sign-in date.
-    QVariantList values{IdNum};
-    for (int k = 6; k <= 14; ++k)
-        values << txtPx[k]->text();
-    values << txtPx[1]->text() << nursinglist::encodeChecks(Check1.range(0, 29))
-           << pickedMoment(dtpDateSignIn, dtpTimeSignIn) << pickedMoment(dtpDateSignIn, dtpTimeOut)
-           << pickedMoment(dtpDateSignOut, dtpTimeSignOut) << gValidatedUserID;
-    db().call(QStringLiteral("STATION..Nurse_SSC"), values);
+    r.SignIn = m_signIn.value(dtpDateSignIn->date(), dtpTimeSignIn->time());
+    r.TimeOut = m_timeOut.value(dtpDateSignIn->date(), dtpTimeOut->time());
+    r.SignOut = m_signOut.value(dtpDateSignOut->date(), dtpTimeSignOut->time());
+    r.UserID = gValidatedUserID;
+    db().call(QStringLiteral("STATION..Nurse_SSC"), r.toParams());
 }

@@ -2,6 +2,7 @@
 // The operating team's surgical safety checklist in three phases (sign in,
 // time out, sign out): each phase's confirmations, its moment and the
 // surgeon, anesthesiologist and nurse who did it. One record per admission.
+#include "hospitaldb/procedures/recordargs.h"
 #include "nursingdocs/nursingform.h"
 
 class QCheckBox;
@@ -34,4 +35,9 @@ protected:
     bool checkRequired() override;
     void saveRecord() override;
     QVariantList reportParams() override { return {IdNum}; }
+
+private:
+    // The stored moments, written back while the pickers show them: the
+    // time out is shown under the sign-in date but may fall on the next day.
+    recordargs::HeldMoment m_signIn, m_timeOut, m_signOut;
 };

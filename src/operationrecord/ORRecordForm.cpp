@@ -148,6 +148,21 @@ QDateTime ORRecordForm::dateOnly(QDateEdit* date)
     return QDateTime(date->date(), QTime(0, 0));
 }
 
+void ORRecordForm::holdMoment(const RecordSet& rs, const char* column, QDateEdit* date, QTimeEdit* time)
+{
+    const QString name = QString::fromLatin1(column);
+    m_held[name].hold(Field_Exists(rs, name) ? rs.Fields(name) : QVariant(), date->date(), time ? time->time() : QTime());
+}
+
+QVariant ORRecordForm::heldMoment(const char* column, QDateEdit* date, QTimeEdit* time) const
+{
+    const auto it = m_held.find(QString::fromLatin1(column));
+    const QTime t = time ? time->time() : QTime();
+    if (it == m_held.end())
+        return recordargs::HeldMoment().value(date->date(), t);
+    return it->second.value(date->date(), t);
+}
+
 bool ORRecordForm::isSigned(int Index) const
 {
     QPushButton* b = cmdSignature(Index);
@@ -368,6 +383,7 @@ void ORRecordForm::Load_ORRoomList()
 
 void ORRecordForm::Load_Record()
 {
+    m_held.clear();
     RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_ORDiagnosis"), {gHospNum, gIdNum, gOperatingNum});
     if (rs.Eof())
         return;
@@ -375,11 +391,6 @@ void ORRecordForm::Load_Record()
         const QDateTime v = fieldDate(rs, column);
         if (v.isValid())
             t->setTime(v.time());
-    };
-    auto setDate = [&](QDateEdit* d, const char* column) {
-        const QDateTime v = fieldDate(rs, column);
-        if (v.isValid())
-            d->setDate(v.date());
     };
     // A moment kept as a date column and a time column. Records saved
     // before the date columns existed hold the whole moment in the time
@@ -539,6 +550,30 @@ void ORRecordForm::Load_Record()
         txtBloodLoss->setText(fieldText(rs, "BloodLoss"));
         txtBloodProd->setText(fieldText(rs, "BloodProducts"));
     }
+    const struct {
+        const char* column;
+        QDateEdit* date;
+        QTimeEdit* time;
+    } moments[] = {{"OperationDate", dtpOp, nullptr},
+                   {"OperationTime1", dtpCutDate, dtpCuttingTime},
+                   {"OperationTime2", dtpCloseDate, dtpClosingTime},
+                   {"OperationTime3", dtpOp, dtpOperation3},
+                   {"AnesthesiaTime", dtpAnesDate, dtpAnesTime},
+                   {"PatientIn", dtpOp, dtpTimeIn},
+                   {"PatientOut", dtpOut, dtpTimeOut},
+                   {"OperationDateEnd", dtpOut, nullptr},
+                   {"AnesthesiaEndTime", dtpAnesDoneDate, dtpAnesDone},
+                   {"AnesthesiaDate", dtpAnesDate, nullptr},
+                   {"CuttingDate", dtpCutDate, nullptr},
+                   {"ClosingDate", dtpCloseDate, nullptr},
+                   {"AnesDoneDate", dtpAnesDoneDate, nullptr},
+                   {"SpecimenInDate", dateSpecimenIn, nullptr},
+                   {"SpecimenOutDate", dateSpecimenOut, nullptr},
+                   {"SpecimenInTime", dateSpecimenIn, dtpSpecimenIn},
+                   {"SpecimenOutTime", dateSpecimenOut, dtpSpecimenOut}};
+    for (const auto& m : moments)
+        if (m.date)
+            holdMoment(rs, m.column, m.date, m.time);
     loadExtras(rs);
 }
 
@@ -881,36 +916,56 @@ bool ORRecordForm::Save_OperationRecord()
         }
 
         Get_ServerDate();
-        const QDateTime dateIn = dateOnly(dtpOp);
-        QVariantList values{txtPno->text(),
-                            txtId->text(),
-                            gServerDate,
-                            gValidatedUserID,
-                            txtSurgeon(0)->text(),
-                            txtSurgeon(1)->text(),
-                            txtSurgeon(2)->text(),
-                            txtSNurse(0)->text(),
-                            txtSNurse(1)->text(),
-                            txtCNurse(0)->text(),
-                            txtCNurse(1)->text(),
-                            txtAnesthesiologist->text(),
-                            txtAnesthesia->text(),
-                            dateIn,
-                            stamp(dtpCutDate, dtpCuttingTime),
-                            stamp(dtpCloseDate, dtpClosingTime),
-                            txtOPerformed->text(),
-                            category,
-                            sponge};
-        for (int i = 0; i <= 7; ++i)
-            values << noApostrophes(txtEntry(i)->toPlainText());
-        values << gPatientType << gStationID.toString() << recordRefNum() << gOperatingNum
-               << stamp(dtpOp, dtpOperation3) << stamp(dtpAnesDate, dtpAnesTime) << txtAROD->text()
-               << noApostrophes(txtRemarks->toPlainText()) << txtPhicCode->text() << stamp(dtpOp, dtpTimeIn)
-               << stamp(dtpOut, dtpTimeOut) << cboORRoom->currentText() << noApostrophes(txtEntry(8)->toPlainText())
-               << txtAnesth(0)->text() << txtAnesth(1)->text() << txtSNurse(2)->text() << txtCOthers->text()
-               << txtSOthers->text() << lblInfo(15)->text() << txtOtherSurgeons->text();
+        recordargs::ORDiagnosis r;
+        r.HospNum = txtPno->text();
+        r.IDNUM = txtId->text();
+        r.TransDate = gServerDate;
+        r.USERID = gValidatedUserID;
+        r.SurgeonID1 = txtSurgeon(0)->text();
+        r.SurgeonID2 = txtSurgeon(1)->text();
+        r.SurgeonID3 = txtSurgeon(2)->text();
+        r.SnurseID1 = txtSNurse(0)->text();
+        r.SnurseID2 = txtSNurse(1)->text();
+        r.CnurseID1 = txtCNurse(0)->text();
+        r.CnurseID2 = txtCNurse(1)->text();
+        r.AnestheID = txtAnesthesiologist->text();
+        r.Anesthesia = txtAnesthesia->text();
+        r.OperationDate = heldMoment("OperationDate", dtpOp);
+        r.OperationTime1 = heldMoment("OperationTime1", dtpCutDate, dtpCuttingTime);
+        r.OperationTime2 = heldMoment("OperationTime2", dtpCloseDate, dtpClosingTime);
+        r.ProcedureID = txtOPerformed->text();
+        r.Category = category;
+        r.SC = sponge;
+        r.prod = noApostrophes(txtEntry(0)->toPlainText());
+        r.psod = noApostrophes(txtEntry(1)->toPlainText());
+        r.procnd = noApostrophes(txtEntry(2)->toPlainText());
+        r.psoc = noApostrophes(txtEntry(3)->toPlainText());
+        r.meds = noApostrophes(txtEntry(4)->toPlainText());
+        r.drains = noApostrophes(txtEntry(5)->toPlainText());
+        r.PF = noApostrophes(txtEntry(6)->toPlainText());
+        r.ot = noApostrophes(txtEntry(7)->toPlainText());
+        r.PatientType = gPatientType;
+        r.StationID = gStationID.toString();
+        r.REFNUM = recordRefNum();
+        r.OperatingNum = gOperatingNum;
+        r.OperationTime3 = heldMoment("OperationTime3", dtpOp, dtpOperation3);
+        r.AnesthesiaTime = heldMoment("AnesthesiaTime", dtpAnesDate, dtpAnesTime);
+        r.AROD = txtAROD->text();
+        r.Remarks = noApostrophes(txtRemarks->toPlainText());
+        r.PHICCODE = txtPhicCode->text();
+        r.PatientIn = heldMoment("PatientIn", dtpOp, dtpTimeIn);
+        r.PatientOut = heldMoment("PatientOut", dtpOut, dtpTimeOut);
+        r.ORNumber = cboORRoom->currentText();
+        r.Opfindings = noApostrophes(txtEntry(8)->toPlainText());
+        r.Anesth1 = txtAnesth(0)->text();
+        r.Anesth2 = txtAnesth(1)->text();
+        r.Nurse3 = txtSNurse(2)->text();
+        r.CNOthers = txtCOthers->text();
+        r.SNOthers = txtSOthers->text();
+        r.Unit = lblInfo(15)->text();
+        r.OtherSurgeons = txtOtherSurgeons->text();
         QList<Column> columns{{QStringLiteral("ProphyLaxis"), txtProphylaxis->text()},
-                              {QStringLiteral("OperationDateEnd"), dateOnly(dtpOut)},
+                              {QStringLiteral("OperationDateEnd"), heldMoment("OperationDateEnd", dtpOut)},
                               {QStringLiteral("SpecificDesc"), txtEntry(9)->toPlainText()}};
         if (gSettings->EnableORPrcAsstNurse())
             columns << Column{QStringLiteral("AsstNurseID1"), txtANurse(0)->text()}
@@ -919,7 +974,7 @@ bool ORRecordForm::Save_OperationRecord()
         if (gSettings->ShowCompleteInc())
             columns << Column{QStringLiteral("Instrument"), instruments} << Column{QStringLiteral("Sutures"), sutures};
         if (gSettings->ShowAnesthesiaDone())
-            columns << Column{QStringLiteral("AnesthesiaEndTime"), stamp(dtpAnesDoneDate, dtpAnesDone)};
+            columns << Column{QStringLiteral("AnesthesiaEndTime"), heldMoment("AnesthesiaEndTime", dtpAnesDoneDate, dtpAnesDone)};
         if (tabVisible(SSTab2, 3)) {
             columns << Column{QStringLiteral("OperationProposed"), txtProposed->text()}
                     << Column{QStringLiteral("FoodIntake"), txtFoodIntake->text()}
@@ -948,16 +1003,16 @@ bool ORRecordForm::Save_OperationRecord()
                 columns << Column{QStringLiteral("Inductions"), txtInductions->toPlainText()};
             columns << Column{QStringLiteral("Maintenance"), txtMaintenance->toPlainText()};
         }
-        columns << Column{QStringLiteral("AnesthesiaDate"), dateOnly(dtpAnesDate)}
-                << Column{QStringLiteral("CuttingDate"), dateOnly(dtpCutDate)}
-                << Column{QStringLiteral("ClosingDate"), dateOnly(dtpCloseDate)};
+        columns << Column{QStringLiteral("AnesthesiaDate"), heldMoment("AnesthesiaDate", dtpAnesDate)}
+                << Column{QStringLiteral("CuttingDate"), heldMoment("CuttingDate", dtpCutDate)}
+                << Column{QStringLiteral("ClosingDate"), heldMoment("ClosingDate", dtpCloseDate)};
         if (gSettings->ShowAnesthesiaDone())
-            columns << Column{QStringLiteral("AnesDoneDate"), dateOnly(dtpAnesDoneDate)};
+            columns << Column{QStringLiteral("AnesDoneDate"), heldMoment("AnesDoneDate", dtpAnesDoneDate)};
         if (gSettings->ShowSpecimen())
-            columns << Column{QStringLiteral("SpecimenInDate"), dateOnly(dateSpecimenIn)}
-                    << Column{QStringLiteral("SpecimenOutDate"), dateOnly(dateSpecimenOut)}
-                    << Column{QStringLiteral("SpecimenInTime"), stamp(dateSpecimenIn, dtpSpecimenIn)}
-                    << Column{QStringLiteral("SpecimenOutTime"), stamp(dateSpecimenOut, dtpSpecimenOut)}
+            columns << Column{QStringLiteral("SpecimenInDate"), heldMoment("SpecimenInDate", dateSpecimenIn)}
+                    << Column{QStringLiteral("SpecimenOutDate"), heldMoment("SpecimenOutDate", dateSpecimenOut)}
+                    << Column{QStringLiteral("SpecimenInTime"), heldMoment("SpecimenInTime", dateSpecimenIn, dtpSpecimenIn)}
+                    << Column{QStringLiteral("SpecimenOutTime"), heldMoment("SpecimenOutTime", dateSpecimenOut, dtpSpecimenOut)}
                     << Column{QStringLiteral("SpecimenText"), txtEntry(10)->toPlainText()};
         if (!isMemo() && gSettings->EnableLateralCheckBox()) {
             const char* const lat[] = {"preopdxlat", "postopdxlat", "opperformedlat"};
@@ -973,7 +1028,7 @@ bool ORRecordForm::Save_OperationRecord()
         orrecord::Record record;
         record.idNum = txtId->text();
         record.user = gValidatedUserID;
-        record.values = values;
+        record.values = r.toParams();
         record.columns = columns;
         for (int button : std::as_const(m_withdrawn)) {
             const Signatory* s = signatory(button);

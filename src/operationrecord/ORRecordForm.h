@@ -7,6 +7,7 @@
 //
 // The record is named by gHospNum, gIdNum and gOperatingNum ("0" for a new
 // record), which the operations index sets before it shows the window.
+#include "hospitaldb/procedures/recordargs.h"
 #include "operationrecord/orrecordcore.h"
 #include "platform/ui/form.h"
 
@@ -24,6 +25,7 @@
 #include <QVariant>
 
 #include <array>
+#include <map>
 
 class QButtonGroup;
 class QComboBox;
@@ -192,6 +194,11 @@ protected:
     // The date picker's date with the time picker's time.
     static QDateTime stamp(QDateEdit* date, QTimeEdit* time);
     static QDateTime dateOnly(QDateEdit* date);
+    // A moment of the loaded record and the pickers that show it (no time
+    // picker for a date alone): the save writes the stored value back while
+    // they still show what they showed after the load.
+    void holdMoment(const RecordSet& rs, const char* column, QDateEdit* date, QTimeEdit* time = nullptr);
+    QVariant heldMoment(const char* column, QDateEdit* date, QTimeEdit* time = nullptr) const;
     void clearGroup(const std::array<QPointer<QRadioButton>, 3>& group);
     void markChanged() { m_dirty = true; }
 
@@ -237,6 +244,7 @@ private:
     // Signatories replaced since the last save: their signatures are
     // withdrawn inside the next save.
     QSet<int> m_withdrawn;
+    std::map<QString, recordargs::HeldMoment> m_held;
     bool m_dirty = false;
     bool m_loading = false;
 };

@@ -388,6 +388,10 @@ void frmSurgicalMemo::loadExtras(const RecordSet& rs)
             txtBabyOut->setText(text("Babyout"));
         if (when("TimeOfInduction").isValid())
             dtpTimeOfInduction->setTime(when("TimeOfInduction").time());
+        holdMoment(rs, "Menarche", dtpMenarche);
+        holdMoment(rs, "LMP", dtpLMP);
+        holdMoment(rs, "PlacentaOut", dtpOp, dtpPlacentaOutTime);
+        holdMoment(rs, "TimeOfInduction", dtpOp, dtpTimeOfInduction);
         txtSutures->setPlainText(text("SuturesText"));
         const std::pair<QLineEdit*, const char*> boxes[] = {
             {txtInstrumentInitial, "InstrumentsInitial"}, {txtInstrumentFinal, "InstrumentsFinal"}, {txtSponge4Initial, "Sponge4"}, {txtSponge4Final, "Sponge4Final"}, {txtSponge8Initial, "Sponge8"}, {txtSponge8Final, "Sponge8Final"}, {txtPeanutsInitial, "Peanuts"}, {txtPeanutsFinal, "PeanutsFinal"}, {txtVisceralPackInitial, "VisceralPack"}, {txtVisceralPackFinal, "VisceralPackFinal"}, {txtNeedlesInitial, "Needles"}, {txtNeedlesFinal, "NeedlesFinal"}, {txtAnestheticAgent, "AnestheticAgent"}, {txtVSHR, "PreOPHR"}, {txtVSO2Sat, "PreOPO2Sat"}, {txtVSWT, "PreOPWt"}, {txtGravida, "Gravida"}, {txtPara, "Para"}, {txtAbortion, "Abortion"}, {txtLiving, "Living"}, {txtFDIU, "FDIU"}, {txtStillBirth, "StillBirth"}, {txtGender, "Gender"}, {txtBirthWt, "BirthWeight"}, {txtBodyLt, "BodyLength"}, {txtAPGARScore, "ApgarScore"}, {txtAnd, "SMAnd"}, {txtVaginalPack, "VaginalPack"}};
@@ -494,11 +498,11 @@ QList<ORRecordForm::Column> frmSurgicalMemo::extraColumns()
           << Column{QStringLiteral("PreOPHR"), txtVSHR->text()}
           << Column{QStringLiteral("PreOPO2Sat"), txtVSO2Sat->text()}
           << Column{QStringLiteral("PreOPWt"), txtVSWT->text()}
-          << Column{QStringLiteral("Menarche"), QDateTime(dtpMenarche->date(), QTime(0, 0))}
-          << Column{QStringLiteral("LMP"), QDateTime(dtpLMP->date(), QTime(0, 0))}
+          << Column{QStringLiteral("Menarche"), heldMoment("Menarche", dtpMenarche)}
+          << Column{QStringLiteral("LMP"), heldMoment("LMP", dtpLMP)}
           << Column{QStringLiteral("Babyout"), txtBabyOut->text()}
-          << Column{QStringLiteral("PlacentaOut"), QDateTime(dtpOp->date(), dtpPlacentaOutTime->time())}
-          << Column{QStringLiteral("TimeOfInduction"), QDateTime(dtpOp->date(), dtpTimeOfInduction->time())}
+          << Column{QStringLiteral("PlacentaOut"), heldMoment("PlacentaOut", dtpOp, dtpPlacentaOutTime)}
+          << Column{QStringLiteral("TimeOfInduction"), heldMoment("TimeOfInduction", dtpOp, dtpTimeOfInduction)}
           << Column{QStringLiteral("Gravida"), txtGravida->text()} << Column{QStringLiteral("Para"), txtPara->text()}
           << Column{QStringLiteral("Abortion"), txtAbortion->text()} << Column{QStringLiteral("Living"), txtLiving->text()}
           << Column{QStringLiteral("FDIU"), txtFDIU->text()} << Column{QStringLiteral("StillBirth"), txtStillBirth->text()}
@@ -670,11 +674,24 @@ void frmSurgicalMemo::Save_SpongeCount()
     for (int r = 1; r < g->Rows(); ++r) {
         if (!Check_SpongeRowComplete(r))
             continue;
-        QVariantList v{txtPno->text(), txtId->text(), LoadedRefNum, g->TextMatrix(r, spSponge)};
-        for (int c = spInitial; c <= spSecondTotal; ++c)
-            v << g->TextMatrix(r, c).trimmed();
-        v << txtCounterStaff(0)->text() << txtCounterStaff(1)->text() << txtOPerformed->text() << g->TextMatrix(r, spEntry)
-          << gOperatingNum;
-        db().call(QStringLiteral("STATION..sp_OR_SaveSpongeCount"), v);
+        auto cell = [&](int c) { return g->TextMatrix(r, c).trimmed(); };
+        recordargs::SpongeCountRow row;
+        row.HospNum = txtPno->text();
+        row.IdNum = txtId->text();
+        row.RefNum = LoadedRefNum;
+        row.Sponge = g->TextMatrix(r, spSponge);
+        row.InitialCount = cell(spInitial);
+        row.FirstCountOnTable = cell(spFirstTable);
+        row.FirstCountOnFloor = cell(spFirstFloor);
+        row.FirstCountTotal = cell(spFirstTotal);
+        row.SecondCountOnTable = cell(spSecondTable);
+        row.SecondCountOnFloor = cell(spSecondFloor);
+        row.SecondCountTotal = cell(spSecondTotal);
+        row.CounterStaff1 = txtCounterStaff(0)->text();
+        row.CounterStaff2 = txtCounterStaff(1)->text();
+        row.ProcedureID = txtOPerformed->text();
+        row.EntryNum = g->TextMatrix(r, spEntry);
+        row.OperatingNum = gOperatingNum;
+        db().call(QStringLiteral("STATION..sp_OR_SaveSpongeCount"), row.toParams());
     }
 }

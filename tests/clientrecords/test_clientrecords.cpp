@@ -4,6 +4,7 @@
 #include "clientrecords/frmCVORPatients.h"
 #include "clientrecords/frmChart_XQ.h"
 #include "clientrecords/frmUpdateCVOR.h"
+#include "hospitaldb/procedures/recordargs.h"
 #include "operationrecord/frmPatientIndex.h"
 #include "operationrecord/or_fixture.h"
 #include "platform/ui/celleditor.h"
@@ -12,6 +13,7 @@
 #include "support/testowner.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QLabel>
@@ -68,6 +70,21 @@ void save(frmChart_XQ& w, MessageScript& ms)
 int countRows(const QString& operatingNum)
 {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..TBSPONGECOUNT WHERE OPERATINGNUM = ?"), {operatingNum}).toInt();
+}
+
+// A moment written "y 21:00" (yesterday) or "t 00:45" (today); "" for none.
+QVariant moment(const QString& spec)
+{
+    if (spec.isEmpty())
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    const QDate today = db().scalar(QStringLiteral("SELECT GETDATE()")).toDateTime().date();
+    return QDateTime(spec.startsWith(QLatin1Char('y')) ? today.addDays(-1) : today,
+                     QTime::fromString(spec.mid(2), QStringLiteral("HH:mm")));
+}
+
+QString momentText(const QString& spec)
+{
+    return moment(spec).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 } // namespace
@@ -220,6 +237,116 @@ private slots:
         list.cmdEdit->click();
         ms.verifyDone();
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbCVORInfo WHERE Surgeon = 'ALVAREZ, RAMON'")).toInt(), 0);
+    }
+
+    // A stored record opens on the days it holds and, saved without a
+    // change, keeps every column: one the standard record saved (no end
+    // date, the operation's time in its date, its own relative value code,
+    // findings and category code), one that ended past midnight, one whose
+    // patient came in the evening before.
+    void reopenedAndSavedUnchanged_data()
+    {
+        QTest::addColumn<QStringList>("moments"); // date, in, anesthesia, began, ended, out, end date
+        QTest::addColumn<QString>("beganShown");
+        QTest::addColumn<QString>("endedShown");
+        QTest::newRow("saved by the standard record")
+            << QStringList{"y 21:00", "y 21:00", "y 21:15", "y 21:30", "y 22:30", "y 23:00", ""} << "y"
+            << "y";
+        QTest::newRow("ended past midnight")
+            << QStringList{"y 00:00", "y 23:00", "y 23:15", "y 23:30", "t 00:45", "t 01:10", "t 00:00"} << "y"
+            << "t";
+        QTest::newRow("patient in the evening before")
+            << QStringList{"t 00:00", "y 23:50", "t 00:05", "t 00:10", "t 01:00", "t 01:30", "t 00:00"} << "t"
+            << "t";
+    }
+    void reopenedAndSavedUnchanged()
+    {
+        QFETCH(QStringList, moments);
+        QFETCH(QString, beganShown);
+        QFETCH(QString, endedShown);
+        recordargs::ORDiagnosis r;
+        r.HospNum = kHospNum;
+        r.IDNUM = kIdNum;
+        r.TransDate = moment(QStringLiteral("y 23:59"));
+        r.USERID = QStringLiteral("NURSE01");
+        r.SurgeonID1 = QStringLiteral("D001");
+        r.SnurseID1 = QStringLiteral("NURSE02");
+        r.CnurseID1 = QStringLiteral("NURSE01");
+        r.AnestheID = QStringLiteral("D004");
+        r.Anesthesia = QStringLiteral("SPINAL ANESTHESIA");
+        r.OperationDate = moment(moments[0]);
+        r.PatientIn = moment(moments[1]);
+        r.AnesthesiaTime = moment(moments[2]);
+        r.OperationTime1 = moment(moments[3]);
+        r.OperationTime2 = moment(moments[4]);
+        r.PatientOut = moment(moments[5]);
+        r.OperationTime3 = moment(moments[1]);
+        r.ProcedureID = QStringLiteral("OR004");
+        r.Category = QStringLiteral("3");
+        r.SC = QStringLiteral("Y");
+        r.prod = QStringLiteral("ACUTE APPENDICITIS");
+        r.PF = QStringLiteral("PF NOTE");
+        r.ot = QStringLiteral("OT NOTE");
+        r.PatientType = QStringLiteral("I");
+        r.StationID = gStationID.toString();
+        r.REFNUM = QStringLiteral("OR7001");
+        r.OperatingNum = 0;
+        r.AROD = QStringLiteral("D001");
+        r.PHICCODE = QStringLiteral("44950");
+        r.ORNumber = QStringLiteral("OR-1");
+        r.Opfindings = QStringLiteral("Inflamed appendix.");
+        r.Unit = QStringLiteral("80");
+        const QString number = db().call(QStringLiteral("STATION..sp_Save_ORDiagnosis"), r.toParams()).Fields(0).toString();
+        db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET OperationDateEnd = ? WHERE OperatingNum = ?"),
+                     {moment(moments[6]), number.toLongLong()});
+        const QMap<QString, QString> before = storedRecord(number);
+
+        MessageScript ms;
+        frmChart_XQ& w = openClient(number);
+        QCOMPARE(w.dtpOperation0->date(), moment(beganShown + QStringLiteral(" 00:00")).toDateTime().date());
+        QCOMPARE(w.dtpOperation4->date(), moment(endedShown + QStringLiteral(" 00:00")).toDateTime().date());
+        QCOMPARE(w.dtpOperation2->time(), moment(moments[4]).toDateTime().time());
+        save(w, ms);
+        ms.verifyDone();
+        const QStringList changed = changedColumns(before, storedRecord(number));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char('\n'))));
+    }
+
+    // Every field of the window is saved into its own column: each holds a
+    // value no other field holds, so a value sent in a neighbour's place
+    // shows.
+    void everyFieldSavedInItsColumn()
+    {
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES "
+                                    "('D005', 'REYES', 'ANA'), ('D006', 'LIM', 'ROSA')"));
+        MessageScript ms;
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        const QList<std::pair<QLineEdit*, QString>> boxes{
+            {w.txtSurgeon(0), "D001"}, {w.txtSurgeon(1), "D005"}, {w.txtSurgeon(2), "D006"}, {w.txtSNurse(0), "SN-1"}, {w.txtSNurse(1), "SN-2"}, {w.txtSNurse(2), "SN-3"}, {w.txtCNurse(0), "CN-1"}, {w.txtCNurse(1), "CN-2"}, {w.txtAnesthesiologist, "D004"}, {w.txtAnesthesia, "SPINAL ANESTHESIA"}, {w.txtAnesth(0), "AN-1"}, {w.txtAnesth(1), "AN-2"}, {w.txtCOthers, "CN-OTHERS"}, {w.txtSOthers, "SN-OTHERS"}, {w.txtOtherSurgeons, "SURGEON-OTHERS"}, {w.txtAnesOthers, "AN-OTHERS"}, {w.txtORNumber, "ROOM-9"}};
+        for (const auto& [box, value] : boxes)
+            box->setText(value);
+        for (int i = 0; i < 7; ++i)
+            w.txtEntry(i)->setPlainText(QStringLiteral("NOTE %1").arg(i));
+        w.txtDescription->setPlainText(QStringLiteral("DESCRIPTION"));
+        w.cboCategory->setCurrentText(QStringLiteral("Medium"));
+        w.optSponge(1)->setChecked(true);
+        w.dtpOperation0->setDate(moment(QStringLiteral("y 00:00")).toDateTime().date());
+        w.dtpOperation4->setDate(moment(QStringLiteral("t 00:00")).toDateTime().date());
+        w.dtpOperation7->setTime(QTime(8, 1));
+        w.dtpOperation5->setTime(QTime(8, 12));
+        w.dtpOperation1->setTime(QTime(8, 23));
+        w.dtpOperation2->setTime(QTime(9, 34));
+        w.dtpOperation8->setTime(QTime(10, 45));
+        save(w, ms);
+        ms.verifyDone();
+
+        const QMap<QString, QString> stored = storedRecord(gOperatingNum);
+        const QList<std::pair<const char*, QString>> expected{
+            {"HospNum", kHospNum}, {"IDNUM", kIdNum}, {"USERID", "NURSE01"}, {"SurgeonID1", "D001"}, {"SurgeonID2", "D005"}, {"SurgeonID3", "D006"}, {"SnurseID1", "SN-1"}, {"SnurseID2", "SN-2"}, {"CnurseID1", "CN-1"}, {"CnurseID2", "CN-2"}, {"AnestheID", "D004"}, {"Anesthesia", "SPINAL ANESTHESIA"}, {"OperationDate", momentText("y 00:00")}, {"OperationTime1", momentText("y 08:23")}, {"OperationTime2", momentText("t 09:34")}, {"ProcedureID", "OR004"}, {"Category", "1"}, {"SC", "N"}, {"prod", "NOTE 0"}, {"psod", "NOTE 1"}, {"procnd", "NOTE 2"}, {"psoc", "NOTE 3"}, {"meds", "NOTE 4"}, {"drains", "NOTE 5"}, {"PatientType", "I"}, {"REFNUM", "OR7001"}, {"AnesthesiaTime", momentText("y 08:12")}, {"Remarks", "NOTE 6"}, {"PatientIn", momentText("y 08:01")}, {"PatientOut", momentText("t 10:45")}, {"ORNumber", "ROOM-9"}, {"Anesth1", "AN-1"}, {"Anesth2", "AN-2"}, {"Nurse3", "SN-3"}, {"CNOthers", "CN-OTHERS"}, {"SNOthers", "SN-OTHERS"}, {"OtherSurgeons", "SURGEON-OTHERS"}, {"OperationDateEnd", momentText("t 00:00")}, {"OperationDescription", "DESCRIPTION"}, {"AnesOthers", "AN-OTHERS"}};
+        for (const auto& [column, value] : expected)
+            QVERIFY2(stored.value(QString::fromLatin1(column).toLower()) == value,
+                     qPrintable(QStringLiteral("%1: '%2', expected '%3'")
+                                    .arg(QString::fromLatin1(column), stored.value(QString::fromLatin1(column).toLower()), value)));
     }
 
     void checks_data()

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QtTest>
 
@@ -123,6 +124,33 @@ inline QStringList auditRows()
                            rs.Fields(QStringLiteral("UserID")).toString(), rs.Fields(QStringLiteral("StationID")).toString()}
                    .join(QLatin1Char('|'));
     return out;
+}
+
+// Every column of the admission's stored row of a record but Transdate
+// (the time of its last save), as the record set reads it; a Null column
+// reads as empty text, as the windows show it.
+inline QMap<QString, QString> storedRow(const QString& table, const QString& idNum = kAdmission)
+{
+    RecordSet rs = db().open(QStringLiteral("SELECT * FROM %1 WHERE IDNum = ?").arg(table), {idNum});
+    QMap<QString, QString> out;
+    if (rs.Eof())
+        return out;
+    for (const QString& name : rs.FieldNames())
+        if (name.compare(QLatin1String("Transdate"), Qt::CaseInsensitive) != 0)
+            out.insert(name.toLower(), rs.Fields(name).toString());
+    return out;
+}
+
+// The columns that differ, each with its value before and after.
+inline QStringList changedColumns(const QMap<QString, QString>& before, const QMap<QString, QString>& after)
+{
+    QStringList changed;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (after.value(it.key()) != it.value())
+            changed << QStringLiteral("%1: '%2' -> '%3'").arg(it.key(), it.value(), after.value(it.key()));
+    if (after.size() != before.size())
+        changed << QStringLiteral("%1 columns before, %2 after").arg(before.size()).arg(after.size());
+    return changed;
 }
 
 } // namespace nursingfixture

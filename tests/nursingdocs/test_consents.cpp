@@ -196,6 +196,43 @@ private slots:
         QCOMPARE(auditRows(), QStringList{"A1|" + k.audit + "|NURSE01|OR"});
     }
 
+    // A stored consent shows the day it was signed and, saved again without
+    // a change, keeps every column.
+    void storedConsentSavedUnchanged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("typed");
+        QTest::newRow("surgical treatment") << "surgical"
+                                            << QStringList{"txtSurgeon=dr. lim", "txtOperation=appendectomy", "txtWitness=ana cruz"};
+        QTest::newRow("treatment") << "treatment" << QStringList{"txtWitness=ana cruz"};
+        QTest::newRow("sterilization") << "sterilization" << QStringList{"txtOperation=tubal ligation", "txtWitness=ana"};
+        QTest::newRow("special treatment") << "special" << QStringList{"txtSurgeon=dr. reyes", "txtOperation=chemotherapy"};
+    }
+    void storedConsentSavedUnchanged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, typed);
+        const Kind k = kinds().value(kind);
+        ConsentForm& w = open(kind);
+        for (const auto& [name, text] : pairs(typed))
+            type(w, name, text);
+        savePrint(w);
+        click(w, QStringLiteral("cmdButton_1"));
+        // Two of the consents keep the day of signing.
+        const bool dated = kind == QLatin1String("surgical") || kind == QLatin1String("treatment");
+        const QDate signedOn(2024, 3, 4);
+        if (dated)
+            db().execute(QStringLiteral("UPDATE %1 SET DateSigned = ?").arg(k.table), {QDateTime(signedOn, QTime(0, 0))});
+        const QMap<QString, QString> before = storedRow(k.table);
+
+        open(kind);
+        if (dated)
+            QCOMPARE(w.dtpDate->date(), signedOn);
+        savePrint(w);
+        const QStringList changed = changedColumns(before, storedRow(k.table));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char('\n'))));
+    }
+
     void requiredBoxes_data()
     {
         QTest::addColumn<QString>("kind");

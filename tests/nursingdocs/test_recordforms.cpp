@@ -441,6 +441,44 @@ private slots:
             QCOMPARE(w.dtpTimeLR->time(), QTime(22, 10));
     }
 
+    // A stored record, opened and saved without a change, keeps every
+    // column: the checklist's time out past midnight stays on its own day,
+    // under the sign-in date it is shown beside.
+    void reopenedAndSavedUnchanged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("box");
+        for (const char* k : {"preop", "preanes", "ssc", "lr"})
+            QTest::newRow(k) << k << (QLatin1String(k) == QLatin1String("lr") ? "txtGravida" : "txtPx_1");
+    }
+    void reopenedAndSavedUnchanged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, box);
+        const Kind k = kinds().value(kind);
+        auto saveOpened = [&](const QString& typed) {
+            Form& w = open(kind);
+            if (!typed.isEmpty())
+                type(w, box, typed);
+            MessageScript ms;
+            signAs(ms);
+            ms.expect(k.saved, vbOK);
+            click(w, QStringLiteral("Command1_1"));
+            ms.verifyDone();
+        };
+        saveOpened(QStringLiteral("Lap chole"));
+        if (kind == QLatin1String("ssc"))
+            db().execute(QStringLiteral("UPDATE STATION..tbORSSC SET SignIn = ?, TimeOut = ?, SignOut = ?"),
+                         {QDateTime(QDate(2024, 3, 5), QTime(23, 50, 15)), QDateTime(QDate(2024, 3, 6), QTime(0, 10, 30)),
+                          QDateTime(QDate(2024, 3, 6), QTime(1, 5))});
+        if (kind == QLatin1String("lr"))
+            db().execute(QStringLiteral("UPDATE STATION..tbLRForm SET DTAdmittedLR = ?"), {QDateTime(QDate(2024, 3, 1), QTime(22, 10, 45))});
+        const QMap<QString, QString> before = storedRow(k.table);
+        saveOpened(QString());
+        const QStringList changed = changedColumns(before, storedRow(k.table));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char('\n'))));
+    }
+
     // The doctor pick fills "Last, First" (trimmed); no match leaves the box.
     void doctorPick_data()
     {

@@ -14,6 +14,8 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QMap>
+#include <QStringList>
 
 namespace orfixture {
 
@@ -83,6 +85,33 @@ inline void hospitalWithPatient()
     chartfixture::installPatientSearch();
     installCodeSearch();
     gReport.reset();
+}
+
+// Every column of a stored operation record but TransDate (the time of its
+// last save), as the record set reads it: a moment as its date and time,
+// a Null column as empty text, as the windows show both.
+inline QMap<QString, QString> storedRecord(const QString& number)
+{
+    RecordSet rs = db().open(QStringLiteral("SELECT * FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {number.toLongLong()});
+    QMap<QString, QString> out;
+    if (rs.Eof())
+        return out;
+    for (const QString& name : rs.FieldNames())
+        if (name.compare(QLatin1String("TransDate"), Qt::CaseInsensitive) != 0)
+            out.insert(name.toLower(), rs.Fields(name).toString());
+    return out;
+}
+
+// The columns that differ, each with its value before and after.
+inline QStringList changedColumns(const QMap<QString, QString>& before, const QMap<QString, QString>& after)
+{
+    QStringList changed;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (after.value(it.key()) != it.value())
+            changed << QStringLiteral("%1: '%2' -> '%3'").arg(it.key(), it.value(), after.value(it.key()));
+    if (after.size() != before.size())
+        changed << QStringLiteral("%1 columns before, %2 after").arg(before.size()).arg(after.size());
+    return changed;
 }
 
 inline int recordCount()

@@ -209,6 +209,40 @@ private slots:
         QCOMPARE(again.cboORRoom->currentText(), QStringLiteral("OR-2"));
     }
 
+    // A stored memorandum, opened and saved without a change, keeps every
+    // column: moments kept in the time columns only and past midnight, the
+    // placenta's time on another day than the operation's, an empty
+    // menarche date. (The unit is the relative value scale's for the code,
+    // as the code's look-up shows it.)
+    void storedRecordSavedUnchanged()
+    {
+        pickInIndex();
+        MessageScript ms;
+        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        fill(m, ms);
+        save(m, ms);
+        ms.verifyDone();
+        const QString number = gOperatingNum;
+        m.Unload();
+        const QDate today = db().scalar(QStringLiteral("SELECT GETDATE()")).toDateTime().date();
+        const QDateTime y(today.addDays(-1), QTime(21, 0));
+        db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET OperationDate = ?, PatientIn = ?, AnesthesiaTime = ?, "
+                                    "OperationTime1 = ?, OperationTime2 = ?, OperationTime3 = ?, PatientOut = ?, OperationDateEnd = NULL, "
+                                    "AnesthesiaDate = NULL, CuttingDate = NULL, ClosingDate = NULL, Menarche = NULL, LMP = ?, "
+                                    "PlacentaOut = ?, TimeOfInduction = ?, Unit = '80' WHERE OperatingNum = ?"),
+                     {y, y, y.addSecs(900), y.addSecs(1800), y.addSecs(12600), y, y.addSecs(14400),
+                      QDateTime(QDate(2025, 11, 1), QTime(0, 0)), y.addSecs(11400), y.addSecs(1200), number.toLongLong()});
+        const QMap<QString, QString> before = storedRecord(number);
+
+        frmSurgicalMemo& again = openMemo(number);
+        QCOMPARE(again.dtpOp->date(), y.date());
+        QCOMPARE(again.dtpCloseDate->date(), today);
+        save(again, ms);
+        ms.verifyDone();
+        const QStringList changed = changedColumns(before, storedRecord(number));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char('\n'))));
+    }
+
     // Leaving "Operation Details" shows the delivery tab for a caesarean
     // procedure only.
     void caesareanTab()

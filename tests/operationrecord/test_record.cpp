@@ -228,25 +228,57 @@ private slots:
         QCOMPARE(shown(chart.dtpAnesDoneDate, chart.dtpAnesDone), done);
         QCOMPARE(shown(chart.dtpOut, chart.dtpTimeOut), out);
 
-        const QStringList moments{QStringLiteral("PatientIn"), QStringLiteral("AnesthesiaTime"), QStringLiteral("OperationTime1"),
-                                  QStringLiteral("OperationTime2"), QStringLiteral("OperationTime3"),
-                                  QStringLiteral("AnesthesiaEndTime"), QStringLiteral("PatientOut")};
-        QStringList before;
-        for (const QString& c : moments)
-            before << c + QLatin1Char('=') + column(c).toDateTime().toString(Qt::ISODate);
+        // Saved without a change, the record keeps every column: the time of
+        // day in its operation date, and its empty date columns.
+        const QMap<QString, QString> before = storedRecord(number);
         MessageScript ms;
         save(chart, ms);
         ms.verifyDone();
-        QStringList after;
-        for (const QString& c : moments)
-            after << c + QLatin1Char('=') + column(c).toDateTime().toString(Qt::ISODate);
-        QCOMPARE(after, before);
-        QCOMPARE(column(QStringLiteral("OperationDate")).toDateTime().date(), in.date());
-        QCOMPARE(column(QStringLiteral("AnesthesiaDate")).toDateTime().date(), in.date());
-        QCOMPARE(column(QStringLiteral("CuttingDate")).toDateTime().date(), in.date());
-        QCOMPARE(column(QStringLiteral("ClosingDate")).toDateTime().date(), in.date());
-        QCOMPARE(column(QStringLiteral("AnesDoneDate")).toDateTime().date(), done.date());
-        QCOMPARE(column(QStringLiteral("OperationDateEnd")).toDateTime().date(), out.date());
+        const QStringList changed = changedColumns(before, storedRecord(number));
+        QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QLatin1Char('\n'))));
+        QCOMPARE(column(QStringLiteral("OperationDate")).toDateTime(), QDateTime(in.date(), QTime(0, 0)));
+
+        // A changed date goes in as shown, the times beside it on that day.
+        chart.dtpOp->setDate(in.date().addDays(-1));
+        save(chart, ms);
+        ms.verifyDone();
+        QCOMPARE(column(QStringLiteral("OperationDate")).toDateTime(), QDateTime(in.date().addDays(-1), QTime(0, 0)));
+        QCOMPARE(column(QStringLiteral("PatientIn")).toDateTime(), in.addDays(-1));
+        QCOMPARE(column(QStringLiteral("OperationTime1")).toDateTime(), cut);
+    }
+
+    // Every field of the window is saved into its own column: each holds a
+    // value no other field holds, so a value sent in a neighbour's place
+    // shows.
+    void everyFieldSavedInItsColumn()
+    {
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES "
+                                    "('D005', 'REYES', 'ANA'), ('D006', 'LIM', 'ROSA')"));
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"), QString(), QString(), QString());
+        chart.txtOPerformed->setText(QStringLiteral("OR004"));
+        fillRecord(chart, ms);
+        const QList<std::pair<QLineEdit*, QString>> boxes{
+            {chart.txtSurgeon(1), "D005"}, {chart.txtSurgeon(2), "D006"}, {chart.txtSNurse(0), "SN-1"}, {chart.txtSNurse(1), "SN-2"}, {chart.txtSNurse(2), "SN-3"}, {chart.txtCNurse(0), "CN-1"}, {chart.txtCNurse(1), "CN-2"}, {chart.txtAnesth(0), "AN-1"}, {chart.txtAnesth(1), "AN-2"}, {chart.txtCOthers, "CN-OTHERS"}, {chart.txtSOthers, "SN-OTHERS"}, {chart.txtOtherSurgeons, "SURGEON-OTHERS"}, {chart.txtAROD, "AROD-1"}};
+        for (const auto& [box, value] : boxes)
+            box->setText(value);
+        for (int i = 0; i < 9; ++i)
+            chart.txtEntry(i)->setPlainText(QStringLiteral("NOTE %1").arg(i));
+        chart.txtRemarks->setPlainText(QStringLiteral("REMARKS"));
+        chart.optSponge(1)->setChecked(true);
+        const QDate day = chart.dtpOp->date();
+        chart.dtpOperation3->setTime(QTime(7, 59));
+        save(chart, ms);
+        ms.verifyDone();
+
+        const QMap<QString, QString> stored = storedRecord(gOperatingNum);
+        auto at = [&](int h, int m) { return QDateTime(day, QTime(h, m)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+        const QList<std::pair<const char*, QString>> expected{
+            {"HospNum", kHospNum}, {"IDNUM", kIdNum}, {"USERID", "NURSE01"}, {"SurgeonID1", "D001"}, {"SurgeonID2", "D005"}, {"SurgeonID3", "D006"}, {"SnurseID1", "SN-1"}, {"SnurseID2", "SN-2"}, {"CnurseID1", "CN-1"}, {"CnurseID2", "CN-2"}, {"AnestheID", "D004"}, {"Anesthesia", "SPINAL ANESTHESIA"}, {"OperationDate", at(0, 0)}, {"OperationTime1", at(8, 30)}, {"OperationTime2", at(9, 30)}, {"ProcedureID", "OR004"}, {"Category", "3"}, {"SC", "N"}, {"prod", "NOTE 0"}, {"psod", "NOTE 1"}, {"procnd", "NOTE 2"}, {"psoc", "NOTE 3"}, {"meds", "NOTE 4"}, {"drains", "NOTE 5"}, {"PF", "NOTE 6"}, {"ot", "NOTE 7"}, {"PatientType", "I"}, {"StationID", gStationID.toString()}, {"OperationTime3", at(7, 59)}, {"AnesthesiaTime", at(8, 10)}, {"AROD", "AROD-1"}, {"Remarks", "REMARKS"}, {"PHICCODE", "44950"}, {"PatientIn", at(8, 0)}, {"PatientOut", at(10, 0)}, {"ORNumber", "OR-1"}, {"Opfindings", "NOTE 8"}, {"Anesth1", "AN-1"}, {"Anesth2", "AN-2"}, {"Nurse3", "SN-3"}, {"CNOthers", "CN-OTHERS"}, {"SNOthers", "SN-OTHERS"}, {"Unit", "80"}, {"OtherSurgeons", "SURGEON-OTHERS"}};
+        for (const auto& [column, value] : expected)
+            QVERIFY2(stored.value(QString::fromLatin1(column).toLower()) == value,
+                     qPrintable(QStringLiteral("%1: '%2', expected '%3'")
+                                    .arg(QString::fromLatin1(column), stored.value(QString::fromLatin1(column).toLower()), value)));
     }
 
     // With operations recorded without posted charges the list is the

@@ -3,6 +3,7 @@
 // their windows and printouts use (the age text, a value of a multi-value
 // list).
 #include "hospitaldb/procedures/datetimearg.h"
+#include "hospitaldb/procedures/recordargs.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/db/serverfunctions.h"
@@ -31,11 +32,13 @@ void replaceRow(Connection& c, const QString& table, const QStringList& columns,
               values);
 }
 
-QVariantList texts(const QVariantList& a, int count)
+// The text of every field of a save's arguments, in the procedure's order.
+template <class Args>
+QVariantList textsOf(const Args& args)
 {
     QVariantList out;
-    for (int i = 0; i < count; ++i)
-        out << text(a, i);
+    for (const auto& f : Args::fields())
+        out << text(QVariantList{args.*(f.member)}, 0);
     return out;
 }
 
@@ -98,13 +101,9 @@ REGISTER_PROCEDURES(station_nursingrecords)
                      QStringLiteral("@Remarks"), QStringLiteral("@Medicine"), QStringLiteral("@Dose"),
                      QStringLiteral("@Time"), QStringLiteral("@Signs"), QStringLiteral("@UserID")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
-                        replaceRow(c, QStringLiteral("STATION..tbNursePreOp"),
-                                   {QStringLiteral("IDNum"), QStringLiteral("Surgeon"), QStringLiteral("Anesthesiologist"),
-                                    QStringLiteral("TimeSched"), QStringLiteral("DateSched"), QStringLiteral("Operation"),
-                                    QStringLiteral("Spiritual"), QStringLiteral("ByWhom"), QStringLiteral("YesNo"),
-                                    QStringLiteral("Remarks"), QStringLiteral("Medicine"), QStringLiteral("Dose"),
-                                    QStringLiteral("Time"), QStringLiteral("Signs"), QStringLiteral("UserID")},
-                                   texts(a, 15));
+                        const auto r = recordargs::NursePreOp::fromParams(a);
+                        replaceRow(c, QStringLiteral("STATION..tbNursePreOp"), recordargs::columnsOf(recordargs::NursePreOp::fields()),
+                                   textsOf(r));
                         return RecordSet();
                     });
 
@@ -114,12 +113,9 @@ REGISTER_PROCEDURES(station_nursingrecords)
                      QStringLiteral("@PreOperative"), QStringLiteral("@YesNo"), QStringLiteral("@Remarks"),
                      QStringLiteral("@OtherBoxes"), QStringLiteral("@UserID")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
+                        const auto r = recordargs::NursePreAnes::fromParams(a);
                         replaceRow(c, QStringLiteral("STATION..tbNursePreAnesthetic"),
-                                   {QStringLiteral("IDNum"), QStringLiteral("Surgeon"), QStringLiteral("Anesthesiologist"),
-                                    QStringLiteral("TimeSched"), QStringLiteral("DateSched"), QStringLiteral("Operation"),
-                                    QStringLiteral("PreOperative"), QStringLiteral("YesNo"), QStringLiteral("Remarks"),
-                                    QStringLiteral("OtherBoxes"), QStringLiteral("UserID")},
-                                   texts(a, 11));
+                                   recordargs::columnsOf(recordargs::NursePreAnes::fields()), textsOf(r));
                         return RecordSet();
                     });
 
@@ -130,18 +126,15 @@ REGISTER_PROCEDURES(station_nursingrecords)
                      QStringLiteral("@NurseSignOut"), QStringLiteral("@Operation"), QStringLiteral("@ChkBoxes"),
                      QStringLiteral("@SignIn"), QStringLiteral("@TimeOut"), QStringLiteral("@SignOut"), QStringLiteral("@UserID")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
-                        QVariantList values = texts(a, 12);
-                        values << procedures::dateTimeArg(a, 12) << procedures::dateTimeArg(a, 13)
-                               << procedures::dateTimeArg(a, 14) << text(a, 15);
-                        replaceRow(c, QStringLiteral("STATION..tbORSSC"),
-                                   {QStringLiteral("IDNum"), QStringLiteral("SurgeonSignIn"), QStringLiteral("AnesthesiologistSignIn"),
-                                    QStringLiteral("NurseSignIn"), QStringLiteral("SurgeonTimeOut"),
-                                    QStringLiteral("AnesthesiologistTimeOut"), QStringLiteral("NurseTimeOut"),
-                                    QStringLiteral("SurgeonSignOut"), QStringLiteral("AnesthesiologistSignOut"),
-                                    QStringLiteral("NurseSignOut"), QStringLiteral("Operation"), QStringLiteral("ChkBoxes"),
-                                    QStringLiteral("SignIn"), QStringLiteral("TimeOut"), QStringLiteral("SignOut"),
-                                    QStringLiteral("UserID")},
-                                   values);
+                        const recordargs::SurgicalSafety r = recordargs::SurgicalSafety::fromParams(a);
+                        QStringList columns;
+                        QVariantList values;
+                        for (const auto& f : recordargs::SurgicalSafety::fields()) {
+                            const QVariantList one{r.*(f.member)};
+                            columns << QString::fromLatin1(f.column);
+                            values << (f.dateTime ? procedures::dateTimeArg(one, 0) : QVariant(text(one, 0)));
+                        }
+                        replaceRow(c, QStringLiteral("STATION..tbORSSC"), columns, values);
                         return RecordSet();
                     });
 
@@ -187,16 +180,18 @@ REGISTER_PROCEDURES(station_nursingrecords)
                      QStringLiteral("@Drain1"), QStringLiteral("@Drain2"), QStringLiteral("@Others"), QStringLiteral("@Remarks"),
                      QStringLiteral("@UserID")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
-                        const QDate day = dateOf(arg(a, 1));
-                        if (text(a, 0).trimmed().isEmpty() || !day.isValid())
+                        const auto r = recordargs::HourlyMonitoringRow::fromParams(a);
+                        const QDate day = dateOf(r.Date);
+                        if (r.IDnum.toString().trimmed().isEmpty() || !day.isValid())
                             throw DbError(QStringLiteral("SaveHourlyMonitoringSheet: the admission number or the date is missing."));
-                        QVariantList values{text(a, 0), QDateTime(day, QTime(0, 0))};
-                        for (int i = 2; i < 17; ++i)
-                            values << text(a, i);
-                        c.execute(QStringLiteral("INSERT INTO STATION..tbHourlyMonitoringSheet (IDnum, Date, Time, MainlineLeft, "
-                                                 "MainlineRight, Drip1, Drip2, Drip3, Drip4, OralNGT, Urine, NGT, Drain1, Drain2, "
-                                                 "Others, Remarks, UserID, Transdate) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE())"),
+                        QVariantList values = textsOf(r);
+                        values[1] = QDateTime(day, QTime(0, 0));
+                        const QStringList columns = recordargs::columnsOf(recordargs::HourlyMonitoringRow::fields());
+                        QStringList marks;
+                        for (qsizetype i = 0; i < columns.size(); ++i)
+                            marks << QStringLiteral("?");
+                        c.execute(QStringLiteral("INSERT INTO STATION..tbHourlyMonitoringSheet (%1, Transdate) VALUES (%2, GETDATE())")
+                                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                                   values);
                         return RecordSet();
                     });

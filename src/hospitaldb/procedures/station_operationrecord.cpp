@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "hospitaldb/procedures/datetimearg.h"
+#include "hospitaldb/procedures/recordargs.h"
 
 #include <QDateTime>
 
@@ -12,73 +13,14 @@ using procedures::text;
 
 namespace {
 
-// The record columns the save takes, by the position of their value (0-based)
-// in both shapes of the call. A date-time column takes a date-time value.
-struct SavedColumn {
-    int position;
-    const char* column;
-    bool dateTime;
-};
+using recordargs::ORDiagnosis;
 
-const SavedColumn kCommonColumns[] = {
-    {0, "HospNum", false},
-    {1, "IDNUM", false},
-    {2, "TransDate", true},
-    {3, "USERID", false},
-    {4, "SurgeonID1", false},
-    {5, "SurgeonID2", false},
-    {6, "SurgeonID3", false},
-    {7, "SnurseID1", false},
-    {8, "SnurseID2", false},
-    {9, "CnurseID1", false},
-    {10, "CnurseID2", false},
-    {11, "AnestheID", false},
-    {12, "Anesthesia", false},
-    {13, "OperationDate", true},
-    {14, "OperationTime1", true},
-    {15, "OperationTime2", true},
-    {16, "ProcedureID", false},
-    {17, "Category", false},
-    {18, "SC", false},
-    {19, "prod", false},
-    {20, "psod", false},
-    {21, "procnd", false},
-    {22, "psoc", false},
-    {23, "meds", false},
-    {24, "drains", false},
-    {25, "PF", false},
-    {26, "ot", false},
-    {27, "PatientType", false},
-    {28, "StationID", false},
-    {29, "REFNUM", false},
-    {31, "OperationTime3", true},
-    {32, "AnesthesiaTime", true},
-    {33, "AROD", false},
-    {34, "Remarks", false},
-    {35, "PHICCODE", false},
-    {36, "PatientIn", true},
-    {37, "PatientOut", true},
-    {38, "ORNumber", false},
-    {39, "Opfindings", false},
-    {40, "Anesth1", false},
-    {41, "Anesth2", false},
-    {42, "Nurse3", false},
-    {43, "CNOthers", false},
-    {44, "SNOthers", false},
-};
-// The standard and memorandum windows send 47 values...
-const SavedColumn kStandardTail[] = {{45, "Unit", false}, {46, "OtherSurgeons", false}};
-// ... the single-client window 49.
-const SavedColumn kClientTail[] = {{45, "OtherSurgeons", false},
-                                   {46, "OperationDateEnd", true},
-                                   {47, "OperationDescription", false},
-                                   {48, "AnesOthers", false}};
-
-QVariant savedValue(const QVariantList& a, const SavedColumn& c)
+// A saved column's value: a date-time column takes a date-time value, the
+// others their text.
+QVariant savedValue(const QVariant& v, bool dateTime)
 {
-    if (c.dateTime)
-        return dateTimeArg(a, c.position);
-    return text(a, c.position);
+    const QVariantList one{v};
+    return dateTime ? dateTimeArg(one, 0) : text(one, 0);
 }
 
 // A doctor as the record shows him: "LASTNAME, FIRSTNAME".
@@ -129,29 +71,20 @@ REGISTER_PROCEDURES(station_operationrecord)
         {QStringLiteral("@HospNum"), QStringLiteral("@IdNum"), QStringLiteral("@TransDate"), QStringLiteral("@UserID"),
          QStringLiteral("@Values...")},
         [](Connection& c, QVariantList& a) -> RecordSet {
-            if (text(a, 1).trimmed().isEmpty())
+            const ORDiagnosis r = ORDiagnosis::fromParams(a);
+            if (r.IDNUM.toString().trimmed().isEmpty())
                 throw DbError(QStringLiteral("sp_Save_ORDiagnosis: the admission number is missing."));
             bool numberOk = false;
-            const qlonglong operatingNum = text(a, 30).trimmed().toLongLong(&numberOk);
+            const qlonglong operatingNum = r.OperatingNum.toString().trimmed().toLongLong(&numberOk);
             if (!numberOk)
                 throw DbError(QStringLiteral("sp_Save_ORDiagnosis: the operating number is not a number."));
             QStringList columns;
             QVariantList values;
-            for (const SavedColumn& col : kCommonColumns) {
-                columns << QString::fromLatin1(col.column);
-                values << savedValue(a, col);
-            }
-            const bool client = a.size() >= 49;
-            if (client) {
-                for (const SavedColumn& col : kClientTail) {
-                    columns << QString::fromLatin1(col.column);
-                    values << savedValue(a, col);
-                }
-            } else {
-                for (const SavedColumn& col : kStandardTail) {
-                    columns << QString::fromLatin1(col.column);
-                    values << savedValue(a, col);
-                }
+            for (const auto& f : r.fields()) {
+                if (!f.column)
+                    continue;
+                columns << QString::fromLatin1(f.column);
+                values << savedValue(r.*(f.member), f.dateTime);
             }
             if (operatingNum == 0) {
                 QStringList marks;
@@ -241,15 +174,18 @@ REGISTER_PROCEDURES(station_operationrecord)
          QStringLiteral("@SecondCountTotal"), QStringLiteral("@CounterStaff1"), QStringLiteral("@CounterStaff2"),
          QStringLiteral("@ProcedureID"), QStringLiteral("@EntryNum"), QStringLiteral("@OperatingNum")},
         [](Connection& c, QVariantList& a) -> RecordSet {
-            const qlonglong operatingNum = text(a, 15).trimmed().toLongLong();
+            const auto r = recordargs::SpongeCountRow::fromParams(a);
+            auto textOf = [](const QVariant& v) { return text(QVariantList{v}, 0); };
+            const qlonglong operatingNum = textOf(r.OperatingNum).trimmed().toLongLong();
             bool ok = false;
-            const int entryNum = text(a, 14).trimmed().toInt(&ok);
+            const int entryNum = textOf(r.EntryNum).trimmed().toInt(&ok);
             if (operatingNum <= 0 || !ok)
                 throw DbError(QStringLiteral("sp_OR_SaveSpongeCount: the record or entry number is missing."));
-            QVariantList values{text(a, 0), text(a, 1), text(a, 2), text(a, 3)};
-            for (int i = 4; i <= 10; ++i)
-                values << countArg(a, i);
-            values << text(a, 11) << text(a, 12) << text(a, 13) << operatingNum << entryNum;
+            QVariantList values{textOf(r.HospNum), textOf(r.IdNum), textOf(r.RefNum), textOf(r.Sponge)};
+            for (const QVariant* count : {&r.InitialCount, &r.FirstCountOnTable, &r.FirstCountOnFloor, &r.FirstCountTotal,
+                                          &r.SecondCountOnTable, &r.SecondCountOnFloor, &r.SecondCountTotal})
+                values << countArg(QVariantList{*count}, 0);
+            values << textOf(r.CounterStaff1) << textOf(r.CounterStaff2) << textOf(r.ProcedureID) << operatingNum << entryNum;
             const int changed = c.execute(
                 QStringLiteral("UPDATE STATION..tbORSpongeCount SET HospNum = ?, IdNum = ?, RefNum = ?, Sponge = ?, InitialCount = ?, "
                                "FirstCountOnTable = ?, FirstCountOnFloor = ?, FirstCountTotal = ?, SecondCountOnTable = ?, "
@@ -324,12 +260,15 @@ REGISTER_PROCEDURES(station_operationrecord)
          QStringLiteral("@ScrubNurse1"), QStringLiteral("@ScrubNurse2"), QStringLiteral("@Circulator1"),
          QStringLiteral("@Circulator2"), QStringLiteral("@UserID")},
         [](Connection& c, QVariantList& a) -> RecordSet {
-            if (text(a, 0).trimmed().isEmpty())
+            const auto r = recordargs::CVORInfo::fromParams(a);
+            auto textOf = [](const QVariant& v) { return text(QVariantList{v}, 0); };
+            if (textOf(r.IdNum).trimmed().isEmpty())
                 throw DbError(QStringLiteral("UpdateCVORInfo: the admission number is missing."));
             QVariantList values;
-            for (int i = 3; i <= 14; ++i)
-                values << text(a, i);
-            values << text(a, 0) << text(a, 1) << text(a, 2);
+            for (const QVariant* v : {&r.TransDate, &r.Surgeon, &r.AsstSurgeon, &r.Anesthesiologist, &r.AssocAnest, &r.Intensivist,
+                                      &r.Perfutionist, &r.ScrubNurse1, &r.ScrubNurse2, &r.Circulator1, &r.Circulator2, &r.UserID,
+                                      &r.IdNum, &r.RefNum, &r.ItemID})
+                values << textOf(*v);
             const int changed = c.execute(
                 QStringLiteral("UPDATE STATION..tbCVORInfo SET TransDate = ?, Surgeon = ?, AsstSurgeon = ?, Anesthesiologist = ?, "
                                "AssocAnest = ?, Intensivist = ?, Perfutionist = ?, ScrubNurse1 = ?, ScrubNurse2 = ?, "
