@@ -393,8 +393,12 @@ void frmChart_XQ::Form_Load()
                 if (when(c).isValid())
                     t->setTime(when(c).time());
             auto stored = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)); };
-            m_operationDate.hold(stored("OperationDate"), dtpOperation0->date());
-            m_operationDateEnd.hold(stored("OperationDateEnd"), dtpOperation4->date());
+            // An empty date column whose day is shown from the record's times
+            // is filled in with that day by the next save.
+            if (!stored("OperationDate").isNull() || !began.isValid())
+                m_operationDate.hold(stored("OperationDate"), dtpOperation0->date());
+            if (!stored("OperationDateEnd").isNull() || !ended.isValid())
+                m_operationDateEnd.hold(stored("OperationDateEnd"), dtpOperation4->date());
             m_operationTime1.hold(stored("OperationTime1"), dtpOperation0->date(), dtpOperation1->time());
             m_operationTime2.hold(stored("OperationTime2"), dtpOperation4->date(), dtpOperation2->time());
             m_anesthesiaTime.hold(stored("AnesthesiaTime"), dtpOperation0->date(), dtpOperation5->time());

@@ -148,10 +148,17 @@ QDateTime ORRecordForm::dateOnly(QDateEdit* date)
     return QDateTime(date->date(), QTime(0, 0));
 }
 
-void ORRecordForm::holdMoment(const RecordSet& rs, const char* column, QDateEdit* date, QTimeEdit* time)
+void ORRecordForm::holdMoment(const RecordSet& rs, const char* column, QDateEdit* date, QTimeEdit* time, const char* shownFrom)
 {
     const QString name = QString::fromLatin1(column);
-    m_held[name].hold(Field_Exists(rs, name) ? rs.Fields(name) : QVariant(), date->date(), time ? time->time() : QTime());
+    const QVariant stored = Field_Exists(rs, name) ? rs.Fields(name) : QVariant();
+    // An empty date column whose day the window took from the record's
+    // time column is filled in with that day by the next save.
+    if (stored.isNull() && shownFrom && fieldDate(rs, shownFrom).isValid()) {
+        m_held.erase(name);
+        return;
+    }
+    m_held[name].hold(stored, date->date(), time ? time->time() : QTime());
 }
 
 QVariant ORRecordForm::heldMoment(const char* column, QDateEdit* date, QTimeEdit* time) const
@@ -550,30 +557,33 @@ void ORRecordForm::Load_Record()
         txtBloodLoss->setText(fieldText(rs, "BloodLoss"));
         txtBloodProd->setText(fieldText(rs, "BloodProducts"));
     }
+    // The record's moments, the pickers that show them and, for a date
+    // column, the time column its day is shown from when it is empty.
     const struct {
         const char* column;
         QDateEdit* date;
         QTimeEdit* time;
-    } moments[] = {{"OperationDate", dtpOp, nullptr},
-                   {"OperationTime1", dtpCutDate, dtpCuttingTime},
-                   {"OperationTime2", dtpCloseDate, dtpClosingTime},
-                   {"OperationTime3", dtpOp, dtpOperation3},
-                   {"AnesthesiaTime", dtpAnesDate, dtpAnesTime},
-                   {"PatientIn", dtpOp, dtpTimeIn},
-                   {"PatientOut", dtpOut, dtpTimeOut},
-                   {"OperationDateEnd", dtpOut, nullptr},
-                   {"AnesthesiaEndTime", dtpAnesDoneDate, dtpAnesDone},
-                   {"AnesthesiaDate", dtpAnesDate, nullptr},
-                   {"CuttingDate", dtpCutDate, nullptr},
-                   {"ClosingDate", dtpCloseDate, nullptr},
-                   {"AnesDoneDate", dtpAnesDoneDate, nullptr},
-                   {"SpecimenInDate", dateSpecimenIn, nullptr},
-                   {"SpecimenOutDate", dateSpecimenOut, nullptr},
-                   {"SpecimenInTime", dateSpecimenIn, dtpSpecimenIn},
-                   {"SpecimenOutTime", dateSpecimenOut, dtpSpecimenOut}};
+        const char* shownFrom;
+    } moments[] = {{"OperationDate", dtpOp, nullptr, "PatientIn"},
+                   {"OperationTime1", dtpCutDate, dtpCuttingTime, nullptr},
+                   {"OperationTime2", dtpCloseDate, dtpClosingTime, nullptr},
+                   {"OperationTime3", dtpOp, dtpOperation3, nullptr},
+                   {"AnesthesiaTime", dtpAnesDate, dtpAnesTime, nullptr},
+                   {"PatientIn", dtpOp, dtpTimeIn, nullptr},
+                   {"PatientOut", dtpOut, dtpTimeOut, nullptr},
+                   {"OperationDateEnd", dtpOut, nullptr, "PatientOut"},
+                   {"AnesthesiaEndTime", dtpAnesDoneDate, dtpAnesDone, nullptr},
+                   {"AnesthesiaDate", dtpAnesDate, nullptr, "AnesthesiaTime"},
+                   {"CuttingDate", dtpCutDate, nullptr, "OperationTime1"},
+                   {"ClosingDate", dtpCloseDate, nullptr, "OperationTime2"},
+                   {"AnesDoneDate", dtpAnesDoneDate, nullptr, "AnesthesiaEndTime"},
+                   {"SpecimenInDate", dateSpecimenIn, nullptr, "SpecimenInTime"},
+                   {"SpecimenOutDate", dateSpecimenOut, nullptr, "SpecimenOutTime"},
+                   {"SpecimenInTime", dateSpecimenIn, dtpSpecimenIn, nullptr},
+                   {"SpecimenOutTime", dateSpecimenOut, dtpSpecimenOut, nullptr}};
     for (const auto& m : moments)
         if (m.date)
-            holdMoment(rs, m.column, m.date, m.time);
+            holdMoment(rs, m.column, m.date, m.time, m.shownFrom);
     loadExtras(rs);
 }
 

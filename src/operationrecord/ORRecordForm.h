@@ -196,8 +196,10 @@ protected:
     static QDateTime dateOnly(QDateEdit* date);
     // A moment of the loaded record and the pickers that show it (no time
     // picker for a date alone): the save writes the stored value back while
-    // they still show what they showed after the load.
-    void holdMoment(const RecordSet& rs, const char* column, QDateEdit* date, QTimeEdit* time = nullptr);
+    // they still show what they showed after the load. `shownFrom` names
+    // the time column an empty date column's day is shown from.
+    void holdMoment(const RecordSet& rs, const char* column, QDateEdit* date, QTimeEdit* time = nullptr,
+                    const char* shownFrom = nullptr);
     QVariant heldMoment(const char* column, QDateEdit* date, QTimeEdit* time = nullptr) const;
     void clearGroup(const std::array<QPointer<QRadioButton>, 3>& group);
     void markChanged() { m_dirty = true; }

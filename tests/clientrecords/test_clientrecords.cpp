@@ -241,9 +241,9 @@ private slots:
 
     // A stored record opens on the days it holds and, saved without a
     // change, keeps every column: one the standard record saved (no end
-    // date, the operation's time in its date, its own relative value code,
-    // findings and category code), one that ended past midnight, one whose
-    // patient came in the evening before.
+    // date, which takes the day shown, the operation's time in its date,
+    // its own relative value code, findings and category code), one that
+    // ended past midnight, one whose patient came in the evening before.
     void reopenedAndSavedUnchanged_data()
     {
         QTest::addColumn<QStringList>("moments"); // date, in, anesthesia, began, ended, out, end date
@@ -299,7 +299,10 @@ private slots:
         const QString number = db().call(QStringLiteral("STATION..sp_Save_ORDiagnosis"), r.toParams()).Fields(0).toString();
         db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET OperationDateEnd = ? WHERE OperatingNum = ?"),
                      {moment(moments[6]), number.toLongLong()});
-        const QMap<QString, QString> before = storedRecord(number);
+        QMap<QString, QString> before = storedRecord(number);
+        // A record without an end date gets the day it shows.
+        if (moments[6].isEmpty())
+            before[QStringLiteral("operationdateend")] = momentText(endedShown + QStringLiteral(" 00:00"));
 
         MessageScript ms;
         frmChart_XQ& w = openClient(number);

@@ -212,7 +212,7 @@ private slots:
     // A stored memorandum, opened and saved without a change, keeps every
     // column: moments kept in the time columns only and past midnight, the
     // placenta's time on another day than the operation's, an empty
-    // menarche date. (The unit is the relative value scale's for the code,
+    // menarche date; its empty date columns take the days it shows. (The unit is the relative value scale's for the code,
     // as the code's look-up shows it.)
     void storedRecordSavedUnchanged()
     {
@@ -232,7 +232,13 @@ private slots:
                                     "PlacentaOut = ?, TimeOfInduction = ?, Unit = '80' WHERE OperatingNum = ?"),
                      {y, y, y.addSecs(900), y.addSecs(1800), y.addSecs(12600), y, y.addSecs(14400),
                       QDateTime(QDate(2025, 11, 1), QTime(0, 0)), y.addSecs(11400), y.addSecs(1200), number.toLongLong()});
-        const QMap<QString, QString> before = storedRecord(number);
+        // The empty date columns take the days the memorandum shows.
+        QMap<QString, QString> before = storedRecord(number);
+        auto day = [](const QDate& d) { return QDateTime(d, QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+        before[QStringLiteral("anesthesiadate")] = day(y.date());
+        before[QStringLiteral("cuttingdate")] = day(y.date());
+        before[QStringLiteral("closingdate")] = day(today);
+        before[QStringLiteral("operationdateend")] = day(today);
 
         frmSurgicalMemo& again = openMemo(number);
         QCOMPARE(again.dtpOp->date(), y.date());

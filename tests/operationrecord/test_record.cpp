@@ -228,9 +228,15 @@ private slots:
         QCOMPARE(shown(chart.dtpAnesDoneDate, chart.dtpAnesDone), done);
         QCOMPARE(shown(chart.dtpOut, chart.dtpTimeOut), out);
 
-        // Saved without a change, the record keeps every column: the time of
-        // day in its operation date, and its empty date columns.
-        const QMap<QString, QString> before = storedRecord(number);
+        // Saved without a change, the record keeps every column; its empty
+        // date columns take the days it shows.
+        QMap<QString, QString> before = storedRecord(number);
+        auto day = [](const QDateTime& t) { return QDateTime(t.date(), QTime(0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+        before[QStringLiteral("anesthesiadate")] = day(anes);
+        before[QStringLiteral("cuttingdate")] = day(cut);
+        before[QStringLiteral("closingdate")] = day(close);
+        before[QStringLiteral("anesdonedate")] = day(done);
+        before[QStringLiteral("operationdateend")] = day(out);
         MessageScript ms;
         save(chart, ms);
         ms.verifyDone();
