@@ -252,6 +252,7 @@ private slots:
                                     "VALUES ('A1', 'D9', 'OLD', '1', '1', '')"));
         caserate::Order o;
         o.idNum = QStringLiteral("A1");
+        o.seenStatus = QStringLiteral("P"); // the window saw it processed: the notice itself refuses
         o.rows = {dx(QStringLiteral("K35.8"), {}, Tag::First)};
         o.otherDoctors = {fee(QStringLiteral("D1"), QStringLiteral("REYES, JUAN"), QStringLiteral("3,600"))};
         QVERIFY_THROWS_EXCEPTION(std::exception, caserate::writeOrder(o, true));
