@@ -5,8 +5,10 @@
 #include "orders/orders_fixture.h"
 
 #include "discharge/frmHBPS.h"
+#include "discharge/orderstatus.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
+#include "platform/db/session.h"
 #include "shared/modUserRights.h"
 #include "support/press.h"
 #include "support/testdb.h"
@@ -374,6 +376,27 @@ private slots:
         QVERIFY(f.isLoaded());
         QCOMPARE(snapshot(), before);
         QCOMPARE(db().transactionDepth(), 0);
+    }
+
+    // The status the send and the revoke rely on is held until their write
+    // ends: Billing cannot process the order in between (PostgreSQL;
+    // SQLite's writers queue behind one another anyway).
+    void statusHeldUntilTheWriteEnds()
+    {
+        SKIP_UNLESS_POSTGRES();
+        storeOrder(QStringLiteral("F"));
+        Connection billing(QStringLiteral("billing"));
+        billing.connect(testdb::spec());
+        const QString process = QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'P' WHERE IdNum = 'A1'");
+        {
+            Transaction t;
+            QCOMPARE(dischargestatus::locked(QStringLiteral("A1")), QStringLiteral("F"));
+            ShortTimeout quick(billing, 1);
+            QVERIFY_THROWS_EXCEPTION(DbError, billing.execute(process));
+            t.rollback();
+        }
+        QCOMPARE(billing.execute(process), 1);
+        QCOMPARE(orderField(QStringLiteral("RecordStatus")), QStringLiteral("P"));
     }
 
     // The revoke takes back only an order Billing has not worked: a
