@@ -106,9 +106,20 @@ bool hasCaseRate(const QList<DiagnosisRow>& rows);
 QString operationText(bool send, bool feeGrids, bool diagnosisGrid, bool tavo, bool withOperation, const QString& typed,
                       const QList<DiagnosisRow>& rows);
 
+// The status the order has now ("" for no order or none), read inside the
+// caller's transaction; on PostgreSQL its row stays locked until that
+// transaction ends, so no other workstation sends, processes or revokes it
+// meanwhile (SQLite's writers already wait for one another).
+QString lockedStatus(const QString& idNum);
+// Why a write that the window allowed by the status it read at opening
+// (`seen`) is refused now that the order stands at `now`: a sentence of
+// what happened and that nothing was changed; nothing when unchanged.
+std::optional<QString> statusChanged(const QString& seen, const QString& now);
+
 // The order as saved or sent.
 struct Order {
     QString idNum, patientName;
+    QString seenStatus; // the status the window read at opening, "" for none
     QString user; // the validated signer
     QString ordered, operationMoment; // "MM/dd/yyyy hh:mm:ss AP"
     QDate bill;
@@ -128,6 +139,8 @@ struct Order {
 };
 // Saves ("S") or sends ("F") the order: fees, diagnoses, the notice and at a
 // send the checklist, in one transaction, committed before it returns.
-void writeOrder(const Order& order, bool send);
+// Refused, with nothing written, when the order's status is no longer the
+// one the window read: the answer then says why.
+std::optional<QString> writeOrder(const Order& order, bool send);
 
 } // namespace caserate

@@ -668,7 +668,10 @@ void frmHBPSCaseRate::runSave()
             MsgBox(QStringLiteral("Sorry, only doctors have access to saving ICD/RVS entries."), vbCritical, kNotification);
             return;
         }
-        caserate::writeOrder(order(), false);
+        if (const auto refused = caserate::writeOrder(order(), false)) {
+            MsgBox(*refused, vbExclamation, kNotification);
+            return;
+        }
         written = true;
         if (blnDoctorAccess)
             MsgBox(QStringLiteral("ICD/RVS succesfully updated."), vbInformation, kNotification);
@@ -736,7 +739,10 @@ void frmHBPSCaseRate::runSend()
                         QStringLiteral("Are you sure you want to Send Final Discharge Order to the Billing department?"), true,
                         QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), true))
             return;
-        caserate::writeOrder(order(), true);
+        if (const auto refused = caserate::writeOrder(order(), true)) {
+            MsgBox(*refused, vbExclamation, kNotification);
+            return;
+        }
         written = true;
     });
     if (written)
@@ -767,18 +773,30 @@ void frmHBPSCaseRate::cmdRevoke_Click()
     }
     // The deletes and the revocation stand or fall together: a revocation
     // that fails must not leave the order without its diagnoses and fees.
+    // Only the order the window showed is revoked: one that was sent again,
+    // processed or revoked meanwhile keeps its diagnoses and fees.
+    std::optional<QString> refused;
     {
         Transaction t;
-        if (!gSettings->RetainDataRevokeDischarge()) {
-            if (gHBPSFeeGrids)
-                db().execute(QStringLiteral("DELETE FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ?"), {m_idNum});
-            if (gHBPSDiagnosisGrid) {
-                db().execute(QStringLiteral("DELETE FROM PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {m_idNum});
-                db().execute(QStringLiteral("DELETE FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {m_idNum});
+        refused = caserate::statusChanged(strDcrStatus, caserate::lockedStatus(m_idNum));
+        if (refused) {
+            t.rollback();
+        } else {
+            if (!gSettings->RetainDataRevokeDischarge()) {
+                if (gHBPSFeeGrids)
+                    db().execute(QStringLiteral("DELETE FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ?"), {m_idNum});
+                if (gHBPSDiagnosisGrid) {
+                    db().execute(QStringLiteral("DELETE FROM PATIENT_DATA..TBPATIENTDIAGNOSIS WHERE IDNUM = ?"), {m_idNum});
+                    db().execute(QStringLiteral("DELETE FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {m_idNum});
+                }
             }
+            db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {m_idNum.trimmed(), gValidatedUserID, gValidationRemarks});
+            t.commit();
         }
-        db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {m_idNum.trimmed(), gValidatedUserID, gValidationRemarks});
-        t.commit();
+    }
+    if (refused) {
+        MsgBox(*refused, vbExclamation, kNotification);
+        return;
     }
     MsgBox(QStringLiteral("Discharge order was successfully revoked."), vbInformation, kNotification);
     Unload();
@@ -791,6 +809,7 @@ caserate::Order frmHBPSCaseRate::order() const
     caserate::Order o;
     o.idNum = m_idNum;
     o.patientName = m_pName;
+    o.seenStatus = strDcrStatus.trimmed();
     o.user = gValidatedUserID;
     o.ordered = m_clickOrdered;
     o.operationMoment = m_clickOperation;

@@ -508,13 +508,25 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
         != vbYes)
         return;
     try {
+        // Billing may have the order by now: the fees go only while the
+        // order stands where the window found it.
+        std::optional<QString> refused;
         {
             Transaction t;
-            db().execute(QStringLiteral("DELETE FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ?"), {m_idNum});
-            db().execute(QStringLiteral("INSERT INTO STATION..TBSTATIONLOGS (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
-                                        "VALUES (?, GETDATE(), 'Reset doctors', ?, HOST_NAME(), ?)"),
-                         {m_idNum, gCurrentUser ? gCurrentUser->EmployeeCode() : QString(), gStationID.toString()});
-            t.commit();
+            refused = caserate::statusChanged(strDcrStatus, caserate::lockedStatus(m_idNum));
+            if (refused) {
+                t.rollback();
+            } else {
+                db().execute(QStringLiteral("DELETE FROM STATION..TBNURSEPROFFEES WHERE IDNUM = ?"), {m_idNum});
+                db().execute(QStringLiteral("INSERT INTO STATION..TBSTATIONLOGS (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
+                                            "VALUES (?, GETDATE(), 'Reset doctors', ?, HOST_NAME(), ?)"),
+                             {m_idNum, gCurrentUser ? gCurrentUser->EmployeeCode() : QString(), gStationID.toString()});
+                t.commit();
+            }
+        }
+        if (refused) {
+            MsgBox(*refused, vbExclamation, kNotification);
+            return;
         }
         for (CellEditor* e : {txtEntry(), txtCase1Dr(), txtCase2Dr()})
             e->cancel();

@@ -4,6 +4,7 @@
 #include "components/clsCurrentuser.h"
 #include "components/clsPatientSearch.h"
 #include "discharge/modDischarge.h"
+#include "discharge/orderstatus.h"
 #include "platform/db/connection.h"
 #include "platform/ui/guard.h"
 #include "shared/frmTransaction_UserValidation.h"
@@ -289,6 +290,11 @@ void frmDischargeMenu::cmdTransfer_Click(int Index)
     Save_Transfer();
 }
 
+namespace {
+const QString kWaitForProcessing =
+    QStringLiteral("You are not allowed to discharge this patient. Wait for the Billing to print the Processing Sheet.");
+} // namespace
+
 void frmDischargeMenu::Save_Discharge()
 {
     try {
@@ -301,8 +307,7 @@ void frmDischargeMenu::Save_Discharge()
             return;
         }
         if (order.Fields(QStringLiteral("RecordStatus")).toString().trimmed() != QLatin1String("P")) {
-            MsgBox(QStringLiteral("You are not allowed to discharge this patient. Wait for the Billing to print the Processing Sheet."),
-                   vbExclamation, kNotification);
+            MsgBox(kWaitForProcessing, vbExclamation, kNotification);
             return;
         }
         const QDateTime when = dtpDCR(0)->dateTime();
@@ -343,8 +348,20 @@ void frmDischargeMenu::Save_Discharge()
             return;
         QString date = when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
         QVariant doctor = gAttendingDoctorCode;
-        const bool done = gPatientSearch->Admission().DischargePatient(
-            patient.idNum, date, m_result, m_disposition, gCurrentUser ? gCurrentUser->EmployeeCode() : QString(), patient.room, doctor);
+        // The order was processed when the click began; it is read again,
+        // and held, with the discharge, which a revoke in between refuses.
+        bool done = false;
+        {
+            Transaction t;
+            if (dischargestatus::locked(patient.idNum) != QLatin1String("P")) {
+                t.rollback();
+                MsgBox(kWaitForProcessing, vbExclamation, kNotification);
+                return;
+            }
+            done = gPatientSearch->Admission().DischargePatient(
+                patient.idNum, date, m_result, m_disposition, gCurrentUser ? gCurrentUser->EmployeeCode() : QString(), patient.room, doctor);
+            t.commit();
+        }
         if (done)
             MsgBox(QStringLiteral("Patient Successfully Discharged ."), vbOKOnly, vbAppTitle);
         Unload();

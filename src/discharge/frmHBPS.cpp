@@ -1,5 +1,7 @@
 #include "discharge/frmHBPS.h"
 
+#include "discharge/orderstatus.h"
+
 #include "components/clsCurrentuser.h"
 #include "discharge/modDischarge.h"
 #include "platform/db/connection.h"
@@ -317,6 +319,13 @@ void frmHBPS::Send_Order(const QString& status)
         const DischargePatient patient = Chart_DischargePatient();
         Get_ServerDate();
         Transaction t;
+        // Only the order the window shows is sent: one another workstation
+        // sent or revoked, or Billing processed, meanwhile stays as it is.
+        if (const auto refused = dischargestatus::changed(m_status, dischargestatus::locked(patient.idNum))) {
+            t.rollback();
+            MsgBox(*refused, vbExclamation, kNotification);
+            return;
+        }
         db().call(QStringLiteral("STATION..Nurse_SendDcrNotice"),
                   {patient.idNum, gValidatedUserID, gServerDate, ordered, billUpTo, operation,
                    txtMedDiagnosis->toPlainText(), m_optYes->isChecked() ? txtOperation->toPlainText() : QString(),
@@ -353,8 +362,24 @@ void frmHBPS::cmdRevoke_Click()
                 != vbYes)
                 return;
         }
-        db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"),
-                  {Chart_DischargePatient().idNum.trimmed(), gValidatedUserID, gValidationRemarks});
+        // The revoke re-reads the order in its own transaction: one that
+        // changed since the window read it is left as it is.
+        const QString idNum = Chart_DischargePatient().idNum.trimmed();
+        std::optional<QString> refused;
+        {
+            Transaction t;
+            refused = dischargestatus::changed(m_status, dischargestatus::locked(idNum));
+            if (refused) {
+                t.rollback();
+            } else {
+                db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum, gValidatedUserID, gValidationRemarks});
+                t.commit();
+            }
+        }
+        if (refused) {
+            MsgBox(*refused, vbExclamation, kNotification);
+            return;
+        }
         MsgBox(QStringLiteral("Discharge order successfully revoked."), vbExclamation, kNotification);
         Unload();
     });

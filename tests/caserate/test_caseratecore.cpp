@@ -3,6 +3,7 @@
 // one transaction.
 #include "caserate/caseratecore.h"
 #include "platform/db/connection.h"
+#include "platform/db/session.h"
 #include "shared/globals.h"
 #include "support/testdb.h"
 
@@ -242,6 +243,27 @@ private slots:
                  send ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
+    // The status a write relies on is held until the write ends: Billing
+    // cannot process the order in between (PostgreSQL; SQLite's writers
+    // queue behind one another anyway).
+    void statusHeldUntilTheWriteEnds()
+    {
+        SKIP_UNLESS_POSTGRES();
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IdNum, HospNum, RecordStatus) VALUES ('A1', 'H1', 'S')"));
+        Connection billing(QStringLiteral("billing"));
+        billing.connect(testdb::spec());
+        const QString process = QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'P' WHERE IdNum = 'A1'");
+        {
+            Transaction t;
+            QCOMPARE(caserate::lockedStatus(QStringLiteral(" A1 ")), QStringLiteral("S"));
+            ShortTimeout quick(billing, 1);
+            QVERIFY_THROWS_EXCEPTION(DbError, billing.execute(process));
+            t.rollback();
+        }
+        QCOMPARE(billing.execute(process), 1);
+        QCOMPARE(caserate::lockedStatus(QStringLiteral("A1")), QStringLiteral("P"));
+    }
+
     void failedWriteLeavesNothing()
     {
         // Billing has processed the order: the notice refuses, and the fees
@@ -252,6 +274,7 @@ private slots:
                                     "VALUES ('A1', 'D9', 'OLD', '1', '1', '')"));
         caserate::Order o;
         o.idNum = QStringLiteral("A1");
+        o.seenStatus = QStringLiteral("P"); // the window saw it processed: the notice itself refuses
         o.rows = {dx(QStringLiteral("K35.8"), {}, Tag::First)};
         o.otherDoctors = {fee(QStringLiteral("D1"), QStringLiteral("REYES, JUAN"), QStringLiteral("3,600"))};
         QVERIFY_THROWS_EXCEPTION(std::exception, caserate::writeOrder(o, true));

@@ -796,6 +796,108 @@ private slots:
         QCOMPARE(gridRows(f.mshflxPF, {0}, 3), (QStringList{QStringLiteral("D2|LIM, ROSA|"), QStringLiteral("D3|CRUZ, PEDRO|")}));
     }
 
+    // Another workstation (or Billing) moves the order on while the window
+    // is open: each write re-reads the status and refuses in words, and the
+    // order, its sent date and its fees stay as the other left them.
+    void statusChangedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("seen"); // the status the window opens on
+        QTest::addColumn<QString>("now"); // the status another workstation leaves
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("message");
+        const QString tail = QStringLiteral(" Nothing was changed. Close this window and open it again to see the order as it stands now.");
+        const QString sent = QStringLiteral("This discharge order was sent to Billing from another workstation after you opened it.") + tail;
+        const QString processed = QStringLiteral("Billing processed this discharge order after you opened it.") + tail;
+        const QString revoked = QStringLiteral("This discharge order was revoked from another workstation after you opened it.") + tail;
+        QTest::newRow("saved, sent meanwhile: reset") << "S"
+                                                      << "F"
+                                                      << "reset" << sent;
+        QTest::newRow("saved, processed meanwhile: reset") << "S"
+                                                           << "P"
+                                                           << "reset" << processed;
+        QTest::newRow("saved, sent meanwhile: save") << "S"
+                                                     << "F"
+                                                     << "save" << sent;
+        QTest::newRow("saved, processed meanwhile: save") << "S"
+                                                          << "P"
+                                                          << "save" << processed;
+        QTest::newRow("saved, sent meanwhile: send") << "S"
+                                                     << "F"
+                                                     << "send" << sent;
+        QTest::newRow("saved, processed meanwhile: send") << "S"
+                                                          << "P"
+                                                          << "send" << processed;
+        QTest::newRow("sent, processed meanwhile: revoke") << "F"
+                                                           << "P"
+                                                           << "revoke" << processed;
+        QTest::newRow("sent, revoked meanwhile: revoke") << "F"
+                                                         << "R"
+                                                         << "revoke" << revoked;
+        QTest::newRow("none, sent meanwhile: reset") << ""
+                                                     << "F"
+                                                     << "reset" << sent;
+    }
+    void statusChangedMeanwhile()
+    {
+        QFETCH(QString, seen);
+        QFETCH(QString, now);
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        // The send is held by nothing but the status here.
+        gHBPSRequireDiagnosis = gHBPSRequireFees = false;
+        db().execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) VALUES "
+                                    "('A1', 'D4', 'TAN, LUIS', '1500', '1', '')"));
+        if (!seen.isEmpty())
+            fileOrder(seen);
+        frmHBPSCaseRate& f = openOrder();
+
+        Connection other(QStringLiteral("other_workstation"));
+        other.connect(testdb::spec());
+        if (now == QLatin1String("F")) {
+            other.call(QStringLiteral("STATION..Nurse_SendDcrNotice"),
+                       {QStringLiteral("A1"), QStringLiteral("NURSE02"), QStringLiteral("03/05/2024 09:30:00 AM"), QStringLiteral("03/05/2024 08:00:00 AM"),
+                        QStringLiteral("03/05/2024 12:00:00 AM"), QString(), QStringLiteral("APPENDICITIS"), QStringLiteral("NONE"),
+                        QStringLiteral("TAN, LUIS 1,500"), QString(), QStringLiteral("F"), kPatient, QStringLiteral("I"), QVariant(), 0});
+        } else if (now == QLatin1String("R")) {
+            other.call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {QStringLiteral("A1"), QStringLiteral("NURSE02"), QStringLiteral("WRONG BILL")});
+        } else {
+            other.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = ? WHERE IdNum = 'A1'"), {now});
+        }
+        other.close();
+        const auto snapshot = [] {
+            return rows(QStringLiteral("SELECT RecordStatus, NoticeBy, NoticeDate, RevokedBy FROM STATION..tbNurseDischargeNotice")) + QStringList{"--"}
+            + rows(QStringLiteral("SELECT DOCTORID, PF FROM STATION..TBNURSEPROFFEES")) + QStringList{"--"}
+            + rows(QStringLiteral("SELECT Remarks FROM STATION..tbStationLogs"));
+        };
+        const QStringList before = snapshot();
+        QCOMPARE(before.first().section(QLatin1Char('|'), 0, 0), now);
+
+        MessageScript ms;
+        QPushButton* button = nullptr;
+        if (action == QLatin1String("reset")) {
+            ms.expect(QStringLiteral("Previous changes on list of professional fees will be deleted."), vbYes);
+            button = f.cmdResetDoctors;
+        } else if (action == QLatin1String("save")) {
+            signAs(ms);
+            button = f.cmdSave;
+        } else if (action == QLatin1String("send")) {
+            ms.expect(QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), vbYes);
+            signAs(ms);
+            button = f.cmdSend;
+        } else {
+            ms.expectContaining(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
+            signAs(ms);
+            button = f.cmdRevoke;
+        }
+        QVERIFY(button->isEnabled());
+        ms.expect(message, QStringLiteral("Notification"), vbExclamation, vbOK);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(f.isLoaded());
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(db().transactionDepth(), 0);
+    }
+
     // With every switch off the order is free text: the diagnosis, the fees
     // and the operation are typed, and the save and the send store them as
     // typed.

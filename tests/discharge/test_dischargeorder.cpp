@@ -5,9 +5,13 @@
 #include "orders/orders_fixture.h"
 
 #include "discharge/frmHBPS.h"
+#include "discharge/orderstatus.h"
 #include "platform/db/clock.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
 #include "shared/modUserRights.h"
 #include "support/press.h"
+#include "support/testdb.h"
 
 #include <QDateEdit>
 #include <QPlainTextEdit>
@@ -276,13 +280,169 @@ private slots:
         db().execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'P'"));
         ui::typeInto(f.window(), QStringLiteral("txtRemarks"), QStringLiteral("changed"));
         chartfixture::signAs(ms, QStringLiteral("NURSE01"));
-        ms.expectContaining(QStringLiteral("already been processed"), vbOK).withTitle(QStringLiteral("Notification"));
+        ms.expect(QStringLiteral("Billing processed this discharge order after you opened it. Nothing was changed. "
+                                 "Close this window and open it again to see the order as it stands now."),
+                  vbOK)
+            .withTitle(QStringLiteral("Notification"));
         ui::press(f.window(), QStringLiteral("Command1_1"));
         ms.verifyDone();
         QVERIFY(f.isLoaded());
         QCOMPARE(f.txtRemarks->toPlainText(), QStringLiteral("CHANGED"));
         QCOMPARE(orderField(QStringLiteral("Remarks")), QStringLiteral("FOR HOME"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORDischargeNotice")), 0);
+    }
+
+    // Another workstation sends or revokes the order, or Billing processes
+    // it, while the window is open: the send and the revoke re-read the
+    // status and refuse in words; the order stays as the other left it.
+    void statusChangedMeanwhile_data()
+    {
+        QTest::addColumn<QString>("seen");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        const QString tail = QStringLiteral(" Nothing was changed. Close this window and open it again to see the order as it stands now.");
+        const QString sent = QStringLiteral("This discharge order was sent to Billing from another workstation after you opened it.") + tail;
+        const QString processed = QStringLiteral("Billing processed this discharge order after you opened it.") + tail;
+        const QString revoked = QStringLiteral("This discharge order was revoked from another workstation after you opened it.") + tail;
+        QTest::newRow("saved, sent meanwhile: send") << "S"
+                                                     << "F"
+                                                     << "Command1_1" << sent;
+        QTest::newRow("saved, processed meanwhile: send") << "S"
+                                                          << "P"
+                                                          << "Command1_1" << processed;
+        QTest::newRow("saved, revoked meanwhile: send") << "S"
+                                                        << "R"
+                                                        << "Command1_1" << revoked;
+        QTest::newRow("none, sent meanwhile: send") << ""
+                                                    << "F"
+                                                    << "Command1_1" << sent;
+        QTest::newRow("saved, sent meanwhile: revoke") << "S"
+                                                       << "F"
+                                                       << "cmdRevoke" << sent;
+        QTest::newRow("sent, processed meanwhile: revoke") << "F"
+                                                           << "P"
+                                                           << "cmdRevoke" << processed;
+        QTest::newRow("sent, revoked meanwhile: revoke") << "F"
+                                                         << "R"
+                                                         << "cmdRevoke" << revoked;
+    }
+    void statusChangedMeanwhile()
+    {
+        QFETCH(QString, seen);
+        QFETCH(QString, now);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        if (!seen.isEmpty())
+            storeOrder(seen);
+        MessageScript ms;
+        frmHBPS& f = openOrder();
+        {
+            Connection other(QStringLiteral("other_workstation"));
+            other.connect(testdb::spec());
+            if (now == QLatin1String("F")) {
+                other.call(QStringLiteral("STATION..Nurse_SendDcrNotice"),
+                           {QStringLiteral("A1"), QStringLiteral("NURSE02"), QDateTime(QDate(2024, 3, 5), QTime(13, 0)),
+                            QDateTime(QDate(2024, 3, 5), QTime(12, 0)), QDateTime(QDate(2024, 3, 6), QTime(0, 0)),
+                            QDateTime(QDate(2024, 3, 2), QTime(13, 0)), QStringLiteral("OTHER DIAGNOSIS"), QString(),
+                            QStringLiteral("OTHER FEES"), QStringLiteral("OTHER REMARKS"), QStringLiteral("F"), QStringLiteral("SANTOS, ANA"),
+                            QStringLiteral("I")});
+            } else if (now == QLatin1String("R")) {
+                other.call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {QStringLiteral("A1"), QStringLiteral("NURSE02"), QStringLiteral("WRONG BILL")});
+            } else {
+                other.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = ? WHERE IdNum = 'A1'"), {now});
+            }
+            other.close();
+        }
+        const auto snapshot = [] {
+            QStringList out;
+            for (RecordSet rs = db().open(QStringLiteral("SELECT RecordStatus, NoticeBy, NoticeDate, Remarks, RevokedBy "
+                                                         "FROM STATION..tbNurseDischargeNotice ORDER BY NoticeID"));
+                 !rs.Eof(); rs.MoveNext())
+                for (int c = 0; c < rs.FieldCount(); ++c)
+                    out << rs.Fields(c).toString();
+            out << QString::number(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORDischargeNotice")));
+            return out;
+        };
+        const QStringList before = snapshot();
+        QCOMPARE(before.first(), now);
+        QVERIFY(f.window()->findChild<QPushButton*>(button)->isEnabled());
+        if (button == QLatin1String("cmdRevoke"))
+            ms.expect(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
+        chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+        ms.expect(message, QStringLiteral("Notification"), vbExclamation, vbOK);
+        ui::press(f.window(), button);
+        ms.verifyDone();
+        QVERIFY(f.isLoaded());
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(db().transactionDepth(), 0);
+    }
+
+    // The status the send and the revoke rely on is held until their write
+    // ends: Billing cannot process the order in between (PostgreSQL;
+    // SQLite's writers queue behind one another anyway).
+    void statusHeldUntilTheWriteEnds()
+    {
+        SKIP_UNLESS_POSTGRES();
+        storeOrder(QStringLiteral("F"));
+        Connection billing(QStringLiteral("billing"));
+        billing.connect(testdb::spec());
+        const QString process = QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'P' WHERE IdNum = 'A1'");
+        {
+            Transaction t;
+            QCOMPARE(dischargestatus::locked(QStringLiteral("A1")), QStringLiteral("F"));
+            ShortTimeout quick(billing, 1);
+            QVERIFY_THROWS_EXCEPTION(DbError, billing.execute(process));
+            t.rollback();
+        }
+        QCOMPARE(billing.execute(process), 1);
+        QCOMPARE(orderField(QStringLiteral("RecordStatus")), QStringLiteral("P"));
+    }
+
+    // The revoke takes back only an order Billing has not worked: a
+    // processed one (or one whose processing sheet went on), one already
+    // revoked and a missing one are refused, and nothing changes.
+    void revokeProcedure_data()
+    {
+        QTest::addColumn<QString>("status"); // "" for no order
+        QTest::addColumn<QString>("refusal"); // "" when revoked
+        QTest::newRow("sent") << "F"
+                              << "";
+        QTest::newRow("saved") << "S"
+                               << "";
+        QTest::newRow("processed") << "P"
+                                   << "The discharge order of A1 has already been processed by Billing and can no longer be revoked.";
+        QTest::newRow("sheet forwarded") << "Y"
+                                         << "The discharge order of A1 has already been processed by Billing and can no longer be revoked.";
+        QTest::newRow("revoked") << "R"
+                                 << "The discharge order of A1 has already been revoked.";
+        QTest::newRow("no order") << ""
+                                  << "A1 has no discharge order to revoke.";
+    }
+    void revokeProcedure()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, refusal);
+        if (!status.isEmpty())
+            storeOrder(status);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbORDischargeNotice (IdNum) VALUES ('A1')"));
+        const QVariantList args{QStringLiteral("A1"), QStringLiteral("NURSE01"), QStringLiteral("WRONG BILL")};
+        if (refusal.isEmpty()) {
+            db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), args);
+            QCOMPARE(orderField(QStringLiteral("RecordStatus")), QStringLiteral("R"));
+            QCOMPARE(orderField(QStringLiteral("RevokeReason")), QStringLiteral("WRONG BILL"));
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORDischargeNotice")), 0);
+            return;
+        }
+        try {
+            db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), args);
+            QFAIL("the revoke went through");
+        } catch (const DbError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(refusal), e.what());
+        }
+        QCOMPARE(orderField(QStringLiteral("RecordStatus")), status.isEmpty() ? QStringLiteral("(null)") : status);
+        QCOMPARE(orderField(QStringLiteral("RevokedBy")), QStringLiteral("(null)"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORDischargeNotice")), 1);
     }
 
     // An order whose processing sheet went to Billing closes the window

@@ -5,7 +5,9 @@
 
 #include "discharge/frmDischargeMenu.h"
 #include "platform/db/clock.h"
+#include "platform/db/connection.h"
 #include "support/press.h"
+#include "support/testdb.h"
 
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -238,6 +240,37 @@ private slots:
         QCOMPARE(rs.Fields(QStringLiteral("DcrDate")).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(11, 0)));
         QCOMPARE(rs.Fields(QStringLiteral("DcrResult")).toString(), QStringLiteral("2"));
         QCOMPARE(rs.Fields(QStringLiteral("DcrDisposition")).toString(), QStringLiteral("1"));
+    }
+
+    // Billing takes the processed order back while the nurse signs the
+    // discharge: the discharge re-reads the order with its write and
+    // refuses, and the patient stays admitted.
+    void dischargeRefusedWhenOrderReopenedMeanwhile()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IdNum, RecordStatus) VALUES ('A1', 'P')"));
+        frmDischargeMenu& f = openMenu();
+        f.dtpDCR(0)->setDateTime(QDateTime(QDate(2024, 3, 5), QTime(11, 0)));
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+            Connection billing(QStringLiteral("billing_workstation"));
+            billing.connect(testdb::spec());
+            billing.execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'F' WHERE IdNum = 'A1'"));
+            billing.close();
+            auto& v = form<frmTransaction_UserValidation>();
+            v.txtUserID->setText(QStringLiteral("NURSE01"));
+            v.txtAccessCode->setText(QStringLiteral("nurse01"));
+            v.cmdOK->click();
+            return 0;
+        });
+        ms.expect(QStringLiteral("The Patient is about to be discharged. Do you want to proceed?"), vbYes);
+        ms.expect(QStringLiteral("You are not allowed to discharge this patient. Wait for the Billing to print the Processing Sheet."), vbOK)
+            .withButtons(vbExclamation)
+            .withTitle(QStringLiteral("Notification"));
+        f.cmdOptions_Click(0); // the discharge tab is hidden; its button is not reachable by mouse
+        ms.verifyDone();
+        QVERIFY(f.isLoaded());
+        QVERIFY(db().scalar(QStringLiteral("SELECT DcrDate FROM PATIENT_DATA..tbPatient WHERE IdNum = 'A1'")).isNull());
+        QCOMPARE(db().transactionDepth(), 0);
     }
 
     // "Died" goes with "Autopsied".
