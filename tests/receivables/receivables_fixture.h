@@ -7,6 +7,9 @@
 #include "receivables/frmRecievable.h"
 #include "receivables/frmSearchRecievable.h"
 
+#include "support/testdb.h"
+
+#include <functional>
 #include <tuple>
 
 namespace receivablesfixture {
@@ -94,6 +97,30 @@ inline frmRecievable& openOnPatient(MessageScript& ms)
 inline frmRecievable& openOnVisit(MessageScript& ms)
 {
     return openOn(ms, true, QStringLiteral("santos"));
+}
+
+// Another workstation's statement, on a connection of its own.
+inline void fromAnotherWorkstation(const QString& sql, const QVariantList& values = {})
+{
+    Connection other(QStringLiteral("otherworkstation"));
+    other.connect(testdb::spec());
+    other.execute(sql, values);
+    other.close();
+}
+
+// Signs the re-validation as `id` after `meanwhile` ran while the dialog was
+// open: what the window read before it may have changed since.
+inline void signAfter(MessageScript& ms, const QString& id, const std::function<void()>& meanwhile)
+{
+    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id, meanwhile](QDialog*) {
+        meanwhile();
+        auto& v = form<frmTransaction_UserValidation>();
+        v.txtUserID->setText(id);
+        v.txtAccessCode->setText(id.toLower());
+        v.txtRemarks->setPlainText(QStringLiteral("CHARGED TO THE WRONG PATIENT"));
+        v.cmdOK->click();
+        return 0;
+    });
 }
 
 inline void expectSave(MessageScript& ms)
