@@ -16,6 +16,10 @@
 #include <QSet>
 #include <QToolButton>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace receivablesfixture;
 
 class TestReturn : public QObject {
@@ -417,6 +421,54 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCreditMemoCommunication WHERE CreditMemoNum = 'CM000100' "
                                       "AND Remarks = 'UNUSED' AND UserID = 'NURSE01'")),
                  1);
+    }
+
+    // Another workstation's revocation of the issue is under way, its rows
+    // locked, when the return posts: the posting waits for it and then sees
+    // that nothing is left to return (PostgreSQL; SQLite lets one writer in
+    // at a time anyway).
+    void waitsForARevocationUnderWay()
+    {
+        SKIP_UNLESS_POSTGRES();
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        typeQuantity(f, QStringLiteral("2"));
+        std::atomic<bool> underWay{false};
+        QString failure;
+        std::thread other;
+        signAfter(ms, QStringLiteral("NURSE01"), [&] {
+            other = std::thread([&] {
+                try {
+                    Connection c(QStringLiteral("revoking"));
+                    c.connect(testdb::spec());
+                    c.BeginTrans();
+                    c.open(QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = '1001' AND RefNum = "
+                                          "'C0100O' FOR UPDATE"),
+                           {kIdNum});
+                    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount, LocationID, "
+                                             "RevenueID, TransType) VALUES (?, 'C0100O', '1001', -4, -1400, 'PH1', 'PH', 'D')"),
+                              {kIdNum});
+                    underWay = true;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                    c.CommitTrans();
+                    c.close();
+                } catch (const std::exception& e) {
+                    failure = QString::fromUtf8(e.what());
+                    underWay = true;
+                }
+            });
+            while (!underWay)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        ms.expectContaining(QStringLiteral("but only 0 of it is still issued to the patient"));
+        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
+        if (other.joinable())
+            other.join();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum IS NOT NULL")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND RefNum = 'C0100O'")), 0);
     }
 
     void postRefusals_data()
