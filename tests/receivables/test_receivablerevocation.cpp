@@ -344,6 +344,33 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo")), 0);
     }
 
+    // Another workstation's return of a vial is under way, the rows
+    // locked, when the line is revoked: the revocation waits for it and then
+    // refuses what was returned (PostgreSQL; SQLite lets one writer in at a
+    // time anyway).
+    void waitsForAReturnUnderWay()
+    {
+        SKIP_UNLESS_POSTGRES();
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        clickListCell(f, QStringLiteral("1001"), pstDesc);
+        ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+        WriteUnderWay giveBack(QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = '1001' AND "
+                                              "RefNum = 'C0200O'"),
+                               QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount, LocationID, "
+                                              "RevenueID, TransType) SELECT IdNum, 'C0200O', '1001', -1, -350, 'PH1', 'PC', 'C' FROM "
+                                              "PATIENT_DATA..tbPatient WHERE IdNum = ?"),
+                               {kIdNum});
+        signAfter(ms, QStringLiteral("NURSE01"), [&] { giveBack.start(); });
+        ms.expectContaining(QStringLiteral("1 of the 2 listed is left to revoke"));
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        giveBack.finish();
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE TransType = 'D'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND RefNum = 'C0200O'")), 1);
+    }
+
     // A checked line revoked elsewhere after it was checked is said and
     // passed over while no transaction is open, so that nothing is held
     // locked behind the message; the other checked line is revoked.

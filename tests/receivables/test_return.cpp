@@ -16,10 +16,6 @@
 #include <QSet>
 #include <QToolButton>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
-
 using namespace receivablesfixture;
 
 class TestReturn : public QObject {
@@ -434,38 +430,16 @@ private slots:
         MessageScript ms;
         pick(ms, f, 1, QStringLiteral("1001"));
         typeQuantity(f, QStringLiteral("2"));
-        std::atomic<bool> underWay{false};
-        QString failure;
-        std::thread other;
-        signAfter(ms, QStringLiteral("NURSE01"), [&] {
-            other = std::thread([&] {
-                try {
-                    Connection c(QStringLiteral("revoking"));
-                    c.connect(testdb::spec());
-                    c.BeginTrans();
-                    c.open(QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = '1001' AND RefNum = "
-                                          "'C0100O' FOR UPDATE"),
-                           {kIdNum});
-                    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount, LocationID, "
-                                             "RevenueID, TransType) VALUES (?, 'C0100O', '1001', -4, -1400, 'PH1', 'PH', 'D')"),
-                              {kIdNum});
-                    underWay = true;
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                    c.CommitTrans();
-                    c.close();
-                } catch (const std::exception& e) {
-                    failure = QString::fromUtf8(e.what());
-                    underWay = true;
-                }
-            });
-            while (!underWay)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        });
+        WriteUnderWay revocation(QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = '1001' AND "
+                                                "RefNum = 'C0100O'"),
+                                 QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount, LocationID, "
+                                                "RevenueID, TransType) SELECT IdNum, 'C0100O', '1001', -4, -1400, 'PH1', 'PH', 'D' FROM "
+                                                "PATIENT_DATA..tbPatient WHERE IdNum = ?"),
+                                 {kIdNum});
+        signAfter(ms, QStringLiteral("NURSE01"), [&] { revocation.start(); });
         ms.expectContaining(QStringLiteral("but only 0 of it is still issued to the patient"));
         QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
-        if (other.joinable())
-            other.join();
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        revocation.finish();
         ms.verifyDone();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum IS NOT NULL")), 0);
         QCOMPARE(count(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND RefNum = 'C0100O'")), 0);
