@@ -6,11 +6,13 @@
 #include "charges/modPostCharges.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
+#include "components/drugreturns.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "receivables/frmSearchRecievable.h"
+#include "receivables/rowlock.h"
 #include "shared/modSignOff.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
@@ -850,14 +852,22 @@ bool frmRecievable::Revoke_SelectedCharge()
                         vbInformation, kNotification))
         return false;
     Get_ServerDate();
+    QString refusal;
     {
         // The line's counter-entries and its package's stock stand or fall together.
         Transaction t;
-        revokeWithPackage(r, false);
-        t.commit();
+        refusal = Check_StillRevocable(r);
+        if (refusal.isEmpty()) {
+            revokeWithPackage(r, false);
+            t.commit();
+        } else {
+            t.rollback();
+        }
     }
+    if (!refusal.isEmpty())
+        MsgBox(refusal, vbExclamation, kNotification);
     Load_ChargesEntered();
-    return true;
+    return refusal.isEmpty();
 }
 
 bool frmRecievable::Revoke_CheckedCharges()
@@ -888,19 +898,66 @@ bool frmRecievable::Revoke_CheckedCharges()
                         QStringLiteral("Selected charge(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
                         vbQuestion, kConfirmation))
         return false;
+    // A line with nothing left is said and passed over before the
+    // transaction opens: no message waits for its answer while the
+    // revocation holds its locks.
+    QList<int> revocable;
+    for (int r : rows)
+        if (!Check_ChargeAlreadyZero(r))
+            revocable << r;
+    QString refusal;
     {
         // All checked lines or none: a failure leaves the marks for another try.
         Transaction t;
-        for (int r : rows) {
-            if (Check_ChargeAlreadyZero(r))
-                continue;
+        for (int r : revocable) {
+            refusal = Check_StillRevocable(r);
+            if (!refusal.isEmpty())
+                break;
             Get_ServerDate();
             revokeWithPackage(r, true);
         }
-        t.commit();
+        if (refusal.isEmpty())
+            t.commit();
+        else
+            t.rollback();
     }
+    if (!refusal.isEmpty())
+        MsgBox(refusal, vbExclamation, kNotification);
     Load_ChargesEntered();
-    return true;
+    return refusal.isEmpty();
+}
+
+QString frmRecievable::Check_StillRevocable(int r)
+{
+    FlexGrid& L = *MSHFlexList;
+    auto cell = [&](int c) { return L.TextMatrix(r, c); };
+    const QString idNum = Patient().txtId.trimmed();
+    const QString item = cell(pstItem).trimmed();
+    const QString slip = cell(pstSlip).trimmed();
+    const QString dept = cell(pstDept).trimmed();
+    const bool stock = !cell(pstLocation).trimmed().isEmpty();
+    if (stock)
+        lockRows(db(), QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ? AND RefNum = ?"),
+                 {idNum, item, slip});
+    else
+        lockRows(db(), QStringLiteral("SELECT LineID FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ItemID = ? AND ReferenceNum = ? "
+                                      "AND RevenueID = ?"),
+                 {idNum, item, slip, dept});
+    const entry::Decimal listed = entry::Decimal::cell(cell(pstQty));
+    RecordSet left = db().call(QStringLiteral("STATION..sp_VerifyOR_Charges"), {Patient().txtId, cell(pstItem), cell(pstSlip), cell(pstDept)});
+    entry::Decimal remaining = listed;
+    if (!left.Eof() && !money(left.Fields(QStringLiteral("Amount")).toDouble()).isPositive()
+        && entry::Decimal::fromDouble(left.Fields(QStringLiteral("Qty")).toDouble()).value_or(entry::Decimal()).units() <= 0)
+        remaining = entry::Decimal();
+    // A stock line gives back no more than the patient still holds of its
+    // issue: a return of it is written under the slip with its own revenue code.
+    if (stock)
+        remaining = std::min(remaining, drugreturns::QuantityIssued(idNum, item, slip));
+    if (remaining >= listed)
+        return QString();
+    return QStringLiteral("%1 under charge slip %2 was revoked or returned since the list was loaded: %3 of the %4 listed is left to "
+                          "revoke. Nothing was revoked; the list now shows the charges as they stand.")
+        .arg(cell(pstDesc).trimmed().isEmpty() ? item : cell(pstDesc).trimmed(), slip, remaining.plain(), listed.plain());
 }
 
 // The counter-entries of one posted line: a stock line returns its stock

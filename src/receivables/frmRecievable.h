@@ -66,6 +66,10 @@ public:
     bool Revoke_SelectedCharge() override;
     bool Revoke_CheckedCharges() override;
     void Toggle_ChargeCheckMark() override;
+    // Inside the revocation's transaction, the line's rows locked: what is
+    // left of the line, read again. "" when it may still be revoked as the
+    // list shows it, else why it may not.
+    QString Check_StillRevocable(int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,6 +11,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "receivables/frmListPosted.h"
+#include "receivables/rowlock.h"
 #include "shared/modSignOff.h"
 #include "shared/clsSettings.h"
 #include "shared/modUserRights.h"
@@ -248,6 +249,8 @@ void frmReturn::Form_Load()
     m_posted = false;
     m_postedSlip.clear();
     m_signOff = {};
+    m_editor->setEditableColumns({retReturned, retRemarks});
+    cmdEntry->setEnabled(true);
     setupGrids();
     for (int i = 0; i < 10; ++i)
         m_labels[i]->clear();
@@ -318,7 +321,15 @@ void frmReturn::refreshButtons()
     const bool complete = Has_CompleteLine();
     cmdPrintSave->setEnabled(complete);
     cmdSave->setEnabled(false);
-    cmdClearRow->setEnabled(flexMSEntry->isDataRow(r) && !Is_EmptyLine(r));
+    // A posted return's lines are what was posted: until the window loads
+    // the next return they are locked, and Post only prints their slip again.
+    m_editor->setEditableColumns(m_posted ? QList<int>{} : QList<int>{retReturned, retRemarks});
+    if (m_posted) {
+        m_editor->cancel();
+        flexMSEntry->setEnabled(false);
+    }
+    cmdEntry->setEnabled(!m_posted);
+    cmdClearRow->setEnabled(!m_posted && flexMSEntry->isDataRow(r) && !Is_EmptyLine(r));
 }
 
 void frmReturn::Fill_PostingList()
@@ -426,6 +437,12 @@ bool frmReturn::validateCell(int row, int col, QString& text)
 {
     if (col != retReturned)
         return true;
+    if (!text.trimmed().isEmpty() && lead(text) <= 0) {
+        MsgBox(QStringLiteral("Quantity returned should be greater than zero: a line that returns nothing is not posted. To leave the "
+                              "item out, clear its line."),
+               vbExclamation, kNotification);
+        return false;
+    }
     if (lead(flexMSEntry->TextMatrix(row, retIssued)) < lead(text)) {
         MsgBox(QStringLiteral("Quantity returned is greater than quantity issued."), vbExclamation, kNotification);
         return false;
@@ -437,7 +454,7 @@ void frmReturn::cmdClearRow_Click()
 {
     FlexGrid& g = *flexMSEntry;
     const int r = g.Row();
-    if (!g.isDataRow(r) || Is_EmptyLine(r))
+    if (m_posted || !g.isDataRow(r) || Is_EmptyLine(r))
         return;
     if (MsgBox(QStringLiteral("Are you sure to delete the item?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
         return;
@@ -631,8 +648,16 @@ bool frmReturn::cmdPrintSave_Click()
                             m_signOff.userID, memo, gHospitalName, gHospitalAddress, m_signOff.reason};
         }
         if (!gSettings->NoDirectReturnSupplies()) {
-            Open_Report(Report_Path(QStringLiteral("CMSlip.rpt")), m_postedSlip);
-            Show_Report(false, QStringLiteral("Reprint Credit Memo Slip"), false, true, false);
+            try {
+                Open_Report(Report_Path(QStringLiteral("CMSlip.rpt")), m_postedSlip);
+                Show_Report(false, QStringLiteral("Reprint Credit Memo Slip"), false, true, false);
+            } catch (const std::exception& e) {
+                Show_Error(QString::fromUtf8(e.what()) + vbCrLf + vbCrLf + QStringLiteral("The return is posted under credit memo ")
+                           + m_postedSlip.value(7).toString()
+                           + QStringLiteral(" and its lines can no longer be changed. Post prints its credit memo again."));
+                refreshButtons();
+                return false;
+            }
         }
         Form_Load();
         return true;
@@ -642,6 +667,36 @@ bool frmReturn::cmdPrintSave_Click()
             refreshButtons();
         return false;
     }
+}
+
+// What the posting relies on, read again inside its transaction with the rows
+// locked: another workstation may have billed the account, or returned or
+// revoked part of an issue, since the lines were picked. "" when the return
+// may go on, else why it may not.
+QString frmReturn::Check_ReturnStatus(const QString& idNum)
+{
+    const QString patients = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
+                                                              : QStringLiteral("PATIENT_DATA..tbPatient");
+    lockRows(db(), QStringLiteral("SELECT IdNum FROM %1 WHERE IdNum = ?").arg(patients), {idNum});
+    if (!db().scalar(QStringLiteral("SELECT BillingDate FROM %1 WHERE IdNum = ?").arg(patients), {idNum}).isNull())
+        return AccountClosedMessage() + vbCrLf + vbCrLf + QStringLiteral("Nothing was posted.");
+    const FlexGrid& p = *mshflexReturnDrugs;
+    for (int r = 1; r < p.Rows(); ++r) {
+        const QString code = p.TextMatrix(r, retCode).trimmed();
+        const QString slip = p.TextMatrix(r, retSlip).trimmed();
+        lockRows(db(), QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ? AND RefNum = ?"),
+                 {idNum, code, slip});
+        // Checked against what the issue still holds, whatever way the cell was filled.
+        const entry::Decimal returned = entry::Decimal::cell(p.TextMatrix(r, retReturned));
+        const entry::Decimal held = drugreturns::QuantityIssued(idNum, code, slip);
+        if (returned > held)
+            return QStringLiteral("Line %1 returns %2 of %3 under charge slip %4, but only %5 of it is still issued to the patient: "
+                                  "the rest was returned or revoked since the line was picked. Nothing was posted.")
+                .arg(Find_ItemLine(code, slip))
+                .arg(returned.plain(), p.TextMatrix(r, retDesc).trimmed().isEmpty() ? code : p.TextMatrix(r, retDesc).trimmed(), slip,
+                     held.plain());
+    }
+    return QString();
 }
 
 // Every line of the posting list under one credit memo, in one transaction:
@@ -661,18 +716,17 @@ QString frmReturn::Post_ReturnedItems()
                kNotification);
         return QString();
     }
+    const QString refusal = Check_ReturnStatus(idNum);
+    if (!refusal.isEmpty()) {
+        t.rollback();
+        MsgBox(refusal, vbExclamation, kNotification);
+        return QString();
+    }
     Erase_CreditMemo(m_signOff.userID, idNum, memo);
     for (int r = 1; r < p.Rows(); ++r) {
         auto cell = [&](int c) { return p.TextMatrix(r, c); };
         const int line = Find_ItemLine(cell(retCode), cell(retSlip));
-        // The quantity is checked again against what the issue still holds,
-        // whatever way the cell was filled.
         const entry::Decimal returned = entry::Decimal::cell(cell(retReturned));
-        const entry::Decimal held = drugreturns::QuantityIssued(idNum, cell(retCode), cell(retSlip));
-        if (returned > held)
-            throw DbError(QStringLiteral("Quantity returned is greater than quantity issued (%1, line %2).")
-                              .arg(cell(retCode).trimmed())
-                              .arg(r));
         if (direct) {
             Get_ServerDate();
             drugreturns::ReturnEntry e;

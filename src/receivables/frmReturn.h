@@ -82,6 +82,7 @@ private:
     bool validateCell(int row, int col, QString& text);
     bool confirmUser();
     QString Post_ReturnedItems();
+    QString Check_ReturnStatus(const QString& idNum);
     QString revenueCode() const { return isCSRMode ? QStringLiteral("CC") : QStringLiteral("PC"); }
     QString label(int index) const;
     // Home, End, Page Up and Page Down in the edit box: the text typed is

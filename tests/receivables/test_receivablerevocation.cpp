@@ -10,6 +10,39 @@ namespace {
 // When the service lines were posted: long before any revocation.
 const QDateTime kPostedAt(QDate(2020, 1, 15), QTime(14, 30));
 
+// Notes how many transactions the program's connection holds open while
+// each message box waits for its answer.
+class DepthScript : public MessageScript {
+public:
+    QList<int> depths;
+    int msgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        depths << db().transactionDepth();
+        return MessageScript::msgBox(prompt, buttons, title);
+    }
+};
+
+// Another workstation revokes the oxygen line.
+void revokeOxygenElsewhere()
+{
+    Connection other(QStringLiteral("otherworkstation"));
+    other.connect(testdb::spec());
+    other.call(QStringLiteral("STATION..Nurse_UpdateCharging"),
+               {kHospNum, kIdNum, QStringLiteral("OX001"), 500, 1, QVariant(), QStringLiteral("OX"), QStringLiteral("NURSE02"),
+                QStringLiteral("I"), QStringLiteral("C"), QStringLiteral("301"), QStringLiteral("C0200O"), QString(), QString(),
+                QStringLiteral("ELSEWHERE")});
+    other.close();
+}
+
+// Another workstation's return of one of the two vials under the slip.
+void returnOneVialElsewhere()
+{
+    fromAnotherWorkstation(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount, LocationID, "
+                                          "RevenueID, TransType, CreditMemoNum) VALUES (?, 'C0200O', '1001', -1, -350, 'PH1', 'PC', "
+                                          "'C', 'CM000100')"),
+                           {kIdNum});
+}
+
 } // namespace
 
 class TestReceivableRevocation : public QObject {
@@ -253,6 +286,111 @@ private slots:
         const QString slip = gReport->toText();
         QVERIFY2(slip.contains(QStringLiteral("Class: PAY PATIENT")), qPrintable(slip));
         QVERIFY2(slip.contains(QStringLiteral("Company: ") + payer), qPrintable(slip));
+    }
+
+    // The line changes on another workstation while the revocation is being
+    // signed: revoked there, or one of its vials returned. The revocation
+    // reads the line again inside its transaction, refuses in words and
+    // writes nothing, for the checked lines with it either.
+    void changedWhileSigning_data()
+    {
+        QTest::addColumn<bool>("multiple");
+        QTest::addColumn<QString>("item"); // the line clicked (or checked with the oxygen)
+        QTest::addColumn<bool>("returned"); // a vial returned, else the oxygen revoked
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one service line, revoked")
+            << false << "OX001" << false
+            << "OXYGEN TANK under charge slip C0200O was revoked or returned since the list was loaded: 0 of the 1 listed is left to revoke. "
+               "Nothing was revoked; the list now shows the charges as they stand.";
+        QTest::newRow("one stock line, a vial returned")
+            << false << "1001" << true
+            << "CEFAZOLIN under charge slip C0200O was revoked or returned since the list was loaded: 1 of the 2 listed is left to revoke. "
+               "Nothing was revoked; the list now shows the charges as they stand.";
+        QTest::newRow("checked lines, a vial returned")
+            << true << "1001" << true
+            << "CEFAZOLIN under charge slip C0200O was revoked or returned since the list was loaded: 1 of the 2 listed is left to revoke. "
+               "Nothing was revoked; the list now shows the charges as they stand.";
+    }
+    void changedWhileSigning()
+    {
+        QFETCH(bool, multiple);
+        QFETCH(QString, item);
+        QFETCH(bool, returned);
+        QFETCH(QString, message);
+        if (multiple)
+            multiCancel();
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        if (multiple) {
+            clickListCell(f, QStringLiteral("OX001"), pstCheck);
+            clickListCell(f, item, pstCheck);
+        } else {
+            clickListCell(f, item, pstDesc);
+            ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+        }
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0"));
+        signAfter(ms, QStringLiteral("NURSE01"), [returned] {
+            if (returned)
+                returnOneVialElsewhere();
+            else
+                revokeOxygenElsewhere();
+        });
+        ms.expect(message, QStringLiteral("Notification"), vbExclamation, vbOK);
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0")), before + (returned ? 0 : 1));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE TransType = 'D'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo")), 0);
+    }
+
+    // Another workstation's return of a vial is under way, the rows
+    // locked, when the line is revoked: the revocation waits for it and then
+    // refuses what was returned (PostgreSQL; SQLite lets one writer in at a
+    // time anyway).
+    void waitsForAReturnUnderWay()
+    {
+        SKIP_UNLESS_POSTGRES();
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        clickListCell(f, QStringLiteral("1001"), pstDesc);
+        ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+        WriteUnderWay giveBack(QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = '1001' AND "
+                                              "RefNum = 'C0200O'"),
+                               QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount, LocationID, "
+                                              "RevenueID, TransType) SELECT IdNum, 'C0200O', '1001', -1, -350, 'PH1', 'PC', 'C' FROM "
+                                              "PATIENT_DATA..tbPatient WHERE IdNum = ?"),
+                               {kIdNum});
+        signAfter(ms, QStringLiteral("NURSE01"), [&] { giveBack.start(); });
+        ms.expectContaining(QStringLiteral("1 of the 2 listed is left to revoke"));
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        giveBack.finish();
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE TransType = 'D'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND RefNum = 'C0200O'")), 1);
+    }
+
+    // A checked line revoked elsewhere after it was checked is said and
+    // passed over while no transaction is open, so that nothing is held
+    // locked behind the message; the other checked line is revoked.
+    void zeroMessageHoldsNoTransaction()
+    {
+        multiCancel();
+        DepthScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        clickListCell(f, QStringLiteral("OX001"), pstCheck);
+        clickListCell(f, QStringLiteral("OR004"), pstCheck);
+        signAfter(ms, QStringLiteral("NURSE01"), [] { revokeOxygenElsewhere(); });
+        ms.expect(QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0)."), QStringLiteral("Notification"), vbCritical,
+                  vbOK);
+        ms.depths.clear();
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(ms.depths, QList<int>{0});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004' AND Quantity < 0")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OX001' AND Quantity < 0")), 1);
     }
 
     // Each refusal in the words and the kind of box of the revocation that

@@ -91,6 +91,8 @@ private slots:
     {
         receivablesfixture::start();
         rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|1|")); // returns are requests' business
+        // Returns are made while the account is open: the admission is not billed.
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IdNum = ?"), {kIdNum});
         issue();
     }
 
@@ -276,20 +278,92 @@ private slots:
         ms.expectContaining(QStringLiteral("The printer is not available."));
         QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
         ms.verifyDone();
+        QVERIFY2(ms.messages().constLast().contains(QStringLiteral("posted under credit memo CM000100 and its lines can no longer be changed")),
+                 qPrintable(ms.messages().constLast()));
         QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QStringLiteral("1"));
         QCOMPARE(f.lblPatInfo(5)->text(), QStringLiteral(" CM000100"));
         QVERIFY(f.cmdPrintSave->isEnabled());
 
+        // The posted line cannot be raised: a double-click and a 3 leave it
+        // at what was posted, and nothing can be picked or cleared.
+        FlexGrid& g = *f.flexMSEntry;
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, retReturned).center());
+        // Each key goes where the user's keyboard sends it: the open editor, else the grid.
+        auto key = [&](Qt::Key k) {
+            QTest::keyClick(f.Editor()->isEditing() ? static_cast<QWidget*>(f.txtEntry) : static_cast<QWidget*>(&g), k);
+        };
+        key(Qt::Key_3);
+        key(Qt::Key_Return);
+        QCOMPARE(g.TextMatrix(1, retReturned), QStringLiteral("1"));
+        QCOMPARE(g.TextMatrix(1, retAmount), QStringLiteral("350.00"));
+        QVERIFY(!f.cmdEntry->isEnabled());
+        QVERIFY(!f.cmdClearRow->isEnabled());
+
         const QString slip = post(ms, f);
         QVERIFY2(slip.contains(QStringLiteral("CM000100")), qPrintable(slip));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum IS NOT NULL")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum = 'CM000100'")), -1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCreditMemoCommunication")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo")), 1);
         QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 7);
         QCOMPARE(count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter")), 101);
-        // Printed at last, the window starts the next return.
+        // Printed at last, the window starts the next return, its lines open again.
         QCOMPARE(f.lblPatInfo(5)->text(), QStringLiteral(" CM000101"));
         QCOMPARE(f.flexMSEntry->TextMatrix(1, retCode), QString());
+        QVERIFY(f.flexMSEntry->isEnabled());
+        QVERIFY(f.cmdEntry->isEnabled());
+        pick(ms, f, 1, QStringLiteral("1001"));
+        typeQuantity(f, QStringLiteral("2"));
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QStringLiteral("2"));
+    }
+
+    // A quantity of 0 returns nothing, and the window says so: the cell
+    // keeps what it held and Post stays off.
+    void zeroQuantitySaysWhy()
+    {
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        ms.expect(QStringLiteral("Quantity returned should be greater than zero: a line that returns nothing is not posted. To leave the "
+                                 "item out, clear its line."),
+                  QStringLiteral("Notification"), vbExclamation, vbOK);
+        typeQuantity(f, QStringLiteral("0"));
+        ms.verifyDone();
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QString());
+        QVERIFY(!f.cmdPrintSave->isEnabled());
+    }
+
+    // Another workstation bills the account or revokes the issue while the
+    // return is being signed: the posting reads both again inside its
+    // transaction, refuses in words and writes nothing.
+    void statusChangedWhileSigning_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("account billed") << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = GETDATE() WHERE IdNum = '240001'"
+                                        << "The patient's account has already been closed.";
+        QTest::newRow("issue revoked") << "INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount, LocationID, "
+                                          "RevenueID, TransType) VALUES ('240001', 'C0100O', '1001', -4, -1400, 'PH1', 'PH', 'D')"
+                                       << "but only 0 of it is still issued to the patient";
+    }
+    void statusChangedWhileSigning()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, message);
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        typeQuantity(f, QStringLiteral("2"));
+        signAfter(ms, QStringLiteral("NURSE01"), [meanwhile] { fromAnotherWorkstation(meanwhile); });
+        ms.expectContaining(message).withTitle(QStringLiteral("Notification"));
+        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum IS NOT NULL")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCreditMemoCommunication")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter")), 100);
+        // The lines stay for the user to see what was refused.
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QStringLiteral("2"));
     }
 
     // The nurse who signs, her reason and the supervisor who approves are
@@ -345,6 +419,32 @@ private slots:
                  1);
     }
 
+    // Another workstation's revocation of the issue is under way, its rows
+    // locked, when the return posts: the posting waits for it and then sees
+    // that nothing is left to return (PostgreSQL; SQLite lets one writer in
+    // at a time anyway).
+    void waitsForARevocationUnderWay()
+    {
+        SKIP_UNLESS_POSTGRES();
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        typeQuantity(f, QStringLiteral("2"));
+        WriteUnderWay revocation(QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = '1001' AND "
+                                                "RefNum = 'C0100O'"),
+                                 QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount, LocationID, "
+                                                "RevenueID, TransType) SELECT IdNum, 'C0100O', '1001', -4, -1400, 'PH1', 'PH', 'D' FROM "
+                                                "PATIENT_DATA..tbPatient WHERE IdNum = ?"),
+                                 {kIdNum});
+        signAfter(ms, QStringLiteral("NURSE01"), [&] { revocation.start(); });
+        ms.expectContaining(QStringLiteral("but only 0 of it is still issued to the patient"));
+        QTest::mouseClick(f.cmdPrintSave, Qt::LeftButton);
+        revocation.finish();
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum IS NOT NULL")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND RefNum = 'C0100O'")), 0);
+    }
+
     void postRefusals_data()
     {
         QTest::addColumn<QString>("setup");
@@ -354,7 +454,8 @@ private slots:
         QTest::newRow("returned meanwhile")
             << "INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount, LocationID) "
                "VALUES ('240001', 'C0100O', '1001', -3, -1050, 'PH1')"
-            << "Quantity returned is greater than quantity issued (1001, line 1).";
+            << "Line 1 returns 2 of CEFAZOLIN 1 G VIAL under charge slip C0100O, but only 1 of it is still issued to the patient: the "
+               "rest was returned or revoked since the line was picked. Nothing was posted.";
     }
     void postRefusals()
     {
