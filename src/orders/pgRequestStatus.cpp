@@ -386,9 +386,14 @@ bool pgRequestStatus::revokeCurrentRequest()
             QVariantList values{requestNum, gValidatedUserID, gValidationRemarks};
             if (Get_ProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Revoke_Request")) == 4)
                 values << gStationID.toString();
-            Transaction t;
-            db().call(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), values);
-            t.commit();
+            if (!revokeIfPending(requestNum, values)) {
+                // Processed or revoked while the user signed: its own words,
+                // after the transaction ended, then the lists as they are now.
+                if (!Check_RequestStatus(requestNum))
+                    MsgBox(QStringLiteral("Request was not revoked! ") + vbCrLf + description
+                               + QStringLiteral(" is no longer pending."),
+                           vbInformation, QStringLiteral("Notification"));
+            }
             return true;
         }
         if (MsgBox(QStringLiteral("Request was not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke ") + description
@@ -397,6 +402,28 @@ bool pgRequestStatus::revokeCurrentRequest()
             != vbYes)
             return true;
     }
+}
+
+bool pgRequestStatus::revokeIfPending(const QString& requestNum, const QVariantList& values)
+{
+    Connection& c = db();
+    Transaction t(c);
+    // The request's status now, its rows held until the revoke is committed
+    // (on SQLite the write transaction holds the file): a department may have
+    // processed it, or another workstation revoked it, since the list was read.
+    const QString lock = c.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+    const RecordSet now = c.open(QStringLiteral("SELECT ISNULL(RecordStatus, '') AS RecordStatus FROM STATION..tbNurseCommunicationFile"
+                                                " WHERE RequestNum = ?")
+                                     + lock,
+                                 {requestNum});
+    bool pending = false;
+    for (const auto& row : now.rows())
+        pending = pending || row.at(0).toString().trimmed().isEmpty();
+    if (!pending)
+        return false;
+    c.call(QStringLiteral("STATION..sp_Nurse_Revoke_Request"), values);
+    t.commit();
+    return true;
 }
 
 void pgRequestStatus::mshflexProcessed_DblClick(int Index)

@@ -5,6 +5,7 @@
 // station reports list (mshflexReports). A pending request is revoked by
 // double-clicking it.
 #include <QImage>
+#include <QVariantList>
 #include <QWidget>
 
 class FlexGrid;
@@ -70,6 +71,9 @@ private:
     // The revocation of the pending list's current row; false when it was
     // refused before any question and the lists stay as they are.
     bool revokeCurrentRequest();
+    // Revokes the request in one transaction while a line of it is still
+    // pending; false, with nothing written, once none is.
+    bool revokeIfPending(const QString& requestNum, const QVariantList& values);
     void prepare(int index);
     void fillPending();
     void fillWritten(int index, RecordSet& rs);

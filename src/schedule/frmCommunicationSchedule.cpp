@@ -29,6 +29,26 @@
 
 namespace {
 
+// The request's status now, held until the caller's transaction ends: "R"
+// while it still waits; "" when it is gone.
+QString requestStatus(Connection& c, const QString& transNum)
+{
+    const RecordSet rs = c.open(QStringLiteral("SELECT RecordStatus FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?") + Locking(c),
+                                {transNum});
+    return rs.Eof() ? QString() : rs.Fields(QStringLiteral("RecordStatus")).toString().trimmed();
+}
+
+// Why a request handled elsewhere meanwhile was not confirmed or revoked here.
+QString handledElsewhere(const QString& patient, const QString& status, const QString& notDone)
+{
+    const QString what = status == QLatin1String("C") ? QStringLiteral(" was confirmed")
+        : status == QLatin1String("X")                ? QStringLiteral(" was revoked")
+                                                      : QStringLiteral(" was withdrawn");
+    return QStringLiteral("The schedule request of ") + patient + what
+        + QStringLiteral(" at another workstation after this list was shown, so it was not ") + notDone
+        + QStringLiteral(" here.") + vbCrLf + QStringLiteral("The list now shows the requests still pending.");
+}
+
 const QString kNotification = QStringLiteral("Notification");
 const QString kConfirmation = QStringLiteral("Confirmation");
 const QString kPickerFormat = QStringLiteral("MM/dd/yyyy hh:mm AP");
@@ -625,7 +645,14 @@ void frmCommunicationSchedule::save()
     QDateTime newStart = start;
     newStart.setTime(QTime(start.time().hour(), start.time().minute()));
     const QString transNum = m_selectedTransNum;
+    const QString patient = cell(colPatient);
+    QString statusNow = QStringLiteral("R");
     const bool written = Book_Room(roomId, start, end, QString(), [&](Connection& c) {
+        // Another workstation may have confirmed or revoked the request
+        // since the list was read.
+        statusNow = requestStatus(c, transNum);
+        if (statusNow != QLatin1String("R"))
+            return;
         c.call(procedure, values);
         if (retime)
             c.execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET STARTTIME = ?, SCHEDULEDATE = ? WHERE TRANSNUM = ?"),
@@ -633,6 +660,14 @@ void frmCommunicationSchedule::save()
     });
     if (!written)
         return;
+    if (statusNow != QLatin1String("R")) {
+        MsgBox(handledElsewhere(patient, statusNow, QStringLiteral("confirmed")), vbExclamation, kNotification);
+        cmdRequestOption_Click(1);
+        setRequestButtons(false);
+        LoadPending();
+        mainWindowLink().checkScheduleRequests();
+        return;
+    }
     MsgBox(QStringLiteral("Schedule confirmed."), vbExclamation, kNotification);
     cmdRequestOption_Click(1);
     setRequestButtons(false);
@@ -650,9 +685,24 @@ void frmCommunicationSchedule::revoke()
                                         "Are you sure you want to revoke this operation schedule?"),
                          kNotification, vbInformation))
         return;
-    db().call(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
-              {cell(colReference), cell(colProcedureCode), gValidatedUserID, m_selectedTransNum});
-    MsgBox(QStringLiteral("Schedule was successfully revoked."), vbExclamation, kNotification);
+    QString statusNow;
+    {
+        Connection& c = db();
+        Transaction t(c);
+        // Another workstation may have confirmed or revoked the request
+        // since the list was read.
+        statusNow = requestStatus(c, m_selectedTransNum);
+        if (statusNow == QLatin1String("R")) {
+            c.call(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
+                   {cell(colReference), cell(colProcedureCode), gValidatedUserID, m_selectedTransNum});
+            t.commit();
+        }
+    }
+    // The message comes after the transaction ended.
+    if (statusNow != QLatin1String("R"))
+        MsgBox(handledElsewhere(cell(colPatient), statusNow, QStringLiteral("revoked")), vbExclamation, kNotification);
+    else
+        MsgBox(QStringLiteral("Schedule was successfully revoked."), vbExclamation, kNotification);
     LoadPending();
     mainWindowLink().checkScheduleRequests();
 }

@@ -48,6 +48,29 @@ private:
     std::function<void()> m_onLeave;
 };
 
+// The columns an update relies on, as text: status, room, start, length and
+// doctors. With `lock`, the row stays as read until the transaction ends.
+QStringList scheduleState(Connection& c, const QString& transNum, bool lock)
+{
+    const RecordSet rs = c.open(QStringLiteral("SELECT RecordStatus, RoomID, StartTime, Length, DoctorID1, DoctorID2, AsstSurgeon1,"
+                                               " AsstSurgeon2, AsstSurgeon3 FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?")
+                                    + (lock ? Locking(c) : QString()),
+                                {transNum});
+    QStringList state;
+    if (rs.Eof())
+        return state;
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        const QVariant v = rs.value(0, i);
+        state << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    }
+    return state;
+}
+
+bool isConfirmed(const QStringList& state)
+{
+    return !state.isEmpty() && state.first().trimmed() == QLatin1String("C");
+}
+
 } // namespace
 
 QLabel* frmEditORSchedule::lblRequest(int Index) const
@@ -177,6 +200,7 @@ void frmEditORSchedule::LoadData(const QString& TransNum, const QString& Patient
     Load();
     m_transNum = TransNum;
     m_patientName = PatientName;
+    m_loadedState.clear();
     Label1->setText(PatientName);
 
     try {
@@ -222,6 +246,9 @@ void frmEditORSchedule::LoadData(const QString& TransNum, const QString& Patient
         }
         lblRequest1->setText(QString::number(length));
     }
+    // What the window shows, to tell at the update whether another
+    // workstation changed or revoked the schedule meanwhile.
+    m_loadedState = scheduleState(db(), TransNum, false);
 }
 
 QDateTime frmEditORSchedule::start() const
@@ -319,7 +346,21 @@ void frmEditORSchedule::save()
                               txtSurgeonID2->text(),
                               txtSurgeonID3->text(),
                               transNum};
+    const QStringList loaded = m_loadedState;
+    enum { Saved,
+           Revoked,
+           Changed } outcome = Saved;
     const bool written = Book_Room(roomId, start(), end(), transNum, [&](Connection& c) {
+        // The schedule as it is now, held until the update is committed.
+        const QStringList now = scheduleState(c, transNum, true);
+        if (!isConfirmed(now)) {
+            outcome = Revoked;
+            return;
+        }
+        if (now != loaded) {
+            outcome = Changed;
+            return;
+        }
         c.execute(QStringLiteral("UPDATE Schedule..tbORScheduleDetails SET RoomID = ?, Length = ?, Description = ?, "
                                  "DoctorID1 = ?, DoctorID2 = ?, AsstSurgeon1 = ?, AsstSurgeon2 = ?, AsstSurgeon3 = ? "
                                  "WHERE TransNum = ?"),
@@ -330,6 +371,17 @@ void frmEditORSchedule::save()
     });
     if (!written)
         return;
+    if (outcome != Saved) {
+        // Written over, the other workstation's change would be lost without
+        // a word; the window closes so that the list shows the schedule anew.
+        const QString what = outcome == Revoked ? QStringLiteral(" was revoked") : QStringLiteral(" was changed");
+        MsgBox(QStringLiteral("The schedule of ") + m_patientName + what
+                   + QStringLiteral(" at another workstation after this window opened, so your changes were not saved.") + vbCrLf
+                   + QStringLiteral("Please open it again from the list to see it as it is now."),
+               vbExclamation, kMessage);
+        Unload();
+        return;
+    }
     MsgBox(QStringLiteral("Schedule updated."), vbExclamation, kMessage);
     Unload();
 }

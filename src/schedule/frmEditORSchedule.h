@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QDateTimeEdit;
@@ -67,4 +68,6 @@ private:
 
     QString m_transNum;
     QString m_patientName;
+    // The schedule's status, room, start, length and doctors as LoadData read them.
+    QStringList m_loadedState;
 };

@@ -671,7 +671,7 @@ void frmSchedule::Show_BookingPanel()
     ScheduleBookingPanel* booking = bookingPanel();
     if (!booking)
         return;
-    booking->Show_BookingPanel(m_idNum, m_hospNum, m_patientName);
+    booking->Show_BookingPanel(m_idNum, m_hospNum, m_patientName, MonthView1 ? MonthView1->selectedDate() : QDate());
     if (!booking->isHidden())
         placePanel(booking);
 }
@@ -840,6 +840,16 @@ void frmSchedule::Show_EditRoom(bool Visible)
 
 void frmSchedule::cmdSchedAdmitted_Click()
 {
+    // Choosing another patient empties the booking being entered: not
+    // without the user's word.
+    ScheduleBookingPanel* booking = bookingPanel();
+    if (booking && !booking->isHidden() && booking->HasEntries()
+        && MsgBox(QStringLiteral("The operation schedule being entered for ") + m_patientName
+                      + QStringLiteral(" was not saved and will be cleared.") + vbCrLf
+                      + QStringLiteral("Do you want to choose another patient?"),
+                  vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Confirmation"))
+            != vbYes)
+        return;
     mainWindowLink().searchAdmitted();
     Show_BookingPanel();
 }

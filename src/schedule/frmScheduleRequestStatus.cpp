@@ -3,9 +3,11 @@
 #include "components/clsCurrentuser.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "schedule/frmEditORSchedule.h"
+#include "schedule/modScheduleCommon.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
@@ -267,7 +269,8 @@ void frmScheduleRequestStatus::revoke()
         return;
     }
     Get_ServerDate();
-    if (MsgBox(QStringLiteral("Are you sure you want to revoke this confirmed schedule for ") + cell(1) + QStringLiteral("?"),
+    const QString patient = cell(1);
+    if (MsgBox(QStringLiteral("Are you sure you want to revoke this confirmed schedule for ") + patient + QStringLiteral("?"),
                vbYesNo | vbQuestion, QStringLiteral("Confirmation"))
         == vbNo)
         return;
@@ -275,15 +278,19 @@ void frmScheduleRequestStatus::revoke()
     // current row while the user signs.
     const QString room = cell(colRoomId);
     const QString hospNum = cell(7);
+    const ShownSchedule shown{cell(5), room};
     for (;;) {
         auto& validation = form<frmTransaction_UserValidation>();
         validation.PostOrCancel = 1;
         validation.Show(vbModal);
         if (!gValidatedUserID.isEmpty()) {
-            // The reason the user typed in the dialog stays with the revocation.
-            db().call(QStringLiteral("SCHEDULE..sp_Revoke_Confirmed_ORSchedule"),
-                      {room, hospNum, gValidatedUserID, transNum, gValidationRemarks.trimmed()});
-            MsgBox(QStringLiteral("Schedule successfully revoked."), vbExclamation, QStringLiteral("Notification"));
+            const RevokeOutcome outcome = revokeAsShown(transNum, room, hospNum, shown);
+            // Every message comes after the transaction ended, so no other
+            // workstation waits on this one while the user reads.
+            if (outcome == RevokeOutcome::Revoked)
+                MsgBox(QStringLiteral("Schedule successfully revoked."), vbExclamation, QStringLiteral("Notification"));
+            else
+                MsgBox(notRevokedMessage(outcome, transNum, patient), vbExclamation, QStringLiteral("Notification"));
             cmdSearch_Click();
             return;
         }
@@ -293,6 +300,50 @@ void frmScheduleRequestStatus::revoke()
             != vbYes)
             return;
     }
+}
+
+frmScheduleRequestStatus::RevokeOutcome frmScheduleRequestStatus::revokeAsShown(const QString& transNum, const QString& room,
+                                                                                const QString& hospNum, const ShownSchedule& shown)
+{
+    Connection& c = db();
+    Transaction t(c);
+    // The schedule as it is now, held until the revoke is committed: another
+    // workstation may have revoked or moved it since the list was read.
+    const RecordSet now = c.open(QStringLiteral("SELECT RecordStatus, StartTime, RoomID FROM SCHEDULE..TBORSCHEDULEDETAILS"
+                                                " WHERE TransNum = ?")
+                                     + Locking(c),
+                                 {transNum});
+    if (now.Eof() || now.Fields(QStringLiteral("RecordStatus")).toString().trimmed() != QLatin1String("C"))
+        return RevokeOutcome::NoLongerConfirmed;
+    const QDateTime start = now.Fields(QStringLiteral("StartTime")).toDateTime();
+    const QString startShown = start.isValid() ? start.toString(QStringLiteral("MM/dd/yyyy hh:mm AP")) : QString();
+    if (startShown != shown.start.trimmed() || now.Fields(QStringLiteral("RoomID")).toString().trimmed() != shown.roomId.trimmed())
+        return RevokeOutcome::Changed;
+    // The reason the user typed in the dialog stays with the revocation.
+    c.call(QStringLiteral("SCHEDULE..sp_Revoke_Confirmed_ORSchedule"), {room, hospNum, gValidatedUserID, transNum, gValidationRemarks.trimmed()});
+    t.commit();
+    return RevokeOutcome::Revoked;
+}
+
+QString frmScheduleRequestStatus::notRevokedMessage(RevokeOutcome outcome, const QString& transNum, const QString& patient)
+{
+    if (outcome == RevokeOutcome::Changed)
+        return QStringLiteral("The schedule of ") + patient
+            + QStringLiteral(" was changed at another workstation after this list was shown, so it was not revoked.")
+            + vbCrLf + QStringLiteral("The list now shows the schedule as it is; please check it before revoking it.");
+    QString by;
+    try {
+        const RecordSet log = db().open(QStringLiteral("SELECT RevokedBy, RevokedDate FROM SCHEDULE..tbORScheduleRevocations"
+                                                       " WHERE TransNum = ? ORDER BY RevokedDate DESC"),
+                                        {transNum});
+        if (!log.Eof())
+            by = QStringLiteral(" by ") + log.Fields(QStringLiteral("RevokedBy")).toString().trimmed() + QStringLiteral(" at ")
+                + vb::Format(log.Fields(QStringLiteral("RevokedDate")).Value(), QStringLiteral("mm/dd/yyyy hh:mm AM/PM"));
+    } catch (const std::exception&) {
+        LogDroppedFailure("reading who revoked a schedule");
+    }
+    return QStringLiteral("The schedule of ") + patient + QStringLiteral(" is no longer confirmed: it was revoked") + by
+        + QStringLiteral(" after this list was shown.") + vbCrLf + QStringLiteral("Nothing was revoked now.");
 }
 
 void frmScheduleRequestStatus::edit()

@@ -51,6 +51,19 @@ private:
     void prepareGrid();
     void printSlip();
     void revoke();
+    // What the list showed of the schedule to revoke: its start as listed
+    // and its room's id.
+    struct ShownSchedule {
+        QString start;
+        QString roomId;
+    };
+    enum class RevokeOutcome { Revoked,
+                               NoLongerConfirmed,
+                               Changed };
+    // Revokes the schedule in one transaction when it is still confirmed and
+    // still where the list showed it; otherwise writes nothing.
+    RevokeOutcome revokeAsShown(const QString& transNum, const QString& room, const QString& hospNum, const ShownSchedule& shown);
+    static QString notRevokedMessage(RevokeOutcome outcome, const QString& transNum, const QString& patient);
     void edit();
     QString cell(int col) const;
 };

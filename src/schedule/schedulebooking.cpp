@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -176,6 +177,11 @@ ScheduleBookingPanel::ScheduleBookingPanel(QWidget* parent) : QFrame(parent)
     for (QGroupBox* box : findChildren<QGroupBox*>())
         box->setVisible(gHospitalCode.trimmed().compare(QLatin1String("KXV"), Qt::CaseInsensitive) == 0);
 
+    for (QWidget* box : std::initializer_list<QWidget*>{cboRequestRoom, dtpScheduleDate, dtpTime0, dtpTime1, txtProcedureCode,
+                                                        txtSurgeonID, txtAnesthesiologistID, txtSurgeonID1, txtSurgeonID2,
+                                                        txtSurgeonID3})
+        box->installEventFilter(this);
+
     connect(dtpScheduleDate, &QDateEdit::dateChanged, this, &ScheduleBookingPanel::dtpScheduleDate_Change);
     connect(dtpTime0, &QTimeEdit::timeChanged, this, [this] { dtpTime_Change(0); });
     connect(dtpTime1, &QTimeEdit::timeChanged, this, [this] { dtpTime_Change(1); });
@@ -188,6 +194,46 @@ ScheduleBookingPanel::ScheduleBookingPanel(QWidget* parent) : QFrame(parent)
     connect(cmdRequestOption0, &QPushButton::clicked, this, [this] { cmdRequestOption_Click(0); });
     connect(cmdRequestOption1, &QPushButton::clicked, this, [this] { cmdRequestOption_Click(1); });
     hide();
+}
+
+bool ScheduleBookingPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return QFrame::eventFilter(watched, event);
+    // The schedule window is a dialog: an Enter let through presses its
+    // default button and throws the entries away.
+    if (watched == txtProcedureCode) {
+        cmdProcedure_Click();
+        return true;
+    }
+    QLineEdit* const doctorCodes[] = {txtSurgeonID, txtAnesthesiologistID, txtSurgeonID1, txtSurgeonID2, txtSurgeonID3};
+    for (int i = 0; i < 5; ++i)
+        if (watched == doctorCodes[i]) {
+            pickDoctor(i);
+            return true;
+        }
+    if (auto* box = qobject_cast<QWidget*>(watched)) {
+        // The next control that Tab reaches, past the box's own parts.
+        for (QWidget* w = box->nextInFocusChain(); w && w != box; w = w->nextInFocusChain())
+            if (!box->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+    }
+    return true;
+}
+
+bool ScheduleBookingPanel::HasEntries() const
+{
+    if (cboRequestRoom->currentIndex() >= 0 || !m_scrubNurseCode.isEmpty() || !m_circulatingNurseCode.isEmpty())
+        return true;
+    for (QLineEdit* e : {txtProcedureCode, txtSurgeonID, txtAnesthesiologistID, txtSurgeonID1, txtSurgeonID2, txtSurgeonID3})
+        if (!e->text().trimmed().isEmpty())
+            return true;
+    return !lblRequest[0]->text().isEmpty() || !lblRequest[9]->text().isEmpty();
 }
 
 void ScheduleBookingPanel::Show_NurseFields(bool visible)
@@ -211,7 +257,7 @@ void ScheduleBookingPanel::Clear_BookingPanel()
     m_age.clear();
 }
 
-void ScheduleBookingPanel::Show_BookingPanel(const QString& idNum, const QString& hospNum, const QString& patientName)
+void ScheduleBookingPanel::Show_BookingPanel(const QString& idNum, const QString& hospNum, const QString& patientName, const QDate& day)
 {
     m_idNum = idNum;
     m_hospNum = hospNum;
@@ -234,6 +280,14 @@ void ScheduleBookingPanel::Show_BookingPanel(const QString& idNum, const QString
         dtpTime1->setTime(start.addSecs(usualHours() * 3600));
         if (start > nextHour) // not past midnight
             dtpTime0->setMinimumTime(start);
+    }
+    // The user booked from the day the board shows; a day before today only
+    // where late bookings are allowed.
+    const QDate today = gServerDate.date();
+    if (day.isValid() && day != today && (day > today || gSettings->AllowLateSchedule())) {
+        dtpScheduleDate->setDate(day);
+        if (day > today)
+            dtpTime0->setMinimumTime(QTime(0, 0));
     }
     m_settingTimes = false;
     lblRequest[1]->setText(QString::number(LengthMinutes()));

@@ -50,8 +50,10 @@ public:
     QPushButton* cmdRequestOption1 = nullptr; // Cancel
 
     // Opens the panel for the patient (an empty admission number keeps it
-    // closed) with everything of an earlier booking cleared.
-    void Show_BookingPanel(const QString& idNum, const QString& hospNum, const QString& patientName);
+    // closed) with everything of an earlier booking cleared, on `day` (the
+    // day the board shows; today when invalid, and never before today where
+    // late bookings are not allowed).
+    void Show_BookingPanel(const QString& idNum, const QString& hospNum, const QString& patientName, const QDate& day = QDate());
     void Clear_BookingPanel();
     void Show_NurseFields(bool visible);
 
@@ -63,6 +65,10 @@ public:
     void pickNurse(int Index);
     void cmdRequestOption_Click(int Index);
 
+    // Whether the user has entered anything that a new patient's opening
+    // would throw away: a room, the procedure, a doctor or a nurse.
+    bool HasEntries() const;
+
     // The operation's length in whole minutes; an end at or before the
     // start on the clock ends on the next day, an equal one gives 0.
     int LengthMinutes() const;
@@ -72,6 +78,11 @@ public:
 signals:
     // After a booking was stored: the board reloads its day.
     void booked();
+
+protected:
+    // Enter in a box moves on, or opens the picker of a code box; it never
+    // reaches the window's buttons.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void save();

@@ -238,6 +238,51 @@ private slots:
         QVERIFY(list(pgRequestStatus::Pending).TextMatrix(1, 1).isEmpty());
         QCOMPARE(list(pgRequestStatus::Processed).TextMatrix(1, 1), QStringLiteral("CHEST EXAM"));
     }
+
+    // The request was processed by its department, or revoked at another
+    // workstation, while the user signed: nothing is revoked over it, the
+    // message says who did what, and the lists show the request as it is.
+    void changedWhileSigningIsNotRevoked_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QVariant>("revokedBy");
+        QTest::newRow("processed") << "RecordStatus = 'X', ProcessBy = 'RAD01', ProcessDate = GETDATE()"
+                                   << "Item(s)/exam(s) requested has been processed By: RAD01 at " << QVariant();
+        QTest::newRow("revoked at another workstation")
+            << "RecordStatus = 'R', RevokeBy = 'NURSE02', RevokeDate = GETDATE(), RevokeReason = 'DUPLICATE'"
+            << "Item(s)/exam(s) requested has been revoked By: NURSE02 at " << QVariant(QStringLiteral("NURSE02"));
+    }
+    void changedWhileSigningIsNotRevoked()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(QVariant, revokedBy);
+        request(QStringLiteral("R6"), QStringLiteral("XR"), QStringLiteral("CHEST"), QString());
+        open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure you want to revoke CHEST EXAM?"), vbYes);
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog*) {
+            {
+                Connection other(QStringLiteral("other-workstation"));
+                other.connect(testdb::spec());
+                other.execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET ") + change + QStringLiteral(" WHERE RequestNum = 'R6'"));
+            }
+            auto& f = form<frmTransaction_UserValidation>();
+            f.txtUserID->setText(QStringLiteral("NURSE01"));
+            f.txtAccessCode->setText(QStringLiteral("nurse01"));
+            f.txtRemarks->setPlainText(QStringLiteral("WRONG PATIENT"));
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            return 0;
+        });
+        ms.expectContaining(message, vbOK).withTitle(QStringLiteral("Notification"));
+        doubleClickPending(1);
+        ms.verifyDone();
+        const RecordSet rs = db().open(QStringLiteral("SELECT RevokeBy, RevokeReason FROM STATION..tbNurseCommunicationFile WHERE RequestNum = 'R6'"));
+        QCOMPARE(rs.value(0, 0).isNull() ? QVariant() : rs.value(0, 0), revokedBy);
+        QVERIFY(rs.value(0, 1).toString() != QLatin1String("WRONG PATIENT"));
+        QVERIFY(list(pgRequestStatus::Pending).TextMatrix(1, 1).isEmpty());
+    }
 };
 
 QTEST_MAIN(TestRequestStatus)

@@ -5,6 +5,7 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "support/messagescript.h"
+#include "support/testdb.h"
 #include "support/testuser.h"
 
 #include <QDateTime>
@@ -14,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace schedfx {
 
@@ -82,6 +85,16 @@ inline QVariant column(const QString& transNum, const QString& column)
 inline int count(const QString& sqlFrom, const QVariantList& values = {})
 {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + sqlFrom, values).toInt();
+}
+
+// Runs `change` on a second connection to the same database, as another
+// workstation does, each statement committed before this returns.
+inline void atOtherWorkstation(const std::function<void(Connection&)>& change)
+{
+    Connection other(QStringLiteral("other-workstation"));
+    other.connect(testdb::spec());
+    change(other);
+    other.close();
 }
 
 // The re-validation dialog: signed by NURSE01, or closed without a user.

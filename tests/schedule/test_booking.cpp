@@ -9,6 +9,7 @@
 #include "schedulefixture.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "shared/windowlinks.h"
 #include "support/testdb.h"
 #include "support/testowner.h"
 
@@ -240,6 +241,116 @@ private slots:
         ms.verifyDone();
         QCOMPARE(column(p->LastTransNum(), QStringLiteral("Age")).toString(), QString());
         QVERIFY(column(p->LastTransNum(), QStringLiteral("AsstSurgeon1")).isNull());
+    }
+
+    // Enter in a box never reaches the window's buttons: in the end time it
+    // moves on, in a code box it opens that box's picker; the patient list
+    // is not reopened and the entries stay.
+    void enterKeepsTheForm()
+    {
+        int listOpened = 0;
+        mainWindowLink().searchAdmitted = [&] { ++listOpened; };
+        ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
+        form<frmSchedule>().window()->show();
+        MessageScript ms;
+        fill(p, ms, QStringLiteral("OR-2"), QTime(10, 0));
+        p->dtpTime1->setFocus();
+        QTest::keyClick(p->dtpTime1, Qt::Key_Return);
+        QTest::keyClick(p->dtpScheduleDate, Qt::Key_Enter);
+        pickInCodeSearch(ms, QStringLiteral("D4"));
+        QTest::keyClick(p->txtSurgeonID, Qt::Key_Return);
+        pickInCodeSearch(ms, QStringLiteral("P1"));
+        QTest::keyClick(p->txtProcedureCode, Qt::Key_Return);
+        ms.verifyDone();
+        QCOMPARE(listOpened, 0);
+        QVERIFY(!p->isHidden());
+        QCOMPARE(p->cboRequestRoom->currentText(), QStringLiteral("OR-2"));
+        QCOMPARE(p->dtpScheduleDate->date(), tomorrow);
+        QCOMPARE(p->dtpTime1->time(), QTime(11, 0));
+        QCOMPARE(p->txtSurgeonID->text(), QStringLiteral("D4"));
+        QCOMPARE(p->lblRequest[3]->text(), QStringLiteral("LIM, TESS"));
+        QCOMPARE(p->txtProcedureCode->text(), QStringLiteral("P1"));
+        QCOMPARE(p->txtAnesthesiologistID->text(), QStringLiteral("D2"));
+        mainWindowLink().searchAdmitted = nullptr;
+    }
+
+    // "Schedule Admitted Patients" over a filled form asks before it clears
+    // it: No keeps every entry, Yes opens the patient list.
+    void anotherPatientAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("keep the entries") << vbNo;
+        QTest::newRow("choose another patient") << vbYes;
+    }
+    void anotherPatientAsksFirst()
+    {
+        QFETCH(int, answer);
+        int listOpened = 0;
+        mainWindowLink().searchAdmitted = [&] { ++listOpened; };
+        ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
+        frmSchedule& f = form<frmSchedule>();
+        f.window()->show();
+        MessageScript ms;
+        fill(p, ms, QStringLiteral("OR-2"), QTime(10, 0));
+        ms.expect(QStringLiteral("The operation schedule being entered for CRUZ, ANA was not saved and will be cleared.\r\n"
+                                 "Do you want to choose another patient?"),
+                  QStringLiteral("Confirmation"), vbYesNo | vbQuestion | vbDefaultButton2, answer);
+        QTest::mouseClick(f.cmdSchedAdmitted, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(listOpened, answer == vbYes ? 1 : 0);
+        if (answer == vbNo) {
+            QVERIFY(!p->isHidden());
+            QCOMPARE(p->txtSurgeonID->text(), QStringLiteral("D1"));
+            QCOMPARE(p->txtProcedureCode->text(), QStringLiteral("P2"));
+        }
+        // An untouched form goes without a question.
+        if (answer == vbYes) {
+            f.SetIDNum(QStringLiteral("240301"));
+            f.Show_BookingPanel();
+            QTest::mouseClick(f.cmdSchedAdmitted, Qt::LeftButton);
+            ms.verifyDone();
+            QCOMPARE(listOpened, 2);
+        }
+        mainWindowLink().searchAdmitted = nullptr;
+    }
+
+    // The form opens on the day the board shows; a day before today only
+    // where late bookings are allowed.
+    void opensOnTheBoardsDay_data()
+    {
+        QTest::addColumn<int>("boardDay"); // days from today
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<int>("formDay");
+        QTest::newRow("a later day") << 3 << false << 3;
+        QTest::newRow("today") << 0 << false << 0;
+        QTest::newRow("an earlier day, late bookings refused") << -2 << false << 0;
+        QTest::newRow("an earlier day, late bookings allowed") << -2 << true << -2;
+    }
+    void opensOnTheBoardsDay()
+    {
+        QFETCH(int, boardDay);
+        QFETCH(bool, late);
+        QFETCH(int, formDay);
+        if (late) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORAllowLateSchedule', '1')"));
+            gSettings->LoadParameters();
+        }
+        const QDate today = tomorrow.addDays(-1);
+        frmSchedule& f = form<frmSchedule>();
+        f.Load();
+        f.window()->show();
+        f.MonthView1->setSelectedDate(today.addDays(boardDay));
+        mainWindowLink().searchAdmitted = [&] {
+            f.SetHospNum(QStringLiteral("00012"));
+            f.SetIDNum(QStringLiteral("240301"));
+        };
+        QTest::mouseClick(f.cmdSchedAdmitted, Qt::LeftButton);
+        mainWindowLink().searchAdmitted = nullptr;
+        ScheduleBookingPanel* p = f.bookingPanel();
+        QVERIFY(!p->isHidden());
+        QCOMPARE(p->dtpScheduleDate->date(), today.addDays(formDay));
+        if (!late && boardDay > 0)
+            QCOMPARE(p->dtpTime0->minimumTime(), QTime(0, 0));
     }
 
     // A room that is no longer active refuses the booking.

@@ -8,6 +8,7 @@
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "schedulefixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
@@ -330,21 +331,87 @@ private slots:
         QCOMPARE(status(QStringLiteral("T1")), QStringLiteral("C"));
     }
 
-    // A schedule revoked at another workstation since the list was read is
-    // not reported as revoked a second time.
-    void revokeOfAScheduleRevokedElsewhereFails()
+    // Another workstation revoked or moved the operation while the user
+    // signed: nothing is revoked or logged here, the message says why in
+    // words, and the list shows the day as it now is.
+    void revokeOfAScheduleChangedElsewhere_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("statusAfter");
+        QTest::addColumn<QStringList>("listedAfter");
+        const QString changed = QStringLiteral("The schedule of O'NEIL, MARIA was changed at another workstation after this list was "
+                                               "shown, so it was not revoked.\r\nThe list now shows the schedule as it is; please "
+                                               "check it before revoking it.");
+        QTest::newRow("revoked") << "revoke"
+                                 << "The schedule of O'NEIL, MARIA is no longer confirmed: it was revoked by NURSE02 at "
+                                 << "X" << QStringList{};
+        QTest::newRow("moved to another hour") << "hour" << changed << "C" << QStringList{QStringLiteral("T1")};
+        QTest::newRow("moved to another room") << "room" << changed << "C" << QStringList{QStringLiteral("T1")};
+    }
+
+    void revokeOfAScheduleChangedElsewhere()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(QString, statusAfter);
+        QFETCH(QStringList, listedAfter);
+        addOperation(QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today, QTime(8, 0)));
+        auto& f = openList();
+        chooseRow(f, 1);
+        MessageScript ms;
+        ms.expect(kAskRevoke, vbYes);
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog*) {
+            schedfx::atOtherWorkstation([&](Connection& other) {
+                if (change == QLatin1String("revoke"))
+                    other.call(QStringLiteral("SCHEDULE..sp_Revoke_Confirmed_ORSchedule"),
+                               {QStringLiteral("2"), QStringLiteral("00012"), QStringLiteral("NURSE02"), QStringLiteral("T1"), QString()});
+                else if (change == QLatin1String("hour"))
+                    other.execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET StartTime = ? WHERE TransNum = 'T1'"),
+                                  {QDateTime(today, QTime(15, 0))});
+                else
+                    other.execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET RoomID = '5' WHERE TransNum = 'T1'"));
+            });
+            auto& v = form<frmTransaction_UserValidation>();
+            v.txtUserID->setText(QStringLiteral("NURSE01"));
+            v.txtAccessCode->setText(testuser::kPassword);
+            v.txtRemarks->setPlainText(QStringLiteral("Patient not fit for surgery"));
+            QTest::mouseClick(v.cmdOK, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        ms.expectContaining(message, vbOK).withTitle(QStringLiteral("Notification"));
+        QTest::mouseClick(f.cmdPending1, Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(!ms.messages().contains(QStringLiteral("Schedule successfully revoked.")));
+        QCOMPARE(status(QStringLiteral("T1")), statusAfter);
+        // Only the other workstation's revocation is logged.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEDULE..tbORScheduleRevocations")).toInt(), change == QLatin1String("revoke") ? 1 : 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEDULE..tbORScheduleRevocations WHERE RevokedBy = 'NURSE01'")).toInt(), 0);
+        QCOMPARE(listed(f), listedAfter);
+    }
+
+    // A wrong password: the dialog says so, the user is asked whether to sign
+    // again, and "No" revokes nothing and reports nothing as done.
+    void revokeWithAWrongPasswordRevokesNothing()
     {
         addOperation(QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today, QTime(8, 0)));
         auto& f = openList();
         chooseRow(f, 1);
-        db().execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET RecordStatus = 'X' WHERE TransNum = 'T1'"));
         MessageScript ms;
         ms.expect(kAskRevoke, vbYes);
-        revalidate(ms, true);
-        ms.expect(QStringLiteral("Schedule T1 is no longer a confirmed schedule.\r\n\r\nPlease notify your IT department."),
-                  QStringLiteral("Notification"), vbInformation, vbOK);
-        f.cmdPending1->click();
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+            auto& v = form<frmTransaction_UserValidation>();
+            v.txtRemarks->setPlainText(QStringLiteral("Patient not fit for surgery"));
+            v.txtUserID->setText(QStringLiteral("NURSE01"));
+            v.txtAccessCode->setText(QStringLiteral("not-the-password"));
+            QTest::keyClick(v.txtAccessCode, Qt::Key_Return);
+            return int(QDialog::Rejected);
+        });
+        ms.expect(Unauthorized_UserMessage(), QStringLiteral("Notification"), vbInformation, vbOK);
+        ms.expect(kNotSaved, QStringLiteral("Confirmation"), vbYesNo | vbInformation, vbNo);
+        QTest::mouseClick(f.cmdPending1, Qt::LeftButton);
         ms.verifyDone();
+        QCOMPARE(status(QStringLiteral("T1")), QStringLiteral("C"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEDULE..tbORScheduleRevocations")).toInt(), 0);
     }
 

@@ -168,6 +168,50 @@ private slots:
         QCOMPARE(column(QStringLiteral("900"), QStringLiteral("RoomID")).toString(), asked ? QStringLiteral("1") : QStringLiteral("2"));
     }
 
+    // Another workstation revoked or changed the operation after the editor
+    // opened: the update is refused in words, nothing of it is written over
+    // the other's change, and the editor closes for the list to show it anew.
+    void changedElsewhereIsNotWrittenOver_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("revoked") << "RecordStatus = 'X'"
+                                 << "was revoked";
+        QTest::newRow("longer") << "Length = 150"
+                                << "was changed";
+        QTest::newRow("another surgeon") << "DoctorID1 = 'D4'"
+                                         << "was changed";
+        QTest::newRow("another room") << "RoomID = '2'"
+                                      << "was changed";
+    }
+
+    void changedElsewhereIsNotWrittenOver()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, what);
+        auto& f = openEditor();
+        f.dtpTime(1)->setDateTime(nine.addSecs(120 * 60));
+        MessageScript ms;
+        pickInCodeSearch(ms, QStringLiteral("D3"));
+        QTest::mouseClick(f.cmdCoSurgeon1, Qt::LeftButton);
+        atOtherWorkstation([&](Connection& other) {
+            other.execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET ") + change + QStringLiteral(" WHERE TransNum = '900'"));
+        });
+        const RecordSet before = db().open(QStringLiteral("SELECT * FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = '900'"));
+        revalidate(ms);
+        ms.expect(QStringLiteral("The schedule of DELA CRUZ, JUAN ") + what
+                      + QStringLiteral(" at another workstation after this window opened, so your changes were not saved.\r\n"
+                                       "Please open it again from the list to see it as it is now."),
+                  kMessage, vbExclamation, vbOK);
+        QTest::mouseClick(f.Command1, Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(!ms.messages().contains(QStringLiteral("Schedule updated.")));
+        const RecordSet after = db().open(QStringLiteral("SELECT * FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = '900'"));
+        QCOMPARE(after.rows(), before.rows());
+        QVERIFY(column(QStringLiteral("900"), QStringLiteral("AsstSurgeon1")).isNull());
+        QVERIFY(!f.isLoaded());
+    }
+
     // With the switch on, a changed start is written with its seconds at 00.
     void startWrittenWhenEditable()
     {

@@ -284,6 +284,62 @@ private slots:
         QCOMPARE(pending(), 0);
     }
 
+    // Another workstation confirmed or revoked the request while the user
+    // signed: nothing is written over it, the message says so in words, and
+    // the list shows what is still pending.
+    void handledElsewhereWhileSigning_data()
+    {
+        QTest::addColumn<int>("button"); // 0 confirm, 1 revoke
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("message");
+        const QString tail = QStringLiteral(" at another workstation after this list was shown, so it was not %1 here.\r\n"
+                                            "The list now shows the requests still pending.");
+        QTest::newRow("confirm, confirmed elsewhere")
+            << 0 << "C" << QStringLiteral("The schedule request of O'NEIL, MARIA was confirmed") + tail.arg(QStringLiteral("confirmed"));
+        QTest::newRow("confirm, revoked elsewhere")
+            << 0 << "X" << QStringLiteral("The schedule request of O'NEIL, MARIA was revoked") + tail.arg(QStringLiteral("confirmed"));
+        QTest::newRow("revoke, confirmed elsewhere")
+            << 1 << "C" << QStringLiteral("The schedule request of O'NEIL, MARIA was confirmed") + tail.arg(QStringLiteral("revoked"));
+    }
+
+    void handledElsewhereWhileSigning()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, status);
+        QFETCH(QString, message);
+        auto& f = openRequests();
+        clickRow(f, 1);
+        MessageScript ms;
+        if (button == 0) {
+            QTest::mouseClick(f.cmdPending0, Qt::LeftButton);
+            f.cboRequestRoom->setCurrentIndex(f.cboRequestRoom->findText(QStringLiteral("OR-2")));
+        } else {
+            ms.expect(QStringLiteral("Are you sure you want to revoke this operation schedule?"), vbYes);
+        }
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog*) {
+            atOtherWorkstation([&](Connection& other) {
+                other.execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET RecordStatus = ?, RoomID = '1', DoctorID2 = 'D3'"
+                                             " WHERE TransNum = '101'"),
+                              {status});
+            });
+            auto& v = form<frmTransaction_UserValidation>();
+            v.txtUserID->setText(QStringLiteral("NURSE01"));
+            v.txtAccessCode->setText(testuser::kPassword);
+            QTest::mouseClick(v.cmdOK, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        ms.expect(message, QStringLiteral("Notification"), vbExclamation, vbOK);
+        QTest::mouseClick(button == 0 ? f.cmdRequestOption0 : f.cmdPending1, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(column(QStringLiteral("101"), QStringLiteral("RecordStatus")).toString(), status);
+        QCOMPARE(column(QStringLiteral("101"), QStringLiteral("RoomID")).toString(), QStringLiteral("1"));
+        QCOMPARE(column(QStringLiteral("101"), QStringLiteral("DoctorID2")).toString(), QStringLiteral("D3"));
+        QVERIFY(column(QStringLiteral("101"), QStringLiteral("ScheduledBy")).isNull());
+        QCOMPARE(count(QStringLiteral("SCHEDULE..tbORScheduleRevocations")), 0);
+        QCOMPARE(pending(), 0);
+        QVERIFY(f.mshflexPending->TextMatrix(1, frmCommunicationSchedule::colPatient).isEmpty());
+    }
+
     // The ward tagged the time: offered at midnight, and Save asks first.
     void taggedTimeIsAsked()
     {
