@@ -8,15 +8,18 @@
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
+#include "platform/vb/vb.h"
 #include "shared/clsSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <QUrl>
 
+#include <cmath>
 #include <cstdio>
 #include <termios.h>
 #include <sys/stat.h>
@@ -25,6 +28,59 @@
 namespace {
 
 const QString kDefaultRole = QStringLiteral("quillmere_app");
+
+// Why `value` cannot set the department switch `key`, by how the program
+// reads the switch's kind (clsSettings.h); empty when it can.
+QString switchValueProblem(const QString& key, const QString& value)
+{
+    // A value of 400 digits is named by its start.
+    const QString shown = value.size() > 24 ? value.left(20) + QStringLiteral("...") : value;
+    const auto number = [&value](bool whole) {
+        try {
+            const double d = vb::CDbl(value);
+            if (!std::isfinite(d))
+                return false;
+            const double r = std::nearbyint(d); // the program rounds half to even
+            return !whole || (r >= -32768.0 && r <= 32767.0);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    enum Kind { OneOrZero,
+                AnyText,
+                Whole,
+                Decimal };
+    const auto kindOf = [](const char* kind, const char* type) {
+        const QByteArray k(kind);
+        if (k == "Text" || k == "AnyText")
+            return AnyText;
+        if (k == "Number")
+            return QByteArray(type) == "qint16" ? Whole : Decimal;
+        // Every other kind acts on "1" (and "0") alone.
+        return OneOrZero;
+    };
+    static const QHash<QString, Kind> kinds = [&kindOf] {
+        QHash<QString, Kind> h;
+#define QUILLMERE_SWITCH_KIND(kind, key, prop, type, def) h.insert(QStringLiteral(key), kindOf(#kind, #type));
+        QUILLMERE_DEPARTMENT_SWITCHES(QUILLMERE_SWITCH_KIND)
+#undef QUILLMERE_SWITCH_KIND
+        h.insert(QStringLiteral("ORAllowZeroOnHand"), OneOrZero);
+        return h;
+    }();
+    switch (kinds.value(key, AnyText)) {
+    case AnyText:
+        return {};
+    case Whole:
+        return number(true) ? QString() : QStringLiteral("%1 takes a whole number from -32768 to 32767, not \"%2\".").arg(key, shown);
+    case Decimal:
+        return number(false) ? QString() : QStringLiteral("%1 takes a number, not \"%2\".").arg(key, shown);
+    case OneOrZero:
+        break;
+    }
+    if (value == QLatin1String("1") || value == QLatin1String("0"))
+        return {};
+    return QStringLiteral("%1 is switched with 1 or 0, not \"%2\".").arg(key, shown);
+}
 
 bool holdsRows(Connection& c)
 {
@@ -144,6 +200,15 @@ int main(int argc, char** argv)
     }
     static const QRegularExpression clientCode(QStringLiteral("^[A-Za-z0-9]{1,20}$"));
     const bool badClient = !clientCode.match(client).hasMatch();
+    if (args.size() == 1 && !badClient && !hospitaldb::demoClient(client).isEmpty())
+        client = hospitaldb::demoClient(client);
+    else if (args.size() == 1 && !badClient && demo) {
+        // The program would run as no client it knows: every client-only
+        // window hidden, which is no demo of that client.
+        err << "quillmere-dbsetup: there is no demo hospital of client " << client << "; the clients of the demo are "
+            << hospitaldb::demoClients().join(QStringLiteral(", ")) << ".\n";
+        return 2;
+    }
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-')) || badSwitch || badClient
         || ((clientGiven || !switches.isEmpty()) && !demo)) {
         err << "usage: quillmere-dbsetup DATABASE [--demo [--client CODE] [--switch KEY=VALUE]...] [--app-role NAME]\n"
@@ -186,9 +251,18 @@ int main(int argc, char** argv)
             // The department switches, and the one key that sets a hospital value.
             const QStringList keys{QUILLMERE_DEPARTMENT_SWITCHES(QUILLMERE_SWITCH_KEY) QStringLiteral("ORAllowZeroOnHand")};
 #undef QUILLMERE_SWITCH_KEY
-            for (const auto& [key, value] : switches)
-                if (!keys.contains(key) && !hospitaldb::isSettingsColumn(db(), key))
+            for (const auto& [key, value] : switches) {
+                // A column of the settings goes first, as setDemoSwitch sets it.
+                const bool column = hospitaldb::isSettingsColumn(db(), key);
+                if (!column && !keys.contains(key))
                     throw DbError(QStringLiteral("%1 is no switch of the program; nothing was loaded.").arg(key));
+                // A value the switch cannot take would be stored and then
+                // change nothing, or become another value on the way.
+                const QString problem =
+                    column ? hospitaldb::settingsValueProblem(db(), key, value) : switchValueProblem(key, value);
+                if (!problem.isEmpty())
+                    throw DbError(problem + QStringLiteral(" Nothing was loaded."));
+            }
             Transaction t(db());
             hospitaldb::loadDemoData(db(), client);
             for (const auto& [key, value] : switches)

@@ -99,9 +99,24 @@ void frmCharge::buildControls(QWidget* w)
     auto* middle = new QHBoxLayout;
     buildDepartments(body, middle);
     QHBoxLayout* message = buildEntryGrid(body, middle, 180);
+    // The rate letter and price of the last service priced ("A, 900"): a
+    // read-out with its caption, not a box to type into.
+    auto* rateCaption = new QLabel(QStringLiteral("Rate, price:"), lblMessage->parentWidget());
+    rateCaption->setObjectName(QStringLiteral("lblRate"));
     Text1 = addControl<QLineEdit>(lblMessage->parentWidget(), "Text1");
     Text1->setReadOnly(true);
+    Text1->setFrame(false);
+    Text1->setFocusPolicy(Qt::NoFocus);
+    QPalette readOut = Text1->palette();
+    readOut.setColor(QPalette::Base, readOut.color(QPalette::Window));
+    Text1->setPalette(readOut);
     Text1->setMaximumWidth(160);
+    Text1->setAccessibleName(QStringLiteral("Rate and price of the last service"));
+    rateCaption->setBuddy(Text1);
+    rateCaption->hide();
+    connect(Text1, &QLineEdit::textChanged, rateCaption,
+            [rateCaption, box = Text1.data()](const QString& text) { rateCaption->setVisible(!text.isEmpty() && !box->isHidden()); });
+    message->addWidget(rateCaption);
     message->addWidget(Text1);
 
     auto* side = new QVBoxLayout;

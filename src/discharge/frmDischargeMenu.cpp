@@ -193,7 +193,9 @@ void frmDischargeMenu::Form_Load()
             dtpDCR(0)->setDateTimeRange(m_admissionDate, gServerDate);
         dtpDCR(0)->setDateTime(gServerDate);
         txtOldRoom->setText(patient.room);
-        txtOldStation->setText(gStationName.toString());
+        // The patient leaves the ward of his room, not the department that
+        // transfers him.
+        txtOldStation->setText(patient.station);
         // A transfer saved without touching the time happened now.
         dtpTimeTransfer->setTime(gServerDate.time());
     });

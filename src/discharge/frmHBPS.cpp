@@ -27,9 +27,6 @@
 
 namespace {
 
-// How far ahead of today the bill may be cut off.
-constexpr int kBillAheadDays = 31;
-
 const QString kNotification = QStringLiteral("Notification");
 const QString kStamp = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
 
@@ -220,14 +217,15 @@ void frmHBPS::Form_Load()
 }
 
 // The pickers reach back to the admission day; the order and the operation
-// lie no later than today, the bill may run ahead, but by a month at most:
-// a bill cut off years ahead is a slip of the wheel, not an order.
+// lie no later than today, the bill may run ahead as far as billing plans it
+// (the case-rate order sets no limit either).
 void frmHBPS::Bound_Dates()
 {
     const QDate today = gServerDate.date();
     dtpOrder->setDateRange(m_admissionDate, today);
     dtpOperation->setDateRange(m_admissionDate, today);
-    dtpBill->setDateRange(m_admissionDate, qMax(m_admissionDate, today).addDays(kBillAheadDays));
+    dtpBill->setMinimumDate(m_admissionDate);
+    dtpBill->clearMaximumDate();
 }
 
 bool frmHBPS::Load_DischargeOrder()

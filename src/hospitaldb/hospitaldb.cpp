@@ -125,6 +125,28 @@ QStringList schemaStatements(int engine)
 
 void createSchema(Connection& c) { createOrUpgrade(c); }
 
+QString columnType(const QString& qualifiedTable, const QString& column)
+{
+    static const QRegularExpression create(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\S+?)\s*\((.*)\)\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression definition(QStringLiteral(R"re(^\s*"?([A-Za-z_][A-Za-z0-9_#$]*)"?\s+([A-Za-z]+))re"));
+    const QString wanted = columnwidths::normaliseTableName(qualifiedTable);
+    for (const QString& s : neutralStatements()) {
+        const QRegularExpressionMatch m = create.match(s);
+        if (!m.hasMatch() || columnwidths::normaliseTableName(m.captured(1)) != wanted)
+            continue;
+        // The first definition of the table is the one the engine keeps.
+        for (const QString& part : m.captured(2).split(QLatin1Char(','))) {
+            const QRegularExpressionMatch d = definition.match(part);
+            if (d.hasMatch() && d.captured(1).compare(column, Qt::CaseInsensitive) == 0)
+                return d.captured(2).toUpper();
+        }
+        return {};
+    }
+    return {};
+}
+
 columnwidths::Widths columnWidths()
 {
     static const QRegularExpression create(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\S+?)\s*\((.*)\)\s*$)"),

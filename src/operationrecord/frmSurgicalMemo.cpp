@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/gridband.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
@@ -157,20 +158,36 @@ void frmSurgicalMemo::buildNotesTabs(QTabWidget* strip)
             v->addWidget(Frame15);
             Frame16 = addControl<QGroupBox>(tab, "Frame16");
             auto* sg = new QVBoxLayout(Frame16);
-            auto* heads = new QHBoxLayout;
-            for (const char* h : {"SPONGE", "INITIAL COUNT", "FIRST COUNT", "SECOND COUNT"})
-                heads->addWidget(new QLabel(QString::fromLatin1(h), Frame16));
-            sg->addLayout(heads);
             grdSponges = addControl<FlexGrid>(Frame16, "grdSponges");
             grdSponges->setMinimumHeight(160);
+            // Each heading stands over the columns it names and each staff
+            // box under the count it answers for, wherever the columns go.
+            auto* heads = new GridBand(grdSponges, Frame16);
+            heads->setObjectName(QStringLiteral("bandSpongeHeadings"));
+            const struct {
+                const char* caption;
+                int first;
+                int last;
+            } headings[] = {{"SPONGE", spSponge, spSponge},
+                            {"INITIAL COUNT", spInitial, spInitial},
+                            {"FIRST COUNT", spFirstTable, spFirstTotal},
+                            {"SECOND COUNT", spSecondTable, spSecondTotal}};
+            for (const auto& h : headings) {
+                auto* label = new QLabel(QString::fromLatin1(h.caption));
+                label->setAlignment(Qt::AlignCenter);
+                heads->addSpan(label, h.first, h.last);
+            }
+            sg->addWidget(heads);
             sg->addWidget(grdSponges);
-            auto* staff = new QHBoxLayout;
+            auto* staff = new GridBand(grdSponges, Frame16);
+            staff->setObjectName(QStringLiteral("bandCounterStaff"));
             for (int s = 0; s < 2; ++s) {
                 m_txtCounterStaff[std::size_t(s)] = new QLineEdit(Frame16);
                 m_txtCounterStaff[std::size_t(s)]->setObjectName(QStringLiteral("txtCounterStaff_%1").arg(s));
-                staff->addWidget(m_txtCounterStaff[std::size_t(s)]);
+                m_txtCounterStaff[std::size_t(s)]->setAccessibleName(s == 0 ? QStringLiteral("First count by") : QStringLiteral("Second count by"));
+                staff->addSpan(m_txtCounterStaff[std::size_t(s)], s == 0 ? spFirstTable : spSecondTable, s == 0 ? spFirstTotal : spSecondTotal);
             }
-            sg->addLayout(staff);
+            sg->addWidget(staff);
             Frame16->hide();
             v->addWidget(Frame16);
             break;

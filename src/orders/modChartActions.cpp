@@ -38,7 +38,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -104,6 +109,24 @@ void Open_PharmacyMenu(frmFinal& chart, const QString& revenue)
     frmPharmacyRequest& menu = form<frmPharmacyRequest>();
     menu.SetRevenue(revenue);
     menu.CSRGate = [&chart] { Chart_CSR(chart); };
+    // The menu stands beside the button that opened it, clear of the
+    // chart's tabs, instead of over the middle of the chart.
+    menu.Load();
+    if (QWidget* w = menu.window()) {
+        QPushButton* button = chart.cmdNextPatient(revenue == QLatin1String("PH") ? 1 : 2);
+        w->adjustSize();
+        if (button && button->isVisible()) {
+            QPoint at = button->mapToGlobal(QPoint(-w->width() - 8, 0));
+            if (QTabWidget* tabs = chart.tabSSTab1; tabs && tabs->isVisible())
+                at.setY(std::max(at.y(), tabs->tabBar()->mapToGlobal(QPoint(0, tabs->tabBar()->height())).y() + 4));
+            if (const QScreen* screen = button->screen()) {
+                const QRect room = screen->availableGeometry();
+                at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - w->width())));
+                at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - w->height())));
+            }
+            w->move(at);
+        }
+    }
     // The menu stays open for further requests; the chart's lists show
     // what was requested once it is closed.
     menu.Show(vbModal);

@@ -709,6 +709,10 @@ void pgChartOrders::Save_LabRequestForm()
                                  {idNum, gValidatedUserID.trimmed(), gPrintRequestNum.trimmed()});
         if (rs.Eof())
             return;
+        // The form rows and the print group of the lines are replaced as a
+        // whole: a failure part way leaves the user's earlier form, and no
+        // line marked as printed on a form that was never shown.
+        Transaction t(db());
         db().call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {gValidatedUserID});
         const QString printGroup = idNum + gValidatedUserID + vb::CStr(gServerDate);
         QString stat, section;
@@ -724,6 +728,7 @@ void pgChartOrders::Save_LabRequestForm()
                 db().execute(QStringLiteral("UPDATE STATION..TBNURSECOMMUNICATIONFILE SET PRINTGROUP = ? WHERE REQUESTNUM = ? AND REVENUEID = 'LB'"),
                              {printGroup, requestNum});
         }
+        t.commit();
         // The chart's own patient decides in- or out-patient.
         const bool inPatient = !isVisit(idNum);
         QString accommodation;

@@ -138,6 +138,9 @@ void frmRecievable::buildControls(QWidget* w)
 void frmRecievable::Form_Load()
 {
     frmCharge::Form_Load();
+    // The charge screen's RUV-code caption belongs to its button 5; here
+    // that button refreshes the posted list.
+    Command1(5)->setText(QStringLiteral("&Refresh"));
     // Late charges carry no doctors' meals.
     DoctorsMealOn = false;
     // The description takes the width the other columns leave, so the unit

@@ -319,6 +319,12 @@ private slots:
         typeLine(f, QStringLiteral("OR"), QStringLiteral("APPEND"), QStringLiteral("1"));
         QCOMPARE(f.mshflexEntry->TextMatrix(2, chgItem), QStringLiteral("OR004"));
         QCOMPARE(f.mshflexEntry->TextMatrix(2, chgAmount), QStringLiteral("8000"));
+        // The service's rate is read out under its caption, not offered as a
+        // box to type into.
+        QVERIFY2(f.Text1->text().endsWith(QLatin1String(", 8000")), qPrintable(f.Text1->text()));
+        QCOMPARE(f.Text1->focusPolicy(), Qt::NoFocus);
+        QLabel* rate = f.window()->findChild<QLabel*>(QStringLiteral("lblRate"));
+        QVERIFY(rate && rate->isVisibleTo(f.window()) && rate->buddy() == f.Text1);
 
         ms.expectModal(QStringLiteral("frmDoctorsFee"), [](QDialog*) {
             frmDoctorsFee& fees = form<frmDoctorsFee>();

@@ -83,10 +83,10 @@ private slots:
                 dlg->show();
                 QCOMPARE(f.dtpOrder->date(), QDate(2024, 3, 5));
                 QCOMPARE(f.dtpBill->date(), QDate(2024, 3, 5));
-                // The bill may run ahead of today, by a month at most.
-                QCOMPARE(f.dtpBill->maximumDate(), QDate(2024, 4, 5));
+                // The bill may be cut off any day ahead of today, as in the
+                // case-rate order.
                 f.dtpBill->setDate(QDate(2034, 3, 5));
-                QCOMPARE(f.dtpBill->date(), QDate(2024, 4, 5));
+                QCOMPARE(f.dtpBill->date(), QDate(2034, 3, 5));
                 f.dtpBill->setDate(QDate(2024, 3, 5));
                 QVERIFY(f.optWithOperation(1)->isChecked());
                 QVERIFY(!f.dtpOperation->isEnabled());

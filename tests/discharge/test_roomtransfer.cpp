@@ -78,6 +78,8 @@ private slots:
                 QVERIFY(!f.SSTab1->isTabVisible(0));
                 QVERIFY(f.SSTab1->isTabEnabled(1));
                 QCOMPARE(f.txtOldRoom->text(), QStringLiteral("301"));
+                // The ward the patient leaves, not the department transferring him.
+                QCOMPARE(f.txtOldStation->text(), QStringLiteral("THIRD FLOOR PRIVATE"));
                 QCOMPARE(f.dtpTimeTransfer->time(), kNow.time());
                 // Each box is read out by its own name, the clock included.
                 QCOMPARE(f.txtNewStation->accessibleName(), QStringLiteral("New Station"));

@@ -59,6 +59,22 @@ private slots:
                  QStringLiteral("0"));
     }
 
+    // A client code is the demo's however it is typed; a value of the
+    // switch's kind is taken as given.
+    void takesTheClientAsTheProgramSpellsIt()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("tavo.db"));
+        QString out;
+        QCOMPARE(run({path, QStringLiteral("--demo"), QStringLiteral("--client"), QStringLiteral("tavo"), QStringLiteral("--switch"),
+                      QStringLiteral("SystolicMax=250"), QStringLiteral("--switch"), QStringLiteral("CashStatRate=12.5")},
+                     &out),
+                 0);
+        QCOMPARE(read(path, QStringLiteral("SELECT clientname FROM PATIENT_DATA..tbHospitalInfo")).toString(), QStringLiteral("TAVO"));
+        QCOMPARE(read(path, QStringLiteral("SELECT CashStatRate FROM PATIENT_DATA..tbHospitalInfo")).toDouble(), 12.5);
+        QCOMPARE(read(path, QStringLiteral("SELECT MAX(value) FROM STATION..tbNurseSetup WHERE Field = 'SystolicMax'")).toString(),
+                 QStringLiteral("250"));
+    }
+
     void refusesWhatItCannotMake_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -68,6 +84,25 @@ private slots:
         QTest::newRow("switch without a value") << QStringList{"--demo", "--switch", "MultiCancel"} << 2 << "usage:";
         QTest::newRow("client without the demo") << QStringList{"--client", "XQ"} << 2 << "usage:";
         QTest::newRow("client code with a quote") << QStringList{"--demo", "--client", "X'Q"} << 2 << "usage:";
+        QTest::newRow("client the demo has no hospital of")
+            << QStringList{"--demo", "--client", "ABC"} << 2 << "no demo hospital of client ABC; the clients of the demo are BELD, CADO, ";
+        // A value the switch cannot take is refused by the switch's kind,
+        // not stored to change nothing or to become another value.
+        const QString digits(400, QLatin1Char('9'));
+        QTest::newRow("400 digits for a number switch")
+            << QStringList{"--demo", "--switch", "ORInstrumentHandlingFeeRate=" + digits} << 1 << "ORInstrumentHandlingFeeRate takes a number";
+        QTest::newRow("400 digits for a number column")
+            << QStringList{"--demo", "--switch", "CashStatRate=" + digits} << 1 << "CashStatRate takes a number, not \"99999999999999999999...\"";
+        QTest::newRow("small number out of range")
+            << QStringList{"--demo", "--switch", "SystolicMax=40000"} << 1 << "SystolicMax takes a whole number from -32768 to 32767";
+        QTest::newRow("word for a switch of 1 and 0") << QStringList{"--demo", "--switch", "MultiCancel=yes"} << 1
+                                                      << "MultiCancel is switched with 1 or 0, not \"yes\". Nothing was loaded.";
+        QTest::newRow("word for a yes/no column") << QStringList{"--demo", "--switch", "IsAllowOPDShowLabSpecimen=on"} << 1
+                                                  << "IsAllowOPDShowLabSpecimen is switched with 1 or 0";
+        QTest::newRow("fraction for a whole-number column")
+            << QStringList{"--demo", "--switch", "AssessmentMaxItems=1.5"} << 1 << "AssessmentMaxItems takes a whole number";
+        QTest::newRow("no day for a date column") << QStringList{"--demo", "--switch", "CutoffClearanceTime=17:00"} << 1
+                                                  << "CutoffClearanceTime takes a date and time";
     }
 
     // Nothing is left behind: the next run starts on no file at all.

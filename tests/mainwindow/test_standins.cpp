@@ -8,6 +8,7 @@
 #include "chart/frmFinal.h"
 #include "hospitaldb/hospitaldb.h"
 #include "mainwindow/commands.h"
+#include "shared/clientprofile.h"
 #include "platform/ui/form.h"
 #include "shared/modCommon.h"
 #include "support/messagescript.h"
@@ -74,8 +75,9 @@ QStringList standInsOf(const std::function<void()>& click)
 }
 
 // The functions the README's "What it does not do" names as stand-ins: the
-// quoted names of the list under its first item.
-QStringList readmeStandIns()
+// quoted names of the list under its first item, each with the words after
+// it (where the command is).
+QList<std::pair<QString, QString>> readmeStandInEntries()
 {
     // The build folder's Reports is a link into the source tree, whose top
     // holds the README.
@@ -89,8 +91,8 @@ QStringList readmeStandIns()
         return {};
     const qsizetype end = text.indexOf(QStringLiteral("\n## "), section + 1);
     const QStringList lines = text.mid(section, end < 0 ? -1 : end - section).split(QLatin1Char('\n'));
-    static const QRegularExpression entry(QStringLiteral("^  - \"([^\"]+)\""));
-    QStringList out;
+    static const QRegularExpression entry(QStringLiteral("^  - \"([^\"]+)\",?\\s*(.*)$"));
+    QList<std::pair<QString, QString>> out;
     QString bullet;
     for (const QString& line : lines) {
         if (line.startsWith(QLatin1String("- "))) {
@@ -102,12 +104,29 @@ QStringList readmeStandIns()
         const QRegularExpressionMatch m = entry.match(line);
         if (m.hasMatch()) {
             if (bullet.contains(kNotAvailable))
-                out << m.captured(1);
+                out.append({m.captured(1), m.captured(2)});
         } else {
             bullet += QLatin1Char(' ') + line.trimmed();
         }
     }
     return out;
+}
+
+QStringList readmeStandIns()
+{
+    QStringList out;
+    for (const auto& [name, where] : readmeStandInEntries())
+        out << name;
+    return out;
+}
+
+// The row of the main window's commands with this caption.
+const mainwindow::Command* commandCaptioned(const QString& caption)
+{
+    for (const mainwindow::Command& c : mainwindow::commands())
+        if (QString(c.caption).remove(QLatin1Char('&')).trimmed() == caption)
+            return &c;
+    return nullptr;
 }
 
 } // namespace
@@ -125,6 +144,35 @@ private slots:
         const QStringList readme = readmeStandIns();
         QVERIFY2(!readme.isEmpty(), "README.md names no stand-ins");
         QCOMPARE(readme, kStandIns);
+    }
+
+    // Where the README says a stand-in is, it is: a command "kept hidden"
+    // (or under a hidden menu) is shown by no client or switch, one "shown
+    // for the client X only" by that client alone, and any other shows for
+    // every hospital.
+    void readmeSaysWhereEachStandInShows()
+    {
+        static const QRegularExpression client(QStringLiteral("shown for the client (\\w+) only"));
+        const ClientProfile other = ClientProfile::of(QStringLiteral("SBQ"));
+        for (const auto& [name, where] : readmeStandInEntries()) {
+            const mainwindow::Command* c = commandCaptioned(name);
+            QVERIFY2(c, qPrintable(name));
+            const mainwindow::Command* parent = mainwindow::command(c->parent);
+            const auto hiddenEverywhere = [](const mainwindow::Command* x) { return x && (x->flags & mainwindow::Hidden) && !x->shown; };
+            const QString what = name + QStringLiteral(": ") + where;
+            if (where.contains(QLatin1String("kept hidden"))) {
+                QVERIFY2(hiddenEverywhere(c), qPrintable(what));
+            } else if (where.contains(QLatin1String("of the hidden "))) {
+                QVERIFY2(hiddenEverywhere(parent), qPrintable(what));
+            } else if (const QRegularExpressionMatch m = client.match(where); m.hasMatch()) {
+                QVERIFY2((c->flags & mainwindow::Hidden) && c->shown, qPrintable(what));
+                QVERIFY2(c->shown(ClientProfile::of(m.captured(1))), qPrintable(what));
+                QVERIFY2(!c->shown(other), qPrintable(what));
+            } else {
+                QVERIFY2(!(c->flags & mainwindow::Hidden), qPrintable(what));
+                QVERIFY2(!parent || !(parent->flags & mainwindow::Hidden), qPrintable(what));
+            }
+        }
     }
 
     void standInsOnlyWhereTheDesignGivesNoAction()

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QtTest>
@@ -346,6 +347,68 @@ private slots:
         save(again, ms);
         ms.verifyDone();
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORSpongeCount WHERE OperatingNum = ?"), {number}).toInt(), 3);
+    }
+
+    // Each heading of the sponge sheet stands over the columns it names and
+    // each staff box under its own count, also after a column is widened.
+    void spongeSheetHeadingsStandOverTheirColumns()
+    {
+        hospital(QStringLiteral("NUBEK"));
+        pickInIndex();
+        MessageScript ms;
+        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        QWidget* w = m.window();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The tab that holds the sheet, and every tab around it, in front.
+        for (QWidget* p = m.Frame16; p && p->parentWidget(); p = p->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()))
+                tabs->setCurrentWidget(p);
+        QCoreApplication::processEvents();
+        QVERIFY(m.Frame16->isVisible());
+        FlexGrid* g = m.grdSponges;
+
+        // The left and right edges of columns first..last, in the window.
+        const auto columns = [&](int first, int last) {
+            const int left = g->viewport()->mapTo(w, QPoint(g->columnViewportPosition(first), 0)).x();
+            const int right = g->viewport()->mapTo(w, QPoint(g->columnViewportPosition(last) + g->columnWidth(last), 0)).x();
+            return std::pair{left, right};
+        };
+        const auto edges = [&](QWidget* x) {
+            const int left = x->mapTo(w, QPoint(0, 0)).x();
+            return std::pair{left, left + x->width()};
+        };
+        const auto label = [&](const QString& text) -> QLabel* {
+            for (QLabel* l : m.Frame16->findChildren<QLabel*>())
+                if (l->text() == text)
+                    return l;
+            return nullptr;
+        };
+        const struct {
+            const char* heading;
+            int first;
+            int last;
+        } spans[] = {{"SPONGE", frmSurgicalMemo::spSponge, frmSurgicalMemo::spSponge},
+                     {"INITIAL COUNT", frmSurgicalMemo::spInitial, frmSurgicalMemo::spInitial},
+                     {"FIRST COUNT", frmSurgicalMemo::spFirstTable, frmSurgicalMemo::spFirstTotal},
+                     {"SECOND COUNT", frmSurgicalMemo::spSecondTable, frmSurgicalMemo::spSecondTotal}};
+        for (int widened : {0, 1}) {
+            if (widened) {
+                g->setColWidth(frmSurgicalMemo::spSponge, 2400);
+                QCoreApplication::processEvents();
+            }
+            for (const auto& s : spans) {
+                QLabel* l = label(QString::fromLatin1(s.heading));
+                QVERIFY2(l && l->isVisible(), s.heading);
+                QCOMPARE(edges(l), columns(s.first, s.last));
+                QVERIFY2(l->mapTo(w, QPoint(0, l->height())).y() <= g->mapTo(w, QPoint(0, 0)).y(), s.heading);
+            }
+            QCOMPARE(edges(m.txtCounterStaff(0)), columns(frmSurgicalMemo::spFirstTable, frmSurgicalMemo::spFirstTotal));
+            QCOMPARE(edges(m.txtCounterStaff(1)), columns(frmSurgicalMemo::spSecondTable, frmSurgicalMemo::spSecondTotal));
+            for (int s = 0; s < 2; ++s)
+                QVERIFY(m.txtCounterStaff(s)->mapTo(w, QPoint(0, 0)).y() >= g->mapTo(w, QPoint(0, g->height())).y());
+        }
+        ms.verifyDone();
     }
 
     // A counted sponge without its initial count is refused before anything

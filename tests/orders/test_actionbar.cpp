@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTimer>
 #include <QtTest>
@@ -177,8 +179,14 @@ private slots:
         bool stayedOpen = false;
         QString band;
         QStringList buttons;
+        QRect menuAt, tabsAt, buttonAt;
         ms.expectModal(QStringLiteral("frmPharmacyRequest"), [&](QDialog* dlg) {
             band = ui::control<QLabel>(dlg, QStringLiteral("lblPharmacy"))->text();
+            menuAt = dlg->frameGeometry();
+            QTabBar* tabs = m_chart->tabSSTab1->tabBar();
+            tabsAt = QRect(tabs->mapToGlobal(QPoint(0, 0)), tabs->size());
+            QPushButton* opener = m_chart->cmdNextPatient(index);
+            buttonAt = QRect(opener->mapToGlobal(QPoint(0, 0)), opener->size());
             // In the order the window lays them out.
             for (int i = 0; i < dlg->layout()->count(); ++i)
                 if (auto* b = qobject_cast<QPushButton*>(dlg->layout()->itemAt(i)->widget()); b && b->isVisibleTo(dlg))
@@ -201,6 +209,9 @@ private slots:
         ms.verifyDone();
         QVERIFY(!form<frmPharmacyRequest>().isLoaded());
         QCOMPARE(band, title);
+        // The menu stands left of its button, clear of the chart's tabs.
+        QVERIFY2(!menuAt.intersects(tabsAt), qPrintable(QStringLiteral("menu %1,%2 %3x%4").arg(menuAt.x()).arg(menuAt.y()).arg(menuAt.width()).arg(menuAt.height())));
+        QVERIFY(menuAt.right() < buttonAt.left());
         QStringList expected{QStringLiteral("Request Entry"), returns, QStringLiteral("Close")};
         if (gPrintPHCSRequest)
             expected.insert(2, QStringLiteral("Reprint Request Forms"));

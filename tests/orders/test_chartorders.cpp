@@ -207,6 +207,129 @@ private slots:
                  0);
     }
 
+    // The form is rebuilt as a whole with its print group: a form row the
+    // laboratory refuses part way leaves the user's earlier form and the
+    // lines unmarked, while the requests themselves stay sent.
+    void refusedFormRowKeepsTheEarlierFormAndNoPrintGroup()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORShowReprintLab', '1')"));
+        gSettings->LoadParameters();
+        db().execute(QStringLiteral("INSERT INTO LABORATORY..tbLabRequestForm (ExamID, UserID) VALUES ('OLD', 'NURSE01')"));
+        MessageScript ms;
+        order(ms, orders().lstListLaboratory, QStringLiteral("101"), QString());
+        order(ms, orders().lstListLaboratory, QStringLiteral("102"), QString());
+        const ProcedureInfo saved = *procedures::find(QStringLiteral("LABORATORY..Lab_SaveRequestForm"));
+        procedures::add(saved.name, saved.parameters, [saved](Connection& c, QVariantList& a) -> RecordSet {
+            if (procedures::text(a, 1) == QLatin1String("102"))
+                throw DbError(QStringLiteral("form row refused"));
+            return saved.body(c, a);
+        });
+        expectSend(ms);
+        ms.expectContaining(QStringLiteral("form row refused"), vbOK);
+        QTest::mouseClick(orders().cmdSave, Qt::LeftButton);
+        procedures::add(saved.name, saved.parameters, saved.body);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = 'A1' AND RevenueID = 'LB'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE PrintGroup IS NOT NULL")), 0);
+        const RecordSet form = db().open(QStringLiteral("SELECT ExamID FROM LABORATORY..tbLabRequestForm WHERE UserID = 'NURSE01'"));
+        QCOMPARE(form.RecordCount(), 1);
+        QCOMPARE(form.value(0, 0).toString(), QStringLiteral("OLD"));
+    }
+
+    // Ticking another department in the chart's list: each department's
+    // cash-basis rule or clearance says so in its own words and opens what
+    // its rule allows (nothing, or its request window), for the clients
+    // whose rules differ too.
+    void otherDepartmentCashBasisAndClearance_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("setup"); // a statement on the patient's records, "" none
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("message"); // "" none
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("opens"); // the caption of the window that opens, "" none
+        const QString creditCash = QStringLiteral("The patient's account has been placed under cash basis \r%1\r"
+                                                  "Please refer to Credit & Collection Department for further instructions.");
+        const QString billingCash = QStringLiteral("The patient's account has been placed under cash basis for ( %1 Charges ) by the Billing "
+                                                   "Officer. Please advice the patient/watcher to see the Billing staff immediately for further "
+                                                   "instructions.");
+        const QString cleared = QStringLiteral("Patient is already cleared by (%1 Department). If you have requests to make, notify the "
+                                               "Billing staff immediately for further instructions.");
+        const QString clear = QStringLiteral("INSERT INTO STATION..tbNurseClearedDepartment (IdNum, DeptCode, ClearDate) VALUES ('A1', '%1', "
+                                             "'2024-03-02 09:00:00')");
+        const QString okey = QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET %1 = 0 WHERE IDNum = 'A1'");
+        QTest::newRow("WC on cash basis")
+            << "WC" << okey.arg("okeymammo") << ""
+            << creditCash.arg("for ( Center For Women Charges ) by the Credit & Collection Officer. ") << int(vbExclamation) << "";
+        QTest::newRow("WC on cash basis at ZUB")
+            << "WC" << okey.arg("okeymammo") << "ZUB"
+            << creditCash.arg("for ( OB-Ultrasound Charges ) by the Credit & Collection Officer. ") << int(vbExclamation) << "OB-Ultrasound";
+        QTest::newRow("WC cleared") << "WC" << clear.arg("WC") << "" << cleared.arg("CENTRE FOR WOMEN") << int(vbInformation) << "";
+        QTest::newRow("WC charged") << "WC"
+                                    << ""
+                                    << ""
+                                    << "" << 0 << "Centre for Women Request Entry";
+        QTest::newRow("MR with no department charging") << "MR"
+                                                        << "UPDATE PATIENT_DATA..tbPatient2 SET okeymammo = 0, OkeyNU = 0, OkeyAU = 0 "
+                                                           "WHERE IDNum = 'A1'"
+                                                        << ""
+                                                        << "" << 0 << "MRI Request Entry";
+        QTest::newRow("MI cleared") << "MI" << clear.arg("MI") << "" << cleared.arg("MAGNETIC RESONANCE IMAGING") << int(vbInformation) << "";
+        QTest::newRow("NU on cash basis") << "NU" << okey.arg("OkeyNU") << "" << billingCash.arg("Nuclear") << int(vbExclamation) << "";
+        QTest::newRow("NU on cash basis at ZUB") << "NU" << okey.arg("OkeyNU") << "ZUB" << billingCash.arg("Nuclear") << int(vbExclamation)
+                                                 << "";
+        QTest::newRow("NU cleared") << "NU" << clear.arg("NU") << "" << cleared.arg("Nuclear Medicine") << int(vbInformation) << "";
+        QTest::newRow("AU on cash basis")
+            << "AU" << okey.arg("OkeyAU") << "ZUB"
+            << QStringLiteral("The patient's account has been placed under cash basis for ( Audiometry Charges ) by the Credit & Collection "
+                              "Officer. Please refer to Credit & Collection Department for further instructions.")
+            << int(vbExclamation) << "";
+        QTest::newRow("AU cleared") << "AU" << clear.arg("AU") << "" << cleared.arg("Audiometry") << int(vbInformation) << "";
+        QTest::newRow("another department on cash basis")
+            << "EE"
+            << "INSERT INTO PATIENT_DATA..tbPatientCashBasis (IdNum, Status) VALUES ('A1', 'A')"
+            << ""
+            << creditCash.arg("for ( ELECTROENCEPHALOGRAPHY ) by the Credit & Collection Officer. ") << int(vbExclamation) << "";
+    }
+    void otherDepartmentCashBasisAndClearance()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, setup);
+        QFETCH(QString, client);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        QFETCH(QString, opens);
+        m_session.tearDown();
+        m_session.setUp();
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseOtherDepartments (RevenueID, ItemName) VALUES ('WC', 'CENTRE FOR WOMEN'), "
+                                    "('MR', 'MAGNETIC RESONANCE IMAGING'), ('MI', 'MAGNETIC RESONANCE IMAGING'), ('NU', 'NUCLEAR MEDICINE'), "
+                                    "('AU', 'AUDIOMETRY')"));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = ?"), {client});
+        if (!setup.isEmpty())
+            db().execute(setup);
+        m_session.open();
+        gHospitalCode = client;
+        QListWidgetItem* item = nullptr;
+        for (int i = 0; i < orders().lstListOthers->count(); ++i)
+            if (orders().lstListOthers->item(i)->text().endsWith(code))
+                item = orders().lstListOthers->item(i);
+        QVERIFY2(item, qPrintable(code));
+        MessageScript ms;
+        if (!message.isEmpty())
+            ms.expect(message, QStringLiteral("Notification"), icon, vbOK);
+        QString shown;
+        if (!opens.isEmpty())
+            ms.expectModal([&shown](QDialog* d) {
+                shown = d->windowTitle();
+                return int(QDialog::Rejected);
+            });
+        item->setCheckState(Qt::Checked);
+        ms.verifyDone();
+        QCOMPARE(shown, opens);
+        QCOMPARE(item->checkState(), Qt::Unchecked);
+        QVERIFY(Cart_IsEmpty(cart()));
+    }
+
     void failureAtTheLastRowLeavesNothingAndKeepsTheCart()
     {
         MessageScript ms;

@@ -327,6 +327,23 @@ private slots:
         QVERIFY(f.Text1->isHidden());
     }
 
+    // For the client whose charge screen offers the RUV codes, the window's
+    // refresh stays a refresh, pressed as often as the user likes, and opens
+    // no code list.
+    void refreshKeepsItsCaptionForTheRuvClient()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORClientRUVtext', 'QGH')"));
+        gSettings->LoadParameters();
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        QCOMPARE(gHospitalCode, QStringLiteral("QGH"));
+        QCOMPARE(f.Command1(5)->text(), QStringLiteral("&Refresh"));
+        QTest::mouseClick(f.Command1(5), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(f.Command1(5)->text(), QStringLiteral("&Refresh"));
+    }
+
     // Home and End take the editor to the previous / next column it opens
     // on, past the description; what was typed and not entered is dropped.
     void homeAndEnd_data()

@@ -15,6 +15,7 @@
 #include "shared/frmTransaction_UserValidation.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -178,6 +179,100 @@ private slots:
                                   .toString();
         QVERIFY2(group.startsWith(idNum + kNurse), qPrintable(group));
         QVERIFY(Cart_IsEmpty(*orders->mshflexOrders));
+    }
+
+    // A medicine from the chart's pharmacy menu and a supply from its
+    // supply menu, typed line by line as the nurse does and saved with the
+    // attending doctor and her signature: the line is on the request file
+    // and the log book under one request number, and the request form shows.
+    void requestsMedicinesAndSupplies_data()
+    {
+        QTest::addColumn<int>("button"); // the chart's pharmacy (1) or supply (2) button
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("typed"); // the cells of the line, each ended with Enter
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("revenue");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("remarks");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("warning"); // what the item's line tells the nurse, "" nothing
+        QTest::newRow("pharmacy") << 1 << "frmPHEntrywithDosage"
+                                  << QStringList{"cefazolin", "PRN", "1 g iv", "2", "for surgery", "N"} << "PH0001"
+                                  << "PH" << 2.0
+                                  << "FOR SURGERY"
+                                  << "PHARMACY REQUEST FORM"
+                                  << "CEFAZOLIN . The Drug you are requesting is CEPHALOSPORIN ANTIBIOTIC";
+        QTest::newRow("supply") << 2 << "frmCSREntry" << QStringList{"surgical gloves", "3", "size 7", "N"} << "CS0001"
+                                << "CS" << 3.0 << "SIZE 7"
+                                << "CSSR REQUEST FORM"
+                                << "";
+    }
+    void requestsMedicinesAndSupplies()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, entry);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, item);
+        QFETCH(QString, revenue);
+        QFETCH(double, quantity);
+        QFETCH(QString, remarks);
+        QFETCH(QString, form);
+        QFETCH(QString, warning);
+        scenario::Workstation ws;
+        ws.logIn(kNurse, QStringLiteral("nurse01"));
+        frmFinal& chart = ws.openLoadedChart(kOrderPatient);
+        const QString idNum = chart.AdmissionNumber();
+        const QString before = QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?");
+        const int earlier = scenario::count(before, {idNum, item});
+        MessageScript ms;
+        QString shownCaption;
+        bool entryClosed = false;
+        ms.expectModal(QStringLiteral("frmPharmacyRequest"), [&](QDialog* menu) {
+            ms.expectModal(entry, [&](QDialog* dlg) {
+                auto* box = ui::control<QLineEdit>(dlg, QStringLiteral("txtEntry"));
+                if (!warning.isEmpty())
+                    ms.expect(warning, vbOK);
+                [&] {
+                    for (const QString& cell : typed) {
+                        QVERIFY2(box && box->isVisible(), qPrintable(cell));
+                        box->selectAll();
+                        QTest::keyClicks(box, cell);
+                        QTest::keyClick(box, Qt::Key_Return);
+                        QCoreApplication::processEvents();
+                    }
+                }();
+                // The attending doctor is proposed; the nurse takes him.
+                ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* d) {
+                    ui::press(d, QStringLiteral("cmdOK"));
+                    return d->result();
+                });
+                signNext(ms);
+                ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&shownCaption](QDialog* d) {
+                    shownCaption = d->windowTitle();
+                    return int(QDialog::Rejected);
+                });
+                ui::press(dlg, QStringLiteral("cmdMedOption_0"));
+                entryClosed = !dlg->isVisible();
+                return dlg->result();
+            });
+            ui::press(menu, QStringLiteral("cmdRequest_1"));
+            ui::press(menu, QStringLiteral("cmdRequest_2"));
+            return int(QDialog::Rejected);
+        });
+        ui::press(chart.window(), chart.cmdNextPatient(button)->objectName());
+        ms.verifyDone();
+        QVERIFY(entryClosed);
+        QCOMPARE(shownCaption, form);
+        QCOMPARE(scenario::count(before, {idNum, item}), earlier + 1);
+        const QString requestNum = scenario::scalar(QStringLiteral("SELECT MAX(RequestNum) FROM STATION..tbNurseCommunicationFile "
+                                                                   "WHERE IDNum = ? AND ItemID = ? AND RevenueID = ? AND Quantity = ? "
+                                                                   "AND Remarks = ? AND UserID = ? AND StationID = 'OR'"),
+                                                    {idNum, item, revenue, quantity, remarks, kNurse})
+                                       .toString();
+        QVERIFY(!requestNum.isEmpty());
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE RequestNum = ? AND ItemID = ?"),
+                                 {requestNum, item}),
+                 1);
     }
 
     // The panic-value alert: the list opens from the alert button, every

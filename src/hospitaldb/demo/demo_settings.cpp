@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <cmath>
+
 #include <utility>
 
 namespace hospitaldb {
@@ -162,6 +164,64 @@ std::pair<QString, QString> settingsColumn(Connection& c, const QString& key)
 } // namespace
 
 bool isSettingsColumn(Connection& c, const QString& key) { return !settingsColumn(c, key).first.isEmpty(); }
+
+QString settingsValueProblem(Connection& c, const QString& key, const QString& value)
+{
+    const auto [table, column] = settingsColumn(c, key);
+    if (table.isEmpty())
+        return {};
+    const QString shown = value.size() > 24 ? value.left(20) + QStringLiteral("...") : value;
+    const QString type = columnType(table, column);
+    if (type == QLatin1String("BIT")) {
+        if (value == QLatin1String("1") || value == QLatin1String("0"))
+            return {};
+        return QStringLiteral("%1 is switched with 1 or 0, not \"%2\".").arg(column, shown);
+    }
+    if (type == QLatin1String("INT") || type == QLatin1String("INTEGER") || type == QLatin1String("SMALLINT")) {
+        bool ok = false;
+        const qlonglong n = value.trimmed().toLongLong(&ok);
+        const qlonglong limit = type == QLatin1String("SMALLINT") ? 32767 : 2147483647;
+        if (ok && n >= -limit - 1 && n <= limit)
+            return {};
+        return QStringLiteral("%1 takes a whole number from %2 to %3, not \"%4\".")
+            .arg(column, QString::number(-limit - 1), QString::number(limit), shown);
+    }
+    if (type == QLatin1String("FLOAT") || type == QLatin1String("REAL") || type == QLatin1String("MONEY")
+        || type == QLatin1String("NUMERIC") || type == QLatin1String("DECIMAL")) {
+        bool ok = false;
+        const double d = value.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return {};
+        return QStringLiteral("%1 takes a number, not \"%2\".").arg(column, shown);
+    }
+    if (type.startsWith(QLatin1String("DATE")) || type.contains(QLatin1String("TIME"))) {
+        for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd")})
+            if (QDateTime::fromString(value.trimmed(), format).isValid())
+                return {};
+        return QStringLiteral("%1 takes a date and time written 2026-01-31 17:00, not \"%2\".").arg(column, shown);
+    }
+    const int width = columnwidths::width(table, column);
+    if (width > 0 && columnwidths::characters(value) > width)
+        return QStringLiteral("%1 holds at most %2 characters.").arg(column).arg(width);
+    return {};
+}
+
+QStringList demoClients()
+{
+    return {QStringLiteral("BELD"), QStringLiteral("CADO"), QStringLiteral("DRESK"), QStringLiteral("FYLK"), QStringLiteral("GLOY"),
+            QStringLiteral("HOJ"), QStringLiteral("JORVA"), QStringLiteral("KXV"), QStringLiteral("MURG"), QStringLiteral("NUBEK"),
+            QStringLiteral("OSKAL"), QStringLiteral("PIMTA"), QStringLiteral("QUELB"), QStringLiteral("SBQ"), QStringLiteral("STRUV"),
+            QStringLiteral("TAVO"), QStringLiteral("TEVRIN"), QStringLiteral("TOQ"), QStringLiteral("VIK"), QStringLiteral("WEGLO"),
+            QStringLiteral("XQ"), QStringLiteral("YAV"), QStringLiteral("ZEP"), QStringLiteral("ZUB")};
+}
+
+QString demoClient(const QString& code)
+{
+    for (const QString& client : demoClients())
+        if (client.compare(code.trimmed(), Qt::CaseInsensitive) == 0)
+            return client;
+    return {};
+}
 
 void setDemoSwitch(Connection& c, const QString& key, const QString& value)
 {

@@ -92,11 +92,20 @@ QLayout* holder(QLayout* in, QLayoutItem* item, int* index)
 // The label before `item` in `layout`: left of it in a grid (or above it
 // when nothing is left of it), the previous item in a box, the row's label
 // in a form layout.
-QString labelBefore(QLayout* layout, int index, QLayoutItem* item)
+// A label that was given another box as its buddy names that box only.
+QString labelTextFor(const QWidget* w, const QWidget* box)
+{
+    const auto* label = qobject_cast<const QLabel*>(w);
+    if (label && label->buddy() && label->buddy() != box)
+        return {};
+    return labelText(w);
+}
+
+QString labelBefore(QLayout* layout, int index, QLayoutItem* item, const QWidget* box)
 {
     if (auto* form = qobject_cast<QFormLayout*>(layout)) {
         QWidget* label = item->widget() ? form->labelForField(item->widget()) : form->labelForField(item->layout());
-        return labelText(label);
+        return labelTextFor(label, box);
     }
     if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
         int row = 0, col = 0, rowSpan = 0, colSpan = 0;
@@ -104,20 +113,26 @@ QString labelBefore(QLayout* layout, int index, QLayoutItem* item)
         for (int c = col - 1; c >= 0; --c) {
             if (QLayoutItem* left = grid->itemAtPosition(row, c)) {
                 if (left->widget())
-                    return labelText(left->widget());
+                    return labelTextFor(left->widget(), box);
                 break;
             }
         }
         if (row > 0)
-            if (QLayoutItem* above = grid->itemAtPosition(row - 1, col))
-                return labelText(above->widget());
+            if (QLayoutItem* above = grid->itemAtPosition(row - 1, col)) {
+                // A label with a box right of it is that box's caption, not
+                // a heading over the column.
+                QLayoutItem* right = grid->itemAtPosition(row - 1, col + 1);
+                if (right && right != above && right->widget() && isEntryBox(right->widget()))
+                    return {};
+                return labelTextFor(above->widget(), box);
+            }
         return {};
     }
     for (int i = index - 1; i >= 0; --i) {
         QLayoutItem* before = layout->itemAt(i);
         if (before->spacerItem())
             continue;
-        return labelText(before->widget());
+        return labelTextFor(before->widget(), box);
     }
     return {};
 }
@@ -366,7 +381,7 @@ QString ownLabelText(const QWidget* box)
     while (layout) {
         if (index > 0 || qobject_cast<QGridLayout*>(layout) || qobject_cast<QFormLayout*>(layout)) {
             QLayoutItem* own = layout->itemAt(index);
-            return labelBefore(layout, index, own);
+            return labelBefore(layout, index, own, box);
         }
         // The first item of a row: the row itself is what the label precedes.
         item = layout;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/flexgrid.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -193,7 +194,17 @@ QSize naturalSize(const QWidget* window)
         const QSize whole = page->sizeHint().expandedTo(page->minimumSizeHint()) + QSize(f, f);
         extra = extra.expandedTo(whole - area->sizeHint());
     }
-    return window->sizeHint().expandedTo(window->minimumSizeHint()) + extra;
+    QSize natural = window->sizeHint().expandedTo(window->minimumSizeHint()) + extra;
+    // Wide enough for its title too, with the title bar's icon and buttons,
+    // so that a short form under a long title ("Enter Report Date for
+    // Income Report") does not show it cut.
+    const QString title = window->windowTitle();
+    if (!title.isEmpty()) {
+        const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+        const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        natural.setWidth(std::max(natural.width(), titleFont.horizontalAdvance(title) + 4 * bar + 16));
+    }
+    return natural;
 }
 
 QScrollArea* scrolling(QWidget* page)

@@ -69,7 +69,8 @@ private:
 // What a window needs to show all it holds: its layout's size hint, with
 // every scroll area in it counted at the size of its whole page (a plain
 // scroll area asks for a small default size, which would open the window
-// with its page cut and scrolling while the screen has room for all of it).
+// with its page cut and scrolling while the screen has room for all of it),
+// and at least as wide as its title with the title bar's buttons.
 QSize naturalSize(const QWidget* window);
 
 // A frameless scroll area holding `page` (reparented into it). The page

@@ -321,6 +321,19 @@ private slots:
         grid->addLayout(row, 1, 1);
         auto* unnamed = new QLineEdit(group);
         grid->addWidget(unnamed, 2, 1);
+        // A box under another box's caption, and one right of a caption
+        // that was given to another box, are not named after it.
+        grid->addWidget(new QLabel("Old Station", group), 3, 0);
+        grid->addWidget(new QLineEdit(group), 3, 1);
+        auto* clock = new QLineEdit(group);
+        grid->addWidget(clock, 4, 0);
+        auto* diagnosis = new QLineEdit(group);
+        auto* diagnosisCaption = new QLabel("Diagnosis", group);
+        diagnosisCaption->setBuddy(diagnosis);
+        auto* beside = new QLineEdit(group);
+        grid->addWidget(diagnosisCaption, 5, 0);
+        grid->addWidget(beside, 5, 1);
+        grid->addWidget(diagnosis, 6, 1);
         auto* buddy = new QLineEdit(&w);
         auto* caption = new QLabel("Remarks", &w);
         caption->setBuddy(buddy);
@@ -332,6 +345,9 @@ private slots:
         QCOMPARE(pulse->accessibleName(), QString("Pulse Rate"));
         QCOMPARE(buddy->accessibleName(), QString("Remarks"));
         QVERIFY(!unnamed->accessibleName().contains("Vital Signs"));
+        QCOMPARE(clock->accessibleName(), QString());
+        QCOMPARE(beside->accessibleName(), QString());
+        QCOMPARE(diagnosis->accessibleName(), QString("Diagnosis"));
     }
 
     // After a fill, once the event loop runs, every shown column shows its

@@ -1,6 +1,8 @@
 #include "platform/ui/fit.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -42,6 +44,18 @@ class TestFit : public QObject {
 private slots:
     // The caption breaks into lines within the column instead of widening
     // it, and the box is as high as its lines.
+    // A small form under a long title opens wide enough to show the title.
+    void windowFitsItsTitle()
+    {
+        QWidget w;
+        auto* v = new QVBoxLayout(&w);
+        v->addWidget(new QLabel(QStringLiteral("From:")));
+        const QString title = QStringLiteral("Enter Report Date for Historical Laboratory Result");
+        QVERIFY(naturalSize(&w).width() < QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title));
+        w.setWindowTitle(title);
+        QVERIFY(naturalSize(&w).width() > QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title));
+    }
+
     void wrappingCheckBoxKeepsToItsColumn()
     {
         Column c(220);
