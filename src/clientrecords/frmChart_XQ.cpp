@@ -627,10 +627,10 @@ bool frmChart_XQ::Save_OperationRecord()
         : t == QLatin1String("Open Heart")                ? QStringLiteral("4")
                                                           : QString();
     const QString sponge = optSponge(0)->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-    if (!OR_RevalidateForSave())
+    if (OR_RevalidateForSave().isEmpty())
         return false;
     // The record names the logged-in user as the one who saved it.
-    gValidatedUserID = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
+    const QString savedBy = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
     const QString savedNum = gOperatingNum;
     try {
         Get_ServerDate();
@@ -638,7 +638,7 @@ bool frmChart_XQ::Save_OperationRecord()
         auto noQuote = [](QString s) { return s.replace(QLatin1Char('\''), QLatin1Char('`')); };
         auto at = [](QDateEdit* d, QTimeEdit* tm) { return QDateTime(d->date(), tm->time()); };
         const QDateTime began(dtpOperation0->date(), QTime(0, 0));
-        QVariantList v{txtPno->text(), txtId->text(), gServerDate, gValidatedUserID, txtSurgeon(0)->text(), txtSurgeon(1)->text(),
+        QVariantList v{txtPno->text(), txtId->text(), gServerDate, savedBy, txtSurgeon(0)->text(), txtSurgeon(1)->text(),
                        txtSurgeon(2)->text(), txtSNurse(0)->text(), txtSNurse(1)->text(), txtCNurse(0)->text(), txtCNurse(1)->text(),
                        txtAnesthesiologist->text(), txtAnesthesia->text(), began, at(dtpOperation0, dtpOperation1),
                        at(dtpOperation4, dtpOperation2), txtOPerformed->text(), category, sponge};
@@ -714,13 +714,14 @@ void frmChart_XQ::cmdOption_Click(int Index)
 
 void frmChart_XQ::cmdReset_Click()
 {
+    QString signer;
     try {
         if (MsgBox(QStringLiteral("Are you sure want to reset saved information for this operation?"), vbYesNo + vbExclamation) != vbYes)
             return;
         for (;;) {
             form<frmTransaction_UserValidation>().PostOrCancel = 1;
-            form<frmTransaction_UserValidation>().Show(vbModal);
-            if (!gValidatedUserID.isEmpty())
+            signer = form<frmTransaction_UserValidation>().Validate();
+            if (!signer.isEmpty())
                 break;
             if (MsgBox(QStringLiteral("No records changed.") + vbCrLf + QStringLiteral("Are you sure you want to reset saved information for this operation?"),
                        vbYesNo + vbInformation, kNotification)
@@ -729,7 +730,7 @@ void frmChart_XQ::cmdReset_Click()
         }
         Transaction t;
         db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {gOperatingNum.toLongLong()});
-        Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + gValidationRemarks, gValidatedUserID, QStringLiteral("OR"));
+        Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + gValidationRemarks, signer, QStringLiteral("OR"));
         t.commit();
         MsgBox(QStringLiteral("Information successfully reset."), vbInformation, kNotification);
         Unload();

@@ -153,16 +153,16 @@ void frmUpdateCVOR::pickStaff(QLineEdit* box)
 
 void frmUpdateCVOR::cmdSave_Click()
 {
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.isEmpty())
+    const QString signer = form<frmTransaction_UserValidation>().Validate();
+    if (signer.isEmpty())
         return;
     try {
         Transaction t;
         db().call(QStringLiteral("STATION..UpdateCVORInfo"),
                   {ID, RefNo, ItemID, TransDate, txtSurgeon->text(), txtAssistSurg->text(), txtAnes->text(), txtAssocAnes->text(),
                    txtIntensivist->text(), txtPerfutionist->text(), txtSurgical1->text(), txtSurgical2->text(),
-                   txtCirculator1->text(), txtCirculator2->text(), gValidatedUserID});
-        Save_StationLog(txtId->text(), QStringLiteral("Modified CVOR Info"), gValidatedUserID, QStringLiteral("OR"));
+                   txtCirculator1->text(), txtCirculator2->text(), signer});
+        Save_StationLog(txtId->text(), QStringLiteral("Modified CVOR Info"), signer, QStringLiteral("OR"));
         t.commit();
     } catch (const std::exception& e) {
         Show_Error(e);

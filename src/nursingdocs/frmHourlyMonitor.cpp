@@ -389,7 +389,7 @@ void frmHourlyMonitor::cmdSave_Click()
                 for (int c = colTime; c <= colRemarks; ++c)
                     if (c != colIntakeTotal && c != colOutputTotal)
                         values << grdEntry->TextMatrix(r, c);
-                values << gValidatedUserID;
+                values << m_signer;
                 db().call(QStringLiteral("Station..SaveHourlyMonitoringSheet"), values);
             }
             t.commit();

@@ -201,7 +201,7 @@ void frmNursePreopChecklist::saveRecord()
               {IdNum, txtPx[1]->text(), txtPx[2]->text(), txtPx[4]->text(), txtPx[5]->text(), txtOperation->text(),
                txtSpiritual->text(), txtByWhom->text(), encodeOptions(optYesNo.range(0, 39)),
                encodeTexts(txtRemarks.range(0, 21)), encodeTexts(txtMeds.range(0, 3)), encodeTexts(txtDose.range(0, 3)),
-               encodeTexts(txtTime.range(0, 3)), encodeTexts(txtSigns.range(0, 4)), gValidatedUserID});
+               encodeTexts(txtTime.range(0, 3)), encodeTexts(txtSigns.range(0, 4)), m_signer});
 }
 
 QVariantList frmNursePreopChecklist::reportParams()

@@ -232,7 +232,7 @@ void frmPreAnesthetic::saveRecord()
     db().call(QStringLiteral("STATION..Nurse_PreAnes"),
               {IdNum, txtPx[1]->text(), txtPx[2]->text(), txtPx[4]->text(), txtPx[5]->text(), txtOperation->text(),
                txtPreOperative->text(), encodeOptions(optYesNo.range(0, 67)), encodeTexts(txtRemarks.range(0, 33)),
-               encodeTexts(txtSmall.range(1, 8)), gValidatedUserID});
+               encodeTexts(txtSmall.range(1, 8)), m_signer});
 }
 
 QVariantList frmPreAnesthetic::reportParams()

@@ -257,6 +257,6 @@ void frmSSC::saveRecord()
         values << txtPx[k]->text();
     values << txtPx[1]->text() << nursinglist::encodeChecks(Check1.range(0, 29))
            << pickedMoment(dtpDateSignIn, dtpTimeSignIn) << pickedMoment(dtpDateSignIn, dtpTimeOut)
-           << pickedMoment(dtpDateSignOut, dtpTimeSignOut) << gValidatedUserID;
+           << pickedMoment(dtpDateSignOut, dtpTimeSignOut) << m_signer;
     db().call(QStringLiteral("STATION..Nurse_SSC"), values);
 }

@@ -537,6 +537,7 @@ QDate frmCommunicationSchedule::scheduleDate() const
 
 void frmCommunicationSchedule::save()
 {
+    QString signer;
     m_timeTag = cell(colTimeTag).trimmed();
     if (!m_timeTag.isEmpty() && dtpTime0->time() == QTime(0, 0)) {
         const QString prompt = QStringLiteral("The requesting station tagged the operation schedule as ") + m_timeTag.toUpper()
@@ -570,9 +571,10 @@ void frmCommunicationSchedule::save()
         MsgBox(QStringLiteral("Please provide Anesthesiologist."), vbCritical, kNotification);
         return;
     }
-    if (!Revalidate_User(QStringLiteral("Selected operation schedule was not saved. \r\n"
-                                        "Are you sure you want to confirm this operation schedule?"),
-                         kConfirmation, vbInformation))
+    signer = Revalidate_User(QStringLiteral("Selected operation schedule was not saved. \r\n"
+                                            "Are you sure you want to confirm this operation schedule?"),
+                             kConfirmation, vbInformation);
+    if (signer.isEmpty())
         return;
     lblRequest1->setText(QString::number(minutes));
 
@@ -601,7 +603,7 @@ void frmCommunicationSchedule::save()
                         description,
                         cell(colReference),
                         txtProcedureCode->text(),
-                        gValidatedUserID,
+                        signer,
                         txtSurgeonID->text().trimmed(),
                         txtAnesthesiologistID->text().trimmed(),
                         m_selectedTransNum,
@@ -613,7 +615,7 @@ void frmCommunicationSchedule::save()
     if (gSettings->LinkScheduleToScheduling()) {
         procedure = QStringLiteral("SCHEDULE..sp_Update_ORSchedule_Request_LinkedToScheduling");
         values << lblRequest8->text() << roomId << txtSurgeonID->text() << txtAnesthesiologistID->text()
-               << day.toString(QStringLiteral("yyyy-MM-dd")) << gValidatedUserID << Text1->toPlainText()
+               << day.toString(QStringLiteral("yyyy-MM-dd")) << signer << Text1->toPlainText()
                << m_circulatingNurseCode << m_scrubNurseCode << QString() << co1 << co2 << QString() << lblRequest2->text()
                << co3;
     } else {
@@ -643,15 +645,17 @@ void frmCommunicationSchedule::save()
 
 void frmCommunicationSchedule::revoke()
 {
+    QString signer;
     if (MsgBox(QStringLiteral("Are you sure you want to revoke this operation schedule?"), vbQuestion | vbYesNo, kConfirmation)
         != vbYes)
         return;
-    if (!Revalidate_User(QStringLiteral("Selected operation schedule will not be revoked. \r\n"
-                                        "Are you sure you want to revoke this operation schedule?"),
-                         kNotification, vbInformation))
+    signer = Revalidate_User(QStringLiteral("Selected operation schedule will not be revoked. \r\n"
+                                            "Are you sure you want to revoke this operation schedule?"),
+                             kNotification, vbInformation);
+    if (signer.isEmpty())
         return;
     db().call(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
-              {cell(colReference), cell(colProcedureCode), gValidatedUserID, m_selectedTransNum});
+              {cell(colReference), cell(colProcedureCode), signer, m_selectedTransNum});
     MsgBox(QStringLiteral("Schedule was successfully revoked."), vbExclamation, kNotification);
     LoadPending();
     mainWindowLink().checkScheduleRequests();

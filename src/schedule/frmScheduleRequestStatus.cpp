@@ -261,6 +261,7 @@ void frmScheduleRequestStatus::printSlip()
 
 void frmScheduleRequestStatus::revoke()
 {
+    QString signer;
     const QString transNum = cell(colTransNum);
     if (transNum.isEmpty()) {
         MsgBox(kSelectFirst, vbInformation, QStringLiteral("Notification"));
@@ -278,11 +279,11 @@ void frmScheduleRequestStatus::revoke()
     for (;;) {
         auto& validation = form<frmTransaction_UserValidation>();
         validation.PostOrCancel = 1;
-        validation.Show(vbModal);
-        if (!gValidatedUserID.isEmpty()) {
+        signer = validation.Validate();
+        if (!signer.isEmpty()) {
             // The reason the user typed in the dialog stays with the revocation.
             db().call(QStringLiteral("SCHEDULE..sp_Revoke_Confirmed_ORSchedule"),
-                      {room, hospNum, gValidatedUserID, transNum, gValidationRemarks.trimmed()});
+                      {room, hospNum, signer, transNum, gValidationRemarks.trimmed()});
             MsgBox(QStringLiteral("Schedule successfully revoked."), vbExclamation, QStringLiteral("Notification"));
             cmdSearch_Click();
             return;

@@ -95,18 +95,20 @@ EntrySum entrySum(const FlexGrid& grid, int amountColumn)
     return sum;
 }
 
+// The entry total that a window answers.
+EntrySum entrySum(const std::optional<double>& total)
+{
+    if (!total)
+        return {0, false};
+    return {toMoney(*total), true};
+}
+
 EntrySum entrySum(int EntryForm)
 {
-    if (EntryForm == 1) {
-        chargeEntryLink().load();
-        if (FlexGrid* entry = chargeEntryLink().entryGrid())
-            return entrySum(*entry, 6);
-        return {};
-    }
+    if (EntryForm == 1)
+        return entrySum(chargeEntryLink().entryTotal());
     chartLink().load();
-    if (FlexGrid* orders = chartLink().orderGrid())
-        return entrySum(*orders, 5);
-    return {};
+    return entrySum(chartLink().orderTotal());
 }
 
 } // namespace
@@ -180,6 +182,14 @@ double Get_EntryTotal(int EntryForm)
 double Get_EntryTotal(const FlexGrid& grid, int amountColumn)
 {
     return fromMoney(entrySum(grid, amountColumn).total);
+}
+
+std::optional<double> Sum_EntryAmounts(const FlexGrid& grid, int amountColumn)
+{
+    const EntrySum sum = entrySum(grid, amountColumn);
+    if (!sum.complete)
+        return std::nullopt;
+    return fromMoney(sum.total);
 }
 
 bool Check_CreditLimit(const QString& IdNum, int EntryForm)
