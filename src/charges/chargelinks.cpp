@@ -8,11 +8,11 @@
 
 void Register_ChargeLinks()
 {
-    chargeEntryLink().entryTotal = []() -> std::optional<double> {
+    chargeEntryLink().entryTotal = []() -> EntryTotal {
         frmCharge& entry = form<frmCharge>();
         entry.Load();
         if (const FlexGrid* grid = entry.mshflexEntry.data())
             return Sum_EntryAmounts(*grid, chgAmount);
-        return 0.0;
+        return {};
     };
 }

@@ -115,10 +115,10 @@ void Register_ChartLinks()
             list->update();
         }
     };
-    l.orderTotal = []() -> std::optional<double> {
+    l.orderTotal = []() -> EntryTotal {
         if (const FlexGrid* cart = form<frmFinal>().OrderGrid())
             return Sum_EntryAmounts(*cart, cart::Amount);
-        return 0.0;
+        return {};
     };
     l.hasPendingRequests = Chart_HasPendingRequests;
 

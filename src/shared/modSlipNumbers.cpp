@@ -96,11 +96,9 @@ EntrySum entrySum(const FlexGrid& grid, int amountColumn)
 }
 
 // The entry total that a window answers.
-EntrySum entrySum(const std::optional<double>& total)
+EntrySum entrySum(const EntryTotal& total)
 {
-    if (!total)
-        return {0, false};
-    return {toMoney(*total), true};
+    return {toMoney(total.total), total.complete};
 }
 
 EntrySum entrySum(int EntryForm)
@@ -184,12 +182,10 @@ double Get_EntryTotal(const FlexGrid& grid, int amountColumn)
     return fromMoney(entrySum(grid, amountColumn).total);
 }
 
-std::optional<double> Sum_EntryAmounts(const FlexGrid& grid, int amountColumn)
+EntryTotal Sum_EntryAmounts(const FlexGrid& grid, int amountColumn)
 {
     const EntrySum sum = entrySum(grid, amountColumn);
-    if (!sum.complete)
-        return std::nullopt;
-    return fromMoney(sum.total);
+    return {fromMoney(sum.total), sum.complete};
 }
 
 bool Check_CreditLimit(const QString& IdNum, int EntryForm)

@@ -1,9 +1,9 @@
 #pragma once
 // Charge-slip and reference numbers, the credit-limit test and the staging of
 // cash credit memos.
-#include <QString>
+#include "shared/windowlinks.h"
 
-#include <optional>
+#include <QString>
 
 class FlexGrid;
 class QLabel;
@@ -26,9 +26,9 @@ double Get_EntryTotal(int EntryForm);
 // The same over any grid and amount column.
 double Get_EntryTotal(const FlexGrid& grid, int amountColumn);
 // The amounts of a grid's column summed over its rows below the titles,
-// exactly to the ten-thousandth; nullopt when a cell is not a number (the
-// failure is reported).
-std::optional<double> Sum_EntryAmounts(const FlexGrid& grid, int amountColumn);
+// exactly to the ten-thousandth, up to a cell that is not a number (the
+// failure is reported and the total is incomplete).
+EntryTotal Sum_EntryAmounts(const FlexGrid& grid, int amountColumn);
 // True when the credit line covers the current bill, the pending charges and
 // the entry total; False also when one of them could not be read.
 bool Check_CreditLimit(const QString& IdNum, int EntryForm);

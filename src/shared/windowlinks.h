@@ -26,7 +26,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -58,6 +57,13 @@ public:
 };
 
 } // namespace windowlinks
+
+// The amounts of a window's lines summed: the total of the amounts read, and
+// whether every one could be read (a failure is reported where it happens).
+struct EntryTotal {
+    double total = 0;
+    bool complete = true;
+};
 
 template <typename Signature>
 class LinkFn;
@@ -109,9 +115,8 @@ struct ChartLink {
     // An examination taken off the order cart goes back to the laboratory
     // list of the order page, in place of the entry at `position`.
     LinkFn<void(int position, const QString& examination)> returnToLaboratoryList{"chart.returnToLaboratoryList"};
-    // The order cart's amounts summed; 0 while the chart is not loaded,
-    // nullopt when an amount could not be read (reported).
-    LinkFn<std::optional<double>()> orderTotal{"chart.orderTotal"};
+    // The order cart's amounts summed; 0 while the chart is not loaded.
+    LinkFn<EntryTotal()> orderTotal{"chart.orderTotal"};
     // Reloads the request-status lists and answers whether a request is
     // still pending; false while the chart is not loaded.
     LinkFn<bool()> hasPendingRequests{"chart.hasPendingRequests"};
@@ -158,8 +163,7 @@ ClientRecordLink& clientRecordLink();
 
 struct ChargeEntryLink {
     // Creates the charge entry's window when it has none and sums the
-    // amounts of its entry lines; nullopt when an amount could not be read
-    // (reported).
-    LinkFn<std::optional<double>()> entryTotal{"chargeEntry.entryTotal"};
+    // amounts of its entry lines.
+    LinkFn<EntryTotal()> entryTotal{"chargeEntry.entryTotal"};
 };
 ChargeEntryLink& chargeEntryLink();
