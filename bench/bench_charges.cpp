@@ -2,6 +2,7 @@
 // saved and posted, and the posted list of a patient with 2,000 lines.
 //
 //     bench_charges        (runs without a display)
+#include "mainwindow/mainlinks.h"
 #include "benchdatabase.h"
 #include "charges/frmCharge.h"
 #include "hospitaldb/hospitaldb.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
 {
     BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
+    Register_WindowLinks();
     BenchDatabase database;
     gStationID = QStringLiteral("OR");
     catalogue(200);

@@ -3,6 +3,7 @@
 // 150 ms; a busy neighbouring day stays out of the load.
 //
 //     bench_dayboard        (runs without a display)
+#include "mainwindow/mainlinks.h"
 #include "benchdatabase.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
 {
     BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
+    Register_WindowLinks();
     BenchDatabase database;
     const QDate day = QDate::currentDate().addDays(1);
     const int rooms = 20;

@@ -3,6 +3,7 @@
 // long the list takes to open.
 //
 //     bench_druglist        (runs without a display)
+#include "mainwindow/mainlinks.h"
 #include "benchdatabase.h"
 #include "components/clsListDrugs.h"
 #include "components/drugmaster.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
 {
     BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
+    Register_WindowLinks();
     BenchDatabase database;
     catalogue(20000);
     Typist typist;

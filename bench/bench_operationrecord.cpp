@@ -4,6 +4,7 @@
 // record with its names and code look-ups). Both must stay under 150 ms.
 //
 //     bench_operationrecord        (runs without a display)
+#include "mainwindow/mainlinks.h"
 #include "benchdatabase.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
 {
     BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
+    Register_WindowLinks();
     BenchDatabase database;
     hospital();
     clsPatientSearch search;

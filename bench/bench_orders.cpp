@@ -4,6 +4,7 @@
 // under 150 ms.
 //
 //     bench_orders        (runs without a display)
+#include "mainwindow/mainlinks.h"
 #include "benchdatabase.h"
 #include "chart/frmFinal.h"
 #include "components/clsPatientSearch.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
 {
     BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
+    Register_WindowLinks();
     BenchDatabase database;
     hospital();
     clsPatientSearch search;

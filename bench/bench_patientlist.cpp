@@ -5,6 +5,7 @@
 // other pages after the first paint, and each tab's first showing.
 //
 //     bench_patientlist        (runs without a display)
+#include "mainwindow/mainlinks.h"
 #include "benchdatabase.h"
 #include "chart/frmFinal.h"
 #include "components/clsPatientSearch.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
 {
     BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
+    Register_WindowLinks();
     BenchDatabase database;
     const int patients = 5000;
     hospital(patients);

@@ -2,6 +2,7 @@
 // PDF (pages per second), and the viewer's first page of that report.
 //
 //     bench_reports [--png page.png]   (runs without a display; saves the first page)
+#include "mainwindow/mainlinks.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Register_WindowLinks();
     QTemporaryDir dir;
     db().connect(dir.filePath(QStringLiteral("bench.db")), true);
     hospitaldb::createSchema(db());

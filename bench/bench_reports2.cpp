@@ -4,6 +4,7 @@
 // report: the rest is laid out after the first page shows).
 //
 //     bench_reports2        (runs without a display)
+#include "mainwindow/mainlinks.h"
 #include "benchdatabase.h"
 #include "platform/reports/report.h"
 #include "platform/reports/reportview.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
 {
     BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
+    Register_WindowLinks();
     BenchDatabase database;
     const char* const departments[] = {"OR", "EQ", "PH", "CS", "LB", "OX"};
     {

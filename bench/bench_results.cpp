@@ -3,6 +3,7 @@
 // 200 ms.
 //
 //     bench_results       (runs without a display)
+#include "mainwindow/mainlinks.h"
 #include "benchdatabase.h"
 #include "chart/frmFinal.h"
 #include "platform/db/connection.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
 {
     BenchDatabase::offscreenUnlessSet();
     QApplication app(argc, argv);
+    Register_WindowLinks();
     BenchDatabase database;
     results();
 

@@ -6,6 +6,7 @@
 // without the dialog and modal windows are answered at once. Prints the
 // best and the median of a few runs; exits with 1 when the median is one
 // second or more.
+#include "mainwindow/mainlinks.h"
 #include "components/clsCurrentuser.h"
 #include "components/registry.h"
 #include "hospitaldb/hospitaldb.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    Register_WindowLinks();
     QTextStream out(stdout);
 
     QTemporaryDir dir;

@@ -1,5 +1,6 @@
 // Quillmere: the main window's load is the program's start-up, the log-in
 // included; its unload ends the program.
+#include "mainwindow/mainlinks.h"
 #include "mainwindow/mdiORMenu.h"
 
 #include "platform/ui/guard.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(QUILLMERE_VERSION));
     // The program ends with the main window, not with whichever window closes last.
     QApplication::setQuitOnLastWindowClosed(false);
+    Register_WindowLinks();
 
     mdiORMenu& mainWindow = form<mdiORMenu>();
     QObject::connect(&mainWindow, &mdiORMenu::programEnded, &app, &QCoreApplication::quit, Qt::QueuedConnection);

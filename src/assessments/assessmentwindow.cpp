@@ -814,14 +814,14 @@ void AssessmentWindow::deleteLine()
 bool AssessmentWindow::Revalidate(const QString& question, int icon, const QString& title, bool withReason)
 {
     for (;;) {
-        gValidatedUserID.clear();
+        m_signer.clear();
         frmTransaction_UserValidation& v = form<frmTransaction_UserValidation>();
         if (withReason)
             v.PostOrCancel = 1;
         else if (m_kind != AssessmentKind::Clinical)
             v.RequireRight(UserRight::AssessmentEntry, m_kind == AssessmentKind::Cash ? RightsRefusal::AssessmentEntryChart : RightsRefusal::AssessmentEntryMenu);
-        v.Show(vbModal);
-        if (!gValidatedUserID.trimmed().isEmpty())
+        m_signer = v.Validate();
+        if (!m_signer.trimmed().isEmpty())
             return true;
         if (MsgBox(question, icon | vbYesNo, title) != vbYes)
             return false;
@@ -945,7 +945,7 @@ void AssessmentWindow::saveLines(const QString& number, QString& remarks, const 
             values << txtPno->text() << txtId->text() << txtPatient->text();
         const QString amount = l.amount.value_or(entry::Money()).toString();
         values << gServerDate << l.item << l.quantity.value_or(entry::Decimal()).plain() << number << amount
-               << (walkIn ? (gCurrentUser ? gCurrentUser->EmployeeCode() : QString()) : gValidatedUserID) << l.dept
+               << (walkIn ? (gCurrentUser ? gCurrentUser->EmployeeCode() : QString()) : m_signer) << l.dept
                << gRequestingDoctorID << gRequestingDoctorName;
         if (m_kind == AssessmentKind::Clinical) {
             values << cell(asRemarks) << cell(asSpecimen);
@@ -956,7 +956,7 @@ void AssessmentWindow::saveLines(const QString& number, QString& remarks, const 
             c.call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
                    {txtId->text().trimmed(), number, l.item.trimmed(), vb::Val(cell(asO2Initial).trimmed()),
                     vb::Val(cell(asO2Last).trimmed()), cell(asQty).trimmed(), amount, cell(asO2Tank).trimmed(),
-                    gValidatedUserID, QStringLiteral("OR")});
+                    m_signer, QStringLiteral("OR")});
     };
     policy.afterLines = [&](Connection&, const ChargePatient&) {
         if (m_kind != AssessmentKind::Clinical && !mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
@@ -985,7 +985,7 @@ void AssessmentWindow::printSlip(const QString& number, bool reprint, const QDat
     Open_Report(Report_Path(QStringLiteral("Assessment_Slip_BlankForm.RPT")),
                 {number, txtPatient->text(), txtPno->text(), txtAge->text().trimmed() + QStringLiteral(" / ") + txtSex->text().trimmed(),
                  p.Membership, p.CompanyName, txtRoom->text(), txtId->text(), date, date, doctor, p.AdmType, gValidatedUserName,
-                 QStringLiteral("(") + gValidatedUserID.trimmed() + QStringLiteral(") ") + gValidatedUserName, gValidatedUserName,
+                 QStringLiteral("(") + m_signer.trimmed() + QStringLiteral(") ") + gValidatedUserName, gValidatedUserName,
                  reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY"), remarks});
     Show_Report(false, caption, false, m_kind == AssessmentKind::Clinical, false);
 }

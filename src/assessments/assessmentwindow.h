@@ -169,6 +169,9 @@ protected:
     int lastColumn() const { return m_columns - 1; }
     // Whether re-validation was given: loops on the question until Yes/No.
     bool Revalidate(const QString& question, int icon, const QString& title, bool withReason);
+    // Who signs the assessment, its revocation or reprint: the user this
+    // window's own re-validation returned.
+    QString m_signer;
 
 private:
     Step enterColumn(int row, int col, QString& text);

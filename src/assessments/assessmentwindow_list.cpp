@@ -155,7 +155,7 @@ bool AssessmentWindow::Revoke_Assessment()
                  : QStringLiteral("Selected Assessment(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this Assessment(s)?");
     if (!Revalidate(question, vbInformation, kConfirmation, true))
         return false;
-    if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
+    if (!Check_UserRights(UserRight::RevokeCharges, m_signer)) {
         MsgBox(cash         ? QStringLiteral("Sorry, you don't have access right to revoke assessments.")
                    : walkIn ? QStringLiteral("Sorry, you don't have access right to revoke this assessment.")
                             : QStringLiteral("Sorry, you don't have access right to revoke Assessment(s)."),
@@ -172,7 +172,7 @@ bool AssessmentWindow::Revoke_Assessment()
             mshflexCancelPackageItems->setCols(8);
             Load_PackageItems(dept, item, *mshflexCancelPackageItems);
         }
-        db().call(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"), {patientKey(), key, gValidatedUserID, gValidationRemarks});
+        db().call(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"), {patientKey(), key, m_signer, gValidationRemarks});
         if (m_kind != AssessmentKind::Clinical && !mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
             savePackageItems(*mshflexCancelPackageItems, number, true, walkIn ? patientName : txtPatient->text());
         t.commit();

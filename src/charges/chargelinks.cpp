@@ -1,16 +1,18 @@
 // The charge entry's registration for the shared modules that total its
-// grid without knowing its class.
+// entry lines without knowing its class.
+#include "charges/chargelinks.h"
 #include "charges/frmCharge.h"
 #include "platform/ui/flexgrid.h"
+#include "shared/modSlipNumbers.h"
 #include "shared/windowlinks.h"
 
-namespace {
-
-const bool registered = [] {
-    ChargeEntryLink& l = chargeEntryLink();
-    l.load = [] { form<frmCharge>().Load(); };
-    l.entryGrid = [] { return form<frmCharge>().mshflexEntry.data(); };
-    return true;
-}();
-
-} // namespace
+void Register_ChargeLinks()
+{
+    chargeEntryLink().entryTotal = []() -> EntryTotal {
+        frmCharge& entry = form<frmCharge>();
+        entry.Load();
+        if (const FlexGrid* grid = entry.mshflexEntry.data())
+            return Sum_EntryAmounts(*grid, chgAmount);
+        return {};
+    };
+}

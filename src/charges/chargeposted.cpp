@@ -69,7 +69,7 @@ void frmCharge::Reverse_PackageStockCard(const QString& slip)
         e.RefNum = slip;
         e.Quantity = -entry::Decimal::cell(pkg.TextMatrix(r, 4));
         e.Amount = -Money::cell(pkg.TextMatrix(r, 5));
-        e.UserID = gCurrentUser ? gCurrentUser->EmployeeCode() : gValidatedUserID;
+        e.UserID = gCurrentUser ? gCurrentUser->EmployeeCode() : m_signer;
         e.LocationID = pkg.TextMatrix(r, 6);
         e.RoomID = m_patient.txtRoom;
         e.RevenueID = pkg.TextMatrix(r, 2);
@@ -126,7 +126,7 @@ void frmCharge::Print_ChargeSlip(const QString& slip, bool reprint, int listRow)
                 : QStringLiteral("Charge_Slip_BlankForm.RPT");
         }
         const QString userName = reprint && gCurrentUser ? gCurrentUser->EmployeeName() : gValidatedUserName;
-        const QString userCode = reprint && gCurrentUser ? gCurrentUser->EmployeeCode() : gValidatedUserID;
+        const QString userCode = reprint && gCurrentUser ? gCurrentUser->EmployeeCode() : m_signer;
         params = {slip, p.txtPatient, p.txtPno, p.txtAge.trimmed() + QStringLiteral(" / ") + p.txtSex.trimmed(), p.Membership,
                   p.CompanyName, p.txtRoom, p.txtId, date, date, reprint ? p.txtDoctor2 : gRequestingDoctorName, p.AdmType,
                   userName, QStringLiteral("(") + userCode.trimmed() + QStringLiteral(") ") + userName, userName,
@@ -259,7 +259,7 @@ void frmCharge::revokeLine(int r)
         e.RefNum = cell(pstSlip);
         e.Quantity = -qty;
         e.Amount = -amount;
-        e.UserID = gValidatedUserID;
+        e.UserID = m_signer;
         e.DosageID = cell(pstDosage);
         e.LocationID = location;
         e.RoomID = p.txtRoom;
@@ -279,7 +279,7 @@ void frmCharge::revokeLine(int r)
         ? (p.AdmissionRoom.isEmpty() ? p.txtRoom : p.AdmissionRoom)
         : QStringLiteral("OPD/ER");
     db().call(QStringLiteral("STATION..Nurse_UpdateCharging"),
-              {p.txtPno, p.txtId, cell(pstItem), cell(pstAmount), cell(pstQty), gServerDate, cell(pstDept), gValidatedUserID,
+              {p.txtPno, p.txtId, cell(pstItem), cell(pstAmount), cell(pstQty), gServerDate, cell(pstDept), m_signer,
                patientType, QStringLiteral("C"), room, cell(pstSlip), Get_ARCode(cell(pstDept), QStringLiteral("OR"), QStringLiteral("2")),
                gSupervisorID.trimmed(), gValidationRemarks.trimmed()});
 }
@@ -312,11 +312,11 @@ bool frmCharge::Revoke_SelectedCharge()
         return false;
     if (!revalidate(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?")))
         return false;
-    if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
+    if (!Check_UserRights(UserRight::RevokeCharges, m_signer)) {
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
-    if (gHospitalCode == QLatin1String("JORVA") && !package.isEmpty() && !Check_UserRights(UserRight::RevokePackage, gValidatedUserID)) {
+    if (gHospitalCode == QLatin1String("JORVA") && !package.isEmpty() && !Check_UserRights(UserRight::RevokePackage, m_signer)) {
         Refuse_UserRight(RightsRefusal::RevokePackage);
         return false;
     }
@@ -412,11 +412,11 @@ bool frmCharge::Revoke_CheckedCharges()
     cmdOption(0)->setEnabled(false);
     if (!revalidate(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?")))
         return false;
-    if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
+    if (!Check_UserRights(UserRight::RevokeCharges, m_signer)) {
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
-    if (gHospitalCode == QLatin1String("JORVA") && anyPackage && !Check_UserRights(UserRight::RevokePackage, gValidatedUserID)) {
+    if (gHospitalCode == QLatin1String("JORVA") && anyPackage && !Check_UserRights(UserRight::RevokePackage, m_signer)) {
         Refuse_UserRight(RightsRefusal::RevokePackage);
         return false;
     }

@@ -1,4 +1,5 @@
 #include "charges/entryhelpers.h"
+#include "shared/component.h"
 
 #include "charges/modPostCharges.h"
 #include "components/clsCodeSearch.h"
@@ -40,20 +41,17 @@ QString slipDate(const QDateTime& d)
 
 DrugItem& drug()
 {
-    static clsDrug fallback;
-    return gDrug ? gDrug->Drug : fallback.Drug;
+    return RequireComponent(gDrug, "clsDrug").Drug;
 }
 
 clsListDrugs& drugList()
 {
-    static clsListDrugs fallback;
-    return gDrugListBrand ? *gDrugListBrand : fallback;
+    return RequireComponent(gDrugListBrand, "clsListDrugs");
 }
 
 clsCodeSearch& codeSearch()
 {
-    static clsCodeSearch fallback;
-    return gCodeSearch ? *gCodeSearch : fallback;
+    return RequireComponent(gCodeSearch, "clsCodeSearch");
 }
 
 } // namespace entry

@@ -825,13 +825,13 @@ bool frmCharge::Check_SaveEntries()
 bool frmCharge::revalidate(const QString& question)
 {
     for (;;) {
-        gValidatedUserID.clear();
+        m_signer.clear();
         frmTransaction_UserValidation& v = form<frmTransaction_UserValidation>();
         v.PostOrCancel = question.contains(QLatin1String("revoked")) ? 1 : 0;
         if (v.PostOrCancel == 0)
             v.RequireRight(UserRight::PostCharges, RightsRefusal::PostCharges);
-        v.Show(vbModal);
-        if (!gValidatedUserID.trimmed().isEmpty())
+        m_signer = v.Validate();
+        if (!m_signer.trimmed().isEmpty())
             return true;
         if (MsgBox(question, (question.startsWith(QLatin1String("Selected charges will not be revoked")) ? vbQuestion : vbInformation) | vbYesNo,
                    kConfirmation)
@@ -948,7 +948,7 @@ bool frmCharge::postLines(const QString& slip)
             e.RefNum = slip;
             e.Quantity = l.quantity.value_or(entry::Decimal());
             e.Amount = amount;
-            e.UserID = gValidatedUserID;
+            e.UserID = m_signer;
             e.DosageID = l.dosage;
             e.LocationID = l.location.trimmed();
             e.RoomID = p.txtRoom;
@@ -962,7 +962,7 @@ bool frmCharge::postLines(const QString& slip)
                 c.call(QStringLiteral("STATION..sp_OR_SaveChargePrint"), {item, amount.toString(), qty, dept, l.description, QStringLiteral("OR"), slip});
         } else {
             c.call(QStringLiteral("STATION..Nurse_AppendCharging"),
-                   {p.txtPno, p.txtId, item, amount.toString(), qty, gServerDate, dept, QStringLiteral("X"), gValidatedUserID,
+                   {p.txtPno, p.txtId, item, amount.toString(), qty, gServerDate, dept, QStringLiteral("X"), m_signer,
                     l.description, patientType, QStringLiteral("D"), p.txtRoom, station, gRequestingDoctorID, slip,
                     l.arCode.trimmed(), gRequestingDoctorName, package, QVariant(), lead(l.markUp.trimmed())});
             if (gSecProcPercentDiscount > 0)
@@ -971,19 +971,19 @@ bool frmCharge::postLines(const QString& slip)
                           {cell(chgSecondOp), slip, item, p.txtId});
             if (DoctorsMealOn && l.dept == QLatin1String("OR"))
                 Save_StationLog(p.txtId, QStringLiteral("DOCTOR MEAL:") + slip + QStringLiteral(":") + item + QStringLiteral(":") + entry::Money::cell(cell(chgMealAmount)).plain() + QStringLiteral(":") + cell(chgMealRemarks),
-                                gValidatedUserID, QStringLiteral("OR"));
+                                m_signer, QStringLiteral("OR"));
         }
         if (dept == QLatin1String("OX") && lead(cell(chgPSIOrSupervisor).trimmed()) > 0)
             c.call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
                    {p.txtId.trimmed(), slip, item, lead(cell(chgO2Initial)), lead(cell(chgO2Last)), cell(chgQty).trimmed(),
-                    amount.toString(), cell(chgO2Tank).trimmed(), gValidatedUserID, QStringLiteral("OR")});
+                    amount.toString(), cell(chgO2Tank).trimmed(), m_signer, QStringLiteral("OR")});
         // Only a price that was really changed, with its approving supervisor, is recorded.
         const QString supervisor = cell(chgPSIOrSupervisor).trimmed();
         const entry::Money price = l.unitPrice.value_or(entry::Money());
         if (gIsAllowEditAmount && dept != QLatin1String("OX") && !supervisor.isEmpty() && price != l.basePrice)
             c.call(QStringLiteral("STATION..sp_Save_Supervisor_Transaction"),
                    {p.txtId, dept, item, supervisor, slip, QStringLiteral("Editing of Unit Price"), l.basePrice.toString(),
-                    price.toString(), gValidatedUserID});
+                    price.toString(), m_signer});
     };
     policy.afterLines = [&](Connection& c, const ChargePatient& p) {
         FlexGrid& pkg = *mshflexPackageItems;
@@ -993,7 +993,7 @@ bool frmCharge::postLines(const QString& slip)
             c.call(QStringLiteral("STATION..sp_Save_PackageItems_Unused"),
                    {p.txtId.trimmed(), pkg.TextMatrix(r, 7).trimmed(), pkg.TextMatrix(r, 1).trimmed(),
                     pkg.TextMatrix(r, 2).trimmed(), pkg.TextMatrix(r, 4).trimmed(), pkg.TextMatrix(r, 5).trimmed(),
-                    pkg.TextMatrix(r, 6).trimmed(), gValidatedUserID, slip});
+                    pkg.TextMatrix(r, 6).trimmed(), m_signer, slip});
     };
     entry::post(db(), m_patient, Entry_Lines(), policy);
     return true;

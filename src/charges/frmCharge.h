@@ -197,7 +197,11 @@ protected:
     virtual bool endsLine(int row, int col);
     // Posts every complete line under the slip, in one transaction.
     bool postLines(const QString& slip);
+    // Asks the re-validation until a user signs (m_signer) or the user gives up.
     bool revalidate(const QString& question);
+    // Who signed this window's last posting or revocation: the user its own
+    // re-validation returned.
+    QString m_signer;
     void showPatient();
     // The counter-entries of one line of the posted list.
     void revokeLine(int row);

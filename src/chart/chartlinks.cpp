@@ -1,17 +1,21 @@
-// The chart's accessors, and their registration for the shared modules
-// that read the chart without knowing its class.
+// The chart's accessors, and their registration for the lower modules that
+// read the chart without knowing its class.
+#include "chart/chartlinks.h"
 #include "chart/frmFinal.h"
 #include "chart/modPrecautions.h"
 #include "charges/modPostCharges.h"
 #include "examrequests/modExamChart.h"
+#include "examrequests/modOrderCart.h"
 #include "orders/pgChartOrders.h"
 #include "orders/modChartActions.h"
 #include "platform/ui/flexgrid.h"
+#include "shared/modCommon.h"
+#include "shared/modSlipNumbers.h"
 #include "shared/windowlinks.h"
 
-#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -86,9 +90,8 @@ void frmFinal::ShowPatientHistory(const QString& diagnosis, const QString& compl
     txtAdiet->setText(diet);
 }
 
-namespace {
-
-const bool registered = [] {
+void Register_ChartLinks()
+{
     ChartLink& l = chartLink();
     l.load = [] { form<frmFinal>().Load(); };
     l.isLoaded = [] { return form<frmFinal>().isLoaded(); };
@@ -101,12 +104,25 @@ const bool registered = [] {
     l.admittingDiagnosis = [] { return form<frmFinal>().AdmittingDiagnosis(); };
     l.caption = [] { return form<frmFinal>().Caption(); };
     l.setCaption = [](const QString& caption) { form<frmFinal>().setCaption(caption); };
-    l.clinicalText = [] { return form<frmFinal>().ClinicalText(); };
-    l.laboratoryList = [] { return form<frmFinal>().LaboratoryList(); };
-    l.orderGrid = [] { return form<frmFinal>().OrderGrid(); };
+    l.appendClinicalText = [](const QString& text, int fontSize, const QString& fontName, const QColor& color, bool bold, bool prepend) {
+        if (QTextEdit* box = form<frmFinal>().ClinicalText())
+            Insert_FormattedText(*box, text, fontSize, fontName, color, bold, prepend);
+    };
+    l.returnToLaboratoryList = [](int position, const QString& examination) {
+        if (QListWidget* list = form<frmFinal>().LaboratoryList()) {
+            delete list->takeItem(position);
+            list->addItem(examination);
+            list->update();
+        }
+    };
+    l.orderTotal = []() -> EntryTotal {
+        if (const FlexGrid* cart = form<frmFinal>().OrderGrid())
+            return Sum_EntryAmounts(*cart, cart::Amount);
+        return {};
+    };
     l.hasPendingRequests = Chart_HasPendingRequests;
 
-    // The examination dialogs' view of the chart: its header and the lists
+    // The examination dialogs' view of the chart: its header and the grids
     // of its order page (none while the chart is not loaded).
     examchart::Link& exam = examchart::link();
     exam.header = [] {
@@ -119,11 +135,9 @@ const bool registered = [] {
     };
     exam.orderCart = [orders] { return orders() ? orders()->mshflexOrders : nullptr; };
     exam.profileList = [orders] { return orders() ? orders()->mshflexProfileList : nullptr; };
-    exam.othersList = [orders] { return orders() ? orders()->lstListOthers : nullptr; };
-    return true;
-}();
 
-} // namespace
+    Register_StatementViewer();
+}
 
 void frmFinal::CheckPrecautions()
 {

@@ -102,8 +102,8 @@ void frmHtWt::cmdOption_Click(int Index)
 
 void frmHtWt::Save_HeightWeight()
 {
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.isEmpty())
+    const QString signer = form<frmTransaction_UserValidation>().Validate();
+    if (signer.isEmpty())
         return;
     const QString height = txtHeight(1)->text();
     const QString weight = txtHeight(0)->text();
@@ -114,7 +114,7 @@ void frmHtWt::Save_HeightWeight()
         db().call(QStringLiteral("STATION..sp_Save_Station_Logs"),
                   {idNum.trimmed(),
                    QStringLiteral("OLDH:") + OldHeight + QStringLiteral(" OLDW:") + OldWeight + QStringLiteral(" NEWH:") + height + QStringLiteral(" NEWW:") + weight,
-                   gValidatedUserID, gStationID.toString()});
+                   signer, gStationID.toString()});
         t.commit();
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8(e.what()), vbInformation, QStringLiteral("Notification"));

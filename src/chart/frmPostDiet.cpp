@@ -147,14 +147,15 @@ void frmPostDiet::Command1_Click(int Index)
 
 void frmPostDiet::Save_Diet()
 {
+    QString signer;
     if (txtDietCode->text().isEmpty()) {
         cmdSearchDiet_Click();
         return;
     }
     ExtraMeal = chkExtraMeal->isChecked() ? QStringLiteral("Y") : QString();
     form<frmTransaction_UserValidation>().RequireRight(UserRight::DietAndClearance, RightsRefusal::PostNewDiet);
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.trimmed().isEmpty())
+    signer = form<frmTransaction_UserValidation>().Validate();
+    if (signer.trimmed().isEmpty())
         return;
     try {
         Get_ServerDate();
@@ -166,7 +167,7 @@ void frmPostDiet::Save_Diet()
         db().call(QStringLiteral("STATION..sp_Save_Station_Logs"),
                   {idNum.trimmed(),
                    QStringLiteral("OLDDIET:") + txtOldDiet->text() + QStringLiteral(" OLDREMARKS:") + OldRemarks + QStringLiteral(" NEWDIET:") + txtNewDiet->text() + QStringLiteral(" NEWREMARKS:") + remarks,
-                   gValidatedUserID, gStationID.toString()});
+                   signer, gStationID.toString()});
         t.commit();
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error While Saving New Diet  ") + QString::fromUtf8(e.what()));

@@ -86,12 +86,13 @@ void frmPrecautions::cmdBtn_Click(int Index)
 
 void frmPrecautions::Save_Precautions()
 {
+    QString signer;
     if (MsgBox(QStringLiteral("You are about to save the changes made. Do you want to continue?"), vbYesNo | vbInformation,
                QStringLiteral("Confirmation"))
         != vbYes)
         return;
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.isEmpty())
+    signer = form<frmTransaction_UserValidation>().Validate();
+    if (signer.isEmpty())
         return;
 
     const QString idNum = chartIdNum().trimmed();
@@ -108,7 +109,7 @@ void frmPrecautions::Save_Precautions()
         if (changed == 0)
             db().execute(QStringLiteral("INSERT INTO %1 (IDNUM, PRECAUTIONS) VALUES (?, ?)").arg(table), {idNum, note});
         db().call(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                  {idNum, QStringLiteral("UPDATE PRECAUTIONS: ") + note, gValidatedUserID, gStationID.toString()});
+                  {idNum, QStringLiteral("UPDATE PRECAUTIONS: ") + note, signer, gStationID.toString()});
         t.commit();
     }
     MsgBox(QStringLiteral("Successfully updated precautions for the patient."), vbInformation, QStringLiteral("Notification"));

@@ -1,4 +1,5 @@
 #include "chart/pgClinicalSummary.h"
+#include "shared/component.h"
 
 #include "chart/frmFinal.h"
 #include "chart/modClinicalSummary.h"
@@ -56,14 +57,12 @@ QString connectionString()
 
 clsConfinement& confinement()
 {
-    static clsConfinement fallback;
-    return gNurseConfinement ? *gNurseConfinement : fallback;
+    return RequireComponent(gNurseConfinement, "clsConfinement");
 }
 
 clsConfinementResults& confinementResults()
 {
-    static clsConfinementResults fallback;
-    return gNurseConfinementResults ? *gNurseConfinementResults : fallback;
+    return RequireComponent(gNurseConfinementResults, "clsConfinementResults");
 }
 
 QTextEdit* summaryBox()

@@ -165,15 +165,16 @@ QString pgNursesNotes::chartText(const char* name, const QString& fallback) cons
     return fallback;
 }
 
-bool pgNursesNotes::revalidate(const QString& question, const QString& title)
+QString pgNursesNotes::revalidate(const QString& question, const QString& title)
 {
+    QString signer;
     for (;;) {
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (!gValidatedUserID.isEmpty())
-            return true;
+        signer = form<frmTransaction_UserValidation>().Validate();
+        if (!signer.isEmpty())
+            return signer;
         if (MsgBox(QStringLiteral("Unable to continue this transaction! ") + vbCrLf + question, vbYesNo + vbInformation, title)
             != vbYes)
-            return false;
+            return QString();
     }
 }
 
@@ -272,6 +273,7 @@ void pgNursesNotes::txtNotesEntry_Change()
 
 void pgNursesNotes::cmdSaveNotes_Click(int Index)
 {
+    QString signer;
     switch (Index) {
     case 0: {
         if (txtNotesEntry->toPlainText().isEmpty()) {
@@ -279,13 +281,14 @@ void pgNursesNotes::cmdSaveNotes_Click(int Index)
             cmdSaveNotes[0]->setEnabled(false);
             return;
         }
-        if (!revalidate(QStringLiteral("Are you sure you want to save Nurses Notes?"), kNotification))
+        signer = revalidate(QStringLiteral("Are you sure you want to save Nurses Notes?"), kNotification);
+        if (signer.isEmpty())
             return;
         try {
             Get_ServerDate();
             cmdSaveNotes[0]->setEnabled(false);
             Save_NurseNote(chartText("txtId", gIdNum), QDateTime(dtpNotes[0]->date(), dtpNotes[1]->time()),
-                           txtNotesEntry->toPlainText(), cboShift[0]->currentText(), gValidatedUserID,
+                           txtNotesEntry->toPlainText(), cboShift[0]->currentText(), signer,
                            gStationID.toString());
         } catch (const std::exception& e) {
             Show_Error(e);
@@ -297,10 +300,11 @@ void pgNursesNotes::cmdSaveNotes_Click(int Index)
         return;
     }
     case 1: {
-        if (!revalidate(QStringLiteral("Are you sure you want to Edit this Nurses Notes?"), QStringLiteral("Confirmation")))
+        signer = revalidate(QStringLiteral("Are you sure you want to Edit this Nurses Notes?"), QStringLiteral("Confirmation"));
+        if (signer.isEmpty())
             return;
         try {
-            if (!Check_NoteAuthor(currentTransNum(), gValidatedUserID)) {
+            if (!Check_NoteAuthor(currentTransNum(), signer)) {
                 refuseAuthor(QStringLiteral("edit"));
                 cmdSaveNotes[1]->setEnabled(false);
                 return;
@@ -309,7 +313,7 @@ void pgNursesNotes::cmdSaveNotes_Click(int Index)
             Show_Error(e);
             return;
         }
-        m_editUser = gValidatedUserID.trimmed();
+        m_editUser = signer.trimmed();
         Enable_NoteEditing(true);
         return;
     }
@@ -366,6 +370,7 @@ void pgNursesNotes::mshflexPrevNotes_Click()
 
 void pgNursesNotes::cmdDeleteNote_Click()
 {
+    QString signer;
     const QString transNum = currentTransNum();
     if (transNum.isEmpty()) {
         MsgBox(QStringLiteral("Sorry, no data to delete."), vbInformation, kNotification);
@@ -375,8 +380,8 @@ void pgNursesNotes::cmdDeleteNote_Click()
                QStringLiteral("Confirmation"))
         != vbYes)
         return;
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    const QString user = gValidatedUserID.trimmed();
+    signer = form<frmTransaction_UserValidation>().Validate();
+    const QString user = signer.trimmed();
     if (user.isEmpty())
         return;
     try {

@@ -57,7 +57,8 @@ private:
     QString chartText(const char* name, const QString& fallback) const;
     // Shows the re-validation dialog until a user is accepted; false when
     // the user gives up.
-    bool revalidate(const QString& question, const QString& title);
+    // The user who signed; empty when the user gave up.
+    QString revalidate(const QString& question, const QString& title);
     QString currentTransNum() const;
     QString currentAuthor() const;
     void refuseAuthor(const QString& action);

@@ -312,6 +312,7 @@ void pgPatientProfile::cmdUpdate_Click()
 
 void pgPatientProfile::cmdSaveprofile_Click()
 {
+    QString signer;
     PatientProfile p;
     collect(chkAllergy, p.Allergy, [](int i) { return Allergy_Code(i); });
     collect(chkPH, p.PH, [](int i) { return QString::number(i + 1); });
@@ -326,8 +327,8 @@ void pgPatientProfile::cmdSaveprofile_Click()
 
     for (;;) {
         form<frmTransaction_UserValidation>().RequireRight(UserRight::UpdateProfile, RightsRefusal::UpdateProfile);
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (!gValidatedUserID.isEmpty())
+        signer = form<frmTransaction_UserValidation>().Validate();
+        if (!signer.isEmpty())
             break;
         if (MsgBox(QStringLiteral("Unable to continue this transaction! ") + vbCrLf
                        + QStringLiteral("Are you sure you want to update the Patient Profile?"),
@@ -342,7 +343,7 @@ void pgPatientProfile::cmdSaveprofile_Click()
         // message is up must not run inside the save.
         Save_PatientProfile(chartText("txtPno", gHospNum), chartText("txtId", gIdNum), p,
                             chartText("txtADMDiagnosis", QString()), chartText("txtChiefComplaints", QString()),
-                            gServerDate, gValidatedUserID);
+                            gServerDate, signer);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error While Saving Patient Profile  ") + QString::fromUtf8(e.what()), vbOKOnly);
         return;

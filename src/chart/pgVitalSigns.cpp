@@ -295,16 +295,17 @@ QString pgVitalSigns::chartText(const char* name, const QString& fallback) const
     return fallback;
 }
 
-bool pgVitalSigns::revalidate(const QString& question)
+QString pgVitalSigns::revalidate(const QString& question)
 {
+    QString signer;
     for (;;) {
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (!gValidatedUserID.isEmpty())
-            return true;
+        signer = form<frmTransaction_UserValidation>().Validate();
+        if (!signer.isEmpty())
+            return signer;
         if (MsgBox(QStringLiteral("Unable to continue this transaction. ") + vbCrLf + question, vbYesNo,
                    QStringLiteral("Confirmation"))
             != vbYes)
-            return false;
+            return QString();
     }
 }
 
@@ -358,6 +359,7 @@ void pgVitalSigns::Get_VitalSigns()
 
 void pgVitalSigns::cmdSaveVitalSign_Click()
 {
+    QString signer;
     VSEntry entry;
     entry.systolic = txtBloodPressure[0]->text();
     entry.diastolic = txtBloodPressure[1]->text();
@@ -379,13 +381,14 @@ void pgVitalSigns::cmdSaveVitalSign_Click()
         return;
     }
 
-    if (!revalidate(QStringLiteral("Are you sure you want to SAVE VITAL SIGNS?")))
+    signer = revalidate(QStringLiteral("Are you sure you want to SAVE VITAL SIGNS?"));
+    if (signer.isEmpty())
         return;
 
     const QString idNum = chartText("txtId", gIdNum);
     // The author rule holds for the user who signs the save, not only for
     // the one logged in when Edit was pressed.
-    if (editing && gEditVSByAuthor && !Check_VitalSignOwner(m_editTransNum, idNum, gValidatedUserID)) {
+    if (editing && gEditVSByAuthor && !Check_VitalSignOwner(m_editTransNum, idNum, signer)) {
         MsgBox(refusal(m_editEncoder), vbInformation, QStringLiteral("Notification"));
         return;
     }
@@ -400,7 +403,7 @@ void pgVitalSigns::cmdSaveVitalSign_Click()
         r.pulseRate = entry.pulseRate;
         r.respiratoryRate = entry.respiratoryRate;
         r.oxygenSaturation = entry.oxygenSaturation;
-        r.userID = gValidatedUserID;
+        r.userID = signer;
         r.stationID = gStationID.toString();
         if (editing) {
             if (!Save_EditedVitalSign(m_editTransNum, r))
@@ -478,6 +481,7 @@ void pgVitalSigns::cmdCancelEditVitalSigns_Click()
 
 void pgVitalSigns::cmdDeleteVitalSign_Click()
 {
+    QString signer;
     FlexGrid* grid = mshflexProcessed3;
     const int row = grid->Row();
     const QString transNum = grid->TextMatrix(row, colTransNum).trimmed();
@@ -497,8 +501,8 @@ void pgVitalSigns::cmdDeleteVitalSign_Click()
     if (MsgBox(details, vbYesNo, QStringLiteral("Confirmation")) != vbYes)
         return;
 
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    const QString user = gValidatedUserID.trimmed();
+    signer = form<frmTransaction_UserValidation>().Validate();
+    const QString user = signer.trimmed();
     if (user.isEmpty())
         return;
 

@@ -72,7 +72,8 @@ private:
     QString chartText(const char* name, const QString& fallback) const;
     // Shows the re-validation dialog until a user is accepted; false when
     // the user gives up.
-    bool revalidate(const QString& question);
+    // The user who signed; empty when the user gave up.
+    QString revalidate(const QString& question);
 
     QString m_editTransNum;
     QString m_editEncoder;

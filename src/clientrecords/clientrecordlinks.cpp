@@ -1,11 +1,11 @@
 // The client's operation record, registered for the operations index below,
 // which opens it without knowing its class.
+#include "clientrecords/clientrecordlinks.h"
 #include "clientrecords/frmChart_XQ.h"
 #include "shared/windowlinks.h"
 
-namespace {
-
-const bool registered = [] {
+void Register_ClientRecordLinks()
+{
     clientRecordLink().showOperationRecord = [](const QString& procID, const QString& procName, const QString& refNum) {
         frmChart_XQ& xq = form<frmChart_XQ>();
         xq.ProcedureID = procID;
@@ -14,7 +14,4 @@ const bool registered = [] {
         xq.Show(vbModal);
         xq.Unload();
     };
-    return true;
-}();
-
-} // namespace
+}

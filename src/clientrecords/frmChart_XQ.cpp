@@ -661,10 +661,10 @@ bool frmChart_XQ::Save_OperationRecord()
         : t == QLatin1String("Open Heart")                ? QStringLiteral("4")
                                                           : QString();
     const QString sponge = optSponge(0)->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-    if (!OR_RevalidateForSave())
+    if (OR_RevalidateForSave().isEmpty())
         return false;
     // The record names the logged-in user as the one who saved it.
-    gValidatedUserID = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
+    const QString savedBy = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
     const QString savedNum = gOperatingNum;
     try {
         Get_ServerDate();
@@ -676,7 +676,7 @@ bool frmChart_XQ::Save_OperationRecord()
         r.HospNum = txtPno->text();
         r.IDNUM = txtId->text();
         r.TransDate = gServerDate;
-        r.USERID = gValidatedUserID;
+        r.USERID = savedBy;
         r.SurgeonID1 = txtSurgeon(0)->text();
         r.SurgeonID2 = txtSurgeon(1)->text();
         r.SurgeonID3 = txtSurgeon(2)->text();
@@ -789,13 +789,14 @@ void frmChart_XQ::cmdOption_Click(int Index)
 
 void frmChart_XQ::cmdReset_Click()
 {
+    QString signer;
     try {
         if (MsgBox(QStringLiteral("Are you sure want to reset saved information for this operation?"), vbYesNo + vbExclamation) != vbYes)
             return;
         for (;;) {
             form<frmTransaction_UserValidation>().PostOrCancel = 1;
-            form<frmTransaction_UserValidation>().Show(vbModal);
-            if (!gValidatedUserID.isEmpty())
+            signer = form<frmTransaction_UserValidation>().Validate();
+            if (!signer.isEmpty())
                 break;
             if (MsgBox(QStringLiteral("No records changed.") + vbCrLf + QStringLiteral("Are you sure you want to reset saved information for this operation?"),
                        vbYesNo + vbInformation, kNotification)
@@ -804,7 +805,7 @@ void frmChart_XQ::cmdReset_Click()
         }
         Transaction t;
         db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {gOperatingNum.toLongLong()});
-        Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + gValidationRemarks, gValidatedUserID, QStringLiteral("OR"));
+        Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + gValidationRemarks, signer, QStringLiteral("OR"));
         t.commit();
         MsgBox(QStringLiteral("Information successfully reset."), vbInformation, kNotification);
         Unload();

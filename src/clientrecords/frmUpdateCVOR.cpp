@@ -154,8 +154,8 @@ void frmUpdateCVOR::pickStaff(QLineEdit* box)
 
 void frmUpdateCVOR::cmdSave_Click()
 {
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.isEmpty())
+    const QString signer = form<frmTransaction_UserValidation>().Validate();
+    if (signer.isEmpty())
         return;
     try {
         Transaction t;
@@ -174,9 +174,9 @@ void frmUpdateCVOR::cmdSave_Click()
         info.ScrubNurse2 = txtSurgical2->text();
         info.Circulator1 = txtCirculator1->text();
         info.Circulator2 = txtCirculator2->text();
-        info.UserID = gValidatedUserID;
+        info.UserID = signer;
         db().call(QStringLiteral("STATION..UpdateCVORInfo"), info.toParams());
-        Save_StationLog(txtId->text(), QStringLiteral("Modified CVOR Info"), gValidatedUserID, QStringLiteral("OR"));
+        Save_StationLog(txtId->text(), QStringLiteral("Modified CVOR Info"), signer, QStringLiteral("OR"));
         t.commit();
     } catch (const std::exception& e) {
         Show_Error(e);

@@ -1,4 +1,5 @@
 #include "discharge/dischargemedications.h"
+#include "shared/component.h"
 
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
@@ -45,22 +46,19 @@ constexpr Heading kHeadings[] = {
 
 clsCodeSearch& codeSearch()
 {
-    static clsCodeSearch fallback;
-    return gCodeSearch ? *gCodeSearch : fallback;
+    return RequireComponent(gCodeSearch, "clsCodeSearch");
 }
 
 DrugItem& drugMaster()
 {
-    static clsDrug fallback;
-    return gDrug ? gDrug->Drug : fallback.Drug;
+    return RequireComponent(gDrug, "clsDrug").Drug;
 }
 
 DrugPickList& drugList()
 {
-    static clsListDrugs fallback;
     if (auto* list = qobject_cast<DrugPickList*>(gDrugList))
         return *list;
-    return gDrugListBrand ? static_cast<DrugPickList&>(*gDrugListBrand) : fallback;
+    return RequireComponent(gDrugListBrand, "clsListDrugs");
 }
 
 } // namespace

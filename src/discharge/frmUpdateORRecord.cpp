@@ -1,4 +1,5 @@
 #include "discharge/frmUpdateORRecord.h"
+#include "shared/component.h"
 #include "discharge/frmUpdateORRecord_p.h"
 
 #include "discharge/dischargeordercore.h"
@@ -1054,8 +1055,7 @@ bool frmUpdateORRecord::Save()
                 return false;
         }
         if (!gSettings->ERNoDcrDateForAdm()) {
-            static clsRequest fallback;
-            clsRequest& requests = gNurseRequest ? *gNurseRequest : fallback;
+            clsRequest& requests = RequireComponent(gNurseRequest, "clsRequest");
             RecordSet pending = requests.GetRequests(db().ConnectionString(), visitNum, QStringLiteral("2"));
             if (!pending.Eof())
                 return refuse(QStringLiteral("Records indicate that this patient has pending requests. ") + vbCrLf + QStringLiteral("You can`t discharge this patient."),

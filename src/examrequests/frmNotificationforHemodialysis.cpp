@@ -639,8 +639,8 @@ void frmNotificationforHemodialysis::cmdOption_Click(int index)
         MsgBox(message, vbInformation, kNotification);
         return;
     }
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.isEmpty())
+    m_signer = form<frmTransaction_UserValidation>().Validate();
+    if (m_signer.isEmpty())
         return;
     try {
         Save_Notification();
@@ -666,7 +666,7 @@ void frmNotificationforHemodialysis::Save_Notification()
                cboDialyzate->currentText(), cboHeparin->currentText(), txtOthers->toPlainText(), txtPS->text(),
                optTransaction[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
                listedAsInPatient() ? QStringLiteral("I") : QStringLiteral("O"), QString::number(chosen(optTreatment)),
-               QString::number(chosen(optLevel)), cboBFR->currentText(), cboDFR->currentText(), gValidatedUserID,
+               QString::number(chosen(optLevel)), cboBFR->currentText(), cboDFR->currentText(), m_signer,
                gStationID.toString()});
 }
 
@@ -709,8 +709,8 @@ void frmNotificationforHemodialysis::mshflexLsitHemodialysis_DblClick()
         return;
     if (MsgBox(QStringLiteral("Are you sure you want to revoke this request?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
         return;
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.isEmpty())
+    m_signer = form<frmTransaction_UserValidation>().Validate();
+    if (m_signer.isEmpty())
         return;
     try {
         Revoke_Notification(key);
@@ -727,6 +727,6 @@ void frmNotificationforHemodialysis::Revoke_Notification(const QString& key)
     // Committed, with its audit row, before the user is told it is done.
     Transaction t;
     db().call(QStringLiteral("HEMODIALYSIS..sp_Revoke_Hemodialysis_Request"), {key});
-    Save_StationLog(key, QStringLiteral("Revoked Hemo Notification"), gValidatedUserID, gStationID.toString());
+    Save_StationLog(key, QStringLiteral("Revoked Hemo Notification"), m_signer, gStationID.toString());
     t.commit();
 }

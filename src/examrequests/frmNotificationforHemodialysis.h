@@ -107,6 +107,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Who signs what this window writes: the user its own re-validation
+    // returned.
+    QString m_signer;
     void buildPatientBlock(QWidget* parent);
     void buildEntries(QWidget* parent);
     void buildList(QWidget* parent);

@@ -258,6 +258,16 @@ void frmRemarks::Form_Load()
     fraSpecimen->show();
 }
 
+void frmRemarks::ApplyStatChoice(const LabStatChoice& choice)
+{
+    Load();
+    if (choice.enableRoutine)
+        optStat[0]->setEnabled(true);
+    if (choice.enableStat)
+        optStat[1]->setEnabled(true);
+    optStat[choice.stat ? 1 : 0]->setChecked(true);
+}
+
 void frmRemarks::selectRoutine()
 {
     m_settingStat = true;
@@ -353,7 +363,7 @@ void frmRemarks::chkAMPickUp_Click()
     selectRoutine();
     gRemarkAMPickUp = false;
     if (DeptID == QLatin1String("LB")) {
-        Set_LabStatOption(lblLBExamID->text().trimmed(), StatOptions());
+        Set_LabStatOption(lblLBExamID->text().trimmed(), *this);
         chkToInclude->show();
     }
 }

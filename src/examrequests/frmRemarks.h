@@ -74,13 +74,8 @@ public:
     // Escape: gRemarkCancel, and the dialog closes.
     void Cancel();
 
-    // The Routine and Stat options, for the shared choice between them
-    // (loads the dialog).
-    LabStatOptions StatOptions()
-    {
-        Load();
-        return {optStat[0], optStat[1]};
-    }
+    // Takes the shared choice between Routine and Stat (loads the dialog).
+    void ApplyStatChoice(const LabStatChoice& choice);
 
 protected:
     QWidget* createWindow() override;
@@ -103,9 +98,10 @@ private:
 // The shared choice of Routine or Stat, made on this dialog.
 inline void Set_LabStatOption(const QString& LabExamID, frmRemarks& dialog)
 {
-    Set_LabStatOption(LabExamID, dialog.StatOptions());
+    if (const std::optional<LabStatChoice> choice = Get_LabStatOption(LabExamID))
+        dialog.ApplyStatChoice(*choice);
 }
 inline void Choose_LabStatOption(frmRemarks& dialog, const QString& stat, const QDateTime& serverNow)
 {
-    Choose_LabStatOption(dialog.StatOptions(), stat, serverNow);
+    dialog.ApplyStatChoice(Choose_LabStatOption(stat, serverNow));
 }

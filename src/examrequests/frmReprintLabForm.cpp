@@ -117,8 +117,8 @@ void frmReprintLabForm::cmdOption_Click(int index)
         MsgBox(QStringLiteral("No laboratory exams was selected."), vbInformation, QStringLiteral("Notification"));
         return;
     }
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.isEmpty())
+    m_signer = form<frmTransaction_UserValidation>().Validate();
+    if (m_signer.isEmpty())
         return;
     Print_LabRequestForm();
 }
@@ -131,7 +131,7 @@ void frmReprintLabForm::Print_LabRequestForm()
     RecordSet rs = db().call(QStringLiteral("STATION..Get_LaboratoryRequests"), {SetIDNum, gStationID.toString(), group, QStringLiteral("1")});
     if (rs.Eof())
         return;
-    const QString user = gValidatedUserID;
+    const QString user = m_signer;
     const QString type = cell(rs, "Type");
     Set_TransplantDialysisStatus(cell(rs, "TRANSPLANT"), cell(rs, "DIALYSIS"));
     QString account, doctor, accommodation;

@@ -28,6 +28,9 @@ protected:
     void Form_Load() override;
 
 private:
+    // Who signs what this window writes: the user its own re-validation
+    // returned.
+    QString m_signer;
     void Setup_LabList();
     void Print_LabRequestForm();
 };

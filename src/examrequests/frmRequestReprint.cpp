@@ -175,8 +175,8 @@ void frmRequestReprint::cmdPrint_Click()
         MsgBox(QStringLiteral("Please select request transaction to reprint."), vbInformation + vbOKOnly, QStringLiteral("Notification"));
         return;
     }
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.isEmpty())
+    m_signer = form<frmTransaction_UserValidation>().Validate();
+    if (m_signer.isEmpty())
         return;
     Print_RequestForm();
     Load_RequestTransactions();
@@ -189,7 +189,7 @@ void frmRequestReprint::Print_RequestForm()
         FlexGrid& g = *mshPerTransaction;
         Open_Report(Report_Path(QStringLiteral("PHCSRequest.RPT")),
                     {QStringLiteral("DUPLICATE COPY"), p.txtPatient, p.txtPno, p.txtAge + QLatin1Char('/') + p.txtSex, QString(),
-                     p.txtPxAccount, p.txtRoom, gValidatedUserName, m_revenueID, p.txtId, gValidatedUserID, true,
+                     p.txtPxAccount, p.txtRoom, gValidatedUserName, m_revenueID, p.txtId, m_signer, true,
                      g.TextMatrix(g.Row(), TransKey)});
         const QString title = m_revenueID == QLatin1String("PH") ? QStringLiteral("PHARMACY REQUEST FORM")
                                                                  : QStringLiteral("CENTRAL SUPPLIES REQUEST FORM");

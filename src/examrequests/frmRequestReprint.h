@@ -33,6 +33,9 @@ protected:
     void Form_Load() override;
 
 private:
+    // Who signs what this window writes: the user its own re-validation
+    // returned.
+    QString m_signer;
     void Load_RequestTransactions();
     void Load_RequestDetails();
     void Print_RequestForm();

@@ -1,14 +1,14 @@
 #pragma once
 // What the examination dialogs read of the chart that opened them: the
 // patient's admission number and room, the order cart and the profile grid.
-// The chart sits above this folder: it fills in the link when its library
-// loads (shared/windowlinks.h tells how).
+// The chart sits above this folder: it fills in the link at start-up
+// (shared/windowlinks.h tells how). The order cart and the profile grid are
+// laid out here (modOrderCart.h), so the dialogs may read their columns.
+#include "shared/windowlinks.h"
+
 #include <QString>
 
-#include <functional>
-
 class FlexGrid;
-class QListWidget;
 
 namespace examchart {
 // The chart's header as the request forms print it.
@@ -17,10 +17,9 @@ struct Header {
 };
 
 struct Link {
-    std::function<Header()> header;
-    std::function<FlexGrid*()> orderCart;
-    std::function<FlexGrid*()> profileList;
-    std::function<QListWidget*()> othersList;
+    LinkFn<Header()> header{"examChart.header"};
+    LinkFn<FlexGrid*()> orderCart{"examChart.orderCart"};
+    LinkFn<FlexGrid*()> profileList{"examChart.profileList"};
 };
 Link& link();
 
@@ -31,5 +30,4 @@ QString room(); // the chart's txtRoom
 // nullptr while the chart's order page does not exist.
 FlexGrid* orderCart();
 FlexGrid* profileList();
-QListWidget* othersList();
 } // namespace examchart

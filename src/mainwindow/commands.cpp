@@ -623,10 +623,10 @@ void mdiORMenu::mnuUser_Click()
 
 void mdiORMenu::mnuChargeSlip_Click()
 {
-    form<frmTransaction_UserValidation>().Show(vbModal);
+    const QString signer = form<frmTransaction_UserValidation>().Validate();
     // Right "20" is always tested on the re-validated user; a refused
     // sign-in leaves no user, who holds nothing.
-    if (Check_UserRights(QStringLiteral("20"), gValidatedUserID))
+    if (Check_UserRights(QStringLiteral("20"), signer))
         form<frmChargeSlipVerification>().Show(vbModal);
     else
         Refuse_UserRight(QStringLiteral("Sorry, you don't have access right for Charge Slip Setting."));
@@ -812,14 +812,14 @@ void mdiORMenu::mnuCVOR_Click()
         // A tag needs the patient it is for: without one nothing is written.
         if (!requirePatient(patientChosen()))
             return;
-        form<frmTransaction_UserValidation>().Show(vbModal);
+        const QString signer = form<frmTransaction_UserValidation>().Validate();
         // The patient list's right-click sets the caption to the way the
         // command acts; the command itself never changes it.
         QAction* item = menuItem(QStringLiteral("mnuCVOR"));
         const bool untag = item && item->text().toUpper() == QLatin1String("UNTAG AS CVOR/RR PATIENT");
         const int flag = untag ? 0 : 1;
         const QString word = untag ? QStringLiteral("untagged") : QStringLiteral("tagged");
-        if (gValidatedUserID.isEmpty())
+        if (signer.isEmpty())
             return;
         const QString table = gIdNum.right(1).toUpper() == QLatin1String("B") ? QStringLiteral("Patient_data..tbOutpatient")
                                                                               : QStringLiteral("Patient_data..tbPatient");
@@ -827,7 +827,7 @@ void mdiORMenu::mnuCVOR_Click()
         Transaction t;
         db().execute(QStringLiteral("UPDATE %1 SET isCVOR = ? WHERE IDnum = ?").arg(table), {flag, gIdNum});
         db().call(QStringLiteral("STATION..sp_Save_Station_Logs"),
-                  {gIdNum, word.toUpper() + QStringLiteral(" AS CVOR"), gValidatedUserID, QStringLiteral("OR")});
+                  {gIdNum, word.toUpper() + QStringLiteral(" AS CVOR"), signer, QStringLiteral("OR")});
         t.commit();
         MsgBox(QStringLiteral("You have succesfully ") + word + QStringLiteral(" patient ") + gPatientName + QStringLiteral(" as CVOR/RR patient."),
                vbInformation, kNotification);

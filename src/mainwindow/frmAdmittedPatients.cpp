@@ -192,6 +192,7 @@ void frmAdmittedPatients::cmdPending_Click(int Index)
 
 void frmAdmittedPatients::Tag_AsChecked()
 {
+    QString signer;
     const FlexGrid& g = *mshflexAdmitted;
     const QString transNum = g.isDataRow(g.Row()) ? g.TextMatrix(g.Row(), kColTransNum) : QString();
     if (transNum.isEmpty()) {
@@ -201,8 +202,8 @@ void frmAdmittedPatients::Tag_AsChecked()
     if (MsgBox(kConfirm, vbYesNo | vbQuestion, QStringLiteral("Confirmation")) == vbNo)
         return;
     for (;;) {
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (!gValidatedUserID.isEmpty())
+        signer = form<frmTransaction_UserValidation>().Validate();
+        if (!signer.isEmpty())
             break;
         if (MsgBox(QStringLiteral("Transaction was not saved! ") + QLatin1Char('\n') + kConfirm, vbYesNo | vbInformation,
                    QStringLiteral("Confirmation"))
@@ -212,7 +213,7 @@ void frmAdmittedPatients::Tag_AsChecked()
     try {
         const int changed = db().execute(QStringLiteral("UPDATE SCHEDULE..TBORSCHEDULEDETAILS SET ORNotified = 'Y', ORNotifiedUser = ?,"
                                                         " ORNotifiedDate = GETDATE() WHERE TransNum = ?"),
-                                         {gValidatedUserID, transNum});
+                                         {signer, transNum});
         if (changed == 0) {
             // The booking was revoked or removed meanwhile: nothing was tagged.
             MsgBox(QStringLiteral("The selected schedule no longer exists; nothing was tagged."), vbExclamation, QStringLiteral("Notification"));

@@ -1,5 +1,10 @@
 // The main window's and the patient list's registration for the lower
 // layers, which refresh and read them without knowing their classes.
+#include "mainwindow/mainlinks.h"
+
+#include "chart/chartlinks.h"
+#include "charges/chargelinks.h"
+#include "clientrecords/clientrecordlinks.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/frmSearchAdmitted.h"
 #include "mainwindow/mdiORMenu.h"
@@ -12,7 +17,8 @@
 
 namespace {
 
-const bool registered = [] {
+void registerMainLinks()
+{
     PatientListLink& list = patientListLink();
     list.isLoaded = [] { return form<frmSearch>().isLoaded(); };
     list.listsInPatients = [] { return form<frmSearch>().ListsInPatients(); };
@@ -50,7 +56,14 @@ const bool registered = [] {
             a->setEnabled(enabled);
     };
     main.searchAdmitted = [] { form<frmSearchAdmitted>().Show(vbModal); };
-    return true;
-}();
+}
 
 } // namespace
+
+void Register_WindowLinks()
+{
+    registerMainLinks();
+    Register_ChartLinks();
+    Register_ChargeLinks();
+    Register_ClientRecordLinks();
+}

@@ -231,7 +231,7 @@ void ConsentForm::saveAndPrint()
     }
     columns << QStringLiteral("Transdate") << QStringLiteral("HostName") << QStringLiteral("UserID");
     marks << QStringLiteral("GETDATE()") << QStringLiteral("HOST_NAME()") << QStringLiteral("?");
-    values << gValidatedUserID;
+    values << m_signer;
     if (s.operationLast) {
         columns << QStringLiteral("Operation");
         marks << QStringLiteral("?");

@@ -175,7 +175,7 @@ void frmFluid::cmdSave_Click(int n)
         QVariantList values{IdNum, day, QString::number(n)};
         for (QLineEdit* box : column(n))
             values << box->text();
-        values << gValidatedUserID;
+        values << m_signer;
         // The column's row is replaced as a whole or not at all.
         Transaction t;
         db().execute(QStringLiteral("DELETE FROM STATION..tbNurseFluid WHERE IDNum = ? AND Shift = ? AND DateEntered = ?"),

@@ -404,7 +404,7 @@ void frmHourlyMonitor::cmdSave_Click()
                 row.Drain2 = cell(colDrain2);
                 row.Others = cell(colOthers);
                 row.Remarks = cell(colRemarks);
-                row.UserID = gValidatedUserID;
+                row.UserID = m_signer;
                 db().call(QStringLiteral("Station..SaveHourlyMonitoringSheet"), row.toParams());
             }
             t.commit();

@@ -147,5 +147,5 @@ void frmLRForm::saveRecord()
               {IdNum, HospNo, txtGravida->text(), txtPara->text(),
                dr ? QVariant(QString()) : pickedMoment(dtpDateLR, dtpTimeLR),
                dr ? pickedMoment(dtpDateDR, dtpTimeDR) : QVariant(QString()), txtNotified->text(), txtReceived->text(),
-               gValidatedUserID});
+               m_signer});
 }

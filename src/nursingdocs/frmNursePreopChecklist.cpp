@@ -213,7 +213,7 @@ void frmNursePreopChecklist::saveRecord()
     r.Dose = encodeTexts(txtDose.range(0, 3));
     r.Time = encodeTexts(txtTime.range(0, 3));
     r.Signs = encodeTexts(txtSigns.range(0, 4));
-    r.UserID = gValidatedUserID;
+    r.UserID = m_signer;
     db().call(QStringLiteral("STATION..Nurse_SavePreOp"), r.toParams());
 }
 

@@ -241,7 +241,7 @@ void frmPreAnesthetic::saveRecord()
     r.YesNo = encodeOptions(optYesNo.range(0, 67));
     r.Remarks = encodeTexts(txtRemarks.range(0, 33));
     r.OtherBoxes = encodeTexts(txtSmall.range(1, 8));
-    r.UserID = gValidatedUserID;
+    r.UserID = m_signer;
     db().call(QStringLiteral("STATION..Nurse_PreAnes"), r.toParams());
 }
 

@@ -273,6 +273,6 @@ void frmSSC::saveRecord()
     r.SignIn = m_signIn.value(dtpDateSignIn->date(), dtpTimeSignIn->time());
     r.TimeOut = m_timeOut.value(dtpDateSignIn->date(), dtpTimeOut->time());
     r.SignOut = m_signOut.value(dtpDateSignOut->date(), dtpTimeSignOut->time());
-    r.UserID = gValidatedUserID;
+    r.UserID = m_signer;
     db().call(QStringLiteral("STATION..Nurse_SSC"), r.toParams());
 }

@@ -137,8 +137,8 @@ void NursingForm::frameWindow(QDialog* dlg, QWidget* content, QWidget* buttons)
 bool NursingForm::revalidate(const QString& lead, const QString& question)
 {
     for (;;) {
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (!gValidatedUserID.trimmed().isEmpty())
+        m_signer = form<frmTransaction_UserValidation>().Validate();
+        if (!m_signer.trimmed().isEmpty())
             return true;
         if (MsgBox(lead + vbCrLf + question, vbYesNo + vbQuestion, QStringLiteral("Confirmation")) != vbYes)
             return false;
@@ -147,8 +147,8 @@ bool NursingForm::revalidate(const QString& lead, const QString& question)
 
 bool NursingForm::revalidateOnce()
 {
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    return !gValidatedUserID.trimmed().isEmpty();
+    m_signer = form<frmTransaction_UserValidation>().Validate();
+    return !m_signer.trimmed().isEmpty();
 }
 
 RecordSet NursingForm::loadRecord(const QString& table, const QString& idNum)
@@ -176,7 +176,7 @@ void NursingForm::writeAudit(const QString& idNum, const QString& auditText)
 {
     db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
                                 "VALUES (?, GETDATE(), ?, ?, HOST_NAME(), ?)"),
-                 {idNum, auditText, gValidatedUserID, QStringLiteral("OR")});
+                 {idNum, auditText, m_signer, QStringLiteral("OR")});
 }
 
 void NursingForm::printForm(const QString& templateFile, const QVariantList& params, const QString& caption)

@@ -100,10 +100,14 @@ protected:
     static void frameWindow(QDialog* dlg, QWidget* content, QWidget* buttons = nullptr);
 
     // The re-validation loop before a save: while the user is refused, asks
-    // `lead`, a line break and `question`; No gives false.
-    static bool revalidate(const QString& lead, const QString& question);
+    // `lead`, a line break and `question`; No gives false. The user who
+    // signed is m_signer.
+    bool revalidate(const QString& lead, const QString& question);
     // One re-validation, no question: false when refused.
-    static bool revalidateOnce();
+    bool revalidateOnce();
+    // Who signs the record's save and its audit row: the user this window's
+    // own re-validation returned.
+    QString m_signer;
 
     // The stored record of an admission (SELECT * FROM table WHERE IDNUM = ?).
     static RecordSet loadRecord(const QString& table, const QString& idNum);
@@ -112,10 +116,10 @@ protected:
 
     // Deletes the admission's rows of `table` and writes the audit row, in
     // one transaction: either both are kept or neither.
-    static void deleteWithAudit(const QString& table, const QString& idNum, const QString& auditText);
+    void deleteWithAudit(const QString& table, const QString& idNum, const QString& auditText);
     // The audit row of a delete or reset, inside the caller's transaction
     // (its failure fails the transaction).
-    static void writeAudit(const QString& idNum, const QString& auditText);
+    void writeAudit(const QString& idNum, const QString& auditText);
 
     // Opens the template from the Reports folder with the parameters and
     // shows it in the modal viewer that prints and exports.
@@ -193,7 +197,7 @@ protected:
     virtual QString recordKey() const = 0;
     // Required boxes: false (after its message) stops the save.
     virtual bool checkRequired() { return true; }
-    // Writes the record for gValidatedUserID.
+    // Writes the record for m_signer.
     virtual void saveRecord() = 0;
     // The template's parameters, in its order.
     virtual QVariantList reportParams() = 0;

@@ -873,6 +873,7 @@ orrecord::RecordCheck ORRecordForm::recordCheck()
 
 bool ORRecordForm::Save_OperationRecord()
 {
+    QString signer;
     auto refuse = [&](const QString& text, int icon, int tab, QWidget* focus, bool resetMode) {
         MsgBox(text, icon, kNotification);
         if (tab >= 0)
@@ -918,9 +919,10 @@ bool ORRecordForm::Save_OperationRecord()
             sponge = optSponge(0)->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
         }
 
-        if (!OR_RevalidateForSave())
+        signer = OR_RevalidateForSave();
+        if (signer.isEmpty())
             return false;
-        if (!Check_UserRights(QStringLiteral("36"), gValidatedUserID)) {
+        if (!Check_UserRights(QStringLiteral("36"), signer)) {
             MsgBox(QStringLiteral("Sorry, you don't have access to save clinical operation."), vbInformation, kNotification);
             return false;
         }
@@ -930,7 +932,7 @@ bool ORRecordForm::Save_OperationRecord()
         r.HospNum = txtPno->text();
         r.IDNUM = txtId->text();
         r.TransDate = gServerDate;
-        r.USERID = gValidatedUserID;
+        r.USERID = signer;
         r.SurgeonID1 = txtSurgeon(0)->text();
         r.SurgeonID2 = txtSurgeon(1)->text();
         r.SurgeonID3 = txtSurgeon(2)->text();
@@ -1037,7 +1039,7 @@ bool ORRecordForm::Save_OperationRecord()
         columns += extraColumns();
         orrecord::Record record;
         record.idNum = txtId->text();
-        record.user = gValidatedUserID;
+        record.user = signer;
         record.values = r.toParams();
         record.columns = columns;
         for (int button : std::as_const(m_withdrawn)) {
@@ -1133,22 +1135,23 @@ void ORRecordForm::printRecord()
 
 void ORRecordForm::cmdReset_Click()
 {
+    QString signer;
     try {
         if (MsgBox(QStringLiteral("Are you sure want to reset saved information for this operation?"), vbYesNo + vbExclamation,
                    QStringLiteral("Confirmation"))
             != vbYes)
             return;
         form<frmTransaction_UserValidation>().PostOrCancel = 1;
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (gValidatedUserID.isEmpty())
+        signer = form<frmTransaction_UserValidation>().Validate();
+        if (signer.isEmpty())
             return;
-        if (!Check_UserRights(QStringLiteral("37"), gValidatedUserID)) {
+        if (!Check_UserRights(QStringLiteral("37"), signer)) {
             MsgBox(QStringLiteral("Sorry, you don't have access to reset clinical operations."), vbInformation, kNotification);
             return;
         }
         Transaction t;
         db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {gOperatingNum.toLongLong()});
-        Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + gValidationRemarks, gValidatedUserID, QStringLiteral("OR"));
+        Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + gValidationRemarks, signer, QStringLiteral("OR"));
         t.commit();
         MsgBox(QStringLiteral("Information successfully reset."), vbInformation, kNotification);
         Unload();
@@ -1159,6 +1162,7 @@ void ORRecordForm::cmdReset_Click()
 
 void ORRecordForm::cmdSignature_Click(int Index)
 {
+    QString signer;
     const Signatory* s = signatory(Index);
     if (!s)
         return;
@@ -1170,27 +1174,27 @@ void ORRecordForm::cmdSignature_Click(int Index)
             return;
         }
         form<frmTransaction_UserValidation>().PostOrCancel = 0;
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (gValidatedUserID.isEmpty()) {
+        signer = form<frmTransaction_UserValidation>().Validate();
+        if (signer.isEmpty()) {
             MsgBox(QStringLiteral("Saving Failed!"), vbInformation, kNotification);
             return;
         }
         bool valid = false;
         switch (Index) {
         case 0:
-            valid = Check_DoctorUser(gValidatedUserID, txtSurgeon(0)->text());
+            valid = Check_DoctorUser(signer, txtSurgeon(0)->text());
             break;
         case 1:
-            valid = Check_DoctorUser(gValidatedUserID, txtSurgeon(1)->text());
+            valid = Check_DoctorUser(signer, txtSurgeon(1)->text());
             break;
         case 3:
-            valid = Check_DoctorUser(gValidatedUserID, txtAnesthesiologist->text());
+            valid = Check_DoctorUser(signer, txtAnesthesiologist->text());
             break;
         case 6:
-            valid = txtCNurse(0)->text() == gValidatedUserID;
+            valid = txtCNurse(0)->text() == signer;
             break;
         case 8:
-            valid = txtSNurse(0)->text() == gValidatedUserID;
+            valid = txtSNurse(0)->text() == signer;
             break;
         default:
             break;
@@ -1199,14 +1203,14 @@ void ORRecordForm::cmdSignature_Click(int Index)
             MsgBox(QString::fromLatin1(s->refusal), vbCritical, kNotification);
             return;
         }
-        if (!Check_DoctorSignature(gValidatedUserID)) {
+        if (!Check_DoctorSignature(signer)) {
             MsgBox(QStringLiteral("No electronic signature. Please contact IT department."), vbCritical, kNotification);
             return;
         }
         const int changed =
             db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET %1 = ?, %2 = GETDATE() WHERE OperatingNum = ?")
                              .arg(QString::fromLatin1(s->idColumn), QString::fromLatin1(s->dateColumn)),
-                         {gValidatedUserID, gOperatingNum.toLongLong()});
+                         {signer, gOperatingNum.toLongLong()});
         if (changed != 1)
             throw DbError(QStringLiteral("Operation record %1 no longer exists.").arg(gOperatingNum));
         MsgBox(QStringLiteral("Successfully Saved!"), vbInformation, kNotification);

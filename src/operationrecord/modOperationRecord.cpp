@@ -90,16 +90,17 @@ QDate OR_AdmissionDate(const QLineEdit* admitted)
     return QDate::fromString(admitted->text().left(10), QStringLiteral("MM/dd/yyyy"));
 }
 
-bool OR_RevalidateForSave()
+QString OR_RevalidateForSave()
 {
+    QString signer;
     for (;;) {
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (!gValidatedUserID.isEmpty())
-            return true;
+        signer = form<frmTransaction_UserValidation>().Validate();
+        if (!signer.isEmpty())
+            return signer;
         if (MsgBox(QStringLiteral("Entered operating procedure details  will not be saved! ") + vbCrLf + QStringLiteral("Are you sure you want to save this operating procedure details?"),
                    vbYesNo + vbInformation, QStringLiteral("Notification"))
             != vbYes)
-            return false;
+            return QString();
     }
 }
 

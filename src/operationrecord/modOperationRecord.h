@@ -35,9 +35,9 @@ void Load_ORPatientHeader(const ORHeaderBoxes& boxes);
 // The admission date shown in a header, as a date (invalid when none).
 QDate OR_AdmissionDate(const QLineEdit* admitted);
 
-// The re-validation before a save, asked again while the user wants to save;
-// false when the user gives up (nothing is to be saved).
-bool OR_RevalidateForSave();
+// The re-validation before a save, asked again while the user wants to save:
+// the user who signed, empty when the user gives up (nothing is to be saved).
+QString OR_RevalidateForSave();
 
 // A typed apostrophe becomes a backquote in the box that has it; true when
 // the key was such an apostrophe (and is swallowed).

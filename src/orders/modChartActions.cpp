@@ -165,6 +165,7 @@ void Chart_CSR(frmFinal& chart)
 
 void Run_ChartAction(frmFinal& chart, int Index)
 {
+    QString signer;
     try {
         switch (Index) {
         case 0:
@@ -205,8 +206,8 @@ void Run_ChartAction(frmFinal& chart, int Index)
                 if (gSettings->HBPSDoctorAccess()) {
                     // This signature only tells whether a doctor works on the
                     // order; the order's own save and send ask for the rights.
-                    form<frmTransaction_UserValidation>().Show(vbModal);
-                    if (gValidatedUserID.trimmed().isEmpty())
+                    signer = form<frmTransaction_UserValidation>().Validate();
+                    if (signer.trimmed().isEmpty())
                         return;
                 }
                 frmHBPSCaseRate& order = form<frmHBPSCaseRate>();
@@ -349,8 +350,11 @@ QString dateText(const QString& text, const char* format)
     }
 }
 
+} // namespace
+
 // The component shows the same statement, read from the admission itself.
-const bool soaViewer = [] {
+void Register_StatementViewer()
+{
     clsSOA::setViewer([](const clsSOA& soa, const QString& idNum) {
         RecordSet rs = db().open(QStringLiteral("SELECT P.IdNum, P.HospNum, P.AdmDate, P.DcrDate, P.RoomID, R.RoomRate, "
                                                 "ISNULL(M.LastName, '') || ', ' || ISNULL(M.FirstName, '') AS Name "
@@ -366,10 +370,7 @@ const bool soaViewer = [] {
                        vb::Format(dcr, QStringLiteral("hh:mm:ss AM/PM")), QString(), QString(), soa.UserName, QString()},
                       idNum);
     });
-    return true;
-}();
-
-} // namespace
+}
 
 void Show_StatementOfAccount(frmFinal& chart)
 {

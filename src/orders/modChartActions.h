@@ -16,3 +16,6 @@ void Show_StatementOfAccount(frmFinal& chart);
 // Reloads the open chart's pending requests; true when one is listed
 // (false without an open chart).
 bool Chart_HasPendingRequests();
+// Gives the statement-of-account component the chart's way of showing the
+// statement (at start-up).
+void Register_StatementViewer();

@@ -598,8 +598,8 @@ void pgChartOrders::cmdSave_Click()
         form<frmRequestingDoctor>().Show(vbModal);
         for (;;) {
             form<frmTransaction_UserValidation>().RequireRight(UserRight::Request, RightsRefusal::RequestExams);
-            form<frmTransaction_UserValidation>().Show(vbModal);
-            if (!gValidatedUserID.isEmpty())
+            m_signer = form<frmTransaction_UserValidation>().Validate();
+            if (!m_signer.isEmpty())
                 break;
             if (MsgBox(QStringLiteral("Entered request(s) were not saved! ") + vbCrLf + QStringLiteral("Do you want to save and send the request(s)?"),
                        vbYesNo | vbInformation, QStringLiteral("Confirmation"))
@@ -627,7 +627,7 @@ bool pgChartOrders::Save_OrderCart()
 {
     const FlexGrid& g = *mshflexOrders;
     const QString idNum = chartId().trimmed();
-    const QString user = gValidatedUserID;
+    const QString user = m_signer;
     const bool tavo = Is_Client("TAVO");
     const bool scheduled = gSettings->ShowSchedExamReq();
     bool labStaged = false;
@@ -693,7 +693,7 @@ bool pgChartOrders::Save_OrderCart()
     if (labStaged)
         Save_LabRequestForm();
     if (mPrintPendingRequests)
-        Print_PendingRequests(gValidatedUserID, gStationID.toString());
+        Print_PendingRequests(m_signer, gStationID.toString());
     gRemarkSchedule.clear();
     return true;
 }
@@ -706,15 +706,15 @@ void pgChartOrders::Save_LabRequestForm()
         Set_TransplantDialysisStatus(gTransplantID, gDialysisID);
         const QString idNum = chartId().trimmed();
         RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse__GetLabStatRequest_RequestNumber"),
-                                 {idNum, gValidatedUserID.trimmed(), gPrintRequestNum.trimmed()});
+                                 {idNum, m_signer.trimmed(), gPrintRequestNum.trimmed()});
         if (rs.Eof())
             return;
         // The form rows and the print group of the lines are replaced as a
         // whole: a failure part way leaves the user's earlier form, and no
         // line marked as printed on a form that was never shown.
         Transaction t(db());
-        db().call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {gValidatedUserID});
-        const QString printGroup = idNum + gValidatedUserID + vb::CStr(gServerDate);
+        db().call(QStringLiteral("LABORATORY..Lab_CleanUp_tbLabRequestForm"), {m_signer});
+        const QString printGroup = idNum + m_signer + vb::CStr(gServerDate);
         QString stat, section;
         for (; !rs.Eof(); rs.MoveNext()) {
             stat = rs.Fields(QStringLiteral("Stat")).toString();
@@ -722,8 +722,8 @@ void pgChartOrders::Save_LabRequestForm()
             const QString requestNum = rs.Fields(QStringLiteral("RequestNum")).toString();
             db().call(QStringLiteral("LABORATORY..Lab_SaveRequestForm"),
                       {QStringLiteral("NS"), rs.Fields(QStringLiteral("ExamID")).toString(), rs.Fields(QStringLiteral("SpecimenID")).toString(),
-                       gValidatedUserID, section, gValidatedUserID, stat, gAccountNum.trimmed(), requestNum, gRequestingDoctorID,
-                       gServerDate, gValidatedUserID});
+                       m_signer, section, m_signer, stat, gAccountNum.trimmed(), requestNum, gRequestingDoctorID,
+                       gServerDate, m_signer});
             if (gSettings->ShowReprintLab())
                 db().execute(QStringLiteral("UPDATE STATION..TBNURSECOMMUNICATIONFILE SET PRINTGROUP = ? WHERE REQUESTNUM = ? AND REVENUEID = 'LB'"),
                              {printGroup, requestNum});
@@ -740,7 +740,7 @@ void pgChartOrders::Save_LabRequestForm()
                      c.Header->txtAge->text(), c.Header->txtSex->text(), chartText(c.txtRoom), inPatient ? accommodation : QStringLiteral("OPD/HEMODIALYSIS"), gPrintRequestNum,
                      QString(), stat.trimmed() == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE"), gTransplantStatus,
                      gDialysisStatus, gRequestingDoctorName, inPatient ? QStringLiteral("In-Patient") : QStringLiteral("Out-Patient"),
-                     gValidatedUserID, section});
+                     m_signer, section});
         Show_Report(false, QStringLiteral("LABORATORY REQUEST FORM"), false, false, false);
     } catch (const std::exception& e) {
         Show_Error(e);

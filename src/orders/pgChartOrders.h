@@ -73,6 +73,9 @@ public:
     QStringList lastRequestNumbers() const { return m_lastRequests; }
 
 private:
+    // Who signs what this window writes: the user its own re-validation
+    // returned.
+    QString m_signer;
     bool Check_PatientRoom();
     bool Save_OrderCart(); // true when committed
     void untick(QListWidgetItem* item);

@@ -1,4 +1,5 @@
 #include "orders/pgRequestStatus.h"
+#include "shared/component.h"
 
 #include "chart/frmFinal.h"
 #include "components/clsRequest.h"
@@ -45,8 +46,7 @@ QString chartId()
 
 clsRequest& requests()
 {
-    static clsRequest fallback;
-    return gNurseRequest ? *gNurseRequest : fallback;
+    return RequireComponent(gNurseRequest, "clsRequest");
 }
 
 constexpr int kPictureSize = 16;
@@ -356,6 +356,7 @@ void pgRequestStatus::Reload_PendingRequests()
 
 bool pgRequestStatus::revokeCurrentRequest()
 {
+    QString signer;
     FlexGrid& g = *mshflexProcessed[Pending];
     const int row = g.Row() < 1 ? 1 : g.Row();
     const QString description = g.TextMatrix(row, 1);
@@ -381,9 +382,9 @@ bool pgRequestStatus::revokeCurrentRequest()
         auto& validation = form<frmTransaction_UserValidation>();
         validation.PostOrCancel = 1;
         validation.RequireRight(UserRight::RevokeRequest, RightsRefusal::RevokeRequests);
-        validation.Show(vbModal);
-        if (!gValidatedUserID.isEmpty()) {
-            QVariantList values{requestNum, gValidatedUserID, gValidationRemarks};
+        signer = validation.Validate();
+        if (!signer.isEmpty()) {
+            QVariantList values{requestNum, signer, gValidationRemarks};
             if (Get_ProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Revoke_Request")) == 4)
                 values << gStationID.toString();
             if (!revokeIfPending(requestNum, values)) {

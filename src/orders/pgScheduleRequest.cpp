@@ -281,6 +281,7 @@ void pgScheduleRequest::MonthView1_DateClick()
 
 void pgScheduleRequest::cmdSaveSchedule_Click(int Index)
 {
+    QString signer;
     if (Index == 2) {
         pictSchedule->hide();
         return;
@@ -311,13 +312,13 @@ void pgScheduleRequest::cmdSaveSchedule_Click(int Index)
             MsgBox(QStringLiteral("Invalid Time of Operation."), vbCritical, kNotification);
             return;
         }
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (gValidatedUserID.isEmpty())
+        signer = form<frmTransaction_UserValidation>().Validate();
+        if (signer.isEmpty())
             return;
         const QString details = QStringLiteral("Patient Name :") + chartText(chart().txtPatient) + QStringLiteral(" ") + QStringLiteral("Procedure :")
             + txtOperation[1]->text() + QStringLiteral(" ") + QStringLiteral("Surgeon:") + txtSurgeon[1]->text() + QStringLiteral(" ")
             + QStringLiteral("Anesthesiologist :") + txtAnesthesiologist[1]->text() + QStringLiteral(" ");
-        QVariantList values{when, details, when, idNum, gValidatedUserID, txtOperation[0]->text(), txtSurgeon[0]->text(),
+        QVariantList values{when, details, when, idNum, signer, txtOperation[0]->text(), txtSurgeon[0]->text(),
                             txtAnesthesiologist[0]->text(), chartText(chart().txtPno), gStationID.toString(),
                             txtScheduleRemarks->toPlainText()};
         for (int i = 0; i < 14; ++i)

@@ -1,4 +1,5 @@
 #include "pharmacy/pharmacyentry.h"
+#include "shared/component.h"
 
 #include "charges/entryline.h"
 #include "components/clsCodeSearch.h"
@@ -51,8 +52,7 @@ bool isVisit(const QString& idNum)
 
 DrugItem& Request_Drug()
 {
-    static clsDrug fallback;
-    return gDrug ? gDrug->Drug : fallback.Drug;
+    return RequireComponent(gDrug, "clsDrug").Drug;
 }
 
 DrugPickList& Request_DrugList()
@@ -64,14 +64,12 @@ DrugPickList& Request_DrugList()
 
 DrugPickList& Request_BrandList()
 {
-    static clsListDrugs fallback;
-    return gDrugListBrand ? static_cast<DrugPickList&>(*gDrugListBrand) : fallback;
+    return RequireComponent(gDrugListBrand, "clsListDrugs");
 }
 
 clsCodeSearch& Request_CodeSearch()
 {
-    static clsCodeSearch fallback;
-    return gCodeSearch ? *gCodeSearch : fallback;
+    return RequireComponent(gCodeSearch, "clsCodeSearch");
 }
 
 bool Take_Dosage(FlexGrid& g, int row, int dosageCol, int qtyCol, const QString& text)

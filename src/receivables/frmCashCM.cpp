@@ -258,6 +258,7 @@ void frmCashCM::mshFlexCashCM_Click()
 
 bool frmCashCM::Save_CashCM()
 {
+    QString signer;
     try {
         FlexGrid& g = *mshFlexCashCM;
         QList<int> rows;
@@ -277,9 +278,8 @@ bool frmCashCM::Save_CashCM()
                 return false;
             }
         for (;;) {
-            gValidatedUserID.clear();
-            form<frmTransaction_UserValidation>().Show(vbModal);
-            if (!gValidatedUserID.trimmed().isEmpty())
+            signer = form<frmTransaction_UserValidation>().Validate();
+            if (!signer.trimmed().isEmpty())
                 break;
             if (MsgBox(QStringLiteral("Selected item(s) to be Cash CM will not be saved! ") + vbCrLf + QStringLiteral("Are you sure you want to save this item(s) for Cash CM?"),
                        vbYesNo | vbInformation, QStringLiteral("Confirmation"))
@@ -304,7 +304,7 @@ bool frmCashCM::Save_CashCM()
                 const double quantity = vb::Val(cell(g, r, ccmQuantity));
                 const double amount = vb::Val(cell(g, r, ccmAmount));
                 db().call(QStringLiteral("BILLING..spCash_SaveCMAdvise"),
-                          {cell(g, r, ccmDept), number, receipt, patient, cell(g, r, ccmCode), amount / quantity, quantity, amount, gValidatedUserID.trimmed()});
+                          {cell(g, r, ccmDept), number, receipt, patient, cell(g, r, ccmCode), amount / quantity, quantity, amount, signer.trimmed()});
             }
             t.commit();
         }

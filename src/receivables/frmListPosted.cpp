@@ -1,4 +1,5 @@
 #include "receivables/frmListPosted.h"
+#include "shared/component.h"
 
 #include "components/clsCurrentuser.h"
 #include "components/clsDrug.h"
@@ -32,14 +33,12 @@ const QString kTotalFormat = QStringLiteral("###,###,##0.00");
 
 clsPatientHeader& patientComponent()
 {
-    static clsPatientHeader fallback;
-    return gPatientComponent ? *gPatientComponent : fallback;
+    return RequireComponent(gPatientComponent, "clsPatientHeader");
 }
 
 DrugItem& drug()
 {
-    static DrugItem fallback;
-    return gDrug ? gDrug->Drug : fallback;
+    return RequireComponent(gDrug, "clsDrug").Drug;
 }
 
 QString employeeCode()

@@ -195,8 +195,7 @@ void frmRecievable::restoreChartPatient()
 {
     if (!gPatientSearch)
         return;
-    QString id = chartLink().isLoaded && chartLink().isLoaded() && chartLink().admissionNumber ? chartLink().admissionNumber()
-                                                                                               : QString();
+    QString id = chartLink().isLoaded() ? chartLink().admissionNumber() : QString();
     if (id.trimmed().isEmpty())
         id = gIdNum;
     id = id.trimmed();
@@ -499,7 +498,7 @@ void frmRecievable::Print_ChargeSlip(const QString& slip, bool reprint, int list
     Open_Report(Report_Path(QStringLiteral("Charge_Slip_New.RPT")),
                 {slip, p.txtPatient, p.txtPno, p.txtAge.trimmed() + QStringLiteral(" / ") + p.txtSex.trimmed(), p.Membership,
                  p.CompanyName, p.txtRoom, p.txtId, date, date, gRequestingDoctorName, p.AdmType, gValidatedUserName,
-                 QStringLiteral("(") + gValidatedUserID.trimmed() + QStringLiteral(") ") + gValidatedUserName, gValidatedUserName,
+                 QStringLiteral("(") + m_signer.trimmed() + QStringLiteral(") ") + gValidatedUserName, gValidatedUserName,
                  QStringLiteral("ORIGINAL COPY")});
     Show_Report(false, QStringLiteral("Print ChargeSlip"), false, false, false);
 }
@@ -843,10 +842,11 @@ bool frmRecievable::Revoke_SelectedCharge()
     }
     if (MsgBox(QStringLiteral("Are you sure you want to revoke this charge?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
         return false;
-    if (!Ask_Revalidation(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
-                          vbInformation, kNotification))
+    m_signer = Ask_Revalidation(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
+                                vbInformation, kNotification);
+    if (m_signer.isEmpty())
         return false;
-    if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
+    if (!Check_UserRights(UserRight::RevokeCharges, m_signer)) {
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
@@ -887,10 +887,11 @@ bool frmRecievable::Revoke_CheckedCharges()
     if (Check_ClientRefuses())
         return false;
     cmdOption(0)->setEnabled(false);
-    if (!Ask_Revalidation(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
-                          vbQuestion, kConfirmation))
+    m_signer = Ask_Revalidation(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
+                                vbQuestion, kConfirmation);
+    if (m_signer.isEmpty())
         return false;
-    if (!Check_UserRights(UserRight::RevokeCharges, gValidatedUserID)) {
+    if (!Check_UserRights(UserRight::RevokeCharges, m_signer)) {
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
@@ -978,7 +979,7 @@ void frmRecievable::revokePostedLine(int r, bool multiple)
         revokeLine(r);
         return;
     }
-    const QString user = multiple ? gValidatedUserID.trimmed() : gValidatedUserID;
+    const QString user = multiple ? m_signer.trimmed() : m_signer;
     const QString patientType = isVisit(p.txtId) ? QStringLiteral("O") : QStringLiteral("I");
     const QString dept = cell(pstDept);
     const QDateTime when = multiple ? gServerDate : vb::CDate(cell(pstDate).trimmed());

@@ -1,4 +1,5 @@
 #include "receivables/frmReturn.h"
+#include "shared/component.h"
 
 #include "components/clsDrug.h"
 #include "components/clsIssuedMedicines.h"
@@ -49,14 +50,12 @@ double lead(const QString& text)
 
 clsIssuedMedicines& issued()
 {
-    static clsIssuedMedicines fallback;
-    return gIssuedMeds ? *gIssuedMeds : fallback;
+    return RequireComponent(gIssuedMeds, "clsIssuedMedicines");
 }
 
 clsPatientHeader& patientComponent()
 {
-    static clsPatientHeader fallback;
-    return gPatientComponent ? *gPatientComponent : fallback;
+    return RequireComponent(gPatientComponent, "clsPatientHeader");
 }
 
 } // namespace
@@ -598,11 +597,12 @@ bool frmReturn::eventFilter(QObject* watched, QEvent* event)
 bool frmReturn::confirmUser()
 {
     // Returns are made from the request menu, under the right to request.
-    if (!Ask_Revalidation(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to return this medicine(s)?"),
-                          vbQuestion, kConfirmation, UserRight::Request,
-                          isCSRMode ? RightsRefusal::RequestCentralSupplies : RightsRefusal::RequestMedicines))
+    const QString signer = Ask_Revalidation(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to return this medicine(s)?"),
+                                            vbQuestion, kConfirmation, UserRight::Request,
+                                            isCSRMode ? RightsRefusal::RequestCentralSupplies : RightsRefusal::RequestMedicines);
+    if (signer.isEmpty())
         return false;
-    m_signOff = {gValidatedUserID.trimmed(), gValidatedUserName.trimmed(), gValidationRemarks.trimmed()};
+    m_signOff = {signer.trimmed(), gValidatedUserName.trimmed(), gValidationRemarks.trimmed()};
     return Ask_Supervisor(gIsAllowSupervisorCodeForCancellationOfCharges,
                           QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to save/continue this transaction(s)?"),
                           vbQuestion, kConfirmation);

@@ -110,6 +110,7 @@ void frmRevokedRequests::Mark_Acknowledged()
 
 void frmRevokedRequests::cmdAcknowledge_Click()
 {
+    QString signer;
     const int r = grdRevoked->Row();
     if (r < 1 || grdRevoked->TextMatrix(r, ColRequest).trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Please select revoked request to acknowledge."), vbInformation, QStringLiteral("Notification"));
@@ -120,13 +121,13 @@ void frmRevokedRequests::cmdAcknowledge_Click()
         return;
     }
     const QString requestNum = grdRevoked->TextMatrix(r, ColRequest);
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.isEmpty())
+    signer = form<frmTransaction_UserValidation>().Validate();
+    if (signer.isEmpty())
         return;
     const bool saved = Guarded([&] {
         db().execute(QStringLiteral("UPDATE STATION..tbNurseCommunicationFile SET RevAcknow_Date = GETDATE(), RevAcknow_UserID = ?"
                                     " WHERE RequestNum = ?"),
-                     {gValidatedUserID, requestNum});
+                     {signer, requestNum});
     });
     if (!saved)
         return;

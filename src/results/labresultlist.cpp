@@ -104,6 +104,7 @@ void LabResultListForm::Load_Patients()
 
 void LabResultListForm::cmdAcknowledge_Click()
 {
+    QString signer;
     const int r = grdNewPx->Row();
     const QString hospNum = grdNewPx->TextMatrix(r, 0), idNum = grdNewPx->TextMatrix(r, 1), name = grdNewPx->TextMatrix(r, 2),
                   labId = grdNewPx->TextMatrix(r, 3), release = grdNewPx->TextMatrix(r, 8);
@@ -111,15 +112,15 @@ void LabResultListForm::cmdAcknowledge_Click()
         MsgBox(QStringLiteral("Please select patient to acknowledge."), vbInformation, QStringLiteral("Notification"));
         return;
     }
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.isEmpty())
+    signer = form<frmTransaction_UserValidation>().Validate();
+    if (signer.isEmpty())
         return;
     const QString station = gStationID.toString();
     const bool saved = Guarded([&] {
         Transaction t;
         db().call(QStringLiteral("Station..SaveLabResultAcknowledgement"),
-                  {idNum, hospNum, labId, QStringLiteral("LB"), release, gValidatedUserID});
-        Save_StationLog(idNum, QStringLiteral("PX Lab Results Received."), gValidatedUserID, station);
+                  {idNum, hospNum, labId, QStringLiteral("LB"), release, signer});
+        Save_StationLog(idNum, QStringLiteral("PX Lab Results Received."), signer, station);
         t.commit();
     });
     if (!saved)

@@ -1,4 +1,5 @@
 #include "results/pgChartResults.h"
+#include "shared/component.h"
 
 #include "components/clsCurrentuser.h"
 #include "components/clsRequest.h"
@@ -97,8 +98,7 @@ QString doctorOf(const FlexGrid* g, int r)
 
 clsResults& NurseResults()
 {
-    static clsResults fallback;
-    return gNurseResults ? *gNurseResults : fallback;
+    return RequireComponent(gNurseResults, "clsResults");
 }
 
 pgChartResults::pgChartResults(QWidget* parent)

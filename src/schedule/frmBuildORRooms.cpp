@@ -316,11 +316,12 @@ void frmBuildORRooms::Show_ProcedureRoom(const QString& code)
 bool frmBuildORRooms::auditedWrite(const QString& firstLine, const QString& secondLine,
                                    const std::function<QString()>& write)
 {
-    if (!Revalidate_User(firstLine + QStringLiteral("\r\n") + secondLine, kConfirmation, vbInformation))
+    const QString signer = Revalidate_User(firstLine + QStringLiteral("\r\n") + secondLine, kConfirmation, vbInformation);
+    if (signer.isEmpty())
         return false;
     Transaction t;
     const QString audit = write();
-    db().call(QStringLiteral("STATION..sp_Save_Station_Logs"), {QString(), audit, gValidatedUserID, QStringLiteral("OR")});
+    db().call(QStringLiteral("STATION..sp_Save_Station_Logs"), {QString(), audit, signer, QStringLiteral("OR")});
     t.commit();
     return true;
 }

@@ -557,6 +557,7 @@ QDate frmCommunicationSchedule::scheduleDate() const
 
 void frmCommunicationSchedule::save()
 {
+    QString signer;
     m_timeTag = cell(colTimeTag).trimmed();
     if (!m_timeTag.isEmpty() && dtpTime0->time() == QTime(0, 0)) {
         const QString prompt = QStringLiteral("The requesting station tagged the operation schedule as ") + m_timeTag.toUpper()
@@ -590,9 +591,10 @@ void frmCommunicationSchedule::save()
         MsgBox(QStringLiteral("Please provide Anesthesiologist."), vbCritical, kNotification);
         return;
     }
-    if (!Revalidate_User(QStringLiteral("Selected operation schedule was not saved. \r\n"
-                                        "Are you sure you want to confirm this operation schedule?"),
-                         kConfirmation, vbInformation))
+    signer = Revalidate_User(QStringLiteral("Selected operation schedule was not saved. \r\n"
+                                            "Are you sure you want to confirm this operation schedule?"),
+                             kConfirmation, vbInformation);
+    if (signer.isEmpty())
         return;
     lblRequest1->setText(QString::number(minutes));
 
@@ -621,7 +623,7 @@ void frmCommunicationSchedule::save()
                         description,
                         cell(colReference),
                         txtProcedureCode->text(),
-                        gValidatedUserID,
+                        signer,
                         txtSurgeonID->text().trimmed(),
                         txtAnesthesiologistID->text().trimmed(),
                         m_selectedTransNum,
@@ -633,7 +635,7 @@ void frmCommunicationSchedule::save()
     if (gSettings->LinkScheduleToScheduling()) {
         procedure = QStringLiteral("SCHEDULE..sp_Update_ORSchedule_Request_LinkedToScheduling");
         values << lblRequest8->text() << roomId << txtSurgeonID->text() << txtAnesthesiologistID->text()
-               << day.toString(QStringLiteral("yyyy-MM-dd")) << gValidatedUserID << Text1->toPlainText()
+               << day.toString(QStringLiteral("yyyy-MM-dd")) << signer << Text1->toPlainText()
                << m_circulatingNurseCode << m_scrubNurseCode << QString() << co1 << co2 << QString() << lblRequest2->text()
                << co3;
     } else {
@@ -678,12 +680,14 @@ void frmCommunicationSchedule::save()
 
 void frmCommunicationSchedule::revoke()
 {
+    QString signer;
     if (MsgBox(QStringLiteral("Are you sure you want to revoke this operation schedule?"), vbQuestion | vbYesNo, kConfirmation)
         != vbYes)
         return;
-    if (!Revalidate_User(QStringLiteral("Selected operation schedule will not be revoked. \r\n"
-                                        "Are you sure you want to revoke this operation schedule?"),
-                         kNotification, vbInformation))
+    signer = Revalidate_User(QStringLiteral("Selected operation schedule will not be revoked. \r\n"
+                                            "Are you sure you want to revoke this operation schedule?"),
+                             kNotification, vbInformation);
+    if (signer.isEmpty())
         return;
     QString statusNow;
     {
@@ -694,7 +698,7 @@ void frmCommunicationSchedule::revoke()
         statusNow = requestStatus(c, m_selectedTransNum);
         if (statusNow == QLatin1String("R")) {
             c.call(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
-                   {cell(colReference), cell(colProcedureCode), gValidatedUserID, m_selectedTransNum});
+                   {cell(colReference), cell(colProcedureCode), signer, m_selectedTransNum});
             t.commit();
         }
     }

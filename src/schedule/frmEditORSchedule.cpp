@@ -322,9 +322,10 @@ void frmEditORSchedule::save()
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     if (!Check_RoomSchedule(roomId, start().toString(format), end().toString(format), m_transNum))
         return;
-    if (!Revalidate_User(QStringLiteral("Selected operation schedule will not be saved! \r\n"
-                                        "Are you sure you want to confirm this operation schedule?"),
-                         kMessage, vbInformation))
+    if (Revalidate_User(QStringLiteral("Selected operation schedule will not be saved! \r\n"
+                                       "Are you sure you want to confirm this operation schedule?"),
+                        kMessage, vbInformation)
+            .isEmpty())
         return;
 
     const int length = LengthMinutes();

@@ -263,6 +263,7 @@ void frmScheduleRequestStatus::printSlip()
 
 void frmScheduleRequestStatus::revoke()
 {
+    QString signer;
     const QString transNum = cell(colTransNum);
     if (transNum.isEmpty()) {
         MsgBox(kSelectFirst, vbInformation, QStringLiteral("Notification"));
@@ -282,9 +283,9 @@ void frmScheduleRequestStatus::revoke()
     for (;;) {
         auto& validation = form<frmTransaction_UserValidation>();
         validation.PostOrCancel = 1;
-        validation.Show(vbModal);
-        if (!gValidatedUserID.isEmpty()) {
-            const RevokeOutcome outcome = revokeAsShown(transNum, room, hospNum, shown);
+        signer = validation.Validate();
+        if (!signer.isEmpty()) {
+            const RevokeOutcome outcome = revokeAsShown(transNum, room, hospNum, shown, signer);
             // Every message comes after the transaction ended, so no other
             // workstation waits on this one while the user reads.
             if (outcome == RevokeOutcome::Revoked)
@@ -303,7 +304,7 @@ void frmScheduleRequestStatus::revoke()
 }
 
 frmScheduleRequestStatus::RevokeOutcome frmScheduleRequestStatus::revokeAsShown(const QString& transNum, const QString& room,
-                                                                                const QString& hospNum, const ShownSchedule& shown)
+                                                                                const QString& hospNum, const ShownSchedule& shown, const QString& signer)
 {
     Connection& c = db();
     Transaction t(c);
@@ -320,7 +321,7 @@ frmScheduleRequestStatus::RevokeOutcome frmScheduleRequestStatus::revokeAsShown(
     if (startShown != shown.start.trimmed() || now.Fields(QStringLiteral("RoomID")).toString().trimmed() != shown.roomId.trimmed())
         return RevokeOutcome::Changed;
     // The reason the user typed in the dialog stays with the revocation.
-    c.call(QStringLiteral("SCHEDULE..sp_Revoke_Confirmed_ORSchedule"), {room, hospNum, gValidatedUserID, transNum, gValidationRemarks.trimmed()});
+    c.call(QStringLiteral("SCHEDULE..sp_Revoke_Confirmed_ORSchedule"), {room, hospNum, signer, transNum, gValidationRemarks.trimmed()});
     t.commit();
     return RevokeOutcome::Revoked;
 }

@@ -62,14 +62,15 @@ bool Pick_ORProcedure(const QString& section, const QString& searchText, QString
     return true;
 }
 
-bool Revalidate_User(const QString& question, const QString& title, int icon)
+QString Revalidate_User(const QString& question, const QString& title, int icon)
 {
+    QString signer;
     for (;;) {
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (!gValidatedUserID.isEmpty())
-            return true;
+        signer = form<frmTransaction_UserValidation>().Validate();
+        if (!signer.isEmpty())
+            return signer;
         if (MsgBox(question, vbYesNo | icon, title) != vbYes)
-            return false;
+            return QString();
     }
 }
 

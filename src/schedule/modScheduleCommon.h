@@ -34,10 +34,10 @@ bool Pick_Doctor(const QString& searchText, QLineEdit* code, QLabel* name);
 // True with the code and description when an item was picked.
 bool Pick_ORProcedure(const QString& section, const QString& searchText, QString& code, QString& description);
 
-// Shows the re-validation dialog until a user is accepted (true, the user
-// in gValidatedUserID) or the user answers No to the question asked after a
-// refusal (false).
-bool Revalidate_User(const QString& question, const QString& title, int icon);
+// Shows the re-validation dialog until a user is accepted (the user who
+// signed) or the user answers No to the question asked after a refusal
+// (empty).
+QString Revalidate_User(const QString& question, const QString& title, int icon);
 
 // What a read inside a write's transaction adds so that the rows it reads
 // stay as read until the commit: " FOR UPDATE" on PostgreSQL; nothing on

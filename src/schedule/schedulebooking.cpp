@@ -400,6 +400,7 @@ void ScheduleBookingPanel::cmdRequestOption_Click(int Index)
 
 void ScheduleBookingPanel::save()
 {
+    QString signer;
     const int minutes = LengthMinutes();
     if (minutes < 1) {
         MsgBox(QStringLiteral("Please provide a valid ending time."), vbCritical, kNotification);
@@ -432,9 +433,10 @@ void ScheduleBookingPanel::save()
         MsgBox(QStringLiteral("Incomplete data. Please enter Anesthesiologist."), vbInformation, kNotification);
         return;
     }
-    if (!Revalidate_User(QStringLiteral("Selected operation schedule was not saved. \r\n"
-                                        "Are you sure you want to confirm this operation schedule?"),
-                         QStringLiteral("Confirmation"), vbInformation))
+    signer = Revalidate_User(QStringLiteral("Selected operation schedule was not saved. \r\n"
+                                            "Are you sure you want to confirm this operation schedule?"),
+                             QStringLiteral("Confirmation"), vbInformation);
+    if (signer.isEmpty())
         return;
 
     // The patient's sex and age as the patient master has them; a patient
@@ -472,7 +474,7 @@ void ScheduleBookingPanel::save()
                               description,
                               m_idNum,
                               txtProcedureCode->text(),
-                              gValidatedUserID,
+                              signer,
                               txtSurgeonID->text().trimmed(),
                               txtAnesthesiologistID->text().trimmed(),
                               lblRequest[5]->text(),

@@ -321,6 +321,7 @@ void ScheduleEntryPanel::cmdAdmittedOption_Click(int Index)
 
 void ScheduleEntryPanel::save()
 {
+    QString signer;
     bool ok = false;
     const int minutes = lengthMinutes(ok);
     if (!ok || minutes < 1) {
@@ -362,9 +363,10 @@ void ScheduleEntryPanel::save()
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     if (!Check_RoomSchedule(roomId, from.toString(format), to.toString(format), QString()))
         return;
-    if (!Revalidate_User(QStringLiteral("Selected operation schedule will not be saved! \r\n"
-                                        "Are you sure you want to confirm this operation schedule?"),
-                         kNotification, vbInformation))
+    signer = Revalidate_User(QStringLiteral("Selected operation schedule will not be saved! \r\n"
+                                            "Are you sure you want to confirm this operation schedule?"),
+                             kNotification, vbInformation);
+    if (signer.isEmpty())
         return;
     const QString crlf = QStringLiteral("\r\n");
     const QString description = QStringLiteral("Patient Name :") + txtAdmitted[0]->text() + crlf + QStringLiteral("Procedure :")
@@ -378,7 +380,7 @@ void ScheduleEntryPanel::save()
                               description,
                               when,
                               QString(),
-                              gValidatedUserID,
+                              signer,
                               txtAdmitted[1]->text(),
                               txtAdmitted[3]->text(),
                               txtAdmitted[5]->text(),

@@ -93,6 +93,7 @@ void frmTransaction_UserValidation::buildControls(QWidget* w)
 void frmTransaction_UserValidation::Form_Load()
 {
     m_accepted = false;
+    m_signer.clear();
     gValidatedUserID.clear();
     gValidatedUserName.clear();
     fraRemarks->setVisible(PostOrCancel == 1);
@@ -180,7 +181,15 @@ void frmTransaction_UserValidation::cmdOK_Click()
         gValidationRemarks = reason.trimmed();
     }
     m_accepted = true;
+    m_signer = userID;
     Unload();
+}
+
+QString frmTransaction_UserValidation::Validate()
+{
+    m_signer.clear();
+    Show(vbModal);
+    return m_accepted ? m_signer : QString();
 }
 
 void frmTransaction_UserValidation::Command1_Click()

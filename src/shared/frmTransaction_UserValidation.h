@@ -3,8 +3,11 @@
 // checked against the user directory for the operating-room department.
 //
 //     form<frmTransaction_UserValidation>().PostOrCancel = 1; // ask for a reason too
-//     form<frmTransaction_UserValidation>().Show(vbModal);
-//     if (gValidatedUserID.isEmpty()) return;              // refused or cancelled
+//     const QString signer = form<frmTransaction_UserValidation>().Validate();
+//     if (signer.isEmpty()) return;                        // refused or cancelled
+//
+// The write is signed by the user Validate() returned: the global below is
+// shared by every window and may name whoever signed elsewhere since.
 //
 // A write that a right guards names it before each showing, and a signer
 // who belongs to the department but lacks the right is refused like a
@@ -12,7 +15,7 @@
 //
 //     v.RequireRight(UserRight::PostCharges, RightsRefusal::PostCharges);
 //
-// The accepted user is handed back in gValidatedUserID / gValidatedUserName
+// The accepted user is also mirrored in gValidatedUserID / gValidatedUserName
 // and, when a reason was asked for, gValidationRemarks. Every way of closing
 // the dialog other than acceptance leaves gValidatedUserID empty.
 #include "shared/frmSignIn.h"
@@ -54,6 +57,10 @@ public:
     // shown without it; both forgotten when the dialog unloads.
     void RequireRight(const QString& right, const QString& refusal);
 
+    // Shows the dialog, modal, and answers the user who signed in it (the
+    // trimmed ID); empty when nobody did.
+    QString Validate();
+
     void cmdOK_Click();
     void Command1_Click();
 
@@ -65,6 +72,7 @@ protected:
 
 private:
     bool m_accepted = false;
+    QString m_signer;
     QString m_right;
     QString m_rightRefusal;
 };

@@ -162,23 +162,25 @@ void Append_ClinicalText(const QString& Text, int FontSize, const QString& FontN
                          bool Prepend)
 {
     chartLink().load();
-    QTextEdit* box = chartLink().clinicalText();
-    if (!box)
-        return;
+    chartLink().appendClinicalText(Text, FontSize, FontName, Color, Bold, Prepend);
+}
 
+void Insert_FormattedText(QTextEdit& box, const QString& Text, int FontSize, const QString& FontName, const QColor& Color,
+                          bool Bold, bool Prepend)
+{
     QTextCharFormat format;
     format.setFontFamilies({FontName});
     format.setForeground(Color);
     format.setFontPointSize(FontSize);
     format.setFontWeight(Bold ? QFont::Bold : QFont::Normal);
 
-    QTextCursor cursor = box->textCursor();
+    QTextCursor cursor = box.textCursor();
     // The texts are written with "\r\n" line ends; the box wants one break.
     QString text = Text;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     const QString selected = cursor.selectedText();
     cursor.insertText(Prepend ? text + selected : selected + text, format);
-    box->setTextCursor(cursor);
+    box.setTextCursor(cursor);
 }
 
 void Unload_AllForms()

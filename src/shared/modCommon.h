@@ -21,6 +21,7 @@ class QObject;
 class QVariant;
 class QColor;
 class RecordSet;
+class QTextEdit;
 
 // Runs Build_file..Build_GetHolidayToday: with a row, gIsHoliday is true and
 // gHolidayName / gHolidayGreeting hold the row's name and greeting (Null as
@@ -67,6 +68,9 @@ void Digits_KeyPress(int& KeyAscii);
 // Prepend). Successive calls build the box's content in order.
 void Append_ClinicalText(const QString& Text, int FontSize, const QString& FontName, const QColor& Color,
                          bool Bold, bool Prepend = false);
+// The same into any text box.
+void Insert_FormattedText(QTextEdit& box, const QString& Text, int FontSize, const QString& FontName, const QColor& Color,
+                          bool Bold, bool Prepend);
 
 // Unloads every loaded window, the last loaded first, except the main window
 // (which is the one closing). Errors are ignored.

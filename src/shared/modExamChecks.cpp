@@ -2,8 +2,6 @@
 #include "platform/ui/guard.h"
 #include "shared/windowlinks.h"
 
-#include <QListWidget>
-#include <QRadioButton>
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
@@ -96,36 +94,26 @@ QString Get_LabExamSpecimen(const QString& LabExamID, QString& SpecimenCode)
     return rs.Fields(QStringLiteral("Description")).toString();
 }
 
-void Set_LabStatOption(const QString& LabExamID, const LabStatOptions& options)
+std::optional<LabStatChoice> Get_LabStatOption(const QString& LabExamID)
 {
     RecordSet rs = db().open(QStringLiteral("SELECT isnull(stat,'') AS Stat, GETDATE() AS ServerNow "
                                             "FROM BUILD_FILE..tbcoLabExam WHERE LabexamID = ?"),
                              {LabExamID});
     if (rs.Eof())
-        return;
-    Choose_LabStatOption(options, rs.Fields(QStringLiteral("Stat")).toString(), rs.Fields(QStringLiteral("ServerNow")).toDateTime());
+        return std::nullopt;
+    return Choose_LabStatOption(rs.Fields(QStringLiteral("Stat")).toString(), rs.Fields(QStringLiteral("ServerNow")).toDateTime());
 }
 
-void Choose_LabStatOption(const LabStatOptions& options, const QString& stat, const QDateTime& serverNow)
+LabStatChoice Choose_LabStatOption(const QString& stat, const QDateTime& serverNow)
 {
-    QRadioButton* routine = options.routine;
-    QRadioButton* statOption = options.stat;
-    if (!routine || !statOption)
-        return;
-    if (stat == QLatin1String("Y")) {
-        statOption->setEnabled(true);
-        statOption->setChecked(true);
-    } else if (stat == QLatin1String("N")) {
-        routine->setEnabled(true);
-        routine->setChecked(true);
-    } else {
-        // Saturdays and evenings default to STAT.
-        routine->setEnabled(true);
-        statOption->setEnabled(true);
-        const bool saturday = serverNow.date().dayOfWeek() == Qt::Saturday;
-        const bool after5 = serverNow.time() > QTime(17, 0, 0);
-        (saturday || after5 ? statOption : routine)->setChecked(true);
-    }
+    if (stat == QLatin1String("Y"))
+        return {.stat = true, .enableRoutine = false, .enableStat = true};
+    if (stat == QLatin1String("N"))
+        return {.stat = false, .enableRoutine = true, .enableStat = false};
+    // Saturdays and evenings default to STAT.
+    const bool saturday = serverNow.date().dayOfWeek() == Qt::Saturday;
+    const bool after5 = serverNow.time() > QTime(17, 0, 0);
+    return {.stat = saturday || after5, .enableRoutine = true, .enableStat = true};
 }
 
 bool Get_ProfileList(const QString& ProfileID, FlexGrid& grid)
@@ -181,11 +169,7 @@ void Remove_ProfileExams(FlexGrid& profileGrid, FlexGrid& orderGrid, int codeCol
                     // The examination goes back to the chart's laboratory list.
                     const int position = vb::CInt(orderGrid.TextMatrix(i, 11));
                     chartLink().load();
-                    if (QListWidget* list = chartLink().laboratoryList()) {
-                        delete list->takeItem(position);
-                        list->addItem(orderGrid.TextMatrix(i, 10));
-                        list->update();
-                    }
+                    chartLink().returnToLaboratoryList(position, orderGrid.TextMatrix(i, 10));
                 }
                 if (orderGrid.Rows() > 2 || orderGrid.TextMatrix(1, 1).isEmpty()) {
                     orderGrid.RemoveItem(i);

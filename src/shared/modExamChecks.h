@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "shared/windowlinks.h"
+#include <optional>
 
 class FlexGrid;
 
@@ -16,11 +16,19 @@ bool Check_ItemPosted(const QString& IdNum, const QString& ItemCode, const QStri
 
 // The specimen a laboratory examination takes; sets gSpecimenCode and gMultiSpecimen.
 QString Get_LabExamSpecimen(const QString& LabExamID, QString& SpecimenCode);
-// Chooses Routine or Stat in the remarks dialog for a laboratory examination
-// (the dialog hands over its two options).
-void Set_LabStatOption(const QString& LabExamID, const LabStatOptions& options);
+// Routine or Stat for a laboratory examination in the remarks dialog: the
+// option to choose, and which options to enable (an option not enabled here
+// keeps its state).
+struct LabStatChoice {
+    bool stat = false;
+    bool enableRoutine = false;
+    bool enableStat = false;
+};
+// The choice for that examination; nullopt when it is not in the catalogue
+// (the dialog stays as it is).
+std::optional<LabStatChoice> Get_LabStatOption(const QString& LabExamID);
 // The choice itself, given the examination's Stat column and the server's clock.
-void Choose_LabStatOption(const LabStatOptions& options, const QString& stat, const QDateTime& serverNow);
+LabStatChoice Choose_LabStatOption(const QString& stat, const QDateTime& serverNow);
 
 // Laboratory profiles. The profile grid has ExamID, ExamName, ProfileID,
 // ProfileName in columns 1 to 4; an order grid has its examination code in codeColumn.

@@ -6,19 +6,18 @@
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 
-bool Ask_Revalidation(const QString& question, int icon, const QString& title, const QString& right, const QString& refusal)
+QString Ask_Revalidation(const QString& question, int icon, const QString& title, const QString& right, const QString& refusal)
 {
     for (;;) {
-        gValidatedUserID.clear();
         frmTransaction_UserValidation& v = form<frmTransaction_UserValidation>();
         v.PostOrCancel = 1;
         if (!right.isEmpty())
             v.RequireRight(right, refusal);
-        v.Show(vbModal);
-        if (!gValidatedUserID.trimmed().isEmpty())
-            return true;
+        const QString signer = v.Validate();
+        if (!signer.trimmed().isEmpty())
+            return signer;
         if (MsgBox(question, icon | vbYesNo, title) != vbYes)
-            return false;
+            return QString();
     }
 }
 

@@ -6,10 +6,10 @@
 #include <QString>
 
 // The re-validation dialog with a reason asked (revocations and returns),
-// limited to holders of `right` when one is given; true when a user signed
-// (gValidatedUserID).
-bool Ask_Revalidation(const QString& question, int icon, const QString& title, const QString& right = QString(),
-                      const QString& refusal = QString());
+// limited to holders of `right` when one is given: the user who signed,
+// empty when the user gave up.
+QString Ask_Revalidation(const QString& question, int icon, const QString& title, const QString& right = QString(),
+                         const QString& refusal = QString());
 // With `required` off no supervisor is asked and gSupervisorID is emptied;
 // otherwise true when a supervisor signed (gSupervisorID).
 bool Ask_Supervisor(bool required, const QString& question, int icon, const QString& title);

@@ -95,18 +95,18 @@ EntrySum entrySum(const FlexGrid& grid, int amountColumn)
     return sum;
 }
 
+// The entry total that a window answers.
+EntrySum entrySum(const EntryTotal& total)
+{
+    return {toMoney(total.total), total.complete};
+}
+
 EntrySum entrySum(int EntryForm)
 {
-    if (EntryForm == 1) {
-        chargeEntryLink().load();
-        if (FlexGrid* entry = chargeEntryLink().entryGrid())
-            return entrySum(*entry, 6);
-        return {};
-    }
+    if (EntryForm == 1)
+        return entrySum(chargeEntryLink().entryTotal());
     chartLink().load();
-    if (FlexGrid* orders = chartLink().orderGrid())
-        return entrySum(*orders, 5);
-    return {};
+    return entrySum(chartLink().orderTotal());
 }
 
 } // namespace
@@ -180,6 +180,12 @@ double Get_EntryTotal(int EntryForm)
 double Get_EntryTotal(const FlexGrid& grid, int amountColumn)
 {
     return fromMoney(entrySum(grid, amountColumn).total);
+}
+
+EntryTotal Sum_EntryAmounts(const FlexGrid& grid, int amountColumn)
+{
+    const EntrySum sum = entrySum(grid, amountColumn);
+    return {fromMoney(sum.total), sum.complete};
 }
 
 bool Check_CreditLimit(const QString& IdNum, int EntryForm)

@@ -1,6 +1,8 @@
 #pragma once
 // Charge-slip and reference numbers, the credit-limit test and the staging of
 // cash credit memos.
+#include "shared/windowlinks.h"
+
 #include <QString>
 
 class FlexGrid;
@@ -18,11 +20,15 @@ bool Check_RefNumItemExists(const QString& RefNum, const QString& ItemID);
 int Get_CreditLine(const QString& IdNum);
 int Get_CurrentBill(const QString& IdNum);
 double Get_PendingBill(const QString& IdNum);
-// EntryForm 1: the charge window's entry grid (amount in column 6); any other
-// value: the chart's order cart (amount in column 5).
+// EntryForm 1: the charge window's entry lines; any other value: the chart's
+// order cart. Each window sums its own lines.
 double Get_EntryTotal(int EntryForm);
 // The same over any grid and amount column.
 double Get_EntryTotal(const FlexGrid& grid, int amountColumn);
+// The amounts of a grid's column summed over its rows below the titles,
+// exactly to the ten-thousandth, up to a cell that is not a number (the
+// failure is reported and the total is incomplete).
+EntryTotal Sum_EntryAmounts(const FlexGrid& grid, int amountColumn);
 // True when the credit line covers the current bill, the pending charges and
 // the entry total; False also when one of them could not be read.
 bool Check_CreditLimit(const QString& IdNum, int EntryForm);

@@ -479,6 +479,13 @@ private slots:
         QTest::newRow("instructions") << "instructions"
                                       << "Please complete discharge instructions for the patient before sending discharge order."
                                       << false;
+        // A request the chart still lists as pending holds the order back,
+        // whatever else is complete.
+        QTest::newRow("pending request") << "dx,tag,pending"
+                                         << "You can't send discharge order at this time. There are still pending requests.\r\n"
+                                            "Please cancel pending requests first or notify concerned cost centers to process "
+                                            "requests for this patient."
+                                         << false;
     }
     void sendRefusals()
     {
@@ -491,6 +498,11 @@ private slots:
                                         "VALUES ('A1', 'K35.8', '1', 'Y')"));
         if (setUp.contains(QLatin1String("instructions")))
             db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (RequireDcrInstructionsBeforeClearance) VALUES (1)"));
+        if (setUp.contains(QLatin1String("pending")))
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, "
+                                        "Description, Quantity, StationID, UserID, RequestDate) "
+                                        "VALUES ('R1', ?, 'A1', 'US', '201', 'KUB', 1, 'OR', 'NURSE01', GETDATE())"),
+                         {form<frmFinal>().HospitalNumber()});
         frmHBPSCaseRate& f = openOrder();
         if (setUp.contains(QLatin1String("tag")))
             tag(f, 1, 0);

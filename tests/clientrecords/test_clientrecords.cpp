@@ -146,6 +146,9 @@ private slots:
         QCOMPARE(w.mshSponge->TextMatrix(2, 1), QStringLiteral("5/1"));
         save(w, ms);
         ms.verifyDone();
+        // The record names the logged-in user without taking the place of
+        // the one who signed, which the next window that reads it sees.
+        QCOMPARE(gValidatedUserID, QStringLiteral("NURSE02"));
         const QString number = gOperatingNum;
         QVERIFY(number != QLatin1String("0"));
         QCOMPARE(recordCount(), 1);

@@ -1,7 +1,13 @@
 #include "support/testuser.h"
 #include "support/testowner.h"
 #include "support/testdb.h"
+#include "components/clsCodeSearch.h"
 #include "components/clsCurrentuser.h"
+#include "components/clsDrug.h"
+#include "components/clsIssuedMedicines.h"
+#include "components/clsListDrugs.h"
+#include "components/clsPatientHeader.h"
+#include "components/clsRequest.h"
 #include "components/passwords.h"
 #include "hospitaldb/approle.h"
 #include "platform/db/connection.h"
@@ -22,8 +28,35 @@ void addEmployee(const QString& employeeId, const QString& department, const QSt
                              firstName.isEmpty() ? employeeId : firstName, QString(), department, hashPassword(password)});
 }
 
+namespace {
+
+// Each sibling component the windows reach, made when missing; it lives
+// until the test process ends, as in the program.
+template <class T>
+void make(T*& global)
+{
+    if (!global)
+        global = new T;
+}
+
+} // namespace
+
+void createComponents()
+{
+    make(gCodeSearch);
+    make(gDrug);
+    make(gDrugListBrand);
+    make(gNurseRequest);
+    make(gNurseResults);
+    make(gNurseConfinement);
+    make(gNurseConfinementResults);
+    make(gIssuedMeds);
+    make(gPatientComponent);
+}
+
 clsCurrentuser& signIn(const QString& employeeId, const QString& department)
 {
+    createComponents();
     addEmployee(employeeId, department);
     if (!gCurrentUser)
         gCurrentUser = new clsCurrentuser; // lives until the test process ends, as in the program

@@ -7,7 +7,9 @@
 //
 // signIn inserts the employee into PASSWORD..tbpasswordmain when missing
 // (password testuser::kPassword) and makes gCurrentUser a logged-in
-// clsCurrentuser on db(). Test passwords hash at the lowest cost (testdb.cpp).
+// clsCurrentuser on db(), and creates the sibling components the program's
+// start-up creates (those missing). Test passwords hash at the lowest cost
+// (testdb.cpp).
 #include <QString>
 
 class clsCurrentuser;
@@ -23,6 +25,9 @@ void addEmployee(const QString& employeeId, const QString& department = QStringL
 
 clsCurrentuser& signIn(const QString& employeeId = QStringLiteral("NURSE01"),
                        const QString& department = QStringLiteral("29"));
+
+// The sibling components of the start-up that are missing (signIn makes them).
+void createComponents();
 
 // gCurrentUser stays, logged out.
 void signOut();
