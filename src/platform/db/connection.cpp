@@ -62,9 +62,6 @@ DbError failure(const QString& words, const QString& code = QString())
 
 DbError failure(const QSqlError& e) { return failure(driverWords(e), e.nativeErrorCode()); }
 
-// What the user reads of a failure, its words logged.
-QString describe(const QSqlError& e) { return failure(e).Description(); }
-
 const QString& lostTransactionSentence()
 {
     static const QString s = QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
@@ -930,11 +927,14 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
             }
         }
         if (!ok) {
-            const QString why = describe(q.lastError());
+            // A trigger's RAISE on the file's engine refuses in the user's
+            // words, as the server's functions do (their SQLSTATE P0001).
+            const bool raised = m_engine == Engine::SQLite && sqlite3_extended_errcode(sqliteHandle(*this)) == SQLITE_CONSTRAINT_TRIGGER;
+            const DbError why = raised ? failure(driverWords(q.lastError()), QStringLiteral("P0001")) : failure(q.lastError());
             q.finish();
             if (guard && !connectionLost(*this))
                 raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_stmt"));
-            throw DbError(why);
+            throw why;
         }
         // The rows are read before anything else runs on the connection: the
         // PostgreSQL driver streams them and would drop them otherwise.
