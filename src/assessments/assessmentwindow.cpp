@@ -202,6 +202,7 @@ void AssessmentWindow::buildControls(QWidget* w)
 
 void AssessmentWindow::Form_Load()
 {
+    m_inDoubt.reset();
     resetWindow();
     if (m_kind != AssessmentKind::WalkIn) {
         bool balance = false;
@@ -835,6 +836,8 @@ QString AssessmentWindow::patientKey() const
 
 bool AssessmentWindow::Save_Assessment()
 {
+    if (m_inDoubt.refuses())
+        return false;
     FlexGrid& g = *mshflexEntry;
     const bool cash = m_kind == AssessmentKind::Cash;
     const bool walkIn = m_kind == AssessmentKind::WalkIn;
@@ -907,6 +910,7 @@ bool AssessmentWindow::Save_Assessment()
         t.commit();
     } catch (const std::exception& e) {
         gIsSaving = false;
+        m_inDoubt.note(e);
         Show_Error(e);
         return false;
     }

@@ -11,6 +11,7 @@
 // lines on screen.
 #include "assessments/assessmentcore.h"
 #include "charges/entryscreen.h"
+#include "platform/ui/guard.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -201,6 +202,7 @@ private:
     int m_locked[6] = {0, 0, 0, 0, 0, 0};
     int m_lineCounter = 1;
     QString m_lastNumber;
+    InDoubtLatch m_inDoubt; // a save whose outcome is unknown: none more until loaded again
     // The requesting doctor chosen during the save, for its slip.
     QString m_slipDoctor;
 };

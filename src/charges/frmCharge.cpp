@@ -206,6 +206,7 @@ void frmCharge::buildControls(QWidget* w)
 void frmCharge::Form_Load()
 {
     gIsSaving = false;
+    m_inDoubt.reset();
     SlipNumber.clear();
     m_state = PatientState();
     m_invSwitch89On = false;
@@ -842,6 +843,8 @@ bool frmCharge::revalidate(const QString& question)
 
 bool frmCharge::Save_Charges()
 {
+    if (m_inDoubt.refuses())
+        return false;
     FlexGrid& g = *mshflexEntry;
     const QString idNum = m_patient.txtId;
     bool numericId = !idNum.trimmed().isEmpty();
@@ -892,6 +895,7 @@ bool frmCharge::Save_Charges()
     try {
         postLines(slip);
     } catch (const std::exception& e) {
+        m_inDoubt.note(e);
         Show_Error(e);
         return false;
     }

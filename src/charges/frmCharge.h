@@ -6,6 +6,7 @@
 // station's charge log), prints the slip and lists what was posted, from
 // which lines are revoked and slips reprinted.
 #include "charges/entryscreen.h"
+#include "platform/ui/guard.h"
 
 #include <QMap>
 
@@ -244,5 +245,6 @@ private:
     QPointer<QPushButton> m_cmdOption[3];
     bool m_invSwitch89On = false;
     PatientState m_state;
+    InDoubtLatch m_inDoubt; // a posting whose outcome is unknown: none more until loaded again
     int m_lockedPrice = 5; // the unit-price lock of the current line (0 open)
 };

@@ -175,6 +175,7 @@ void frmCashCM::buildControls(QWidget* w)
 
 void frmCashCM::Form_Load()
 {
+    m_inDoubt.reset();
     Guarded([this] { Load_CashCMItems(); });
 }
 
@@ -260,6 +261,8 @@ bool frmCashCM::Save_CashCM()
 {
     QString signer;
     try {
+        if (m_inDoubt.refuses())
+            return false;
         FlexGrid& g = *mshFlexCashCM;
         QList<int> rows;
         for (int r = 1; r < g.Rows(); ++r)
@@ -313,6 +316,7 @@ bool frmCashCM::Save_CashCM()
         printSlip(number);
         return true;
     } catch (const std::exception& e) {
+        m_inDoubt.note(e);
         Show_Error(e);
         return false;
     }

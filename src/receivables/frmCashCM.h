@@ -6,6 +6,7 @@
 // and ORNumber, then shows the window modally.
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
+#include "platform/ui/guard.h"
 
 #include <QIcon>
 
@@ -72,6 +73,7 @@ private:
     QMenu* m_menu = nullptr;
     QAction* m_reprint = nullptr;
     std::shared_ptr<reports::Report> m_lastSlip;
+    InDoubtLatch m_inDoubt; // a save whose outcome is unknown: none more until loaded again
 };
 
 // Draws the next cash credit-memo advice number ("OR" and the counter) on

@@ -246,6 +246,7 @@ void frmReturn::Form_Load()
         m_captions[0]->setText(QStringLiteral("OPD No."));
     cmdPosted->setText(QStringLiteral("List of Posted ") + word);
     m_posted = false;
+    m_inDoubt.reset();
     m_postedSlip.clear();
     m_signOff = {};
     m_editor->setEditableColumns({retReturned, retRemarks});
@@ -611,6 +612,8 @@ bool frmReturn::confirmUser()
 bool frmReturn::cmdPrintSave_Click()
 {
     try {
+        if (m_inDoubt.refuses())
+            return false;
         if (Check_AccountClosed())
             return false;
         m_editor->commit();
@@ -662,6 +665,7 @@ bool frmReturn::cmdPrintSave_Click()
         Form_Load();
         return true;
     } catch (const std::exception& e) {
+        m_inDoubt.note(e);
         Show_Error(e);
         if (isLoaded())
             refreshButtons();

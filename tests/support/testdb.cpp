@@ -166,7 +166,7 @@ void endOtherSessions()
 
 bool lockConflict(const DbError& e)
 {
-    const QString why = e.Description();
+    const QString why = e.Detail().isEmpty() ? e.Description() : e.Detail();
     return why.contains(QLatin1String("deadlock detected"), Qt::CaseInsensitive)
         || why.contains(QLatin1String("lock timeout"), Qt::CaseInsensitive)
         || why.contains(QLatin1String("statement timeout"), Qt::CaseInsensitive)

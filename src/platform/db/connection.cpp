@@ -1,12 +1,14 @@
 #include "platform/db/connection.h"
 #include "platform/db/clock.h"
 #include "platform/db/columnwidths.h"
+#include "platform/db/dbmessage.h"
 #include "platform/db/procedures.h"
 #include "platform/db/serverfunctions.h"
 #include "platform/db/session.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -38,7 +40,8 @@ Q_LOGGING_CATEGORY(lcConnection, "quillmere.db", QtWarningMsg)
 
 namespace {
 
-QString describe(const QSqlError& e)
+// The driver's own words for a failure, as the log keeps them.
+QString driverWords(const QSqlError& e)
 {
     QString text = e.databaseText().trimmed();
     if (text.isEmpty())
@@ -46,6 +49,23 @@ QString describe(const QSqlError& e)
     if (text.isEmpty())
         text = QStringLiteral("Unknown database error.");
     return text;
+}
+
+// A failure of the driver or the server as the user reads it: a sentence of
+// what happened and what to do. The driver's words go to the log and stay
+// in the error's detail.
+DbError failure(const QString& words, const QString& code = QString())
+{
+    qCWarning(lcConnection).noquote() << "the database said:" << words;
+    return DbError(dbmessage::forUser(words, code), -1, words);
+}
+
+DbError failure(const QSqlError& e) { return failure(driverWords(e), e.nativeErrorCode()); }
+
+const QString& lostTransactionSentence()
+{
+    static const QString s = QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
+    return s;
 }
 
 QString sqliteDateTime(const QDateTime& dt)
@@ -140,9 +160,13 @@ QVariant bindable(const QVariant& v, Engine engine)
         return v;
     }
     case QMetaType::QDate: {
+        // A date that names no day (February 30th) cannot be told from an
+        // empty one, and storing it as Null would lose what was entered
+        // without a word: a date is bound only when it is real, and an empty
+        // one travels as a QVariant without a value.
         const QDate d = v.toDate();
         if (!d.isValid())
-            return QVariant(QMetaType(QMetaType::QString));
+            throw DbError(QStringLiteral("The date entered is not a valid date and cannot be saved. Please enter a date that exists."));
         checkYear(d);
         if (engine == Engine::SQLite)
             return d.toString(QStringLiteral("yyyy-MM-dd"));
@@ -197,7 +221,7 @@ void rawExec(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DbError(describe(q.lastError()));
+        throw failure(q.lastError());
 }
 
 // What a connection's session was told, kept beside it.
@@ -290,7 +314,7 @@ void applyClock(Connection& c)
         q.prepare(QStringLiteral("select set_config('quillmere.now', ?, false)"));
         q.addBindValue(moment);
         if (!q.exec())
-            throw DbError(describe(q.lastError()));
+            throw failure(q.lastError());
     }
     s.clockGeneration = generation;
 }
@@ -558,6 +582,13 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
     if (fi.exists() && fi.isFile() && fi.size() == 0)
         throw DbError(QStringLiteral("The database file %1 is empty (0 bytes): it is not a hospital database.")
                           .arg(QDir::toNativeSeparators(path)));
+    // A journal beside the file when no one holds it open says the last
+    // program that wrote it ended without closing it (a crash, a power cut):
+    // its indexes are checked against their tables too, which the quick
+    // check leaves out. (Another program that has the file open leaves its
+    // journal there as well, and only costs the longer check.)
+    const bool uncleanExit = fi.exists()
+        && (QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-journal")));
     bool created = false;
     if (!fi.exists()) {
         // Made owner-only before SQLite writes a byte (its journal files take
@@ -574,11 +605,15 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
     // Until the command timeout takes over at the first statement.
     m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!m_db.open()) {
-        const QString why = describe(m_db.lastError());
+        const QString why = driverWords(m_db.lastError());
+        qCWarning(lcConnection).noquote() << "opening" << path << "failed:" << why;
         close();
         if (created)
             QFile::remove(path);
-        throw DbError(QStringLiteral("The database file %1 cannot be opened: %2").arg(QDir::toNativeSeparators(path), why));
+        throw DbError(QStringLiteral("The database file %1 cannot be opened. Please check that it is there and that this "
+                                     "workstation may read and write it, or ask your IT department.")
+                          .arg(QDir::toNativeSeparators(path)),
+                      -1, why);
     }
     auto* handle = *static_cast<sqlite3* const*>(m_db.driver()->handle().data());
     sqlite3_create_function(handle, "GETDATE", 0, SQLITE_UTF8, nullptr, sqlGetDate, nullptr, nullptr);
@@ -592,8 +627,11 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
         close();
         if (created)
             QFile::remove(path);
-        return DbError(QStringLiteral("The database file %1 is damaged or is not a database: %2")
-                           .arg(QDir::toNativeSeparators(path), e.Description()));
+        qCWarning(lcConnection).noquote() << "opening" << path << "failed:" << (e.Detail().isEmpty() ? e.Description() : e.Detail());
+        return DbError(QStringLiteral("The database file %1 is damaged or is not a database. Please restore it from a backup "
+                                      "or ask your administrator.")
+                           .arg(QDir::toNativeSeparators(path)),
+                       -1, e.Detail());
     };
     QStringList damage;
     try {
@@ -603,16 +641,18 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
         // disk fault, a copy cut short): every page's structure is checked
         // before anything is read from it or written to it.
         if (!created && !m_readOnly)
-            damage = quickCheck();
+            damage = checkFile(uncleanExit);
     } catch (const DbError& e) {
         throw notADatabase(e);
     }
     if (!damage.isEmpty()) {
         close();
-        throw DbError(QStringLiteral("The database file %1 is damaged (%2). Nothing was changed in it; "
+        const QString found = damage.mid(0, 3).join(QStringLiteral("; ")) + (damage.size() > 3 ? QStringLiteral("; ...") : QString());
+        qCWarning(lcConnection).noquote() << "the database file" << path << "is damaged:" << found;
+        throw DbError(QStringLiteral("The database file %1 is damaged. Nothing was changed in it; "
                                      "restore it from a backup or ask your administrator.")
-                          .arg(QDir::toNativeSeparators(path),
-                               damage.mid(0, 3).join(QStringLiteral("; ")) + (damage.size() > 3 ? QStringLiteral("; ...") : QString())));
+                          .arg(QDir::toNativeSeparators(path)),
+                      -1, found);
     }
     try {
         raw(QStringLiteral("PRAGMA foreign_keys = ON"));
@@ -675,9 +715,17 @@ void Connection::openPostgres(const QString& spec)
     m_db.setDatabaseName(dbname);
     m_db.setConnectOptions(options.join(QLatin1Char(';')));
     if (!m_db.open()) {
-        const QString why = describe(m_db.lastError());
+        const QString why = driverWords(m_db.lastError());
+        qCWarning(lcConnection).noquote() << "connecting to" << url.host() << "failed:" << why;
         close();
-        throw DbError(QStringLiteral("The database server %1 cannot be reached: %2").arg(url.host(), why));
+        QString what = QStringLiteral("Please check that the server is running and that the network reaches it, or ask your IT department.");
+        if (why.contains(QLatin1String("password"), Qt::CaseInsensitive))
+            what = QStringLiteral("It did not accept the user name or password. Please check them, or ask your IT department.");
+        else if (why.contains(QLatin1String("SSL")))
+            what = QStringLiteral("It does not offer the secure connection (SSL) that the database address asks for. Please ask your IT department.");
+        else if (why.contains(QLatin1String("does not exist")))
+            what = QStringLiteral("It does not know the database or the user that the database address names. Please ask your IT department.");
+        throw DbError(QStringLiteral("The database server %1 cannot be reached. %2").arg(url.host(), what), -1, why);
     }
 }
 
@@ -698,6 +746,7 @@ void Connection::close()
         QSqlDatabase::removeDatabase(m_name);
     }
     m_depth = 0;
+    m_lost = false;
     forgetSession(this);
     session(this).lostSpec.clear();
     m_mapCache.clear();
@@ -751,11 +800,11 @@ QString Connection::mapped(const QString& sql)
     return m;
 }
 
-QStringList Connection::quickCheck()
+QStringList Connection::checkFile(bool full)
 {
     QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")))
-        throw DbError(describe(q.lastError()));
+    if (!q.exec(full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check")))
+        throw failure(q.lastError());
     QStringList problems;
     while (q.next()) {
         const QString line = q.value(0).toString();
@@ -769,7 +818,7 @@ void Connection::raw(const QString& sql)
 {
     QSqlQuery q(m_db);
     if (!q.exec(sql))
-        throw DbError(describe(q.lastError()));
+        throw failure(q.lastError());
 }
 
 namespace {
@@ -878,11 +927,14 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
             }
         }
         if (!ok) {
-            const QString why = describe(q.lastError());
+            // A trigger's RAISE on the file's engine refuses in the user's
+            // words, as the server's functions do (their SQLSTATE P0001).
+            const bool raised = m_engine == Engine::SQLite && sqlite3_extended_errcode(sqliteHandle(*this)) == SQLITE_CONSTRAINT_TRIGGER;
+            const DbError why = raised ? failure(driverWords(q.lastError()), QStringLiteral("P0001")) : failure(q.lastError());
             q.finish();
             if (guard && !connectionLost(*this))
                 raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_stmt"));
-            throw DbError(why);
+            throw why;
         }
         // The rows are read before anything else runs on the connection: the
         // PostgreSQL driver streams them and would drop them otherwise.
@@ -897,6 +949,10 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
         return affected;
     };
 
+    // A statement of a transaction the server dropped runs nowhere: on a new
+    // connection it would run alone and be kept.
+    if (m_lost)
+        throw DbError(lostTransactionSentence());
     if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
         throw DbError(QStringLiteral("The connection to the database is not open."));
     try {
@@ -904,13 +960,12 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     } catch (const DbError&) {
         // A server that went away and came back: outside a transaction the
         // statement is tried once more on a new connection. Inside one the
-        // transaction is gone, and the caller hears of it.
+        // transaction is gone: the caller hears of it, and so does every
+        // later statement of it until its owner ends it.
         if (!connectionLost(*this))
             throw;
-        if (m_depth > 0) {
-            m_depth = 0;
-            throw DbError(QStringLiteral("The connection to the database was lost; the change was not saved. Please try again."));
-        }
+        if (m_depth > 0)
+            loseTransaction();
         if (!reconnect(*this))
             throw DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet."));
         return once();
@@ -961,12 +1016,15 @@ RecordSet Connection::call(const QString& procedure, QVariantList& params)
     if (!p)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), 2812);
     BeginTrans();
+    const int level = m_depth;
     try {
         RecordSet rs = p->body(*this, params);
         CommitTrans();
         return rs;
     } catch (...) {
-        RollbackAfterFailure();
+        // An outermost commit that failed has ended the transaction already.
+        if (m_depth >= level)
+            RollbackAfterFailure();
         throw;
     }
 }
@@ -977,10 +1035,19 @@ RecordSet Connection::call(const QString& procedure, const QVariantList& params)
     return call(procedure, copy);
 }
 
+void Connection::loseTransaction()
+{
+    m_lost = true;
+    qCWarning(lcConnection) << "the connection was lost inside a transaction; it stays lost until its owner ends it";
+    throw DbError(lostTransactionSentence());
+}
+
 void Connection::BeginTrans()
 {
     const UserWait wait(this);
     checkNotStopped(*this);
+    if (m_lost)
+        throw DbError(lostTransactionSentence());
     if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
         throw DbError(QStringLiteral("The connection to the database is not open."));
     if (m_depth == 0) {
@@ -993,7 +1060,7 @@ void Connection::BeginTrans()
             if (m_engine == Engine::SQLite)
                 raw(m_readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
             else if (!m_db.transaction())
-                throw DbError(describe(m_db.lastError()));
+                throw failure(m_db.lastError());
         };
         try {
             begin();
@@ -1003,7 +1070,13 @@ void Connection::BeginTrans()
             begin();
         }
     } else {
-        raw(QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth));
+        try {
+            raw(QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth));
+        } catch (const DbError&) {
+            if (connectionLost(*this))
+                loseTransaction();
+            throw;
+        }
     }
     ++m_depth;
 }
@@ -1013,28 +1086,96 @@ void Connection::CommitTrans()
     const UserWait wait(this);
     if (m_depth == 0)
         throw DbError(QStringLiteral("No transaction is active."));
-    if (m_depth == 1) {
-        QString why;
-        if (m_engine == Engine::SQLite) {
-            QSqlQuery q(m_db);
-            if (!q.exec(QStringLiteral("COMMIT")))
-                why = describe(q.lastError());
-        } else if (!m_db.commit()) {
-            why = describe(m_db.lastError());
+    if (m_lost)
+        throw DbError(lostTransactionSentence());
+    if (m_depth > 1) {
+        try {
+            raw(QStringLiteral("RELEASE SAVEPOINT qm_level%1").arg(m_depth - 1));
+        } catch (const DbError&) {
+            if (connectionLost(*this))
+                loseTransaction();
+            throw;
         }
-        if (!why.isEmpty()) {
-            if (m_engine == Engine::SQLite)
-                QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
-            else
-                m_db.rollback();
+        --m_depth;
+        return;
+    }
+    if (m_engine == Engine::SQLite) {
+        // The file's engine is on this machine: a COMMIT either happened or not.
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            const DbError why = failure(q.lastError());
+            q.finish();
+            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
             m_depth = 0;
             forgetSession(this); // settings made in the transaction went with it
-            throw DbError(why);
+            throw why;
         }
-    } else {
-        raw(QStringLiteral("RELEASE SAVEPOINT qm_level%1").arg(m_depth - 1));
+        m_depth = 0;
+        return;
     }
-    --m_depth;
+    // The server's number of this transaction, for asking about it when the
+    // answer to COMMIT is lost; none when it wrote nothing.
+    QVariant xid;
+    if (!m_readOnly) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("select txid_current_if_assigned()")) || !q.next()) {
+            if (connectionLost(*this))
+                loseTransaction();
+            throw failure(q.lastError());
+        }
+        xid = q.value(0);
+    }
+    if (m_db.commit()) {
+        m_depth = 0;
+        return;
+    }
+    const QSqlError why = m_db.lastError();
+    m_depth = 0;
+    forgetSession(this);
+    if (!connectionLost(*this)) {
+        const DbError refused = failure(why);
+        m_db.rollback();
+        throw refused;
+    }
+    // The server may have kept the transaction before the connection went:
+    // it is in doubt, not failed, and the server is asked what became of it.
+    qCWarning(lcConnection).noquote() << "the answer to COMMIT was lost:" << driverWords(why);
+    resolveLostCommit(xid);
+}
+
+void Connection::resolveLostCommit(const QVariant& xid)
+{
+    // A transaction that wrote nothing has nothing to lose.
+    if (xid.isNull()) {
+        reconnect(*this);
+        return;
+    }
+    // The server ends the dropped session's transaction within moments; one
+    // that is still running a little later, or a server that does not come
+    // back, leaves the question open.
+    QDeadlineTimer patience(kLostCommitPatienceMs);
+    for (;;) {
+        QString status;
+        try {
+            if (reconnect(*this))
+                status = scalar(QStringLiteral("select txid_status(?)"), {xid.toLongLong()}).toString();
+        } catch (const DbError& e) {
+            qCWarning(lcConnection).noquote() << "asking the server about a lost COMMIT failed:" << e.Description();
+        }
+        if (status == QLatin1String("committed")) {
+            qCWarning(lcConnection) << "the transaction whose COMMIT answer was lost was kept by the server";
+            return;
+        }
+        if (status == QLatin1String("aborted"))
+            throw DbError(QStringLiteral("The connection to the database was lost while saving, and the database did not keep "
+                                         "the save: nothing was saved. Please try again."));
+        if (patience.hasExpired())
+            break;
+        QThread::msleep(status == QLatin1String("in progress") ? 50 : 500);
+    }
+    throw CommitInDoubt(QStringLiteral("The connection to the database was lost while saving, and it cannot be known yet "
+                                       "whether the save reached the database. Please do not enter it again: close this "
+                                       "window, open it again once the database can be reached, and check what was saved."));
 }
 
 void Connection::RollbackAfterFailure() noexcept
@@ -1056,11 +1197,19 @@ void Connection::RollbackTrans()
     --m_depth;
     // Settings made inside what is rolled back are undone with it.
     forgetSession(this);
+    if (m_lost) {
+        // The server ended the transaction when it dropped the connection:
+        // there is nothing to undo, and once its owner has let go the next
+        // statement opens a new connection.
+        if (m_depth == 0)
+            m_lost = false;
+        return;
+    }
     if (m_depth == 0) {
         if (m_engine == Engine::SQLite)
             raw(QStringLiteral("ROLLBACK"));
-        else if (!m_db.rollback())
-            throw DbError(describe(m_db.lastError()));
+        else if (!m_db.rollback() && !connectionLost(*this))
+            throw failure(m_db.lastError());
     } else {
         raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_level%1").arg(m_depth));
         raw(QStringLiteral("RELEASE SAVEPOINT qm_level%1").arg(m_depth));

@@ -65,7 +65,15 @@ public:
     RecordSet call(const QString& procedure, const QVariantList& params = {});
 
     // Transactions nest: an inner level is a savepoint of the outer one.
+    // After the server dropped the connection inside a transaction, every
+    // later statement of it, BeginTrans and CommitTrans fail saying so until
+    // its owner rolls it back; none of them runs on a new connection.
     void BeginTrans();
+    // On PostgreSQL an outermost commit whose answer is lost is in doubt, not
+    // failed: the server is asked, on a new connection in the same session,
+    // whether it kept the transaction. Kept: CommitTrans returns as after any
+    // commit. Not kept: DbError saying nothing was saved. The server cannot be
+    // asked: CommitInDoubt (dberror.h).
     void CommitTrans();
     void RollbackTrans();
     // Rolls back after a failure that is already on its way to the caller;
@@ -80,20 +88,28 @@ public:
 
     QSqlDatabase& database() { return m_db; }
 
+    // How long a commit whose answer was lost waits for the server to come
+    // back and tell what became of it.
+    static constexpr int kLostCommitPatienceMs = 5000;
+
 private:
+    [[noreturn]] void loseTransaction();
+    void resolveLostCommit(const QVariant& xid);
     int run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed = false);
     QString mapped(const QString& sql);
     void openSqlite(const QString& path, bool createIfMissing);
     void openPostgres(const QString& url);
     void raw(const QString& sql);
-    // SQLite: what PRAGMA quick_check finds wrong with the file; empty when whole.
-    QStringList quickCheck();
+    // SQLite: what the engine's check finds wrong with the file (full: its
+    // indexes against their tables too); empty when whole.
+    QStringList checkFile(bool full);
 
     QString m_name;
     QString m_spec;
     QSqlDatabase m_db;
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
+    bool m_lost = false; // the server dropped the connection inside the transaction of m_depth
     int m_commandTimeout = 30;
     bool m_readOnly = false;
     QHash<QString, QString> m_mapCache;
@@ -105,10 +121,15 @@ Connection& db();
 // Rolls back on every exit that is not a commit.
 class Transaction {
 public:
-    explicit Transaction(Connection& c = db()) : m_c(c) { m_c.BeginTrans(); }
+    explicit Transaction(Connection& c = db()) : m_c(c)
+    {
+        m_c.BeginTrans();
+        m_level = m_c.transactionDepth();
+    }
     ~Transaction()
     {
-        if (m_open) {
+        // An outermost commit that failed has ended the transaction already.
+        if (m_open && m_c.transactionDepth() >= m_level) {
             m_c.RollbackAfterFailure();
         }
     }
@@ -127,5 +148,6 @@ public:
 
 private:
     Connection& m_c;
+    int m_level = 0;
     bool m_open = true;
 };

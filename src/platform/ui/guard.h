@@ -16,9 +16,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcHandlers)
 
 // The common error message for a failure with this description.
 void ShowCommonError(const QString& description);
-// The description as the message shows it: a database text the user cannot
-// act on (a number overflow, a timeout, a locked file) comes after a
-// sentence that says what happened and what to do; any other as it is.
+// The description as the message shows it: the database's own words (a
+// number overflow, a timeout, a locked file, the server's CONTEXT) become a
+// sentence that says what happened and what to do, and go to the log; any
+// other description stays as it is.
 QString ExplainedFailure(const QString& description);
 // The description a failure carries ("Unknown error." for one that carries none).
 QString FailureDescription(const std::exception* e);
@@ -58,4 +59,23 @@ class GuardedApplication : public QApplication {
 public:
     GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) { }
     bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// A window's memory of a save whose outcome could not be known (a commit in
+// doubt): until the window is loaded afresh and shows what the database
+// holds, it posts nothing more, so that a save is never written twice.
+//     catch (const std::exception& e) { m_inDoubt.note(e); ... }  // the save's failure
+//     if (m_inDoubt.refuses()) return;                             // before the next post
+//     m_inDoubt.reset();                                           // at load
+class InDoubtLatch {
+public:
+    void reset() { m_set = false; }
+    // Set when the failure is a commit in doubt.
+    void note(const std::exception& e);
+    // True, after telling the user why, while the latch is set.
+    bool refuses() const;
+    bool isSet() const { return m_set; }
+
+private:
+    bool m_set = false;
 };

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -47,6 +48,7 @@ private slots:
     void sqliteWaitsForAnotherWriter();
     void reconnectsAfterServerRestart();
     void lostConnectionInTransactionIsReported();
+    void lostTransactionStaysLost();
     void timeZoneOfTheWorkstation();
     void addressOptions_data();
     void addressOptions();
@@ -54,6 +56,7 @@ private slots:
     void readOnlyConnectionNeverWrites();
     void deadServerIsNoticed();
     void closedFileHoldsEveryRow();
+    void indexOutOfStepAfterUncleanExitIsRefused();
 };
 
 void TestConnection::refusedValues_data()
@@ -71,6 +74,10 @@ void TestConnection::refusedValues_data()
     QTest::newRow("February 30th at ten") << QVariant(QDateTime(QDate(2024, 2, 30), QTime(10, 0)))
                                           << QStringLiteral("The date entered is not a valid date and cannot be saved. "
                                                             "Please enter a date that exists.");
+    // A date alone that names no day is no empty date: Null would lose it without a word.
+    QTest::newRow("February 30th") << QVariant(QDate(2024, 2, 30))
+                                   << QStringLiteral("The date entered is not a valid date and cannot be saved. "
+                                                     "Please enter a date that exists.");
 }
 
 void TestConnection::refusedValues()
@@ -271,6 +278,46 @@ void TestConnection::lostConnectionInTransactionIsReported()
     QCOMPARE(logRows(), 1);
 }
 
+// The server dropped the connection inside a transaction: the caller that
+// goes on after the failure finds every later statement of it, a nested
+// level and its commit failing in the same words, and nothing of it kept on
+// a new connection, until the transaction's owner ends it.
+void TestConnection::lostTransactionStaysLost()
+{
+    SKIP_UNLESS_POSTGRES();
+    const QString lost = QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
+    Connection& admin = testdb::owner();
+    const int pid = db().scalar(QStringLiteral("select pg_backend_pid()")).toInt();
+    auto insert = [](const char* id) {
+        db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QString::fromLatin1(id)});
+    };
+    auto failsLost = [&](const char* what, const std::function<void()>& step) {
+        try {
+            step();
+            QFAIL(qPrintable(QStringLiteral("%1 of a lost transaction went through").arg(QLatin1String(what))));
+        } catch (const DbError& e) {
+            QCOMPARE(e.Description(), lost);
+        }
+    };
+    {
+        Transaction t;
+        insert("first");
+        admin.execute(QStringLiteral("select pg_terminate_backend(?, 5000)"), {pid}); // back once the session is gone
+        failsLost("the statement the server dropped", [&] { insert("second"); });
+        failsLost("a later statement", [&] { insert("third"); });
+        failsLost("a read", [] { db().scalar(QStringLiteral("select count(*) from STATION..tbStationLogs")); });
+        failsLost("a nested level", [] { Transaction inner; });
+        failsLost("the commit", [&] { t.commit(); });
+        QCOMPARE(db().transactionDepth(), 1);
+    }
+    QCOMPARE(db().transactionDepth(), 0);
+    QCOMPARE(logRows(), 0);
+    // Ended by its owner, the next save opens a new connection and is kept.
+    insert("after");
+    QCOMPARE(logRows(), 1);
+    QVERIFY(db().scalar(QStringLiteral("select pg_backend_pid()")).toInt() != pid);
+}
+
 void TestConnection::timeZoneOfTheWorkstation()
 {
     SKIP_UNLESS_POSTGRES();
@@ -420,6 +467,39 @@ void TestConnection::closedFileHoldsEveryRow()
     }
     QCOMPARE(rows, 50);
     QCOMPARE(other.scalar(QStringLiteral("select count(*) from t")).toInt(), 50);
+}
+
+// A program that ended without closing the file (a crash, a power cut)
+// leaves its journal beside it; an index that no longer matches its table
+// passes the quick check, so the file is checked in full then, and refused.
+void TestConnection::indexOutOfStepAfterUncleanExitIsRefused()
+{
+    SKIP_UNLESS_SQLITE();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("written.db"));
+    sqlite3* handle = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &handle), SQLITE_OK);
+    // The index is said to be on another column than the one it holds.
+    const char* damage = "PRAGMA journal_mode = WAL; CREATE TABLE t (a INTEGER, b INTEGER); CREATE INDEX i ON t (a);"
+                         "INSERT INTO t VALUES (1, 30), (2, 20), (3, 10); PRAGMA writable_schema = ON;"
+                         "UPDATE sqlite_master SET sql = 'CREATE INDEX i ON t (b)' WHERE name = 'i'; PRAGMA writable_schema = OFF;";
+    QCOMPARE(sqlite3_exec(handle, damage, nullptr, nullptr, nullptr), SQLITE_OK);
+    // The file and its journal as the program left them when it ended.
+    const QString crashed = dir.filePath(QStringLiteral("crashed.db"));
+    QVERIFY(QFile::copy(path, crashed));
+    QVERIFY(QFile::copy(path + QStringLiteral("-wal"), crashed + QStringLiteral("-wal")));
+    sqlite3_close(handle);
+
+    Connection c(QStringLiteral("after a crash"));
+    try {
+        c.connect(crashed);
+        QFAIL("a file whose index does not match its table was opened");
+    } catch (const DbError& e) {
+        QCOMPARE(e.Description(), QStringLiteral("The database file %1 is damaged. Nothing was changed in it; restore it from a "
+                                                 "backup or ask your administrator.")
+                                      .arg(QDir::toNativeSeparators(crashed)));
+    }
+    QVERIFY(!c.isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

@@ -57,46 +57,65 @@ private slots:
         QCOMPARE(ms.calls().size(), 1);
     }
 
-    // The database's raw words reach the user behind a sentence that says
-    // what happened and what to do; other descriptions stay as they are. A
-    // refusal of what the user entered, or of what another workstation was
-    // doing, does not send him to the IT department.
+    // The database's own words never reach the user: he reads a sentence of
+    // what happened and what to do, and the words go to the log. The
+    // server's CONTEXT never shows; the program's own sentences, and the
+    // refusals the database's functions raise in the user's words, stay as
+    // they are. A refusal of what the user entered, or of what another
+    // workstation was doing, does not send him to the IT department.
     void databaseTextsAreExplained_data()
     {
         QTest::addColumn<QString>("description");
-        QTest::addColumn<QString>("sentence"); // "" when shown as it is
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("refusal");
-        QTest::newRow("overflow") << QStringLiteral("ERROR:  numeric field overflow\nDETAIL:  A field with precision 19")
-                                  << QStringLiteral("A number is larger than the database can keep") << true;
-        QTest::newRow("statement timeout") << QStringLiteral("ERROR:  canceling statement due to statement timeout")
-                                           << QStringLiteral("The database server did not answer in time") << false;
+        const QString number = QStringLiteral("A number is larger than the database can keep, so this was not done. "
+                                              "Please check the amounts and quantities entered.");
+        const QString date = QStringLiteral("A date entered is not a valid date, so this was not done. Please enter a date that exists.");
+        QTest::newRow("overflow") << QStringLiteral("ERROR:  numeric field overflow\nDETAIL:  A field with precision 19\n(22003)") << number
+                                  << true;
+        QTest::newRow("statement timeout") << QStringLiteral("ERROR:  canceling statement due to statement timeout\n(57014)")
+                                           << QStringLiteral("The database server did not answer in time, so this was not done. "
+                                                             "Please try again in a moment.")
+                                           << false;
         QTest::newRow("lock timeout") << QStringLiteral("ERROR:  canceling statement due to lock timeout")
-                                      << QStringLiteral("Another workstation was changing the same records") << true;
+                                      << QStringLiteral("Another workstation was changing the same records, so this was not done. "
+                                                        "Please try again in a moment.")
+                                      << true;
         QTest::newRow("locked file") << QStringLiteral("database is locked")
-                                     << QStringLiteral("Another workstation was writing to the database") << true;
-        QTest::newRow("date the server refused") << QStringLiteral("ERROR:  date/time field value out of range: \"02/30/2024\"")
-                                                 << QStringLiteral("A date entered is not a valid date") << true;
+                                     << QStringLiteral("Another workstation was writing to the database at the same moment, so this "
+                                                       "was not done. Please try again in a moment.")
+                                     << true;
+        QTest::newRow("date the server refused") << QStringLiteral("ERROR:  date/time field value out of range: \"02/30/2024\"") << date
+                                                 << true;
         QTest::newRow("date refused at binding")
-            << QStringLiteral("The date '02/30/2024' is not a valid date and cannot be saved. Please enter a date that exists.") << QString() << true;
-        QTest::newRow("text too long for its column")
-            << QStringLiteral("The text entered for Remarks is too long: at most 1000 characters.") << QString() << true;
-        QTest::newRow("a right the server refused")
-            << QStringLiteral("ERROR:  Sorry, you don't have supervisory rights.\nCONTEXT:  PL/pgSQL function") << QString() << true;
-        QTest::newRow("anything else") << QStringLiteral("Record is locked by another user.") << QString() << false;
+            << QStringLiteral("The date '02/30/2024' is not a valid date and cannot be saved. Please enter a date that exists.")
+            << QStringLiteral("The date '02/30/2024' is not a valid date and cannot be saved. Please enter a date that exists.") << true;
+        QTest::newRow("text too long for its column") << QStringLiteral("The text entered for Remarks is too long: at most 1000 characters.")
+                                                      << QStringLiteral("The text entered for Remarks is too long: at most 1000 characters.")
+                                                      << true;
+        QTest::newRow("a right the server refused, with its context")
+            << QStringLiteral("ERROR:  Sorry, you don't have supervisory rights.\nCONTEXT:  PL/pgSQL function "
+                              "station.save_user_rights(text,text,text,text) line 9 at RAISE\n(P0001)")
+            << QStringLiteral("Sorry, you don't have supervisory rights.") << true;
+        QTest::newRow("a server failure without a sentence of its own")
+            << QStringLiteral("ERROR:  could not extend file \"base/16384/2619\": No space left on device\n"
+                              "HINT:  Check free disk space.\n(53100)")
+            << QStringLiteral("The database could not carry this out, so it was not done. Please try again in a moment.") << false;
+        QTest::newRow("the program's own words") << QStringLiteral("Doctor code does not exist.") << QStringLiteral("Doctor code does not exist.")
+                                                 << false;
+        QTest::newRow("anything else") << QStringLiteral("Record is locked by another user.")
+                                       << QStringLiteral("Record is locked by another user.") << false;
     }
     void databaseTextsAreExplained()
     {
         QFETCH(QString, description);
-        QFETCH(QString, sentence);
+        QFETCH(QString, shown);
         QFETCH(bool, refusal);
-        const QString shown = ExplainedFailure(description);
-        if (sentence.isEmpty()) {
-            QCOMPARE(shown, description);
-        } else {
-            QVERIFY2(shown.startsWith(sentence), qPrintable(shown));
-            QVERIFY2(shown.contains(QStringLiteral("try again")) || shown.contains(QStringLiteral("Please")), qPrintable(shown));
-            QVERIFY2(shown.endsWith(QStringLiteral("The database said: ") + description), qPrintable(shown));
-        }
+        const bool translated = shown != description;
+        // The database's words go to the log, each time they are explained.
+        for (int i = 0; translated && i < 2; ++i)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("the database said: ") + description));
+        QCOMPARE(ExplainedFailure(description), shown);
         MessageScript ms;
         ms.expect(refusal ? shown : shown + kTail, kTitle, vbInformation, vbOK);
         ShowCommonError(description);

@@ -1,0 +1,27 @@
+#pragma once
+// What the user reads when the database refuses or fails: a sentence that
+// says what happened and what to do. The driver's words go to the log.
+#include <QString>
+
+namespace dbmessage {
+
+// The sentence for what the driver or the server said. code is the
+// server's SQLSTATE when known: a refusal the database's own functions
+// raise (P0001) is already worded for the user and keeps its first line.
+QString forUser(const QString& driverText, const QString& code = QString());
+
+// A failure's description as the user may read it: the driver's words
+// (known by their shape or their phrase) become their sentence; the
+// program's own sentences stay as they are.
+QString explain(const QString& text);
+
+// Whether the text (the driver's, or a sentence forUser gave) refuses what
+// the user entered or what another workstation was doing: nothing for the IT
+// department to mend.
+bool isRefusal(const QString& text);
+
+// Whether the text is the server's own as the driver hands it on (its
+// severity, its CONTEXT, its SQLSTATE), which the user must not see.
+bool isDriverText(const QString& text);
+
+} // namespace dbmessage

@@ -1,0 +1,373 @@
+// Saves whose commit answer is lost: the connection is cut right after the
+// save's COMMIT reached the server (a server restart, a network fault). The
+// connection asks the server afterwards what became of the transaction; the
+// windows go on as after a save that landed and never post it twice, and
+// where the server cannot be asked they say so and post nothing more until
+// opened again. PostgreSQL only: a file on this machine has no lost answers.
+#include "assessments/assessments_fixture.h"
+#include "assessments/frmCashAssessment.h"
+#include "platform/db/clock.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "receivables/frmCashCM.h"
+#include "receivables/frmReturn.h"
+#include "receivables/receivables_fixture.h"
+#include "shared/modReports.h"
+#include "support/cutproxy.h"
+#include "support/testowner.h"
+
+#include <QDialog>
+#include <QPrinterInfo>
+
+namespace {
+
+enum class Window { Return,
+                    CashAssessment,
+                    Charge,
+                    CreditMemo };
+
+const QString kInDoubt = QStringLiteral("it cannot be known yet whether the save reached the database");
+const QString kRefusedAgain = QStringLiteral("It cannot be known yet whether the last save of this window reached the database");
+
+// What the database holds, read by the owner beside the cut connection.
+int ownerCount(const QString& sql)
+{
+    return testdb::owner().scalar(sql).toInt();
+}
+
+int logRows(Connection& c = testdb::owner())
+{
+    return c.scalar(QStringLiteral("select count(*) from STATION..tbStationLogs")).toInt();
+}
+
+void insertLog(const QString& id)
+{
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {id});
+}
+
+// The posts each window makes, counted in the table its save writes.
+int posts(Window w)
+{
+    switch (w) {
+    case Window::Return:
+        return ownerCount(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo WHERE ItemID = '1001'"));
+    case Window::CashAssessment:
+        return ownerCount(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE ItemID = '1001'"));
+    case Window::Charge:
+        return ownerCount(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND Quantity = 2"));
+    case Window::CreditMemo:
+        return ownerCount(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashCMAdvise WHERE ItemID = '1001'"));
+    }
+    return -1;
+}
+
+// The table each window's save inserts its lines into: the COMMIT cut is the one after it.
+QByteArray savedInto(Window w)
+{
+    switch (w) {
+    case Window::Return:
+        return "billing.tbbilladjustinfo";
+    case Window::CashAssessment:
+        return "billing.tbcashassessment";
+    case Window::Charge:
+        return "inventory.tbinvstockcard";
+    case Window::CreditMemo:
+        return "billing.tbcashcmadvise";
+    }
+    return QByteArray();
+}
+
+// A paid line of a cash assessment under an official receipt, for the credit memo.
+void paidLine()
+{
+    Connection& c = db();
+    c.execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (1000, 7)"));
+    c.execute(QStringLiteral("INSERT INTO BILLING..tbCashAssessment (IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                             "TransDate, RecordStatus, UserID, PatientName, Description, AssessType, StationID) "
+                             "VALUES (?, ?, 'OR0501', 'PH', '1001', 2, 250, ?, 'G', 'NURSE01', 'DELA CRUZ, JUAN', "
+                             "'CEFAZOLIN 1 G VIAL', 'O', 'OR')"),
+              {chargesfixture::kIdNum, chargesfixture::kHospNum, QDateTime(QDate(2026, 12, 11), QTime(10, 0))});
+    c.execute(QStringLiteral("INSERT INTO BILLING..tbCashReceipt (ORNumber, RefNum, IDNum, ReceiptDate, Cashier) "
+                             "VALUES ('0012345', 'OR0501', ?, ?, 'CASH01')"),
+              {chargesfixture::kIdNum, QDateTime(QDate(2026, 12, 11), QTime(11, 0))});
+}
+
+void setUp(Window w)
+{
+    switch (w) {
+    case Window::Return:
+        receivablesfixture::start();
+        rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|1|"));
+        receivablesfixture::issueUnderC0100O();
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvCreditMemoCounter (CreditMemo, AdjustmentSlip) VALUES (100, 1)"));
+        break;
+    case Window::CashAssessment:
+    case Window::Charge:
+        assessfixture::start();
+        break;
+    case Window::CreditMemo:
+        receivablesfixture::start();
+        paidLine();
+        break;
+    }
+}
+
+// A slip printed directly goes to the PDF folder on a workstation without a printer.
+void expectPrinted(MessageScript& ms)
+{
+    if (QPrinterInfo::defaultPrinter().isNull())
+        ms.expectContaining(QStringLiteral("No printer is installed. The report was saved as "), vbOK);
+}
+
+// Opens the window on the patient and enters one line of two vials, as a user does.
+QPushButton* openWithALine(Window w, MessageScript& ms)
+{
+    switch (w) {
+    case Window::Return: {
+        frmReturn& f = form<frmReturn>();
+        f.isCSRMode = false;
+        f.PatientID = chargesfixture::kIdNum;
+        f.ReturnOrAdjustment = 1;
+        f.Load();
+        f.window()->show();
+        f.flexMSEntry->setRow(1);
+        f.flexMSEntry->setCol(retCode);
+        ms.expectModal(QStringLiteral("frmIssuedMedicines"), [](QDialog* dlg) {
+            auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("grdIssued"));
+            for (int r = 1; r < grid->Rows(); ++r)
+                if (grid->TextMatrix(r, 1) == QLatin1String("1001"))
+                    grid->setRow(r);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(f.cmdEntry, Qt::LeftButton);
+        f.txtEntry->selectAll();
+        QTest::keyClicks(f.txtEntry, QStringLiteral("2"));
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        return f.cmdPrintSave;
+    }
+    case Window::CashAssessment: {
+        Show_CashAssessment(assessfixture::patient());
+        frmCashAssessment& f = form<frmCashAssessment>();
+        assessfixture::typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        return f.Command1(0);
+    }
+    case Window::Charge: {
+        frmCharge& f = chargesfixture::open();
+        chargesfixture::enter(f, QStringLiteral("PH"));
+        chargesfixture::enter(f, QStringLiteral("1001"));
+        chargesfixture::enter(f, QStringLiteral("2"));
+        return f.Command1(0);
+    }
+    case Window::CreditMemo: {
+        frmCashCM& f = form<frmCashCM>();
+        f.IdNum = chargesfixture::kIdNum;
+        f.Patient = QStringLiteral("DELA CRUZ, JUAN");
+        f.ORNumber = QStringLiteral("0012345");
+        f.Load();
+        f.window()->show();
+        FlexGrid& g = *f.mshFlexCashCM;
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, ccmDescription).center());
+        return f.lblExit1;
+    }
+    }
+    return nullptr;
+}
+
+// The questions of a save, up to the point where it is written.
+void expectSave(Window w, MessageScript& ms)
+{
+    switch (w) {
+    case Window::Return:
+    case Window::CreditMemo:
+        break;
+    case Window::CashAssessment:
+        ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and "
+                                 "the Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
+                  QStringLiteral("Important Message"), vbInformation | vbYesNo, vbYes);
+        break;
+    case Window::Charge:
+        ms.expect(QStringLiteral("Please verify that the items entered are true and correct. \n\rDo you want to proceed in saving "
+                                 "these charges?"),
+                  vbYes);
+        break;
+    }
+    chargesfixture::signAs(ms, QStringLiteral("NURSE01"));
+}
+
+// What the window says after a save that landed.
+void expectLanded(Window w, MessageScript& ms)
+{
+    switch (w) {
+    case Window::Return:
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) { return 0; });
+        break;
+    case Window::CashAssessment:
+        break;
+    case Window::Charge:
+        ms.expect(QStringLiteral("Print Charge Slip! [YES] Preprinted Form [NO] Blank Paper"), vbNo);
+        break;
+    case Window::CreditMemo:
+        ms.expect(QStringLiteral("Item(s) Successfully Saved."), QStringLiteral("Notification"), vbInformation, vbOK);
+        expectPrinted(ms);
+        break;
+    }
+}
+
+// The window shows that the save landed: it started afresh on a new number,
+// or lists the line as posted.
+void verifyLanded(Window w)
+{
+    switch (w) {
+    case Window::Return:
+        QCOMPARE(form<frmReturn>().lblPatInfo(5)->text(), QStringLiteral(" CM000101"));
+        QCOMPARE(form<frmReturn>().flexMSEntry->TextMatrix(1, retCode), QString());
+        break;
+    case Window::CashAssessment:
+        QCOMPARE(form<frmCashAssessment>().Last_AssessmentNumber(), QStringLiteral("OR501"));
+        QCOMPARE(form<frmCashAssessment>().mshflexEntry->TextMatrix(1, asDept), QString());
+        break;
+    case Window::Charge:
+        QCOMPARE(form<frmCharge>().mshflexEntry->TextMatrix(1, chgDept), QString());
+        QCOMPARE(form<frmCharge>().MSHFlexList->TextMatrix(1, pstItem), QStringLiteral("1001"));
+        break;
+    case Window::CreditMemo:
+        QCOMPARE(form<frmCashCM>().mshFlexCashCM->TextMatrix(1, ccmAdviseNum), QStringLiteral("OR7"));
+        break;
+    }
+}
+
+} // namespace
+
+class TestCommitInDoubt : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("PostgreSQL only (set QUILLMERE_TEST_DATABASE)");
+        testdb::fresh();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gReport.reset();
+        Clock::reset();
+    }
+
+    // The transaction's fate, asked of the server after the cut: kept, the
+    // commit returns as any commit does; never reached, nothing was saved and
+    // the user may save again; the server gone, the user is told that no one
+    // can know yet, in words, with a failure of its own kind.
+    void lostAnswerIsResolved_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("serverBack");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("message"); // "" for none
+        QTest::newRow("kept by the server") << int(CutProxy::Cut::AfterCommitReached) << true << 1 << QString();
+        QTest::newRow("never reached the server")
+            << int(CutProxy::Cut::BeforeCommitReached) << true << 0
+            << QStringLiteral("The connection to the database was lost while saving, and the database did not keep the save: "
+                              "nothing was saved. Please try again.");
+        QTest::newRow("server not back") << int(CutProxy::Cut::AfterCommitReached) << false << 1
+                                         << QStringLiteral("The connection to the database was lost while saving, and it cannot be "
+                                                           "known yet whether the save reached the database. Please do not enter it "
+                                                           "again: close this window, open it again once the database can be "
+                                                           "reached, and check what was saved.");
+    }
+    void lostAnswerIsResolved()
+    {
+        QFETCH(int, cut);
+        QFETCH(bool, serverBack);
+        QFETCH(int, kept);
+        QFETCH(QString, message);
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        QString said;
+        bool inDoubt = false;
+        try {
+            proxy.cutAtNextCommit(CutProxy::Cut(cut), !serverBack, "station.tbstationlogs");
+            Transaction t;
+            insertLog(QStringLiteral("saved once"));
+            t.commit();
+        } catch (const CommitInDoubt& e) {
+            inDoubt = true;
+            said = e.Description();
+        } catch (const DbError& e) {
+            said = e.Description();
+        }
+        QVERIFY(proxy.cutDone());
+        QCOMPARE(said, message);
+        QCOMPARE(inDoubt, !serverBack);
+        QCOMPARE(logRows(), kept);
+        QCOMPARE(db().transactionDepth(), 0);
+        // The next save goes through once the server is back, in the log-in's session.
+        proxy.refuseNewConnections(false);
+        {
+            Transaction t;
+            insertLog(QStringLiteral("next"));
+            t.commit();
+        }
+        QCOMPARE(logRows(), kept + 1);
+    }
+
+    // Each window that posts money, pressed as a user does, with the
+    // connection cut right after its COMMIT reached the server: exactly one
+    // post, the window goes on as after a save that landed, and pressing
+    // Save again posts nothing. Where the server is not back, the window says
+    // that it cannot be known, and a second press is refused in words.
+    void windowPostsOnce_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("serverBack");
+        for (const auto& [name, w] : {std::pair{"return", Window::Return}, std::pair{"cash assessment", Window::CashAssessment},
+                                      std::pair{"charge", Window::Charge}, std::pair{"credit memo", Window::CreditMemo}}) {
+            QTest::newRow(name) << int(w) << true;
+            QTest::newRow((QByteArray(name) + ", server not back").constData()) << int(w) << false;
+        }
+    }
+    void windowPostsOnce()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, serverBack);
+        const Window w = Window(window);
+        setUp(w);
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        rightsfixture::signIn(QStringLiteral("NURSE01"));
+        MessageScript ms;
+        QPushButton* save = openWithALine(w, ms);
+        ms.verifyDone();
+        QCOMPARE(posts(w), 0);
+
+        expectSave(w, ms);
+        if (serverBack)
+            expectLanded(w, ms);
+        else
+            ms.expectContaining(kInDoubt);
+        proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached, !serverBack, savedInto(w));
+        QTest::mouseClick(save, Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(proxy.cutDone());
+        QCOMPARE(posts(w), 1);
+        if (serverBack) {
+            verifyLanded(w);
+            // A second press finds nothing to post, whatever it says.
+            ms.allowAny();
+            if (save->isEnabled())
+                QTest::mouseClick(save, Qt::LeftButton);
+        } else {
+            proxy.refuseNewConnections(false);
+            ms.expectContaining(kRefusedAgain);
+            QVERIFY(save->isEnabled());
+            QTest::mouseClick(save, Qt::LeftButton);
+            ms.verifyDone();
+        }
+        QCOMPARE(posts(w), 1);
+    }
+};
+
+QTEST_MAIN(TestCommitInDoubt)
+#include "test_commitindoubt.moc"

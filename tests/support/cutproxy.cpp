@@ -1,0 +1,303 @@
+#include "support/cutproxy.h"
+#include "support/testdb.h"
+
+#include "platform/db/connection.h"
+
+#include <QUrl>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr quint32 kSslRequest = 80877103;
+constexpr quint32 kGssRequest = 80877104;
+
+quint32 bigEndian32(const char* p)
+{
+    return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) | quint32(quint8(p[3]));
+}
+
+bool sendAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+void cut(int fd)
+{
+    if (fd < 0)
+        return;
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+}
+
+// One connection of the program, and the proxy's to the server for it.
+struct Pair {
+    int client = -1;
+    int server = -1;
+    QByteArray pending; // what the client sent that is not yet a whole message
+    bool started = false; // past the start-up packet: messages carry a type byte
+    bool awaitingAnswer = false; // COMMIT passed on: the server's answer ends the pair
+    bool wrote = false; // the transaction under way wrote into the table a cut waits for
+    bool closed = false;
+};
+
+// The message at the start of buf (whole), or 0 while it is not complete.
+qsizetype messageLength(const QByteArray& buf, bool started)
+{
+    const int head = started ? 5 : 4;
+    if (buf.size() < head)
+        return 0;
+    const qsizetype length = bigEndian32(buf.constData() + head - 4) + (started ? 1 : 0);
+    return buf.size() >= length ? length : 0;
+}
+
+// The statement's text (a simple query's, or a prepared statement's).
+QByteArray statementText(const QByteArray& message)
+{
+    if (message.isEmpty())
+        return QByteArray();
+    QByteArray text;
+    if (message.at(0) == 'Q')
+        text = message.mid(5);
+    else if (message.at(0) == 'P') { // a prepared statement: its name, then its text
+        const QByteArray body = message.mid(5);
+        text = body.mid(body.indexOf('\0') + 1);
+    }
+    const int nul = text.indexOf('\0');
+    if (nul >= 0)
+        text.truncate(nul);
+    return text;
+}
+
+bool isCommit(const QByteArray& message)
+{
+    QByteArray text = statementText(message).trimmed().toUpper();
+    if (text.endsWith(';'))
+        text.chop(1);
+    return text == "COMMIT" || text == "END" || text == "COMMIT TRANSACTION" || text == "COMMIT WORK";
+}
+
+bool isRollback(const QByteArray& message)
+{
+    return statementText(message).trimmed().toUpper().startsWith("ROLLBACK");
+}
+
+} // namespace
+
+CutProxy::CutProxy()
+{
+    const QUrl url(testdb::spec());
+    m_targetHost = url.host();
+    m_targetPort = url.port(5432);
+    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    ::bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(m_listener, 16);
+    socklen_t len = sizeof addr;
+    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len);
+    m_port = ntohs(addr.sin_port);
+    if (::pipe(m_wake) != 0)
+        m_wake[0] = m_wake[1] = -1;
+    m_thread = std::thread([this] { run(); });
+}
+
+CutProxy::~CutProxy()
+{
+    m_stop.store(true);
+    if (m_wake[1] >= 0)
+        (void)!::write(m_wake[1], "x", 1);
+    m_thread.join();
+    ::close(m_listener);
+    ::close(m_wake[0]);
+    ::close(m_wake[1]);
+}
+
+QString CutProxy::spec() const
+{
+    QUrl url(testdb::spec());
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(m_port);
+    return url.toString();
+}
+
+void CutProxy::cutAtNextCommit(Cut how, bool serverGone, const QByteArray& writing)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_writing = writing.toLower();
+    }
+    m_done.store(false);
+    m_goneAfterCut.store(serverGone);
+    m_cut.store(int(how));
+}
+
+void CutProxy::run()
+{
+    std::vector<Pair> pairs;
+    auto connectToServer = [this]() -> int {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(quint16(m_targetPort));
+        ::inet_pton(AF_INET, m_targetHost == QLatin1String("localhost") ? "127.0.0.1" : m_targetHost.toLatin1().constData(),
+                    &addr.sin_addr);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        return fd;
+    };
+    auto waitsForWrite = [this](const Pair& p) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return !m_writing.isEmpty() && !p.wrote;
+    };
+    auto closePair = [](Pair& p) {
+        cut(p.client);
+        cut(p.server);
+        p.client = p.server = -1;
+        p.closed = true;
+    };
+    // What the client sent: whole messages go on to the server, a COMMIT the
+    // test asked about is cut as asked.
+    auto fromClient = [this, &closePair, &waitsForWrite](Pair& p, const char* data, qsizetype size) {
+        p.pending.append(data, size);
+        for (;;) {
+            const qsizetype length = messageLength(p.pending, p.started);
+            if (length == 0)
+                return;
+            const QByteArray message = p.pending.left(length);
+            p.pending.remove(0, length);
+            if (!p.started) {
+                const quint32 code = message.size() >= 8 ? bigEndian32(message.constData() + 4) : 0;
+                p.started = code != kSslRequest && code != kGssRequest;
+            } else if (m_cut.load() >= 0 && !isCommit(message)) {
+                QByteArray writing;
+                {
+                    std::lock_guard<std::mutex> lock(m_lock);
+                    writing = m_writing;
+                }
+                const QByteArray text = statementText(message).toLower();
+                if (isRollback(message) && !text.contains("to savepoint"))
+                    p.wrote = false;
+                else if (!writing.isEmpty() && text.contains("insert into " + writing))
+                    p.wrote = true;
+            } else if (m_cut.load() >= 0 && isCommit(message) && waitsForWrite(p)) {
+                // Another transaction's commit (a sign-in's): it goes on.
+            } else if (m_cut.load() >= 0 && isCommit(message)) {
+                const Cut how = Cut(m_cut.exchange(-1));
+                if (how == Cut::BeforeCommitReached) {
+                    closePair(p);
+                    m_refuse.store(m_refuse.load() || m_goneAfterCut.load());
+                    m_done.store(true);
+                    return;
+                }
+                if (!sendAll(p.server, message.constData(), message.size())) {
+                    closePair(p);
+                    return;
+                }
+                // The answer shows the server has carried the COMMIT out; it
+                // is dropped, and the connection with it.
+                p.awaitingAnswer = true;
+                continue;
+            }
+            if (!sendAll(p.server, message.constData(), message.size())) {
+                closePair(p);
+                return;
+            }
+        }
+    };
+
+    char buffer[16384];
+    while (!m_stop.load()) {
+        std::vector<pollfd> fds;
+        fds.push_back({m_listener, POLLIN, 0});
+        fds.push_back({m_wake[0], POLLIN, 0});
+        for (const Pair& p : pairs) {
+            fds.push_back({p.client, short(p.awaitingAnswer ? 0 : POLLIN), 0});
+            fds.push_back({p.server, POLLIN, 0});
+        }
+        if (::poll(fds.data(), nfds_t(fds.size()), 1000) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[1].revents)
+            break;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            Pair& p = pairs[i];
+            const pollfd& c = fds[2 + 2 * i];
+            const pollfd& s = fds[3 + 2 * i];
+            if (!p.closed && (s.revents & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t n = ::recv(p.server, buffer, sizeof buffer, 0);
+                if (n <= 0) {
+                    closePair(p);
+                } else if (p.awaitingAnswer) {
+                    closePair(p);
+                    m_refuse.store(m_refuse.load() || m_goneAfterCut.load());
+                    m_done.store(true);
+                } else if (!sendAll(p.client, buffer, n)) {
+                    closePair(p);
+                }
+            }
+            if (!p.closed && (c.revents & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t n = ::recv(p.client, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    closePair(p);
+                else
+                    fromClient(p, buffer, n);
+            }
+        }
+        std::erase_if(pairs, [](const Pair& p) { return p.closed; });
+        if (fds[0].revents & POLLIN) {
+            const int client = ::accept(m_listener, nullptr, nullptr);
+            if (client >= 0) {
+                const int server = m_refuse.load() ? -1 : connectToServer();
+                if (server < 0) {
+                    cut(client);
+                } else {
+                    const int one = 1;
+                    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                    Pair p;
+                    p.client = client;
+                    p.server = server;
+                    pairs.push_back(std::move(p));
+                }
+            }
+        }
+    }
+    for (Pair& p : pairs)
+        closePair(p);
+}
+
+ThroughProxy::ThroughProxy(const CutProxy& proxy)
+{
+    db().connect(proxy.spec());
+}
+
+ThroughProxy::~ThroughProxy()
+{
+    db().close();
+    db().connect(testdb::spec());
+}

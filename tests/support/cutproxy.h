@@ -1,0 +1,80 @@
+#pragma once
+// A small TCP proxy between db() and the PostgreSQL test server, running on
+// a thread of its own (the client library blocks the test's thread while it
+// waits for an answer). It forwards every connection both ways and, when
+// told, cuts the next one that sends COMMIT: the network fault or server
+// restart that loses a commit's answer.
+//
+//     CutProxy proxy;                              // PostgreSQL only
+//     ThroughProxy via(proxy);                     // db() now goes through it
+//     proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached);
+//     ... press Save ...
+//     QVERIFY(proxy.cutDone());
+#include <QString>
+
+#include <QByteArray>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class CutProxy {
+public:
+    enum class Cut {
+        // COMMIT reaches the server, which carries it out; its answer never
+        // reaches the program, and both sides of the connection are cut.
+        AfterCommitReached,
+        // The connection is cut with COMMIT still on its way: the server
+        // never sees it and ends the transaction unkept.
+        BeforeCommitReached,
+    };
+
+    // Forwards to the server of testdb::spec().
+    CutProxy();
+    ~CutProxy();
+    CutProxy(const CutProxy&) = delete;
+    CutProxy& operator=(const CutProxy&) = delete;
+
+    // The test database's address, reached through the proxy.
+    QString spec() const;
+    // serverGone: from the cut on, new connections are refused as well, as
+    // while a server restarts, until refuseNewConnections(false).
+    // writing: the COMMIT cut is the first one after an insert into this
+    // table ("billing.tbcashassessment") on the same connection, so that
+    // the commits of a sign-in on the way are not taken for the save's.
+    void cutAtNextCommit(Cut how, bool serverGone = false, const QByteArray& writing = QByteArray());
+    // Whether the cut asked for has happened.
+    bool cutDone() const { return m_done.load(); }
+    // While set, a new connection is closed as soon as it comes: the server
+    // cannot be reached again.
+    void refuseNewConnections(bool refuse) { m_refuse.store(refuse); }
+
+private:
+    void run();
+
+    QString m_targetHost;
+    int m_targetPort = 0;
+    int m_listener = -1;
+    int m_port = 0;
+    int m_wake[2] = {-1, -1};
+    std::atomic<int> m_cut{-1}; // a Cut, or -1: none asked for
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_refuse{false};
+    std::atomic<bool> m_goneAfterCut{false};
+    std::mutex m_lock;
+    QByteArray m_writing; // lower case; empty: any COMMIT
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// db() reconnected through the proxy for its lifetime, then back to the
+// test database directly. The user signs in again after it, as the session
+// a log-in opens belongs to the connection.
+class ThroughProxy {
+public:
+    explicit ThroughProxy(const CutProxy& proxy);
+    ~ThroughProxy();
+    ThroughProxy(const ThroughProxy&) = delete;
+    ThroughProxy& operator=(const ThroughProxy&) = delete;
+};
