@@ -1,4 +1,5 @@
 #include "caserate/caseratecore.h"
+#include "shared/dischargeorderstatus.h"
 
 #include "caserate/modHBPSCaseRate.h"
 #include "platform/db/connection.h"
@@ -242,40 +243,10 @@ QString operationText(bool send, bool feeGrids, bool diagnosisGrid, bool tavo, b
     return withOperation ? typed : QStringLiteral("NONE");
 }
 
-QString lockedStatus(const QString& idNum)
-{
-    QString sql = QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WHERE IdNum = ? ORDER BY NoticeID DESC LIMIT 1");
-    if (db().engine() == Engine::PostgreSQL)
-        sql += QStringLiteral(" FOR UPDATE");
-    const RecordSet rs = db().open(sql, {idNum.trimmed()});
-    return rs.Eof() ? QString() : rs.Fields(0).toString().trimmed();
-}
-
-std::optional<QString> statusChanged(const QString& seen, const QString& now)
-{
-    if (seen.trimmed() == now.trimmed())
-        return std::nullopt;
-    const QString status = now.trimmed();
-    QString what;
-    if (status == QLatin1String("F"))
-        what = QStringLiteral("This discharge order was sent to Billing from another workstation after you opened it.");
-    else if (status == QLatin1String("P"))
-        what = QStringLiteral("Billing processed this discharge order after you opened it.");
-    else if (status == QLatin1String("Y"))
-        what = QStringLiteral("The processing sheet of this discharge order was forwarded to Billing after you opened it.");
-    else if (status == QLatin1String("R"))
-        what = QStringLiteral("This discharge order was revoked from another workstation after you opened it.");
-    else if (status == QLatin1String("S"))
-        what = QStringLiteral("This discharge order was saved from another workstation after you opened it.");
-    else
-        what = QStringLiteral("This discharge order was changed from another workstation after you opened it.");
-    return what + QStringLiteral(" Nothing was changed. Close this window and open it again to see the order as it stands now.");
-}
-
 std::optional<QString> writeOrder(const Order& o, bool send)
 {
     Transaction t;
-    if (auto refusal = statusChanged(o.seenStatus, lockedStatus(o.idNum))) {
+    if (auto refusal = dischargestatus::changed(o.seenStatus, dischargestatus::locked(o.idNum))) {
         t.rollback();
         return refusal;
     }

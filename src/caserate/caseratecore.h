@@ -106,16 +106,6 @@ bool hasCaseRate(const QList<DiagnosisRow>& rows);
 QString operationText(bool send, bool feeGrids, bool diagnosisGrid, bool tavo, bool withOperation, const QString& typed,
                       const QList<DiagnosisRow>& rows);
 
-// The status the order has now ("" for no order or none), read inside the
-// caller's transaction; on PostgreSQL its row stays locked until that
-// transaction ends, so no other workstation sends, processes or revokes it
-// meanwhile (SQLite's writers already wait for one another).
-QString lockedStatus(const QString& idNum);
-// Why a write that the window allowed by the status it read at opening
-// (`seen`) is refused now that the order stands at `now`: a sentence of
-// what happened and that nothing was changed; nothing when unchanged.
-std::optional<QString> statusChanged(const QString& seen, const QString& now);
-
 // The order as saved or sent.
 struct Order {
     QString idNum, patientName;

@@ -1,4 +1,5 @@
 #include "caserate/frmHBPSCaseRate.h"
+#include "shared/dischargeorderstatus.h"
 #include "caserate/frmHBPSCaseRate_p.h"
 
 #include "caserate/frmSpecificDiagnosis.h"
@@ -778,7 +779,7 @@ void frmHBPSCaseRate::cmdRevoke_Click()
     std::optional<QString> refused;
     {
         Transaction t;
-        refused = caserate::statusChanged(strDcrStatus, caserate::lockedStatus(m_idNum));
+        refused = dischargestatus::changed(strDcrStatus, dischargestatus::locked(m_idNum));
         if (refused) {
             t.rollback();
         } else {

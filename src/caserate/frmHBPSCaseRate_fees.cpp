@@ -1,4 +1,5 @@
 #include "caserate/frmHBPSCaseRate.h"
+#include "shared/dischargeorderstatus.h"
 #include "caserate/frmHBPSCaseRate_p.h"
 
 #include "caserate/frmSpecificDiagnosis.h"
@@ -513,7 +514,7 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
         std::optional<QString> refused;
         {
             Transaction t;
-            refused = caserate::statusChanged(strDcrStatus, caserate::lockedStatus(m_idNum));
+            refused = dischargestatus::changed(strDcrStatus, dischargestatus::locked(m_idNum));
             if (refused) {
                 t.rollback();
             } else {

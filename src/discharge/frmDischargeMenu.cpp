@@ -4,7 +4,7 @@
 #include "components/clsCurrentuser.h"
 #include "components/clsPatientSearch.h"
 #include "discharge/modDischarge.h"
-#include "discharge/orderstatus.h"
+#include "shared/dischargeorderstatus.h"
 #include "platform/db/connection.h"
 #include "platform/ui/guard.h"
 #include "shared/frmTransaction_UserValidation.h"

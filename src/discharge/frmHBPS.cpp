@@ -1,6 +1,6 @@
 #include "discharge/frmHBPS.h"
 
-#include "discharge/orderstatus.h"
+#include "shared/dischargeorderstatus.h"
 
 #include "components/clsCurrentuser.h"
 #include "discharge/modDischarge.h"

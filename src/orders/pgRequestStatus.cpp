@@ -412,11 +412,9 @@ bool pgRequestStatus::revokeIfPending(const QString& requestNum, const QVariantL
     // The request's status now, its rows held until the revoke is committed
     // (on SQLite the write transaction holds the file): a department may have
     // processed it, or another workstation revoked it, since the list was read.
-    const QString lock = c.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-    const RecordSet now = c.open(QStringLiteral("SELECT ISNULL(RecordStatus, '') AS RecordStatus FROM STATION..tbNurseCommunicationFile"
-                                                " WHERE RequestNum = ?")
-                                     + lock,
-                                 {requestNum});
+    const RecordSet now = c.openLocked(QStringLiteral("SELECT ISNULL(RecordStatus, '') AS RecordStatus FROM STATION..tbNurseCommunicationFile"
+                                                      " WHERE RequestNum = ?"),
+                                       {requestNum});
     bool pending = false;
     for (const auto& row : now.rows())
         pending = pending || row.at(0).toString().trimmed().isEmpty();

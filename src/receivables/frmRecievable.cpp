@@ -12,7 +12,6 @@
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "receivables/frmSearchRecievable.h"
-#include "receivables/rowlock.h"
 #include "shared/modSignOff.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
@@ -941,12 +940,12 @@ QString frmRecievable::Check_StillRevocable(int r)
     const QString dept = cell(pstDept).trimmed();
     const bool stock = !cell(pstLocation).trimmed().isEmpty();
     if (stock)
-        lockRows(db(), QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ? AND RefNum = ?"),
-                 {idNum, item, slip});
+        db().openLocked(QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ? AND RefNum = ?"),
+                        {idNum, item, slip});
     else
-        lockRows(db(), QStringLiteral("SELECT LineID FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ItemID = ? AND ReferenceNum = ? "
-                                      "AND RevenueID = ?"),
-                 {idNum, item, slip, dept});
+        db().openLocked(QStringLiteral("SELECT LineID FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ItemID = ? AND ReferenceNum = ? "
+                                       "AND RevenueID = ?"),
+                        {idNum, item, slip, dept});
     const entry::Decimal listed = entry::Decimal::cell(cell(pstQty));
     RecordSet left = db().call(QStringLiteral("STATION..sp_VerifyOR_Charges"), {Patient().txtId, cell(pstItem), cell(pstSlip), cell(pstDept)});
     entry::Decimal remaining = listed;

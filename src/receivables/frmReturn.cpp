@@ -12,7 +12,6 @@
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "receivables/frmListPosted.h"
-#include "receivables/rowlock.h"
 #include "shared/modSignOff.h"
 #include "shared/clsSettings.h"
 #include "shared/modUserRights.h"
@@ -681,15 +680,15 @@ QString frmReturn::Check_ReturnStatus(const QString& idNum)
 {
     const QString patients = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
                                                               : QStringLiteral("PATIENT_DATA..tbPatient");
-    lockRows(db(), QStringLiteral("SELECT IdNum FROM %1 WHERE IdNum = ?").arg(patients), {idNum});
+    db().openLocked(QStringLiteral("SELECT IdNum FROM %1 WHERE IdNum = ?").arg(patients), {idNum});
     if (!db().scalar(QStringLiteral("SELECT BillingDate FROM %1 WHERE IdNum = ?").arg(patients), {idNum}).isNull())
         return AccountClosedMessage() + vbCrLf + vbCrLf + QStringLiteral("Nothing was posted.");
     const FlexGrid& p = *mshflexReturnDrugs;
     for (int r = 1; r < p.Rows(); ++r) {
         const QString code = p.TextMatrix(r, retCode).trimmed();
         const QString slip = p.TextMatrix(r, retSlip).trimmed();
-        lockRows(db(), QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ? AND RefNum = ?"),
-                 {idNum, code, slip});
+        db().openLocked(QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ? AND RefNum = ?"),
+                        {idNum, code, slip});
         // Checked against what the issue still holds, whatever way the cell was filled.
         const entry::Decimal returned = entry::Decimal::cell(p.TextMatrix(r, retReturned));
         const entry::Decimal held = drugreturns::QuantityIssued(idNum, code, slip);

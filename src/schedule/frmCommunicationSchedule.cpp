@@ -33,8 +33,8 @@ namespace {
 // while it still waits; "" when it is gone.
 QString requestStatus(Connection& c, const QString& transNum)
 {
-    const RecordSet rs = c.open(QStringLiteral("SELECT RecordStatus FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?") + Locking(c),
-                                {transNum});
+    const RecordSet rs = c.openLocked(QStringLiteral("SELECT RecordStatus FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?"),
+                                      {transNum});
     return rs.Eof() ? QString() : rs.Fields(QStringLiteral("RecordStatus")).toString().trimmed();
 }
 

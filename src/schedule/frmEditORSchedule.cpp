@@ -52,10 +52,9 @@ private:
 // doctors. With `lock`, the row stays as read until the transaction ends.
 QStringList scheduleState(Connection& c, const QString& transNum, bool lock)
 {
-    const RecordSet rs = c.open(QStringLiteral("SELECT RecordStatus, RoomID, StartTime, Length, DoctorID1, DoctorID2, AsstSurgeon1,"
-                                               " AsstSurgeon2, AsstSurgeon3 FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?")
-                                    + (lock ? Locking(c) : QString()),
-                                {transNum});
+    const QString sql = QStringLiteral("SELECT RecordStatus, RoomID, StartTime, Length, DoctorID1, DoctorID2, AsstSurgeon1,"
+                                       " AsstSurgeon2, AsstSurgeon3 FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = ?");
+    const RecordSet rs = lock ? c.openLocked(sql, {transNum}) : c.open(sql, {transNum});
     QStringList state;
     if (rs.Eof())
         return state;

@@ -310,10 +310,9 @@ frmScheduleRequestStatus::RevokeOutcome frmScheduleRequestStatus::revokeAsShown(
     Transaction t(c);
     // The schedule as it is now, held until the revoke is committed: another
     // workstation may have revoked or moved it since the list was read.
-    const RecordSet now = c.open(QStringLiteral("SELECT RecordStatus, StartTime, RoomID FROM SCHEDULE..TBORSCHEDULEDETAILS"
-                                                " WHERE TransNum = ?")
-                                     + Locking(c),
-                                 {transNum});
+    const RecordSet now = c.openLocked(QStringLiteral("SELECT RecordStatus, StartTime, RoomID FROM SCHEDULE..TBORSCHEDULEDETAILS"
+                                                      " WHERE TransNum = ?"),
+                                       {transNum});
     if (now.Eof() || now.Fields(QStringLiteral("RecordStatus")).toString().trimmed() != QLatin1String("C"))
         return RevokeOutcome::NoLongerConfirmed;
     const QDateTime start = now.Fields(QStringLiteral("StartTime")).toDateTime();

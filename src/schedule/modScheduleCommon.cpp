@@ -74,11 +74,6 @@ QString Revalidate_User(const QString& question, const QString& title, int icon)
     }
 }
 
-QString Locking(const Connection& c)
-{
-    return c.engine() == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
-}
-
 int Minutes_Between(const QDateTime& start, const QDateTime& end)
 {
     return int(start.secsTo(end) / 60);

@@ -39,10 +39,5 @@ bool Pick_ORProcedure(const QString& section, const QString& searchText, QString
 // (empty).
 QString Revalidate_User(const QString& question, const QString& title, int icon);
 
-// What a read inside a write's transaction adds so that the rows it reads
-// stay as read until the commit: " FOR UPDATE" on PostgreSQL; nothing on
-// SQLite, whose write transaction already holds the whole file.
-QString Locking(const Connection& c);
-
 // Whole minutes from start to end.
 int Minutes_Between(const QDateTime& start, const QDateTime& end);

@@ -2,6 +2,7 @@
 // rows, the refusals of a send, the operation text and the order written in
 // one transaction.
 #include "caserate/caseratecore.h"
+#include "shared/dischargeorderstatus.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "shared/globals.h"
@@ -255,13 +256,13 @@ private slots:
         const QString process = QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'P' WHERE IdNum = 'A1'");
         {
             Transaction t;
-            QCOMPARE(caserate::lockedStatus(QStringLiteral(" A1 ")), QStringLiteral("S"));
+            QCOMPARE(dischargestatus::locked(QStringLiteral(" A1 ")), QStringLiteral("S"));
             ShortTimeout quick(billing, 1);
             QVERIFY_THROWS_EXCEPTION(DbError, billing.execute(process));
             t.rollback();
         }
         QCOMPARE(billing.execute(process), 1);
-        QCOMPARE(caserate::lockedStatus(QStringLiteral("A1")), QStringLiteral("P"));
+        QCOMPARE(dischargestatus::locked(QStringLiteral("A1")), QStringLiteral("P"));
     }
 
     void failedWriteLeavesNothing()

@@ -5,7 +5,7 @@
 #include "orders/orders_fixture.h"
 
 #include "discharge/frmHBPS.h"
-#include "discharge/orderstatus.h"
+#include "shared/dischargeorderstatus.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"

@@ -979,6 +979,11 @@ RecordSet Connection::open(const QString& sql, const QVariantList& params)
     return rs;
 }
 
+RecordSet Connection::openLocked(const QString& sql, const QVariantList& params)
+{
+    return open(m_engine == Engine::PostgreSQL ? sql + QStringLiteral(" FOR UPDATE") : sql, params);
+}
+
 int Connection::execute(const QString& sql, const QVariantList& params)
 {
     return run(sql, params, nullptr);

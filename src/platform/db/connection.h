@@ -49,6 +49,11 @@ public:
 
     // Runs a query and reads all of its rows.
     RecordSet open(const QString& sql, const QVariantList& params = {});
+    // As open, for the rows a write relies on, read inside the write's own
+    // transaction: they stay as read until it ends. On PostgreSQL they are
+    // locked (FOR UPDATE), so another workstation's write of them waits for
+    // this one; SQLite's writer already holds the whole file from its BEGIN.
+    RecordSet openLocked(const QString& sql, const QVariantList& params = {});
     // Runs a command; answers the number of rows it changed.
     int execute(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or Null.

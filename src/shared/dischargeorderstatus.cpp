@@ -1,4 +1,4 @@
-#include "discharge/orderstatus.h"
+#include "shared/dischargeorderstatus.h"
 
 #include "platform/db/connection.h"
 
@@ -6,10 +6,9 @@ namespace dischargestatus {
 
 QString locked(const QString& idNum)
 {
-    QString sql = QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WHERE IdNum = ? ORDER BY NoticeID DESC LIMIT 1");
-    if (db().engine() == Engine::PostgreSQL)
-        sql += QStringLiteral(" FOR UPDATE");
-    const RecordSet rs = db().open(sql, {idNum.trimmed()});
+    const RecordSet rs = db().openLocked(
+        QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WHERE IdNum = ? ORDER BY NoticeID DESC LIMIT 1"),
+        {idNum.trimmed()});
     return rs.Eof() ? QString() : rs.Fields(0).toString().trimmed();
 }
 
