@@ -8,7 +8,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
-#include "shared/clsSettings.h"
+#include "hospitaldb/departmentswitches.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 // that read the chart without knowing its class.
 #include "chart/frmFinal.h"
 #include "chart/modPrecautions.h"
-#include "charges/modPostCharges.h"
+#include "entry/modPostCharges.h"
 #include "examrequests/modExamChart.h"
 #include "orders/pgChartOrders.h"
 #include "orders/modChartActions.h"

@@ -1,6 +1,6 @@
 #include "pharmacy/pharmacyentry.h"
 
-#include "charges/entryline.h"
+#include "entry/entryline.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
