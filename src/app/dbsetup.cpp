@@ -8,8 +8,8 @@
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
+#include "hospitaldb/departmentswitches.h"
 #include "platform/vb/vb.h"
-#include "shared/clsSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,7 +30,7 @@ namespace {
 const QString kDefaultRole = QStringLiteral("quillmere_app");
 
 // Why `value` cannot set the department switch `key`, by how the program
-// reads the switch's kind (clsSettings.h); empty when it can.
+// reads the switch's kind (hospitaldb/departmentswitches.h); empty when it can.
 QString switchValueProblem(const QString& key, const QString& value)
 {
     // A value of 400 digits is named by its start.

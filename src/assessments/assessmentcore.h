@@ -3,7 +3,7 @@
 // refusals of a save in the order the user meets them, and the assessment
 // numbers drawn from the station's counters. The windows read their grid
 // into these values and show the answers.
-#include "charges/entryline.h"
+#include "entry/entryline.h"
 
 #include <QList>
 #include <QString>

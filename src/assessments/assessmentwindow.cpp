@@ -8,8 +8,8 @@
 
 #include "components/clsCurrentuser.h"
 #include "shared/gridbinding.h"
-#include "charges/chargedialogs.h"
-#include "charges/frmMarkUp.h"
+#include "entry/chargedialogs.h"
+#include "entry/frmMarkUp.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/fit.h"

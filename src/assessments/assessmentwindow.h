@@ -10,7 +10,7 @@
 // is the slip printed; a failure leaves the database as it was and the
 // lines on screen.
 #include "assessments/assessmentcore.h"
-#include "charges/entryscreen.h"
+#include "entry/entryscreen.h"
 #include "platform/ui/guard.h"
 
 #include <QDateTime>

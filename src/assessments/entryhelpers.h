@@ -1,6 +1,6 @@
 #pragma once
 // The assessment windows use the entry screens' shared helpers.
-#include "charges/entryhelpers.h"
+#include "entry/entryhelpers.h"
 
 namespace assessments {
 using namespace entry;

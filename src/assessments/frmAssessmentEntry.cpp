@@ -2,7 +2,7 @@
 
 #include "assessments/entryhelpers.h"
 
-#include "charges/frmMarkUp.h"
+#include "entry/frmMarkUp.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"

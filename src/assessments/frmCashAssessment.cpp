@@ -2,8 +2,8 @@
 
 #include "assessments/entryhelpers.h"
 
-#include "charges/chargedialogs.h"
-#include "charges/frmMarkUp.h"
+#include "entry/chargedialogs.h"
+#include "entry/frmMarkUp.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"

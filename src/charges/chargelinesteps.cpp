@@ -3,9 +3,9 @@
 // operating-room procedures, mark-ups, meals, fees, list cost).
 #include "charges/frmCharge.h"
 
-#include "charges/chargedialogs.h"
-#include "charges/entryhelpers.h"
-#include "charges/frmMarkUp.h"
+#include "entry/chargedialogs.h"
+#include "entry/entryhelpers.h"
+#include "entry/frmMarkUp.h"
 #include "charges/frmTagORProcedures.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsCurrentuser.h"

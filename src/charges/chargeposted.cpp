@@ -3,9 +3,9 @@
 #include "charges/frmCharge.h"
 #include "shared/modSignOff.h"
 
-#include "charges/chargedialogs.h"
-#include "charges/entryhelpers.h"
-#include "charges/frmMarkUp.h"
+#include "entry/chargedialogs.h"
+#include "entry/entryhelpers.h"
+#include "entry/frmMarkUp.h"
 #include "charges/frmTagORProcedures.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsCurrentuser.h"

@@ -1,6 +1,6 @@
 #include "charges/frmCancelPackage.h"
 
-#include "charges/chargedialogs.h"
+#include "entry/chargedialogs.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"

@@ -1,9 +1,9 @@
 #include "charges/frmCharge.h"
 
-#include "charges/chargedialogs.h"
-#include "charges/entryhelpers.h"
+#include "entry/chargedialogs.h"
+#include "entry/entryhelpers.h"
 #include "charges/frmListPackage.h"
-#include "charges/frmMarkUp.h"
+#include "entry/frmMarkUp.h"
 #include "charges/frmTagORProcedures.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsCurrentuser.h"

@@ -5,7 +5,7 @@
 // slip in one transaction (stock lines to the stock card, the others to the
 // station's charge log), prints the slip and lists what was posted, from
 // which lines are revoked and slips reprinted.
-#include "charges/entryscreen.h"
+#include "entry/entryscreen.h"
 #include "platform/ui/guard.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "charges/frmListPackage.h"
 
-#include "charges/chargedialogs.h"
+#include "entry/chargedialogs.h"
 
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"

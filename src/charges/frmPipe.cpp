@@ -1,7 +1,7 @@
 #include "charges/frmPipe.h"
 
-#include "charges/chargedialogs.h"
-#include "charges/modPostCharges.h"
+#include "entry/chargedialogs.h"
+#include "entry/modPostCharges.h"
 #include "components/clsCurrentuser.h"
 #include "platform/db/connection.h"
 #include "platform/ui/guard.h"

@@ -3,7 +3,7 @@
 #include "chart/chartlinks.h"
 #include "chart/frmFinal.h"
 #include "chart/modPrecautions.h"
-#include "charges/modPostCharges.h"
+#include "entry/modPostCharges.h"
 #include "examrequests/modExamChart.h"
 #include "examrequests/modOrderCart.h"
 #include "orders/pgChartOrders.h"

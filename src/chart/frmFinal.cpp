@@ -10,7 +10,7 @@
 #include "chart/pgVitalSigns.h"
 
 #include "chart/modPatientHeader.h"
-#include "charges/modPostCharges.h"
+#include "entry/modPostCharges.h"
 #include "examrequests/frmExamLists.h"
 #include "orders/modChartActions.h"
 #include "orders/pgChartOrders.h"

@@ -15,7 +15,7 @@
 #include "components/clsSorvenna.h"
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmCashAssessment.h"
-#include "charges/modPostCharges.h"
+#include "charges/chargescreen.h"
 #include "shared/modRequestGate.h"
 #include "orders/pgChartOrders.h"
 #include "orders/pgRequestStatus.h"

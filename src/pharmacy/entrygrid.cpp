@@ -1,6 +1,6 @@
 #include "pharmacy/entrygrid.h"
 
-#include "charges/entryline.h"
+#include "entry/entryline.h"
 #include "components/clsKeyPress.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/celleditor.h"

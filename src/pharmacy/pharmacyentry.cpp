@@ -1,7 +1,7 @@
 #include "pharmacy/pharmacyentry.h"
 #include "shared/component.h"
 
-#include "charges/entryline.h"
+#include "entry/entryline.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"

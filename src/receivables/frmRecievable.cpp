@@ -1,9 +1,9 @@
 #include "receivables/frmRecievable.h"
 
-#include "charges/entryhelpers.h"
+#include "entry/entryhelpers.h"
 #include "charges/frmListPackage.h"
-#include "charges/frmMarkUp.h"
-#include "charges/modPostCharges.h"
+#include "entry/frmMarkUp.h"
+#include "entry/modPostCharges.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
 #include "components/drugreturns.h"

@@ -5,7 +5,7 @@
 // counter, and helpers to type lines and answer the save's dialogs.
 #include "assessments/assessmentwindow.h"
 #include "charges/charges_fixture.h"
-#include "charges/chargedialogs.h"
+#include "entry/chargedialogs.h"
 
 #include <QDialog>
 #include <QLineEdit>

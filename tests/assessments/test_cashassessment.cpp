@@ -3,8 +3,8 @@
 // slip printed, and the list with its revocation and reprint.
 #include "assessments/frmCashAssessment.h"
 #include "assessments_fixture.h"
-#include "charges/chargedialogs.h"
-#include "charges/frmMarkUp.h"
+#include "entry/chargedialogs.h"
+#include "entry/frmMarkUp.h"
 #include "platform/db/procedures.h"
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"

@@ -5,7 +5,7 @@
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmClinicalAssessmentRemarks.h"
 #include "assessments_fixture.h"
-#include "charges/chargedialogs.h"
+#include "entry/chargedialogs.h"
 #include "platform/reports/reportview.h"
 #include "shared/modReports.h"
 

@@ -4,7 +4,7 @@
 // a central-supply location, an OR procedure, oxygen, a doctor with fees),
 // an admitted patient and the charge screen open on it.
 #include "charges/frmCharge.h"
-#include "charges/modPostCharges.h"
+#include "entry/modPostCharges.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"

@@ -2,7 +2,7 @@
 // look-up, the reading checks, what Save and Close leave in the line), the
 // doctor's fee list, the doctors' meal, the OR procedure list and the
 // specimen picker.
-#include "charges/chargedialogs.h"
+#include "entry/chargedialogs.h"
 #include "charges/frmCancelPackage.h"
 #include "charges/frmPipe.h"
 #include "platform/db/connection.h"

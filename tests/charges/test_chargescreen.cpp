@@ -1,8 +1,9 @@
 // The charge screen: lines typed through the real grid and cell editor,
 // posted by the Save button, the slip printed and the posted list.
-#include "charges/chargedialogs.h"
+#include "charges/chargescreen.h"
+#include "entry/chargedialogs.h"
 #include "charges/frmListPackage.h"
-#include "charges/frmMarkUp.h"
+#include "entry/frmMarkUp.h"
 #include "charges_fixture.h"
 #include "platform/db/procedures.h"
 #include "shared/modReports.h"

@@ -1,6 +1,6 @@
 // Charge-slip numbers: their formats and counters, numbers already in use,
 // and two workstations drawing at the same time.
-#include "charges/modPostCharges.h"
+#include "entry/modPostCharges.h"
 #include "platform/db/connection.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"

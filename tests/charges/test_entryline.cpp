@@ -1,7 +1,7 @@
 // The entry-line rules without a window: exact money, bounds, completeness,
 // duplicates, mark-ups, oxygen pricing and posting in one transaction.
-#include "charges/entryline.h"
-#include "charges/modPostCharges.h"
+#include "entry/entryline.h"
+#include "entry/modPostCharges.h"
 #include "platform/db/connection.h"
 #include "support/testdb.h"
 

@@ -8,7 +8,7 @@
 #include "chart/chart_fixture.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsICDCodeSearch.h"
-#include "discharge/frmUpdateORRecord.h"
+#include "unopened/frmUpdateORRecord.h"
 #include "mainwindow/test_patientlist_fixture.h"
 #include "platform/db/clock.h"
 #include "shared/clsSettings.h"

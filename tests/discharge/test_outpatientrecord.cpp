@@ -4,7 +4,7 @@
 // fails half-way, and the past consultations picker.
 #include "discharge/outpatientrecord_fixture.h"
 
-#include "discharge/frmPastConsultaion.h"
+#include "unopened/frmPastConsultaion.h"
 #include "platform/ui/flexgrid.h"
 #include "support/press.h"
 #include "support/testowner.h"

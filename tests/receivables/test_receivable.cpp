@@ -3,7 +3,7 @@
 #include "components/clsPatientSearch.h"
 #include "platform/db/procedures.h"
 #include "receivables_fixture.h"
-#include "charges/chargedialogs.h"
+#include "entry/chargedialogs.h"
 #include "charges/frmListPackage.h"
 #include "platform/ui/msgbox.h"
 

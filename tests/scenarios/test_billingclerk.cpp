@@ -8,10 +8,10 @@
 
 #include "assessments/frmAssessmentEntry.h"
 #include "assessments/frmCashAssessment.h"
-#include "charges/chargedialogs.h"
+#include "entry/chargedialogs.h"
 #include "charges/frmCharge.h"
 #include "charges/frmListPackage.h"
-#include "charges/frmMarkUp.h"
+#include "entry/frmMarkUp.h"
 #include "chart/frmFinal.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/mdiORMenu.h"

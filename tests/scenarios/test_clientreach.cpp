@@ -12,7 +12,7 @@
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmCashAssessment.h"
 #include "assessments/frmClinicalAssessmentRemarks.h"
-#include "charges/chargedialogs.h"
+#include "entry/chargedialogs.h"
 #include "charges/frmCharge.h"
 #include "charges/frmListPackage.h"
 #include "chart/frmFinal.h"

@@ -9,7 +9,7 @@
 #include "support/scenario.h"
 
 #include "chart/frmFinal.h"
-#include "charges/chargedialogs.h"
+#include "entry/chargedialogs.h"
 #include "charges/frmCharge.h"
 #include "examrequests/frmReprintLabFormTAVO.h"
 #include "mainwindow/mdiORMenu.h"

@@ -7,7 +7,7 @@
 #include "support/press.h"
 #include "support/scenario.h"
 
-#include "charges/chargedialogs.h"
+#include "entry/chargedialogs.h"
 #include "charges/frmCharge.h"
 #include "chart/frmFinal.h"
 #include "mainwindow/mdiORMenu.h"

@@ -1,6 +1,6 @@
 #include "support/testdb.h"
 #include "support/testowner.h"
-#include "components/passwords.h"
+#include "hospitaldb/passwords.h"
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "Mark-Up Entry": the user picks one of the hospital's mark-ups for the line
 // being priced; the choice comes back in gMarkUpValue and gMarkUpValid.
-#include "charges/entryline.h"
+#include "entry/entryline.h"
 #include "platform/ui/form.h"
 
 class FlexGrid;

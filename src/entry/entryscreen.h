@@ -4,8 +4,8 @@
 // list, the entry grid with its one cell editor and message, the hidden
 // package grids and the list of what was saved. The grid's lines are read
 // into the entry-line core, where their rules live.
-#include "charges/entryline.h"
-#include "charges/modPostCharges.h"
+#include "entry/entryline.h"
+#include "entry/modPostCharges.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 

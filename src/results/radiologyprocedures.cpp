@@ -1,5 +1,8 @@
 // RADIOLOGY: a reader's result as the wards print it: the result record of
-// one transaction, and the print rows of the result report.
+// one transaction, and the print rows of the result report. Registered by
+// the results windows that print them rather than by hospitaldb: a reading
+// in rich text becomes plain text through Qt's text document, which the
+// database layers, built without Qt Gui, do not have.
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 

@@ -1,4 +1,4 @@
-#include "charges/frmMarkUp.h"
+#include "entry/frmMarkUp.h"
 
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"

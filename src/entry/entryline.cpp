@@ -1,6 +1,6 @@
-#include "charges/entryline.h"
+#include "entry/entryline.h"
 
-#include "charges/modPostCharges.h"
+#include "entry/modPostCharges.h"
 #include "platform/db/connection.h"
 #include "platform/vb/vb.h"
 

@@ -1,4 +1,4 @@
-#include "charges/chargedialogs.h"
+#include "entry/chargedialogs.h"
 
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"

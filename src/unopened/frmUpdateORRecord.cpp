@@ -1,8 +1,8 @@
-#include "discharge/frmUpdateORRecord.h"
+#include "unopened/frmUpdateORRecord.h"
 #include "shared/component.h"
-#include "discharge/frmUpdateORRecord_p.h"
+#include "unopened/frmUpdateORRecord_p.h"
 
-#include "discharge/dischargeordercore.h"
+#include "unopened/visitresult.h"
 
 #include "assessments/frmCashAssessment.h"
 #include "charges/frmCharge.h"
@@ -11,9 +11,9 @@
 #include "components/clsICDCodeSearch.h"
 #include "components/clsPatientSearch.h"
 #include "components/clsRequest.h"
-#include "discharge/frmPastConsultaion.h"
+#include "unopened/frmPastConsultaion.h"
 #include "discharge/modDischarge.h"
-#include "discharge/modOutpatientRecord.h"
+#include "unopened/modOutpatientRecord.h"
 #include "shared/windowlinks.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"

@@ -1,4 +1,4 @@
-#include "charges/entryscreen.h"
+#include "entry/entryscreen.h"
 
 #include "platform/ui/celleditor.h"
 #include "shared/globals.h"

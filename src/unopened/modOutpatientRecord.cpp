@@ -1,7 +1,7 @@
-#include "discharge/modOutpatientRecord.h"
+#include "unopened/modOutpatientRecord.h"
 
 #include "components/clsCodeSearch.h"
-#include "discharge/frmUpdateORRecord.h"
+#include "unopened/frmUpdateORRecord.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 

@@ -1,4 +1,4 @@
-#include "discharge/dischargeordercore.h"
+#include "unopened/visitresult.h"
 
 #include "platform/db/connection.h"
 #include "shared/globals.h"

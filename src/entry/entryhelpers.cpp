@@ -1,7 +1,7 @@
-#include "charges/entryhelpers.h"
+#include "entry/entryhelpers.h"
 #include "shared/component.h"
 
-#include "charges/modPostCharges.h"
+#include "entry/modPostCharges.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"

@@ -1,7 +1,7 @@
 // The emergency result's rules without its window: the refusals of a save,
 // the typed discharge moment, the procedure numbers, and the result written
 // in one transaction.
-#include "discharge/dischargeordercore.h"
+#include "unopened/visitresult.h"
 #include "platform/db/connection.h"
 #include "support/testdb.h"
 #include "support/testuser.h"
@@ -24,7 +24,7 @@ dischargeorder::DischargeCheck passing()
 
 } // namespace
 
-class TestDischargeOrderCore : public QObject {
+class TestVisitResult : public QObject {
     Q_OBJECT
 
 private slots:
@@ -149,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDischargeOrderCore)
-#include "test_dischargeordercore.moc"
+QTEST_GUILESS_MAIN(TestVisitResult)
+#include "test_visitresult.moc"

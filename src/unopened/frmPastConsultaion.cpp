@@ -1,4 +1,4 @@
-#include "discharge/frmPastConsultaion.h"
+#include "unopened/frmPastConsultaion.h"
 
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"

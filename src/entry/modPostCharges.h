@@ -1,6 +1,6 @@
 #pragma once
-// Opening the charge screen for the chart's patient, and the charge-slip
-// counter the charge screen draws from.
+// The patient a charge entry posts for, and the charge-slip counter the
+// entry screens draw from.
 #include <QString>
 
 class Connection;
@@ -17,11 +17,6 @@ struct ChargePatient {
     // The in-patient room as the patient search last read it ("" for a visit).
     QString AdmissionRoom;
 };
-
-// The chart's "Post Charges": the user's right, then the gates (department
-// cleared, account closed, cash basis), then the screen with its department
-// list and the patient. True when the screen was shown.
-bool Open_PostCharges(const ChargePatient& patient);
 
 // The message of a patient already cleared by the operating room.
 QString ClearedByORMessage();

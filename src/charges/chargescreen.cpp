@@ -1,0 +1,45 @@
+#include "charges/chargescreen.h"
+
+#include "charges/frmCharge.h"
+#include "platform/db/connection.h"
+#include "platform/ui/msgbox.h"
+#include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
+#include "shared/modUserRights.h"
+
+bool Open_PostCharges(const ChargePatient& patient)
+{
+    if (!Require_UserRight(UserRight::PostCharges, RightsRefusal::PostCharges))
+        return false;
+    if (Check_ClearedDepartment(patient.txtId, QStringLiteral("OR"))) {
+        MsgBox(ClearedByORMessage(), vbInformation, QStringLiteral("Notification"));
+        return false;
+    }
+    if (Check_AccountClosed())
+        return false;
+    if (Check_NoOKeyOR(patient.txtId) && !gIsAllowORPostChargesIfCashBasis) {
+        MsgBox(QStringLiteral("The patient's account has been placed under cash basis ") + QStringLiteral("for ( OR Charges ) by the Billing Officer. ") + QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further "
+                                                                                                                                                                          "instructions."),
+               vbExclamation, QStringLiteral("Notification"));
+        if (gHospitalCode != QLatin1String("ZUB"))
+            return false;
+    }
+
+    QList<QPair<QString, QString>> departments;
+    RecordSet rs = db().call(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
+    for (; !rs.Eof(); rs.MoveNext())
+        departments.append({rs.Fields(QStringLiteral("RevenueID")).toString(), rs.Fields(QStringLiteral("ItemName")).toString()});
+
+    frmCharge& f = form<frmCharge>();
+    // The patient first: the load tests the patient the screen will show.
+    if (!f.Set_Patient(patient))
+        return false;
+    f.Load();
+    f.Set_Departments(departments);
+    f.setCaption(QStringLiteral("POST CHARGES"));
+    f.Show(vbModeless);
+    // The list is the patient's from the moment the window opens: a window
+    // that was already the active one gets no activation to reload it.
+    f.Load_PostedCharges();
+    return true;
+}
