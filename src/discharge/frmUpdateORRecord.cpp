@@ -56,16 +56,6 @@ namespace {
 const QString kNotification = QStringLiteral("Notification");
 const QString kEmptyDate = QStringLiteral("  /  /    ");
 
-// The client code, trimmed; the variants of the window follow it.
-QString client()
-{
-    return clientProfile().code;
-}
-bool isClient(const char* code)
-{
-    return client() == QLatin1String(code);
-}
-
 } // namespace
 
 // --- accessors -------------------------------------------------------------------
