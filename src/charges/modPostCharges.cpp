@@ -1,10 +1,12 @@
 #include "charges/modPostCharges.h"
 
 #include "charges/frmCharge.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
@@ -29,7 +31,7 @@ bool Open_PostCharges(const ChargePatient& patient)
         MsgBox(QStringLiteral("The patient's account has been placed under cash basis ") + QStringLiteral("for ( OR Charges ) by the Billing Officer. ") + QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further "
                                                                                                                                                                           "instructions."),
                vbExclamation, QStringLiteral("Notification"));
-        if (gHospitalCode != QLatin1String("ZUB"))
+        if (!isClient("ZUB"))
             return false;
     }
 
@@ -60,7 +62,7 @@ QString Format_ChargeSlip(qlonglong counter, const QString& IdNum)
         return QStringLiteral("C") + n + QStringLiteral("O");
     if (!gSettings->FifteenCSlipFormat())
         return QStringLiteral("C") + vb::Format(counter, picture) + QStringLiteral("O");
-    const QString prefix = IdNum.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("OC1") : QStringLiteral("OC2");
+    const QString prefix = isVisitNumber(IdNum) ? QStringLiteral("OC1") : QStringLiteral("OC2");
     return prefix + vb::Format(counter, gSettings->BirCSlipFormat());
 }
 
@@ -86,7 +88,7 @@ QString Draw_ChargeSlip(Connection& c, const QString& IdNum)
 {
     QString column = QStringLiteral("Chargeslip");
     if (!gSettings->NewCSlipFormat().isEmpty() && gSettings->FifteenCSlipFormat())
-        column = IdNum.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("OChargeSlip") : QStringLiteral("IChargeSlip");
+        column = isVisitNumber(IdNum) ? QStringLiteral("OChargeSlip") : QStringLiteral("IChargeSlip");
     // One statement advances the counter and hands back the value it had, so
     // two workstations drawing at the same instant never get the same number.
     const QString draw = QStringLiteral("UPDATE STATION..tbORChargeSlip SET %1 = ISNULL(%1, 0) + 1 RETURNING %1 - 1 AS Drawn").arg(column);
