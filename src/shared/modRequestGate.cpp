@@ -112,11 +112,6 @@ const PathRule& ruleOf(GatePath path)
 
 } // namespace
 
-bool Is_Client(const char* code)
-{
-    return isClient(code);
-}
-
 QString FinalNoticeMessage(const QString& patientName)
 {
     return QStringLiteral("Final discharge order was already sent for ") + patientName + QStringLiteral(".") + vbCrLf + vbCrLf

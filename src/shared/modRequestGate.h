@@ -47,9 +47,6 @@ GateResult Run_RequestGate(GatePath path, const GateRequest& request);
 // requests for them. Shows the refusal and answers true.
 bool Refuse_OutpatientLab(const QString& idNum);
 
-// The clients whose rules differ.
-bool Is_Client(const char* code);
-
 // The final-discharge-notice refusal text for the patient.
 QString FinalNoticeMessage(const QString& patientName);
 
