@@ -1,5 +1,6 @@
 #include "schedule/frmCommunicationSchedule.h"
 
+#include "shared/clientprofile.h"
 #include "shared/windowlinks.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
@@ -46,12 +47,7 @@ T* at(T* const (&items)[N], int index)
 // The ending time follows a new start by the client's usual length.
 int usualHours()
 {
-    return gHospitalCode.trimmed().compare(QLatin1String("XQ"), Qt::CaseInsensitive) == 0 ? 2 : 1;
-}
-
-bool isClient(const char* code)
-{
-    return gHospitalCode.trimmed().compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+    return isClient("XQ") ? 2 : 1;
 }
 
 } // namespace
