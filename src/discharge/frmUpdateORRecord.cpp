@@ -762,17 +762,6 @@ bool frmUpdateORRecord::Has_ERAdmittingRequestToday(const QString& HospNum)
     return open;
 }
 
-void frmUpdateORRecord::Show_PatientProblems()
-{
-    Guarded([] {
-        if (!gCurrentUser)
-            throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
-        HalvoraClasses& classes = gCurrentUser->HALVORACLASSES();
-        classes.SetPatient(chartLink().hospitalNumber(), chartLink().admissionNumber(), QString(), false);
-        classes.patientproblems();
-    });
-}
-
 bool frmUpdateORRecord::Has_PendingPharmaCommunication(const QString& IdNum)
 {
     bool pending = false;

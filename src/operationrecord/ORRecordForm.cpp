@@ -376,11 +376,6 @@ void ORRecordForm::Load_Record()
         if (v.isValid())
             t->setTime(v.time());
     };
-    auto setDate = [&](QDateEdit* d, const char* column) {
-        const QDateTime v = fieldDate(rs, column);
-        if (v.isValid())
-            d->setDate(v.date());
-    };
     // A moment kept as a date column and a time column. Records saved
     // before the date columns existed hold the whole moment in the time
     // column: its date then stands for the missing one, so that the record
@@ -749,19 +744,6 @@ void ORRecordForm::cmdAROD_Click()
     }
 }
 
-bool ORRecordForm::WithClinicalOperationData(const QString& OtherSectionID, const QString& OtherRevenueID)
-{
-    try {
-        return !db().open(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID = ? AND OtherRevenueID = ? "
-                                         "AND COALESCE(FixedRate, '') = 'Y'"),
-                          {OtherSectionID, OtherRevenueID})
-                    .Eof();
-    } catch (const std::exception& e) {
-        Show_Error(e);
-        return false;
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Save
 
@@ -778,11 +760,6 @@ bool ORRecordForm::timeChainApplies() const
 QString ORRecordForm::categoryCode() const
 {
     return orrecord::categoryCode(cboCategory->currentText());
-}
-
-void ORRecordForm::Update_RecordColumn(const QString& OperatingNumber, const QString& Column, const QVariant& Value)
-{
-    orrecord::updateColumn(OperatingNumber, Column, Value);
 }
 
 orrecord::RecordCheck ORRecordForm::recordCheck()

@@ -121,8 +121,6 @@ public:
     void cmdReset_Click();
     void cmdSignature_Click(int Index);
     void cmdAROD_Click();
-    // True when the other-revenue item of the section is a fixed-rate item.
-    bool WithClinicalOperationData(const QString& OtherSectionID, const QString& OtherRevenueID);
 
     // The checked save; True only after the commit.
     bool Save_OperationRecord();
@@ -178,7 +176,6 @@ protected:
     // ---- shared helpers -----------------------------------------------------------
     // The logged-in user's employee code.
     static QString loggedInUser();
-    void Update_RecordColumn(const QString& OperatingNum, const QString& Column, const QVariant& Value);
     // Apostrophes of free text become backticks before they are stored.
     static QString noApostrophes(QString text);
     void Set_InitialValues();
@@ -192,7 +189,6 @@ protected:
     // The date picker's date with the time picker's time.
     static QDateTime stamp(QDateEdit* date, QTimeEdit* time);
     static QDateTime dateOnly(QDateEdit* date);
-    void clearGroup(const std::array<QPointer<QRadioButton>, 3>& group);
     void markChanged() { m_dirty = true; }
 
     template <class T, std::size_t N>

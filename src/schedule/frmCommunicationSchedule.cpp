@@ -71,12 +71,6 @@ QDateTimeEdit* frmCommunicationSchedule::dtpTime(int Index) const
     return at(items, Index);
 }
 
-QPushButton* frmCommunicationSchedule::cmdRequestOption(int Index) const
-{
-    QPushButton* const items[] = {cmdRequestOption0, cmdRequestOption1};
-    return at(items, Index);
-}
-
 QWidget* frmCommunicationSchedule::createWindow()
 {
     return new QDialog;

@@ -5,7 +5,7 @@
 // when it names someone the server verified. The changes and their audit
 // rows land together on both engines.
 #include "hospitaldb/approle.h"
-#include "components/passwords.h"
+#include "hospitaldb/passwords.h"
 #include "platform/db/connection.h"
 #include "support/testdb.h"
 #include "support/testowner.h"

@@ -2,7 +2,7 @@
 #include "support/testowner.h"
 #include "support/testdb.h"
 #include "components/clsCurrentuser.h"
-#include "components/passwords.h"
+#include "hospitaldb/passwords.h"
 #include "hospitaldb/approle.h"
 #include "platform/db/connection.h"
 #include "shared/globals.h"
