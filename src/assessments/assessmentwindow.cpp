@@ -7,6 +7,7 @@
 #include "components/clsListDrugs.h"
 
 #include "components/clsCurrentuser.h"
+#include "shared/clientprofile.h"
 #include "shared/gridbinding.h"
 #include "entry/chargedialogs.h"
 #include "entry/frmMarkUp.h"
@@ -206,7 +207,7 @@ void AssessmentWindow::Form_Load()
     resetWindow();
     if (m_kind != AssessmentKind::WalkIn) {
         bool balance = false;
-        if (gHospitalCode == QLatin1String("TAVO")) {
+        if (isClient("TAVO")) {
             try {
                 balance = Get_CDFBalance(gIdNum, gHospNum);
             } catch (const std::exception&) {

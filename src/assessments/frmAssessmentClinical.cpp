@@ -7,10 +7,12 @@
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
 #include "components/clsPatientSearch.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
@@ -115,9 +117,9 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_DepartmentCode(int row, QStr
 QString frmAssessmentClinical::Rate_Class(const QString& dept) const
 {
     const QString idNum = txtId->text().trimmed();
-    if (isVisit(idNum))
-        return gHospitalCode == QLatin1String("JORVA") ? QStringLiteral("G") : QStringLiteral("A");
-    if (gSettings->ClinicalAssessmentRateByAccomodation() || (gHospitalCode == QLatin1String("QUELB") && (dept == QLatin1String("CT") || dept == QLatin1String("HS"))))
+    if (isVisitNumber(idNum))
+        return isClient("JORVA") ? QStringLiteral("G") : QStringLiteral("A");
+    if (gSettings->ClinicalAssessmentRateByAccomodation() || (isClient("QUELB") && (dept == QLatin1String("CT") || dept == QLatin1String("HS"))))
         return Get_RoomClassification(txtRoom->text());
     return gSettings->ClinicalAssessmentRate();
 }
@@ -190,7 +192,7 @@ AssessmentWindow::Step frmAssessmentClinical::enterExamination(int row, QString&
     setCell(row, asDesc, record->Text(QString::fromLatin1(kind->field)));
     setCell(row, asItem, record->ResultCode());
     setCell(row, asPrice, priceFor(*record, letter, row));
-    const bool quelbRateB = gHospitalCode == QLatin1String("QUELB") && !isVisit(txtId->text());
+    const bool quelbRateB = isClient("QUELB") && !isVisitNumber(txtId->text());
     if (quelbRateB && (dept == QLatin1String("LB") || dept == QLatin1String("XR") || dept == QLatin1String("US")))
         setMoney(row, asPrice, money(record->Rate(QLatin1Char('B')).toDouble()));
     if (dept == QLatin1String("XR") && MsgBox(QStringLiteral("Use Portable Machine?"), vbInformation | vbYesNo, kConfirmation) == vbYes)
@@ -233,11 +235,11 @@ AssessmentWindow::Step frmAssessmentClinical::enterStockItem(int row, QString& t
     Money price;
     if (d.DrugCode.trimmed().endsWith(QLatin1Char('P')))
         price = Money::cell(Get_PackageRate(d.DrugCode, gRoomClass));
-    else if (isVisit(idNum) && (Get_OPDRateType(idNum) == QLatin1String("A") || gSettings->SupplyRateBasePType()))
+    else if (isVisitNumber(idNum) && (Get_OPDRateType(idNum) == QLatin1String("A") || gSettings->SupplyRateBasePType()))
         price = money(d.Invent.SellingPriceOut);
     else
         price = money(d.Invent.SellingPriceIn);
-    if (cell(row, asDept).trimmed() == QLatin1String("PH") && gHospitalCode == QLatin1String("JORVA"))
+    if (cell(row, asDept).trimmed() == QLatin1String("PH") && isClient("JORVA"))
         price = money(d.Invent.SellingPriceOut);
     setMoney(row, asPrice, price);
     setCell(row, asQty, QStringLiteral("1"));

@@ -8,6 +8,7 @@
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
 #include "components/clsPatientSearch.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/msgbox.h"
@@ -85,7 +86,7 @@ AssessmentWindow::Step frmCashAssessment::Enter_DepartmentCode(int row, QString&
 // class, else the room's.
 QString frmCashAssessment::rateClass() const
 {
-    if (isVisit(txtId->text()))
+    if (isVisitNumber(txtId->text()))
         return Get_OPDRateType(txtId->text().trimmed());
     return Get_RoomClassification(txtRoom->text());
 }
@@ -120,7 +121,7 @@ AssessmentWindow::Step frmCashAssessment::enterStockItem(int row, QString& text)
         return found;
     const DrugItem& d = drug();
     const QString idNum = txtId->text().trimmed();
-    const bool outPrice = isVisit(idNum) && (gSettings->SupplyRateBasePType() || Get_OPDRateType(idNum) == QLatin1String("A"));
+    const bool outPrice = isVisitNumber(idNum) && (gSettings->SupplyRateBasePType() || Get_OPDRateType(idNum) == QLatin1String("A"));
     const Money price = money(outPrice ? d.Invent.SellingPriceOut : d.Invent.SellingPriceIn);
     setCell(row, asItem, d.DrugCode);
     setCell(row, asDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
@@ -174,7 +175,7 @@ AssessmentWindow::Step frmCashAssessment::enterService(int row, QString& text)
         return picked;
     const clsCodeSearchRecord* record = codeSearch().OtherRevenueRecord();
     if (gPatientSearch) {
-        if (isVisit(txtId->text()))
+        if (isVisitNumber(txtId->text()))
             gPatientSearch->PatientClass().clsOutPatient().Refresh();
         else
             gPatientSearch->Admission().Refresh();

@@ -18,6 +18,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/modUserRights.h"
@@ -278,7 +279,7 @@ bool frmHBPSCaseRate::Check_Notice()
     }
     const QString status = fieldText(rs, QStringLiteral("RecordStatus")).trimmed();
     if (status == QLatin1String("P") || status == QLatin1String("F")) {
-        cmdSave->setEnabled(gHospitalCode == QLatin1String("ZEP"));
+        cmdSave->setEnabled(isClient("ZEP"));
         cmdSend->setEnabled(false);
         cmdRevoke->setEnabled(status == QLatin1String("F"));
     } else if (status == QLatin1String("R")) {

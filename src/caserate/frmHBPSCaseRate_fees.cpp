@@ -18,6 +18,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/modUserRights.h"
@@ -133,7 +134,7 @@ void frmHBPSCaseRate::Load_ProfessionalFees()
     QStringList columns;
     for (int k = 1; k <= attending; ++k)
         columns << QStringLiteral("AttendingDr%1").arg(k <= 2 || thirdFourth ? k : k + 2);
-    const bool tevrin = more && gHospitalCode == QLatin1String("TEVRIN");
+    const bool tevrin = more && isClient("TEVRIN");
     QStringList select;
     auto doctor = [&](const QString& column) {
         select << QStringLiteral("P.%1").arg(column)

@@ -3,6 +3,7 @@
 // colours and its small readers. Only the window's own files include it.
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
+#include "shared/clientprofile.h"
 #include "shared/globals.h"
 
 #include <QColor>
@@ -20,7 +21,7 @@ inline const QColor kRed(255, 0, 0);
 inline const QColor kBlack(0, 0, 0);
 inline const QString kTavo = QStringLiteral("TAVO");
 
-inline bool isTavo() { return gHospitalCode == kTavo; }
+inline bool isTavo() { return isClient(kTavo); }
 
 inline QString fieldText(const RecordSet& rs, const QString& name) { return rs.Fields(name).toString(); }
 

@@ -11,10 +11,12 @@
 #include "components/clsCurrentuser.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
@@ -120,7 +122,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text, const Sto
     const QString idNum = m_patient.txtId.trimmed();
     const QString location = gRevenueLocation;
     QString code = text.trimmed();
-    if (policy.cashBasisRestriction && gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(code, dept))
+    if (policy.cashBasisRestriction && isClient("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(code, dept))
         return Step::Leave;
     if (!searchedAsCode(code, policy.code)) {
         code = drugList().ShowList(code, false, location);
@@ -170,9 +172,9 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text, const Sto
     } else if (policy.clientPrices && gIsCompanyPrice) {
         if (Check_CompanyAccount(idNum))
             stored = Get_CompanyPrice(d.DrugCode);
-        else if (isVisit(idNum) && Get_OPDRateType(idNum) == QLatin1String("A"))
+        else if (isVisitNumber(idNum) && Get_OPDRateType(idNum) == QLatin1String("A"))
             stored = d.Invent.SellingPriceOut;
-    } else if (isVisit(idNum) && (Get_OPDRateType(idNum) == QLatin1String("A") || gSettings->SupplyRateBasePType())) {
+    } else if (isVisitNumber(idNum) && (Get_OPDRateType(idNum) == QLatin1String("A") || gSettings->SupplyRateBasePType())) {
         stored = d.Invent.SellingPriceOut;
     }
     const Money price = money(stored);
@@ -215,13 +217,13 @@ frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text, const QStrin
     g.setTextMatrix(row, chgItem, doctorCode);
     g.setTextMatrix(row, chgDesc, doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
     g.setTextMatrix(row, chgQty, QStringLiteral("1"));
-    if (cashBasisLimit && gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(m_patient.txtId)
+    if (cashBasisLimit && isClient("ZUB") && Check_NoOKeyOR(m_patient.txtId)
         && Check_CashBasisRestriction(doctorCode, g.TextMatrix(row, chgDept)))
         return Step::Leave;
     double fee = 0;
     if (!Check_DoctorBill(doctorCode.trimmed()) && gIsShowAmount) {
         const QString idNum = m_patient.txtId;
-        const QString rateClass = isVisit(idNum) ? Get_OPDRateType(idNum) : Get_RoomClassification(m_patient.txtRoom);
+        const QString rateClass = isVisitNumber(idNum) ? Get_OPDRateType(idNum) : Get_RoomClassification(m_patient.txtRoom);
         fee = Get_DoctorsRate(doctorCode, rateClass);
     } else {
         frmDoctorsFee& fees = form<frmDoctorsFee>();
@@ -263,7 +265,7 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     for (int i = 0; i < 9; ++i)
         service.rate[i] = money(record->Rate(QChar(u'A' + i)).toDouble());
     text = service.code;
-    if (gHospitalCode == QLatin1String("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(service.code, dept))
+    if (isClient("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(service.code, dept))
         return Step::Leave;
     if (Check_ItemPosted(idNum, service.code, dept))
         return Step::Leave;
@@ -280,11 +282,11 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
         g.setTextMatrix(row, chgORSection, Get_ORSection(service.code));
 
     // The rate letter of the patient's class, then the client's overrides.
-    gPatientType = isVisit(idNum) ? QStringLiteral("O") : QStringLiteral("I");
+    gPatientType = isVisitNumber(idNum) ? QStringLiteral("O") : QStringLiteral("I");
     QString letter = Get_PatientType(idNum, gPatientType, m_patient.txtRoom);
-    if (gHospitalCode == QLatin1String("BELD") && Check_HMO(idNum))
+    if (isClient("BELD") && Check_HMO(idNum))
         letter = QStringLiteral("H");
-    if (gHospitalCode == QLatin1String("FYLK") && gPatientType == QLatin1String("O") && dept == QLatin1String("MR") && Check_OPDCompanyAccount(idNum, m_patient.txtPno))
+    if (isClient("FYLK") && gPatientType == QLatin1String("O") && dept == QLatin1String("MR") && Check_OPDCompanyAccount(idNum, m_patient.txtPno))
         letter = QStringLiteral("H");
     if (gSettings->EnableORHMORate() && Check_HMO(idNum))
         letter = QStringLiteral("H");
@@ -306,7 +308,7 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     if (gSettings->AllowInternationalRate() && Check_International(idNum))
         price = price + price.percent(Decimal::whole(10));
     setMoney(row, chgPrice, price);
-    if (dept == QLatin1String("OR") && gHospitalCode != QLatin1String("TAVO") && Is_ORProcedure(service.code))
+    if (dept == QLatin1String("OR") && !isClient("TAVO") && Is_ORProcedure(service.code))
         Apply_ORProcedurePricing(row);
     price = Money::cell(g.TextMatrix(row, chgPrice));
     setMoney(row, chgAmount, price.times(quantityOf(row)));
@@ -351,7 +353,7 @@ Decimal frmCharge::quantityOf(int row) const
 
 void frmCharge::Load_ListCostMarkUp()
 {
-    if (gHospitalCode != QLatin1String("TOQ"))
+    if (!isClient("TOQ"))
         return;
     try {
         RecordSet rs = db().open(QStringLiteral("SELECT AdmissionTypeID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {m_patient.txtId});
@@ -384,7 +386,7 @@ double frmCharge::Get_CompanyPrice(const QString& itemCode)
 
 bool frmCharge::Check_CompanyAccount(const QString& idNum) const
 {
-    const QString table = isVisit(m_patient.txtId) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+    const QString table = isVisitNumber(m_patient.txtId) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
     RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(HospNum, '') AS HospNum, ISNULL(AccountNum, '') AS AccountNum FROM %1 "
                                             "WHERE IdNum = ?")
                                  .arg(table),

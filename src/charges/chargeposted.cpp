@@ -1,6 +1,7 @@
 // The charge screen's list of posted charges: loading, reprinting slips,
 // revoking one line or the checked lines, and the stock of revoked packages.
 #include "charges/frmCharge.h"
+#include "shared/clientprofile.h"
 #include "shared/modSignOff.h"
 
 #include "entry/chargedialogs.h"
@@ -109,7 +110,7 @@ void frmCharge::Print_ChargeSlip(const QString& slip, bool reprint, int listRow)
                                  : slipDate(gServerDate);
     QString file;
     QVariantList params;
-    if (gHospitalCode == QLatin1String("TAVO")) {
+    if (isClient("TAVO")) {
         file = QStringLiteral("Charge_Slip_Discount.RPT");
         params = {slip, date, p.txtPatient, p.txtId, p.txtPno, p.txtRoom, p.txtAge, p.txtSex, p.PatientPayClass, QString(), 0,
                   p.txtDoctor1, p.CompanyName,
@@ -299,7 +300,7 @@ bool frmCharge::Revoke_SelectedCharge()
         MsgBox(QStringLiteral("Sorry, you are not allowed to revoke package items."), vbInformation, kNotification);
         return false;
     }
-    if (gHospitalCode == QLatin1String("JORVA") && Money::cell(L.TextMatrix(r, pstAmount)).isZero() && !package.isEmpty()) {
+    if (isClient("JORVA") && Money::cell(L.TextMatrix(r, pstAmount)).isZero() && !package.isEmpty()) {
         MsgBox(QStringLiteral("Sorry, this package is already revoked."), vbInformation, kNotification);
         return false;
     }
@@ -316,7 +317,7 @@ bool frmCharge::Revoke_SelectedCharge()
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
-    if (gHospitalCode == QLatin1String("JORVA") && !package.isEmpty() && !Check_UserRights(UserRight::RevokePackage, m_signer)) {
+    if (isClient("JORVA") && !package.isEmpty() && !Check_UserRights(UserRight::RevokePackage, m_signer)) {
         Refuse_UserRight(RightsRefusal::RevokePackage);
         return false;
     }
@@ -416,7 +417,7 @@ bool frmCharge::Revoke_CheckedCharges()
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
-    if (gHospitalCode == QLatin1String("JORVA") && anyPackage && !Check_UserRights(UserRight::RevokePackage, m_signer)) {
+    if (isClient("JORVA") && anyPackage && !Check_UserRights(UserRight::RevokePackage, m_signer)) {
         Refuse_UserRight(RightsRefusal::RevokePackage);
         return false;
     }

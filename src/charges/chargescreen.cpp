@@ -3,6 +3,7 @@
 #include "charges/frmCharge.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
+#include "shared/clientprofile.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
 #include "shared/modUserRights.h"
@@ -21,7 +22,7 @@ bool Open_PostCharges(const ChargePatient& patient)
         MsgBox(QStringLiteral("The patient's account has been placed under cash basis ") + QStringLiteral("for ( OR Charges ) by the Billing Officer. ") + QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further "
                                                                                                                                                                           "instructions."),
                vbExclamation, QStringLiteral("Notification"));
-        if (gHospitalCode != QLatin1String("ZUB"))
+        if (!isClient("ZUB"))
             return false;
     }
 

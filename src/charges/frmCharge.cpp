@@ -9,10 +9,12 @@
 #include "components/clsCurrentuser.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shared/clientprofile.h"
 #include "shared/frmCdfViewing.h"
 #include "shared/frmRequestingDoctor.h"
 #include "shared/frmSupervisorAccessCode.h"
@@ -227,7 +229,7 @@ void frmCharge::Form_Load()
     } catch (const std::exception&) {
         // Without the setting no meals are charged.
     }
-    if (!gSettings->ClientRUVtext().isEmpty() && gSettings->ClientRUVtext() == gHospitalCode)
+    if (isClient(gSettings->ClientRUVtext()))
         Command1(5)->setText(QStringLiteral("View RUV Codes"));
     showPatient();
 }
@@ -275,7 +277,7 @@ void frmCharge::showPatient()
     lblPhilhealth1->setText(m_patient.Philhealth.trimmed() + QStringLiteral(" "));
     lblDeptCode->setText(gStationID.toString());
     // The CDF balance is the shown patient's, tested whenever the patient is taken.
-    if (gHospitalCode == QLatin1String("TAVO")) {
+    if (isClient("TAVO")) {
         bool balance = false;
         try {
             balance = Get_CDFBalance(m_patient.txtId, m_patient.txtPno);
@@ -471,7 +473,7 @@ bool frmCharge::endsLine(int row, int col)
 {
     FlexGrid& g = *mshflexEntry;
     const QString dept = g.TextMatrix(row, chgDept);
-    if (gHospitalCode == QLatin1String("TOQ"))
+    if (isClient("TOQ"))
         gIsAllowEditAmount = g.TextMatrix(row, chgItem) == QLatin1String("93673") && dept == QLatin1String("UC");
 
     bool nextLine;
@@ -530,7 +532,7 @@ entry::CompletePolicy frmCharge::completePolicy() const
 {
     entry::CompletePolicy p;
     p.amountShown = gIsShowAmount;
-    p.zeroAmountCompletes = gHospitalCode == QLatin1String("ZEP");
+    p.zeroAmountCompletes = isClient("ZEP");
     p.packageZeroCompletes = gSettings->SaveZeroAmtSubItem();
     if (gIsAllowZeroAmountForORProcedures)
         p.completeWithoutAmount = [](const entry::EntryLine& l) { return Is_ORProcedure(l.item.trimmed()); };
@@ -760,7 +762,7 @@ struct ButtonBack {
 bool frmCharge::accountClosed() const
 {
     const QString id = m_patient.txtId.trimmed();
-    const QString table = isVisit(id) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+    const QString table = isVisitNumber(id) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
     const QVariant billed = db().scalar(QStringLiteral("SELECT BillingDate FROM %1 WHERE IdNum = ?").arg(table), {id});
     if (billed.isNull())
         return false;

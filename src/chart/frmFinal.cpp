@@ -568,20 +568,6 @@ void frmFinal::MouseWheelSetup()
     Hook_MouseWheel(window());
 }
 
-void frmFinal::MousewheelUnload()
-{
-    Unhook_MouseWheel(window());
-}
-
-void frmFinal::MouseWheel(int Keys, int Rotation, int X, int Y)
-{
-    if (!window())
-        return;
-    for (FlexGrid* grid : window()->findChildren<FlexGrid*>())
-        if (Is_PointInWindow(grid, X, Y))
-            Scroll_GridByWheel(grid, Keys, Rotation, X, Y);
-}
-
 ChargePatient frmFinal::Charge_Patient() const
 {
     ChargePatient p;

@@ -127,11 +127,8 @@ public:
     // current-patient values of this moment.
     ChargePatient Charge_Patient() const;
 
-    // Grid wheel members: MouseWheelSetup runs at load; MouseWheel scrolls
-    // every grid of the window under the pointer (screen coordinates).
+    // Runs at load: the wheel scrolls the window's grids.
     void MouseWheelSetup();
-    void MousewheelUnload();
-    void MouseWheel(int Keys, int Rotation, int X, int Y);
 
     // What other windows and modules read of the chart (chartlinks.cpp):
     // empty, or nullptr, while the chart is not loaded.

@@ -1,6 +1,7 @@
 #include "chart/frmPrecautions.h"
 
 #include "chart/frmFinal.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
@@ -98,8 +99,8 @@ void frmPrecautions::Save_Precautions()
     const QString idNum = chartIdNum().trimmed();
     const QString note = txtPrecautions->toPlainText();
     // Visit numbers end in "B"; their history is kept apart from admissions'.
-    const QString table = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..TBOUTPATIENTHISTORY")
-                                                           : QStringLiteral("PATIENT_DATA..TBPATIENTHISTORY");
+    const QString table = isVisitNumber(idNum) ? QStringLiteral("PATIENT_DATA..TBOUTPATIENTHISTORY")
+                                               : QStringLiteral("PATIENT_DATA..TBPATIENTHISTORY");
     {
         Transaction t;
         const int changed = db().execute(QStringLiteral("UPDATE %1 SET PRECAUTIONS = ? WHERE IDNUM = ?").arg(table),

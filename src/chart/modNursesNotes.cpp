@@ -1,6 +1,7 @@
 #include "chart/modNursesNotes.h"
 
 #include "platform/db/connection.h"
+#include "shared/clientprofile.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ const QStringList& Nurse_StandardShifts()
 QStringList Nurse_ClientShifts(const QString& hospitalCode)
 {
     QStringList shifts = Nurse_StandardShifts();
-    if (hospitalCode == QLatin1String("XQ"))
+    if (sameClientCode(hospitalCode, QStringLiteral("XQ")))
         shifts << QStringLiteral("7AM-3PM") << QStringLiteral("3PM-11PM") << QStringLiteral("11PM-7PM");
     return shifts;
 }

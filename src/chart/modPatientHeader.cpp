@@ -1,4 +1,5 @@
 #include "chart/modPatientHeader.h"
+#include "hospitaldb/visitnumber.h"
 #include "shared/clientprofile.h"
 #include "platform/ui/guard.h"
 
@@ -160,7 +161,7 @@ void PatientHeader::Load_PatientInfo()
     if (!gPatientSearch)
         throw DbError(QStringLiteral("The patient-search component is not available."));
     clsPatientSearch& ps = *gPatientSearch;
-    const bool registration = txtId->text().trimmed().toUpper().endsWith(QLatin1Char('B'));
+    const bool registration = isVisitNumber(txtId->text());
 
     if (!registration) {
         QString id = txtId->text();

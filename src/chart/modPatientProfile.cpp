@@ -1,5 +1,6 @@
 #include "chart/modPatientProfile.h"
 
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 
 namespace {
@@ -27,13 +28,6 @@ int Numbered_Index(const QString& Code, int Count)
     bool ok = false;
     const int n = Code.trimmed().toInt(&ok);
     return ok && n >= 1 && n <= Count ? n - 1 : -1;
-}
-
-bool Is_VisitNumber(const QString& IdNum)
-{
-    QString s = IdNum;
-    s.remove(QLatin1Char(' '));
-    return s.endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
 }
 
 PatientProfile Load_PatientProfile(const QString& HospNum, const QString& IdNum)
@@ -67,7 +61,7 @@ PatientProfile Load_PatientProfile(const QString& HospNum, const QString& IdNum)
         p.FMOthers = rs.Fields(QStringLiteral("Others")).toString();
     }
 
-    if (!Is_VisitNumber(IdNum)) {
+    if (!isVisitNumber(IdNum)) {
         rs = db().open(QStringLiteral("SELECT ISNULL(BriefHistory, '') AS BriefHistory, "
                                       "ISNULL(PhysicalExamination, '') AS PhysicalExamination "
                                       "FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = ?"),
@@ -104,7 +98,7 @@ void Save_PatientProfile(const QString& HospNum, const QString& IdNum, const Pat
     profile << When << UserID << Profile.FMOthers << Profile.PEOthers;
     db().call(QStringLiteral("STATION..Nurse_Save_Profile"), profile);
 
-    if (!Is_VisitNumber(IdNum))
+    if (!isVisitNumber(IdNum))
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET ADMDiagnosis = ?, ChiefComplaint = ?, "
                                     "BriefHistory = ?, PhysicalExamination = ? WHERE IDNum = ?"),
                      {ADMDiagnosis.trimmed(), ChiefComplaint.trimmed(), Profile.BriefHistory.trimmed(),

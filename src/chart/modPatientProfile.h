@@ -34,9 +34,6 @@ struct PatientProfile {
     QString HistoryPhysicalExamination;
 };
 
-// True for an ER or out-patient visit number (ends in "B", blanks ignored).
-bool Is_VisitNumber(const QString& IdNum);
-
 // Reads the three parts; the clinical history only for an admission. A Null
 // code reads as an empty one. Errors go to the caller.
 PatientProfile Load_PatientProfile(const QString& HospNum, const QString& IdNum);

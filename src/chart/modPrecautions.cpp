@@ -2,6 +2,7 @@
 
 #include "chart/frmFinal.h"
 #include "chart/frmPrecautions.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
 
@@ -39,8 +40,8 @@ QColor Precautions_BlinkColor(int Step)
 QString Read_Precautions(const QString& IdNum)
 {
     const QString id = IdNum.trimmed();
-    const QString table = id.endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
-                                                        : QStringLiteral("PATIENT_DATA..tbPatientHistory");
+    const QString table = isVisitNumber(id) ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
+                                            : QStringLiteral("PATIENT_DATA..tbPatientHistory");
     RecordSet rs = db().open(QStringLiteral("SELECT Precautions FROM %1 WHERE IDNum = ?").arg(table), {id});
     return rs.Eof() ? QString() : rs.Fields(QStringLiteral("Precautions")).toString();
 }

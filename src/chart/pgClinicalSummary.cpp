@@ -7,6 +7,7 @@
 #include "components/clsCurrentuser.h"
 #include "components/clsPatientSearch.h"
 #include "components/clsRequest.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
@@ -174,7 +175,7 @@ void pgClinicalSummary::Get_ConfinementPeriod()
         grid->setColWidth(c, widths[c]);
 
     if (gPatientSearch) {
-        PatientRecord& patient = Is_VisitNumber(chartText("txtId", gIdNum))
+        PatientRecord& patient = isVisitNumber(chartText("txtId", gIdNum))
             ? gPatientSearch->PatientClass().clsOutPatient().Patient
             : gPatientSearch->Admission().Patient;
         patient.Refresh();
@@ -257,7 +258,7 @@ void pgClinicalSummary::cmdClinical_Click(int Index)
     try {
         QString id = chartText("txtId", gIdNum);
         if (gPatientSearch) {
-            if (!Is_VisitNumber(id)) {
+            if (!isVisitNumber(id)) {
                 gPatientSearch->ValidateAdmission(id);
             } else {
                 QString visit = id.trimmed();
@@ -289,7 +290,7 @@ void pgClinicalSummary::writeDocument()
     } v;
     if (gPatientSearch) {
         QString number = idNum;
-        if (!Is_VisitNumber(idNum)) {
+        if (!isVisitNumber(idNum)) {
             found = gPatientSearch->ValidateAdmission(number);
             if (found) {
                 const AdmissionRecord& a = gPatientSearch->Admission();

@@ -1,4 +1,5 @@
 #include "chart/pgPatientProfile.h"
+#include "hospitaldb/visitnumber.h"
 #include "shared/clientprofile.h"
 
 #include "chart/modClinicalSummary.h"
@@ -302,7 +303,7 @@ void pgPatientProfile::cmdUpdate_Click()
     for (QPlainTextEdit* box : {txtBriefHistory, txtSkin, txtHeadNeck, txtThorax, txtAbdomen, txtExtremeties, txtLympNodes,
                                 txtGenitalia, txtRectal, txtNeurological, txtAllergyOthers, txtOtherPE, txtFMOthers})
         box->setReadOnly(false);
-    const bool visit = Is_VisitNumber(chartText("txtId", gIdNum));
+    const bool visit = isVisitNumber(chartText("txtId", gIdNum));
     const bool locked = visit || clientProfile().chartOpensOnProfile;
     for (const char* name : {"txtADMDiagnosis", "txtChiefComplaints"})
         if (QLineEdit* box = chartBox(name))

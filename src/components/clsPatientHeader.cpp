@@ -1,5 +1,6 @@
 #include "components/clsPatientHeader.h"
 
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 
@@ -18,7 +19,7 @@ bool clsPatientHeader::LoadInfo(const QString& IdNum)
     const QString id = IdNum.trimmed();
     if (id.isEmpty())
         return false;
-    const bool visit = id.endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+    const bool visit = isVisitNumber(id);
     const QString sql = visit
         ? QStringLiteral("SELECT P.IdNum, P.HospNum, M.LastName, M.FirstName, M.MiddleName, M.Sex, M.BirthDate, "
                          "'OPD/ER' AS RoomID, '' AS Room, P.DoctorID1 AS DoctorID, 'ER/OPD' AS StationID, 'ER/OP Department' AS Station "

@@ -16,14 +16,26 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
 
 void DrugPickIndex::setEntries(QVector<DrugPickEntry> entries)
 {
     for (DrugPickEntry& e : entries)
         e.key = e.name.toUpper();
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const DrugPickEntry& a, const DrugPickEntry& b) { return a.key < b.key; });
-    m_entries = std::move(entries);
+    // By key, entries of one key in the order given. (The position breaks the
+    // tie: the standard library's stable sort uses a deprecated buffer.)
+    QVector<int> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&entries](int a, int b) {
+        const QString& ka = entries.at(a).key;
+        const QString& kb = entries.at(b).key;
+        return ka < kb || (ka == kb && a < b);
+    });
+    QVector<DrugPickEntry> sorted;
+    sorted.reserve(entries.size());
+    for (int i : order)
+        sorted.append(std::move(entries[i]));
+    m_entries = std::move(sorted);
 }
 
 QVector<int> DrugPickIndex::filter(const QString& text, int limit, int* total) const

@@ -168,11 +168,6 @@ void restore()
     replacements().clear();
 }
 
-bool isRegistered(const QString& progId)
-{
-    return bool(factoryOf(progId));
-}
-
 void setCreationObserver(std::function<void(const QString&)> o)
 {
     observer() = std::move(o);

@@ -110,7 +110,6 @@ using Factory = std::function<Component*()>;
 void replace(const QString& progId, Factory factory);
 // Forgets every replacement: the program's own table again.
 void restore();
-bool isRegistered(const QString& progId);
 // Creates the component, nullptr when the name is unknown or its factory
 // fails. Shows nothing.
 Component* create(const QString& progId);

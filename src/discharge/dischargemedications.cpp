@@ -10,6 +10,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shared/clientprofile.h"
 #include "shared/globals.h"
 
 #include <QApplication>
@@ -97,7 +98,7 @@ DischargeMedicationGrid::DischargeMedicationGrid(FlexGrid* grid, QPushButton* fi
 
 bool DischargeMedicationGrid::Is_RemarksLayout()
 {
-    return gHospitalCode.trimmed().compare(QLatin1String("YAV"), Qt::CaseInsensitive) == 0;
+    return isClient("YAV");
 }
 
 void DischargeMedicationGrid::Fill_EditorLimits()

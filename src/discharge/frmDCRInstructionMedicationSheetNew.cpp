@@ -1,5 +1,6 @@
 #include "discharge/frmDCRInstructionMedicationSheetNew.h"
 
+#include "hospitaldb/visitnumber.h"
 #include "shared/windowlinks.h"
 #include "components/clsPatientSearch.h"
 #include "discharge/dischargemedications.h"
@@ -128,7 +129,7 @@ bool frmDCRInstructionMedicationSheetNew::Load_Patient()
     if (!gPatientSearch)
         return false;
     const QString idNum = Chart_IdNumber();
-    if (!idNum.endsWith(QLatin1Char('B'), Qt::CaseInsensitive))
+    if (!isVisitNumber(idNum))
         return Load_Admission(idNum);
     const QString hospNum = (chartLink().isLoaded() ? chartLink().hospitalNumber() : gHospNum).trimmed();
     if (!gPatientSearch->ValidatePatient(hospNum))

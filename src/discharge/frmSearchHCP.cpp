@@ -4,7 +4,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
 #include "shared/globals.h"
-#include "shared/likepattern.h"
+#include "platform/db/likepattern.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,5 +1,6 @@
 #include "discharge/modDischarge.h"
 
+#include "hospitaldb/visitnumber.h"
 #include "shared/windowlinks.h"
 #include "components/clsPatientSearch.h"
 #include "platform/db/dberror.h"
@@ -21,7 +22,7 @@ DischargePatient Chart_DischargePatient()
     p.hospNum = chart.isLoaded() ? chart.hospitalNumber() : gHospNum;
     p.name = chart.isLoaded() ? chart.patientName() : gPatientName;
     p.room = chart.isLoaded() ? chart.room() : gRoomID;
-    p.visit = p.idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+    p.visit = isVisitNumber(p.idNum);
     if (!gPatientSearch)
         throw DbError(QStringLiteral("The patient search is not available."));
     QString id = p.idNum.trimmed();

@@ -4,6 +4,7 @@
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shared/clientprofile.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 
@@ -249,7 +250,7 @@ void frmPSIReading::Load_TankReading()
     }
     // One hospital keeps its tanks across items: the tank is looked up
     // whatever it holds, and a tank of another item is refused by name.
-    const bool anyItem = gHospitalCode == QLatin1String("VIK");
+    const bool anyItem = isClient("VIK");
     RecordSet rs = anyItem ? db().open(QStringLiteral("SELECT CSR.ItemID, CSR.TankNum, CSR.InitialR, CSR.LastR, OT.Description AS ITEMNAME "
                                                       "FROM INVENTORY..tbCSROxygen CSR "
                                                       "LEFT OUTER JOIN BUILD_FILE..TBCOOTHERREVENUE OT ON OT.OTHERREVENUEID = CSR.ITEMID "

@@ -5,6 +5,7 @@
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/vb/vb.h"
 #include "shared/globals.h"
 
@@ -22,16 +23,11 @@ double lead(const QString& text)
     return vb::Val(text);
 }
 
-bool isVisit(const QString& idNum)
-{
-    return idNum.trimmed().endsWith(QLatin1Char('B'));
-}
-
 QString patientTypeOf(const ChargePatient& p)
 {
     if (!p.PatientType.isEmpty())
         return p.PatientType;
-    return isVisit(p.txtId) ? QStringLiteral("O") : QStringLiteral("I");
+    return isVisitNumber(p.txtId) ? QStringLiteral("O") : QStringLiteral("I");
 }
 
 QString slipDate(const QDateTime& d)

@@ -16,8 +16,6 @@ namespace entry {
 QString numText(double value);
 // The number a text starts with; 0 for none (an empty price counts as 0).
 double lead(const QString& text);
-// An emergency or out-patient registration number ends in "B".
-bool isVisit(const QString& idNum);
 // The patient type a screen posts with: its patient's, else "O" for a visit and "I".
 QString patientTypeOf(const ChargePatient& p);
 // A slip's date and time as the slips and lists print it.

@@ -1,9 +1,11 @@
 #include "entry/modPostCharges.h"
 
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
@@ -22,7 +24,7 @@ QString Format_ChargeSlip(qlonglong counter, const QString& IdNum)
         return QStringLiteral("C") + n + QStringLiteral("O");
     if (!gSettings->FifteenCSlipFormat())
         return QStringLiteral("C") + vb::Format(counter, picture) + QStringLiteral("O");
-    const QString prefix = IdNum.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("OC1") : QStringLiteral("OC2");
+    const QString prefix = isVisitNumber(IdNum) ? QStringLiteral("OC1") : QStringLiteral("OC2");
     return prefix + vb::Format(counter, gSettings->BirCSlipFormat());
 }
 
@@ -48,7 +50,7 @@ QString Draw_ChargeSlip(Connection& c, const QString& IdNum)
 {
     QString column = QStringLiteral("Chargeslip");
     if (!gSettings->NewCSlipFormat().isEmpty() && gSettings->FifteenCSlipFormat())
-        column = IdNum.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("OChargeSlip") : QStringLiteral("IChargeSlip");
+        column = isVisitNumber(IdNum) ? QStringLiteral("OChargeSlip") : QStringLiteral("IChargeSlip");
     // One statement advances the counter and hands back the value it had, so
     // two workstations drawing at the same instant never get the same number.
     const QString draw = QStringLiteral("UPDATE STATION..tbORChargeSlip SET %1 = ISNULL(%1, 0) + 1 RETURNING %1 - 1 AS Drawn").arg(column);

@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
+#include "shared/clientprofile.h"
 #include "shared/globals.h"
 #include "shared/modExamChecks.h"
 #include "shared/modLookups.h"
@@ -188,7 +189,7 @@ void frmExamList::Remove_EntryFromCart()
 
 bool frmExamList::restrictedForCashBasis(const QString& code)
 {
-    if (gHospitalCode.trimmed() != QLatin1String("ZUB"))
+    if (!isClient("ZUB"))
         return false;
     if (gPatientSearch && gPatientSearch->Admission().Okey.OkeyCT)
         return false;

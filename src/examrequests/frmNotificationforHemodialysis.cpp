@@ -64,8 +64,8 @@ const char* const kEntryCaptions[] = {
     "Hemodialysis Date", "Hemodialysis Time", "Duration", "Type of Access", "Dialyzer", "Consultant", "Nephro- fellow",
     "Diagnosis", "Dialyzate", "Heparin", "Protamine Sulfate", "Blood Flow Rate/BFR", "Dialysis Flow Rate/DFR",
     "Type of Treatment", "Priority Level",
-    "Others: Please include precaution to observe during HD, Medication, oxygen treatment, patient on ventilator, blood "
-    "transfusion, other equipment needed, etc.",
+    ("Others: Please include precaution to observe during HD, Medication, oxygen treatment, patient on ventilator, blood "
+     "transfusion, other equipment needed, etc."),
     "Transaction Type"};
 
 const QString kPay = QStringLiteral("P-ay Patient");

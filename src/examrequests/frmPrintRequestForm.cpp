@@ -24,8 +24,8 @@ void frmPrintRequestForm::buildControls(QWidget* window)
     window->setWindowTitle(QStringLiteral("Printing of Request Form"));
     auto* layout = new QVBoxLayout(window);
     static const char* const texts[4] = {
-        "Printing of request form is now being sent to the printer. Depending on the speed of your printer, it may take a minute or "
-        "two before the request form is printed.",
+        ("Printing of request form is now being sent to the printer. Depending on the speed of your printer, it may take a minute or "
+         "two before the request form is printed."),
         "If the request form is printed, click OK.", "If the request form did not print, click REPRINT.",
         "Make sure that the printer is properly connected to the computer and is turned-on before you click the REPRINT button."};
     static const char* const names[4] = {"lblMessage_0", "lblMessage_1", "lblMessage_2", "lblMessage_3"};

@@ -6,6 +6,7 @@
 #include "platform/ui/guard.h"
 #include "platform/vb/vb.h"
 #include "components/clsKeyPress.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modClinicalLookups.h"
@@ -22,11 +23,6 @@
 
 namespace {
 const QString kNotification = QStringLiteral("Notification");
-
-bool isClient(const char* code)
-{
-    return gHospitalCode.trimmed().compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
-}
 
 QString comboKey(const QComboBox* box)
 {

@@ -4,9 +4,11 @@
 #include "examrequests/frmRemarks.h"
 #include "examrequests/modExamChart.h"
 #include "examrequests/modOrderCart.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/guard.h"
 #include "platform/vb/vb.h"
+#include "shared/clientprofile.h"
 #include "shared/globals.h"
 #include "shared/modExamChecks.h"
 #include "shared/modLookups.h"
@@ -60,7 +62,7 @@ bool radiologyReason(const QString& dept)
 {
     static const QStringList radiology{QStringLiteral("MR"), QStringLiteral("MI"), QStringLiteral("CT"), QStringLiteral("US"),
                                        QStringLiteral("XR")};
-    return (gHospitalCode.trimmed() == QLatin1String("ZEP") || gRequireRadioReason) && radiology.contains(dept);
+    return (isClient("ZEP") || gRequireRadioReason) && radiology.contains(dept);
 }
 
 QString flag(bool on)
@@ -429,7 +431,7 @@ bool frmRequest::enterCode()
     const int row = g.Row();
     const QString dept = txtDept->text().trimmed();
     const QString idNum = examchart::admissionNumber();
-    gPatientType = idNum.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("O") : QStringLiteral("I");
+    gPatientType = isVisitNumber(idNum) ? QStringLiteral("O") : QStringLiteral("I");
 
     if (!gCodeSearch)
         return false;

@@ -182,8 +182,9 @@ void registerMigration(int version, const QString& description, MigrationBody bo
             r.clashes << version;
     if (version < 2)
         r.clashes << version; // version 1 is the first release's schema itself
-    r.items << Migration{version, description, std::move(body)};
-    std::stable_sort(r.items.begin(), r.items.end(), [](const Migration& a, const Migration& b) { return a.version < b.version; });
+    // Kept in order of version, a clashing one after those registered before it.
+    const auto at = std::upper_bound(r.items.begin(), r.items.end(), version, [](int v, const Migration& m) { return v < m.version; });
+    r.items.insert(at, Migration{version, description, std::move(body)});
 }
 
 QList<Migration> migrations() { return registry().items; }
@@ -302,13 +303,6 @@ QString SchemaCheck::message() const
             .arg(missing.mid(0, 5).join(QStringLiteral(", ")) + (missing.size() > 5 ? QStringLiteral(", ...") : QString()));
     }
     return QString();
-}
-
-void checkSchemaVersion(Connection& c)
-{
-    const SchemaCheck check = inspectSchema(c);
-    if (check.status != SchemaStatus::Current)
-        throw DbError(check.message());
 }
 
 SetupResult createOrUpgrade(Connection& c)

@@ -89,8 +89,6 @@ struct SchemaCheck {
 // Reads what the database holds against what the program needs; runs no
 // DDL. Throws DbError for a database that is not this program's.
 SchemaCheck inspectSchema(Connection& c);
-// The check at log-in: throws DbError with the check's message unless Current.
-void checkSchemaVersion(Connection& c);
 
 // PostgreSQL: lets `role` read and write the rows of every table (and use
 // the identity sequences) without any right to change tables, now and for

@@ -10,6 +10,7 @@
 #include "components/clsCurrentuser.h"
 #include "components/clsSOA.h"
 #include "examrequests/frmReprintLabForm.h"
+#include "hospitaldb/visitnumber.h"
 #include "mainwindow/frmAdmittedPatients.h"
 #include "mainwindow/frmInfo.h"
 #include "mainwindow/frmSearch.h"
@@ -517,7 +518,7 @@ void mdiORMenu::mnuMonthly_Click()
     Guarded([] {
         if (!askReportPeriod(QStringLiteral("Enter Report Date for Monthly Report")))
             return;
-        if (gHospitalCode == QLatin1String("TAVO")) {
+        if (isClient("TAVO")) {
             Open_Report(Report_Path(QStringLiteral("Monthly_Report.RPT")),
                         {gHospitalName, gHospitalAddress, QStringLiteral("MONTHLY MICU REPORT"), gReportDateFrom, gReportDateTo});
             Show_Report(false, QStringLiteral("Monthly Report"), false, false, false);
@@ -821,8 +822,8 @@ void mdiORMenu::mnuCVOR_Click()
         const QString word = untag ? QStringLiteral("untagged") : QStringLiteral("tagged");
         if (signer.isEmpty())
             return;
-        const QString table = gIdNum.right(1).toUpper() == QLatin1String("B") ? QStringLiteral("Patient_data..tbOutpatient")
-                                                                              : QStringLiteral("Patient_data..tbPatient");
+        const QString table = isVisitNumber(gIdNum) ? QStringLiteral("Patient_data..tbOutpatient")
+                                                    : QStringLiteral("Patient_data..tbPatient");
         // The tag and its audit line stand or fall together.
         Transaction t;
         db().execute(QStringLiteral("UPDATE %1 SET isCVOR = ? WHERE IDnum = ?").arg(table), {flag, gIdNum});

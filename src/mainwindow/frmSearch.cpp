@@ -1,4 +1,5 @@
 #include "mainwindow/frmSearch.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/ui/guard.h"
 
 #include "chart/frmFinal.h"
@@ -705,7 +706,7 @@ void frmSearch::MSHFlexList_MouseDown()
 bool frmSearch::Is_CVORPatient(const QString& IdNum)
 {
     try {
-        const bool visit = IdNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+        const bool visit = isVisitNumber(IdNum);
         return !db().open(QStringLiteral("SELECT 1 FROM %1 WHERE IdNum = ? AND ISNULL(isCVOR, 0) = 1")
                               .arg(visit ? QStringLiteral("Patient_data..tbOutpatient") : QStringLiteral("Patient_data..tbPatient")),
                           {IdNum})

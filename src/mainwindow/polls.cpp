@@ -264,7 +264,7 @@ void AlertPolls::ask(Poll which, const QString& procedure, const QVariantList& a
     if (!db().spec().isEmpty())
         m_spec = db().spec();
     const quint64 serial = ++m_serial;
-    m_pending[int(which)] = Pending{serial, false, button, std::move(onRows), std::move(finally)};
+    m_pending[int(which)] = Pending{serial, false, button, std::move(onRows), std::move(finally), {}};
     const int ms = deadline();
     QTimer::singleShot(ms, m_receiver.get(), [this, which, serial] { overdue(which, serial); });
     QMetaObject::invokeMethod(

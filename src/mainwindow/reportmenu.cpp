@@ -5,6 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/guard.h"
 #include "platform/vb/vb.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/frmReport.h"
 #include "shared/frmReportDate.h"
@@ -247,7 +248,7 @@ void orLogbook()
 {
     // The log book pages show one after the other in the modal viewer.
     auto show = [] { Show_Report(false, QString(), false, true, false); };
-    if (gHospitalCode == QLatin1String("STRUV")) {
+    if (isClient("STRUV")) {
         if (!askReportPeriod(QString()))
             return;
         Open_Report(Report_Path(QStringLiteral("DailyORLogbook.rpt")), period());

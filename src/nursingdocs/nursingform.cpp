@@ -1,6 +1,7 @@
 #include "nursingdocs/nursingform.h"
 
 #include "components/clsCodeSearch.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "shared/frmRequestingDoctor.h"
 #include "shared/frmTransaction_UserValidation.h"
@@ -346,8 +347,8 @@ QLabel* NursingForm::newLabel(QWidget* parent, const QString& caption)
 QString NursingForm::ageText(const QString& idNum, const QString& dateSql, const QString& joinSql)
 {
     // Visit numbers (out-patient and ER) end in "B".
-    const QString admissions = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
-                                                                : QStringLiteral("PATIENT_DATA..tbPatient");
+    const QString admissions = isVisitNumber(idNum) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
+                                                    : QStringLiteral("PATIENT_DATA..tbPatient");
     const RecordSet rs = db().open(QStringLiteral("SELECT STATION.DBO.fn_LabComputeAge(M.BirthDate, %1) AS Age "
                                                   "FROM %2 P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum %3"
                                                   "WHERE P.IdNum = ?")

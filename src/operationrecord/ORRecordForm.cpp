@@ -11,6 +11,7 @@
 #include "platform/ui/fit.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/tabrows.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
 #include "shared/frmTransaction_UserValidation.h"
@@ -232,8 +233,7 @@ void ORRecordForm::opening()
         cboCategory->setCurrentIndex(-1);
     }
     cmdOption(2)->setVisible(gIsORTechPrint);
-    const QString client = gHospitalCode;
-    if (client == QLatin1String("ZEP")) {
+    if (isClient("ZEP")) {
         if (!isMemo()) {
             setTabVisible(SSTab1, 6, false);
             setTabVisible(SSTab1, 2, false);
@@ -244,7 +244,7 @@ void ORRecordForm::opening()
         fraAROD->hide();
     }
     setTabVisible(SSTab1, 9, gSettings->ShowOperationDone());
-    if (client != QLatin1String("TAVO")) {
+    if (!isClient("TAVO")) {
         setTabVisible(SSTab2, 3, false);
         cmdOption(3)->hide();
     } else {
@@ -297,7 +297,7 @@ void ORRecordForm::opening()
         colorCaption(Frame5, true);
     if (gSettings->DontAllowDischargedClinicalOperation())
         cmdOption(0)->setEnabled(!Check_Discharged(gIdNum));
-    if (!gSettings->ClientRUVtext().isEmpty() && gSettings->ClientRUVtext() == client) {
+    if (isClient(gSettings->ClientRUVtext())) {
         Label1(0)->setText(QStringLiteral("RUV Code (PHIC)"));
         Label1(1)->setText(QStringLiteral("RUV Description"));
         Label1(2)->setText(QStringLiteral("RUV Points"));
@@ -308,7 +308,7 @@ void ORRecordForm::opening()
         if (gSettings->EnableLateralCheckBox())
             for (int i = 0; i < 3; ++i)
                 fraLaterality1(i)->show();
-        if (client == QLatin1String("DRESK")) {
+        if (isClient("DRESK")) {
             for (int t : {2, 4, 5, 6, 10})
                 setTabVisible(SSTab1, t, false);
             SSTab1->setTabText(1, QStringLiteral("Operative Diagnosis"));
@@ -473,8 +473,7 @@ void ORRecordForm::Load_Record()
     }
     if (Field_Exists(rs, QStringLiteral("Prophylaxis")))
         txtProphylaxis->setText(fieldText(rs, "Prophylaxis"));
-    const QString client = gHospitalCode;
-    if (client == QLatin1String("KXV") || client == QLatin1String("ZEP")) {
+    if (isClient("KXV") || isClient("ZEP")) {
         txtPhicCode->setText(openingProcedureID());
         txtRVSDescription->setText(openingProcedureName());
     } else {
@@ -753,8 +752,7 @@ void ORRecordForm::txtOPerformed_Enter()
 
 void ORRecordForm::txtPhicCode_Enter()
 {
-    const QString client = gHospitalCode;
-    if (client != QLatin1String("ZEP") && client != QLatin1String("KXV") && !gSettings->UseNonPHICDescription()) {
+    if (!isClient("ZEP") && !isClient("KXV") && !gSettings->UseNonPHICDescription()) {
         txtRVSDescription->setText(Get_RVSDescription(txtPhicCode->text()));
         lblInfo(15)->setText(Get_RVSUnit(txtPhicCode->text()));
         if (txtRVSDescription->text().trimmed().isEmpty()) {
@@ -796,19 +794,6 @@ void ORRecordForm::cmdAROD_Click()
     }
 }
 
-bool ORRecordForm::WithClinicalOperationData(const QString& OtherSectionID, const QString& OtherRevenueID)
-{
-    try {
-        return !db().open(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID = ? AND OtherRevenueID = ? "
-                                         "AND COALESCE(FixedRate, '') = 'Y'"),
-                          {OtherSectionID, OtherRevenueID})
-                    .Eof();
-    } catch (const std::exception& e) {
-        Show_Error(e);
-        return false;
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Save
 
@@ -825,11 +810,6 @@ bool ORRecordForm::timeChainApplies() const
 QString ORRecordForm::categoryCode() const
 {
     return orrecord::categoryCode(cboCategory->currentText());
-}
-
-void ORRecordForm::Update_RecordColumn(const QString& OperatingNumber, const QString& Column, const QVariant& Value)
-{
-    orrecord::updateColumn(OperatingNumber, Column, Value);
 }
 
 orrecord::RecordCheck ORRecordForm::recordCheck()

@@ -123,8 +123,6 @@ public:
     void cmdReset_Click();
     void cmdSignature_Click(int Index);
     void cmdAROD_Click();
-    // True when the other-revenue item of the section is a fixed-rate item.
-    bool WithClinicalOperationData(const QString& OtherSectionID, const QString& OtherRevenueID);
 
     // The checked save; True only after the commit.
     bool Save_OperationRecord();
@@ -180,7 +178,6 @@ protected:
     // ---- shared helpers -----------------------------------------------------------
     // The logged-in user's employee code.
     static QString loggedInUser();
-    void Update_RecordColumn(const QString& OperatingNum, const QString& Column, const QVariant& Value);
     // Apostrophes of free text become backticks before they are stored.
     static QString noApostrophes(QString text);
     void Set_InitialValues();
@@ -201,7 +198,6 @@ protected:
     void holdMoment(const RecordSet& rs, const char* column, QDateEdit* date, QTimeEdit* time = nullptr,
                     const char* shownFrom = nullptr);
     QVariant heldMoment(const char* column, QDateEdit* date, QTimeEdit* time = nullptr) const;
-    void clearGroup(const std::array<QPointer<QRadioButton>, 3>& group);
     void markChanged() { m_dirty = true; }
 
     template <class T, std::size_t N>

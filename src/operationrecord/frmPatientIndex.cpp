@@ -6,6 +6,7 @@
 #include "operationrecord/frmSurgicalMemo.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/windowlinks.h"
@@ -260,7 +261,7 @@ void frmPatientIndex::showRecordWindow(const QString& procID, const QString& pro
     // The procedure is written for a new record too (empty), so that nothing
     // of an operation opened before, perhaps another patient's, is carried
     // into it and saved.
-    if (gHospitalCode == QLatin1String("XQ")) {
+    if (isClient("XQ")) {
         clientRecordLink().showOperationRecord(procID, procName, refNum);
         return;
     }

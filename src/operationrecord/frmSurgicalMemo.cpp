@@ -6,6 +6,7 @@
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/gridband.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
@@ -346,7 +347,7 @@ void frmSurgicalMemo::openingLayout()
     m_procName = txtProcName->text();
     m_procID = txtProcID->text();
     setTabVisible(SSTab1, 8, false);
-    if (gHospitalCode == QLatin1String("ZEP")) {
+    if (isClient("ZEP")) {
         setTabVisible(SSTab1, 6, false);
         setTabVisible(SSTab1, 2, false);
         setTabVisible(SSTab1, 3, false);
@@ -365,7 +366,7 @@ void frmSurgicalMemo::initialExtras()
 
 void frmSurgicalMemo::openingDone()
 {
-    if (gHospitalCode == kNubek) {
+    if (isClient(kNubek)) {
         window()->setWindowTitle(QStringLiteral("Operating Room Record"));
         lblOperation(10)->setText(QStringLiteral("Op.Date Start:"));
         lblOperation(1)->setText(QStringLiteral("Op.Time Start:"));
@@ -394,7 +395,7 @@ void frmSurgicalMemo::loadExtras(const RecordSet& rs)
 {
     auto text = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).toString(); };
     auto when = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).toDateTime(); };
-    if (gHospitalCode != kNubek) {
+    if (!isClient(kNubek)) {
         if (when("Menarche").isValid())
             dtpMenarche->setDate(when("Menarche").date());
         if (when("LMP").isValid())
@@ -468,7 +469,7 @@ bool frmSurgicalMemo::extraChecks()
         txtCaseNo->setFocus();
         return true;
     }
-    if (gHospitalCode == kNubek && grdSponges) {
+    if (isClient(kNubek) && grdSponges) {
         if (m_spongeEditor)
             m_spongeEditor->commit();
         // A counted sponge needs its initial count, or the sheet cannot be kept.
@@ -491,7 +492,7 @@ QList<ORRecordForm::Column> frmSurgicalMemo::extraColumns()
                     {QStringLiteral("BloodLoss"), txtBloodLoss->text()},
                     {QStringLiteral("BloodProducts"), txtBloodProd->text()},
                     {QStringLiteral("PreOPPR"), txtPreop(2)->text()}};
-    if (gHospitalCode != kNubek) {
+    if (!isClient(kNubek)) {
         auto pick = [](std::initializer_list<std::pair<QRadioButton*, const char*>> options) {
             for (const auto& [o, code] : options)
                 if (o->isChecked())
@@ -543,7 +544,7 @@ QList<ORRecordForm::Column> frmSurgicalMemo::extraColumns()
 
 void frmSurgicalMemo::saveExtras()
 {
-    if (gHospitalCode == kNubek && grdSponges)
+    if (isClient(kNubek) && grdSponges)
         Save_SpongeCount();
 }
 

@@ -1,6 +1,7 @@
 #include "operationrecord/modOperationRecord.h"
 
 #include "components/clsPatientSearch.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/form.h"
 #include "shared/frmStaff.h"
@@ -41,7 +42,7 @@ void Load_ORPatientHeader(const ORHeaderBoxes& b)
         throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
     const QString dateOnly = QStringLiteral("MM/dd/yyyy");
     const QString full = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
-    if (!gIdNum.endsWith(QLatin1Char('B'))) {
+    if (!isVisitNumber(gIdNum)) {
         gPatientType = QStringLiteral("I");
         QString idNum = gIdNum;
         if (!gPatientSearch->ValidateAdmission(idNum))

@@ -9,6 +9,3 @@ class frmChartStandIn : public StandInWindow {
 public:
     frmChartStandIn();
 };
-
-// Shows the stand-in modally, captioned with the screen it stands for.
-void Open_StandIn(const QString& caption);

@@ -16,6 +16,8 @@
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmCashAssessment.h"
 #include "charges/chargescreen.h"
+#include "hospitaldb/visitnumber.h"
+#include "shared/clientprofile.h"
 #include "shared/modRequestGate.h"
 #include "orders/pgChartOrders.h"
 #include "orders/pgRequestStatus.h"
@@ -50,7 +52,6 @@ namespace {
 const QString kNotification = QStringLiteral("Notification");
 
 QString text(const Ctl<QLineEdit>& box) { return box ? box->text() : QString(); }
-bool isVisit(const QString& idNum) { return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive); }
 
 GateRequest request(frmFinal& chart)
 {
@@ -136,7 +137,7 @@ void Open_PharmacyMenu(frmFinal& chart, const QString& revenue)
 void Open_CashAssessment(frmFinal& chart)
 {
     const QString idNum = text(chart.txtId);
-    if (!isVisit(idNum)) {
+    if (!isVisitNumber(idNum)) {
         if (!Check_NoOKeyOR(idNum) && !gSettings->EnableCashAssessmentForAll()) {
             MsgBox(QStringLiteral("The patient's account has not been placed under cash basis ") + vbCrLf
                        + QStringLiteral(" for ( OR Charges ). Please use Post Charges to enter charges."),
@@ -217,7 +218,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
             } else
                 Open_DischargeOrder();
             if (gPatientSearch) {
-                if (!isVisit(text(chart.txtId)))
+                if (!isVisitNumber(text(chart.txtId)))
                     gPatientSearch->Admission().Refresh();
                 else
                     gPatientSearch->PatientClass().clsOutPatient().Refresh();
@@ -377,7 +378,7 @@ void Show_StatementOfAccount(frmFinal& chart)
     if (!Require_UserRight(UserRight::StatementOfAccount, RightsRefusal::StatementOfAccount))
         return;
     const QString idNum = text(chart.txtId);
-    if (!Is_Client("TAVO")) {
+    if (!isClient("TAVO")) {
         PatientRecord master;
         if (gPatientSearch)
             master = gPatientSearch->PatientMaster();

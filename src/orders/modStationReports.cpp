@@ -1,5 +1,6 @@
 #include "orders/modStationReports.h"
 
+#include "shared/clientprofile.h"
 #include "shared/modRequestGate.h"
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
@@ -35,7 +36,7 @@ void Run_StationReport(const QString& reportType, const QString& idNum, const QS
 {
     const QString type = reportType.trimmed();
     const QString station = gStationID.toString();
-    const bool tavo = Is_Client("TAVO");
+    const bool tavo = isClient("TAVO");
     try {
         QString file, caption;
         QVariantList params;

@@ -8,6 +8,8 @@
 #include "examrequests/frmRequest.h"
 #include "examrequests/modExamPrice.h"
 #include "examrequests/modOrderCart.h"
+#include "hospitaldb/visitnumber.h"
+#include "shared/clientprofile.h"
 #include "shared/modRequestGate.h"
 #include "orders/pgRequestStatus.h"
 #include "orders/pgScheduleRequest.h"
@@ -66,7 +68,6 @@ T* named(QWidget* parent, const char* name)
 frmFinal& chart() { return form<frmFinal>(); }
 QString chartId() { return chart().txtId ? chart().txtId->text() : QString(); }
 QString chartText(const Ctl<QLineEdit>& box) { return box ? box->text() : QString(); }
-bool isVisit(const QString& idNum) { return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive); }
 
 // The three lists of the chart itself.
 struct ExamList {
@@ -464,7 +465,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
                                           .arg(QString::fromLatin1(f.charges), f.creditOfficer ? QStringLiteral("Credit & Collection") : QStringLiteral("Billing"));
                 MsgBox(CashBasisMessage(piece, f.creditOfficer ? QStringLiteral("Please refer to Credit & Collection Department for further instructions.") : QStringLiteral("Please advice the patient/watcher to see the Billing staff immediately for further instructions.")),
                        vbExclamation, kNotification);
-                open = f.zub && Is_Client("ZUB");
+                open = f.zub && isClient("ZUB");
             }
         }
         if (!handled && code == QLatin1String("NE")) {
@@ -494,9 +495,9 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
                     return;
                 }
                 cash = !rs.Fields(QStringLiteral("OkeyMRI")).toBool();
-                middle = Is_Client("ZUB") ? QStringLiteral("for ( OB-Ultrasound Charges ) by the Credit & Collection Officer. ")
-                                          : QStringLiteral("for ( Center For Women Charges ) by the Credit & Collection Officer. ");
-                caption = Is_Client("ZUB") ? QStringLiteral("OB-Ultrasound") : QStringLiteral("Centre for Women Request Entry");
+                middle = isClient("ZUB") ? QStringLiteral("for ( OB-Ultrasound Charges ) by the Credit & Collection Officer. ")
+                                         : QStringLiteral("for ( Center For Women Charges ) by the Credit & Collection Officer. ");
+                caption = isClient("ZUB") ? QStringLiteral("OB-Ultrasound") : QStringLiteral("Centre for Women Request Entry");
             } else {
                 RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Check_OtherDept_If_CashBasis"), {idNum.trimmed(), code.trimmed()});
                 if (rs.Eof()) {
@@ -512,7 +513,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
                 MsgBox(QStringLiteral("The patient's account has been placed under cash basis ") + QStringLiteral("\r") + middle + QStringLiteral("\r")
                            + QStringLiteral("Please refer to Credit & Collection Department for further instructions."),
                        vbExclamation, kNotification);
-                open = Is_Client("ZUB");
+                open = isClient("ZUB");
             }
         }
         // The dialogs' lists are filled once the chart's first page is up.
@@ -575,7 +576,7 @@ void pgChartOrders::cmdSave_Click()
             MsgBox(FinalNoticeMessage(chartText(chart().txtPatient)), vbCritical, kNotification);
             return;
         }
-        if (!isVisit(idNum) && !Check_AdmittingDiagnosis()) {
+        if (!isVisitNumber(idNum) && !Check_AdmittingDiagnosis()) {
             MsgBox(QStringLiteral("Please provide patient's admitting diagnosis first before sending any requests."), vbCritical, kNotification);
             return;
         }
@@ -628,7 +629,7 @@ bool pgChartOrders::Save_OrderCart()
     const FlexGrid& g = *mshflexOrders;
     const QString idNum = chartId().trimmed();
     const QString user = m_signer;
-    const bool tavo = Is_Client("TAVO");
+    const bool tavo = isClient("TAVO");
     const bool scheduled = gSettings->ShowSchedExamReq();
     bool labStaged = false;
     bool charged[4] = {false, false, false, false}; // XR, US, CT, HS
@@ -730,7 +731,7 @@ void pgChartOrders::Save_LabRequestForm()
         }
         t.commit();
         // The chart's own patient decides in- or out-patient.
-        const bool inPatient = !isVisit(idNum);
+        const bool inPatient = !isVisitNumber(idNum);
         QString accommodation;
         if (gPatientSearch)
             accommodation = gPatientSearch->Admission().Room.Accomodation.Description;
@@ -780,7 +781,7 @@ void pgChartOrders::Enable_RequestLists()
     clinical->setEnabled(false);
     const QString idNum = chartId().trimmed();
     const bool personal = Get_OPDRateType(idNum) == QLatin1String("A") && !gSettings->ORAllowRequestPersonalPx();
-    if (!isVisit(idNum)) {
+    if (!isVisitNumber(idNum)) {
         if (!gPatientSearch)
             return;
         gPatientSearch->Admission().Refresh();

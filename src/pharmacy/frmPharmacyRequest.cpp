@@ -2,6 +2,7 @@
 
 #include "components/clsPatientSearch.h"
 #include "examrequests/frmRequestReprint.h"
+#include "hospitaldb/visitnumber.h"
 #include "receivables/frmReturn.h"
 #include "shared/modRequestGate.h"
 #include "pharmacy/frmTranscription.h"
@@ -84,7 +85,7 @@ bool frmPharmacyRequest::Refuse_PharmacyEntry()
     if (Refuse_PharmacyRequest(QStringLiteral("PH")))
         return true;
     const QString idNum = Pharmacy_Patient().txtId.trimmed();
-    if (idNum.endsWith(QLatin1Char('B'), Qt::CaseInsensitive))
+    if (isVisitNumber(idNum))
         return false;
     if (gPatientSearch && gPatientSearch->Admission().Okey.OkeyPH)
         return false;

@@ -5,6 +5,7 @@
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
+#include "hospitaldb/visitnumber.h"
 #include "shared/modRequestGate.h"
 #include "shared/modPharmacy.h"
 #include "platform/db/connection.h"
@@ -39,11 +40,6 @@ const QString kPH = QStringLiteral("PH");
 DrugItem& drug()
 {
     return Request_Drug();
-}
-
-bool isVisit(const QString& idNum)
-{
-    return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -140,7 +136,7 @@ bool Check_RequestCompanyAccount(const QString& IdNum)
 {
     // A visit is billed through its out-patient record, an admission through
     // its in-patient record.
-    const QString table = isVisit(IdNum) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+    const QString table = isVisitNumber(IdNum) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
     try {
         RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(HospNum, '') AS HospNum, ISNULL(AccountNum, '') AS AccountNum FROM ")
                                      + table + QStringLiteral(" WHERE IdNum = ?"),
@@ -161,7 +157,7 @@ QString Request_ItemPrice(const DrugItem& item, const QString& code, const QStri
             return Short_Number(rs.Fields(QStringLiteral("CompanyPrice")).toDouble());
         // Without a company price the item keeps its ordinary price.
     }
-    return Short_Number(isVisit(idNum) ? item.Invent.SellingPriceOut : item.Invent.SellingPriceIn);
+    return Short_Number(isVisitNumber(idNum) ? item.Invent.SellingPriceOut : item.Invent.SellingPriceIn);
 }
 
 bool Confirm_RequestUser(const QString& refusal, const QString& rightRefusal)

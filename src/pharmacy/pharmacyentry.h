@@ -43,8 +43,6 @@ private:
     bool Check_CompanyAccount(const QString& IdNum);
     bool Check_AntiBioticClass(const QString& code);
     void Show_PDFirstNotice();
-    // The unit price of the item gDrug found last, for this patient.
-    QString Item_Price(const QString& code);
     // The stock on hand of the row's own item (true when it could be read).
     bool Row_Stock(int row, entry::Decimal& stock, QString& name);
 

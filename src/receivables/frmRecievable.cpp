@@ -7,11 +7,13 @@
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
 #include "components/drugreturns.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "receivables/frmSearchRecievable.h"
+#include "shared/clientprofile.h"
 #include "shared/modSignOff.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
@@ -41,11 +43,6 @@ const QString kConfirmation = QStringLiteral("Confirmation");
 bool isDoctorDept(const QString& dept)
 {
     return dept == QLatin1String("OB") || dept == QLatin1String("SU") || dept == QLatin1String("AN") || dept == QLatin1String("MD");
-}
-
-bool isVisit(const QString& idNum)
-{
-    return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
 }
 
 QString stamp(const QDateTime& d)
@@ -200,7 +197,7 @@ void frmRecievable::restoreChartPatient()
     id = id.trimmed();
     if (id.isEmpty())
         return;
-    if (isVisit(id)) {
+    if (isVisitNumber(id)) {
         QString hosp = id == gIdNum.trimmed() ? gHospNum : QString();
         OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
         if (v.OpenOutPatient(id, hosp))
@@ -216,7 +213,7 @@ void frmRecievable::Load_PatientInfo()
     const QString idNum = gRecvIdNum.trimmed();
     QString hospNum = gRecvHospNum.trimmed();
     QString visitPayer;
-    if (gPatientSearch && isVisit(idNum)) {
+    if (gPatientSearch && isVisitNumber(idNum)) {
         p.PatientType = QStringLiteral("O");
         QString id = idNum;
         OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
@@ -280,7 +277,7 @@ void frmRecievable::Load_PatientInfo()
     p.CompanyName = gRecvCompanyName;
     // The discount slip names who pays for a visit too; the other slips
     // carry the company of an admission only.
-    if (p.CompanyName.isEmpty() && gHospitalCode == QLatin1String("TAVO"))
+    if (p.CompanyName.isEmpty() && isClient("TAVO"))
         p.CompanyName = visitPayer;
     // This patient's own pay class, not that of whoever the patient list
     // has selected.
@@ -291,10 +288,10 @@ void frmRecievable::Load_PatientInfo()
 
 bool frmRecievable::Check_ClientRefuses() const
 {
-    if (gHospitalCode != QLatin1String("TAVO"))
+    if (!isClient("TAVO"))
         return false;
     const QString id = Patient().txtId;
-    if (!isVisit(id) || Check_ERPatient(id)) {
+    if (!isVisitNumber(id) || Check_ERPatient(id)) {
         MsgBox(QStringLiteral("Sorry, receivable update for Inpatients and ER patients is disabled.") + vbCrLf + vbCrLf + QStringLiteral("Please contact your IT department."),
                vbInformation, kNotification);
         return true;
@@ -465,7 +462,7 @@ bool frmRecievable::Save_LateCharges()
         }
         db().execute(QStringLiteral("DELETE FROM STATION..tbORChargePrint WHERE ChargeSlip = ?"), {slip});
         postLines(slip);
-        const QString table = isVisit(p.txtId) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+        const QString table = isVisitNumber(p.txtId) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
         db().execute(QStringLiteral("UPDATE %1 SET LateCharges = 0 WHERE IdNum = ?").arg(table), {p.txtId.trimmed()});
         t.commit();
     }
@@ -672,8 +669,8 @@ QString frmRecievable::Get_LateRateClass(const QString& dept) const
 {
     const ChargePatient& p = Patient();
     const QString idNum = p.txtId.trimmed();
-    QString rateClass = isVisit(idNum) ? Get_OPDRateType(idNum) : Get_RoomClassification(p.txtRoom);
-    if (gHospitalCode == QLatin1String("FYLK") && p.PatientType == QLatin1String("O") && dept == QLatin1String("MR")
+    QString rateClass = isVisitNumber(idNum) ? Get_OPDRateType(idNum) : Get_RoomClassification(p.txtRoom);
+    if (isClient("FYLK") && p.PatientType == QLatin1String("O") && dept == QLatin1String("MR")
         && Check_OPDCompanyAccount(idNum, p.txtPno))
         rateClass = QStringLiteral("H");
     if (gSettings->EnableORHMORate() && Check_HMO(idNum))
@@ -711,7 +708,7 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
     if (const auto column = entry::rateColumn(rateClass, QLatin1Char('G')))
         price = rate(char('A' + *column));
     else if (rateClass == QLatin1String("H"))
-        price = isVisit(idNum) || !gSettings->ORHMORateByRoomClass() ? rate('H') : money(Get_HMORateByClass(idNum, room, dept, code));
+        price = isVisitNumber(idNum) || !gSettings->ORHMORateByRoomClass() ? rate('H') : money(Get_HMORateByClass(idNum, room, dept, code));
     else if (rateClass == QLatin1String("I"))
         price = !Check_HMO(idNum) || !gSettings->ORHMORateByRoomClass() ? rate('I') : money(Get_HMORateByClass(idNum, room, dept, code));
     else
@@ -722,7 +719,7 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
 
     // Operating-room procedures: the after-time surcharge, else the mark-up
     // the user picks. Late charges ask nothing more of them.
-    if (gHospitalCode != QLatin1String("TAVO") && dept == QLatin1String("OR") && Is_ORProcedure(code)) {
+    if (!isClient("TAVO") && dept == QLatin1String("OR") && Is_ORProcedure(code)) {
         Get_ServerDate();
         const bool afterTime = gAutoORMarkUp && Apply_AfterTimeRate(row);
         if (gIsShowMarkUp && !afterTime) {
@@ -979,7 +976,7 @@ void frmRecievable::revokePostedLine(int r, bool multiple)
         return;
     }
     const QString user = multiple ? m_signer.trimmed() : m_signer;
-    const QString patientType = isVisit(p.txtId) ? QStringLiteral("O") : QStringLiteral("I");
+    const QString patientType = isVisitNumber(p.txtId) ? QStringLiteral("O") : QStringLiteral("I");
     const QString dept = cell(pstDept);
     const QDateTime when = multiple ? gServerDate : vb::CDate(cell(pstDate).trimmed());
     // The window's own patient decides type and room, never the chart's.

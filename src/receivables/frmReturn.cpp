@@ -1,4 +1,6 @@
 #include "receivables/frmReturn.h"
+
+#include "hospitaldb/visitnumber.h"
 #include "shared/component.h"
 
 #include "components/clsDrug.h"
@@ -678,8 +680,8 @@ bool frmReturn::cmdPrintSave_Click()
 // may go on, else why it may not.
 QString frmReturn::Check_ReturnStatus(const QString& idNum)
 {
-    const QString patients = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
-                                                              : QStringLiteral("PATIENT_DATA..tbPatient");
+    const QString patients = isVisitNumber(idNum) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
+                                                  : QStringLiteral("PATIENT_DATA..tbPatient");
     db().openLocked(QStringLiteral("SELECT IdNum FROM %1 WHERE IdNum = ?").arg(patients), {idNum});
     if (!db().scalar(QStringLiteral("SELECT BillingDate FROM %1 WHERE IdNum = ?").arg(patients), {idNum}).isNull())
         return AccountClosedMessage() + vbCrLf + vbCrLf + QStringLiteral("Nothing was posted.");

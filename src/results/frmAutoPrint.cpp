@@ -6,6 +6,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 #include "results/boundlist.h"
+#include "shared/clientprofile.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 #include "shared/modReports.h"
@@ -333,7 +334,7 @@ void frmAutoPrint::Print_LabResult()
     viewer->CSNumber = g->TextMatrix(r, ColSlip);
     // One client looks at each tagged result before printing it; a run of
     // every result prints without stopping.
-    if (gHospitalCode == QLatin1String("HOJ") && !mPrintAll) {
+    if (isClient("HOJ") && !mPrintAll) {
         viewer->AutoPrint = false;
         viewer->ViewMode = 0;
     } else {

@@ -8,6 +8,7 @@
 #include "platform/ui/guard.h"
 #include "results/boundlist.h"
 #include "results/clsHeartViewer.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
@@ -701,7 +702,7 @@ void pgChartResults::cmdExitResultE_Click(int Index)
         FlexGrid* g = mshflexHeart;
         const int r = qMax(1, g->Row()); // row 1 until a row is chosen
         const QString q = g->TextMatrix(r, 1).trimmed();
-        if (gHospitalCode == QLatin1String("TAVO")) {
+        if (isClient("TAVO")) {
             HeartViewer().ViewHeartResult(q);
         } else {
             // Compared as it stands: a lower-case or padded code names no form.
@@ -735,7 +736,7 @@ void pgChartResults::openHeartForm(const QString& code, const QString& q, bool f
         forms = {form("ArterialUpper.rpt", "Arterial Evaluation"), form("ArterialUpper2.rpt", "Arterial Duplex Scan")};
     else if (code == QLatin1String("G")) {
         // One client's renal form is for every reader but D11.
-        const bool second = !fromPackage && gHospitalCode == QLatin1String("CADO")
+        const bool second = !fromPackage && isClient("CADO")
             && mshflexHeart->TextMatrix(row, 8) != QLatin1String("D11");
         forms = {form(second ? "RenalArtery1.rpt" : "RenalArtery.rpt", "Renal Artery Duplex Scan")};
     } else if (code == QLatin1String("H") || code == QLatin1String("M"))
@@ -1002,7 +1003,7 @@ void pgChartResults::cmdPulmo_Click(int Index)
     Guarded([&] {
         FlexGrid* g = mshflexPulmo;
         const int r = qMax(1, g->Row()); // row 1 until a row is chosen
-        if (gHospitalCode != QLatin1String("TAVO")) {
+        if (!isClient("TAVO")) {
             // Only an arterial blood gas has a printed form here.
             if (g->TextMatrix(r, 9) != QLatin1String("A"))
                 return;

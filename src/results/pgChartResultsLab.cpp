@@ -11,6 +11,7 @@
 #include "results/clsLaboratoryTabularFormat.h"
 #include "results/frmSelectLabExam.h"
 #include "platform/ui/msgbox.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/frmReport.h"
@@ -169,7 +170,7 @@ void pgChartResults::cmdLabView_Click(int Index)
         // The viewer serves the emergency room's print rules.
         viewer->StationID = QStringLiteral("ER");
 
-        const bool tavo = gHospitalCode == QLatin1String("TAVO");
+        const bool tavo = isClient("TAVO");
         if (gSettings->DisableLabPrintResult()) {
             if (tavo) {
                 if (Has_Property(viewer.get(), QStringLiteral("DisablePrintButton")))

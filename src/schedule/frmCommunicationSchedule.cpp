@@ -1,5 +1,6 @@
 #include "schedule/frmCommunicationSchedule.h"
 
+#include "shared/clientprofile.h"
 #include "shared/windowlinks.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
@@ -66,12 +67,7 @@ T* at(T* const (&items)[N], int index)
 // The ending time follows a new start by the client's usual length.
 int usualHours()
 {
-    return gHospitalCode.trimmed().compare(QLatin1String("XQ"), Qt::CaseInsensitive) == 0 ? 2 : 1;
-}
-
-bool isClient(const char* code)
-{
-    return gHospitalCode.trimmed().compare(QLatin1String(code), Qt::CaseInsensitive) == 0;
+    return isClient("XQ") ? 2 : 1;
 }
 
 } // namespace
@@ -92,12 +88,6 @@ QLabel* frmCommunicationSchedule::lblRequest(int Index) const
 QDateTimeEdit* frmCommunicationSchedule::dtpTime(int Index) const
 {
     QDateTimeEdit* const items[] = {dtpTime0, dtpTime1};
-    return at(items, Index);
-}
-
-QPushButton* frmCommunicationSchedule::cmdRequestOption(int Index) const
-{
-    QPushButton* const items[] = {cmdRequestOption0, cmdRequestOption1};
     return at(items, Index);
 }
 

@@ -75,7 +75,6 @@ public:
     QPushButton* cmdPending(int Index) const;
     QLabel* lblRequest(int Index) const;
     QDateTimeEdit* dtpTime(int Index) const;
-    QPushButton* cmdRequestOption(int Index) const;
 
     // The selected request's TransNum ("" before a selection), its time tag
     // and the nurses picked in the panel.

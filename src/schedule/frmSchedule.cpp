@@ -112,12 +112,6 @@ const QColor frmSchedule::requestBlinkColor(0xFF, 0xFF, 0xC0);
 const QColor frmSchedule::labelBlue(0x00, 0x00, 0xFF);
 const QColor frmSchedule::labelRed(0xFF, 0x00, 0x00);
 
-QPushButton* frmSchedule::cmdSaveSchedule(int Index) const
-{
-    QPushButton* items[] = {cmdSaveSchedule0, cmdSaveSchedule1, cmdSaveSchedule2, cmdSaveSchedule3};
-    return at(items, 4, Index);
-}
-
 QLabel* frmSchedule::lblProcedures(int Index) const
 {
     QLabel* items[] = {lblProcedures0, lblProcedures1, lblProcedures2, lblProcedures3};
@@ -128,12 +122,6 @@ QLineEdit* frmSchedule::txtDuration(int Index) const
 {
     QLineEdit* items[] = {txtDuration0, txtDuration1, txtDuration2};
     return at(items, 3, Index);
-}
-
-QComboBox* frmSchedule::cboDaylength(int Index) const
-{
-    QComboBox* items[] = {cboDaylength0, cboDaylength1};
-    return at(items, 2, Index);
 }
 
 QString frmSchedule::DayLengthItem(int hours)

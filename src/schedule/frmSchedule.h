@@ -77,10 +77,8 @@ public:
     Ctl<QLineEdit> txtRoomName{this};
     Ctl<QPushButton> cmdRoom0{this}, cmdRoom1{this};
 
-    QPushButton* cmdSaveSchedule(int Index) const;
     QLabel* lblProcedures(int Index) const;
     QLineEdit* txtDuration(int Index) const; // 0 to 2; 3 is the text box txtDuration3
-    QComboBox* cboDaylength(int Index) const;
 
     // The patient to book, passed in before the window opens.
     void SetIDNum(const QString& v) { m_idNum = v; }

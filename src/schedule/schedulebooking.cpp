@@ -5,6 +5,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
 #include "schedule/modScheduleCommon.h"
+#include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
 #include "shared/globals.h"
@@ -30,7 +31,7 @@ const QString kNotification = QStringLiteral("Notification");
 
 int usualHours()
 {
-    return gHospitalCode.trimmed().compare(QLatin1String("XQ"), Qt::CaseInsensitive) == 0 ? 2 : 1;
+    return isClient("XQ") ? 2 : 1;
 }
 
 QLabel* heading(const QString& text, QWidget* parent, int index)
@@ -175,7 +176,7 @@ ScheduleBookingPanel::ScheduleBookingPanel(QWidget* parent) : QFrame(parent)
     extras->addStretch(1);
     // The wide panel with these frames is one client's layout.
     for (QGroupBox* box : findChildren<QGroupBox*>())
-        box->setVisible(gHospitalCode.trimmed().compare(QLatin1String("KXV"), Qt::CaseInsensitive) == 0);
+        box->setVisible(isClient("KXV"));
 
     for (QWidget* box : std::initializer_list<QWidget*>{cboRequestRoom, dtpScheduleDate, dtpTime0, dtpTime1, txtProcedureCode,
                                                         txtSurgeonID, txtAnesthesiologistID, txtSurgeonID1, txtSurgeonID2,

@@ -1,6 +1,7 @@
 #include "schedule/scheduleentry.h"
 
 #include "components/clsPatientSearch.h"
+#include "shared/clientprofile.h"
 #include "shared/windowlinks.h"
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
@@ -32,7 +33,7 @@ const QString kInvalidEnd = QStringLiteral("Invalid Ending Time! Ending Time mus
 
 int usualHours()
 {
-    return gHospitalCode.trimmed().compare(QLatin1String("XQ"), Qt::CaseInsensitive) == 0 ? 2 : 1;
+    return isClient("XQ") ? 2 : 1;
 }
 
 QTime readTime(const QString& text)

@@ -2,20 +2,36 @@
 
 #include "shared/globals.h"
 
+bool sameClientCode(const QString& held, const QString& code)
+{
+    const QString a = held.trimmed();
+    return !a.isEmpty() && a == code.trimmed();
+}
+
+bool isClient(const QString& code)
+{
+    return sameClientCode(gHospitalCode, code);
+}
+
+bool isClient(const char* code)
+{
+    return isClient(QString::fromLatin1(code));
+}
+
 ClientProfile ClientProfile::of(const QString& code)
 {
     ClientProfile p;
     p.code = code.trimmed();
-    const QString& c = p.code;
-    p.tissueRequests = c == QLatin1String("TAVO");
-    p.resultPrintingAlert = c == QLatin1String("HOJ");
-    p.hmoCensus = c == QLatin1String("PIMTA");
-    p.roomCaseReports = c == QLatin1String("TOQ");
-    p.surgicalSafetyReports = c == QLatin1String("WEGLO");
-    p.nursingDocuments = c == QLatin1String("XQ");
-    p.outpatientRateH = c == QLatin1String("JORVA");
-    p.chartOpensOnProfile = c == QLatin1String("DRESK");
-    p.roomTransfer = c == QLatin1String("MURG");
+    const auto c = [&code](const char* client) { return sameClientCode(code, QString::fromLatin1(client)); };
+    p.tissueRequests = c("TAVO");
+    p.resultPrintingAlert = c("HOJ");
+    p.hmoCensus = c("PIMTA");
+    p.roomCaseReports = c("TOQ");
+    p.surgicalSafetyReports = c("WEGLO");
+    p.nursingDocuments = c("XQ");
+    p.outpatientRateH = c("JORVA");
+    p.chartOpensOnProfile = c("DRESK");
+    p.roomTransfer = c("MURG");
     return p;
 }
 

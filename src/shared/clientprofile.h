@@ -1,14 +1,23 @@
 #pragma once
-// What the hospital's client code changes in the program. Every branch that
-// depends on the client asks the profile by what it means (does this
-// hospital keep histopathology requests? does it print the nursing
-// documents?) instead of comparing client codes itself, so a new client is
-// one entry in clientprofile.cpp.
+// What the hospital's client code changes in the program. A rule several
+// windows share asks the profile by what it means (does this hospital keep
+// histopathology requests? does it print the nursing documents?); a branch
+// of one window asks isClient(code). Nothing else compares client codes, so
+// every comparison follows the one rule of sameClientCode.
 #include <QString>
 
+// The rule by which client codes are compared: the blanks around either code
+// are dropped, then the two must be the same text, case included: " TAVO "
+// is TAVO, "tavo" is not. An empty code is no client's.
+bool sameClientCode(const QString& held, const QString& code);
+
+// Whether the hospital the program runs for (gHospitalCode) is the client
+// `code`, by sameClientCode.
+bool isClient(const QString& code);
+bool isClient(const char* code);
+
 struct ClientProfile {
-    // The client code as the hospital settings hold it, trimmed. Codes are
-    // compared exactly otherwise: "pimta" is not "PIMTA".
+    // The client code as the hospital settings hold it, trimmed.
     QString code;
 
     // The histopathology request component at start-up, the OR mandatory

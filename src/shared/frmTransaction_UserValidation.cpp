@@ -4,7 +4,7 @@
 #include "shared/frmCMRemarks.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
-#include "shared/modEncrypt.h"
+#include "hospitaldb/modEncrypt.h"
 #include "shared/modUserRights.h"
 
 #include <QGroupBox>

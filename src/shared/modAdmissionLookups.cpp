@@ -1,4 +1,5 @@
 #include "shared/modAdmissionLookups.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/ui/guard.h"
 
 #include "shared/windowlinks.h"
@@ -11,8 +12,6 @@
 namespace {
 
 QString trimmed(const QString& s) { return s.trimmed(); }
-
-bool isVisit(const QString& IdNum) { return IdNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive); }
 
 clsPatientSearch& patientSearch()
 {
@@ -96,7 +95,7 @@ bool Check_OPDCompanyAccount(const QString& IdNum, const QString& HospNum)
 
 QString Get_ActiveHospNum(const QString& IdNum)
 {
-    RecordSet rs = isVisit(IdNum)
+    RecordSet rs = isVisitNumber(IdNum)
         ? db().open(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbOutPatient"
                                    " WHERE IdNum = ? AND DcrDate IS NULL AND ISNULL(RecordStatus, '') <> 'R' LIMIT 1"),
                     {IdNum})
@@ -230,7 +229,7 @@ QString Get_PayClassText(const QString& IdNum, const QString& HospNum)
             return QStringLiteral("SERVICE PATIENT");
         return QString();
     };
-    if (isVisit(IdNum)) {
+    if (isVisitNumber(IdNum)) {
         RecordSet rs = db().open(QStringLiteral("SELECT PatientType FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ? AND HospNum = ?"),
                                  {IdNum, HospNum});
         return rs.Eof() ? QString() : text(rs.Fields(QStringLiteral("PatientType")).toString().left(1));

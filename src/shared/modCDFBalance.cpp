@@ -1,5 +1,6 @@
 #include "shared/modCDFBalance.h"
 
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
 #include "platform/vb/vb.h"
@@ -74,8 +75,8 @@ bool Get_CDFBalance(const QString& IdNum, const QString& HospNum)
     double cdfPaid = 0;
 
     // The number goes to the procedure as it stands, blanks included; only
-    // the test for a visit number looks past them. Lower-case "b" is not one.
-    const bool visit = vb::Right(vb::Trim(IdNum), 1) == QLatin1String("B");
+    // the test for a visit number looks past them.
+    const bool visit = isVisitNumber(IdNum);
     RecordSet lines = visit
         ? db().call(QStringLiteral("billing..sp_billing_search_for_patient_transactions_Fenlow_Consolidated"), {QString(""), IdNum})
         : db().call(QStringLiteral("billing..sp_billing_search_for_patient_transactions_Fenlow"), {IdNum, QString("")});

@@ -1,4 +1,5 @@
 #include "shared/modClinicalLookups.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/ui/guard.h"
 #include "shared/windowlinks.h"
 #include "platform/db/connection.h"
@@ -15,11 +16,6 @@
 using vb::Trim;
 
 namespace {
-
-bool isVisitNumber(const QString& IdNum)
-{
-    return Trim(IdNum).endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
-}
 
 QString chartAdmissionNumber()
 {

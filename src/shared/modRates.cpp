@@ -1,4 +1,5 @@
 #include "shared/modRates.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/ui/guard.h"
 #include "shared/clientprofile.h"
 #include "platform/db/connection.h"
@@ -24,7 +25,7 @@ QString requiredText(const Field& f)
 // The class letter the rate look-ups price an item with; empty when the room has none.
 QString rateClass(const QString& IdNum, const QString& RoomID)
 {
-    if (Trim(IdNum).endsWith(QLatin1Char('B'), Qt::CaseInsensitive)) {
+    if (isVisitNumber(IdNum)) {
         if (gSettings->RateIforER() && Check_ERPatient(IdNum))
             return QStringLiteral("I");
         return QStringLiteral("A");

@@ -1,8 +1,10 @@
 #include "shared/modRequestGate.h"
 
 #include "components/clsPatientSearch.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/msgbox.h"
+#include "shared/clientprofile.h"
 #include "shared/windowlinks.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
@@ -108,14 +110,7 @@ const PathRule& ruleOf(GatePath path)
     return otherList;
 }
 
-bool isVisit(const QString& idNum) { return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive); }
-
 } // namespace
-
-bool Is_Client(const char* code)
-{
-    return gHospitalCode == QLatin1String(code);
-}
 
 QString FinalNoticeMessage(const QString& patientName)
 {
@@ -135,7 +130,7 @@ static bool isOutPatient(const QString& idNum)
 {
     if (patientListLink().isLoaded())
         return patientListLink().patientTypeChosen(1);
-    return isVisit(idNum) && !Check_ERPatient(idNum.trimmed());
+    return isVisitNumber(idNum) && !Check_ERPatient(idNum.trimmed());
 }
 
 bool Refuse_OutpatientLab(const QString& idNum)
@@ -189,7 +184,7 @@ GateResult Run_RequestGate(GatePath path, const GateRequest& request)
     }
     if ((k & Med) && Get_PatientsMed(request.idNum))
         MsgBox(QStringLiteral("Records indicate that this Patient is under patients medicine."), vbInformation, kNotification);
-    const bool diagnosisChecked = (k & D) || ((k & DnotB) && !isVisit(request.idNum));
+    const bool diagnosisChecked = (k & D) || ((k & DnotB) && !isVisitNumber(request.idNum));
     if (diagnosisChecked && !Check_AdmittingDiagnosis()) {
         if (request.ticking)
             MsgBox(rule.diagnosisMessage, vbCritical, kNotification);
@@ -205,7 +200,7 @@ GateResult Run_RequestGate(GatePath path, const GateRequest& request)
     }
     if (cashBasis) {
         MsgBox(CashBasisMessage(rule.chargesPiece, rule.advicePiece), vbExclamation, kNotification);
-        return (k & Z) && Is_Client("ZUB") ? GateResult::CashBasisGoOn : GateResult::CashBasis;
+        return (k & Z) && isClient("ZUB") ? GateResult::CashBasisGoOn : GateResult::CashBasis;
     }
     return GateResult::Passed;
 }

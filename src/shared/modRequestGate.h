@@ -52,6 +52,3 @@ QString FinalNoticeMessage(const QString& patientName);
 
 // The cash-basis warning: the common opening, then the path's two pieces.
 QString CashBasisMessage(const QString& chargesPiece, const QString& advicePiece);
-
-// The clients whose rules differ.
-bool Is_Client(const char* code);

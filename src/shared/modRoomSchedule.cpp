@@ -61,17 +61,6 @@ QStringList numbers(const QList<Booking>& bookings)
 
 } // namespace
 
-QStringList RoomConflicts(Connection& c, const QString& RoomID, const QDateTime& start, const QDateTime& end,
-                          const QString& TransNum)
-{
-    return numbers(overlapping(c, RoomID, start, end, TransNum));
-}
-
-QStringList AcceptedRoomConflicts()
-{
-    return g_accepted;
-}
-
 bool Check_RoomSchedule(const QString& RoomID, const QString& StartTime, const QString& EndTime, const QString& TransNum)
 {
     const QDateTime newStart = vb::CDate(StartTime);

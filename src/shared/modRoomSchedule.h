@@ -18,15 +18,6 @@ class Connection;
 // operation across midnight counts too.
 bool Check_RoomSchedule(const QString& RoomID, const QString& StartTime, const QString& EndTime, const QString& TransNum);
 
-// The confirmed bookings of the room that overlap the interval, by TransNum,
-// the booking being edited left out.
-QStringList RoomConflicts(Connection& c, const QString& RoomID, const QDateTime& start, const QDateTime& end,
-                          const QString& TransNum);
-
-// The bookings the user accepted as an ER case in the last question of
-// Check_RoomSchedule (or of Book_Room).
-QStringList AcceptedRoomConflicts();
-
 // Runs `write` in one transaction on db(), after holding the room and
 // looking again for overlapping confirmed bookings: one stored meanwhile by
 // another workstation, which the user has not yet accepted, rolls back and

@@ -57,16 +57,6 @@ namespace {
 const QString kNotification = QStringLiteral("Notification");
 const QString kEmptyDate = QStringLiteral("  /  /    ");
 
-// The client code, trimmed; the variants of the window follow it.
-QString client()
-{
-    return clientProfile().code;
-}
-bool isClient(const char* code)
-{
-    return client() == QLatin1String(code);
-}
-
 } // namespace
 
 // --- accessors -------------------------------------------------------------------
@@ -771,17 +761,6 @@ bool frmUpdateORRecord::Has_ERAdmittingRequestToday(const QString& HospNum)
                     .Eof();
     });
     return open;
-}
-
-void frmUpdateORRecord::Show_PatientProblems()
-{
-    Guarded([] {
-        if (!gCurrentUser)
-            throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
-        HalvoraClasses& classes = gCurrentUser->HALVORACLASSES();
-        classes.SetPatient(chartLink().hospitalNumber(), chartLink().admissionNumber(), QString(), false);
-        classes.patientproblems();
-    });
 }
 
 bool frmUpdateORRecord::Has_PendingPharmaCommunication(const QString& IdNum)

@@ -126,8 +126,6 @@ public:
     static constexpr int kInfectionTab = 3;
     // Whether the patient has an open admitting request made today.
     bool Has_ERAdmittingRequestToday(const QString& HospNum);
-    // The problem list of the chart's patient.
-    void Show_PatientProblems();
     // Whether the visit has pharmacy or central-supply requests not yet
     // posted and not revoked.
     bool Has_PendingPharmaCommunication(const QString& IdNum);

@@ -326,8 +326,8 @@ void frmUpdateORRecord::buildControls(QWidget* w)
     p0->addWidget(fraReferredTo, 4, 1);
 
     // Coded rows: the code box, the "..." button and the name box.
-    auto codedRows = [this](QGroupBox* box, const char* boxName, const char* buttonName, const QStringList& labels,
-                            QList<QPointer<QLineEdit>>& boxes, QList<QPointer<QPushButton>>& searchButtons) {
+    auto codedRows = [](QGroupBox* box, const char* boxName, const char* buttonName, const QStringList& labels,
+                        QList<QPointer<QLineEdit>>& boxes, QList<QPointer<QPushButton>>& searchButtons) {
         auto* g = new QGridLayout(box);
         boxes.clear();
         searchButtons.clear();

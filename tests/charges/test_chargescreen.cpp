@@ -491,6 +491,37 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("8000"));
     }
 
+    // TAVO prices an operating-room procedure as any other service: no
+    // second-operation question and no discount, where any other client is
+    // asked and the line discounted.
+    void orProcedurePricingExemptsTavo_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("another client") << "QGH" << true << "6400.00";
+        QTest::newRow("TAVO") << "TAVO" << false << "8000";
+        QTest::newRow("TAVO, padded by the database") << "TAVO  " << false << "8000";
+    }
+    void orProcedurePricingExemptsTavo()
+    {
+        QFETCH(QString, client);
+        QFETCH(bool, asked);
+        QFETCH(QString, price);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = ?"), {client});
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (SecProcPercentDiscount) VALUES (20)"));
+        frmCharge& f = open();
+        MessageScript ms;
+        if (asked)
+            ms.expect(QStringLiteral("Would you like to tag this operation as patient's second operation? \r\n\r\nSecond operation "
+                                     "will have a 20% discount. \r\n\r\nClick Yes to proceed and No to charge with regular amount."),
+                      QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbYes);
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgSecondOp), QString(asked ? QStringLiteral("1") : QString()));
+    }
+
     // An after-time start that is not four digits is reported on the
     // procedure line, which is then raised only on a holiday.
     void afterTimeStartNotATime_data()

@@ -1,7 +1,7 @@
 // The log-in: the dialog, the password check, where the database is found,
 // and the demo database made on first start.
 #include "components/clsCurrentuser.h"
-#include "components/passwords.h"
+#include "hospitaldb/passwords.h"
 #include "hospitaldb/approle.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"

@@ -147,7 +147,7 @@ private slots:
     // and sent, written whole; then listed in the station's list and revoked.
     void sentThenListedAndRevoked()
     {
-        notice(QStringLiteral("X7"), QStringLiteral("ER"), QString(), QDateTime::currentDateTime().addSecs(-60));
+        notice(QStringLiteral("X7"), QStringLiteral("ER"), QString(), Clock::now().addSecs(-60));
         frmFinal& chart = m_session.open();
         MessageScript ms;
         QStringList block, access;
@@ -601,8 +601,8 @@ private slots:
             shown = w.ListShown();
             emptyDisabled = g.Rows() == 2 && g.TextMatrix(1, 2).isEmpty() && !g.isEnabled();
             doubleClickListRow(1); // nothing is asked
-            notice(QStringLiteral("A2"), QStringLiteral("OR"), QString(), QDateTime::currentDateTime());
-            notice(QStringLiteral("A3"), QStringLiteral("OR"), QStringLiteral("P"), QDateTime::currentDateTime());
+            notice(QStringLiteral("A2"), QStringLiteral("OR"), QString(), Clock::now());
+            notice(QStringLiteral("A3"), QStringLiteral("OR"), QStringLiteral("P"), Clock::now());
             ui::press(win(), QStringLiteral("cmdList"));
             hiddenAgain = !w.ListShown();
             rowsAfter = g.Rows();
@@ -627,7 +627,7 @@ private slots:
     void revocationNotMade()
     {
         QFETCH(QString, how);
-        notice(QStringLiteral("A2"), QStringLiteral("OR"), QString(), QDateTime::currentDateTime());
+        notice(QStringLiteral("A2"), QStringLiteral("OR"), QString(), Clock::now());
         const QString key = db().scalar(QStringLiteral("SELECT RequestID FROM HEMODIALYSIS..tbHemo_Communication")).toString();
         MessageScript ms;
         open(ms, QStringLiteral("A1"), [&] {

@@ -19,8 +19,10 @@ class TestDemoSetup : public QObject {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(m_program, args);
-        p.waitForFinished(300000);
+        const bool finished = p.waitForFinished(300000);
         *output = QString::fromUtf8(p.readAll());
+        if (!finished)
+            return -1; // still running: no exit code to read
         return p.exitCode();
     }
 

@@ -363,8 +363,10 @@ void TestSchemaVersions::dbsetupCreatesUpgradesAndRefuses()
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(program, args);
-        p.waitForFinished(120000);
+        const bool finished = p.waitForFinished(120000);
         *output = QString::fromUtf8(p.readAll());
+        if (!finished)
+            return -1; // still running: no exit code to read
         return p.exitCode();
     };
     QString out;

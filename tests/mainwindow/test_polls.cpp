@@ -828,7 +828,7 @@ private slots:
         // The verified-results window shows only while a result waits.
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseResultsAutoPrint (StationID, IdNum, DepartmentID, RequestNum, ExamName,"
                                     " VerifiedDate) VALUES ('OR', '240301', 'LB', 'LB-1', 'CBC', ?)"),
-                     {QDateTime::currentDateTime()});
+                     {Clock::now()});
         mdiORMenu& m = started();
         MessageScript ms;
         int rows = -1;

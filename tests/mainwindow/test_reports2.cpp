@@ -663,7 +663,10 @@ private slots:
         auto member = [&](const QString& name) {
             QProcess unzip;
             unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, name});
-            unzip.waitForFinished();
+            if (!unzip.waitForFinished()) {
+                QTest::qFail("unzip did not finish", __FILE__, __LINE__);
+                return QString();
+            }
             return QString::fromUtf8(unzip.readAllStandardOutput());
         };
         const QString strings = member(QStringLiteral("xl/sharedStrings.xml"));

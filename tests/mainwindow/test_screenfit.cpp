@@ -791,8 +791,8 @@ void TestScreenFit::everyOpenerFits()
             QVERIFY(ws.pickPatient(patient) > 0);
         } else {
             ws.openChart(patient);
-            QTest::qWaitFor([] { return form<frmFinal>().isLoaded() && !form<frmFinal>().PatientName().isEmpty(); }, 5000);
-            QVERIFY2(form<frmFinal>().isLoaded(), "the chart did not open");
+            QVERIFY2(QTest::qWaitFor([] { return form<frmFinal>().isLoaded() && !form<frmFinal>().PatientName().isEmpty(); }, 5000),
+                     "the chart did not open");
         }
     }
     if (kind != QLatin1String("chart"))

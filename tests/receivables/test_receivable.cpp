@@ -1,6 +1,7 @@
 // The receivable update window: its own patient search, late charges typed
 // and saved with their slip, the refusals of the save, revocation.
 #include "components/clsPatientSearch.h"
+#include "platform/db/clock.h"
 #include "platform/db/procedures.h"
 #include "receivables_fixture.h"
 #include "entry/chargedialogs.h"
@@ -505,7 +506,7 @@ private slots:
         // Posted to the admission today: the charge screen would ask whether to repeat it.
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (IDNum, ItemID, RevenueID, RecordStatus, ProcessDate) "
                                     "VALUES (?, '1001', 'PH', 'X', ?)"),
-                     {kIdNum, QDateTime::currentDateTime()});
+                     {kIdNum, Clock::now()});
         MessageScript ms;
         frmRecievable& f = visit ? openOnVisit(ms) : openOnPatient(ms);
         ms.verifyDone();

@@ -20,6 +20,7 @@
 #include "mainwindow/mdiORMenu.h"
 #include "orders/pgChartOrders.h"
 #include "orders/pgScheduleRequest.h"
+#include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
 #include "platform/scheduler/schedule.h"
@@ -174,7 +175,7 @@ private slots:
         const QString transNum =
             scenario::scalar(QStringLiteral("SELECT MIN(S.TransNum) FROM SCHEDULE..TBORSCHEDULEDETAILS S JOIN PATIENT_DATA..tbPatient P "
                                             "ON P.IdNum = S.IdNum WHERE S.RecordStatus = 'C' AND S.ScheduleDate >= ? AND S.ScheduleDate < ?"),
-                             {QDateTime(QDate::currentDate(), QTime(0, 0)), QDateTime(QDate::currentDate().addDays(1), QTime(0, 0))})
+                             {QDateTime(Clock::today(), QTime(0, 0)), QDateTime(Clock::today().addDays(1), QTime(0, 0))})
                 .toString();
         QVERIFY(!transNum.isEmpty());
         const QList<ScheduleEntry> entries = board->entries();
@@ -407,7 +408,7 @@ private slots:
         const QString hospNum = scenario::scalar(QStringLiteral("SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE LastName = "
                                                                 "'GONZAGA' AND FirstName = 'FELICIDAD'"))
                                     .toString();
-        const QDate tomorrow = QDate::currentDate().addDays(1);
+        const QDate tomorrow = Clock::today().addDays(1);
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmSchedule"), [&](QDialog*) {
             frmSchedule& board = form<frmSchedule>();

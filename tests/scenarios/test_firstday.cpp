@@ -11,6 +11,7 @@
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/mdiORMenu.h"
 #include "operationrecord/frmPatientIndex.h"
+#include "platform/db/clock.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/frmReportViewer.h"
@@ -44,7 +45,7 @@ private slots:
     {
         scenario::Workstation ws;
         ws.logIn(QStringLiteral("NURSE02"), QStringLiteral("nurse02"));
-        const QDate tomorrow = QDate::currentDate().addDays(1);
+        const QDate tomorrow = Clock::today().addDays(1);
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmSchedule"), [&ms, tomorrow](QDialog* dlg) {
             scenario::pickAdmitted(ms, QStringLiteral("GARCIA"), kPatient);

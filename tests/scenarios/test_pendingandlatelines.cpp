@@ -56,7 +56,7 @@ private slots:
         MessageScript ms;
         ws.openChart(QStringLiteral("MERCADO, FERDINAND"));
         frmFinal& chart = form<frmFinal>();
-        QTest::qWaitFor([&] { return chart.isLoaded() && !chart.PatientName().isEmpty(); }, 5000);
+        QVERIFY2(QTest::qWaitFor([&] { return chart.isLoaded() && !chart.PatientName().isEmpty(); }, 5000), "the chart did not load its patient");
         scenario::pickTab(chart.tabSSTab1, QStringLiteral("Nurses Activity Request"));
         QLabel* label = chart.Orders->status->lblPendingRequest[1];
         QVERIFY(label->isVisibleTo(chart.window()));

@@ -9,6 +9,7 @@
 #include "support/scenario.h"
 
 #include "mainwindow/mdiORMenu.h"
+#include "platform/db/clock.h"
 #include "platform/reports/reportview.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
@@ -51,7 +52,7 @@ frmReportViewer* openPreview()
 void answerPeriod(MessageScript& ms)
 {
     ms.expectModal(QStringLiteral("frmReport"), [](QDialog* dlg) {
-        const QDate today = QDate::currentDate();
+        const QDate today = Clock::today();
         ui::control<QDateEdit>(dlg, QStringLiteral("dtpFrom"))->setDate(QDate(today.year(), today.month(), 1).addMonths(-1));
         ui::control<QDateEdit>(dlg, QStringLiteral("dtpTo"))->setDate(today);
         ui::press(dlg, QStringLiteral("cmdOption_0"));
@@ -91,7 +92,7 @@ private slots:
         ws.logIn(user, user.toLower());
         ws.pickPatient(QStringLiteral("ESTRADA, ROMEO"));
         const int before = scenario::count(QStringLiteral("SELECT COUNT(*) FROM SCHEDULE..TBORSCHEDULEDETAILS"));
-        const QDate tomorrow = QDate::currentDate().addDays(1);
+        const QDate tomorrow = Clock::today().addDays(1);
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmSchedule"), [&](QDialog* dlg) {
             auto* day = ui::control<QDateTimeEdit>(dlg, QStringLiteral("dtpScheduleDate"));

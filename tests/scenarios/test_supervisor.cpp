@@ -11,6 +11,7 @@
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmDischargeMenu.h"
 #include "mainwindow/mdiORMenu.h"
+#include "platform/db/clock.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
@@ -37,7 +38,8 @@ namespace {
 // it shows.
 QWidget* focused()
 {
-    QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000);
+    if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000))
+        QTest::qFail("nothing took the focus", __FILE__, __LINE__);
     return QApplication::focusWidget();
 }
 // Keys as the user presses them, into whatever has the focus.
@@ -78,7 +80,7 @@ frmFinal& openChartAsSupervisor(scenario::Workstation& ws, const QString& patien
     return form<frmFinal>();
 }
 
-QString today(int days = 0) { return QDate::currentDate().addDays(days).toString(QStringLiteral("MM/dd/yyyy")); }
+QString today(int days = 0) { return Clock::today().addDays(days).toString(QStringLiteral("MM/dd/yyyy")); }
 
 } // namespace
 
@@ -91,8 +93,8 @@ class TestSupervisor : public QObject {
     static void answerPeriod(MessageScript& ms)
     {
         ms.expectModal(QStringLiteral("frmReport"), [](QDialog* d) {
-            d->findChild<QDateEdit*>(QStringLiteral("dtpFrom"))->setDate(QDate::currentDate().addDays(-30));
-            d->findChild<QDateEdit*>(QStringLiteral("dtpTo"))->setDate(QDate::currentDate());
+            d->findChild<QDateEdit*>(QStringLiteral("dtpFrom"))->setDate(Clock::today().addDays(-30));
+            d->findChild<QDateEdit*>(QStringLiteral("dtpTo"))->setDate(Clock::today());
             ui::press(d, QStringLiteral("cmdOption_0"));
             return int(QDialog::Rejected);
         });

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "components/clsCurrentuser.h"
-#include "components/passwords.h"
+#include "hospitaldb/passwords.h"
 #include "platform/db/connection.h"
 #include "shared/globals.h"
 #include "support/testowner.h"

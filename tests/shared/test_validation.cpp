@@ -8,7 +8,7 @@
 #include "shared/frmCMRemarks.h"
 #include "shared/frmSupervisorAccessCode.h"
 #include "shared/frmTransaction_UserValidation.h"
-#include "shared/modEncrypt.h"
+#include "hospitaldb/modEncrypt.h"
 #include "shared/modUserRights.h"
 #include "support/testdb.h"
 

@@ -132,7 +132,8 @@ mdiORMenu& Workstation::logIn(const QString& userId, const QString& password)
     mdiORMenu& m = form<mdiORMenu>();
     m.Load();
     // The first tick of the start-up timer opens the patient list.
-    QTest::qWaitFor([] { return form<frmSearch>().isLoaded(); }, 10000);
+    if (!QTest::qWaitFor([] { return form<frmSearch>().isLoaded(); }, 10000))
+        QTest::qFail("the patient list did not open", __FILE__, __LINE__);
     ms.verifyDone();
     // Alerts come when a scenario asks for them, not between its steps.
     for (QTimer* t : m.findChildren<QTimer*>())
@@ -216,7 +217,8 @@ frmFinal& Workstation::openLoadedChart(const QString& name)
     MessageScript ms;
     openChart(name);
     frmFinal& chart = form<frmFinal>();
-    QTest::qWaitFor([&] { return chart.isLoaded() && !chart.PatientName().isEmpty(); }, 5000);
+    if (!QTest::qWaitFor([&] { return chart.isLoaded() && !chart.PatientName().isEmpty(); }, 5000))
+        QTest::qFail("the chart did not load its patient", __FILE__, __LINE__);
     ms.verifyDone();
     return chart;
 }

@@ -200,7 +200,7 @@ bool isPostgres() { return !serverUrl().isEmpty(); }
 QDateTime databaseClock()
 {
     if (!isPostgres())
-        return QDateTime::currentDateTime();
+        return Clock::now();
     const double epoch = owner().scalar(QStringLiteral("SELECT extract(epoch FROM clock_timestamp())")).toDouble();
     return QDateTime::fromMSecsSinceEpoch(qint64(epoch * 1000)).toLocalTime();
 }

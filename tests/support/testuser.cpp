@@ -8,7 +8,7 @@
 #include "components/clsListDrugs.h"
 #include "components/clsPatientHeader.h"
 #include "components/clsRequest.h"
-#include "components/passwords.h"
+#include "hospitaldb/passwords.h"
 #include "hospitaldb/approle.h"
 #include "platform/db/connection.h"
 #include "shared/globals.h"

@@ -1,5 +1,6 @@
 // RADIOLOGY: whether an admission is paid by an HMO.
 #include "platform/db/connection.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/dberror.h"
 #include "platform/db/procedures.h"
 
@@ -7,10 +8,6 @@ namespace {
 QString arg(const QVariantList& a, int i)
 {
     return procedures::text(a, i).trimmed();
-}
-bool isVisitNumber(const QString& idNum)
-{
-    return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 // revoking, the departments the operating room bills, and the ward's
 // request for an operation schedule.
 #include "platform/db/connection.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/dberror.h"
 #include "platform/db/procedures.h"
 #include "platform/vb/vb.h"
@@ -88,7 +89,7 @@ QString chargeStagedLines(Connection& c, const QString& idNum, const QString& us
     if (lines.RecordCount() == 0)
         return QString();
     const QString reference = dept + QString::number(nextNumber(c, QStringLiteral("CHARGE"))).rightJustified(8, QLatin1Char('0'));
-    const QString bill = idNum.endsWith(QLatin1Char('B')) ? QStringLiteral("BILLING..tbBillOPDailyOut") : QStringLiteral("BILLING..tbBillDailyBill");
+    const QString bill = isVisitNumber(idNum) ? QStringLiteral("BILLING..tbBillOPDailyOut") : QStringLiteral("BILLING..tbBillDailyBill");
     for (const auto& row : lines.rows()) {
         c.execute(QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Quantity, Amount, TransDate, UserID) "
                                  "VALUES (?, ?, ?, ?, ?, ?, GETDATE(), ?)")
@@ -183,7 +184,7 @@ REGISTER_PROCEDURES(station_orders)
                     {QStringLiteral("@IdNum"), QStringLiteral("@HospNum"), QStringLiteral("@RoomID")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString idNum = arg(a, 0);
-                        if (idNum.endsWith(QLatin1Char('B')))
+                        if (isVisitNumber(idNum))
                             return RecordSet();
                         return c.open(QStringLiteral("SELECT P.RoomID, R.StationID FROM PATIENT_DATA..tbPatient P "
                                                      "LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "

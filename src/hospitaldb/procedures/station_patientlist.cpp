@@ -2,6 +2,7 @@
 // ask before they write (department clearance, senior citizen, admission type
 // and membership).
 #include "platform/db/connection.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/procedures.h"
 #include "platform/db/likepattern.h"
 
@@ -91,11 +92,6 @@ RecordSet patientList(Connection& c, const QVariantList& a, bool byAdmDate)
     }
     sql += QStringLiteral(" ORDER BY M.LastName, M.FirstName, M.MiddleName, P.IdNum");
     return c.open(sql, params);
-}
-
-bool isVisitNumber(const QString& idNum)
-{
-    return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The chart's small patient updates: the diet order, the height and weight,
 // and the station's audit line.
 #include "platform/db/connection.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/procedures.h"
 
 namespace {
@@ -8,8 +9,8 @@ namespace {
 // Visit numbers (out-patient and ER) end in "B"; their history lives apart.
 QString historyTable(const QString& idNum)
 {
-    return idNum.trimmed().endsWith(QLatin1Char('B')) ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
-                                                      : QStringLiteral("PATIENT_DATA..tbPatientHistory");
+    return isVisitNumber(idNum) ? QStringLiteral("PATIENT_DATA..tbOutpatientHistory")
+                                : QStringLiteral("PATIENT_DATA..tbPatientHistory");
 }
 
 } // namespace

@@ -412,11 +412,6 @@ void AgentControl::setTimeScale(double scale)
     scaleSlot() = std::max(0.0, scale);
 }
 
-double AgentControl::timeScale()
-{
-    return scaleSlot();
-}
-
 bool AgentControl::desktopComposites()
 {
     const QString platform = QGuiApplication::platformName();

@@ -122,7 +122,6 @@ public:
     // Multiplies every animation and speech duration; 0 runs the queues as
     // fast as the event loop allows (tests).
     static void setTimeScale(double scale);
-    static double timeScale();
     // True when the desktop composites windows, so that a window's
     // see-through background shows what lies behind it.
     static bool desktopComposites();

@@ -189,6 +189,9 @@ struct Renderer {
     const Template& t;
     Document& doc;
 
+    // The walk's state starts as each member below says.
+    Renderer(const Template& tpl, Document& d) : t(tpl), doc(d) { }
+
     [[noreturn]] void fail(const QString& what) const
     {
         throw ReportError(QStringLiteral("Report template %1: %2").arg(t.file, what));
@@ -951,7 +954,7 @@ Renderer& Report::renderer()
 {
     if (!m_doc) {
         m_doc = std::make_unique<Document>();
-        m_renderer = std::make_unique<Renderer>(Renderer{*m_template, *m_doc});
+        m_renderer = std::make_unique<Renderer>(*m_template, *m_doc);
         try {
             m_renderer->start(*this);
         } catch (...) {

@@ -229,12 +229,6 @@ const bool gInstalled = [] {
 
 namespace serverwait {
 
-int delay()
-{
-    std::lock_guard<std::mutex> lock(watch().lock);
-    return watch().delayMs;
-}
-
 void setDelay(int ms)
 {
     std::lock_guard<std::mutex> lock(watch().lock);

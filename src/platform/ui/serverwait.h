@@ -10,7 +10,6 @@
 namespace serverwait {
 
 // How long a statement runs before the waiting window shows (milliseconds).
-int delay();
 void setDelay(int ms);
 
 // Tests: told on the watchdog's thread when the waiting window shows (true)

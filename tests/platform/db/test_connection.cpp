@@ -323,7 +323,7 @@ void TestConnection::timeZoneOfTheWorkstation()
     SKIP_UNLESS_POSTGRES();
     Clock::reset(); // the server's own clock is read below
     // The server keeps another zone than the workstation.
-    const int localOffset = QDateTime::currentDateTime().offsetFromUtc();
+    const int localOffset = Clock::now().offsetFromUtc();
     const QString serverZone = localOffset == 8 * 3600 ? QStringLiteral("America/Los_Angeles") : QStringLiteral("Asia/Manila");
     const QString dbName = serverUrl().path().mid(1);
     testdb::owner().execute(QStringLiteral("ALTER DATABASE %1 SET timezone = '%2'").arg(dbName, serverZone));

@@ -393,7 +393,10 @@ private slots:
         auto member = [&](const QString& name) {
             QProcess unzip;
             unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, name});
-            unzip.waitForFinished();
+            if (!unzip.waitForFinished()) {
+                QTest::qFail("unzip did not finish", __FILE__, __LINE__);
+                return QString();
+            }
             return QString::fromUtf8(unzip.readAllStandardOutput());
         };
         QVERIFY(member(QStringLiteral("xl/workbook.xml")).contains(QLatin1String("SUPPLIES BY WARD")));

@@ -1,2 +1,0 @@
-#pragma once
-#include "shared/alertlist.h" // the alert list lives in shared/

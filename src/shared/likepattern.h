@@ -1,2 +1,0 @@
-#pragma once
-#include "platform/db/likepattern.h" // LIKE patterns live with the database layer

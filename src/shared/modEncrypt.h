@@ -1,2 +1,0 @@
-#pragma once
-#include "hospitaldb/modEncrypt.h" // the password cipher lives with the password database
