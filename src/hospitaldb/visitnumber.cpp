@@ -2,5 +2,5 @@
 
 bool isVisitNumber(const QString& idNum)
 {
-    return idNum.trimmed().endsWith(QLatin1Char('B'));
+    return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
 }

@@ -4,6 +4,6 @@
 // An admission number that ends in "B" is an emergency or out-patient visit
 // (registered in PATIENT_DATA..tbOutPatient); any other is an in-patient
 // admission (PATIENT_DATA..tbPatient). The blanks around the number are
-// dropped; the letter's case counts: "240001B " is a visit, "240001b" an
-// admission, as every window and procedure of the department has read it.
+// dropped, and the letter's case does not count, as the database's own text
+// comparisons ignore it: "240001b " is a visit.
 bool isVisitNumber(const QString& idNum);
