@@ -43,6 +43,18 @@ void fromParams(Args& args, const QVariantList& a, const std::vector<Field<Args>
         args.*(fields[i].member) = procedures::arg(a, int(i));
 }
 
+// The two directions of a record whose arguments are its static fields().
+template <class Args>
+struct Named {
+    QVariantList toParams() const { return recordargs::toParams(static_cast<const Args&>(*this), Args::fields()); }
+    static Args fromParams(const QVariantList& a)
+    {
+        Args r;
+        recordargs::fromParams(r, a, Args::fields());
+        return r;
+    }
+};
+
 // STATION..sp_Save_ORDiagnosis: creates (operating number 0) or rewrites an
 // operation record. The standard record and the surgical memorandum send
 // the common fields and the standard tail (47 values), the single-client
@@ -152,7 +164,7 @@ struct ORDiagnosis {
 };
 
 // STATION..Nurse_SSC: the surgical safety checklist of an admission.
-struct SurgicalSafety {
+struct SurgicalSafety : Named<SurgicalSafety> {
     QVariant IDNum;
     QVariant SurgeonSignIn, AnesthesiologistSignIn, NurseSignIn;
     QVariant SurgeonTimeOut, AnesthesiologistTimeOut, NurseTimeOut;
@@ -184,17 +196,10 @@ struct SurgicalSafety {
         };
         return f;
     }
-    QVariantList toParams() const { return recordargs::toParams(*this, fields()); }
-    static SurgicalSafety fromParams(const QVariantList& a)
-    {
-        SurgicalSafety r;
-        recordargs::fromParams(r, a, fields());
-        return r;
-    }
 };
 
 // STATION..Nurse_SavePreOp: the pre-operative checklist of an admission.
-struct NursePreOp {
+struct NursePreOp : Named<NursePreOp> {
     QVariant IDNum, Surgeon, Anesthesiologist, TimeSched, DateSched, Operation, Spiritual, ByWhom, YesNo, Remarks, Medicine, Dose, Time, Signs, UserID;
 
     static const std::vector<Field<NursePreOp>>& fields()
@@ -219,17 +224,10 @@ struct NursePreOp {
         };
         return f;
     }
-    QVariantList toParams() const { return recordargs::toParams(*this, fields()); }
-    static NursePreOp fromParams(const QVariantList& a)
-    {
-        NursePreOp r;
-        recordargs::fromParams(r, a, fields());
-        return r;
-    }
 };
 
 // STATION..Nurse_PreAnes: the pre-anesthesia record of an admission.
-struct NursePreAnes {
+struct NursePreAnes : Named<NursePreAnes> {
     QVariant IDNum, Surgeon, Anesthesiologist, TimeSched, DateSched, Operation, PreOperative, YesNo, Remarks, OtherBoxes, UserID;
 
     static const std::vector<Field<NursePreAnes>>& fields()
@@ -250,17 +248,10 @@ struct NursePreAnes {
         };
         return f;
     }
-    QVariantList toParams() const { return recordargs::toParams(*this, fields()); }
-    static NursePreAnes fromParams(const QVariantList& a)
-    {
-        NursePreAnes r;
-        recordargs::fromParams(r, a, fields());
-        return r;
-    }
 };
 
 // Station..SaveHourlyMonitoringSheet: one hour's row of the monitoring sheet of a day.
-struct HourlyMonitoringRow {
+struct HourlyMonitoringRow : Named<HourlyMonitoringRow> {
     QVariant IDnum, Date, Time, MainlineLeft, MainlineRight, Drip1, Drip2, Drip3, Drip4, OralNGT, Urine, NGT, Drain1, Drain2, Others, Remarks, UserID;
 
     static const std::vector<Field<HourlyMonitoringRow>>& fields()
@@ -287,17 +278,10 @@ struct HourlyMonitoringRow {
         };
         return f;
     }
-    QVariantList toParams() const { return recordargs::toParams(*this, fields()); }
-    static HourlyMonitoringRow fromParams(const QVariantList& a)
-    {
-        HourlyMonitoringRow r;
-        recordargs::fromParams(r, a, fields());
-        return r;
-    }
 };
 
 // STATION..UpdateCVORInfo: the staff of one cardiovascular case.
-struct CVORInfo {
+struct CVORInfo : Named<CVORInfo> {
     QVariant IdNum, RefNum, ItemID, TransDate, Surgeon, AsstSurgeon, Anesthesiologist, AssocAnest, Intensivist, Perfutionist, ScrubNurse1, ScrubNurse2, Circulator1, Circulator2, UserID;
 
     static const std::vector<Field<CVORInfo>>& fields()
@@ -322,17 +306,10 @@ struct CVORInfo {
         };
         return f;
     }
-    QVariantList toParams() const { return recordargs::toParams(*this, fields()); }
-    static CVORInfo fromParams(const QVariantList& a)
-    {
-        CVORInfo r;
-        recordargs::fromParams(r, a, fields());
-        return r;
-    }
 };
 
 // STATION..sp_OR_SaveSpongeCount: one row of the surgical memorandum's sponge count sheet.
-struct SpongeCountRow {
+struct SpongeCountRow : Named<SpongeCountRow> {
     QVariant HospNum, IdNum, RefNum, Sponge, InitialCount, FirstCountOnTable, FirstCountOnFloor, FirstCountTotal, SecondCountOnTable, SecondCountOnFloor, SecondCountTotal, CounterStaff1, CounterStaff2, ProcedureID, EntryNum, OperatingNum;
 
     static const std::vector<Field<SpongeCountRow>>& fields()
@@ -357,13 +334,6 @@ struct SpongeCountRow {
             {"OperatingNum", &A::OperatingNum},
         };
         return f;
-    }
-    QVariantList toParams() const { return recordargs::toParams(*this, fields()); }
-    static SpongeCountRow fromParams(const QVariantList& a)
-    {
-        SpongeCountRow r;
-        recordargs::fromParams(r, a, fields());
-        return r;
     }
 };
 
