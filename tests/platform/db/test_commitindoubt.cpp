@@ -99,6 +99,8 @@ void setUp(Window w)
         receivablesfixture::start();
         rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|1|"));
         receivablesfixture::issueUnderC0100O();
+        // A return reaches an account Billing has not closed.
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IdNum = ?"), {chargesfixture::kIdNum});
         db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvCreditMemoCounter (CreditMemo, AdjustmentSlip) VALUES (100, 1)"));
         break;
     case Window::CashAssessment:
