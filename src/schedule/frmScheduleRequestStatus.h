@@ -63,7 +63,7 @@ private:
     // Revokes the schedule in one transaction when it is still confirmed and
     // still where the list showed it; otherwise writes nothing.
     RevokeOutcome revokeAsShown(const QString& transNum, const QString& room, const QString& hospNum, const ShownSchedule& shown,
-                               const QString& signer);
+                                const QString& signer);
     static QString notRevokedMessage(RevokeOutcome outcome, const QString& transNum, const QString& patient);
     void edit();
     QString cell(int col) const;
