@@ -204,16 +204,19 @@ void AlertPolls::stop()
     // with the receiver, and the answers find no receiver.
     m_pending.clear();
     m_failedPolls.clear();
-    m_receiver.reset();
-    if (!m_thread)
-        return;
-    {
+    // The worker posts each answer to the receiver while it holds the
+    // mailbox's lock: the receiver leaves the mailbox before it is destroyed,
+    // so no answer is posted to it while it goes.
+    if (m_box) {
         std::lock_guard<std::mutex> lock(m_box->lock);
         m_box->receiver = nullptr;
         m_box->stopped = true;
         if (m_box->cancel)
             m_box->cancel->cancel();
     }
+    m_receiver.reset();
+    if (!m_thread)
+        return;
     m_thread->quit();
     if (m_thread->wait(kStopWaitMs)) {
         delete m_thread;
