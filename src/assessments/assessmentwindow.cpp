@@ -161,6 +161,7 @@ void AssessmentWindow::buildControls(QWidget* w)
                                         : m_kind == AssessmentKind::WalkIn ? QStringLiteral("List of Cash Assessment Entered")
                                                                            : QStringLiteral("List of Assessments Entered"),
                                     QStringLiteral("No Assessment Entered"), 130);
+    layOutList();
     MSHFlexList->setEnabled(false);
     lblNote->setText(m_kind == AssessmentKind::Cash
                          ? QStringLiteral("NOTE:  To revoke assessment, click on the list of cash assessment entered.Use the Arrow "

@@ -90,6 +90,9 @@ public:
     void Command1_Click(int index);
     bool Save_Assessment();
     void Load_AssessmentList();
+    // The list's columns, headings and widths, without rows.
+    void layOutList();
+    void sizeListColumns();
     void MSHFlexList_Click();
     void MSHFlexList_DblClick();
     void cmdOption_Click(int index);

@@ -49,21 +49,48 @@ using assessments::numText;
 
 // ---- The list of assessments ------------------------------------------------------------
 
-void AssessmentWindow::Load_AssessmentList()
+namespace {
+
+// The status procedures' columns in their order. An empty list shows them
+// too: an empty result does not carry its column names on every engine.
+const char* const kListHeadings[] = {"Line", "Patient", "Dept", "Code", "Amount", "Assessment No.",
+                                     "Qty", "Description", "Date", "User", "Status", "Remarks"};
+
+} // namespace
+
+void AssessmentWindow::layOutList()
 {
     FlexGrid& L = *MSHFlexList;
-    const bool clinical = m_kind == AssessmentKind::Clinical;
+    const int cols = m_kind == AssessmentKind::Clinical ? 13 : 12;
     L.clearRows();
-    L.setCols(clinical ? 13 : 12);
-    RecordSet rs = clinical ? db().call(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {txtId->text(), QStringLiteral("OR")})
-                            : db().call(QStringLiteral("STATION..sp_OR_AssessmentStatus"), {patientKey()});
-    if (rs.RecordCount() > 0)
-        Bind_Grid(L, rs);
+    L.setCols(cols);
+    L.setTextMatrix(0, 0, QString());
+    for (int c = 1; c < cols; ++c)
+        L.setTextMatrix(0, c, QString::fromLatin1(kListHeadings[c - 1]));
+    sizeListColumns();
+}
+
+void AssessmentWindow::sizeListColumns()
+{
+    FlexGrid& L = *MSHFlexList;
     const int amountWidth = (m_kind == AssessmentKind::WalkIn || gIsShowAmount) ? 3000 : 0;
     const int widths[] = {1, 1000, 2500, 1000, 1000, amountWidth, 1000, 1000, 2500, 1000, 1000, 1000, 4000};
     for (int c = 0; c < L.Cols() && c < 13; ++c)
         L.setColWidth(c, widths[c]);
+}
+
+void AssessmentWindow::Load_AssessmentList()
+{
+    FlexGrid& L = *MSHFlexList;
+    const bool clinical = m_kind == AssessmentKind::Clinical;
+    layOutList();
+    RecordSet rs = clinical ? db().call(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {txtId->text(), QStringLiteral("OR")})
+                            : db().call(QStringLiteral("STATION..sp_OR_AssessmentStatus"), {patientKey()});
     const bool any = rs.RecordCount() > 0;
+    if (any) {
+        Bind_Grid(L, rs);
+        sizeListColumns();
+    }
     txtMessage->setVisible(!any);
     L.setEnabled(any);
     if (any) {

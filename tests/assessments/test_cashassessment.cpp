@@ -399,6 +399,38 @@ private slots:
         QCOMPARE(f.mshflexPackageItems->TextMatrix(1, 1), QString());
     }
 
+    // A patient without an assessment still sees what the list's columns
+    // are: the same headings the list shows once it holds a row.
+    void listShowsItsHeadingsWithoutRows()
+    {
+        frmCashAssessment& f = open();
+        const FlexGrid& L = *f.MSHFlexList;
+        auto headings = [&L] {
+            QStringList shown;
+            for (int c = 1; c < L.Cols(); ++c)
+                shown << L.TextMatrix(0, c);
+            return shown;
+        };
+        const QStringList expected{QStringLiteral("Line"), QStringLiteral("Patient"), QStringLiteral("Dept"),
+                                   QStringLiteral("Code"), QStringLiteral("Amount"), QStringLiteral("Assessment No."),
+                                   QStringLiteral("Qty"), QStringLiteral("Description"), QStringLiteral("Date"),
+                                   QStringLiteral("User"), QStringLiteral("Status")};
+        QCOMPARE(headings(), expected);
+        QCOMPARE(L.TextMatrix(1, alKey), QString());
+        QVERIFY(!f.txtMessage->isHidden());
+
+        // Refresh reads the empty list again and keeps them.
+        QTest::mouseClick(f.Command1(3), Qt::LeftButton);
+        QCOMPARE(headings(), expected);
+        QVERIFY(!f.txtMessage->isHidden());
+
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        MessageScript ms;
+        save(f, ms);
+        QCOMPARE(L.TextMatrix(1, alStatus), QStringLiteral("PENDING"));
+        QCOMPARE(headings(), expected);
+    }
+
     // A line the cashier processed after the list was read is not revoked.
     void lineProcessedMeanwhileIsNotRevoked()
     {

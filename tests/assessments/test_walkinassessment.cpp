@@ -47,6 +47,10 @@ private slots:
         frmAssessmentEntry& f = open();
         QCOMPARE(f.Caption(), QStringLiteral("CASH ASSESSMENT ENTRY (WALK-IN PATIENTS)"));
         QCOMPARE(f.lblDeptCode->text(), QStringLiteral("OR"));
+        // The list waits for Refresh, under its headings.
+        QCOMPARE(f.MSHFlexList->TextMatrix(0, alKey), QStringLiteral("Line"));
+        QCOMPARE(f.MSHFlexList->TextMatrix(0, alAmount), QStringLiteral("Amount"));
+        QCOMPARE(f.MSHFlexList->TextMatrix(0, alStatus), QStringLiteral("Status"));
         QTest::keyClicks(f.txtName, QStringLiteral("o'neil, ana"));
         QCOMPARE(f.txtName->text(), QStringLiteral("ONEIL, ANA"));
         FlexGrid& g = *f.mshflexEntry;
