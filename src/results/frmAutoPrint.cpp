@@ -199,7 +199,9 @@ void frmAutoPrint::loadList(int index)
                                     : db().call(QStringLiteral("STATION..sp_Nurse_Get_RadiologyAutoPrint"),
                                                 {station, QString::fromLatin1(kSections[index - 1].kind)});
     g->Clear();
-    g->setCols(std::max(11, rs.FieldCount() + 1));
+    // A column per field of the list and no more: a column beyond them
+    // would show an empty heading over empty cells.
+    g->setCols(rs.FieldCount() + 1);
     g->setRows(2);
     Format_ResultGrids();
     m_has[index] = rs.RecordCount() > 0;

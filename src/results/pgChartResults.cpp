@@ -536,6 +536,8 @@ void pgChartResults::Get_HeartResults()
     rebuildGrid(g, QStringLiteral(" |<Trans. No |<Exam. Name               |<Trans. Date        |<Result Date       |<FORM |<ATTN. DOCTOR  "
                                   "           |<CARDIOLOGIST             |"),
                 widths, 7);
+    // The reader code is kept for the double click and the forms, not shown.
+    g->setColWidth(8, 0);
     for (int i = 6; i < 12; ++i)
         lblHEart[i]->clear();
     Guarded([&] {

@@ -6,6 +6,7 @@
 #include "chart/frmFinal.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/ui/flexgrid.h"
+#include "results/frmAutoPrint.h"
 #include "results/pgChartResults.h"
 #include "shared/globals.h"
 #include "support/demohospital.h"
@@ -55,6 +56,48 @@ private slots:
         auto* g = chart.window()->findChild<FlexGrid*>(grid);
         QVERIFY(g);
         QVERIFY2(!g->TextMatrix(1, 1).isEmpty(), qPrintable(idNum));
+        ms.verifyDone();
+    }
+
+    // Every column a result list shows says what it holds; the fixed first
+    // column only marks the rows. The verified-results window opens on the
+    // station's waiting results, the chart's pages on an admission's.
+    void everyShownColumnHasAHeading_data()
+    {
+        QTest::addColumn<int>("admission"); // -1: the verified-results window
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("chart X-ray") << 0 << 0 << "mshflexXray";
+        QTest::newRow("chart laboratory") << 0 << 3 << "mshflexLab";
+        QTest::newRow("chart heart station") << 0 << 4 << "mshflexHeart";
+        QTest::newRow("chart MRI") << 2 << 10 << "MSHFlexMRI";
+        QTest::newRow("verified laboratory") << -1 << 0 << "grdResults";
+        QTest::newRow("verified X-ray") << -1 << 1 << "mshflexRadiology_0";
+    }
+    void everyShownColumnHasAHeading()
+    {
+        QFETCH(int, admission);
+        QFETCH(int, tab);
+        QFETCH(QString, grid);
+        MessageScript ms;
+        FlexGrid* g = nullptr;
+        if (admission < 0) {
+            auto& f = form<frmAutoPrint>();
+            f.Load();
+            QVERIFY(f.tabViewResults->isTabEnabled(tab));
+            g = f.window()->findChild<FlexGrid*>(grid);
+        } else {
+            const RecordSet ids = db().open(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum"));
+            frmFinal& chart = chartfixture::chartOn(ids.value(admission, 0).toString());
+            chart.Results->Get_XrayResults();
+            chart.Results->tabSSTab2->setCurrentIndex(tab);
+            g = chart.window()->findChild<FlexGrid*>(grid);
+        }
+        QVERIFY(g);
+        QVERIFY(!g->TextMatrix(1, 1).isEmpty());
+        for (int c = g->FixedCols(); c < g->Cols(); ++c)
+            if (!g->isColumnHidden(c))
+                QVERIFY2(!g->TextMatrix(0, c).trimmed().isEmpty(), qPrintable(QStringLiteral("column %1").arg(c)));
         ms.verifyDone();
     }
 
