@@ -72,6 +72,10 @@ public:
     void setPName(const QString& name) { m_pName = name.trimmed(); }
     QString IdNum() const { return m_idNum; }
     QString PName() const { return m_pName; }
+    // Who the opener re-validated, where doctor access asks for it: whether
+    // that user is a doctor decides the window's doctor mode. Forgotten when
+    // the window unloads, so an opening never inherits the last one's user.
+    void setOpenedBy(const QString& userID) { m_openedBy = userID.trimmed(); }
 
     // Set by the two description dialogs' Cancel.
     bool blnCanceled = false;
@@ -259,16 +263,18 @@ private:
     // Save and send.
     void runSave();
     void runSend();
-    bool revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion, bool nurseRight);
+    // The user who signed, or empty when the user gave up.
+    QString revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion, bool nurseRight);
     // The grids read into the rows the order's rules take.
     QList<caserate::DiagnosisRow> diagnosisRows() const;
     QList<caserate::FeeRow> feeRows(FlexGrid* grid, bool withRoles = false) const;
-    caserate::Order order() const;
+    caserate::Order order(const QString& signer) const;
     QString orderedMoment() const;
     QString operationMoment() const;
 
     QString m_idNum;
     QString m_pName;
+    QString m_openedBy;
     QString strDcrStatus;
     bool blnWithOrder = false;
     bool blnDoctorAccess = false;
