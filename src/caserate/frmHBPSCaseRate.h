@@ -8,8 +8,9 @@
 // chosen by the case-rate switches (caserate/modHBPSCaseRate.h); with all of
 // them off the diagnosis and the fees are free text.
 //
-// The opener sets IdNum and PName, then shows the window modally. The
-// object lives on between openings; every opening starts clean.
+// The opener sets IdNum, PName and (with doctor access) who it re-validated,
+// then shows the window modally. The object lives on between openings;
+// every opening starts clean.
 #include "caserate/caseratecore.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/form.h"
