@@ -231,7 +231,7 @@ void frmHBPSCaseRate::Form_Load()
         }
 
         if (gSettings->HBPSDoctorAccess()) {
-            const bool doctor = Check_UserIsDoctor(gValidatedUserID);
+            const bool doctor = Check_UserIsDoctor(m_openedBy);
             if (doctor) {
                 blnDoctorAccess = true;
                 cmdSend->hide();
@@ -265,6 +265,7 @@ void frmHBPSCaseRate::Form_Activate()
 void frmHBPSCaseRate::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel);
+    m_openedBy.clear();
     form<frmSpecificDiagnosis>().Unload();
     form<frmSpecificProcedure>().Unload();
 }
@@ -292,7 +293,7 @@ bool frmHBPSCaseRate::Check_Notice()
     }
     const QDateTime ordered = rs.Fields(QStringLiteral("OrderedDate")).toDateTime();
     if (gSettings->HBPSDoctorAccess() && !cmdSend->isEnabled()) {
-        if (Check_UserIsDoctor(gValidatedUserID)) {
+        if (Check_UserIsDoctor(m_openedBy)) {
             blnDoctorAccess = true;
             Get_ServerDate();
             if (!Check_TimeDifference(vb::CStr(ordered), vb::CStr(gServerDate))) {
@@ -436,14 +437,13 @@ bool frmHBPSCaseRate::eventFilter(QObject* watched, QEvent* event)
 
 void frmHBPSCaseRate::Allow_ShortStay()
 {
-    frmTransaction_UserValidation& validation = form<frmTransaction_UserValidation>();
-    validation.Show(vbModal);
-    const bool granted = !gValidatedUserID.trimmed().isEmpty();
+    const QString signer = form<frmTransaction_UserValidation>().Validate();
+    const bool granted = !signer.isEmpty();
     db().execute(QStringLiteral("INSERT INTO STATION..TBSTATIONLOGS (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
                                 "VALUES (?, GETDATE(), ?, ?, HOST_NAME(), ?)"),
                  {m_idNum,
                   QStringLiteral("ALLOW DISCHARGE PHIC PATIENT LESS THAN ONE DAY STAY: ") + (granted ? QStringLiteral("ALLOWED") : QStringLiteral("DENIED")),
-                  gValidatedUserID, gStationID.toString()});
+                  signer, gStationID.toString()});
     if (!granted)
         return;
     const int answer = MsgBox(
@@ -623,19 +623,19 @@ void frmHBPSCaseRate::Command1_Click(int Index)
 // line break and `question`; No gives false. The send asks its own
 // question again before each new try. With `nurseRight` the signer must
 // hold the right to send the order.
-bool frmHBPSCaseRate::revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion,
-                                 bool nurseRight)
+QString frmHBPSCaseRate::revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion,
+                                    bool nurseRight)
 {
     for (;;) {
         if (askAgainFirst && MsgBox(firstQuestion, vbYesNo + vbQuestion + vbDefaultButton2, kNotification) != vbYes)
-            return false;
+            return QString();
         if (nurseRight)
             form<frmTransaction_UserValidation>().RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (!gValidatedUserID.trimmed().isEmpty())
-            return true;
+        const QString signer = form<frmTransaction_UserValidation>().Validate();
+        if (!signer.isEmpty())
+            return signer;
         if (MsgBox(lead + vbCrLf + question, vbYesNo + vbInformation, kNotification) != vbYes)
-            return false;
+            return QString();
     }
 }
 
@@ -660,17 +660,18 @@ void frmHBPSCaseRate::runSave()
                 MsgBox(caserate::invalidIcdText(*code), vbInformation, kNotification);
                 return;
             }
-        if (!revalidate(QStringLiteral("You have entered invalid user information."),
-                        QStringLiteral("Are you sure you want to save discharge order information?"), false, QString(),
-                        // A doctor saves as a doctor, which is checked next;
-                        // the nurses' right to send is not his.
-                        !blnDoctorAccess))
+        const QString signer = revalidate(QStringLiteral("You have entered invalid user information."),
+                                          QStringLiteral("Are you sure you want to save discharge order information?"), false, QString(),
+                                          // A doctor saves as a doctor, which is checked next;
+                                          // the nurses' right to send is not his.
+                                          !blnDoctorAccess);
+        if (signer.isEmpty())
             return;
-        if (blnDoctorAccess && !Check_UserIsDoctor(gValidatedUserID)) {
+        if (blnDoctorAccess && !Check_UserIsDoctor(signer)) {
             MsgBox(QStringLiteral("Sorry, only doctors have access to saving ICD/RVS entries."), vbCritical, kNotification);
             return;
         }
-        if (const auto refused = caserate::writeOrder(order(), false)) {
+        if (const auto refused = caserate::writeOrder(order(signer), false)) {
             MsgBox(*refused, vbExclamation, kNotification);
             return;
         }
@@ -737,11 +738,13 @@ void frmHBPSCaseRate::runSend()
         if (gHBPSCheckOneDayStay && !blnAllowShortStay && hasCaseRate && !Check_StayedOneDay(m_idNum))
             return;
         blnAllowShortStay = false;
-        if (!revalidate(QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. "),
-                        QStringLiteral("Are you sure you want to Send Final Discharge Order to the Billing department?"), true,
-                        QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), true))
+        const QString signer =
+            revalidate(QStringLiteral("You have entered invalid user information. Selected transaction(s) will not be saved. "),
+                       QStringLiteral("Are you sure you want to Send Final Discharge Order to the Billing department?"), true,
+                       QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), true);
+        if (signer.isEmpty())
             return;
-        if (const auto refused = caserate::writeOrder(order(), true)) {
+        if (const auto refused = caserate::writeOrder(order(signer), true)) {
             MsgBox(*refused, vbExclamation, kNotification);
             return;
         }
@@ -760,13 +763,14 @@ void frmHBPSCaseRate::cmdRevoke_Click()
                kNotification)
         != vbYes)
         return;
+    QString signer;
     for (;;) {
         frmTransaction_UserValidation& validation = form<frmTransaction_UserValidation>();
         validation.PostOrCancel = 1;
         // Taking an order back from Billing is guarded like sending it.
         validation.RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
-        validation.Show(vbModal);
-        if (!gValidatedUserID.trimmed().isEmpty())
+        signer = validation.Validate();
+        if (!signer.isEmpty())
             break;
         if (MsgBox(QStringLiteral("You have entered invalid user information. ") + vbCrLf + QStringLiteral("Are you sure you want to revoke the discharge order?"),
                    vbYesNo + vbInformation, kNotification)
@@ -792,7 +796,7 @@ void frmHBPSCaseRate::cmdRevoke_Click()
                     db().execute(QStringLiteral("DELETE FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {m_idNum});
                 }
             }
-            db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {m_idNum.trimmed(), gValidatedUserID, gValidationRemarks});
+            db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {m_idNum.trimmed(), signer, gValidationRemarks});
             t.commit();
         }
     }
@@ -806,13 +810,13 @@ void frmHBPSCaseRate::cmdRevoke_Click()
 
 // --- the order's records ------------------------------------------------------
 
-caserate::Order frmHBPSCaseRate::order() const
+caserate::Order frmHBPSCaseRate::order(const QString& signer) const
 {
     caserate::Order o;
     o.idNum = m_idNum;
     o.patientName = m_pName;
     o.seenStatus = strDcrStatus.trimmed();
-    o.user = gValidatedUserID;
+    o.user = signer;
     o.ordered = m_clickOrdered;
     o.operationMoment = m_clickOperation;
     o.bill = dtpBill->date();

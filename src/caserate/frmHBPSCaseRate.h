@@ -8,8 +8,9 @@
 // chosen by the case-rate switches (caserate/modHBPSCaseRate.h); with all of
 // them off the diagnosis and the fees are free text.
 //
-// The opener sets IdNum and PName, then shows the window modally. The
-// object lives on between openings; every opening starts clean.
+// The opener sets IdNum, PName and (with doctor access) who it re-validated,
+// then shows the window modally. The object lives on between openings;
+// every opening starts clean.
 #include "caserate/caseratecore.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/form.h"
@@ -72,6 +73,10 @@ public:
     void setPName(const QString& name) { m_pName = name.trimmed(); }
     QString IdNum() const { return m_idNum; }
     QString PName() const { return m_pName; }
+    // Who the opener re-validated, where doctor access asks for it: whether
+    // that user is a doctor decides the window's doctor mode. Forgotten when
+    // the window unloads, so an opening never inherits the last one's user.
+    void setOpenedBy(const QString& userID) { m_openedBy = userID.trimmed(); }
 
     // Set by the two description dialogs' Cancel.
     bool blnCanceled = false;
@@ -259,16 +264,18 @@ private:
     // Save and send.
     void runSave();
     void runSend();
-    bool revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion, bool nurseRight);
+    // The user who signed, or empty when the user gave up.
+    QString revalidate(const QString& lead, const QString& question, bool askAgainFirst, const QString& firstQuestion, bool nurseRight);
     // The grids read into the rows the order's rules take.
     QList<caserate::DiagnosisRow> diagnosisRows() const;
     QList<caserate::FeeRow> feeRows(FlexGrid* grid, bool withRoles = false) const;
-    caserate::Order order() const;
+    caserate::Order order(const QString& signer) const;
     QString orderedMoment() const;
     QString operationMoment() const;
 
     QString m_idNum;
     QString m_pName;
+    QString m_openedBy;
     QString strDcrStatus;
     bool blnWithOrder = false;
     bool blnDoctorAccess = false;

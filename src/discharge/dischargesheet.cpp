@@ -428,16 +428,16 @@ void DischargeSheet::Load_HomeCarePlan(const QString& idNum)
 
 // The re-validation, asked again after each refusal the user wants to
 // retry. True when accepted.
-bool DischargeSheet::Revalidate(const QString& question)
+QString DischargeSheet::Revalidate(const QString& question)
 {
     for (;;) {
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (!gValidatedUserID.trimmed().isEmpty())
-            return true;
+        const QString signer = form<frmTransaction_UserValidation>().Validate();
+        if (!signer.isEmpty())
+            return signer;
         if (MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + question, vbQuestion + vbYesNo,
                    QStringLiteral("Confirmation"))
             != vbYes)
-            return false;
+            return QString();
     }
 }
 
@@ -461,19 +461,19 @@ void DischargeSheet::Save_Sheet(bool print)
     }
     const bool changed = Sheet_Changed();
     // A draft whose first sign-in was refused and retried is printed too.
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.trimmed().isEmpty()) {
+    QString user = form<frmTransaction_UserValidation>().Validate();
+    if (user.isEmpty()) {
         const QString question = QStringLiteral("Are you sure you want to save Discharge Instructions and Medications?");
         if (MsgBox(QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + question, vbQuestion + vbYesNo,
                    QStringLiteral("Confirmation"))
             != vbYes)
             return;
         print = true;
-        if (!Revalidate(question))
+        user = Revalidate(question);
+        if (user.isEmpty())
             return;
     }
     const QString idNum = txtIDnum->text().trimmed();
-    const QString user = gValidatedUserID.trimmed();
     const bool saved = Guarded([&] { Write_Sheet(idNum, user, changed); });
     if (!saved)
         return;
@@ -500,9 +500,10 @@ void DischargeSheet::lblHomeCare_Click(int Index)
         MsgBox(QStringLiteral("There is no admitted patient to save the home care plan for."), vbInformation, Notification());
         return;
     }
-    if (!Revalidate(QStringLiteral("Are you sure you want to save Home Care Plan record?")))
+    const QString signer = Revalidate(QStringLiteral("Are you sure you want to save Home Care Plan record?"));
+    if (signer.isEmpty())
         return;
-    if (!Save_HomeCarePlan())
+    if (!Save_HomeCarePlan(signer))
         return;
     MsgBox(QStringLiteral("Home care plan successfully saved."), vbInformation, Notification());
     const bool print = Index == 1;
@@ -519,15 +520,15 @@ void DischargeSheet::lblHomeCare_Click(int Index)
     });
 }
 
-bool DischargeSheet::Save_HomeCarePlan()
+bool DischargeSheet::Save_HomeCarePlan(const QString& signer)
 {
-    return Guarded([this] {
+    return Guarded([&] {
         db().call(QStringLiteral("STATION..Save_Nurse_HomeCarePlan"),
                   {txtAdmNum->text(), txtName->text(), txtAge2->text(), QDateTime(dtpOrder->date(), QTime(0, 0)),
                    txtActivityLevel->toPlainText(), txtDietInstructions->toPlainText(), txtTreatments->toPlainText(),
                    txtObserve->toPlainText().trimmed(), txtConsideration->toPlainText(), txtDescID->text(), txtDoc->text(),
                    QDateTime(dtDocDate->date(), QTime(0, 0)), txtReceivedBy->text(), QDateTime(dtReceivedDate->date(), QTime(0, 0)),
-                   txtGuardian->text(), txtDiscNurse->text(), gValidatedUserID.trimmed()});
+                   txtGuardian->text(), txtDiscNurse->text(), signer});
     });
 }
 

@@ -142,9 +142,10 @@ private:
     void Load_HomeCarePlan(const QString& idNum);
     void Show_PrintButtons();
     void Set_DraftButtons();
-    bool Revalidate(const QString& question);
+    // The user who signed, or empty when the user gave up.
+    QString Revalidate(const QString& question);
     void Save_Sheet(bool print);
-    bool Save_HomeCarePlan();
+    bool Save_HomeCarePlan(const QString& signer);
     void Take_Template(const HCPTemplate& t);
 
     QList<QPointer<QPushButton>> m_exit;

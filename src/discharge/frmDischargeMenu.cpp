@@ -336,8 +336,7 @@ void frmDischargeMenu::Save_Discharge()
             }
         for (;;) {
             form<frmTransaction_UserValidation>().RequireRight(UserRight::Discharge, RightsRefusal::DischargeAndTransfer);
-            form<frmTransaction_UserValidation>().Show(vbModal);
-            if (!gValidatedUserID.isEmpty())
+            if (!form<frmTransaction_UserValidation>().Validate().isEmpty())
                 break;
             if (MsgBox(QStringLiteral("Selected charge(s) will not be saved! ") + vbCrLf + QStringLiteral("Do you really want to discharge the patient?"),
                        vbInformation + vbYesNo, QStringLiteral("Confirmation"))
@@ -391,14 +390,14 @@ void frmDischargeMenu::Save_Transfer()
         != vbYes)
         return;
     form<frmTransaction_UserValidation>().RequireRight(UserRight::RoomTransfer, RightsRefusal::DischargeAndTransfer);
-    form<frmTransaction_UserValidation>().Show(vbModal);
-    if (gValidatedUserID.isEmpty())
+    const QString signer = form<frmTransaction_UserValidation>().Validate();
+    if (signer.isEmpty())
         return;
     const bool moved = Guarded([&] {
         Get_ServerDate();
         const DischargePatient patient = Chart_DischargePatient();
         db().call(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
-                  {patient.idNum, room, QDateTime(gServerDate.date(), dtpTimeTransfer->time()), gValidatedUserID, gNewRoomRate,
+                  {patient.idNum, room, QDateTime(gServerDate.date(), dtpTimeTransfer->time()), signer, gNewRoomRate,
                    QStringLiteral("0")});
     });
     if (!moved)

@@ -311,8 +311,8 @@ void frmHBPS::Send_Order(const QString& status)
         const QDateTime operation(dtpOperation->date(), dtpOperTime->time());
         const QDateTime billUpTo(dtpBill->date(), QTime(0, 0));
         form<frmTransaction_UserValidation>().RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (gValidatedUserID.isEmpty())
+        const QString signer = form<frmTransaction_UserValidation>().Validate();
+        if (signer.isEmpty())
             return;
         const DischargePatient patient = Chart_DischargePatient();
         Get_ServerDate();
@@ -325,7 +325,7 @@ void frmHBPS::Send_Order(const QString& status)
             return;
         }
         db().call(QStringLiteral("STATION..Nurse_SendDcrNotice"),
-                  {patient.idNum, gValidatedUserID, gServerDate, ordered, billUpTo, operation,
+                  {patient.idNum, signer, gServerDate, ordered, billUpTo, operation,
                    txtMedDiagnosis->toPlainText(), m_optYes->isChecked() ? txtOperation->toPlainText() : QString(),
                    txtMedicalFees->toPlainText(), txtRemarks->toPlainText(), status, patient.name.trimmed(),
                    patient.patientType()});
@@ -347,13 +347,14 @@ void frmHBPS::cmdRevoke_Click()
                    QStringLiteral("Confirmation"))
             == vbNo)
             return;
+        QString signer;
         for (;;) {
             auto& validation = form<frmTransaction_UserValidation>();
             validation.PostOrCancel = 1;
             // Taking an order back from Billing is guarded like sending it.
             validation.RequireRight(UserRight::DietAndClearance, RightsRefusal::SendClearance);
-            validation.Show(vbModal);
-            if (!gValidatedUserID.isEmpty())
+            signer = validation.Validate();
+            if (!signer.isEmpty())
                 break;
             if (MsgBox(QStringLiteral("You have entered invalid user information! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke  Discharge Order?"),
                        vbInformation + vbYesNo, QStringLiteral("Confirmation"))
@@ -370,7 +371,7 @@ void frmHBPS::cmdRevoke_Click()
             if (refused) {
                 t.rollback();
             } else {
-                db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum, gValidatedUserID, gValidationRemarks});
+                db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum, signer, gValidationRemarks});
                 t.commit();
             }
         }

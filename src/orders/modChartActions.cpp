@@ -214,6 +214,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
                 frmHBPSCaseRate& order = form<frmHBPSCaseRate>();
                 order.setIdNum(text(chart.txtId));
                 order.setPName(text(chart.txtPatient));
+                order.setOpenedBy(signer);
                 order.Show(vbModal);
             } else
                 Open_DischargeOrder();

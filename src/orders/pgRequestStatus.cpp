@@ -2,6 +2,7 @@
 #include "shared/component.h"
 
 #include "chart/frmFinal.h"
+#include "components/clsCurrentuser.h"
 #include "components/clsRequest.h"
 #include "orders/modStationReports.h"
 #include "orders/pgChartOrders.h"
@@ -442,8 +443,10 @@ void pgRequestStatus::imgPendingRequest_Click(int Index)
 {
     try {
         frmFinal& c = form<frmFinal>();
+        // Nobody signs for a look at the list: it is printed for the
+        // logged-in user, not whoever last signed somewhere else.
         if (Index == 1 && c.Orders && c.Orders->mPrintPendingRequests)
-            c.Orders->Print_PendingRequests(gValidatedUserID, gStationID.toString());
+            c.Orders->Print_PendingRequests(gCurrentUser ? gCurrentUser->EmployeeCode() : QString(), gStationID.toString());
         Open_Report(Report_Path(QStringLiteral("List_Of_All_PendingRequest_ByAll_Station.Rpt")),
                     {Index == 1 ? QString() : gStationID.toString()});
         Show_Report(false, Index == 1 ? QStringLiteral("List of All Pending Requests By All Station") : QStringLiteral("List of All Pending Requests By Station"),

@@ -186,7 +186,7 @@ RequestEntryForm::Step frmCSREntry::Commit_Quantity(int row, const QString& text
     return Step::MoveOn;
 }
 
-void frmCSREntry::writeRequest()
+void frmCSREntry::writeRequest(const QString& signer)
 {
     FlexGrid& g = *mshflexEntry;
     Get_ServerDate();
@@ -196,7 +196,7 @@ void frmCSREntry::writeRequest()
         if (!Check_RowComplete(r))
             continue;
         Append_RequestLine(kCS, {g.TextMatrix(r, csCode), g.TextMatrix(r, csAmount), g.TextMatrix(r, csQty), g.TextMatrix(r, csDosage), g.TextMatrix(r, csRemarks), g.TextMatrix(r, csDesc), g.TextMatrix(r, csStat), QStringLiteral("0")},
-                           requestDate);
+                           requestDate, signer);
     }
     t.commit();
 }
@@ -221,22 +221,24 @@ void frmCSREntry::Save()
             return;
         }
     }
-    if (!Confirm_RequestUser(QStringLiteral("You entered invalid user information. Entered request(s) will not be saved! ") + vbCrLf
-                                 + QStringLiteral("Do you want to save the request(s)?"),
-                             RightsRefusal::RequestCentralSupplies))
+    const RequestSigner signer =
+        Confirm_RequestUser(QStringLiteral("You entered invalid user information. Entered request(s) will not be saved! ") + vbCrLf
+                                + QStringLiteral("Do you want to save the request(s)?"),
+                            RightsRefusal::RequestCentralSupplies);
+    if (signer.id.isEmpty())
         return;
     try {
-        writeRequest();
+        writeRequest(signer.id);
     } catch (const std::exception& e) {
         // Rolled back already: no line of this press stays, the rows stay on screen.
         MsgBox(QStringLiteral("Error while saving requested supplies.  ") + FailureDescription(&e), vbCritical, QStringLiteral("Warning"));
         return;
     }
-    Close_AfterSave([this] { Print_SupplyRequest(); });
+    Close_AfterSave([this, signer] { Print_SupplyRequest(signer); });
 }
 
-void frmCSREntry::Print_SupplyRequest()
+void frmCSREntry::Print_SupplyRequest(const RequestSigner& signer)
 {
-    Open_Report(Report_Path(QStringLiteral("PHCSRequest.RPT")), Request_FormParameters(kCS));
+    Open_Report(Report_Path(QStringLiteral("PHCSRequest.RPT")), Request_FormParameters(kCS, signer));
     Show_Report(false, QStringLiteral("CSSR REQUEST FORM"), false, true, false);
 }

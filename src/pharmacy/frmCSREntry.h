@@ -3,12 +3,14 @@
 // one item per row, saved as request lines of revenue "CS".
 #include "pharmacy/entrygrid.h"
 
+struct RequestSigner;
+
 class frmCSREntry : public RequestEntryForm {
     Q_OBJECT
 public:
     frmCSREntry();
 
-    void Print_SupplyRequest();
+    void Print_SupplyRequest(const RequestSigner& signer);
 
 protected:
     Step Commit_Entry(int row, int col, const QString& text) override;
@@ -18,5 +20,5 @@ protected:
 private:
     Step Commit_Code(int row, const QString& text);
     Step Commit_Quantity(int row, const QString& text);
-    void writeRequest();
+    void writeRequest(const QString& signer);
 };

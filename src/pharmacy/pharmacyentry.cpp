@@ -160,29 +160,30 @@ QString Request_ItemPrice(const DrugItem& item, const QString& code, const QStri
     return Short_Number(isVisitNumber(idNum) ? item.Invent.SellingPriceOut : item.Invent.SellingPriceIn);
 }
 
-bool Confirm_RequestUser(const QString& refusal, const QString& rightRefusal)
+RequestSigner Confirm_RequestUser(const QString& refusal, const QString& rightRefusal)
 {
     form<frmRequestingDoctor>().Show(vbModal);
     // Closing the dialog without a doctor stops the save: no line goes out
     // without the doctor who asked for it.
     if (gRequestingDoctorID.trimmed().isEmpty())
-        return false;
+        return {};
     for (;;) {
-        form<frmTransaction_UserValidation>().RequireRight(UserRight::Request, rightRefusal);
-        form<frmTransaction_UserValidation>().Show(vbModal);
-        if (!gValidatedUserID.isEmpty())
-            return true;
+        frmTransaction_UserValidation& validation = form<frmTransaction_UserValidation>();
+        validation.RequireRight(UserRight::Request, rightRefusal);
+        const QString id = validation.Validate();
+        if (!id.isEmpty())
+            return {id, validation.signerName()};
         if (MsgBox(refusal, vbInformation | vbYesNo, QStringLiteral("Confirmation")) != vbYes)
-            return false;
+            return {};
     }
 }
 
-QString Append_RequestLine(const QString& revenue, const RequestLine& line, const QString& requestDate)
+QString Append_RequestLine(const QString& revenue, const RequestLine& line, const QString& requestDate, const QString& signer)
 {
     const PharmacyPatient& p = Pharmacy_Patient();
     RecordSet added = db().call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
                                 {p.txtPno, p.txtId, gPatientType, line.code, line.amount, line.qty, line.dosage, QStringLiteral(" "),
-                                 requestDate, revenue, gRequestingDoctorID, QStringLiteral(" "), gValidatedUserID, line.remarks, line.desc,
+                                 requestDate, revenue, gRequestingDoctorID, QStringLiteral(" "), signer, line.remarks, line.desc,
                                  gStationID.toString(), line.stat, line.generic, QStringLiteral("0"), QStringLiteral("0"),
                                  QStringLiteral("0"), 0, gRequestingDoctorName});
     // The line's own number, as its insert gave it: a read-back by item
@@ -541,7 +542,7 @@ bool PharmacyEntryForm::saveChecks()
     return true;
 }
 
-void PharmacyEntryForm::writeRequest()
+void PharmacyEntryForm::writeRequest(const QString& signer)
 {
     FlexGrid& g = *mshflexEntry;
     const Columns& C = m_cols;
@@ -555,7 +556,7 @@ void PharmacyEntryForm::writeRequest()
         const QString code = g.TextMatrix(r, C.code);
         const QString stat = g.TextMatrix(r, C.stat).trimmed().toUpper() == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
         const QString requestNum = Append_RequestLine(kPH, {code, g.TextMatrix(r, C.amount), g.TextMatrix(r, C.qty), g.TextMatrix(r, C.dosage), g.TextMatrix(r, C.remarks), g.TextMatrix(r, C.desc), stat, g.TextMatrix(r, C.generic).trimmed()},
-                                                      requestDate);
+                                                      requestDate, signer);
         if (C.dose >= 0) {
             Update_CommunicationFile(p.txtId, requestNum, QStringLiteral("Frequency"), g.TextMatrix(r, C.dose), code);
             Update_NurseLogBook(p.txtId, requestNum, QStringLiteral("Frequency"), g.TextMatrix(r, C.dose), code);
@@ -568,31 +569,32 @@ void PharmacyEntryForm::Save()
 {
     if (!saveChecks())
         return;
-    if (!Confirm_RequestUser(QStringLiteral("Entered request(s) will not be saved! ") + vbCrLf
-                                 + QStringLiteral("Do you want to save and send the request(s)?"),
-                             RightsRefusal::RequestMedicines))
+    const RequestSigner signer = Confirm_RequestUser(QStringLiteral("Entered request(s) will not be saved! ") + vbCrLf
+                                                         + QStringLiteral("Do you want to save and send the request(s)?"),
+                                                     RightsRefusal::RequestMedicines);
+    if (signer.id.isEmpty())
         return;
     try {
-        writeRequest();
+        writeRequest(signer.id);
     } catch (const std::exception& e) {
         // The transaction was rolled back when it went out of scope: nothing
         // of this request stays, and the rows stay on screen.
         MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + FailureDescription(&e), vbInformation, kNotification);
         return;
     }
-    Close_AfterSave([this] { Print_PharmacyRequest(); });
+    Close_AfterSave([this, signer] { Print_PharmacyRequest(signer); });
 }
 
-QVariantList Request_FormParameters(const QString& revenue)
+QVariantList Request_FormParameters(const QString& revenue, const RequestSigner& signer)
 {
     const PharmacyPatient& p = Pharmacy_Patient();
     return {QStringLiteral("ORIGINAL COPY"), p.txtPatient, p.txtPno, p.txtAge + QLatin1Char('/') + p.txtSex, QString(), p.txtPxAccount,
-            p.txtRoom, gValidatedUserName, revenue, p.txtId, gValidatedUserID, false, QString()};
+            p.txtRoom, signer.name, revenue, p.txtId, signer.id, false, QString()};
 }
 
-void PharmacyEntryForm::Print_PharmacyRequest()
+void PharmacyEntryForm::Print_PharmacyRequest(const RequestSigner& signer)
 {
-    Open_Report(Report_Path(QStringLiteral("PHCSRequest.RPT")), Request_FormParameters(kPH));
+    Open_Report(Report_Path(QStringLiteral("PHCSRequest.RPT")), Request_FormParameters(kPH, signer));
     Show_Report(false, QStringLiteral("PHARMACY REQUEST FORM"), false, true, false);
 }
 

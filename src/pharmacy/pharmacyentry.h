@@ -9,6 +9,13 @@
 
 class DrugItem;
 
+// Who signed a request: the ID its lines are written under and the name its
+// printed form shows, both from that request's own sign-in.
+struct RequestSigner {
+    QString id;
+    QString name;
+};
+
 class PharmacyEntryForm : public RequestEntryForm {
     Q_OBJECT
 public:
@@ -21,7 +28,7 @@ public:
 
     bool IsFirstPackagePatient = false;
 
-    void Print_PharmacyRequest();
+    void Print_PharmacyRequest(const RequestSigner& signer);
     // The item's route in the item master ("" when none).
     static QString Get_Route(const QString& ItemID);
 
@@ -47,7 +54,7 @@ private:
     bool Row_Stock(int row, entry::Decimal& stock, QString& name);
 
     bool saveChecks();
-    void writeRequest();
+    void writeRequest(const QString& signer);
 
     Columns m_cols;
 };
@@ -106,15 +113,16 @@ bool Check_RequestCompanyAccount(const QString& IdNum);
 // price (or the out-patient price for a visit).
 QString Request_ItemPrice(const DrugItem& item, const QString& code, const QString& kind);
 // Asks for the requesting doctor, then has the user sign again until he
-// does or answers No to `refusal`; true when a doctor was given and a user
-// signed. A signer without the right to request is refused with `rightRefusal`.
-bool Confirm_RequestUser(const QString& refusal, const QString& rightRefusal);
+// does or answers No to `refusal`; answers who signed, an empty ID when no
+// doctor was given or nobody signed. A signer without the right to request
+// is refused with `rightRefusal`.
+RequestSigner Confirm_RequestUser(const QString& refusal, const QString& rightRefusal);
 // One request line of the chart's patient (the 23 values of the request
 // file's procedure); answers the line's request number.
 struct RequestLine {
     QString code, amount, qty, dosage, remarks, desc, stat, generic;
 };
-QString Append_RequestLine(const QString& revenue, const RequestLine& line, const QString& requestDate);
+QString Append_RequestLine(const QString& revenue, const RequestLine& line, const QString& requestDate, const QString& signer);
 // The thirteen values of the request form for a revenue.
 #include <QVariantList>
-QVariantList Request_FormParameters(const QString& revenue);
+QVariantList Request_FormParameters(const QString& revenue, const RequestSigner& signer);

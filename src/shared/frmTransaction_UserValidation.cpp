@@ -94,6 +94,7 @@ void frmTransaction_UserValidation::Form_Load()
 {
     m_accepted = false;
     m_signer.clear();
+    m_signerName.clear();
     gValidatedUserID.clear();
     gValidatedUserName.clear();
     fraRemarks->setVisible(PostOrCancel == 1);
@@ -182,12 +183,14 @@ void frmTransaction_UserValidation::cmdOK_Click()
     }
     m_accepted = true;
     m_signer = userID;
+    m_signerName = name;
     Unload();
 }
 
 QString frmTransaction_UserValidation::Validate()
 {
     m_signer.clear();
+    m_signerName.clear();
     Show(vbModal);
     return m_accepted ? m_signer : QString();
 }

@@ -60,6 +60,9 @@ public:
     // Shows the dialog, modal, and answers the user who signed in it (the
     // trimmed ID); empty when nobody did.
     QString Validate();
+    // The name ("Last, First Middle") of who signed in the last showing;
+    // empty when nobody did.
+    QString signerName() const { return m_accepted ? m_signerName : QString(); }
 
     void cmdOK_Click();
     void Command1_Click();
@@ -73,6 +76,7 @@ protected:
 private:
     bool m_accepted = false;
     QString m_signer;
+    QString m_signerName;
     QString m_right;
     QString m_rightRefusal;
 };

@@ -776,7 +776,7 @@ bool frmUpdateORRecord::Has_PendingPharmaCommunication(const QString& IdNum)
     return pending;
 }
 
-void frmUpdateORRecord::Save_DeathRecord()
+void frmUpdateORRecord::Save_DeathRecord(const QString& signer)
 {
     int chosen = -1;
     for (int i = 0; i < m_deathType.size() && chosen < 0; ++i)
@@ -793,7 +793,7 @@ void frmUpdateORRecord::Save_DeathRecord()
                  {hospNum, chosen == 0 ? QStringLiteral("D") : chosen == 1 ? QStringLiteral("N")
                                                                            : QString(),
                   moment(dtpDateExpired, dtpTimeExpired), moment(dtpDateReleased, dtpTimeReleased), txtFuneral->toPlainText(),
-                  gValidatedUserID});
+                  signer});
 }
 
 void frmUpdateORRecord::Update_PrecautionID()
@@ -1022,11 +1022,12 @@ bool frmUpdateORRecord::Save()
                 txtFindings->setFocus();
             return false;
         }
+        QString signer;
         for (;;) {
             frmTransaction_UserValidation& validation = form<frmTransaction_UserValidation>();
             validation.PostOrCancel = 0;
-            validation.Show(vbModal);
-            if (!gValidatedUserID.isEmpty())
+            signer = validation.Validate();
+            if (!signer.isEmpty())
                 break;
             if (MsgBox(QStringLiteral("Transaction was not saved. ") + vbCrLf + QStringLiteral("Are you sure you want to continue?"),
                        vbYesNo + vbQuestion, QStringLiteral("Confirmation"))
@@ -1045,7 +1046,7 @@ bool frmUpdateORRecord::Save()
                 throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
             HalvoraCF4& cf4 = gCurrentUser->HALVORACLASSES().clsCF4();
             cf4.IdNum = visitNum;
-            cf4.EmployeeCode = gValidatedUserID;
+            cf4.EmployeeCode = signer;
             if (!gCF4->ValidateRequirements())
                 return false;
         }
@@ -1067,7 +1068,7 @@ bool frmUpdateORRecord::Save()
                                                                                         : QVariant(discharge);
         result.referralReason = txtReasonofReferral->toPlainText();
         result.referredTo = txtReferredTo->toPlainText();
-        result.user = gValidatedUserID;
+        result.user = signer;
         result.remarks = txtRemarks->toPlainText();
         result.writeErClasses = isClient("TAVO");
         result.erClassIds = ERClassIDs();

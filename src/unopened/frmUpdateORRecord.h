@@ -119,7 +119,7 @@ public:
     // Write what the two hidden tabs hold: the patient's death record, and
     // the precaution chosen for the visit. Save runs neither; a caller runs
     // them inside its own transaction, and a failure reaches it.
-    void Save_DeathRecord();
+    void Save_DeathRecord(const QString& signer);
     void Update_PrecautionID();
     // The hidden tabs of tabERRecord.
     static constexpr int kDeathTab = 2;

@@ -630,7 +630,7 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORHBPSDoctorAccess', '1')"));
         gSettings->LoadParameters();
         testdb::owner().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET DoctorID = 'D1' WHERE EmployeeID = 'NURSE01'"));
-        gValidatedUserID = QStringLiteral("NURSE01");
+        form<frmHBPSCaseRate>().setOpenedBy(QStringLiteral("NURSE01"));
         frmHBPSCaseRate& f = openOrder();
         QVERIFY(f.cmdSend->isHidden());
         QVERIFY(f.cmdRevoke->isHidden());
@@ -908,6 +908,112 @@ private slots:
         QVERIFY(f.isLoaded());
         QCOMPARE(snapshot(), before);
         QCOMPARE(db().transactionDepth(), 0);
+    }
+
+    // Each write of the order is signed by the nurse who signed for it,
+    // though another window's sign-in replaces the shared user between her
+    // OK and the write; the signer is neither that user nor the one logged in.
+    void signerOfEachWrite_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("signedBy"); // the query that names who signed
+        const QString notice = QStringLiteral("SELECT NoticeBy FROM STATION..tbNurseDischargeNotice WHERE IdNum = 'A1'");
+        QTest::newRow("save") << "save" << notice;
+        QTest::newRow("send") << "send" << notice;
+        QTest::newRow("revoke") << "revoke"
+                                << "SELECT RevokedBy FROM STATION..tbNurseDischargeNotice WHERE IdNum = 'A1'";
+        QTest::newRow("doctor's save") << "doctor" << notice;
+        QTest::newRow("one-day stay override") << "shortstay"
+                                               << "SELECT UserID FROM STATION..tbStationLogs WHERE Idnum = 'A1'";
+    }
+    void signerOfEachWrite()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, signedBy);
+        rightsfixture::addEmployee(QStringLiteral("NURSE02"), QStringLiteral("nurse02"));
+        rightsfixture::setRights(QStringLiteral("NURSE02"), QStringLiteral("|1|2|3|4|5|6|9|19|18|21"));
+        // The send is held by nothing but the signature here.
+        gHBPSRequireDiagnosis = gHBPSRequireFees = false;
+        db().execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) VALUES "
+                                    "('A1', 'D4', 'TAN, LUIS', '1500', '1', '')"));
+        if (action == QLatin1String("revoke"))
+            fileOrder(QStringLiteral("F"));
+        if (action == QLatin1String("doctor")) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORHBPSDoctorAccess', '1')"));
+            gSettings->LoadParameters();
+            testdb::owner().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET DoctorID = 'D1' WHERE EmployeeID = 'NURSE02'"));
+            form<frmHBPSCaseRate>().setOpenedBy(QStringLiteral("NURSE02"));
+        }
+        gHBPSCheckOneDayStay = action == QLatin1String("shortstay");
+        frmHBPSCaseRate& f = openOrder();
+
+        MessageScript ms;
+        const auto signAndBeReplaced = [&ms] {
+            ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+                auto& v = form<frmTransaction_UserValidation>();
+                v.txtUserID->setText(QStringLiteral("NURSE02"));
+                v.txtAccessCode->setText(QStringLiteral("nurse02"));
+                v.cmdOK->click();
+                gValidatedUserID = QStringLiteral("SOMEONE");
+                return 0;
+            });
+        };
+        if (action == QLatin1String("save")) {
+            signAndBeReplaced();
+            expectCustom(ms, QStringLiteral("Discharge order information successfully updated. \r\n\r\n"
+                                            "Please click 'Send Final Discharge Order to Billing' when ready."));
+            QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        } else if (action == QLatin1String("send")) {
+            ms.expect(QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), vbYes);
+            signAndBeReplaced();
+            QTest::mouseClick(f.cmdSend, Qt::LeftButton);
+        } else if (action == QLatin1String("revoke")) {
+            ms.expectContaining(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
+            signAndBeReplaced();
+            ms.expect(QStringLiteral("Discharge order was successfully revoked."), vbOK);
+            QTest::mouseClick(f.cmdRevoke, Qt::LeftButton);
+        } else if (action == QLatin1String("doctor")) {
+            QVERIFY(f.cmdSend->isHidden());
+            signAndBeReplaced();
+            ms.expect(QStringLiteral("ICD/RVS succesfully updated."), QStringLiteral("Notification"), vbInformation, vbOK);
+            QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+        } else {
+            signAndBeReplaced();
+            ms.expectContaining(QStringLiteral("Using this feature will allow you to discharge"), vbNo);
+            QTest::keyClick(f.txtRemarks, Qt::Key_F2);
+        }
+        ms.verifyDone();
+        QCOMPARE(rows(signedBy), QStringList{QStringLiteral("NURSE02")});
+    }
+
+    // With doctor access on, whether the chart's signer is a doctor decides
+    // the window's mode, whoever signs elsewhere before it opens.
+    void openerSignerDecidesDoctorMode()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORCaseRateOrder', '1'), ('ORHBPSDoctorAccess', '1')"));
+        gSettings->LoadParameters();
+        rightsfixture::addEmployee(QStringLiteral("DOC01"), QStringLiteral("doc01"));
+        testdb::owner().execute(QStringLiteral("UPDATE PASSWORD..tbpasswordmain SET DoctorID = 'D1' WHERE EmployeeID = 'DOC01'"));
+        form<frmFinal>().Unload();
+        frmFinal& chart = m_session.chart.open();
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+            auto& v = form<frmTransaction_UserValidation>();
+            v.txtUserID->setText(QStringLiteral("DOC01"));
+            v.txtAccessCode->setText(QStringLiteral("doc01"));
+            v.cmdOK->click();
+            gValidatedUserID = QStringLiteral("NURSE01"); // no doctor
+            return 0;
+        });
+        bool doctorMode = false;
+        ms.expectModal(QStringLiteral("frmHBPSCaseRate"), [&doctorMode](QDialog*) {
+            frmHBPSCaseRate& f = form<frmHBPSCaseRate>();
+            doctorMode = f.cmdSend->isHidden() && f.fraICDDiagnosis->isEnabled();
+            return 0;
+        });
+        QTest::mouseClick(chart.cmdNextPatient(6), Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(doctorMode);
     }
 
     // With every switch off the order is free text: the diagnosis, the fees

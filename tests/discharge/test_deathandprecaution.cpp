@@ -195,8 +195,7 @@ private slots:
         f.dtpTimeReleased->setTime(QTime(12, 30));
         f.txtFuneral->setPlainText(QStringLiteral("CITY MEMORIAL CHAPELS"));
         f.optPrecaution(2)->setChecked(true);
-        gValidatedUserID = QStringLiteral("NURSE01");
-        f.Save_DeathRecord();
+        f.Save_DeathRecord(QStringLiteral("NURSE01"));
         f.Update_PrecautionID();
         QCOMPARE(deathRows(), QStringList{row});
         QCOMPARE(visitPrecaution().toInt(), 10);

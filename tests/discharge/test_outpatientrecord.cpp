@@ -172,6 +172,34 @@ private slots:
                  QStringLiteral("NURSE01"));
     }
 
+    // The save is signed by the nurse who signed for it, though another
+    // window's sign-in replaces the shared user between her OK and the save.
+    void saveSignedByWhoSigned()
+    {
+        rightsfixture::addEmployee(QStringLiteral("NURSE02"), QStringLiteral("nurse02"));
+        // An open request to admit: its withdrawal is logged under the signer.
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET OPDStatus = 'A' WHERE IdNum = 'V1B'"));
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbER_Admitting_Communication (HospNum, OPDIDnum, RecordStatus, RequestDate) "
+                                    "VALUES ('H1', 'V1B', NULL, ?)"),
+                     {kNow.addSecs(-3600)});
+        MessageScript ms;
+        frmUpdateORRecord& f = m_session.open();
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+            auto& v = form<frmTransaction_UserValidation>();
+            v.txtUserID->setText(QStringLiteral("NURSE02"));
+            v.txtAccessCode->setText(QStringLiteral("nurse02"));
+            v.cmdOK->click();
+            gValidatedUserID = QStringLiteral("SOMEONE");
+            return 0;
+        });
+        ms.expect(QStringLiteral("OR record successfully updated."), vbOK);
+        ui::press(f.window(), QStringLiteral("cmdSave"));
+        ms.verifyDone();
+        QCOMPARE(value(QStringLiteral("SELECT UserID FROM STATION..tbStationLogs WHERE Idnum = 'V1B' AND Remarks = 'Revoke for admission'"))
+                     .toString(),
+                 QStringLiteral("NURSE02"));
+    }
+
     // A referred patient keeps the reason, where to and when; the condition
     // on discharge is kept where the hospital asks for it.
     void saveReferralAndCondition()

@@ -1,6 +1,7 @@
 // The pharmacy request entry in its three forms, driven through its grid:
 // the menu choosing the form, row validation and pricing, the save with its
 // request lines and the printed form, and a save that fails part-way.
+#include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmPharmacyRequest.h"
 #include "pharmacy/pharmacyentry.h"
 #include "pharmacy_fixture.h"
@@ -158,6 +159,59 @@ private slots:
         QVERIFY2(text.contains(QLatin1String("CEFAZOLIN")), qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("ORIGINAL COPY")), qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("700.00")), qPrintable(text));
+    }
+
+    // The request is written and printed under the nurse who signed it,
+    // even when another window's sign-in replaces the shared user between
+    // her OK and the write.
+    void signerOfTheRequest_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("typed");
+        QTest::newRow("medicines") << "frmPHEntry" << QStringList{"1001", "PRN", "1", "", "N"};
+        QTest::newRow("supplies") << "frmCSREntry" << QStringList{"2001", "1", "", "N"};
+    }
+    void signerOfTheRequest()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, typed);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (PrintPHCSRequest) VALUES (1)"));
+        Load_HospitalInfo();
+        RequestEntryForm* f = nullptr;
+        if (window == QLatin1String("frmCSREntry")) {
+            f = &form<frmCSREntry>();
+            f->Show(vbModeless);
+        } else {
+            f = &openForm(window);
+        }
+        for (const QString& text : typed)
+            enter(*f, text);
+
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) {
+            auto& d = form<frmRequestingDoctor>();
+            d.txtRequestingDoctor[1]->setText(QStringLiteral("0"));
+            d.txtRequestingDoctor[0]->setText(QStringLiteral("DR. REYES"));
+            d.cmdOK->click();
+            return 0;
+        });
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+            auto& v = form<frmTransaction_UserValidation>();
+            v.txtUserID->setText(QStringLiteral("NURSE01"));
+            v.txtAccessCode->setText(QStringLiteral("nurse01"));
+            v.cmdOK->click();
+            gValidatedUserID = QStringLiteral("SOMEONE");
+            gValidatedUserName = QStringLiteral("ELSE, SOME ONE");
+            return 0;
+        });
+        QString text, caption;
+        expectForm(ms, text, caption);
+        QTest::mouseClick(f->cmdMedOption(0), Qt::LeftButton);
+        ms.verifyDone();
+
+        QCOMPARE(db().scalar(QStringLiteral("SELECT UserID FROM STATION..tbNurseCommunicationFile")).toString(), QStringLiteral("NURSE01"));
+        QVERIFY2(text.contains(QLatin1String("Requested by: Cruz, Maria Santos (NURSE01)")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("No pending request lines")), qPrintable(text));
     }
 
     // Each refusal of the row validation, with the cell it leaves.
