@@ -824,6 +824,7 @@ bool AssessmentWindow::Revalidate(const QString& question, int icon, const QStri
         else if (m_kind != AssessmentKind::Clinical)
             v.RequireRight(UserRight::AssessmentEntry, m_kind == AssessmentKind::Cash ? RightsRefusal::AssessmentEntryChart : RightsRefusal::AssessmentEntryMenu);
         m_signer = v.Validate();
+        m_signerName = v.signerName();
         if (!m_signer.trimmed().isEmpty())
             return true;
         if (MsgBox(question, icon | vbYesNo, title) != vbYes)
@@ -990,8 +991,8 @@ void AssessmentWindow::printSlip(const QString& number, bool reprint, const QDat
     const QString doctor = (reprint || m_kind == AssessmentKind::Clinical) ? txtDoctor2->text() : m_slipDoctor;
     Open_Report(Report_Path(QStringLiteral("Assessment_Slip_BlankForm.RPT")),
                 {number, txtPatient->text(), txtPno->text(), txtAge->text().trimmed() + QStringLiteral(" / ") + txtSex->text().trimmed(),
-                 p.Membership, p.CompanyName, txtRoom->text(), txtId->text(), date, date, doctor, p.AdmType, gValidatedUserName,
-                 QStringLiteral("(") + m_signer.trimmed() + QStringLiteral(") ") + gValidatedUserName, gValidatedUserName,
+                 p.Membership, p.CompanyName, txtRoom->text(), txtId->text(), date, date, doctor, p.AdmType, m_signerName,
+                 QStringLiteral("(") + m_signer.trimmed() + QStringLiteral(") ") + m_signerName, m_signerName,
                  reprint ? QStringLiteral("REPRINTED COPY") : QStringLiteral("ORIGINAL COPY"), remarks});
     Show_Report(false, caption, false, m_kind == AssessmentKind::Clinical, false);
 }

@@ -176,6 +176,7 @@ protected:
     // Who signs the assessment, its revocation or reprint: the user this
     // window's own re-validation returned.
     QString m_signer;
+    QString m_signerName;
 
 private:
     Step enterColumn(int row, int col, QString& text);

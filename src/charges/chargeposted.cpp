@@ -114,7 +114,7 @@ void frmCharge::Print_ChargeSlip(const QString& slip, bool reprint, int listRow)
         file = QStringLiteral("Charge_Slip_Discount.RPT");
         params = {slip, date, p.txtPatient, p.txtId, p.txtPno, p.txtRoom, p.txtAge, p.txtSex, p.PatientPayClass, QString(), 0,
                   p.txtDoctor1, p.CompanyName,
-                  reprint ? MSHFlexList->TextMatrix(listRow, pstUser).trimmed() : gValidatedUserName,
+                  reprint ? MSHFlexList->TextMatrix(listRow, pstUser).trimmed() : m_signerName,
                   Get_OldHospNum(p.txtPno)};
     } else {
         if (gORNoPreprinted) {
@@ -126,7 +126,7 @@ void frmCharge::Print_ChargeSlip(const QString& slip, bool reprint, int listRow)
                 ? QStringLiteral("Charge_Slip_New.RPT")
                 : QStringLiteral("Charge_Slip_BlankForm.RPT");
         }
-        const QString userName = reprint && gCurrentUser ? gCurrentUser->EmployeeName() : gValidatedUserName;
+        const QString userName = reprint && gCurrentUser ? gCurrentUser->EmployeeName() : m_signerName;
         const QString userCode = reprint && gCurrentUser ? gCurrentUser->EmployeeCode() : m_signer;
         params = {slip, p.txtPatient, p.txtPno, p.txtAge.trimmed() + QStringLiteral(" / ") + p.txtSex.trimmed(), p.Membership,
                   p.CompanyName, p.txtRoom, p.txtId, date, date, reprint ? p.txtDoctor2 : gRequestingDoctorName, p.AdmType,

@@ -834,6 +834,7 @@ bool frmCharge::revalidate(const QString& question)
         if (v.PostOrCancel == 0)
             v.RequireRight(UserRight::PostCharges, RightsRefusal::PostCharges);
         m_signer = v.Validate();
+        m_signerName = v.signerName();
         if (!m_signer.trimmed().isEmpty())
             return true;
         if (MsgBox(question, (question.startsWith(QLatin1String("Selected charges will not be revoked")) ? vbQuestion : vbInformation) | vbYesNo,

@@ -203,6 +203,8 @@ protected:
     // Who signed this window's last posting or revocation: the user its own
     // re-validation returned.
     QString m_signer;
+    // The signer's name as the dialog found it, for the slip.
+    QString m_signerName;
     void showPatient();
     // The counter-entries of one line of the posted list.
     void revokeLine(int row);

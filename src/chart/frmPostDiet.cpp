@@ -163,7 +163,7 @@ void frmPostDiet::Save_Diet()
         const QString remarks = kitchenText(txtRemarks->text());
         Transaction t;
         db().call(QStringLiteral("STATION..Nurse_AppendDiet"),
-                  {idNum, chartHospNum(), txtDietCode->text(), gServerDate, remarks, gValidatedUserName, ExtraMeal});
+                  {idNum, chartHospNum(), txtDietCode->text(), gServerDate, remarks, form<frmTransaction_UserValidation>().signerName(), ExtraMeal});
         db().call(QStringLiteral("STATION..sp_Save_Station_Logs"),
                   {idNum.trimmed(),
                    QStringLiteral("OLDDIET:") + txtOldDiet->text() + QStringLiteral(" OLDREMARKS:") + OldRemarks + QStringLiteral(" NEWDIET:") + txtNewDiet->text() + QStringLiteral(" NEWREMARKS:") + remarks,

@@ -176,6 +176,7 @@ void frmRequestReprint::cmdPrint_Click()
         return;
     }
     m_signer = form<frmTransaction_UserValidation>().Validate();
+    m_signerName = form<frmTransaction_UserValidation>().signerName();
     if (m_signer.isEmpty())
         return;
     Print_RequestForm();
@@ -189,7 +190,7 @@ void frmRequestReprint::Print_RequestForm()
         FlexGrid& g = *mshPerTransaction;
         Open_Report(Report_Path(QStringLiteral("PHCSRequest.RPT")),
                     {QStringLiteral("DUPLICATE COPY"), p.txtPatient, p.txtPno, p.txtAge + QLatin1Char('/') + p.txtSex, QString(),
-                     p.txtPxAccount, p.txtRoom, gValidatedUserName, m_revenueID, p.txtId, m_signer, true,
+                     p.txtPxAccount, p.txtRoom, m_signerName, m_revenueID, p.txtId, m_signer, true,
                      g.TextMatrix(g.Row(), TransKey)});
         const QString title = m_revenueID == QLatin1String("PH") ? QStringLiteral("PHARMACY REQUEST FORM")
                                                                  : QStringLiteral("CENTRAL SUPPLIES REQUEST FORM");

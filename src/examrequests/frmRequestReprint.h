@@ -36,6 +36,7 @@ private:
     // Who signs what this window writes: the user its own re-validation
     // returned.
     QString m_signer;
+    QString m_signerName;
     void Load_RequestTransactions();
     void Load_RequestDetails();
     void Print_RequestForm();

@@ -14,6 +14,7 @@
 #include "platform/vb/vb.h"
 #include "receivables/frmSearchRecievable.h"
 #include "shared/clientprofile.h"
+#include "shared/frmTransaction_UserValidation.h"
 #include "shared/modSignOff.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
@@ -493,8 +494,8 @@ void frmRecievable::Print_ChargeSlip(const QString& slip, bool reprint, int list
     const QString date = stamp(gServerDate);
     Open_Report(Report_Path(QStringLiteral("Charge_Slip_New.RPT")),
                 {slip, p.txtPatient, p.txtPno, p.txtAge.trimmed() + QStringLiteral(" / ") + p.txtSex.trimmed(), p.Membership,
-                 p.CompanyName, p.txtRoom, p.txtId, date, date, gRequestingDoctorName, p.AdmType, gValidatedUserName,
-                 QStringLiteral("(") + m_signer.trimmed() + QStringLiteral(") ") + gValidatedUserName, gValidatedUserName,
+                 p.CompanyName, p.txtRoom, p.txtId, date, date, gRequestingDoctorName, p.AdmType, m_signerName,
+                 QStringLiteral("(") + m_signer.trimmed() + QStringLiteral(") ") + m_signerName, m_signerName,
                  QStringLiteral("ORIGINAL COPY")});
     Show_Report(false, QStringLiteral("Print ChargeSlip"), false, false, false);
 }
@@ -840,6 +841,7 @@ bool frmRecievable::Revoke_SelectedCharge()
         return false;
     m_signer = Ask_Revalidation(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
                                 vbInformation, kNotification);
+    m_signerName = form<frmTransaction_UserValidation>().signerName();
     if (m_signer.isEmpty())
         return false;
     if (!Check_UserRights(UserRight::RevokeCharges, m_signer)) {
@@ -885,6 +887,7 @@ bool frmRecievable::Revoke_CheckedCharges()
     cmdOption(0)->setEnabled(false);
     m_signer = Ask_Revalidation(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
                                 vbQuestion, kConfirmation);
+    m_signerName = form<frmTransaction_UserValidation>().signerName();
     if (m_signer.isEmpty())
         return false;
     if (!Check_UserRights(UserRight::RevokeCharges, m_signer)) {

@@ -14,6 +14,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "receivables/frmListPosted.h"
+#include "shared/frmTransaction_UserValidation.h"
 #include "shared/modSignOff.h"
 #include "shared/clsSettings.h"
 #include "shared/modUserRights.h"
@@ -604,7 +605,7 @@ bool frmReturn::confirmUser()
                                             isCSRMode ? RightsRefusal::RequestCentralSupplies : RightsRefusal::RequestMedicines);
     if (signer.isEmpty())
         return false;
-    m_signOff = {signer.trimmed(), gValidatedUserName.trimmed(), gValidationRemarks.trimmed()};
+    m_signOff = {signer.trimmed(), form<frmTransaction_UserValidation>().signerName().trimmed(), gValidationRemarks.trimmed()};
     return Ask_Supervisor(gIsAllowSupervisorCodeForCancellationOfCharges,
                           QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to save/continue this transaction(s)?"),
                           vbQuestion, kConfirmation);

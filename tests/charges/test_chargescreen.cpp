@@ -8,6 +8,7 @@
 #include "platform/db/procedures.h"
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"
+#include "support/press.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -387,6 +388,35 @@ private slots:
         QVERIFY(f.Command1(0)->isEnabled());
         QCOMPARE(f.MSHFlexList->Rows(), 5);
         QVERIFY(f.txtMessage->isHidden());
+    }
+
+    // The slip names the one who signed the posting, whatever another
+    // window's sign-in leaves in the shared user afterwards.
+    void slipNamesWhoSigned()
+    {
+        frmCharge& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("1"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Please verify that the items entered are true and correct. \n\rDo you want to proceed in saving "
+                                 "these charges?"),
+                  vbYes);
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog* dlg) {
+            ui::typeInto(dlg, QStringLiteral("txtUserID"), QStringLiteral("NURSE01"));
+            ui::typeInto(dlg, QStringLiteral("txtAccessCode"), QStringLiteral("nurse01"));
+            ui::press(dlg, QStringLiteral("cmdOK"));
+            gValidatedUserID = QStringLiteral("SOMEONE");
+            gValidatedUserName = QStringLiteral("ELSE, SOME ONE");
+            return dlg->result();
+        });
+        ms.expect(QStringLiteral("Print Charge Slip! [YES] Preprinted Form [NO] Blank Paper"), vbNo);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+
+        QVERIFY(gReport);
+        const QString slip = gReport->toText();
+        QVERIFY2(slip.contains(QStringLiteral("(NURSE01) ")), qPrintable(slip));
+        QVERIFY2(!slip.contains(QStringLiteral("ELSE, SOME ONE")), qPrintable(slip));
+        QVERIFY2(!slip.contains(QStringLiteral("SOMEONE")), qPrintable(slip));
     }
 
     // A stock line's amount reaches the stock card to the cent, and its
