@@ -27,6 +27,7 @@
 #include "pharmacy/pharmacyentry.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "shared/clsSettings.h"
@@ -120,12 +121,9 @@ void Open_PharmacyMenu(frmFinal& chart, const QString& revenue)
             QPoint at = button->mapToGlobal(QPoint(-w->width() - 8, 0));
             if (QTabWidget* tabs = chart.tabSSTab1; tabs && tabs->isVisible())
                 at.setY(std::max(at.y(), tabs->tabBar()->mapToGlobal(QPoint(0, tabs->tabBar()->height())).y() + 4));
-            if (const QScreen* screen = button->screen()) {
-                const QRect room = screen->availableGeometry();
-                at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - w->width())));
-                at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - w->height())));
-            }
             w->move(at);
+            if (const QScreen* screen = button->screen())
+                fitInto(w, screen->availableGeometry());
         }
     }
     // The menu stays open for further requests; the chart's lists show

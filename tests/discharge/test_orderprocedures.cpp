@@ -8,6 +8,10 @@
 #include <QDateTime>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const QString kId = QStringLiteral("0004501");
@@ -86,6 +90,56 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT NoticeOption FROM STATION..tbNurseDischargeNotice WHERE IdNum = ?"), {kId}).toInt(),
                  caseRate ? 1 : 0);
         QCOMPARE(waitingNotices(), status == QLatin1String("F") ? 1 : 0);
+    }
+
+    // Two workstations send the first order of one admission at the same
+    // moment: the second waits for the first and then updates its order, so
+    // the admission keeps one order and the operating room one notice.
+    void firstSendsAtOnceMakeOneOrder()
+    {
+        const QString send = QStringLiteral("STATION..Nurse_SendDcrNotice");
+        QVariantList first = orderValues(QStringLiteral("F"), QStringLiteral("APPENDECTOMY"));
+        QVariantList second = first;
+        second[1] = QStringLiteral("NURSE2");
+        second[9] = QStringLiteral("SECOND REMARKS");
+
+        Transaction t;
+        db().call(send, first);
+        std::atomic<bool> done{false};
+        QString failure;
+        std::thread other([&] {
+            try {
+                Connection c(QStringLiteral("second_station"));
+                c.connect(testdb::spec());
+                c.call(send, second);
+                c.close();
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            done = true;
+        });
+        for (int i = 0; i < 30 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const bool waited = !done;
+        // Whatever happens here, the other workstation must be let go
+        // before the test may end.
+        try {
+            t.commit();
+        } catch (...) {
+            if (db().transactionDepth() > 0)
+                db().RollbackAfterFailure();
+            other.join();
+            throw;
+        }
+        other.join();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(waited, "the second send did not wait for the first");
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDischargeNotice WHERE IdNum = ?"), {kId}).toInt(), 1);
+        RecordSet rs = order();
+        QCOMPARE(rs.Fields(QStringLiteral("Remarks")).toString(), QStringLiteral("SECOND REMARKS"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT NoticeBy FROM STATION..tbNurseDischargeNotice WHERE IdNum = ?"), {kId}).toString(),
+                 QStringLiteral("NURSE2"));
+        QCOMPARE(waitingNotices(), 1);
     }
 
     // What the procedures refuse, leaving the order as it was.

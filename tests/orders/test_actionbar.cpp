@@ -209,9 +209,11 @@ private slots:
         ms.verifyDone();
         QVERIFY(!form<frmPharmacyRequest>().isLoaded());
         QCOMPARE(band, title);
-        // The menu stands left of its button, clear of the chart's tabs.
+        // The menu stands left of its button, clear of the chart's tabs,
+        // inside the screen.
         QVERIFY2(!menuAt.intersects(tabsAt), qPrintable(QStringLiteral("menu %1,%2 %3x%4").arg(menuAt.x()).arg(menuAt.y()).arg(menuAt.width()).arg(menuAt.height())));
         QVERIFY(menuAt.right() < buttonAt.left());
+        QVERIFY(m_chart->window()->screen()->availableGeometry().contains(menuAt));
         QStringList expected{QStringLiteral("Request Entry"), returns, QStringLiteral("Close")};
         if (gPrintPHCSRequest)
             expected.insert(2, QStringLiteral("Reprint Request Forms"));

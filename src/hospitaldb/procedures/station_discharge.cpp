@@ -18,6 +18,17 @@ QVariant hospNumOf(Connection& c, const QString& idNum)
     return rs.Eof() ? QVariant(QMetaType(QMetaType::QString)) : rs.Fields(QStringLiteral("HospNum"));
 }
 
+// Locks the admission's row (or the visit's) until the transaction ends.
+// A patient's order is found, and on its first send inserted, by its number:
+// two workstations sending the first order at once would both find none and
+// both insert one. The row that always exists for the number is what they
+// queue on, so the second finds the first one's order and updates it.
+void lockAdmission(Connection& c, const QString& idNum)
+{
+    if (c.openLocked(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}).Eof())
+        c.openLocked(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?"), {idNum});
+}
+
 // "" and "NONE" both mean an order without operation.
 bool withoutOperation(const QString& procedures)
 {
@@ -97,6 +108,7 @@ REGISTER_PROCEDURES(station_discharge)
             const QString status = procedures::text(a, 10).trimmed().toUpper();
             if (status != QLatin1String("S") && status != QLatin1String("F"))
                 throw DbError(QStringLiteral("Nurse_SendDcrNotice: the status must be S or F, not '%1'.").arg(status));
+            lockAdmission(c, idNum);
             const RecordSet current = c.open(QStringLiteral("SELECT NoticeID, RecordStatus FROM STATION..tbNurseDischargeNotice"
                                                             " WHERE IdNum = ? ORDER BY NoticeID DESC LIMIT 1"),
                                              {idNum});

@@ -68,9 +68,8 @@ QPointer<QMdiArea>& mdiAreaSlot()
     return area;
 }
 
-// Shrinks a window that its design made larger than the room it opens in
-// (a small screen, the main window's work area) and moves it inside, so
-// that its layout fits it to the room and no control lies out of reach.
+} // namespace
+
 void fitInto(QWidget* w, const QRect& room)
 {
     if (room.isEmpty())
@@ -95,6 +94,8 @@ void fitInto(QWidget* w, const QRect& room)
     at.setY(qBound(room.top(), at.y(), qMax(room.top(), room.bottom() + 1 - w->height() - frame.height())));
     w->move(at);
 }
+
+namespace {
 
 // Keeps a window that fills the work area (an inner window's frame, its
 // parent) as large as the work area whose events it watches.

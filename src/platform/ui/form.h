@@ -235,6 +235,13 @@ Form& detail::FormType<T>::instance()
     return Forms::get<T>();
 }
 
+// Shrinks a window that its design made larger than the room it opens in
+// (a small screen, the main window's work area) and moves it inside, so
+// that its layout fits it to the room and no control lies out of reach.
+// The room holds the window's frame as well: before the first show, a
+// title bar and a thin border are assumed.
+void fitInto(QWidget* w, const QRect& room);
+
 // Shorthand for Forms::get<T>().
 template <class T>
 T& form()
