@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -70,12 +71,18 @@ void frmListPackage::buildControls(QWidget* w)
     lblInfo3 = addControl<QLabel>(w, "lblInfo_3");
     lblInfo3->setText(QStringLiteral("Code"));
     lblInfo1 = addControl<QLabel>(w, "lblInfo_1");
+    // As wide as the longest description in the list (Form_Load), whatever
+    // package it shows.
+    lblInfo1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lblInfo2 = addControl<QLabel>(w, "lblInfo_2");
     right->addWidget(lblInfo3);
     right->addWidget(lblInfo1);
     right->addWidget(lblInfo2);
     mshflexPackageItems = addControl<FlexGrid>(w, "mshflexPackageItems");
     mshflexPackageItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The grid's width is set once when the window loads (Form_Load); the
+    // columns it fits to a package's items never widen the window.
+    mshflexPackageItems->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     right->addWidget(mshflexPackageItems, 1);
     auto* options = new QHBoxLayout;
     optCheckAll = addControl<QRadioButton>(w, "optCheckAll");
@@ -125,6 +132,18 @@ void frmListPackage::Form_Load()
         width += lstPackages->columnWidth(c);
     }
     lstPackages->setMinimumWidth(std::max(320, width));
+    // The window takes its width once, before it shows, and keeps it while
+    // packages are chosen: the description over the items is as wide as the
+    // longest in the list, and the item grid as wide as a line of items with
+    // its description at the widest the grid fits a text to. A longer item
+    // name is cut in its cell, which shows it whole as a tool tip; Accept and
+    // Close stay where they are.
+    int description = 0;
+    for (int i = 0; i < lstPackages->topLevelItemCount(); ++i)
+        description = std::max(description, lblInfo1->fontMetrics().horizontalAdvance(lstPackages->topLevelItem(i)->text(1)));
+    lblInfo1->setMinimumWidth(description);
+    setItemColumns();
+    mshflexPackageItems->setMinimumWidth(itemLineWidth());
     const bool exclude = !gSettings->NoPackageItemExclude();
     optCheckAll->setVisible(exclude);
     optUncheckAll->setVisible(exclude);
@@ -168,6 +187,40 @@ bool frmListPackage::shortOfStock(int r)
     return true;
 }
 
+void frmListPackage::setItemColumns()
+{
+    FlexGrid& g = *mshflexPackageItems;
+    g.setFormatString(QStringLiteral("||<Code|<Revenue|<Description|>Qty|>Amt|<Location||<Specimen|<DosageID"));
+    const bool pictures = !gSettings->AllowExcludePackageItems() && !gSettings->NoPackageItemExclude();
+    const int widths[] = {0, pictures ? 350 : 0, 600, 800, 3500, 400, gSettings->HidePackageItemPrice() ? 0 : 800, 0, 0, 1000, 1000};
+    for (int c = 0; c < itmColumns; ++c)
+        g.setColWidth(c, widths[c]);
+    // The description takes the room the other columns leave: an item's
+    // long name is cut there (its cell shows it whole as a tool tip) rather
+    // than pushing the quantity and the amount out of sight.
+    g.horizontalHeader()->setSectionResizeMode(itmDesc, QHeaderView::Stretch);
+}
+
+int frmListPackage::itemLineWidth() const
+{
+    const FlexGrid& g = *mshflexPackageItems;
+    const QHeaderView* header = g.horizontalHeader();
+    // What a cell puts around its text when the grid fits a column to it.
+    const int cellPad = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1) + 1 + 4;
+    int width = 2 * g.frameWidth() + g.verticalScrollBar()->sizeHint().width();
+    if (g.verticalHeader()->isVisible())
+        width += g.verticalHeader()->sizeHint().width();
+    for (int c = 0; c < itmColumns; ++c) {
+        if (g.isColumnHidden(c))
+            continue;
+        int column = std::max(g.columnWidth(c), header->sectionSizeHint(c));
+        if (c == itmDesc)
+            column = std::max(column, g.widestFit() + cellPad);
+        width += column;
+    }
+    return width;
+}
+
 void frmListPackage::setFlag(int r, bool selected)
 {
     FlexGrid& g = *mshflexPackageItems;
@@ -181,11 +234,7 @@ void frmListPackage::List_PackageItems(const QString& code)
 {
     FlexGrid& g = *mshflexPackageItems;
     g.clearRows();
-    g.setFormatString(QStringLiteral("||<Code|<Revenue|<Description|>Qty|>Amt|<Location||<Specimen|<DosageID"));
-    const bool pictures = !gSettings->AllowExcludePackageItems() && !gSettings->NoPackageItemExclude();
-    const int widths[] = {0, pictures ? 350 : 0, 600, 800, 3500, 400, gSettings->HidePackageItemPrice() ? 0 : 800, 0, 0, 1000, 1000};
-    for (int c = 0; c < itmColumns; ++c)
-        g.setColWidth(c, widths[c]);
+    setItemColumns();
     RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_ADMPackage_Items"), {code.trimmed(), 7});
     const bool any = !rs.Eof();
     g.beginFill();

@@ -37,6 +37,10 @@ protected:
 
 private:
     void List_PackageItems(const QString& code);
+    // The item grid's columns: headings and widths.
+    void setItemColumns();
+    // The width of the item grid when its widest line shows whole.
+    int itemLineWidth() const;
     bool shortOfStock(int row);
     void setFlag(int row, bool selected);
     void showGross();

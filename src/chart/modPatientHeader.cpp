@@ -80,21 +80,24 @@ PatientHeader::PatientHeader(QWidget* parent)
     txtDateAdmitted = box(this, g, "txtDateAdmitted", "ADM. Date", 2, 1);
     txtDateDischarged = box(this, g, "txtDateDischarged", "DCR. Date", 2, 2);
     txtBloodType = box(this, g, "txtBloodType", "B.T.", 2, 3);
-    txtDoctor1 = box(this, g, "txtDoctor1", "Admitting Dr.:", 3, 0);
-    txtDoctor2 = box(this, g, "txtDoctor2", "Attending Dr1:", 3, 1);
-    txtDoctor3 = box(this, g, "txtDoctor3", "Attending Dr2:", 3, 2);
-    txtAdmType = box(this, g, "txtAdmType", "Adm. Type", 3, 3);
-    txtDiagnosis = box(this, g, "txtDiagnosis", "Adm. Diagnosis", 4, 0, 2);
-    // The account takes the rest of its row: a company's full name is longer
-    // than a doctor's, and a wider column would widen the whole chart.
-    txtPxAccount = box(this, g, "txtPxAccount", "Patient Account", 4, 2, 2);
-    txtAdiet = box(this, g, "txtAdiet", "Diet", 5, 3);
+    // The doctors' complete names are the longest values of the header: each
+    // takes two columns' room, and the diet, the admission type and the
+    // PhilHealth type close up beside and below them.
+    txtDoctor1 = box(this, g, "txtDoctor1", "Admitting Dr.:", 3, 0, 2);
+    txtDoctor2 = box(this, g, "txtDoctor2", "Attending Dr1:", 3, 2, 2);
+    txtDoctor3 = box(this, g, "txtDoctor3", "Attending Dr2:", 4, 0, 2);
+    txtAdiet = box(this, g, "txtAdiet", "Diet", 4, 2);
+    txtAdmType = box(this, g, "txtAdmType", "Adm. Type", 4, 3);
+    txtDiagnosis = box(this, g, "txtDiagnosis", "Adm. Diagnosis", 5, 0, 2);
+    // A company's full name is as long as a doctor's.
+    txtPxAccount = box(this, g, "txtPxAccount", "Patient Account", 5, 2, 2);
     // Wide enough for the longest names and dates the boxes hold.
     for (QLineEdit* doctor : {txtDoctor1, txtDoctor2, txtDoctor3})
         fitToText(doctor, QString::fromLatin1(kLongestDoctorName));
     for (QLineEdit* date : {txtDateAdmitted, txtDateDischarged})
         fitToText(date, QString::fromLatin1(kLongestDateTime));
     fitToText(txtAdmType, QStringLiteral("NON-PHIC"));
+    fitToText(txtAdiet, QStringLiteral("LOW SALT, LOW FAT"));
     // A company or HMO's full name, as long as the accounts carry.
     fitToText(txtPxAccount, QStringLiteral("PACIFIC SHIELD HMO CORPORATION"));
     g->setHorizontalSpacing(4);
@@ -105,8 +108,8 @@ PatientHeader::PatientHeader(QWidget* parent)
     QFont bold = lblPhilhealth1->font();
     bold.setBold(true);
     lblPhilhealth1->setFont(bold);
-    g->addWidget(lblPhilhealth0, 5, 0);
-    g->addWidget(lblPhilhealth1, 5, 1);
+    g->addWidget(lblPhilhealth0, 6, 0);
+    g->addWidget(lblPhilhealth1, 6, 1);
 
     clinicalPanel = new QWidget(this);
     clinicalPanel->setObjectName(QStringLiteral("fraClinicalBoxes"));
