@@ -39,6 +39,13 @@ int EntryScreen::buildHeader(QWidget* body, QGridLayout* header, const QList<QPa
     const char* const names[] = {"txtPatient", "txtDoctor1", "txtDoctor2", "txtDoctor3", "txtId", "txtPno",
                                  "txtDateAdmitted", "txtDateDischarged", "txtDob", "txtRoom", "txtAge", "txtSex",
                                  "txtBloodType", "txtStatus", "txtAdiet", "txtDiagnosis"};
+    // A doctor's complete name is longer than any other value here: the
+    // doctors stand two a row below the others, across every column,
+    // instead of taking a quarter of a row each.
+    auto* doctors = new QGridLayout;
+    doctors->setColumnStretch(1, 1);
+    doctors->setColumnStretch(3, 1);
+    int d = 0;
     int i = 0;
     for (const auto& [name, caption] : boxes) {
         for (int k = 0; k < 16; ++k) {
@@ -47,12 +54,24 @@ int EntryScreen::buildHeader(QWidget* body, QGridLayout* header, const QList<QPa
             auto* box = addControl<QLineEdit>(body, name);
             box->setReadOnly(true);
             *all[k] = box;
-            header->addWidget(new QLabel(QString::fromLatin1(caption), body), i / 4, (i % 4) * 2);
+            auto* label = new QLabel(QString::fromLatin1(caption), body);
+            if (qstrncmp(name, "txtDoctor", 9) == 0) {
+                doctors->addWidget(label, d / 2, (d % 2) * 2);
+                doctors->addWidget(box, d / 2, (d % 2) * 2 + 1);
+                ++d;
+                continue;
+            }
+            header->addWidget(label, i / 4, (i % 4) * 2);
             header->addWidget(box, i / 4, (i % 4) * 2 + 1);
+            ++i;
         }
-        ++i;
     }
-    return (i + 3) / 4;
+    int rows = (i + 3) / 4;
+    if (d == 0)
+        delete doctors;
+    else
+        header->addLayout(doctors, rows++, 0, 1, 8);
+    return rows;
 }
 
 void EntryScreen::buildDepartments(QWidget* body, QHBoxLayout* middle)

@@ -73,8 +73,9 @@ protected:
     // Layout pieces, in the order the screens stack them.
     // A scrolling body filling the window.
     QWidget* buildBody(QWidget* w, QVBoxLayout*& v);
-    // Header boxes, four a row, in the given order: objectName and caption.
-    // Answers the next free row of the grid.
+    // Header boxes, four a row, in the given order: objectName and caption;
+    // the doctors' boxes two a row below them. Answers the next
+    // free row of the grid.
     int buildHeader(QWidget* body, QGridLayout* header, const QList<QPair<const char*, const char*>>& boxes);
     void buildDepartments(QWidget* body, QHBoxLayout* middle);
     // The entry grid, its editor and the message frame (answered, for a

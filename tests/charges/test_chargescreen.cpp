@@ -70,14 +70,20 @@ private slots:
         ChargePatient p = patient();
         p.txtPatient = QStringLiteral("ALCANTARA, EVELYN BUENAVENTURA");
         p.Philhealth = QStringLiteral(" MEMBER ");
+        p.txtDoctor1 = QStringLiteral("DELA CRUZ-MONTEMAYOR, MARIA CONCEPCION VILLANUEVA");
+        p.txtDoctor2 = p.txtDoctor1;
+        p.txtDoctor3 = p.txtDoctor1;
         frmCharge& f = form<frmCharge>();
         f.Load();
         QVERIFY(f.Set_Patient(p));
         f.window()->resize(1366, 640);
         f.window()->show();
         QCoreApplication::processEvents();
-        const int needed = f.txtPatient->fontMetrics().horizontalAdvance(p.txtPatient);
-        QVERIFY2(needed + 8 <= f.txtPatient->width(), qPrintable(QStringLiteral("%1 of %2").arg(needed).arg(f.txtPatient->width())));
+        for (QLineEdit* box : {f.txtPatient.data(), f.txtDoctor1.data(), f.txtDoctor2.data(), f.txtDoctor3.data()}) {
+            const int needed = box->fontMetrics().horizontalAdvance(box->text());
+            QVERIFY2(needed + 8 <= box->width(),
+                     qPrintable(QStringLiteral("%1: %2 of %3").arg(box->objectName()).arg(needed).arg(box->width())));
+        }
         QCOMPARE(f.lblPhilhealth1->text(), QStringLiteral("MEMBER "));
     }
 
