@@ -39,13 +39,10 @@ int EntryScreen::buildHeader(QWidget* body, QGridLayout* header, const QList<QPa
     const char* const names[] = {"txtPatient", "txtDoctor1", "txtDoctor2", "txtDoctor3", "txtId", "txtPno",
                                  "txtDateAdmitted", "txtDateDischarged", "txtDob", "txtRoom", "txtAge", "txtSex",
                                  "txtBloodType", "txtStatus", "txtAdiet", "txtDiagnosis"};
-    // A doctor's complete name is longer than any other value here: the
-    // doctors stand two a row below the others, across every column,
-    // instead of taking a quarter of a row each.
-    auto* doctors = new QGridLayout;
-    doctors->setColumnStretch(1, 1);
-    doctors->setColumnStretch(3, 1);
-    int d = 0;
+    // A doctor's complete name and a diagnosis are longer than any other
+    // value here: they stand two a row below the others, the doctors first,
+    // across every column, instead of taking a quarter of a row each.
+    QList<QPair<QLabel*, QLineEdit*>> doctors, diagnosis;
     int i = 0;
     for (const auto& [name, caption] : boxes) {
         for (int k = 0; k < 16; ++k) {
@@ -56,21 +53,28 @@ int EntryScreen::buildHeader(QWidget* body, QGridLayout* header, const QList<QPa
             *all[k] = box;
             auto* label = new QLabel(QString::fromLatin1(caption), body);
             if (qstrncmp(name, "txtDoctor", 9) == 0) {
-                doctors->addWidget(label, d / 2, (d % 2) * 2);
-                doctors->addWidget(box, d / 2, (d % 2) * 2 + 1);
-                ++d;
-                continue;
+                doctors.append({label, box});
+            } else if (qstrcmp(name, "txtDiagnosis") == 0) {
+                diagnosis.append({label, box});
+            } else {
+                header->addWidget(label, i / 4, (i % 4) * 2);
+                header->addWidget(box, i / 4, (i % 4) * 2 + 1);
+                ++i;
             }
-            header->addWidget(label, i / 4, (i % 4) * 2);
-            header->addWidget(box, i / 4, (i % 4) * 2 + 1);
-            ++i;
         }
     }
     int rows = (i + 3) / 4;
-    if (d == 0)
-        delete doctors;
-    else
-        header->addLayout(doctors, rows++, 0, 1, 8);
+    const QList<QPair<QLabel*, QLineEdit*>> longer = doctors + diagnosis;
+    if (!longer.isEmpty()) {
+        auto* grid = new QGridLayout;
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(3, 1);
+        for (int d = 0; d < longer.size(); ++d) {
+            grid->addWidget(longer[d].first, d / 2, (d % 2) * 2);
+            grid->addWidget(longer[d].second, d / 2, (d % 2) * 2 + 1);
+        }
+        header->addLayout(grid, rows++, 0, 1, 8);
+    }
     return rows;
 }
 

@@ -74,7 +74,7 @@ protected:
     // A scrolling body filling the window.
     QWidget* buildBody(QWidget* w, QVBoxLayout*& v);
     // Header boxes, four a row, in the given order: objectName and caption;
-    // the doctors' boxes two a row below them. Answers the next
+    // the doctors' and the diagnosis's boxes two a row below them. Answers the next
     // free row of the grid.
     int buildHeader(QWidget* body, QGridLayout* header, const QList<QPair<const char*, const char*>>& boxes);
     void buildDepartments(QWidget* body, QHBoxLayout* middle);

@@ -73,13 +73,14 @@ private slots:
         p.txtDoctor1 = QStringLiteral("DELA CRUZ-MONTEMAYOR, MARIA CONCEPCION VILLANUEVA");
         p.txtDoctor2 = p.txtDoctor1;
         p.txtDoctor3 = p.txtDoctor1;
+        p.txtDiagnosis = QStringLiteral("COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK");
         frmCharge& f = form<frmCharge>();
         f.Load();
         QVERIFY(f.Set_Patient(p));
         f.window()->resize(1366, 640);
         f.window()->show();
         QCoreApplication::processEvents();
-        for (QLineEdit* box : {f.txtPatient.data(), f.txtDoctor1.data(), f.txtDoctor2.data(), f.txtDoctor3.data()}) {
+        for (QLineEdit* box : {f.txtPatient.data(), f.txtDoctor1.data(), f.txtDoctor2.data(), f.txtDoctor3.data(), f.txtDiagnosis.data()}) {
             const int needed = box->fontMetrics().horizontalAdvance(box->text());
             QVERIFY2(needed + 8 <= box->width(),
                      qPrintable(QStringLiteral("%1: %2 of %3").arg(box->objectName()).arg(needed).arg(box->width())));
