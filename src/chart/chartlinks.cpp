@@ -10,6 +10,7 @@
 #include "orders/modChartActions.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/modCommon.h"
+#include "shared/modExamChecks.h"
 #include "shared/modSlipNumbers.h"
 #include "shared/windowlinks.h"
 
@@ -122,8 +123,9 @@ void Register_ChartLinks()
     };
     l.hasPendingRequests = Chart_HasPendingRequests;
 
-    // The examination dialogs' view of the chart: its header and the grids
-    // of its order page (none while the chart is not loaded).
+    // The examination dialogs' view of the chart: its header, and the order
+    // cart and ordered profiles of its order page, which answer no and take
+    // nothing while the chart is not loaded.
     examchart::Link& exam = examchart::link();
     exam.header = [] {
         const ChargePatient p = form<frmFinal>().Charge_Patient();
@@ -133,8 +135,57 @@ void Register_ChartLinks()
         frmFinal& chart = form<frmFinal>();
         return chart.isLoaded() ? chart.Orders.data() : nullptr;
     };
-    exam.orderCart = [orders] { return orders() ? orders()->mshflexOrders : nullptr; };
-    exam.profileList = [orders] { return orders() ? orders()->mshflexProfileList : nullptr; };
+    const auto cart = [orders]() -> FlexGrid* { return orders() ? orders()->mshflexOrders : nullptr; };
+    const auto profiles = [orders]() -> FlexGrid* { return orders() ? orders()->mshflexProfileList : nullptr; };
+    // The cart's first row of that list entry's text, or 0.
+    const auto entryRow = [cart](const QString& entryText) {
+        const FlexGrid* g = cart();
+        for (int r = 1; g && r < g->Rows(); ++r)
+            if (g->TextMatrix(r, cart::String) == entryText)
+                return r;
+        return 0;
+    };
+    exam.cartHolds = [cart](const QString& dept, const QString& code) {
+        const FlexGrid* g = cart();
+        for (int r = 1; g && r < g->Rows(); ++r)
+            if (g->TextMatrix(r, cart::Dept).trimmed() == dept.trimmed() && g->TextMatrix(r, cart::Code).trimmed() == code.trimmed())
+                return true;
+        return false;
+    };
+    exam.cartHoldsEntry = [entryRow](const QString& entryText) { return entryRow(entryText) > 0; };
+    exam.removeCartEntry = [cart, entryRow](const QString& entryText) {
+        if (const int r = entryRow(entryText))
+            Remove_OrderRow(*cart(), r);
+    };
+    exam.addToCart = [cart](const CartLine& line) {
+        if (FlexGrid* g = cart())
+            Add_CartLine(*g, line);
+    };
+    exam.removeProfileExams = [cart](const FlexGrid& profileGrid) {
+        FlexGrid* g = cart();
+        if (!g || !Check_ExamInProfile(profileGrid, *g, cart::Code))
+            return false;
+        Remove_ProfileExams(profileGrid, *g, cart::Code);
+        return true;
+    };
+    exam.profilesHold = [profiles](const QString& examCode) {
+        const FlexGrid* g = profiles();
+        return g && Check_ProfileExam(examCode, *g);
+    };
+    exam.addProfiles = [profiles](const FlexGrid& from) {
+        FlexGrid* to = profiles();
+        if (!to)
+            return;
+        for (int r = 1; r < from.Rows(); ++r) {
+            int target = 1;
+            if (!to->TextMatrix(1, 1).isEmpty()) {
+                to->AddItem(QString());
+                target = to->Rows() - 1;
+            }
+            for (int c = 1; c <= 4; ++c)
+                to->setTextMatrix(target, c, from.TextMatrix(r, c));
+        }
+    };
 
     Register_StatementViewer();
 }

@@ -6,7 +6,6 @@
 #include "examrequests/modExamPrice.h"
 #include "examrequests/modOrderCart.h"
 #include "platform/db/connection.h"
-#include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
 #include "shared/clientprofile.h"
 #include "shared/globals.h"
@@ -165,26 +164,12 @@ void frmExamList::clearTick(QListWidgetItem* item)
 
 bool frmExamList::Check_EntryInCart() const
 {
-    const FlexGrid* cart = examchart::orderCart();
-    if (!cart)
-        return false;
-    for (int r = 1; r < cart->Rows(); ++r)
-        if (cart->TextMatrix(r, cart::String) == m_entryText)
-            return true;
-    return false;
+    return examchart::link().cartHoldsEntry(m_entryText);
 }
 
 void frmExamList::Remove_EntryFromCart()
 {
-    FlexGrid* cart = examchart::orderCart();
-    if (!cart)
-        return;
-    for (int r = 1; r < cart->Rows(); ++r) {
-        if (cart->TextMatrix(r, cart::String) == m_entryText) {
-            Remove_OrderRow(*cart, r);
-            return;
-        }
-    }
+    examchart::link().removeCartEntry(m_entryText);
 }
 
 bool frmExamList::restrictedForCashBasis(const QString& code)
@@ -238,31 +223,25 @@ void frmExamList::List_Click(QListWidgetItem* item)
     if (m_spec.priced)
         Get_ExamPrice(dept, code, idNum, examchart::room());
 
-    FlexGrid* cart = examchart::orderCart();
-    if (!cart)
-        return;
-    const int r = Add_OrderRow(*cart);
-    cart->setTextMatrix(r, cart::Dept, dept);
-    cart->setTextMatrix(r, cart::Code, code);
-    cart->setTextMatrix(r, cart::Description, m_entryText.left(45).trimmed());
-    cart->setTextMatrix(r, cart::Qty, QStringLiteral("1"));
-    if (m_spec.priced)
-        cart->setTextMatrix(r, cart::Amount, gExamPrice);
-    cart->setTextMatrix(r, cart::Section, QString());
-    cart->setTextMatrix(r, cart::Stat, m_spec.priced ? gRemarkStat : QString());
-    cart->setTextMatrix(r, cart::Remarks, gRemarkText);
-    cart->setTextMatrix(r, cart::List, QString::fromLatin1(m_spec.listName));
-    cart->setTextMatrix(r, cart::String, m_entryText);
-    cart->setTextMatrix(r, cart::Index, QString::number(List->row(item)));
-    cart->setTextMatrix(r, cart::Specimen, gSpecimenCode);
-    cart->setTextMatrix(r, cart::Transplant, gTransplantID);
-    cart->setTextMatrix(r, cart::Dialysis, gDialysisID);
-    cart->setTextMatrix(r, cart::AMPickUp, gRemarkAMPickUp ? QStringLiteral("1") : QStringLiteral("0"));
-    cart->setTextMatrix(r, cart::Reason, gRemarkReason);
-    if (m_spec.readerColumns) {
-        cart->setTextMatrix(r, cart::ReqDoctor, gRemarkReqDoctor);
-        cart->setTextMatrix(r, cart::OnCall, gRemarkOnCall);
-    }
+    examchart::link().addToCart(CartLine{
+        .dept = dept,
+        .code = code,
+        .description = m_entryText.left(45).trimmed(),
+        .qty = QStringLiteral("1"),
+        .amount = m_spec.priced ? gExamPrice : QString(),
+        .stat = m_spec.priced ? gRemarkStat : QString(),
+        .remarks = gRemarkText,
+        .list = QString::fromLatin1(m_spec.listName),
+        .entryText = m_entryText,
+        .index = QString::number(List->row(item)),
+        .specimen = gSpecimenCode,
+        .transplant = gTransplantID,
+        .dialysis = gDialysisID,
+        .amPickUp = gRemarkAMPickUp ? QStringLiteral("1") : QStringLiteral("0"),
+        .reason = gRemarkReason,
+        .reqDoctor = m_spec.readerColumns ? gRemarkReqDoctor : QString(),
+        .onCall = m_spec.readerColumns ? gRemarkOnCall : QString(),
+    });
 }
 
 void frmExamList::Close_Click()

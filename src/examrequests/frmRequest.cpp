@@ -152,6 +152,9 @@ void frmRequest::Form_Load()
     g.setCols(Columns);
     g.setFixedCols(1);
     g.setFormatString(QStringLiteral(" |<CODE|<DESCRIPTION                                      |<QTY|<AMOUNT|<SECTION|STAT|<REMARKS||||||<REASON|"));
+    // The format titles fifteen columns; the last two, untitled, hold
+    // what the remarks leave (the "to include" mark among them).
+    g.setCols(Columns);
     const int w = 11295 / 13;
     g.setColWidth(Seq, 1);
     g.setColWidth(Description, g.ColWidth(Seq) + 4000);
@@ -280,14 +283,7 @@ bool frmRequest::ExamInGrid(const QString& code) const
 
 bool frmRequest::ExamInOrders(const QString& code) const
 {
-    const FlexGrid* cart = examchart::orderCart();
-    if (!cart)
-        return false;
-    const QString dept = txtDept->text().trimmed();
-    for (int r = 1; r < cart->Rows(); ++r)
-        if (cart->TextMatrix(r, cart::Dept).trimmed() == dept && cart->TextMatrix(r, cart::Code).trimmed() == code.trimmed())
-            return true;
-    return false;
+    return examchart::link().cartHolds(txtDept->text().trimmed(), code.trimmed());
 }
 
 bool frmRequest::RowHasEntry(int row) const
@@ -484,14 +480,10 @@ bool frmRequest::enterCode()
                 Remove_ProfileExams(*mshflexProfileList, g, Code);
                 return false;
             }
-            FlexGrid* cart = examchart::orderCart();
-            if (cart && Check_ExamInProfile(*mshflexProfileList, *cart, cart::Code)) {
-                Remove_ProfileExams(*mshflexProfileList, *cart, cart::Code);
+            if (examchart::link().removeProfileExams(*mshflexProfileList))
                 return false;
-            }
         } else {
-            FlexGrid* chartProfiles = examchart::profileList();
-            if (Check_ProfileExam(cellCode, *mshflexProfileList) || (chartProfiles && Check_ProfileExam(cellCode, *chartProfiles)))
+            if (Check_ProfileExam(cellCode, *mshflexProfileList) || examchart::link().profilesHold(cellCode))
                 return refuse(QString(), false);
         }
     }
@@ -612,42 +604,36 @@ void frmRequest::cmdOption_Click(int index)
             }
         }
     }
-    FlexGrid* cart = examchart::orderCart();
-    if (cart) {
-        for (int r = 1; r < g.Rows(); ++r) {
-            if (g.TextMatrix(r, Code).isEmpty())
-                continue;
-            // Only finished rows go: a row that lost its price or description
-            // in an edit would be sent without them.
-            if (!CompleteRow(r))
-                continue;
-            const int target = Add_OrderRow(*cart);
-            cart->setTextMatrix(target, cart::Dept, dept);
-            for (int c = Code; c <= Remarks; ++c)
-                cart->setTextMatrix(target, c + 1, g.TextMatrix(r, c));
-            for (int c = Specimen; c <= ToInclude; ++c)
-                cart->setTextMatrix(target, c + 4, g.TextMatrix(r, c));
-        }
-        CopyProfileList();
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (g.TextMatrix(r, Code).isEmpty())
+            continue;
+        // Only finished rows go: a row that lost its price or description
+        // in an edit would be sent without them.
+        if (!CompleteRow(r))
+            continue;
+        examchart::link().addToCart(CartLine{
+            .dept = dept,
+            .code = g.TextMatrix(r, Code),
+            .description = g.TextMatrix(r, Description),
+            .qty = g.TextMatrix(r, Qty),
+            .amount = g.TextMatrix(r, Amount),
+            .section = g.TextMatrix(r, Section),
+            .stat = g.TextMatrix(r, Stat),
+            .remarks = g.TextMatrix(r, Remarks),
+            .specimen = g.TextMatrix(r, Specimen),
+            .transplant = g.TextMatrix(r, Transplant),
+            .dialysis = g.TextMatrix(r, Dialysis),
+            .amPickUp = g.TextMatrix(r, AMPickUp),
+            .portable = g.TextMatrix(r, Portable),
+            .reason = g.TextMatrix(r, Reason),
+            .toInclude = g.TextMatrix(r, ToInclude),
+        });
     }
+    // The profiles typed here go with their examinations.
+    const FlexGrid& p = *mshflexProfileList;
+    if (!p.TextMatrix(1, 1).isEmpty() || p.Rows() > 2)
+        examchart::link().addProfiles(p);
     Unload();
-}
-
-void frmRequest::CopyProfileList()
-{
-    FlexGrid& p = *mshflexProfileList;
-    FlexGrid* chart = examchart::profileList();
-    if (!chart || (p.TextMatrix(1, 1).isEmpty() && p.Rows() <= 2))
-        return;
-    for (int r = 1; r < p.Rows(); ++r) {
-        int target = 1;
-        if (!chart->TextMatrix(1, 1).isEmpty()) {
-            chart->AddItem(QString());
-            target = chart->Rows() - 1;
-        }
-        for (int c = 1; c <= 4; ++c)
-            chart->setTextMatrix(target, c, p.TextMatrix(r, c));
-    }
 }
 
 bool frmRequest::eventFilter(QObject* watched, QEvent* event)

@@ -74,7 +74,6 @@ private:
     void PutTextBox(int col, int row);
     void RemoveRow(int row);
     bool RowHasEntry(int row) const;
-    void CopyProfileList();
     void leaveCell();
     void emptyRow(int row);
     void moveTo(int row, int col);

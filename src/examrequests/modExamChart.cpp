@@ -14,6 +14,4 @@ Header header() { return link().header(); }
 QString admissionNumber() { return chartLink().admissionNumber(); }
 QString hospitalNumber() { return chartLink().hospitalNumber(); }
 QString room() { return chartLink().room(); }
-FlexGrid* orderCart() { return link().orderCart(); }
-FlexGrid* profileList() { return link().profileList(); }
 } // namespace examchart

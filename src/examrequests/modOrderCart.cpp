@@ -5,6 +5,8 @@
 #include "shared/globals.h"
 #include "shared/modHospitalInfo.h"
 
+#include <utility>
+
 namespace {
 
 QString trimmedCell(const FlexGrid& g, int row, int col) { return g.TextMatrix(row, col).trimmed(); }
@@ -62,6 +64,37 @@ int Add_OrderRow(FlexGrid& g)
         return 1;
     g.setRows(g.Rows() + 1);
     return g.Rows() - 1;
+}
+
+int Add_CartLine(FlexGrid& g, const CartLine& line)
+{
+    const int r = Add_OrderRow(g);
+    const std::pair<cart::Column, const QString&> cells[] = {
+        {cart::Dept, line.dept},
+        {cart::Code, line.code},
+        {cart::Description, line.description},
+        {cart::Qty, line.qty},
+        {cart::Amount, line.amount},
+        {cart::Section, line.section},
+        {cart::Stat, line.stat},
+        {cart::Remarks, line.remarks},
+        {cart::List, line.list},
+        {cart::String, line.entryText},
+        {cart::Index, line.index},
+        {cart::Specimen, line.specimen},
+        {cart::Transplant, line.transplant},
+        {cart::Dialysis, line.dialysis},
+        {cart::AMPickUp, line.amPickUp},
+        {cart::Portable, line.portable},
+        {cart::Reason, line.reason},
+        {cart::ReqDoctor, line.reqDoctor},
+        {cart::OnCall, line.onCall},
+        {cart::ToInclude, line.toInclude},
+    };
+    static_assert(sizeof(cells) / sizeof(cells[0]) == cart::Columns - 1, "every column of the line is written");
+    for (const auto& [column, text] : cells)
+        g.setTextMatrix(r, column, text);
+    return r;
 }
 
 bool Check_InOrderList(const FlexGrid& g, const QString& examCode)

@@ -37,11 +37,25 @@ enum Column {
 };
 } // namespace cart
 
+// One line of the cart by its columns' names. A field left empty leaves its
+// cell empty.
+struct CartLine {
+    QString dept{}, code{}, description{}, qty{}, amount{}, section{}, stat{}, remarks{};
+    // The list the examination was ticked in, the entry's text and its
+    // position there; empty for a typed request.
+    QString list{}, entryText{}, index{};
+    QString specimen{}, transplant{}, dialysis{}, amPickUp{}, portable{}, reason{}, reqDoctor{}, onCall{}, toInclude{};
+};
+
 // Lays the cart out anew (and so empties it); the amount column shows only
 // while the hospital shows amounts (read again here).
 void Layout_OrderCart(FlexGrid& grid);
 // The row a new line goes into: row 1 while the cart is empty, else a new last row.
 int Add_OrderRow(FlexGrid& grid);
+// Writes the line into the row Add_OrderRow gives, every column of it: a
+// first row emptied only in part (a profile's removal leaves the last
+// columns) keeps nothing of the line before. Answers the row.
+int Add_CartLine(FlexGrid& grid, const CartLine& line);
 bool Cart_IsEmpty(const FlexGrid& grid);
 // True when the cart holds rows not sent yet (the chart's exit asks then).
 bool Cart_HasRows(const FlexGrid& grid);

@@ -366,26 +366,27 @@ void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
         if (gSettings->AllowInternationalRate() && !gExamPrice.isEmpty() && Check_International(idNum))
             gExamPrice = Raise_InternationalPrice(gExamPrice);
 
-        FlexGrid& g = *mshflexOrders;
-        const int r = Add_OrderRow(g);
-        g.setTextMatrix(r, cart::Dept, spec.dept);
-        g.setTextMatrix(r, cart::Code, code);
-        g.setTextMatrix(r, cart::Description, Item_Description(mListItemText));
-        g.setTextMatrix(r, cart::Qty, QStringLiteral("1"));
-        g.setTextMatrix(r, cart::Amount, gExamPrice);
-        g.setTextMatrix(r, cart::Section, spec.laboratory ? itemSection(item) : QString());
-        g.setTextMatrix(r, cart::Stat, gRemarkStat);
-        g.setTextMatrix(r, cart::Remarks, gRemarkText);
-        g.setTextMatrix(r, cart::List, QString::fromLatin1(spec.name));
-        g.setTextMatrix(r, cart::String, mListItemText);
-        g.setTextMatrix(r, cart::Index, QString::number(list->row(item)));
-        g.setTextMatrix(r, cart::Specimen, gSpecimenCode);
-        g.setTextMatrix(r, cart::Transplant, gTransplantID);
-        g.setTextMatrix(r, cart::Dialysis, gDialysisID);
-        g.setTextMatrix(r, cart::AMPickUp, gRemarkAMPickUp ? QStringLiteral("1") : QStringLiteral("0"));
-        g.setTextMatrix(r, cart::Portable, spec.laboratory ? QString() : (gRemarkPortable ? QStringLiteral("1") : QStringLiteral("0")));
-        g.setTextMatrix(r, cart::Reason, gRemarkReason);
-        g.setTextMatrix(r, cart::ToInclude, spec.laboratory ? (gRemarkToInclude ? QStringLiteral("1") : QStringLiteral("0")) : QString());
+        Add_CartLine(*mshflexOrders,
+                     CartLine{
+                         .dept = spec.dept,
+                         .code = code,
+                         .description = Item_Description(mListItemText),
+                         .qty = QStringLiteral("1"),
+                         .amount = gExamPrice,
+                         .section = spec.laboratory ? itemSection(item) : QString(),
+                         .stat = gRemarkStat,
+                         .remarks = gRemarkText,
+                         .list = QString::fromLatin1(spec.name),
+                         .entryText = mListItemText,
+                         .index = QString::number(list->row(item)),
+                         .specimen = gSpecimenCode,
+                         .transplant = gTransplantID,
+                         .dialysis = gDialysisID,
+                         .amPickUp = gRemarkAMPickUp ? QStringLiteral("1") : QStringLiteral("0"),
+                         .portable = spec.laboratory ? QString() : (gRemarkPortable ? QStringLiteral("1") : QStringLiteral("0")),
+                         .reason = gRemarkReason,
+                         .toInclude = spec.laboratory ? (gRemarkToInclude ? QStringLiteral("1") : QStringLiteral("0")) : QString(),
+                     });
     } catch (const std::exception& e) {
         Show_Error(e);
     }

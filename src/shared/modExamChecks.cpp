@@ -135,7 +135,7 @@ bool Get_ProfileList(const QString& ProfileID, FlexGrid& grid)
     return true;
 }
 
-bool Check_ExamInProfile(FlexGrid& profileGrid, FlexGrid& orderGrid, int codeColumn)
+bool Check_ExamInProfile(const FlexGrid& profileGrid, const FlexGrid& orderGrid, int codeColumn)
 {
     for (int i = 1; i < orderGrid.Rows(); ++i) {
         const QString code = Trim(orderGrid.TextMatrix(i, codeColumn));
@@ -154,7 +154,7 @@ bool Check_ExamInProfile(FlexGrid& profileGrid, FlexGrid& orderGrid, int codeCol
     return false;
 }
 
-void Remove_ProfileExams(FlexGrid& profileGrid, FlexGrid& orderGrid, int codeColumn)
+void Remove_ProfileExams(const FlexGrid& profileGrid, FlexGrid& orderGrid, int codeColumn)
 {
     bool restart = true;
     while (restart) {
@@ -184,7 +184,7 @@ void Remove_ProfileExams(FlexGrid& profileGrid, FlexGrid& orderGrid, int codeCol
     }
 }
 
-bool Check_ProfileExam(const QString& ExamID, FlexGrid& profileGrid)
+bool Check_ProfileExam(const QString& ExamID, const FlexGrid& profileGrid)
 {
     for (int j = 1; j < profileGrid.Rows(); ++j) {
         if (ExamID == Trim(profileGrid.TextMatrix(j, 1))) {

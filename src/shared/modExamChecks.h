@@ -33,9 +33,9 @@ LabStatChoice Choose_LabStatOption(const QString& stat, const QDateTime& serverN
 // Laboratory profiles. The profile grid has ExamID, ExamName, ProfileID,
 // ProfileName in columns 1 to 4; an order grid has its examination code in codeColumn.
 bool Get_ProfileList(const QString& ProfileID, FlexGrid& profileGrid);
-bool Check_ExamInProfile(FlexGrid& profileGrid, FlexGrid& orderGrid, int codeColumn);
-void Remove_ProfileExams(FlexGrid& profileGrid, FlexGrid& orderGrid, int codeColumn);
-bool Check_ProfileExam(const QString& ExamID, FlexGrid& profileGrid);
+bool Check_ExamInProfile(const FlexGrid& profileGrid, const FlexGrid& orderGrid, int codeColumn);
+void Remove_ProfileExams(const FlexGrid& profileGrid, FlexGrid& orderGrid, int codeColumn);
+bool Check_ProfileExam(const QString& ExamID, const FlexGrid& profileGrid);
 void Remove_GridExam(const QString& ProfileID, FlexGrid& profileGrid);
 
 // True (after a message) when the request may not be revoked from this station.

@@ -24,7 +24,7 @@ private slots:
         // The registry knows the links of every layer, the lists' and the
         // examination dialogs' included.
         for (const char* known : {"chart.hasPendingRequests", "chart.orderTotal", "chargeEntry.entryTotal", "patientList.search",
-                                  "mainWindow.enableMenuItem", "clientRecord.showOperationRecord", "examChart.orderCart"})
+                                  "mainWindow.enableMenuItem", "clientRecord.showOperationRecord", "examChart.addToCart"})
             QVERIFY2(names.contains(QString::fromLatin1(known)), known);
         QCOMPARE(names.removeDuplicates(), 0);
         QVERIFY2(unfilled.isEmpty(), qPrintable(QStringLiteral("never filled in: ") + unfilled.join(QStringLiteral(", "))));
