@@ -10,6 +10,7 @@
 #include "chart/frmFinal.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/modUserRights.h"
+#include "support/scenario.h"
 #include "support/procedureoverride.h"
 
 #include "shared/clsSettings.h"
@@ -948,37 +949,27 @@ private slots:
         frmHBPSCaseRate& f = openOrder();
 
         MessageScript ms;
-        const auto signAndBeReplaced = [&ms] {
-            ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
-                auto& v = form<frmTransaction_UserValidation>();
-                v.txtUserID->setText(QStringLiteral("NURSE02"));
-                v.txtAccessCode->setText(QStringLiteral("nurse02"));
-                v.cmdOK->click();
-                gValidatedUserID = QStringLiteral("SOMEONE");
-                return 0;
-            });
-        };
         if (action == QLatin1String("save")) {
-            signAndBeReplaced();
+            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
             expectCustom(ms, QStringLiteral("Discharge order information successfully updated. \r\n\r\n"
                                             "Please click 'Send Final Discharge Order to Billing' when ready."));
             QTest::mouseClick(f.cmdSave, Qt::LeftButton);
         } else if (action == QLatin1String("send")) {
             ms.expect(QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), vbYes);
-            signAndBeReplaced();
+            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
             QTest::mouseClick(f.cmdSend, Qt::LeftButton);
         } else if (action == QLatin1String("revoke")) {
             ms.expectContaining(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
-            signAndBeReplaced();
+            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
             ms.expect(QStringLiteral("Discharge order was successfully revoked."), vbOK);
             QTest::mouseClick(f.cmdRevoke, Qt::LeftButton);
         } else if (action == QLatin1String("doctor")) {
             QVERIFY(f.cmdSend->isHidden());
-            signAndBeReplaced();
+            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
             ms.expect(QStringLiteral("ICD/RVS succesfully updated."), QStringLiteral("Notification"), vbInformation, vbOK);
             QTest::mouseClick(f.cmdSave, Qt::LeftButton);
         } else {
-            signAndBeReplaced();
+            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
             ms.expectContaining(QStringLiteral("Using this feature will allow you to discharge"), vbNo);
             QTest::keyClick(f.txtRemarks, Qt::Key_F2);
         }

@@ -5,6 +5,7 @@
 #include "charges/frmListPackage.h"
 #include "entry/frmMarkUp.h"
 #include "charges_fixture.h"
+#include "support/scenario.h"
 #include "platform/db/procedures.h"
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"
@@ -407,14 +408,7 @@ private slots:
         ms.expect(QStringLiteral("Please verify that the items entered are true and correct. \n\rDo you want to proceed in saving "
                                  "these charges?"),
                   vbYes);
-        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog* dlg) {
-            ui::typeInto(dlg, QStringLiteral("txtUserID"), QStringLiteral("NURSE01"));
-            ui::typeInto(dlg, QStringLiteral("txtAccessCode"), QStringLiteral("nurse01"));
-            ui::press(dlg, QStringLiteral("cmdOK"));
-            gValidatedUserID = QStringLiteral("SOMEONE");
-            gValidatedUserName = QStringLiteral("ELSE, SOME ONE");
-            return dlg->result();
-        });
+        scenario::signAsThenReplaced(ms, QStringLiteral("NURSE01"));
         ms.expect(QStringLiteral("Print Charge Slip! [YES] Preprinted Form [NO] Blank Paper"), vbNo);
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
         ms.verifyDone();

@@ -2,6 +2,7 @@
 // charge screen's "View OR Packages", it keeps its width and its Accept
 // button where they are while packages with short and long item names are
 // chosen, and Accept stays on the screen.
+#include "support/workstationscreen.h"
 #include "charges/frmListPackage.h"
 #include "charges_fixture.h"
 
@@ -16,9 +17,6 @@
 using namespace chargesfixture;
 
 namespace {
-
-constexpr int kScreenWidth = 1366;
-constexpr int kScreenHeight = 768;
 
 // A package whose own name and whose items' names are as long as a
 // hospital's catalogue writes them.
@@ -117,17 +115,9 @@ private slots:
 // The offscreen platform is given the workstation's 1366x768 screen.
 int main(int argc, char** argv)
 {
-    QTemporaryFile config(QDir::tempPath() + QStringLiteral("/packagewindow-XXXXXX.json"));
-    if (!config.open())
+    const auto screen = useWorkstationScreen();
+    if (!screen)
         return 2;
-    config.write(QStringLiteral("{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true,"
-                                " \"screens\": [{\"name\": \"Laptop\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2,"
-                                " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
-                     .arg(kScreenWidth)
-                     .arg(kScreenHeight)
-                     .toUtf8());
-    config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     TestPackageWindow test;
     QTEST_SET_MAIN_SOURCE_PATH

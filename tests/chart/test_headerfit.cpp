@@ -1,6 +1,7 @@
 // The chart's patient header on the workstation's 1366x768 screen: opened
 // from the patient list on a demo patient whose doctors have long complete
 // names, every box of the header shows its whole text.
+#include "support/workstationscreen.h"
 #include "support/scenario.h"
 #include "support/testowner.h"
 
@@ -19,9 +20,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr int kScreenWidth = 1366;
-constexpr int kScreenHeight = 768;
 
 // How much of a box's text it leaves unseen, in words; "" when it shows all.
 QString cut(const QLineEdit* box)
@@ -115,17 +113,9 @@ private slots:
 // The offscreen platform is given the workstation's 1366x768 screen.
 int main(int argc, char** argv)
 {
-    QTemporaryFile config(QDir::tempPath() + QStringLiteral("/headerfit-XXXXXX.json"));
-    if (!config.open())
+    const auto screen = useWorkstationScreen();
+    if (!screen)
         return 2;
-    config.write(QStringLiteral("{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true,"
-                                " \"screens\": [{\"name\": \"Laptop\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2,"
-                                " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
-                     .arg(kScreenWidth)
-                     .arg(kScreenHeight)
-                     .toUtf8());
-    config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     TestHeaderFit test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -5,6 +5,7 @@
 #include "discharge/outpatientrecord_fixture.h"
 
 #include "unopened/frmPastConsultaion.h"
+#include "support/scenario.h"
 #include "platform/ui/flexgrid.h"
 #include "support/press.h"
 #include "support/testowner.h"
@@ -184,14 +185,7 @@ private slots:
                      {kNow.addSecs(-3600)});
         MessageScript ms;
         frmUpdateORRecord& f = m_session.open();
-        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
-            auto& v = form<frmTransaction_UserValidation>();
-            v.txtUserID->setText(QStringLiteral("NURSE02"));
-            v.txtAccessCode->setText(QStringLiteral("nurse02"));
-            v.cmdOK->click();
-            gValidatedUserID = QStringLiteral("SOMEONE");
-            return 0;
-        });
+        scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
         ms.expect(QStringLiteral("OR record successfully updated."), vbOK);
         ui::press(f.window(), QStringLiteral("cmdSave"));
         ms.verifyDone();

@@ -7,6 +7,7 @@
 #include "discharge/frmDCRInstructionMedicationSheet.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmHBPS.h"
+#include "support/scenario.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "shared/frmReportViewer.h"
@@ -25,21 +26,6 @@ using namespace ordersfixture;
 namespace {
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 0));
-
-// NURSE02 signs; right after her OK another window's sign-in leaves
-// SOMEONE in the shared user.
-void signAndBeReplaced(MessageScript& ms)
-{
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
-        auto& v = form<frmTransaction_UserValidation>();
-        v.txtUserID->setText(QStringLiteral("NURSE02"));
-        v.txtAccessCode->setText(QStringLiteral("nurse02"));
-        v.cmdOK->click();
-        gValidatedUserID = QStringLiteral("SOMEONE");
-        gValidatedUserName = QStringLiteral("ELSE, SOME ONE");
-        return 0;
-    });
-}
 
 template <class F>
 F& openWindow(ChartSession& session)
@@ -95,7 +81,7 @@ private slots:
         MessageScript ms;
         if (action == QLatin1String("send")) {
             frmHBPS& f = openWindow<frmHBPS>(m_session);
-            signAndBeReplaced(ms);
+            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
             ui::press(f.window(), QStringLiteral("Command1_1"));
         } else if (action == QLatin1String("revoke")) {
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseDischargeNotice (IdNum, RecordStatus, OrderedDate, BillUpTo, NoticeBy,"
@@ -103,7 +89,7 @@ private slots:
                          {kNow.addSecs(-3600), QDateTime(kNow.date(), QTime(0, 0)), kNow.addSecs(-1800)});
             frmHBPS& f = openWindow<frmHBPS>(m_session);
             ms.expect(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
-            signAndBeReplaced(ms);
+            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
             ms.expect(QStringLiteral("Discharge order successfully revoked."), vbOK);
             ui::press(f.window(), QStringLiteral("cmdRevoke"));
         } else if (action == QLatin1String("transfer")) {
@@ -112,21 +98,21 @@ private slots:
             ui::typeInto(f.window(), QStringLiteral("txtNewRoom"), QStringLiteral("ICU2"));
             QTest::keyClick(f.txtNewRoom, Qt::Key_Return);
             ms.expect(QStringLiteral("Are you sure you want to Transfer this patient  to Room ICU2?"), vbYes);
-            signAndBeReplaced(ms);
+            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
             ms.expect(QStringLiteral("Patient Successfully Transfered to ICU2."), vbOK);
             ui::press(f.window(), QStringLiteral("cmdTransfer_0"));
         } else if (action == QLatin1String("sheet")) {
             auto& f = openWindow<frmDCRInstructionMedicationSheet>(m_session);
             ui::typeInto(f.window(), QStringLiteral("txtDCRInstructions"), QStringLiteral("Rest at home."));
             ui::typeInto(f.window(), QStringLiteral("txtDCRMedications"), QStringLiteral("Paracetamol 500 mg"));
-            signAndBeReplaced(ms);
+            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
             ms.expect(QStringLiteral("Discharge Instructions and Medications successfully saved."), vbOK);
             ui::press(f.window(), QStringLiteral("lblExit_2"));
         } else {
             auto& f = openWindow<frmDCRInstructionMedicationSheet>(m_session);
             f.tabDcr->setCurrentIndex(2);
             ui::typeInto(f.window(), QStringLiteral("txtReceivedBy"), QStringLiteral("HUSBAND"));
-            signAndBeReplaced(ms);
+            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
             ms.expect(QStringLiteral("Home care plan successfully saved."), vbOK);
             ui::press(f.window(), QStringLiteral("lblHomeCare_2"));
         }

@@ -6,6 +6,7 @@
 //
 // The windows come from the registry of window classes, so a window added
 // later is checked without touching this file.
+#include "support/workstationscreen.h"
 #include "mainwindow_fixture.h"
 
 #include "chart/frmFinal.h"
@@ -60,9 +61,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr int kScreenWidth = 1366;
-constexpr int kScreenHeight = 768;
 
 // The hospitals whose windows differ from the demo hospital's.
 const char* const kClients[] = {"TAVO", "HOJ", "PIMTA", "TOQ", "WEGLO", "XQ", "JORVA", "DRESK", "MURG"};
@@ -842,17 +840,9 @@ void TestScreenFit::everyOpenerFits()
 // The offscreen platform is given a 1366x768 screen with window frames.
 int main(int argc, char** argv)
 {
-    QTemporaryFile config(QDir::tempPath() + QStringLiteral("/screenfit-XXXXXX.json"));
-    if (!config.open())
+    const auto screen = useWorkstationScreen();
+    if (!screen)
         return 2;
-    config.write(QStringLiteral("{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true,"
-                                " \"screens\": [{\"name\": \"Laptop\", \"x\": 0, \"y\": 0, \"width\": %1, \"height\": %2,"
-                                " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
-                     .arg(kScreenWidth)
-                     .arg(kScreenHeight)
-                     .toUtf8());
-    config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
     QApplication app(argc, argv);
     TestScreenFit test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -6,6 +6,7 @@
 #include "pharmacy/pharmacyentry.h"
 #include "pharmacy_fixture.h"
 #include "shared/modHospitalInfo.h"
+#include "support/scenario.h"
 #include "platform/db/clock.h"
 #include "support/concurrentdraw.h"
 
@@ -195,15 +196,7 @@ private slots:
             d.cmdOK->click();
             return 0;
         });
-        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
-            auto& v = form<frmTransaction_UserValidation>();
-            v.txtUserID->setText(QStringLiteral("NURSE01"));
-            v.txtAccessCode->setText(QStringLiteral("nurse01"));
-            v.cmdOK->click();
-            gValidatedUserID = QStringLiteral("SOMEONE");
-            gValidatedUserName = QStringLiteral("ELSE, SOME ONE");
-            return 0;
-        });
+        scenario::signAsThenReplaced(ms, QStringLiteral("NURSE01"));
         QString text, caption;
         expectForm(ms, text, caption);
         QTest::mouseClick(f->cmdMedOption(0), Qt::LeftButton);

@@ -373,6 +373,18 @@ void signAs(MessageScript& ms, const QString& user, const QString& reason)
     });
 }
 
+void signAsThenReplaced(MessageScript& ms, const QString& user)
+{
+    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [user](QDialog* dlg) {
+        ui::typeInto(dlg, QStringLiteral("txtUserID"), user);
+        ui::typeInto(dlg, QStringLiteral("txtAccessCode"), user.toLower());
+        ui::press(dlg, QStringLiteral("cmdOK"));
+        gValidatedUserID = QStringLiteral("SOMEONE");
+        gValidatedUserName = QStringLiteral("ELSE, SOME ONE");
+        return dlg->result();
+    });
+}
+
 void fireTimer(const QString& timerName)
 {
     mdiORMenu& m = form<mdiORMenu>();

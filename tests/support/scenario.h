@@ -108,6 +108,10 @@ void typeAndEnter(QWidget* box, const QString& text);
 // (password: the ID in small letters): the reason first where one is
 // given, then the ID and the password, then OK.
 void signAs(MessageScript& ms, const QString& user, const QString& reason = QString());
+// The same, and right after the OK another window's sign-in leaves SOMEONE
+// ("ELSE, SOME ONE") in the shared user: a write that takes its signer
+// from the shared user instead of its own sign-in names SOMEONE.
+void signAsThenReplaced(MessageScript& ms, const QString& user);
 
 // The demo admission of a patient, by last and first name.
 QString admissionOf(const QString& lastName, const QString& firstName);
