@@ -386,7 +386,7 @@ double frmCharge::Get_CompanyPrice(const QString& itemCode)
 
 bool frmCharge::Check_CompanyAccount(const QString& idNum) const
 {
-    const QString table = isVisitNumber(m_patient.txtId) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+    const QString table = registrationTable(m_patient.txtId);
     RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(HospNum, '') AS HospNum, ISNULL(AccountNum, '') AS AccountNum FROM %1 "
                                             "WHERE IdNum = ?")
                                  .arg(table),

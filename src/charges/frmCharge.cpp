@@ -762,7 +762,7 @@ struct ButtonBack {
 bool frmCharge::accountClosed() const
 {
     const QString id = m_patient.txtId.trimmed();
-    const QString table = isVisitNumber(id) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+    const QString table = registrationTable(id);
     const QVariant billed = db().scalar(QStringLiteral("SELECT BillingDate FROM %1 WHERE IdNum = ?").arg(table), {id});
     if (billed.isNull())
         return false;

@@ -4,3 +4,8 @@ bool isVisitNumber(const QString& idNum)
 {
     return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
 }
+
+QString registrationTable(const QString& idNum)
+{
+    return isVisitNumber(idNum) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+}

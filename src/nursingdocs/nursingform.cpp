@@ -347,8 +347,7 @@ QLabel* NursingForm::newLabel(QWidget* parent, const QString& caption)
 QString NursingForm::ageText(const QString& idNum, const QString& dateSql, const QString& joinSql)
 {
     // Visit numbers (out-patient and ER) end in "B".
-    const QString admissions = isVisitNumber(idNum) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
-                                                    : QStringLiteral("PATIENT_DATA..tbPatient");
+    const QString admissions = registrationTable(idNum);
     const RecordSet rs = db().open(QStringLiteral("SELECT STATION.DBO.fn_LabComputeAge(M.BirthDate, %1) AS Age "
                                                   "FROM %2 P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum %3"
                                                   "WHERE P.IdNum = ?")

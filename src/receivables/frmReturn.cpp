@@ -681,8 +681,7 @@ bool frmReturn::cmdPrintSave_Click()
 // may go on, else why it may not.
 QString frmReturn::Check_ReturnStatus(const QString& idNum)
 {
-    const QString patients = isVisitNumber(idNum) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
-                                                  : QStringLiteral("PATIENT_DATA..tbPatient");
+    const QString patients = registrationTable(idNum);
     db().openLocked(QStringLiteral("SELECT IdNum FROM %1 WHERE IdNum = ?").arg(patients), {idNum});
     if (!db().scalar(QStringLiteral("SELECT BillingDate FROM %1 WHERE IdNum = ?").arg(patients), {idNum}).isNull())
         return AccountClosedMessage() + vbCrLf + vbCrLf + QStringLiteral("Nothing was posted.");

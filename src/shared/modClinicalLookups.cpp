@@ -168,8 +168,7 @@ bool Check_RequireCF4(const QString& IdNum)
         const QString start = gSettings->RequireCF4Start();
         if (!Trim(start).isEmpty()) {
             // The admission date is compared as yyyy-mm-dd text with the switch's value.
-            const QString table = isVisitNumber(IdNum) ? QStringLiteral("Patient_Data..tbOutPatient")
-                                                       : QStringLiteral("Patient_Data..tbPatient");
+            const QString table = registrationTable(IdNum);
             RecordSet rs = db().open(QStringLiteral("SELECT AdmDate FROM ") + table + QStringLiteral(" WHERE IDNum = ?"), {IdNum});
             dateMet = false;
             for (; !rs.Eof(); rs.MoveNext()) {

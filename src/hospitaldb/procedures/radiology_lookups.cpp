@@ -17,8 +17,7 @@ REGISTER_PROCEDURES(radiology_lookups)
     procedures::add(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {QStringLiteral("@IdNum")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString id = arg(a, 0);
-                        const QString admissions = isVisitNumber(id) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
-                                                                     : QStringLiteral("PATIENT_DATA..tbPatient");
+                        const QString admissions = registrationTable(id);
                         return c.open(QStringLiteral("SELECT 'P' AS Class, C.Company FROM %1 A "
                                                      "JOIN BUILD_FILE..tbCoCompany C ON C.AccountNum = A.AccountNum "
                                                      "WHERE A.IdNum = ? AND C.CompanyType = 'HMO'")

@@ -1,5 +1,6 @@
 // STATION: the discharge order of an admission or visit (one per number) and
 // the notice that a final order gives the operating room to clear.
+#include "hospitaldb/visitnumber.h"
 #include "hospitaldb/procedures/datetimearg.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
@@ -25,8 +26,7 @@ QVariant hospNumOf(Connection& c, const QString& idNum)
 // queue on, so the second finds the first one's order and updates it.
 void lockAdmission(Connection& c, const QString& idNum)
 {
-    if (c.openLocked(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}).Eof())
-        c.openLocked(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?"), {idNum});
+    c.openLocked(QStringLiteral("SELECT IdNum FROM %1 WHERE IdNum = ?").arg(registrationTable(idNum)), {idNum});
 }
 
 // "" and "NONE" both mean an order without operation.

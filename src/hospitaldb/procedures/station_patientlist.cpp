@@ -120,8 +120,7 @@ REGISTER_PROCEDURES(station_patientlist)
     procedures::add(QStringLiteral("STATION..sp_Nurse_Check_Patient_IsSeniorCitizen"), {QStringLiteral("@IdNum")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString idNum = procedures::text(a, 0).trimmed();
-                        const QString table = isVisitNumber(idNum) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
-                                                                   : QStringLiteral("PATIENT_DATA..tbPatient");
+                        const QString table = registrationTable(idNum);
                         RecordSet rs = c.open(QStringLiteral("SELECT M.HospNum, M.BirthDate FROM %1 P"
                                                              " INNER JOIN PATIENT_DATA..tbMaster M ON M.HospNum = P.HospNum"
                                                              " WHERE P.IdNum = ?")
@@ -145,8 +144,7 @@ REGISTER_PROCEDURES(station_patientlist)
                         const QString admType = isVisitNumber(idNum)
                             ? QStringLiteral("CASE WHEN ISNULL(P.ERNum, '') = '' THEN 'OPD' ELSE 'ER' END")
                             : QStringLiteral("ISNULL(P.AdmType, '')");
-                        const QString table = isVisitNumber(idNum) ? QStringLiteral("PATIENT_DATA..tbOutPatient")
-                                                                   : QStringLiteral("PATIENT_DATA..tbPatient");
+                        const QString table = registrationTable(idNum);
                         return c.open(QStringLiteral("SELECT CASE WHEN ISNULL(M2.Philhealth, '0') = '0' THEN '' ELSE M2.Philhealth END AS Membership,"
                                                      " %1 AS ADMType"
                                                      " FROM %2 P LEFT JOIN PATIENT_DATA..tbMaster2 M2 ON M2.HospNum = P.HospNum"
