@@ -137,20 +137,13 @@ void Register_ChartLinks()
     };
     const auto cart = [orders]() -> FlexGrid* { return orders() ? orders()->mshflexOrders : nullptr; };
     const auto profiles = [orders]() -> FlexGrid* { return orders() ? orders()->mshflexProfileList : nullptr; };
-    // The cart's first row of that list entry's text, or 0.
     const auto entryRow = [cart](const QString& entryText) {
         const FlexGrid* g = cart();
-        for (int r = 1; g && r < g->Rows(); ++r)
-            if (g->TextMatrix(r, cart::String) == entryText)
-                return r;
-        return 0;
+        return g ? Find_CartEntry(*g, entryText) : 0;
     };
     exam.cartHolds = [cart](const QString& dept, const QString& code) {
         const FlexGrid* g = cart();
-        for (int r = 1; g && r < g->Rows(); ++r)
-            if (g->TextMatrix(r, cart::Dept).trimmed() == dept.trimmed() && g->TextMatrix(r, cart::Code).trimmed() == code.trimmed())
-                return true;
-        return false;
+        return g && Check_InOrderList(*g, dept, code);
     };
     exam.cartHoldsEntry = [entryRow](const QString& entryText) { return entryRow(entryText) > 0; };
     exam.removeCartEntry = [cart, entryRow](const QString& entryText) {
@@ -173,18 +166,8 @@ void Register_ChartLinks()
         return g && Check_ProfileExam(examCode, *g);
     };
     exam.addProfiles = [profiles](const FlexGrid& from) {
-        FlexGrid* to = profiles();
-        if (!to)
-            return;
-        for (int r = 1; r < from.Rows(); ++r) {
-            int target = 1;
-            if (!to->TextMatrix(1, 1).isEmpty()) {
-                to->AddItem(QString());
-                target = to->Rows() - 1;
-            }
-            for (int c = 1; c <= 4; ++c)
-                to->setTextMatrix(target, c, from.TextMatrix(r, c));
-        }
+        if (FlexGrid* to = profiles())
+            Append_Profiles(*to, from);
     };
 
     Register_StatementViewer();

@@ -106,6 +106,22 @@ bool Check_InOrderList(const FlexGrid& g, const QString& examCode)
     return false;
 }
 
+bool Check_InOrderList(const FlexGrid& g, const QString& dept, const QString& examCode)
+{
+    for (int r = 1; r < g.Rows(); ++r)
+        if (trimmedCell(g, r, cart::Dept) == dept.trimmed() && trimmedCell(g, r, cart::Code) == examCode.trimmed())
+            return true;
+    return false;
+}
+
+int Find_CartEntry(const FlexGrid& g, const QString& entryText)
+{
+    for (int r = 1; r < g.Rows(); ++r)
+        if (g.TextMatrix(r, cart::String) == entryText)
+            return r;
+    return 0;
+}
+
 void Remove_OrderRow(FlexGrid& g, int row)
 {
     if (g.Rows() > 2) {

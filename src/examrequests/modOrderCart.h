@@ -61,6 +61,10 @@ bool Cart_IsEmpty(const FlexGrid& grid);
 bool Cart_HasRows(const FlexGrid& grid);
 // True when a row's trimmed code equals the trimmed code (case counts).
 bool Check_InOrderList(const FlexGrid& grid, const QString& examCode);
+// The same for a line of that department and code (both trimmed).
+bool Check_InOrderList(const FlexGrid& grid, const QString& dept, const QString& examCode);
+// The first row ticked from the list entry of exactly that text, or 0.
+int Find_CartEntry(const FlexGrid& grid, const QString& entryText);
 // Removes the first row of that code (empties row 1 when it is the only one).
 void Remove_FromOrderList(FlexGrid& grid, const QString& examCode);
 // Removes one row (empties row 1 when it is the only one).

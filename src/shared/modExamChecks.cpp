@@ -338,3 +338,16 @@ bool Check_PNF(const QString& ItemID)
         return false;
     }
 }
+
+void Append_Profiles(FlexGrid& to, const FlexGrid& from)
+{
+    for (int r = 1; r < from.Rows(); ++r) {
+        int target = 1;
+        if (!to.TextMatrix(1, 1).isEmpty()) {
+            to.AddItem(QString());
+            target = to.Rows() - 1;
+        }
+        for (int c = 1; c <= 4; ++c)
+            to.setTextMatrix(target, c, from.TextMatrix(r, c));
+    }
+}

@@ -36,6 +36,9 @@ bool Get_ProfileList(const QString& ProfileID, FlexGrid& profileGrid);
 bool Check_ExamInProfile(const FlexGrid& profileGrid, const FlexGrid& orderGrid, int codeColumn);
 void Remove_ProfileExams(const FlexGrid& profileGrid, FlexGrid& orderGrid, int codeColumn);
 bool Check_ProfileExam(const QString& ExamID, const FlexGrid& profileGrid);
+// Appends the rows of one profile grid to another (an empty first row of
+// `to` is filled first).
+void Append_Profiles(FlexGrid& to, const FlexGrid& from);
 void Remove_GridExam(const QString& ProfileID, FlexGrid& profileGrid);
 
 // True (after a message) when the request may not be revoked from this station.
