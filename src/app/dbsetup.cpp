@@ -4,6 +4,7 @@
 // it also loads the demo hospital into a database that holds no rows, as the
 // hospital of one client (--client) and with the switches --switch sets. On
 // PostgreSQL it also makes the application role the workstations log in with.
+#include "hospitaldb/approle.h"
 #include "hospitaldb/demo/democlient.h"
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
@@ -155,6 +156,20 @@ void makeApplicationRole(const QString& role, QTextStream& out)
         << "    psql -h " << url.host() << " -p " << url.port() << " -U " << owner << " -d " << db().databaseName() << " -c '\\password " << role << "'\n"
         << "then on each workstation put the password in ~/.pgpass (mode 0600) and start the program with\n"
         << "    QUILLMERE_DATABASE=" << url.toString() << "\n";
+    // What a workstation cut off in the middle of a save leaves on the
+    // server is ended there within seconds, on every run (an upgrade too).
+    const QString refused = hospitaldb::limitOrphanedSessions(db(), role);
+    if (refused.isEmpty()) {
+        out << "The server ends a transaction of " << role << " left waiting " << hospitaldb::kOrphanedTransactionSeconds
+            << " seconds between two statements (a workstation cut off in the middle of a save), and the connections of "
+               "workstations that are gone: "
+            << hospitaldb::roleSettings(db(), role).join(QStringLiteral(", ")) << "\n";
+    } else {
+        out << "The settings that end what a cut-off workstation leaves on the server could not be set (" << refused
+            << "). As a superuser, run in this database:\n";
+        for (const QString& s : hospitaldb::orphanedSessionStatements(db(), role))
+            out << "    " << s << ";\n";
+    }
     // The server checks passwords itself (bcrypt); one it cannot compute yet
     // is re-keyed at its user's next log-in.
     const int older = db().scalar(QStringLiteral("select count(*) from password.tbpasswordmain where passwordhash like ?"),

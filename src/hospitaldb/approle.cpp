@@ -68,29 +68,81 @@ BEGIN
 END
 $fn$)sql";
 
+// Every failed check of a password or an access code leaves a row here, and
+// the role can neither read nor change them. A check that succeeds marks its
+// subject cleared: the failures before it no longer slow the next check.
+const char* const kFailedChecks = "CREATE TABLE IF NOT EXISTS password.tbfailedchecks (checkid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
+                                  "kind text NOT NULL, subject text NOT NULL, hostname text, clientaddress inet, "
+                                  "failed timestamptz NOT NULL DEFAULT clock_timestamp())";
+const char* const kFailedChecksIndex = "CREATE INDEX IF NOT EXISTS ix_password_tbfailedchecks_subject ON password.tbfailedchecks (subject, failed)";
+const char* const kChecksCleared = "CREATE TABLE IF NOT EXISTS password.tbcheckcleared (subject text PRIMARY KEY, cleared timestamptz NOT NULL)";
+
+// Before a check of a subject (an employee ID as typed, or the one who types
+// an access code): after 5 failures within 15 minutes since its last success,
+// each further check first waits 1, 2, 4, 8 and then 16 seconds. The answer
+// stays what it would be; it only comes later. Checks of one subject run one at a time, so guesses sent side by
+// side queue behind each other's waits; other subjects do not wait. The
+// server's own clock counts, never the moment a workstation claims.
+const char* const kThrottleCheck = R"sql(
+CREATE OR REPLACE FUNCTION password.throttle_check(p_subject text)
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+    v_failures int;
+BEGIN
+    PERFORM pg_advisory_xact_lock(1751, hashtext(p_subject));
+    SELECT count(*) INTO v_failures FROM password.tbfailedchecks f
+     WHERE f.subject = p_subject
+       AND f.failed > greatest(clock_timestamp() - interval '15 minutes',
+                               coalesce((SELECT c.cleared FROM password.tbcheckcleared c WHERE c.subject = p_subject), '-infinity'));
+    IF v_failures >= 5 THEN
+        PERFORM pg_sleep(least(power(2, v_failures - 5), 16));
+    END IF;
+END
+$fn$)sql";
+
+const char* const kNoteCheck = R"sql(
+CREATE OR REPLACE FUNCTION password.note_check(p_kind text, p_subject text, p_failed boolean)
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    IF p_failed THEN
+        INSERT INTO password.tbfailedchecks (kind, subject, hostname, clientaddress)
+        VALUES (p_kind, p_subject, nullif(current_setting('quillmere.host_name', true), ''), inet_client_addr());
+    ELSE
+        INSERT INTO password.tbcheckcleared (subject, cleared) VALUES (p_subject, clock_timestamp())
+        ON CONFLICT (subject) DO UPDATE SET cleared = excluded.cleared;
+    END IF;
+END
+$fn$)sql";
+
 // The employee whose password this is (re-keyed to bcrypt when it was an
 // Argon2id hash), or NULL. An unknown employee costs a hash all the same,
-// so the answer does not tell which IDs exist.
+// so the answer does not tell which IDs exist. The log-in, a signature and a
+// password change all check here, so each is slowed and traced alike.
 const char* const kCheckedEmployee = R"sql(
 CREATE OR REPLACE FUNCTION password.checked_employee(p_employee text, p_password text, p_proof text)
 RETURNS text LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
+    v_subject text := lower(btrim(coalesce(p_employee, '')));
     v_id text;
     v_hash text;
 BEGIN
+    PERFORM password.throttle_check(v_subject);
     SELECT employeeid::text, passwordhash::text INTO v_id, v_hash FROM password.tbpasswordmain
-     WHERE lower(employeeid::text) = lower(btrim(coalesce(p_employee, '')));
+     WHERE lower(employeeid::text) = v_subject;
     IF v_id IS NULL OR v_hash IS NULL THEN
         PERFORM public.crypt(coalesce(p_password, ''), public.gen_salt('bf', 10));
+        PERFORM password.note_check('password', v_subject, true);
         RETURN NULL;
     END IF;
     IF NOT password.secret_matches(v_hash, p_password, p_proof) THEN
+        PERFORM password.note_check('password', v_subject, true);
         RETURN NULL;
     END IF;
     IF left(v_hash, 10) = '$argon2id$' THEN
         UPDATE password.tbpasswordmain SET passwordhash = public.crypt(p_password, public.gen_salt('bf', 10))
          WHERE employeeid = v_id;
     END IF;
+    PERFORM password.note_check('password', v_subject, false);
     RETURN v_id;
 END
 $fn$)sql";
@@ -338,16 +390,26 @@ CREATE OR REPLACE FUNCTION station.check_access_code(p_code text, p_proofs text)
 RETURNS boolean LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
     r record;
+    v_subject text;
 BEGIN
+    -- The access code is the department's, not a person's: its guesses are
+    -- slowed for whoever types them, the session's employee or else the
+    -- workstation's address.
+    SELECT 'access code: ' || coalesce((SELECT s.employeeid FROM password.tbloginsessions s WHERE s.tokendigest = password.connection_session()),
+                                       host(inet_client_addr()), 'local')
+      INTO v_subject;
+    PERFORM password.throttle_check(v_subject);
     FOR r IN SELECT accesscodeid, accesscodehash::text AS h FROM station.tbnurseaccesscode ORDER BY accesscodeid LOOP
         IF password.secret_matches(r.h, p_code, CASE WHEN r.h = ANY(string_to_array(coalesce(p_proofs, ''), E'\n')) THEN r.h END) THEN
             IF left(r.h, 10) = '$argon2id$' THEN
                 UPDATE station.tbnurseaccesscode SET accesscodehash = public.crypt(p_code, public.gen_salt('bf', 10))
                  WHERE accesscodeid = r.accesscodeid;
             END IF;
+            PERFORM password.note_check('access code', v_subject, false);
             RETURN true;
         END IF;
     END LOOP;
+    PERFORM password.note_check('access code', v_subject, true);
     RETURN false;
 END
 $fn$)sql";
@@ -367,6 +429,8 @@ const char* const kPublicFunctions[] = {
 };
 const char* const kInternalFunctions[] = {
     "password.secret_matches(text, text, text)",
+    "password.throttle_check(text)",
+    "password.note_check(text, text, boolean)",
     "password.checked_employee(text, text, text)",
     "password.check_outcome(text, text, text, text)",
     "password.open_session(text)",
@@ -449,10 +513,13 @@ void writeAudit(Connection& c, const QString& idNum, const QString& remarks, con
 
 } // namespace
 
+QStringList checkTraceTables() { return {QStringLiteral("password.tbfailedchecks"), QStringLiteral("password.tbcheckcleared")}; }
+
 QStringList guardedWriteFunctions()
 {
-    QStringList out{QString::fromLatin1(kPgcrypto), QString::fromLatin1(kSessions), QString::fromLatin1(kSessionSigners)};
-    for (const char* f : {kSecretMatches, kCheckedEmployee, kCheckOutcome, kHashSetting, kConnectionSession, kCheckPassword, kOpenSession,
+    QStringList out{QString::fromLatin1(kPgcrypto), QString::fromLatin1(kSessions), QString::fromLatin1(kSessionSigners),
+                    QString::fromLatin1(kFailedChecks), QString::fromLatin1(kFailedChecksIndex), QString::fromLatin1(kChecksCleared)};
+    for (const char* f : {kThrottleCheck, kNoteCheck, kSecretMatches, kCheckedEmployee, kCheckOutcome, kHashSetting, kConnectionSession, kCheckPassword, kOpenSession,
                           kLogIn, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireVerifiedActor,
                           kAuditRowActor, kAccessCodeSettings, kCheckAccessCode})
         out << QString::fromUtf8(f).trimmed();
@@ -488,6 +555,12 @@ void restrictApplicationRole(Connection& c, const QString& role)
     // alone.
     c.execute(QStringLiteral("REVOKE ALL ON password.tbloginsessions FROM %1").arg(role));
     c.execute(QStringLiteral("REVOKE ALL ON password.tbsessionsigners FROM %1").arg(role));
+    // The trace of failed checks is the server's alone: nobody who guesses
+    // reads how far he got, or wipes it.
+    for (const QString& table : checkTraceTables())
+        c.execute(QStringLiteral("REVOKE ALL ON %1 FROM %2").arg(table, role));
+    c.execute(QStringLiteral("REVOKE ALL ON SEQUENCE %1 FROM %2")
+                  .arg(c.scalar(QStringLiteral("SELECT pg_get_serial_sequence('password.tbfailedchecks', 'checkid')")).toString(), role));
     c.execute(QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON station.tbnurseaccesscode FROM %1").arg(role));
     for (const auto& [table, hash] : {std::pair{"password.tbpasswordmain", "passwordhash"}, std::pair{"station.tbnurseaccesscode", "accesscodehash"}}) {
         const QString name = QLatin1String(table);
@@ -506,6 +579,64 @@ void restrictApplicationRole(Connection& c, const QString& role)
         c.execute(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(QLatin1String(f), role));
     }
     t.commit();
+}
+
+QStringList orphanedSessionStatements(Connection& c, const QString& role, int idleSeconds)
+{
+    requirePlainRoleName(role);
+    // The database's name as the server quotes it: no name is pasted unquoted.
+    const QString database = c.scalar(QStringLiteral("SELECT quote_ident(current_database())")).toString();
+    QList<std::pair<QString, QString>> settings{
+        {QStringLiteral("idle_in_transaction_session_timeout"), QStringLiteral("'%1s'").arg(idleSeconds)},
+        // A workstation that vanished is found out by the server within
+        // 10 + 3 * 5 seconds of silence on an idle connection.
+        {QStringLiteral("tcp_keepalives_idle"), QStringLiteral("10")},
+        {QStringLiteral("tcp_keepalives_interval"), QStringLiteral("5")},
+        {QStringLiteral("tcp_keepalives_count"), QStringLiteral("3")},
+    };
+    // A statement that waits for a lock, or runs long, for a workstation
+    // that is gone: servers before 14 cannot notice that until it ends.
+    if (c.scalar(QStringLiteral("SELECT current_setting('server_version_num')::int")).toInt() >= 140000)
+        settings.append({QStringLiteral("client_connection_check_interval"), QStringLiteral("'5s'")});
+    QStringList out;
+    for (const auto& [name, value] : std::as_const(settings))
+        out << QStringLiteral("ALTER ROLE %1 IN DATABASE %2 SET %3 = %4").arg(role, database, name, value);
+    return out;
+}
+
+QString limitOrphanedSessions(Connection& c, const QString& role, int idleSeconds)
+{
+    if (c.engine() != Engine::PostgreSQL)
+        return {};
+    const QStringList statements = orphanedSessionStatements(c, role, idleSeconds);
+    try {
+        Transaction t(c);
+        for (const QString& s : statements)
+            c.execute(s);
+        t.commit();
+    } catch (const DbError& e) {
+        // A role made beforehand by an administrator may be beyond the
+        // owner's reach: the caller says who has to set them.
+        const QString why = e.Detail().isEmpty() ? e.Description() : e.Detail();
+        if (!why.contains(QLatin1String("42501")) && !why.contains(QLatin1String("permission denied"), Qt::CaseInsensitive))
+            throw;
+        return why.section(QLatin1Char('\n'), 0, 0).remove(QStringLiteral("ERROR:")).trimmed();
+    }
+    return {};
+}
+
+QStringList roleSettings(Connection& c, const QString& role)
+{
+    QStringList out;
+    if (c.engine() != Engine::PostgreSQL)
+        return out;
+    for (RecordSet rs = c.open(QStringLiteral("SELECT unnest(s.setconfig) FROM pg_db_role_setting s JOIN pg_roles r ON r.oid = s.setrole "
+                                              "JOIN pg_database d ON d.oid = s.setdatabase WHERE r.rolname = ? AND d.datname = current_database()"),
+                               {role});
+         !rs.Eof(); rs.MoveNext())
+        out << rs.Fields(0).toString();
+    out.sort();
+    return out;
 }
 
 PasswordCheck checkPassword(Connection& c, const QString& employee, const QString& password, const QString& department,
@@ -665,6 +796,11 @@ void signaturesCarryTheirRight(Connection& c)
     c.execute(QStringLiteral("DROP FUNCTION IF EXISTS password.check_password(text, text, text, text)"));
 }
 
+// A database whose password checks left no trace is sent back to
+// quillmere-dbsetup, which makes the trace and the checks that slow repeated
+// failures; the version step itself has nothing to change.
+void failedChecksAreTraced(Connection&) { }
+
 // A database whose audit trail took any name is sent back to
 // quillmere-dbsetup, which makes the guard and hides the signatures from the
 // role; the version step itself has nothing to change.
@@ -674,3 +810,4 @@ REGISTER_MIGRATION(130, "Passwords and rights change through the owner's functio
 REGISTER_MIGRATION(180, "The server checks passwords and names the actor of each change it audits", serverVerifiesWhoIsWho);
 REGISTER_MIGRATION(181, "A signature's password check also judges the right it answers for", signaturesCarryTheirRight);
 REGISTER_MIGRATION(182, "An audit row names only someone the server verified", auditRowsNameVerifiedPeople);
+REGISTER_MIGRATION(185, "Failed password and access-code checks are traced on the server and slow repeated guesses", failedChecksAreTraced);

@@ -37,12 +37,36 @@ namespace hospitaldb {
 // functions.
 QStringList guardedWriteFunctions();
 
+// PostgreSQL: the tables of the server's trace of failed password and
+// access-code checks, which slows repeated guesses (approle.cpp).
+QStringList checkTraceTables();
+
 // PostgreSQL: takes from `role` every direct write on the password and
 // rights tables, every change to the audit rows, any new audit row naming
 // someone the server did not verify, and the reading of any hash or
 // session; lets it call the owner's public functions. Run after the role's
 // row rights are granted.
 void restrictApplicationRole(Connection& c, const QString& role);
+
+// PostgreSQL: what the server does with a session of `role` that a cut
+// connection left behind with its side still open. A transaction that waits
+// longer than `idleSeconds` between two statements is ended, and its row locks
+// with it: the program sends a transaction's statements one after another and
+// never waits for the user inside one, so only an orphan waits that long. A
+// statement still running for a workstation that is gone is cancelled within
+// seconds, and an idle connection to it is closed within half a minute (TCP
+// keepalives). Set for the role in this database, so every new session of it
+// starts with them.
+inline constexpr int kOrphanedTransactionSeconds = 10;
+// The statements that set them (ALTER ROLE ... IN DATABASE ... SET ...).
+QStringList orphanedSessionStatements(Connection& c, const QString& role, int idleSeconds = kOrphanedTransactionSeconds);
+// Runs them; the server's refusal when this connection may not change the
+// role (its owner is neither a superuser nor holds CREATEROLE over it), empty
+// once they are set. Throws DbError for any other failure.
+QString limitOrphanedSessions(Connection& c, const QString& role, int idleSeconds = kOrphanedTransactionSeconds);
+// The settings the role's sessions in this database start with, as
+// "name=value".
+QStringList roleSettings(Connection& c, const QString& role);
 
 enum class PasswordCheck { Matches,
                            WrongIdOrPassword,

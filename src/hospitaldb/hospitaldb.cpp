@@ -217,6 +217,9 @@ void clearAllTables(Connection& c)
         QStringList mapped;
         for (const QString& t : all)
             mapped << mapSql(t, Engine::PostgreSQL).toLower();
+        // The server's trace of failed checks goes too: one test's wrong
+        // passwords must not slow the next one's log-in.
+        mapped << checkTraceTables();
         QStringList used;
         for (RecordSet rs = c.open(QStringLiteral("SELECT n.nspname || '.' || c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
                                                   "WHERE c.relkind = 'r' AND n.nspname NOT IN ('pg_catalog', 'information_schema') "

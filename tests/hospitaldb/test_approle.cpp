@@ -12,7 +12,10 @@
 
 #include <QtTest>
 
+#include <QElapsedTimer>
+
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -27,6 +30,12 @@ QString hashOf(const QString& employee)
 QString rightsOf(const QString& employee)
 {
     return db().scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"), {employee}).toString();
+}
+
+// The failed checks the server recorded for a subject (PostgreSQL).
+int failedChecks(const QString& subject)
+{
+    return testdb::owner().scalar(QStringLiteral("SELECT count(*) FROM password.tbfailedchecks WHERE subject = ?"), {subject}).toInt();
 }
 
 int auditRows()
@@ -98,6 +107,10 @@ private slots:
         QTest::newRow("open a session without a password") << "SELECT password.open_session('SUPER01')";
         QTest::newRow("ask for a session's employee") << "SELECT password.session_employee('00')";
         QTest::newRow("compare a hash directly") << "SELECT password.secret_matches('x', 'y', 'x')";
+        QTest::newRow("read the failed checks") << "SELECT * FROM password.tbfailedchecks";
+        QTest::newRow("wipe the failed checks") << "DELETE FROM password.tbfailedchecks";
+        QTest::newRow("clear one's failures") << "INSERT INTO password.tbcheckcleared (subject, cleared) VALUES ('super01', now())";
+        QTest::newRow("skip the wait") << "SELECT password.throttle_check('super01')";
     }
     void directAccessIsRefused()
     {
@@ -500,6 +513,84 @@ private slots:
         for (int twice = 0; twice < 2; ++twice) // the second time against the re-keyed code
             QVERIFY(hospitaldb::checkAccessCode(db(), QStringLiteral("ORDEMO")));
         QVERIFY(hospitaldb::checkAccessCode(db(), QStringLiteral("FIRST")));
+    }
+
+    // Guessing leaves a trace on the server and slows down: five wrong
+    // passwords for one user are recorded, each further check of that user
+    // waits, another user's does not, and the right password still gets in
+    // (after its wait) and lifts the slowing.
+    void failedChecksSlowDown_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("log-in") << "log-in";
+        QTest::newRow("signature") << "signature";
+        QTest::newRow("password change") << "password change";
+    }
+    void failedChecksSlowDown()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(QString, kind);
+        const auto check = [&kind](const QString& employee, const QString& password) {
+            if (kind == QLatin1String("log-in"))
+                return hospitaldb::logIn(db(), employee, password, QStringLiteral("29")) == hospitaldb::PasswordCheck::Matches;
+            if (kind == QLatin1String("signature"))
+                return hospitaldb::checkPassword(db(), employee, password) == hospitaldb::PasswordCheck::Matches;
+            return hospitaldb::changePassword(db(), employee, password, password, kOr);
+        };
+        const auto seconds = [](const std::function<void()>& f) {
+            QElapsedTimer t;
+            t.start();
+            f();
+            return t.elapsed() / 1000.0;
+        };
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!check(QStringLiteral("SUPER01"), QStringLiteral("guess %1").arg(i)));
+        QCOMPARE(failedChecks(QStringLiteral("super01")), 5);
+        QVERIFY(seconds([&] { QVERIFY(!check(QStringLiteral("Super01 "), QStringLiteral("guess 5"))); }) >= 0.95);
+        QVERIFY(seconds([&] { QVERIFY(!check(QStringLiteral("NURSE01"), QStringLiteral("guess"))); }) < 0.9);
+        QCOMPARE(failedChecks(QStringLiteral("super01")), 6);
+        QCOMPARE(failedChecks(QStringLiteral("nurse01")), 1);
+        const RecordSet trace = testdb::owner().open(QStringLiteral("SELECT kind, hostname, clientaddress FROM password.tbfailedchecks "
+                                                                    "WHERE subject = 'super01' ORDER BY checkid DESC LIMIT 1"));
+        QCOMPARE(trace.Fields("kind").toString(), QStringLiteral("password"));
+        QCOMPARE(trace.Fields("clientaddress").toString(), QStringLiteral("127.0.0.1"));
+        QVERIFY(seconds([&] { QVERIFY(check(QStringLiteral("SUPER01"), QStringLiteral("super01"))); }) >= 1.95);
+        QVERIFY(seconds([&] { QVERIFY(!check(QStringLiteral("SUPER01"), QStringLiteral("guess 6"))); }) < 0.9);
+        QCOMPARE(failedChecks(QStringLiteral("super01")), 7);
+    }
+
+    // Failures older than a quarter of an hour no longer slow anyone down.
+    void oldFailuresDoNotSlow()
+    {
+        SKIP_UNLESS_POSTGRES();
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("guess"), QStringLiteral("29")),
+                     hospitaldb::PasswordCheck::WrongIdOrPassword);
+        testdb::owner().execute(QStringLiteral("UPDATE password.tbfailedchecks SET failed = failed - interval '16 minutes'"));
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")),
+                 hospitaldb::PasswordCheck::Matches);
+        QVERIFY(t.elapsed() < 900);
+        QCOMPARE(failedChecks(QStringLiteral("super01")), 6);
+    }
+
+    // The department's access code is slowed for whoever guesses it.
+    void accessCodeGuessesSlowDown()
+    {
+        SKIP_UNLESS_POSTGRES();
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseAccessCode (AccessCodeHash) VALUES (?)"),
+                                {hashPassword(QStringLiteral("ORDEMO"))});
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!hospitaldb::checkAccessCode(db(), QStringLiteral("GUESS%1").arg(i)));
+        QCOMPARE(testdb::owner().scalar(QStringLiteral("SELECT count(*) FROM password.tbfailedchecks WHERE kind = 'access code'")).toInt(), 5);
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(hospitaldb::checkAccessCode(db(), QStringLiteral("ORDEMO")));
+        QVERIFY(t.elapsed() >= 950);
+        t.restart();
+        QVERIFY(!hospitaldb::checkAccessCode(db(), QStringLiteral("GUESS")));
+        QVERIFY(t.elapsed() < 900);
     }
 
     // The proof the workstation hands the server is the stored hash itself

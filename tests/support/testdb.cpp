@@ -1,5 +1,6 @@
 #include "support/testdb.h"
 #include "support/testowner.h"
+#include "hospitaldb/approle.h"
 #include "hospitaldb/passwords.h"
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
@@ -100,6 +101,9 @@ void prepare()
         owner.connect(s.ownerSpec);
         hospitaldb::createOrUpgrade(owner);
         hospitaldb::grantApplicationRole(owner, s.role);
+        // As quillmere-dbsetup leaves it: a transaction of the program's that
+        // idles between statements is ended by the server, in every test.
+        hospitaldb::limitOrphanedSessions(owner, s.role);
     } else {
         s.dir = std::make_unique<QTemporaryDir>();
         s.spec = s.ownerSpec = s.dir->filePath(QStringLiteral("hospital.db"));
