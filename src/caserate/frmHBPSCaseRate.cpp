@@ -72,6 +72,7 @@ void setRed(QGroupBox* frame)
 void frmHBPSCaseRate::resetState()
 {
     strDcrStatus.clear();
+    m_ownWrite.clear();
     blnWithOrder = blnDoctorAccess = blnDoctorReopen = false;
     blnRequireDcrInstructions = blnAllowShortStay = false;
     blnCanceled = false;
@@ -671,7 +672,7 @@ void frmHBPSCaseRate::runSave()
             MsgBox(QStringLiteral("Sorry, only doctors have access to saving ICD/RVS entries."), vbCritical, kNotification);
             return;
         }
-        if (const auto refused = caserate::writeOrder(order(signer), false)) {
+        if (const auto refused = writeOwnOrder(signer, false)) {
             MsgBox(*refused, vbExclamation, kNotification);
             return;
         }
@@ -683,6 +684,16 @@ void frmHBPSCaseRate::runSave()
     });
     if (written)
         Unload();
+}
+
+std::optional<QString> frmHBPSCaseRate::writeOwnOrder(const QString& signer, bool send)
+{
+    try {
+        return caserate::writeOrder(order(signer), send);
+    } catch (const CommitInDoubt&) {
+        m_ownWrite = send ? QStringLiteral("F") : QStringLiteral("S");
+        throw;
+    }
 }
 
 void frmHBPSCaseRate::runSend()
@@ -744,7 +755,7 @@ void frmHBPSCaseRate::runSend()
                        QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), true);
         if (signer.isEmpty())
             return;
-        if (const auto refused = caserate::writeOrder(order(signer), true)) {
+        if (const auto refused = writeOwnOrder(signer, true)) {
             MsgBox(*refused, vbExclamation, kNotification);
             return;
         }
@@ -784,7 +795,7 @@ void frmHBPSCaseRate::cmdRevoke_Click()
     std::optional<QString> refused;
     {
         Transaction t;
-        refused = dischargestatus::changed(strDcrStatus, dischargestatus::locked(m_idNum));
+        refused = dischargestatus::changed(strDcrStatus, dischargestatus::locked(m_idNum), m_ownWrite);
         if (refused) {
             t.rollback();
         } else {
@@ -796,8 +807,13 @@ void frmHBPSCaseRate::cmdRevoke_Click()
                     db().execute(QStringLiteral("DELETE FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {m_idNum});
                 }
             }
-            db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {m_idNum.trimmed(), signer, gValidationRemarks});
-            t.commit();
+            try {
+                db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {m_idNum.trimmed(), signer, gValidationRemarks});
+                t.commit();
+            } catch (const CommitInDoubt&) {
+                m_ownWrite = QStringLiteral("R");
+                throw;
+            }
         }
     }
     if (refused) {
@@ -816,6 +832,7 @@ caserate::Order frmHBPSCaseRate::order(const QString& signer) const
     o.idNum = m_idNum;
     o.patientName = m_pName;
     o.seenStatus = strDcrStatus.trimmed();
+    o.ownWrite = m_ownWrite;
     o.user = signer;
     o.ordered = m_clickOrdered;
     o.operationMoment = m_clickOperation;

@@ -32,11 +32,16 @@ private slots:
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("value");
-        QTest::newRow("idle transaction") << "idle_in_transaction_session_timeout" << "10s";
-        QTest::newRow("keepalive after") << "tcp_keepalives_idle" << "10";
-        QTest::newRow("keepalive every") << "tcp_keepalives_interval" << "5";
-        QTest::newRow("keepalives lost") << "tcp_keepalives_count" << "3";
-        QTest::newRow("client gone while a statement runs") << "client_connection_check_interval" << "5s";
+        QTest::newRow("idle transaction") << "idle_in_transaction_session_timeout"
+                                          << "10s";
+        QTest::newRow("keepalive after") << "tcp_keepalives_idle"
+                                         << "10";
+        QTest::newRow("keepalive every") << "tcp_keepalives_interval"
+                                         << "5";
+        QTest::newRow("keepalives lost") << "tcp_keepalives_count"
+                                         << "3";
+        QTest::newRow("client gone while a statement runs") << "client_connection_check_interval"
+                                                            << "5s";
     }
     void roleSessionsStartWithTheLimits()
     {
