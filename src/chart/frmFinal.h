@@ -127,8 +127,12 @@ public:
     // current-patient values of this moment.
     ChargePatient Charge_Patient() const;
 
-    // Runs at load: the wheel scrolls the window's grids.
+    // Grid wheel members: MouseWheelSetup runs at load; MouseWheel scrolls
+    // every grid of the window under the pointer (screen coordinates), one
+    // row per call; MousewheelUnload undoes the setup.
     void MouseWheelSetup();
+    void MousewheelUnload();
+    void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos);
 
     // What other windows and modules read of the chart (chartlinks.cpp):
     // empty, or nullptr, while the chart is not loaded.

@@ -164,7 +164,9 @@ void PatientHeader::Load_PatientInfo()
     if (!gPatientSearch)
         throw DbError(QStringLiteral("The patient-search component is not available."));
     clsPatientSearch& ps = *gPatientSearch;
-    const bool registration = isVisitNumber(txtId->text());
+    // Read upper-cased: a visit number typed with a small "b" still loads
+    // the visit.
+    const bool registration = isVisitNumber(txtId->text(), Qt::CaseInsensitive);
 
     if (!registration) {
         QString id = txtId->text();

@@ -80,10 +80,27 @@ void LabResultViewer::Log_Printed(const RecordSet& shown) const
     t.commit();
 }
 
-QString LabResultViewer::printedText(const RecordSet& shown) const
+QString LabResultViewer::PrintedPage(const RecordSet& shown)
 {
-    QString html = QStringLiteral("<h3>LABORATORY RESULT</h3><p>") + PatientName.toHtmlEscaped() + QStringLiteral(" &nbsp; ")
-        + IDNumber.toHtmlEscaped() + QStringLiteral("</p><table border=1 cellspacing=0><tr>");
+    // Whoever opened the viewer, the paper names the hospital and the
+    // patient: a page of results alone could be filed with anyone's chart.
+    fillPatientParticulars();
+    const auto escaped = [](const QString& text) { return text.trimmed().toHtmlEscaped(); };
+    QString html = QStringLiteral("<p align=center><b>") + escaped(m_hospitalName) + QStringLiteral("</b><br>") + escaped(m_hospitalAddress)
+        + QStringLiteral("</p><h3 align=center>LABORATORY RESULT</h3><table cellspacing=0 cellpadding=2>");
+    const std::pair<const char*, QString> particulars[][2] = {
+        {{"Patient", PatientName}, {"Hospital No.", HospitalNumber}},
+        {{"Adm. No.", IDNumber}, {"Room", RoomNumber}},
+        {{"Age / Sex", Age.trimmed() + QStringLiteral(" / ") + Sex.trimmed()}, {"Charge Slip", CSNumber}},
+    };
+    for (const auto& line : particulars) {
+        html += QStringLiteral("<tr>");
+        for (const auto& [caption, value] : line)
+            html += QStringLiteral("<td>") + QString::fromLatin1(caption) + QStringLiteral(":</td><td><b>") + escaped(value)
+                + QStringLiteral("</b></td><td width=30></td>");
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("</table><br><table border=1 cellspacing=0><tr>");
     for (const char* heading : {"Examination", "Result", "Unit", "Normal Values", "Flag", "Section", "Result Date"})
         html += QStringLiteral("<th>") + QString::fromLatin1(heading) + QStringLiteral("</th>");
     html += QStringLiteral("</tr>");
@@ -101,10 +118,10 @@ QString LabResultViewer::printedText(const RecordSet& shown) const
     return html + QStringLiteral("</table>");
 }
 
-void LabResultViewer::printDirect(const RecordSet& shown) const
+void LabResultViewer::printDirect(const RecordSet& shown)
 {
     QTextDocument doc;
-    doc.setHtml(printedText(shown));
+    doc.setHtml(PrintedPage(shown));
     const QPrinterInfo installed = QPrinterInfo::defaultPrinter();
     if (!installed.isNull()) {
         QPrinter printer(installed, QPrinter::HighResolution);
@@ -126,8 +143,16 @@ void LabResultViewer::printDirect(const RecordSet& shown) const
 
 void LabResultViewer::fillPatientParticulars()
 {
-    // Some callers know only the admission (the panic-value list); the
-    // result still shows whose it is: room, age and sex of the admission.
+    if (m_particularsRead)
+        return;
+    m_particularsRead = true;
+    RecordSet hospital = connectionOf(*this).open(QStringLiteral("SELECT Company, Address1 FROM PATIENT_DATA..tbHospitalInfo"));
+    if (!hospital.Eof()) {
+        m_hospitalName = hospital.Fields(QStringLiteral("Company")).toString();
+        m_hospitalAddress = hospital.Fields(QStringLiteral("Address1")).toString();
+    }
+    // Some callers know only the admission (the panic-value list, the
+    // verified results); the result still shows whose it is.
     if (!RoomNumber.trimmed().isEmpty() || !Age.trimmed().isEmpty() || !Sex.trimmed().isEmpty())
         return;
     clsPatientHeader admission;
@@ -138,6 +163,8 @@ void LabResultViewer::fillPatientParticulars()
     Sex = admission.Sex;
     if (PatientName.trimmed().isEmpty())
         PatientName = admission.PatientName;
+    if (HospitalNumber.trimmed().isEmpty())
+        HospitalNumber = admission.HospitalNumber;
 }
 
 bool LabResultViewer::Show_Results()
@@ -149,11 +176,11 @@ bool LabResultViewer::Show_Results()
                vbInformation, QStringLiteral("Notification"));
         return false;
     }
+    fillPatientParticulars();
     if (AutoPrint && ViewMode == 1) {
         printDirect(rs);
         return true;
     }
-    fillPatientParticulars();
     bool printed = false;
     // A viewer opened from a modal window must sit above it.
     QDialog dlg(QApplication::activeModalWidget());
@@ -229,7 +256,7 @@ bool LabResultViewer::Show_Results()
             if (ShowModal(&ask) != QDialog::Accepted)
                 return;
             QTextDocument doc;
-            doc.setHtml(printedText(rs));
+            doc.setHtml(PrintedPage(rs));
             doc.print(&printer);
             Log_Printed(rs);
             printed = true;

@@ -75,16 +75,23 @@ public:
     // Records that the user printed the shown results (one log row per
     // request). Throws DbError.
     void Log_Printed(const RecordSet& shown) const;
+    // The page that prints, as rich text: the hospital's name and address,
+    // whose results they are and the result lines. What the caller did not
+    // give of the patient is read from the admission first. Throws DbError.
+    QString PrintedPage(const RecordSet& shown);
 
 private:
-    // Room, age and sex (and the name) of the admission, for a caller that
-    // gave none of them.
+    // The hospital's name and address, and the patient's room, age, sex,
+    // name and hospital number from the admission where the caller gave
+    // none of them; read once.
     void fillPatientParticulars();
-    // The printed page of the results.
-    QString printedText(const RecordSet& shown) const;
     // Prints on the default printer or, without one, to a PDF file the user
     // is told of; then logs the print.
-    void printDirect(const RecordSet& shown) const;
+    void printDirect(const RecordSet& shown);
+
+    bool m_particularsRead = false;
+    QString m_hospitalName;
+    QString m_hospitalAddress;
 };
 
 // The name the class library's callers know it by.

@@ -193,9 +193,7 @@ void frmDischargeMenu::Form_Load()
             dtpDCR(0)->setDateTimeRange(m_admissionDate, gServerDate);
         dtpDCR(0)->setDateTime(gServerDate);
         txtOldRoom->setText(patient.room);
-        // The patient leaves the ward of his room, not the department that
-        // transfers him.
-        txtOldStation->setText(patient.station);
+        txtOldStation->setText(gStationName.toString());
         // A transfer saved without touching the time happened now.
         dtpTimeTransfer->setTime(gServerDate.time());
     });

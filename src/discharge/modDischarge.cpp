@@ -43,7 +43,6 @@ DischargePatient Chart_DischargePatient()
             throw DbError(QStringLiteral("Admission %1 was not found.").arg(id));
         p.admissionDate = a.AdmissionDate;
         p.billingDate = a.BillingDate;
-        p.station = a.Room.Station.Description;
         p.finalDiagnosis = a.History.FinalDiagnosis;
         p.procedures = a.History.Procedures;
     }

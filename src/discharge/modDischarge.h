@@ -15,7 +15,6 @@ struct DischargePatient {
     QString hospNum;
     QString name;
     QString room;
-    QString station; // the ward of the admission's room ("" for a visit)
     bool visit = false;
     QDateTime admissionDate;
     QDateTime billingDate; // invalid when not billed

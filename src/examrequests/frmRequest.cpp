@@ -629,11 +629,18 @@ void frmRequest::cmdOption_Click(int index)
             .toInclude = g.TextMatrix(r, ToInclude),
         });
     }
-    // The profiles typed here go with their examinations.
-    const FlexGrid& p = *mshflexProfileList;
-    if (!p.TextMatrix(1, 1).isEmpty() || p.Rows() > 2)
-        examchart::link().addProfiles(p);
+    CopyProfileList();
     Unload();
+}
+
+void frmRequest::CopyProfileList()
+{
+    // The profiles typed here go with their examinations. An empty list
+    // keeps its one blank row, which is not copied.
+    const FlexGrid& p = *mshflexProfileList;
+    if (p.TextMatrix(1, 1).isEmpty() && p.Rows() <= 2)
+        return;
+    examchart::link().addProfiles(p);
 }
 
 bool frmRequest::eventFilter(QObject* watched, QEvent* event)

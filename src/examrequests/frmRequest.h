@@ -74,6 +74,9 @@ private:
     void PutTextBox(int col, int row);
     void RemoveRow(int row);
     bool RowHasEntry(int row) const;
+    // Accept's second step: the laboratory profiles entered here go to the
+    // chart's list of ordered profiles.
+    void CopyProfileList();
     void leaveCell();
     void emptyRow(int row);
     void moveTo(int row, int col);

@@ -1,8 +1,8 @@
 #include "hospitaldb/visitnumber.h"
 
-bool isVisitNumber(const QString& idNum)
+bool isVisitNumber(const QString& idNum, Qt::CaseSensitivity letterCase)
 {
-    return idNum.trimmed().endsWith(QLatin1Char('B'), Qt::CaseInsensitive);
+    return idNum.trimmed().endsWith(QLatin1Char('B'), letterCase);
 }
 
 QString registrationTable(const QString& idNum)

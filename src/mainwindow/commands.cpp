@@ -822,8 +822,9 @@ void mdiORMenu::mnuCVOR_Click()
         const QString word = untag ? QStringLiteral("untagged") : QStringLiteral("tagged");
         if (signer.isEmpty())
             return;
-        const QString table = isVisitNumber(gIdNum) ? QStringLiteral("Patient_data..tbOutpatient")
-                                                    : QStringLiteral("Patient_data..tbPatient");
+        // The tag reads the number upper-cased: "0042b" is tagged as a visit.
+        const QString table = isVisitNumber(gIdNum, Qt::CaseInsensitive) ? QStringLiteral("Patient_data..tbOutpatient")
+                                                                         : QStringLiteral("Patient_data..tbPatient");
         // The tag and its audit line stand or fall together.
         Transaction t;
         db().execute(QStringLiteral("UPDATE %1 SET isCVOR = ? WHERE IDnum = ?").arg(table), {flag, gIdNum});

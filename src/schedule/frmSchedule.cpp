@@ -659,7 +659,7 @@ void frmSchedule::Show_BookingPanel()
     ScheduleBookingPanel* booking = bookingPanel();
     if (!booking)
         return;
-    booking->Show_BookingPanel(m_idNum, m_hospNum, m_patientName, MonthView1 ? MonthView1->selectedDate() : QDate());
+    booking->Show_BookingPanel(m_idNum, m_hospNum, m_patientName);
     if (!booking->isHidden())
         placePanel(booking);
 }

@@ -258,7 +258,7 @@ void ScheduleBookingPanel::Clear_BookingPanel()
     m_age.clear();
 }
 
-void ScheduleBookingPanel::Show_BookingPanel(const QString& idNum, const QString& hospNum, const QString& patientName, const QDate& day)
+void ScheduleBookingPanel::Show_BookingPanel(const QString& idNum, const QString& hospNum, const QString& patientName)
 {
     m_idNum = idNum;
     m_hospNum = hospNum;
@@ -281,14 +281,6 @@ void ScheduleBookingPanel::Show_BookingPanel(const QString& idNum, const QString
         dtpTime1->setTime(start.addSecs(usualHours() * 3600));
         if (start > nextHour) // not past midnight
             dtpTime0->setMinimumTime(start);
-    }
-    // The user booked from the day the board shows; a day before today only
-    // where late bookings are allowed.
-    const QDate today = gServerDate.date();
-    if (day.isValid() && day != today && (day > today || gSettings->AllowLateSchedule())) {
-        dtpScheduleDate->setDate(day);
-        if (day > today)
-            dtpTime0->setMinimumTime(QTime(0, 0));
     }
     m_settingTimes = false;
     lblRequest[1]->setText(QString::number(LengthMinutes()));

@@ -50,10 +50,9 @@ public:
     QPushButton* cmdRequestOption1 = nullptr; // Cancel
 
     // Opens the panel for the patient (an empty admission number keeps it
-    // closed) with everything of an earlier booking cleared, on `day` (the
-    // day the board shows; today when invalid, and never before today where
-    // late bookings are not allowed).
-    void Show_BookingPanel(const QString& idNum, const QString& hospNum, const QString& patientName, const QDate& day = QDate());
+    // closed) with everything of an earlier booking cleared, on the server's
+    // date whatever day the board shows.
+    void Show_BookingPanel(const QString& idNum, const QString& hospNum, const QString& patientName);
     void Clear_BookingPanel();
     void Show_NurseFields(bool visible);
 

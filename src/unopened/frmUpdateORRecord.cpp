@@ -776,6 +776,17 @@ bool frmUpdateORRecord::Has_PendingPharmaCommunication(const QString& IdNum)
     return pending;
 }
 
+void frmUpdateORRecord::Show_PatientProblems()
+{
+    Guarded([] {
+        if (!gCurrentUser)
+            throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
+        HalvoraClasses& classes = gCurrentUser->HALVORACLASSES();
+        classes.SetPatient(chartLink().hospitalNumber(), chartLink().admissionNumber(), QString(), false);
+        classes.patientproblems();
+    });
+}
+
 void frmUpdateORRecord::Save_DeathRecord(const QString& signer)
 {
     int chosen = -1;

@@ -129,6 +129,8 @@ public:
     // Whether the visit has pharmacy or central-supply requests not yet
     // posted and not revoked.
     bool Has_PendingPharmaCommunication(const QString& IdNum);
+    // Shows the problem list of the chart's patient.
+    void Show_PatientProblems();
 
     void cmdSave_Click();
     void cmdExit_Click();

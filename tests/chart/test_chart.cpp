@@ -22,6 +22,7 @@
 #include "results/pgChartResults.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "shared/modMouseWheel.h"
 #include "support/testowner.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
@@ -34,6 +35,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -375,6 +377,54 @@ private slots:
         QCOMPARE(gPatientStation, QStringLiteral("ER/OP Department"));
         QCOMPARE(gAttendingDoctorCode.toString(), QStringLiteral("D1"));
         QCOMPARE(gAccountNum, QStringLiteral("H2"));
+    }
+
+    // The wheel scrolls every shown grid of the chart under the pointer by
+    // one row (a grid laid over the cart as well as the cart), and no grid
+    // when the pointer is over none.
+    void wheelScrollsTheGridsUnderThePointer()
+    {
+        listWithRow(0, QStringLiteral("A1")).lblProcedures_Click(0);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        QVERIFY(QTest::qWaitForWindowExposed(chart.window()));
+        const auto fill = [](FlexGrid* g) {
+            g->setRows(41);
+            for (int r = 1; r < g->Rows(); ++r)
+                g->setTextMatrix(r, 1, QString::number(r));
+        };
+        FlexGrid* cart = chart.Orders->mshflexOrders;
+        fill(cart);
+        auto* over = new FlexGrid(cart->parentWidget());
+        over->setCols(2);
+        fill(over);
+        over->setGeometry(cart->geometry());
+        over->show();
+        // The grids take their new rows into their scroll range first.
+        QTRY_VERIFY(cart->verticalScrollBar()->maximum() > 0 && over->verticalScrollBar()->maximum() > 0);
+        QList<FlexGrid*> others;
+        QList<int> othersTop;
+        for (FlexGrid* g : chart.window()->findChildren<FlexGrid*>())
+            if (g != cart && g != over) {
+                others << g;
+                othersTop << Grid_TopRow(g);
+            }
+        QCOMPARE(Grid_TopRow(cart), 1);
+
+        const QPoint middle = cart->mapToGlobal(cart->rect().center());
+        chart.MouseWheel(0, -120, middle.x(), middle.y());
+        QCOMPARE(Grid_TopRow(cart), 2);
+        QCOMPARE(Grid_TopRow(over), 2);
+        chart.MouseWheel(0, 120, middle.x(), middle.y());
+        QCOMPARE(Grid_TopRow(cart), 1);
+        QCOMPARE(Grid_TopRow(over), 1);
+        for (int i = 0; i < others.size(); ++i)
+            QCOMPARE(Grid_TopRow(others.at(i)), othersTop.at(i));
+
+        const QPoint outside = chart.window()->mapToGlobal(QPoint(-10, -10));
+        chart.MouseWheel(0, -120, outside.x(), outside.y());
+        QCOMPARE(Grid_TopRow(cart), 1);
+        QCOMPARE(Grid_TopRow(over), 1);
     }
 
     void secondPatientReplacesTheFirst()

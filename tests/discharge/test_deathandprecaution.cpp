@@ -5,6 +5,7 @@
 // patient's problem list.
 #include "discharge/outpatientrecord_fixture.h"
 
+#include "chart/frmFinal.h"
 #include "components/clsCurrentuser.h"
 #include "platform/ui/flexgrid.h"
 #include "support/press.h"
@@ -299,6 +300,21 @@ private slots:
         ms.expect(QStringLiteral("No problems are recorded for patient H2."), vbOK);
         classes.SetPatient(QStringLiteral("H2"), QString(), QString(), false);
         classes.patientproblems();
+        ms.verifyDone();
+    }
+
+    // The window asks for the problems of the chart's patient, whoever the
+    // patient list chose last.
+    void problemsOfTheChartsPatient()
+    {
+        frmUpdateORRecord& f = m_session.open();
+        form<frmFinal>().SetPatientNumbers(QStringLiteral("H1"), QStringLiteral("V1B"));
+        gHospNum = QStringLiteral("H2");
+        gIdNum = QStringLiteral("V2B");
+        MessageScript ms;
+        ms.expect(QStringLiteral("Problems recorded for patient H1:\r\n\r\nR10.4  OTHER AND UNSPECIFIED ABDOMINAL PAIN"),
+                  QStringLiteral("Patient Problems"), vbInformation, vbOK);
+        f.Show_PatientProblems();
         ms.verifyDone();
     }
 };

@@ -69,6 +69,7 @@ private slots:
     {
         QFETCH(QString, rights);
         rightsfixture::setRights(QStringLiteral("NURSE01"), rights);
+        gStationName = QStringLiteral("Operating Room"); // as start-up names the station
         frmFinal& chart = m_session.open();
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmDischargeMenu"), [](QDialog*) {
@@ -78,8 +79,9 @@ private slots:
                 QVERIFY(!f.SSTab1->isTabVisible(0));
                 QVERIFY(f.SSTab1->isTabEnabled(1));
                 QCOMPARE(f.txtOldRoom->text(), QStringLiteral("301"));
-                // The ward the patient leaves, not the department transferring him.
-                QCOMPARE(f.txtOldStation->text(), QStringLiteral("THIRD FLOOR PRIVATE"));
+                // The station that transfers the patient, not the ward of his
+                // room ("THIRD FLOOR PRIVATE").
+                QCOMPARE(f.txtOldStation->text(), QStringLiteral("Operating Room"));
                 QCOMPARE(f.dtpTimeTransfer->time(), kNow.time());
                 // Each box is read out by its own name, the clock included.
                 QCOMPARE(f.txtNewStation->accessibleName(), QStringLiteral("New Station"));

@@ -5,6 +5,7 @@
 // that it leaves the lists and, once nothing waits, the alert. A result
 // that was not printed stays listed.
 #include "chart/chart_fixture.h"
+#include "components/clslabViewer.h"
 #include "mainwindow/mainwindow_fixture.h"
 #include "platform/reports/report.h"
 #include "platform/ui/flexgrid.h"
@@ -28,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTest>
 #include <QToolButton>
 
@@ -242,6 +244,47 @@ private slots:
         }
         // A run leaves "Print Tagged" as it was; its own print disarms it.
         QCOMPARE(f.cmdPrint->isEnabledTo(f.tabViewResults->widget(0)), button == QLatin1String("cmdAll"));
+    }
+
+    // The window hands the viewer only the request, the admission, the
+    // slip and the user; the paper still carries the hospital's heading and
+    // whose result it is, read by the viewer itself. A name the caller gave
+    // (the chart's header) is the one printed.
+    void printedResultNamesItsPatient_data()
+    {
+        QTest::addColumn<QString>("handedName");
+        QTest::addColumn<QString>("printedName");
+        QTest::newRow("only the admission handed") << QString() << "SANTOS, ANA CRUZ";
+        QTest::newRow("the name handed") << "SANTOS, ANA C."
+                                         << "SANTOS, ANA C.";
+    }
+    void printedResultNamesItsPatient()
+    {
+        QFETCH(QString, handedName);
+        QFETCH(QString, printedName);
+        db().execute(QStringLiteral("DELETE FROM PATIENT_DATA..tbHospitalInfo"));
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, Address1, clientname)"
+                                    " VALUES ('ST. BRIGID GENERAL HOSPITAL', '12 MABINI ST., ILOILO CITY', 'HOJ')"));
+        lab(QStringLiteral("A1"), QStringLiteral("L-1"), QStringLiteral("CS-1"), QStringLiteral("K"), QStringLiteral("POTASSIUM"),
+            QStringLiteral("BLOOD CHEMISTRY"), QStringLiteral("6.2"), QStringLiteral("H"), at(2024, 3, 2, 9));
+        LabResultViewer viewer;
+        viewer.sqlconnection = &db();
+        viewer.RequestNum = QStringLiteral("L-1");
+        viewer.IDNumber = QStringLiteral("A1");
+        viewer.UserID = QStringLiteral("NURSE01");
+        viewer.CSNumber = QStringLiteral("CS-1");
+        viewer.PatientName = handedName;
+        QTextDocument paper;
+        paper.setHtml(viewer.PrintedPage(viewer.Results()));
+        const QStringList lines = paper.toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), QStringLiteral("ST. BRIGID GENERAL HOSPITAL"));
+        QCOMPARE(lines.value(1), QStringLiteral("12 MABINI ST., ILOILO CITY"));
+        QCOMPARE(lines.value(2), QStringLiteral("LABORATORY RESULT"));
+        const QString text = lines.join(QLatin1Char(' '));
+        for (const QString& shown : {QStringLiteral("Patient:"), printedName, QStringLiteral("Hospital No.:"), QStringLiteral("H1"),
+                                     QStringLiteral("Adm. No.:"), QStringLiteral("A1"), QStringLiteral("Room:"), QStringLiteral("301"),
+                                     QStringLiteral("POTASSIUM"), QStringLiteral("6.2")})
+            QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" missing from: ") + text));
     }
 
     // Only the tabs with rows can be chosen, the first of them chosen; the

@@ -314,28 +314,27 @@ private slots:
         mainWindowLink().searchAdmitted = nullptr;
     }
 
-    // The form opens on the day the board shows; a day before today only
-    // where late bookings are allowed.
-    void opensOnTheBoardsDay_data()
+    // The form opens on the server's date, whatever day the board shows;
+    // without late bookings its start is the next full hour and no earlier
+    // date can be picked.
+    void opensOnTheServersDate_data()
     {
         QTest::addColumn<int>("boardDay"); // days from today
         QTest::addColumn<bool>("late");
-        QTest::addColumn<int>("formDay");
-        QTest::newRow("a later day") << 3 << false << 3;
-        QTest::newRow("today") << 0 << false << 0;
-        QTest::newRow("an earlier day, late bookings refused") << -2 << false << 0;
-        QTest::newRow("an earlier day, late bookings allowed") << -2 << true << -2;
+        QTest::newRow("a later day") << 3 << false;
+        QTest::newRow("today") << 0 << false;
+        QTest::newRow("an earlier day, late bookings allowed") << -2 << true;
     }
-    void opensOnTheBoardsDay()
+    void opensOnTheServersDate()
     {
         QFETCH(int, boardDay);
         QFETCH(bool, late);
-        QFETCH(int, formDay);
         if (late) {
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORAllowLateSchedule', '1')"));
             gSettings->LoadParameters();
         }
-        const QDate today = tomorrow.addDays(-1);
+        const QDateTime now = db().scalar(QStringLiteral("SELECT GETDATE()")).toDateTime();
+        const QDate today = now.date();
         frmSchedule& f = form<frmSchedule>();
         f.Load();
         f.window()->show();
@@ -348,9 +347,11 @@ private slots:
         mainWindowLink().searchAdmitted = nullptr;
         ScheduleBookingPanel* p = f.bookingPanel();
         QVERIFY(!p->isHidden());
-        QCOMPARE(p->dtpScheduleDate->date(), today.addDays(formDay));
-        if (!late && boardDay > 0)
-            QCOMPARE(p->dtpTime0->minimumTime(), QTime(0, 0));
+        QCOMPARE(p->dtpScheduleDate->date(), today);
+        if (!late) {
+            QCOMPARE(p->dtpScheduleDate->minimumDate(), today);
+            QCOMPARE(p->dtpTime0->time(), QTime(now.time().hour(), 0).addSecs(3600));
+        }
     }
 
     // A room that is no longer active refuses the booking.

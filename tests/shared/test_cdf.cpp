@@ -153,8 +153,7 @@ private slots:
     }
 
     // A number ending in "B" is a visit, billed from the out-patient lines
-    // and passed on with its blanks; a lower-case "b" ends a visit's number
-    // too, as the database finds the visit by it.
+    // and passed on with its blanks; a lower-case "b" is an admission.
     void billedAs_data()
     {
         QTest::addColumn<QString>("idNum");
@@ -166,7 +165,7 @@ private slots:
         QTest::newRow("visit with blanks") << "  3003B  "
                                            << "400.00";
         QTest::newRow("lower-case b") << "3003b"
-                                      << "400.00";
+                                      << "700.00";
     }
 
     void billedAs()
@@ -193,7 +192,7 @@ private slots:
         const QString consolidated = plain + QStringLiteral("_Consolidated");
         QTest::newRow("admission") << " 3003 " << plain << QVariantList{" 3003 ", ""};
         QTest::newRow("visit with blanks") << "3003B  " << consolidated << QVariantList{"", "3003B  "};
-        QTest::newRow("lower-case b") << "3003b" << consolidated << QVariantList{"", "3003b"};
+        QTest::newRow("lower-case b") << "3003b" << plain << QVariantList{"3003b", ""};
     }
 
     void billLineCall()

@@ -67,7 +67,7 @@ private slots:
         QTest::addColumn<bool>("visit");
         QTest::newRow("admission") << "240001" << false;
         QTest::newRow("visit") << "240001B" << true;
-        QTest::newRow("small letter") << "240001b" << true;
+        QTest::newRow("small letter") << "240001b" << false;
         QTest::newRow("padded by the database") << "240001B   " << true;
         QTest::newRow("blank before") << " 240001B" << true;
         QTest::newRow("blank before the letter") << "240001 B" << true;
