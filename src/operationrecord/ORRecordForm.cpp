@@ -355,6 +355,19 @@ void ORRecordForm::cmdAROD_Click()
     }
 }
 
+bool ORRecordForm::WithClinicalOperationData(const QString& OtherSectionID, const QString& OtherRevenueID)
+{
+    try {
+        return !db().open(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID = ? AND OtherRevenueID = ? "
+                                         "AND COALESCE(FixedRate, '') = 'Y'"),
+                          {OtherSectionID, OtherRevenueID})
+                    .Eof();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+        return false;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Save
 
