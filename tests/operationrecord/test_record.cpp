@@ -884,6 +884,30 @@ private slots:
         ms.verifyDone();
     }
 
+    // A click on a tab of the notes on the "Others" page picks that tab,
+    // the first time and every time, whichever row the tab stands in.
+    void notesTabPickedByItsClick()
+    {
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        QWidget* w = chart.window();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        scenario::pickTab(chart.SSTab2, QStringLiteral("Others"));
+        QCOMPARE(chart.SSTab2->currentIndex(), 1);
+        QTabWidget* notes = chart.SSTab1;
+        int picked = 0;
+        for (int i : {7, 1, 10, 0, 8, 2, 9, 3, 6, 4, 5}) {
+            if (!notes->isTabVisible(i))
+                continue;
+            scenario::pickTab(notes, notes->tabText(i));
+            QCOMPARE(notes->tabText(notes->currentIndex()), notes->tabText(i));
+            ++picked;
+        }
+        QVERIFY(picked > 6); // the tabs stand in more than one row
+        ms.verifyDone();
+    }
+
     // On a screen lower than the record, the command buttons stay in the
     // window below the scrolling page, also after a signature made the page
     // taller, and answer a click where they stand.
