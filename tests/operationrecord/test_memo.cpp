@@ -32,31 +32,13 @@ void pickInIndex(const QString& procID = QStringLiteral("OR004"), const QString&
     index.txttoSMRefnum->setText(QStringLiteral("OR7001"));
 }
 
-frmSurgicalMemo& openMemo(const QString& operatingNum)
+// A new record of the hospital that keeps a sponge count sheet, opened
+// from the index.
+frmSurgicalMemo& openSpongeSheet()
 {
-    gHospNum = kHospNum;
-    gIdNum = kIdNum;
-    gOperatingNum = operatingNum;
-    frmSurgicalMemo& memo = form<frmSurgicalMemo>();
-    memo.Load();
-    return memo;
-}
-
-void fill(frmSurgicalMemo& m, MessageScript& ms)
-{
-    m.txtSurgeon(0)->setText(QStringLiteral("D001"));
-    m.txtAnesthesiologist->setText(QStringLiteral("D004"));
-    m.txtAnesthesia->setText(QStringLiteral("SPINAL ANESTHESIA"));
-    m.txtCNurse(0)->setText(QStringLiteral("NURSE01"));
-    m.txtSNurse(0)->setText(QStringLiteral("NURSE02"));
-    m.cboORRoom->setCurrentText(QStringLiteral("OR-2"));
-    m.txtPhicCode->setText(QStringLiteral("44950"));
-    m.dtpTimeIn->setTime(QTime(8, 0));
-    m.dtpAnesTime->setTime(QTime(8, 10));
-    m.dtpCuttingTime->setTime(QTime(8, 30));
-    m.dtpClosingTime->setTime(QTime(9, 30));
-    m.dtpTimeOut->setTime(QTime(10, 0));
-    Q_UNUSED(ms);
+    hospital(QStringLiteral("NUBEK"));
+    pickInIndex();
+    return openMemo(QStringLiteral("0"));
 }
 
 void save(frmSurgicalMemo& m, MessageScript& ms)
@@ -109,7 +91,8 @@ QStringList spongeSheet(const frmSurgicalMemo& m)
     return rows;
 }
 
-// The memorandum on screen, active, with the sheet's tab in front.
+// The memorandum on screen, active, with the tab that holds the sheet (and
+// every tab around it) in front.
 void showSpongeSheet(frmSurgicalMemo& m)
 {
     QWidget* w = m.window();
@@ -209,7 +192,7 @@ private slots:
         pickInIndex();
         MessageScript ms;
         frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
-        fill(m, ms);
+        fillMemo(m);
         m.txtSponge4Initial->setText(QStringLiteral("10"));
         m.txtSponge4Final->setText(QStringLiteral("10"));
         m.txtVSHR->setText(QStringLiteral("88"));
@@ -256,7 +239,7 @@ private slots:
         pickInIndex();
         MessageScript ms;
         frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
-        fill(m, ms);
+        fillMemo(m);
         save(m, ms);
         ms.verifyDone();
         const QString number = gOperatingNum;
@@ -323,7 +306,7 @@ private slots:
         pickInIndex(procedure, QStringLiteral("X"));
         MessageScript ms;
         frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
-        fill(m, ms);
+        fillMemo(m);
         m.txtGravida->setText(QStringLiteral("3"));
         save(m, ms);
         Printed printed;
@@ -341,14 +324,12 @@ private slots:
     // and shown again when it is reopened.
     void spongeSheetSavedWithRecord()
     {
-        hospital(QStringLiteral("NUBEK"));
-        pickInIndex();
         MessageScript ms;
-        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        frmSurgicalMemo& m = openSpongeSheet();
         QCOMPARE(m.window()->windowTitle(), QStringLiteral("Operating Room Record"));
         QVERIFY(!m.Frame16->isHidden());
         QVERIFY(m.Frame15->isHidden());
-        fill(m, ms);
+        fillMemo(m);
         typeSpongeRow(m, 1, {QStringLiteral("4x4"), QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("3")});
         FlexGrid* g = m.grdSponges;
         QCOMPARE(g->TextMatrix(1, frmSurgicalMemo::spSponge), QStringLiteral("4X4"));
@@ -393,10 +374,8 @@ private slots:
     // row goes on, and a sheet that opened empty takes no clicks.
     void spongeSheetKeys()
     {
-        hospital(QStringLiteral("NUBEK"));
-        pickInIndex();
         MessageScript ms;
-        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        frmSurgicalMemo& m = openSpongeSheet();
         showSpongeSheet(m);
         QLineEdit* box = m.txtEntrySponge;
         QTest::mouseClick(box, Qt::LeftButton);
@@ -443,12 +422,10 @@ private slots:
     // again unchanged keeps who counted.
     void spongeSheetCountersAndClicks()
     {
-        hospital(QStringLiteral("NUBEK"));
-        pickInIndex();
         MessageScript ms;
-        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        frmSurgicalMemo& m = openSpongeSheet();
         showSpongeSheet(m);
-        fill(m, ms);
+        fillMemo(m);
         QTest::mouseClick(m.txtEntrySponge, Qt::LeftButton);
         typeSpongeRow(m, 1, {QStringLiteral("4x4"), QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("3")});
         enterSponge(m, QStringLiteral("peanuts"));
@@ -510,19 +487,10 @@ private slots:
     // each staff box under its own count, also after a column is widened.
     void spongeSheetHeadingsStandOverTheirColumns()
     {
-        hospital(QStringLiteral("NUBEK"));
-        pickInIndex();
         MessageScript ms;
-        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        frmSurgicalMemo& m = openSpongeSheet();
+        showSpongeSheet(m);
         QWidget* w = m.window();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        // The tab that holds the sheet, and every tab around it, in front.
-        for (QWidget* p = m.Frame16; p && p->parentWidget(); p = p->parentWidget())
-            if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()))
-                tabs->setCurrentWidget(p);
-        QCoreApplication::processEvents();
-        QVERIFY(m.Frame16->isVisible());
         FlexGrid* g = m.grdSponges;
 
         // The left and right edges of columns first..last, in the window.
@@ -573,11 +541,9 @@ private slots:
     // is written; a failing sheet rolls the whole record back.
     void spongeSheetRefusalAndFailure()
     {
-        hospital(QStringLiteral("NUBEK"));
-        pickInIndex();
         MessageScript ms;
-        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
-        fill(m, ms);
+        frmSurgicalMemo& m = openSpongeSheet();
+        fillMemo(m);
         typeSpongeRow(m, 1, {QStringLiteral("4x4"), QString(), QStringLiteral("6"), QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("3")});
         ms.expect(QStringLiteral("Please enter the initial count of 4X4."), vbOK);
         m.cmdOption(0)->click();
@@ -602,7 +568,7 @@ private slots:
         pickInIndex();
         MessageScript ms;
         frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
-        fill(m, ms);
+        fillMemo(m);
         ms.expect(QStringLiteral("Please enter Case Number."), vbOK);
         m.cmdOption(0)->click();
         ms.verifyDone();

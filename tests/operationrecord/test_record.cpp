@@ -781,24 +781,9 @@ private slots:
         if (action == QLatin1String("memo")) {
             setting(QStringLiteral("EnableSurgicalMemoForm"));
             gSettings->LoadParameters();
-            gHospNum = kHospNum;
-            gIdNum = kIdNum;
-            gOperatingNum = QStringLiteral("0");
-            frmSurgicalMemo& memo = form<frmSurgicalMemo>();
-            memo.Load();
-            memo.txtSurgeon(0)->setText(QStringLiteral("D001"));
-            memo.txtAnesthesiologist->setText(QStringLiteral("D004"));
-            memo.txtAnesthesia->setText(QStringLiteral("SPINAL ANESTHESIA"));
-            memo.txtCNurse(0)->setText(QStringLiteral("NURSE01"));
-            memo.txtSNurse(0)->setText(QStringLiteral("NURSE02"));
-            memo.cboORRoom->setCurrentText(QStringLiteral("OR-2"));
-            memo.txtPhicCode->setText(QStringLiteral("44950"));
+            frmSurgicalMemo& memo = openMemo(QStringLiteral("0"));
+            fillMemo(memo);
             memo.txtOPerformed->setText(QStringLiteral("OR004"));
-            memo.dtpTimeIn->setTime(QTime(8, 0));
-            memo.dtpAnesTime->setTime(QTime(8, 10));
-            memo.dtpCuttingTime->setTime(QTime(8, 30));
-            memo.dtpClosingTime->setTime(QTime(9, 30));
-            memo.dtpTimeOut->setTime(QTime(10, 0));
             scenario::signAsThenReplaced(ms, signer);
             ms.expect(kSaved, vbOK);
             QTest::mouseClick(memo.cmdOption(0), Qt::LeftButton);
