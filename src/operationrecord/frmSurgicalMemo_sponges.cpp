@@ -144,7 +144,9 @@ void frmSurgicalMemo::grdSponges_EnterCell()
         return;
     Place_SpongeEditor(col, row);
     txtEntrySponge->selectAll();
-    if (!txtEntrySponge->isHidden())
+    // Only a box the user sees takes the focus: the window's opening leaves
+    // it where the window puts it.
+    if (txtEntrySponge->isVisible())
         txtEntrySponge->setFocus(Qt::OtherFocusReason);
 }
 
