@@ -47,7 +47,8 @@ protected:
             p.drawControl(QStyle::CE_TabBarTab, opt);
         }
     }
-    // The wheel scrolls the page under the strip, never flips its rows.
+    // The wheel turns the tab widget's tabs, as over any tab bar, not a
+    // row's choice of its own.
     void wheelEvent(QWheelEvent* e) override { e->ignore(); }
 };
 
@@ -107,7 +108,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
     void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
-    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
 
 private:
     // The rows take the visible tabs in order, m_perRow to a row; they are
