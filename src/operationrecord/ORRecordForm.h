@@ -124,6 +124,10 @@ public:
     void cmdSignature_Click(int Index);
     void cmdAROD_Click();
 
+    // Whether the other-revenue item of the section is a fixed-rate item.
+    // Offered to other windows; a failed look-up is shown and answers false.
+    bool WithClinicalOperationData(const QString& OtherSectionID, const QString& OtherRevenueID);
+
     // The checked save; True only after the commit.
     bool Save_OperationRecord();
 

@@ -3,9 +3,7 @@
 #include "operationrecord/frmPatientIndex.h"
 #include "operationrecord/modORCodeSearch.h"
 #include "platform/db/connection.h"
-#include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
-#include "platform/ui/gridband.h"
 #include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
@@ -157,40 +155,7 @@ void frmSurgicalMemo::buildNotesTabs(QTabWidget* strip)
                 ++r;
             }
             v->addWidget(Frame15);
-            Frame16 = addControl<QGroupBox>(tab, "Frame16");
-            auto* sg = new QVBoxLayout(Frame16);
-            grdSponges = addControl<FlexGrid>(Frame16, "grdSponges");
-            grdSponges->setMinimumHeight(160);
-            // Each heading stands over the columns it names and each staff
-            // box under the count it answers for, wherever the columns go.
-            auto* heads = new GridBand(grdSponges, Frame16);
-            heads->setObjectName(QStringLiteral("bandSpongeHeadings"));
-            const struct {
-                const char* caption;
-                int first;
-                int last;
-            } headings[] = {{"SPONGE", spSponge, spSponge},
-                            {"INITIAL COUNT", spInitial, spInitial},
-                            {"FIRST COUNT", spFirstTable, spFirstTotal},
-                            {"SECOND COUNT", spSecondTable, spSecondTotal}};
-            for (const auto& h : headings) {
-                auto* label = new QLabel(QString::fromLatin1(h.caption));
-                label->setAlignment(Qt::AlignCenter);
-                heads->addSpan(label, h.first, h.last);
-            }
-            sg->addWidget(heads);
-            sg->addWidget(grdSponges);
-            auto* staff = new GridBand(grdSponges, Frame16);
-            staff->setObjectName(QStringLiteral("bandCounterStaff"));
-            for (int s = 0; s < 2; ++s) {
-                m_txtCounterStaff[std::size_t(s)] = new QLineEdit(Frame16);
-                m_txtCounterStaff[std::size_t(s)]->setObjectName(QStringLiteral("txtCounterStaff_%1").arg(s));
-                m_txtCounterStaff[std::size_t(s)]->setAccessibleName(s == 0 ? QStringLiteral("First count by") : QStringLiteral("Second count by"));
-                staff->addSpan(m_txtCounterStaff[std::size_t(s)], s == 0 ? spFirstTable : spSecondTable, s == 0 ? spFirstTotal : spSecondTotal);
-            }
-            sg->addWidget(staff);
-            Frame16->hide();
-            v->addWidget(Frame16);
+            buildSpongeSheet(tab, v);
             break;
         }
         case 5:
@@ -470,8 +435,6 @@ bool frmSurgicalMemo::extraChecks()
         return true;
     }
     if (isClient(kNubek) && grdSponges) {
-        if (m_spongeEditor)
-            m_spongeEditor->commit();
         // A counted sponge needs its initial count, or the sheet cannot be kept.
         for (int r = 1; r < grdSponges->Rows(); ++r) {
             if (Check_SpongeRowComplete(r) && grdSponges->TextMatrix(r, spInitial).trimmed().isEmpty()) {
@@ -576,140 +539,4 @@ void frmSurgicalMemo::Load_CaseNumber()
     RecordSet rs = db().open(QStringLiteral("SELECT COALESCE(CaseNumber, '') AS CaseNumber FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"),
                              {gOperatingNum.toLongLong()});
     txtCaseNo->setText(rs.Eof() ? QString() : rs.Fields(QStringLiteral("CaseNumber")).toString());
-}
-
-// ---------------------------------------------------------------------------
-// The sponge count sheet
-
-void frmSurgicalMemo::Init_SpongeGrid()
-{
-    FlexGrid* g = grdSponges;
-    g->clearRows();
-    g->setCols(9);
-    g->setRows(2);
-    g->setFormatString(QStringLiteral("|||On Table   |On Floor   |Total   |On Table   |On Floor   |Total"));
-    g->setColWidth(spEntry, 0);
-    for (int c = 1; c <= 8; ++c)
-        g->setColWidth(c, 1270);
-    // Each opening builds a new grid; its editor goes with it.
-    if (!m_spongeEditor || m_spongeEditor->grid() != g) {
-        m_spongeEditor = new CellEditor(g);
-        m_spongeEditor->setEditableColumns({spSponge, spInitial, spFirstTable, spFirstFloor, spSecondTable, spSecondFloor});
-        m_spongeEditor->setKeyFilter(spSponge, CellEditor::UpperCase);
-        for (int c : {spInitial, spFirstTable, spFirstFloor, spSecondTable, spSecondFloor}) {
-            m_spongeEditor->setKeyFilter(c, CellEditor::Digits);
-            m_spongeEditor->setMaxLength(c, 4);
-        }
-        m_spongeEditor->setEnterMove(CellEditor::StayPut);
-        connect(m_spongeEditor.data(), &CellEditor::committed, this,
-                [this](int row, int col, const QString&, const QString&) { spongeCommitted(row, col); });
-    }
-    Load_SpongeRecords();
-}
-
-void frmSurgicalMemo::Load_SpongeRecords()
-{
-    m_spongeEntryCount = 0;
-    RecordSet rs = db().call(QStringLiteral("STATION..sp_OR_GetSpongeRecords"),
-                             {txtPno->text(), txtId->text(), LoadedRefNum, gOperatingNum});
-    FlexGrid* g = grdSponges;
-    if (rs.Eof()) {
-        g->setTextMatrix(1, spEntry, QString::number(++m_spongeEntryCount));
-        return;
-    }
-    g->setRows(rs.RecordCount() + 1);
-    const char* const fields[] = {"EntryNum", "Sponge", "InitialCount", "FirstCountOnTable", "FirstCountOnFloor",
-                                  "FirstCountTotal", "SecondCountOnTable", "SecondCountOnFloor", "SecondCountTotal"};
-    int row = 1;
-    for (; !rs.Eof(); rs.MoveNext(), ++row) {
-        for (int c = 0; c < 9; ++c)
-            g->setTextMatrix(row, c, rs.Fields(QString::fromLatin1(fields[c])).toString());
-        m_spongeEntryCount = std::max(m_spongeEntryCount, rs.Fields(QStringLiteral("EntryNum")).toInt());
-    }
-}
-
-bool frmSurgicalMemo::Check_SpongeRowComplete(int row) const
-{
-    for (int c : {spSponge, spFirstTable, spFirstFloor, spFirstTotal, spSecondTable, spSecondFloor})
-        if (grdSponges->TextMatrix(row, c).isEmpty())
-            return false;
-    return true;
-}
-
-void frmSurgicalMemo::Add_SpongeRow(int row)
-{
-    FlexGrid* g = grdSponges;
-    const int last = g->Rows() - 1;
-    if (!Check_SpongeRowComplete(row) || !Check_SpongeRowComplete(last))
-        return;
-    g->setRows(g->Rows() + 1);
-    g->setTextMatrix(g->Rows() - 1, spEntry, QString::number(++m_spongeEntryCount));
-}
-
-void frmSurgicalMemo::spongeCommitted(int row, int col)
-{
-    FlexGrid* g = grdSponges;
-    auto count = [&](int c) { return g->TextMatrix(row, c).trimmed().toInt(); };
-    int next = -1;
-    switch (col) {
-    case spSponge:
-        next = spInitial;
-        break;
-    case spInitial:
-        next = spFirstTable;
-        break;
-    case spFirstTable:
-        next = spFirstFloor;
-        break;
-    case spFirstFloor:
-        g->setTextMatrix(row, spFirstTotal, QString::number(count(spFirstTable) + count(spFirstFloor)));
-        next = spSecondTable;
-        break;
-    case spSecondTable:
-        next = spSecondFloor;
-        break;
-    case spSecondFloor:
-        g->setTextMatrix(row, spSecondTotal, QString::number(count(spSecondTable) + count(spSecondFloor)));
-        break;
-    default:
-        break;
-    }
-    if (Check_SpongeRowComplete(row)) {
-        Add_SpongeRow(row);
-        if (row + 1 < g->Rows())
-            QMetaObject::invokeMethod(
-                this, [this, row] { if (m_spongeEditor) m_spongeEditor->edit(row + 1, spSponge); }, Qt::QueuedConnection);
-        return;
-    }
-    if (next > 0)
-        QMetaObject::invokeMethod(
-            this, [this, row, next] { if (m_spongeEditor) m_spongeEditor->edit(row, next); }, Qt::QueuedConnection);
-}
-
-void frmSurgicalMemo::Save_SpongeCount()
-{
-    FlexGrid* g = grdSponges;
-    for (int r = 1; r < g->Rows(); ++r) {
-        if (!Check_SpongeRowComplete(r))
-            continue;
-        auto cell = [&](int c) { return g->TextMatrix(r, c).trimmed(); };
-        recordargs::SpongeCountRow row;
-        row.HospNum = txtPno->text();
-        row.IdNum = txtId->text();
-        row.RefNum = LoadedRefNum;
-        row.Sponge = g->TextMatrix(r, spSponge);
-        row.InitialCount = cell(spInitial);
-        row.FirstCountOnTable = cell(spFirstTable);
-        row.FirstCountOnFloor = cell(spFirstFloor);
-        row.FirstCountTotal = cell(spFirstTotal);
-        row.SecondCountOnTable = cell(spSecondTable);
-        row.SecondCountOnFloor = cell(spSecondFloor);
-        row.SecondCountTotal = cell(spSecondTotal);
-        row.CounterStaff1 = txtCounterStaff(0)->text();
-        row.CounterStaff2 = txtCounterStaff(1)->text();
-        row.ProcedureID = txtOPerformed->text();
-        row.EntryNum = g->TextMatrix(r, spEntry);
-        row.OperatingNum = gOperatingNum;
-        db().call(QStringLiteral("STATION..sp_OR_SaveSpongeCount"), row.toParams());
-    }
 }

@@ -4,10 +4,9 @@
 // instruments and sponges, the delivery data, the case number and, for one
 // hospital, a sponge count sheet.
 #include "operationrecord/ORRecordForm.h"
-#include "platform/ui/celleditor.h"
 
-class CellEditor;
 class FlexGrid;
+class QKeyEvent;
 
 class frmSurgicalMemo : public ORRecordForm {
     Q_OBJECT
@@ -33,10 +32,11 @@ public:
     Ctl<QRadioButton> optEpDeg1{this}, optEpDeg2{this}, optEpDeg3{this}, optEpDeg4{this};
     Ctl<QLabel> Label1_12{this}, Label1_13{this};
 
-    // The sponge count sheet.
+    // The sponge count sheet: the grid, the one box that floats over its
+    // current cell, and who made the first and the second count.
     Ctl<FlexGrid> grdSponges{this};
+    Ctl<QLineEdit> txtEntrySponge{this};
     QLineEdit* txtCounterStaff(int i) const { return at(m_txtCounterStaff, i); }
-    CellEditor* spongeEditor() const { return m_spongeEditor; }
     enum SpongeColumn { spEntry = 0,
                         spSponge = 1,
                         spInitial = 2,
@@ -70,21 +70,33 @@ protected:
     void saveExtras() override;
     void printRecord() override;
     void openingDone() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Builds the sheet's frame on the "Sutures And Instruments" tab.
+    void buildSpongeSheet(QWidget* tab, QVBoxLayout* layout);
     void Init_SpongeGrid();
+    void Place_SpongeEditor(int Col, int Row);
+    // Keeps the box over the current cell while the grid scrolls or its
+    // columns change, without touching what is typed.
+    void followSpongeCell();
+    void grdSponges_EnterCell();
+    // A key typed into the sheet's box; true when the sheet took it.
+    bool txtEntrySponge_Key(QKeyEvent* key);
+    void txtEntrySponge_Enter();
     void Load_SpongeRecords();
     void Save_SpongeCount();
     bool Check_SpongeRowComplete(int row) const;
     void Add_SpongeRow(int row);
-    void spongeCommitted(int row, int col);
 
     QString LoadedRefNum, m_procID, m_procName;
     int m_previousTab = 0;
     // The highest entry number of the sheet: new rows are numbered after it.
     int m_spongeEntryCount = 0;
+    // A sheet that opened without stored rows takes no clicks: it is typed
+    // in order, row by row.
+    bool m_spongesLocked = false;
     std::array<QPointer<QRadioButton>, 3> m_optP1;
     std::array<QPointer<QRadioButton>, 2> m_optP2;
     std::array<QPointer<QLineEdit>, 2> m_txtCounterStaff;
-    QPointer<CellEditor> m_spongeEditor;
 };

@@ -119,7 +119,7 @@ std::optional<Refusal> recordRefusal(const RecordCheck& c, const std::function<b
     return std::nullopt;
 }
 
-void updateColumn(const QString& operatingNumber, const QString& column, const QVariant& value)
+void Update_RecordColumn(const QString& operatingNumber, const QString& column, const QVariant& value)
 {
     QVariant v = value;
     if (v.typeId() == QMetaType::QString)
@@ -138,7 +138,7 @@ QString writeRecord(const Record& r, const std::function<void(const QString&)>& 
     if (number.isEmpty() || number == QLatin1String("0"))
         throw DbError(QStringLiteral("The operation record was not saved: the database gave it no number."));
     for (const Column& c : r.columns)
-        updateColumn(number, c.name, c.value);
+        Update_RecordColumn(number, c.name, c.value);
     if (extras)
         extras(number);
     // A signatory replaced since the last save loses his signature with this

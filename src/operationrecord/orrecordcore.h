@@ -94,7 +94,9 @@ struct Record {
 // any failure rolls everything back and passes on.
 QString writeRecord(const Record& record, const std::function<void(const QString& number)>& extras = {});
 // Writes one column of a saved record; column names come from the window's
-// own lists, never from a user.
-void updateColumn(const QString& operatingNumber, const QString& column, const QVariant& value);
+// own lists, never from a user. A column that cannot be written (the record
+// gone included) fails the save it belongs to, which is then rolled back
+// rather than reported as saved.
+void Update_RecordColumn(const QString& operatingNumber, const QString& column, const QVariant& value);
 
 } // namespace orrecord

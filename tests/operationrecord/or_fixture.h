@@ -6,14 +6,17 @@
 // reset records, NURSE02 none.
 #include "chart/chart_fixture.h"
 #include "components/clsCodeSearch.h"
+#include "operationrecord/frmSurgicalMemo.h"
 #include "platform/db/connection.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
+#include <QTimeEdit>
 #include <QMap>
 #include <QStringList>
 
@@ -117,6 +120,36 @@ inline QStringList changedColumns(const QMap<QString, QString>& before, const QM
 inline int recordCount()
 {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbOrMasterFile")).toInt();
+}
+
+// The surgical memorandum opened on the patient's record (operating number
+// "0" for a new one).
+inline frmSurgicalMemo& openMemo(const QString& operatingNum)
+{
+    gHospNum = kHospNum;
+    gIdNum = kIdNum;
+    gOperatingNum = operatingNum;
+    frmSurgicalMemo& memo = form<frmSurgicalMemo>();
+    memo.Load();
+    return memo;
+}
+
+// A memorandum that passes every check of the save: the team, the room,
+// the relative value scale code and the times in order.
+inline void fillMemo(frmSurgicalMemo& m)
+{
+    m.txtSurgeon(0)->setText(QStringLiteral("D001"));
+    m.txtAnesthesiologist->setText(QStringLiteral("D004"));
+    m.txtAnesthesia->setText(QStringLiteral("SPINAL ANESTHESIA"));
+    m.txtCNurse(0)->setText(QStringLiteral("NURSE01"));
+    m.txtSNurse(0)->setText(QStringLiteral("NURSE02"));
+    m.cboORRoom->setCurrentText(QStringLiteral("OR-2"));
+    m.txtPhicCode->setText(QStringLiteral("44950"));
+    m.dtpTimeIn->setTime(QTime(8, 0));
+    m.dtpAnesTime->setTime(QTime(8, 10));
+    m.dtpCuttingTime->setTime(QTime(8, 30));
+    m.dtpClosingTime->setTime(QTime(9, 30));
+    m.dtpTimeOut->setTime(QTime(10, 0));
 }
 
 // Answers the report viewer that a print opens, keeping its title and the

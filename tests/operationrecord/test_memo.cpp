@@ -5,7 +5,6 @@
 #include "operationrecord/frmPatientIndex.h"
 #include "operationrecord/frmSurgicalMemo.h"
 #include "operationrecord/or_fixture.h"
-#include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
@@ -33,31 +32,13 @@ void pickInIndex(const QString& procID = QStringLiteral("OR004"), const QString&
     index.txttoSMRefnum->setText(QStringLiteral("OR7001"));
 }
 
-frmSurgicalMemo& openMemo(const QString& operatingNum)
+// A new record of the hospital that keeps a sponge count sheet, opened
+// from the index.
+frmSurgicalMemo& openSpongeSheet()
 {
-    gHospNum = kHospNum;
-    gIdNum = kIdNum;
-    gOperatingNum = operatingNum;
-    frmSurgicalMemo& memo = form<frmSurgicalMemo>();
-    memo.Load();
-    return memo;
-}
-
-void fill(frmSurgicalMemo& m, MessageScript& ms)
-{
-    m.txtSurgeon(0)->setText(QStringLiteral("D001"));
-    m.txtAnesthesiologist->setText(QStringLiteral("D004"));
-    m.txtAnesthesia->setText(QStringLiteral("SPINAL ANESTHESIA"));
-    m.txtCNurse(0)->setText(QStringLiteral("NURSE01"));
-    m.txtSNurse(0)->setText(QStringLiteral("NURSE02"));
-    m.cboORRoom->setCurrentText(QStringLiteral("OR-2"));
-    m.txtPhicCode->setText(QStringLiteral("44950"));
-    m.dtpTimeIn->setTime(QTime(8, 0));
-    m.dtpAnesTime->setTime(QTime(8, 10));
-    m.dtpCuttingTime->setTime(QTime(8, 30));
-    m.dtpClosingTime->setTime(QTime(9, 30));
-    m.dtpTimeOut->setTime(QTime(10, 0));
-    Q_UNUSED(ms);
+    hospital(QStringLiteral("NUBEK"));
+    pickInIndex();
+    return openMemo(QStringLiteral("0"));
 }
 
 void save(frmSurgicalMemo& m, MessageScript& ms)
@@ -72,24 +53,62 @@ QVariant column(const QString& name)
     return db().scalar(QStringLiteral("SELECT %1 FROM STATION..tbOrMasterFile").arg(name));
 }
 
-// Types one cell of the sponge sheet and confirms it with Enter.
-void typeCell(frmSurgicalMemo& m, int row, int col, const QString& text)
+// Types into the sheet's box where it stands and confirms with Enter, as a
+// nurse goes along a row.
+void enterSponge(frmSurgicalMemo& m, const QString& text)
 {
-    QCoreApplication::processEvents();
-    if (!m.spongeEditor()->isEditing() || m.spongeEditor()->row() != row || m.spongeEditor()->col() != col)
-        QVERIFY(m.spongeEditor()->edit(row, col));
-    QLineEdit* editor = m.spongeEditor()->lineEdit();
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
+    QLineEdit* box = m.txtEntrySponge;
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
     QCoreApplication::processEvents();
 }
 
+// Where the sheet's current cell is, as "row,col".
+QString spongeCell(const frmSurgicalMemo& m)
+{
+    return QStringLiteral("%1,%2").arg(m.grdSponges->Row()).arg(m.grdSponges->Col());
+}
+
+// Types a row from its first column: sponge, initial count, the first
+// count's table and floor, the second count's table and floor.
 void typeSpongeRow(frmSurgicalMemo& m, int row, const QStringList& cells)
 {
-    const int cols[] = {1, 2, 3, 4, 6, 7};
-    for (int i = 0; i < 6; ++i)
-        typeCell(m, row, cols[i], cells.at(i));
+    QCOMPARE(spongeCell(m), QStringLiteral("%1,1").arg(row));
+    for (const QString& cell : cells)
+        enterSponge(m, cell);
+}
+
+// Every cell of the sheet, row by row.
+QStringList spongeSheet(const frmSurgicalMemo& m)
+{
+    QStringList rows;
+    for (int r = 1; r < m.grdSponges->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 9; ++c)
+            cells << m.grdSponges->TextMatrix(r, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// The memorandum on screen, active, with the tab that holds the sheet (and
+// every tab around it) in front.
+void showSpongeSheet(frmSurgicalMemo& m)
+{
+    QWidget* w = m.window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    for (QWidget* p = m.Frame16; p && p->parentWidget(); p = p->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()))
+            tabs->setCurrentWidget(p);
+    QCoreApplication::processEvents();
+    QVERIFY(m.Frame16->isVisible());
+}
+
+// The centre of a cell of the sheet, in the grid's page.
+QPoint cellCentre(const frmSurgicalMemo& m, int row, int col)
+{
+    return m.grdSponges->cellRect(row, col).center();
 }
 
 } // namespace
@@ -173,7 +192,7 @@ private slots:
         pickInIndex();
         MessageScript ms;
         frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
-        fill(m, ms);
+        fillMemo(m);
         m.txtSponge4Initial->setText(QStringLiteral("10"));
         m.txtSponge4Final->setText(QStringLiteral("10"));
         m.txtVSHR->setText(QStringLiteral("88"));
@@ -220,7 +239,7 @@ private slots:
         pickInIndex();
         MessageScript ms;
         frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
-        fill(m, ms);
+        fillMemo(m);
         save(m, ms);
         ms.verifyDone();
         const QString number = gOperatingNum;
@@ -287,7 +306,7 @@ private slots:
         pickInIndex(procedure, QStringLiteral("X"));
         MessageScript ms;
         frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
-        fill(m, ms);
+        fillMemo(m);
         m.txtGravida->setText(QStringLiteral("3"));
         save(m, ms);
         Printed printed;
@@ -305,14 +324,12 @@ private slots:
     // and shown again when it is reopened.
     void spongeSheetSavedWithRecord()
     {
-        hospital(QStringLiteral("NUBEK"));
-        pickInIndex();
         MessageScript ms;
-        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        frmSurgicalMemo& m = openSpongeSheet();
         QCOMPARE(m.window()->windowTitle(), QStringLiteral("Operating Room Record"));
         QVERIFY(!m.Frame16->isHidden());
         QVERIFY(m.Frame15->isHidden());
-        fill(m, ms);
+        fillMemo(m);
         typeSpongeRow(m, 1, {QStringLiteral("4x4"), QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("3")});
         FlexGrid* g = m.grdSponges;
         QCOMPARE(g->TextMatrix(1, frmSurgicalMemo::spSponge), QStringLiteral("4X4"));
@@ -336,7 +353,9 @@ private slots:
         QCOMPARE(h->TextMatrix(2, frmSurgicalMemo::spSponge), QStringLiteral("PEANUTS"));
         QCOMPARE(h->TextMatrix(2, frmSurgicalMemo::spSecondTotal), QStringLiteral("5"));
         // Confirming the last complete row adds one numbered after the record's highest.
-        typeCell(again, 2, frmSurgicalMemo::spSecondFloor, QStringLiteral("1"));
+        showSpongeSheet(again);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, cellCentre(again, 2, frmSurgicalMemo::spSecondFloor));
+        enterSponge(again, QStringLiteral("1"));
         QCOMPARE(h->Rows(), 4);
         QCOMPARE(h->TextMatrix(3, frmSurgicalMemo::spEntry), QStringLiteral("3"));
         typeSpongeRow(again, 3, {QStringLiteral("8x8"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0")});
@@ -349,23 +368,129 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORSpongeCount WHERE OperatingNum = ?"), {number}).toInt(), 3);
     }
 
+    // Only Enter moves the sheet's box: along the row, past the first total,
+    // to the next row once one is complete. The arrows and the page keys stay
+    // in the box, a count takes digits only and waits for one before the
+    // row goes on, and a sheet that opened empty takes no clicks.
+    void spongeSheetKeys()
+    {
+        MessageScript ms;
+        frmSurgicalMemo& m = openSpongeSheet();
+        showSpongeSheet(m);
+        QLineEdit* box = m.txtEntrySponge;
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(spongeCell(m), QStringLiteral("1,1"));
+        enterSponge(m, QStringLiteral("4x4"));
+        QCOMPARE(spongeCell(m), QStringLiteral("1,2"));
+        QTest::keyClicks(box, QStringLiteral("1"));
+        for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_PageUp}) {
+            QTest::keyClick(box, key);
+            QCOMPARE(spongeCell(m), QStringLiteral("1,2"));
+            QCOMPARE(box->text(), QStringLiteral("1"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        }
+        QTest::keyClicks(box, QStringLiteral("x0"));
+        QCOMPARE(box->text(), QStringLiteral("10"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(spongeCell(m), QStringLiteral("1,3"));
+        // Clicks on a sheet that opened empty move nothing.
+        QTest::mouseClick(m.grdSponges->viewport(), Qt::LeftButton, {}, cellCentre(m, 1, frmSurgicalMemo::spSecondTable));
+        QCOMPARE(spongeCell(m), QStringLiteral("1,3"));
+        QCOMPARE(box->geometry(), m.grdSponges->cellRect(1, frmSurgicalMemo::spFirstTable));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        // A count that makes a total waits for its number.
+        enterSponge(m, QString());
+        QCOMPARE(spongeCell(m), QStringLiteral("1,3"));
+        enterSponge(m, QStringLiteral("6"));
+        enterSponge(m, QStringLiteral("4"));
+        QCOMPARE(m.grdSponges->TextMatrix(1, frmSurgicalMemo::spFirstTotal), QStringLiteral("10"));
+        QCOMPARE(spongeCell(m), QStringLiteral("1,6"));
+        enterSponge(m, QStringLiteral("7"));
+        QCOMPARE(m.grdSponges->Rows(), 2);
+        enterSponge(m, QStringLiteral("3"));
+        QCOMPARE(spongeSheet(m), (QStringList{QStringLiteral("1|4X4|10|6|4|10|7|3|10"), QStringLiteral("2||||||||")}));
+        QCOMPARE(spongeCell(m), QStringLiteral("2,1"));
+        QCOMPARE(box->geometry(), m.grdSponges->cellRect(2, frmSurgicalMemo::spSponge));
+        QCOMPARE(box->text(), QString());
+        ms.verifyDone();
+    }
+
+    // The staff boxes take their names while a row is being entered, and the
+    // row waits where it was. Reopened, the sheet shows who counted; a click
+    // puts the box over the clicked cell with its text (what was typed and
+    // not confirmed is dropped, nothing is written), and saving the sheet
+    // again unchanged keeps who counted.
+    void spongeSheetCountersAndClicks()
+    {
+        MessageScript ms;
+        frmSurgicalMemo& m = openSpongeSheet();
+        showSpongeSheet(m);
+        fillMemo(m);
+        QTest::mouseClick(m.txtEntrySponge, Qt::LeftButton);
+        typeSpongeRow(m, 1, {QStringLiteral("4x4"), QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("3")});
+        enterSponge(m, QStringLiteral("peanuts"));
+        enterSponge(m, QStringLiteral("5"));
+        QTest::keyClicks(m.txtEntrySponge, QStringLiteral("5"));
+        const QString names[] = {QStringLiteral("Santos"), QStringLiteral("Ramos")};
+        for (int s = 0; s < 2; ++s) {
+            QTest::mouseClick(m.txtCounterStaff(s), Qt::LeftButton);
+            QTest::keyClicks(m.txtCounterStaff(s), names[s]);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(m.txtCounterStaff(s)));
+            QCOMPARE(m.txtCounterStaff(s)->text(), names[s]);
+        }
+        QCOMPARE(spongeCell(m), QStringLiteral("2,3"));
+        QTest::mouseClick(m.txtEntrySponge, Qt::LeftButton);
+        QTest::keyClick(m.txtEntrySponge, Qt::Key_Return);
+        for (const char* count : {"0", "4", "1"})
+            enterSponge(m, QString::fromLatin1(count));
+        QCOMPARE(spongeCell(m), QStringLiteral("3,1"));
+        save(m, ms);
+        ms.verifyDone();
+        const QString number = gOperatingNum;
+        m.Unload();
+
+        frmSurgicalMemo& again = openMemo(number);
+        for (int s = 0; s < 2; ++s)
+            QCOMPARE(again.txtCounterStaff(s)->text(), names[s]);
+        showSpongeSheet(again);
+        FlexGrid* g = again.grdSponges;
+        const QStringList before = spongeSheet(again);
+        QCOMPARE(before, (QStringList{QStringLiteral("1|4X4|10|6|4|10|7|3|10"), QStringLiteral("2|PEANUTS|5|5|0|5|4|1|5")}));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(again, 2, frmSurgicalMemo::spSecondTable));
+        QCOMPARE(spongeCell(again), QStringLiteral("2,6"));
+        QCOMPARE(again.txtEntrySponge->text(), QStringLiteral("4"));
+        QCOMPARE(again.txtEntrySponge->geometry(), g->cellRect(2, frmSurgicalMemo::spSecondTable));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(again.txtEntrySponge.data()));
+        QTest::keyClicks(again.txtEntrySponge, QStringLiteral("9"));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(again, 1, frmSurgicalMemo::spFirstTable));
+        QCOMPARE(spongeCell(again), QStringLiteral("1,3"));
+        QCOMPARE(again.txtEntrySponge->text(), QStringLiteral("6"));
+        QCOMPARE(spongeSheet(again), before);
+        save(again, ms);
+        ms.verifyDone();
+        QStringList stored;
+        RecordSet rs = db().open(QStringLiteral("SELECT Sponge, CounterStaff1, CounterStaff2 FROM STATION..tbORSpongeCount "
+                                                "WHERE OperatingNum = ? ORDER BY EntryNum"),
+                                 {number.toLongLong()});
+        for (; !rs.Eof(); rs.MoveNext())
+            stored << QStringLiteral("%1|%2|%3").arg(rs.Fields(0).toString(), rs.Fields(1).toString(), rs.Fields(2).toString());
+        QCOMPARE(stored, (QStringList{QStringLiteral("4X4|Santos|Ramos"), QStringLiteral("PEANUTS|Santos|Ramos")}));
+
+        // A count corrected on a complete row makes its total again.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellCentre(again, 1, frmSurgicalMemo::spFirstTable));
+        enterSponge(again, QStringLiteral("7"));
+        QCOMPARE(spongeSheet(again).first(), QStringLiteral("1|4X4|10|7|4|11|7|3|10"));
+        QCOMPARE(spongeCell(again), QStringLiteral("2,1"));
+    }
+
     // Each heading of the sponge sheet stands over the columns it names and
     // each staff box under its own count, also after a column is widened.
     void spongeSheetHeadingsStandOverTheirColumns()
     {
-        hospital(QStringLiteral("NUBEK"));
-        pickInIndex();
         MessageScript ms;
-        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        frmSurgicalMemo& m = openSpongeSheet();
+        showSpongeSheet(m);
         QWidget* w = m.window();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        // The tab that holds the sheet, and every tab around it, in front.
-        for (QWidget* p = m.Frame16; p && p->parentWidget(); p = p->parentWidget())
-            if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()))
-                tabs->setCurrentWidget(p);
-        QCoreApplication::processEvents();
-        QVERIFY(m.Frame16->isVisible());
         FlexGrid* g = m.grdSponges;
 
         // The left and right edges of columns first..last, in the window.
@@ -400,6 +525,7 @@ private slots:
             for (const auto& s : spans) {
                 QLabel* l = label(QString::fromLatin1(s.heading));
                 QVERIFY2(l && l->isVisible(), s.heading);
+                QVERIFY2(l->width() >= l->sizeHint().width(), s.heading); // the whole heading shows
                 QCOMPARE(edges(l), columns(s.first, s.last));
                 QVERIFY2(l->mapTo(w, QPoint(0, l->height())).y() <= g->mapTo(w, QPoint(0, 0)).y(), s.heading);
             }
@@ -415,11 +541,9 @@ private slots:
     // is written; a failing sheet rolls the whole record back.
     void spongeSheetRefusalAndFailure()
     {
-        hospital(QStringLiteral("NUBEK"));
-        pickInIndex();
         MessageScript ms;
-        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
-        fill(m, ms);
+        frmSurgicalMemo& m = openSpongeSheet();
+        fillMemo(m);
         typeSpongeRow(m, 1, {QStringLiteral("4x4"), QString(), QStringLiteral("6"), QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("3")});
         ms.expect(QStringLiteral("Please enter the initial count of 4X4."), vbOK);
         m.cmdOption(0)->click();
@@ -444,7 +568,7 @@ private slots:
         pickInIndex();
         MessageScript ms;
         frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
-        fill(m, ms);
+        fillMemo(m);
         ms.expect(QStringLiteral("Please enter Case Number."), vbOK);
         m.cmdOption(0)->click();
         ms.verifyDone();

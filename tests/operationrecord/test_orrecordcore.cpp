@@ -233,7 +233,7 @@ private slots:
     void updateColumnOfNoRecord()
     {
         testdb::fresh();
-        QVERIFY_THROWS_EXCEPTION(std::exception, orrecord::updateColumn(QStringLiteral("77"), QStringLiteral("ProphyLaxis"), QString()));
+        QVERIFY_THROWS_EXCEPTION(std::exception, orrecord::Update_RecordColumn(QStringLiteral("77"), QStringLiteral("ProphyLaxis"), QString()));
     }
 };
 

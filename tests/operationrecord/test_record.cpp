@@ -15,6 +15,7 @@
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
 #include "support/press.h"
+#include "support/scenario.h"
 #include "support/testowner.h"
 
 #include <QComboBox>
@@ -742,6 +743,154 @@ private slots:
         QCOMPARE(column(QStringLiteral("SurgeonID1")).toString(), QStringLiteral("D004"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT UserID FROM STATION..tbStationLogs WHERE Remarks = 'Edit Surgeon Signatory'")).toString(),
                  QStringLiteral("NURSE01"));
+    }
+
+    // Each write of the record is signed by who signed for it, though another
+    // window's sign-in replaces the shared user between the OK and the write;
+    // the signer is not the user logged in either.
+    void signerOfEachWrite_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("signer");
+        QTest::addColumn<QString>("signedBy"); // the query that names who signed
+        QTest::newRow("save") << "save"
+                              << "NURSE02"
+                              << "SELECT USERID FROM STATION..tbOrMasterFile";
+        QTest::newRow("memorandum's save") << "memo"
+                                           << "NURSE02"
+                                           << "SELECT USERID FROM STATION..tbOrMasterFile";
+        QTest::newRow("signature withdrawn by a save")
+            << "withdraw"
+            << "NURSE02"
+            << "SELECT UserID FROM STATION..tbStationLogs WHERE Remarks = 'Edit Surgeon Signatory'";
+        QTest::newRow("signature") << "sign"
+                                   << "DOC01"
+                                   << "SELECT SurgeonSignID FROM STATION..tbOrMasterFile";
+        QTest::newRow("reset") << "reset"
+                               << "NURSE02"
+                               << "SELECT UserID FROM STATION..tbStationLogs WHERE Remarks LIKE 'RESET OR CHART: %'";
+    }
+    void signerOfEachWrite()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, signer);
+        QFETCH(QString, signedBy);
+        setting(QStringLiteral("ORShowSignature"));
+        rightsfixture::setRights(QStringLiteral("NURSE02"), QStringLiteral("|25|36|37|"));
+        MessageScript ms;
+        if (action == QLatin1String("memo")) {
+            setting(QStringLiteral("EnableSurgicalMemoForm"));
+            gSettings->LoadParameters();
+            frmSurgicalMemo& memo = openMemo(QStringLiteral("0"));
+            fillMemo(memo);
+            memo.txtOPerformed->setText(QStringLiteral("OR004"));
+            scenario::signAsThenReplaced(ms, signer);
+            ms.expect(kSaved, vbOK);
+            QTest::mouseClick(memo.cmdOption(0), Qt::LeftButton);
+        } else {
+            frmChart& chart = openChart(QStringLiteral("0"));
+            chart.txtOPerformed->setText(QStringLiteral("OR004"));
+            fillRecord(chart, ms);
+            if (action == QLatin1String("save")) {
+                scenario::signAsThenReplaced(ms, signer);
+                ms.expect(kSaved, vbOK);
+                QTest::mouseClick(chart.cmdOption(0), Qt::LeftButton);
+            } else {
+                save(chart, ms);
+                ms.verifyDone();
+                if (action == QLatin1String("withdraw")) {
+                    db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET SurgeonSignID = 'DOC01', SurgeonDateSign = GETDATE()"));
+                    chart.Unload();
+                    frmChart& signedChart = openChart(gOperatingNum);
+                    ms.expect(QStringLiteral("Do you want to change the Surgeon?"), vbYes);
+                    signedChart.txtSurgeon(0)->setText(QStringLiteral("D004"));
+                    pressEnter(signedChart.txtSurgeon(0));
+                    scenario::signAsThenReplaced(ms, signer);
+                    ms.expect(kSaved, vbOK);
+                    QTest::mouseClick(signedChart.cmdOption(0), Qt::LeftButton);
+                } else if (action == QLatin1String("sign")) {
+                    scenario::signAsThenReplaced(ms, signer);
+                    ms.expect(QStringLiteral("Successfully Saved!"), vbOK);
+                    QTest::mouseClick(chart.cmdSignature(0), Qt::LeftButton);
+                } else {
+                    ms.expect(QStringLiteral("Are you sure want to reset saved information for this operation?"), vbYes);
+                    scenario::signAsThenReplaced(ms, signer);
+                    ms.expect(QStringLiteral("Information successfully reset."), vbOK);
+                    QTest::mouseClick(chart.cmdReset, Qt::LeftButton);
+                }
+            }
+        }
+        ms.verifyDone();
+        QCOMPARE(db().scalar(signedBy).toString(), signer);
+    }
+
+    // Whether an other-revenue item of a section has a fixed rate, asked of
+    // either record window: a look-up that fails is shown and answers no.
+    void withClinicalOperationData_data()
+    {
+        QTest::addColumn<bool>("memo");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("fixed");
+        for (bool memo : {false, true}) {
+            const char* window = memo ? "memorandum" : "record";
+            QTest::addRow("%s: fixed rate Y", window) << memo << "OR"
+                                                      << "OR010" << false << true;
+            QTest::addRow("%s: fixed rate N", window) << memo << "OR"
+                                                      << "OR011" << false << false;
+            QTest::addRow("%s: no fixed rate", window) << memo << "OR"
+                                                       << "OR004" << false << false;
+            QTest::addRow("%s: another section's item", window) << memo << "EA"
+                                                                << "OR010" << false << false;
+            QTest::addRow("%s: an item with an apostrophe", window) << memo << "OR"
+                                                                    << "OR'10" << false << false;
+            QTest::addRow("%s: the look-up fails", window) << memo << "OR"
+                                                           << "OR010" << true << false;
+        }
+    }
+    void withClinicalOperationData()
+    {
+        QFETCH(bool, memo);
+        QFETCH(QString, section);
+        QFETCH(QString, item);
+        QFETCH(bool, fails);
+        QFETCH(bool, fixed);
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
+                                    "FixedRate) VALUES ('OR010', 'CIRCUMCISION', 'OR', 'PRC', 'Y'), ('OR011', 'TONSILLECTOMY', 'OR', 'PRC', 'N')"));
+        ORRecordForm& window = memo ? static_cast<ORRecordForm&>(form<frmSurgicalMemo>()) : form<frmChart>();
+        MessageScript ms;
+        std::optional<testdb::DroppedTable> gone;
+        if (fails) {
+            gone.emplace(QStringLiteral("BUILD_FILE..tbCoOtherRevenue"));
+            ms.expectContaining(QStringLiteral("Please notify your IT department."), vbOK).withTitle(QStringLiteral("Notification"));
+        }
+        QCOMPARE(window.WithClinicalOperationData(section, item), fixed);
+        ms.verifyDone();
+    }
+
+    // A click on a tab of the notes on the "Others" page picks that tab,
+    // the first time and every time, whichever row the tab stands in.
+    void notesTabPickedByItsClick()
+    {
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        QWidget* w = chart.window();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        scenario::pickTab(chart.SSTab2, QStringLiteral("Others"));
+        QCOMPARE(chart.SSTab2->currentIndex(), 1);
+        QTabWidget* notes = chart.SSTab1;
+        int picked = 0;
+        for (int i : {7, 1, 10, 0, 8, 2, 9, 3, 6, 4, 5}) {
+            if (!notes->isTabVisible(i))
+                continue;
+            scenario::pickTab(notes, notes->tabText(i));
+            QCOMPARE(notes->tabText(notes->currentIndex()), notes->tabText(i));
+            ++picked;
+        }
+        QVERIFY(picked > 6); // the tabs stand in more than one row
+        ms.verifyDone();
     }
 
     // On a screen lower than the record, the command buttons stay in the

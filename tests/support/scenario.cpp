@@ -289,8 +289,20 @@ void pickTab(QTabWidget* tabs, const QString& caption)
             QTest::qFail(qPrintable(QStringLiteral("the tab %1 is disabled or hidden").arg(caption)), __FILE__, __LINE__);
             return;
         }
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-        QCoreApplication::processEvents();
+        // The click lands where the tab is drawn: on the tab widget's bar,
+        // or on the bar of its row where the tabs stand in rows.
+        QList<QTabBar*> bars{bar};
+        bars += bar->findChildren<QTabBar*>(Qt::FindDirectChildrenOnly);
+        for (QTabBar* shown : std::as_const(bars)) {
+            for (int t = 0; t < shown->count(); ++t) {
+                if (shown->isHidden() || shown->tabText(t) != tabs->tabText(i) || shown->tabRect(t).isEmpty())
+                    continue;
+                QTest::mouseClick(shown, Qt::LeftButton, {}, shown->tabRect(t).center());
+                QCoreApplication::processEvents();
+                return;
+            }
+        }
+        QTest::qFail(qPrintable(QStringLiteral("the tab %1 is nowhere to be clicked").arg(caption)), __FILE__, __LINE__);
         return;
     }
     QTest::qFail(qPrintable(QStringLiteral("no tab %1").arg(caption)), __FILE__, __LINE__);

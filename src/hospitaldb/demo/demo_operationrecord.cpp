@@ -1,7 +1,7 @@
 // The demo hospital's operation records: the insurer's procedure list and
 // relative value scale, procedures posted to the first admitted patients,
-// two saved operation records, the delivery procedure lists and the
-// anesthesia types.
+// a saved operation record with its sponge count sheet, the delivery
+// procedure lists and the anesthesia types.
 #include "hospitaldb/demo/demotime.h"
 #include "hospitaldb/hospitaldb.h"
 
@@ -119,6 +119,18 @@ void loadDemoOperationRecord(Connection& c)
     c.execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET SpecimenInTime = ?, SpecimenOutTime = ?, AnesthesiaEndTime = ? "
                              "WHERE IDNUM = ?"),
               {in.addSecs(2400), in.addSecs(3000), in.addSecs(6300), firstId});
+    // Its sponge count sheet, kept by the hospital that counts on a sheet.
+    const QVariant operatingNum = c.scalar(QStringLiteral("SELECT MAX(OperatingNum) FROM STATION..tbOrMasterFile WHERE IDNUM = ?"), {firstId});
+    const struct {
+        int entry;
+        const char* sponge;
+        int initial, firstTable, firstFloor, secondTable, secondFloor;
+    } sponges[] = {{1, "4X4", 10, 8, 2, 9, 1}, {2, "LAP PACK", 5, 5, 0, 4, 1}};
+    for (const auto& s : sponges)
+        c.call(QStringLiteral("STATION..sp_OR_SaveSpongeCount"),
+               {firstHosp, firstId, QStringLiteral("OR7001"), QString::fromLatin1(s.sponge), s.initial, s.firstTable, s.firstFloor,
+                s.firstTable + s.firstFloor, s.secondTable, s.secondFloor, s.secondTable + s.secondFloor, QStringLiteral("Santos"),
+                QStringLiteral("Ramos"), QStringLiteral("OR004"), s.entry, operatingNum});
     t.commit();
 }
 

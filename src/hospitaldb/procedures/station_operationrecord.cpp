@@ -154,12 +154,14 @@ REGISTER_PROCEDURES(station_operationrecord)
                 {text(a, 0)});
         });
 
-    // The sponge count sheet of a record, in entry order.
+    // The sponge count sheet of a record, in entry order, each row with the
+    // staff who counted it.
     procedures::add(QStringLiteral("STATION..sp_OR_GetSpongeRecords"),
                     {QStringLiteral("@HospNum"), QStringLiteral("@IdNum"), QStringLiteral("@RefNum"), QStringLiteral("@OperatingNum")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         return c.open(QStringLiteral("SELECT EntryNum, Sponge, InitialCount, FirstCountOnTable, FirstCountOnFloor, "
-                                                     "FirstCountTotal, SecondCountOnTable, SecondCountOnFloor, SecondCountTotal "
+                                                     "FirstCountTotal, SecondCountOnTable, SecondCountOnFloor, SecondCountTotal, "
+                                                     "CounterStaff1, CounterStaff2 "
                                                      "FROM STATION..tbORSpongeCount WHERE OperatingNum = ? ORDER BY EntryNum"),
                                       {text(a, 3).trimmed().toLongLong()});
                     });

@@ -51,13 +51,37 @@ bool GridBand::eventFilter(QObject* watched, QEvent* e)
     return QWidget::eventFilter(watched, e);
 }
 
+void GridBand::widenForSpans()
+{
+    for (const Span& s : m_spans) {
+        if (!s.widget)
+            continue;
+        int width = 0;
+        int last = -1;
+        for (int c = s.first; c <= s.last; ++c) {
+            if (m_grid->isColumnHidden(c) || m_grid->columnWidth(c) <= 0)
+                continue;
+            width += m_grid->columnWidth(c);
+            last = c;
+        }
+        const int need = s.widget->minimumSizeHint().width();
+        if (last >= 0 && width < need)
+            m_grid->setColumnWidth(last, m_grid->columnWidth(last) + need - width);
+    }
+}
+
 void GridBand::place()
 {
-    if (!m_grid)
+    if (!m_grid || m_placing)
         return;
     QWidget* viewport = m_grid->viewport();
     if (viewport->window() != window())
         return;
+    // Widening a column announces itself again: one pass places the widgets
+    // once the columns are wide enough.
+    m_placing = true;
+    widenForSpans();
+    m_placing = false;
     const int h = height();
     for (const Span& s : m_spans) {
         if (!s.widget)

@@ -3,6 +3,8 @@
 // of the grid's columns (a heading over the columns it names, a box under the
 // counts it belongs to). The widgets follow the columns as they are resized,
 // hidden or scrolled, so a heading never drifts over its neighbour's columns.
+// A widget wider than its columns widens the last of them, so that a heading
+// always shows whole.
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
@@ -26,6 +28,7 @@ protected:
 
 private:
     void place();
+    void widenForSpans();
 
     struct Span {
         QPointer<QWidget> widget;
@@ -34,4 +37,5 @@ private:
     };
     QPointer<FlexGrid> m_grid;
     QVector<Span> m_spans;
+    bool m_placing = false;
 };

@@ -1,144 +1,199 @@
 #include "platform/ui/tabrows.h"
 
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolTip>
+#include <QWheelEvent>
 
 namespace {
 
+// One row of the strip: an ordinary tab bar with some of the tab widget's
+// tabs, so that each tab is drawn, hovered, clicked and reported to
+// assistive tools where it stands.
+class RowBar : public QTabBar {
+public:
+    explicit RowBar(QWidget* parent) : QTabBar(parent)
+    {
+        setUsesScrollButtons(false);
+        setElideMode(Qt::ElideNone);
+        setExpanding(false);
+        setDrawBase(false);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    // The tab widget's index of each of this row's tabs.
+    QList<int> indexes;
+    // Whether the tab widget's chosen tab is in this row (it is then this
+    // bar's current tab).
+    bool holdsChosen = false;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (holdsChosen) {
+            QTabBar::paintEvent(e);
+            return;
+        }
+        // The other rows show no chosen tab of their own.
+        QStylePainter p(this);
+        for (int i = 0; i < count(); ++i) {
+            QStyleOptionTab opt;
+            initStyleOption(&opt, i);
+            opt.state &= ~QStyle::State_Selected;
+            opt.selectedPosition = QStyleOptionTab::NotAdjacent;
+            p.drawControl(QStyle::CE_TabBarTab, opt);
+        }
+    }
+    // The wheel turns the tab widget's tabs, as over any tab bar, not a
+    // row's choice of its own.
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+};
+
+// The tab widget's own bar: it keeps the tab widget's tabs (captions,
+// hidden tabs, the chosen one) and shows them in rows of real tab bars,
+// the row of the chosen tab last, next to its page.
 class RowTabBar : public QTabBar {
 public:
     RowTabBar(int perRow, QWidget* parent)
         : QTabBar(parent), m_perRow(qMax(1, perRow))
     {
-        // The rows give every tab its whole width: nothing to scroll or cut.
         setUsesScrollButtons(false);
         setElideMode(Qt::ElideNone);
         setDrawBase(false);
-        connect(this, &QTabBar::currentChanged, this, [this] { update(); });
+        connect(this, &QTabBar::currentChanged, this, [this] { arrange(); });
     }
 
     QSize sizeHint() const override
     {
+        // Lays out the tabs if a change waits for it, which makes the rows.
+        QTabBar::sizeHint();
         QSize all(0, 0);
-        for (const QRect& r : rects())
-            all = all.expandedTo(QSize(r.right() + 1, r.bottom() + 1));
+        for (const RowBar* row : m_rows) {
+            const QSize s = row->sizeHint();
+            all = QSize(qMax(all.width(), s.width()), all.height() + s.height());
+        }
         return all;
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    // Its own tabs take no room: the rows show them.
+    QSize tabSizeHint(int) const override { return {0, 0}; }
+    QSize minimumTabSizeHint(int) const override { return {0, 0}; }
+    void paintEvent(QPaintEvent*) override { }
+
+    void tabLayoutChange() override { rebuild(); }
+    void resizeEvent(QResizeEvent* e) override
     {
-        QStylePainter p(this);
-        const QList<QRect> at = rects();
-        // The chosen tab is drawn last: it overlaps its neighbours' edges.
-        auto draw = [&](int i) {
-            QStyleOptionTab opt;
-            initStyleOption(&opt, i);
-            opt.rect = at.at(i);
-            opt.state &= ~QStyle::State_MouseOver;
-            if (i == m_hover)
-                opt.state |= QStyle::State_MouseOver;
-            p.drawControl(QStyle::CE_TabBarTab, opt);
-        };
-        for (int i = 0; i < count(); ++i)
-            if (isTabVisible(i) && i != currentIndex())
-                draw(i);
-        if (currentIndex() >= 0 && isTabVisible(currentIndex()))
-            draw(currentIndex());
+        QTabBar::resizeEvent(e);
+        arrange();
     }
 
+    // A press that reaches the strip itself goes to the row under it.
     void mousePressEvent(QMouseEvent* e) override
     {
-        const int i = tabAtPoint(e->position().toPoint());
-        if (e->button() == Qt::LeftButton && i >= 0 && isTabEnabled(i))
-            setCurrentIndex(i);
+        const QPoint at = e->position().toPoint();
+        for (RowBar* row : std::as_const(m_rows)) {
+            if (row->isHidden() || !row->geometry().contains(at))
+                continue;
+            const int t = row->tabAt(row->mapFromParent(at));
+            if (e->button() == Qt::LeftButton && t >= 0 && isTabEnabled(row->indexes.at(t)))
+                setCurrentIndex(row->indexes.at(t));
+        }
         e->accept();
     }
-    // The base class finds tabs where its single row would put them.
     void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
-    void mouseMoveEvent(QMouseEvent* e) override
-    {
-        const int i = tabAtPoint(e->position().toPoint());
-        if (i != m_hover) {
-            m_hover = i;
-            update();
-        }
-        e->accept();
-    }
-    void leaveEvent(QEvent* e) override
-    {
-        m_hover = -1;
-        update();
-        QTabBar::leaveEvent(e);
-    }
-    bool event(QEvent* e) override
-    {
-        if (e->type() == QEvent::ToolTip) {
-            auto* help = static_cast<QHelpEvent*>(e);
-            const int i = tabAtPoint(help->pos());
-            if (i >= 0 && !tabToolTip(i).isEmpty())
-                QToolTip::showText(help->globalPos(), tabToolTip(i), this);
-            else
-                QToolTip::hideText();
-            return true;
-        }
-        return QTabBar::event(e);
-    }
-    void tabLayoutChange() override
-    {
-        updateGeometry();
-        update();
-    }
+    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
 
 private:
-    // Where each tab stands: visible tabs in rows of m_perRow, left to
-    // right, every row as high as the highest tab. The row of the chosen
-    // tab lies last, next to its page, as the tab joins the page below it.
-    QList<QRect> rects() const
+    // The rows take the visible tabs in order, m_perRow to a row; they are
+    // made again only when a caption, a hidden tab or a disabled one changed.
+    void rebuild()
     {
-        QList<QRect> out(count());
-        int height = 0;
-        for (int i = 0; i < count(); ++i)
-            if (isTabVisible(i))
-                height = qMax(height, tabSizeHint(i).height());
-        QList<int> rowOf(count(), -1);
+        QList<QList<int>> rows;
+        QStringList shape;
         int visible = 0;
-        for (int i = 0; i < count(); ++i)
-            if (isTabVisible(i))
-                rowOf[i] = visible++ / m_perRow;
-        const int rows = (visible + m_perRow - 1) / m_perRow;
-        const int chosen = currentIndex() >= 0 && currentIndex() < count() ? rowOf.at(currentIndex()) : -1;
-        QList<int> x(rows, 0);
         for (int i = 0; i < count(); ++i) {
-            if (rowOf.at(i) < 0)
+            if (!isTabVisible(i))
                 continue;
-            int line = rowOf.at(i);
-            if (chosen >= 0)
-                line = line == chosen ? rows - 1 : (line > chosen ? line - 1 : line);
-            const int w = tabSizeHint(i).width();
-            out[i] = QRect(x.at(line), line * height, w, height);
-            x[line] += w;
+            if (visible++ % m_perRow == 0)
+                rows.append(QList<int>());
+            rows.last().append(i);
+            shape << QStringLiteral("%1:%2:%3:%4").arg(i).arg(isTabEnabled(i)).arg(tabText(i), tabToolTip(i));
         }
-        return out;
+        const QString signature = shape.join(QLatin1Char('\n'));
+        if (signature == m_signature && m_rows.size() == rows.size()) {
+            arrange();
+            return;
+        }
+        m_signature = signature;
+        while (m_rows.size() > rows.size())
+            delete m_rows.takeLast();
+        while (m_rows.size() < rows.size()) {
+            auto* row = new RowBar(this);
+            connect(row, &QTabBar::tabBarClicked, this, [this, row](int t) {
+                if (t >= 0 && t < row->indexes.size() && isTabEnabled(row->indexes.at(t)))
+                    setCurrentIndex(row->indexes.at(t));
+                else
+                    arrange();
+            });
+            // A row never keeps a choice of its own (a style that chooses
+            // on release, say): the tab widget's choice is the one shown.
+            connect(row, &QTabBar::currentChanged, this, [this] { arrange(); });
+            m_rows.append(row);
+        }
+        for (int r = 0; r < rows.size(); ++r) {
+            RowBar* row = m_rows.at(r);
+            const QSignalBlocker quiet(row);
+            while (row->count() > 0)
+                row->removeTab(0);
+            row->indexes = rows.at(r);
+            for (int i : std::as_const(row->indexes)) {
+                const int t = row->addTab(tabIcon(i), tabText(i));
+                row->setTabToolTip(t, tabToolTip(i));
+                row->setTabEnabled(t, isTabEnabled(i));
+            }
+            row->show();
+        }
+        updateGeometry();
+        arrange();
     }
 
-    int tabAtPoint(const QPoint& pos) const
+    // Places the rows, the one with the chosen tab last, and marks the
+    // chosen tab in it.
+    void arrange()
     {
-        const QList<QRect> at = rects();
-        for (int i = 0; i < at.size(); ++i)
-            if (isTabVisible(i) && at.at(i).contains(pos))
-                return i;
-        return -1;
+        QList<RowBar*> order;
+        RowBar* chosen = nullptr;
+        for (RowBar* row : std::as_const(m_rows)) {
+            const qsizetype at = row->indexes.indexOf(currentIndex());
+            const QSignalBlocker quiet(row);
+            row->holdsChosen = at >= 0;
+            if (at >= 0) {
+                row->setCurrentIndex(int(at));
+                chosen = row;
+            } else {
+                order.append(row);
+            }
+            row->update();
+        }
+        if (chosen)
+            order.append(chosen);
+        int y = 0;
+        for (RowBar* row : std::as_const(order)) {
+            const QSize s = row->sizeHint();
+            row->setGeometry(0, y, s.width(), s.height());
+            y += s.height();
+        }
     }
 
     int m_perRow;
-    int m_hover = -1;
+    QList<RowBar*> m_rows;
+    QString m_signature;
 };
 
 // QTabWidget lets only itself replace its tab bar.
