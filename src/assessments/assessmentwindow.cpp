@@ -829,6 +829,7 @@ bool AssessmentWindow::Revalidate(const QString& question, int icon, const QStri
             return true;
         if (MsgBox(question, icon | vbYesNo, title) != vbYes)
             return false;
+        v.KeepReason();
     }
 }
 

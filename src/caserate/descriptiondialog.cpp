@@ -23,6 +23,7 @@ void DescriptionDialog::addButtons(QWidget* w, QGridLayout* grid, int row, QLine
     cmdOk->setAutoDefault(false);
     cmdCancel = addControl<QPushButton>(w, "cmdCancel");
     cmdCancel->setText(QStringLiteral("Cancel"));
+    markCancelButton(cmdCancel);
     cmdCancel->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

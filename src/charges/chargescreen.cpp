@@ -36,9 +36,15 @@ bool Open_PostCharges(const ChargePatient& patient)
     if (!f.Set_Patient(patient))
         return false;
     f.Load();
+    const bool opening = !f.window()->isVisible();
     f.Set_Departments(departments);
     f.setCaption(QStringLiteral("POST CHARGES"));
     f.Show(vbModeless);
+    // The window opens ready for the first line: its department code is
+    // typed at once. The editor the load put there closed as the window
+    // went into the main window.
+    if (opening)
+        f.Show_EntryEditor(chgDept, 1);
     // The list is the patient's from the moment the window opens: a window
     // that was already the active one gets no activation to reload it.
     f.Load_PostedCharges();

@@ -841,6 +841,7 @@ bool frmCharge::revalidate(const QString& question)
                    kConfirmation)
             != vbYes)
             return false;
+        v.KeepReason();
     }
 }
 

@@ -139,6 +139,7 @@ void frmTagORProcedures::buildControls(QWidget* w)
 
     cmdCancel = addControl<QPushButton>(w, "cmdCancel");
     cmdCancel->setText(QStringLiteral("Cancel"));
+    markCancelButton(cmdCancel);
     auto* foot = new QHBoxLayout;
     foot->addStretch();
     foot->addWidget(cmdCancel);

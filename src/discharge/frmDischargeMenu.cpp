@@ -122,6 +122,8 @@ void frmDischargeMenu::buildControls(QWidget* w)
         b->setAutoDefault(false);
         dcrButtons->addWidget(b);
         m_options << b;
+        if (i == 1)
+            markCancelButton(b);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdOptions_Click(i); });
     }
     dv->addLayout(dcrButtons);
@@ -163,6 +165,8 @@ void frmDischargeMenu::buildControls(QWidget* w)
         b->setAutoDefault(false);
         trButtons->addWidget(b);
         m_transfer << b;
+        if (i == 1)
+            markCancelButton(b);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdTransfer_Click(i); });
     }
     tg->addLayout(trButtons, 6, 0, 1, 2);

@@ -63,6 +63,7 @@ void frmSearchHCP::buildControls(QWidget* w)
     bottom->addStretch(1);
     cmdCancel = addControl<QPushButton>(w, "cmdCancel");
     cmdCancel->setText(QStringLiteral("&Cancel"));
+    markCancelButton(cmdCancel);
     cmdCancel->setAutoDefault(false);
     bottom->addWidget(cmdCancel);
     layout->addLayout(bottom);

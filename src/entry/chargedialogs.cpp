@@ -420,6 +420,7 @@ void frmListProcedures::buildControls(QWidget* w)
     cmdOption->setText(QStringLiteral("OK"));
     cmdCancel = addControl<QPushButton>(w, "cmdCancel");
     cmdCancel->setText(QStringLiteral("Cancel"));
+    markCancelButton(cmdCancel);
     buttons->addWidget(cmdOption);
     buttons->addWidget(cmdCancel);
     v->addLayout(buttons);

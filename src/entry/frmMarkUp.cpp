@@ -50,6 +50,7 @@ void frmMarkUp::buildControls(QWidget* w)
     cmdOption->setText(QStringLiteral("OK"));
     cmdCancel = addControl<QPushButton>(w, "cmdCancel");
     cmdCancel->setText(QStringLiteral("Cancel"));
+    markCancelButton(cmdCancel);
     buttons->addWidget(cmdOption);
     buttons->addWidget(cmdCancel);
     v->addLayout(buttons);

@@ -403,6 +403,7 @@ bool pgRequestStatus::revokeCurrentRequest()
                    vbYesNo | vbQuestion, QStringLiteral("Confirmation"))
             != vbYes)
             return true;
+        validation.KeepReason();
     }
 }
 

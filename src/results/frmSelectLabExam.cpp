@@ -55,6 +55,7 @@ void frmSelectLabExam::buildControls(QWidget* window)
     cmdView->setText(QStringLiteral("&View"));
     cmdCancel = addControl<QPushButton>(window, "cmdCancel");
     cmdCancel->setText(QStringLiteral("&Cancel"));
+    markCancelButton(cmdCancel);
     buttons->addWidget(cmdView);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);

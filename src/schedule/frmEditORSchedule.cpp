@@ -172,6 +172,7 @@ void frmEditORSchedule::buildControls(QWidget* w)
     Command1->setText(QStringLiteral("&Update"));
     Command2 = addControl<QPushButton>(w, "Command2");
     Command2->setText(QStringLiteral("&Cancel"));
+    markCancelButton(Command2);
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     outer->addLayout(buttons);

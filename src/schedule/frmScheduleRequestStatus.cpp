@@ -300,6 +300,7 @@ void frmScheduleRequestStatus::revoke()
                    vbYesNo | vbInformation, QStringLiteral("Confirmation"))
             != vbYes)
             return;
+        validation.KeepReason();
     }
 }
 

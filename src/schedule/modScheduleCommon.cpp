@@ -14,7 +14,12 @@
 
 void PickOnlyCombo::keyPressEvent(QKeyEvent* e)
 {
-    e->accept();
+    // Escape is no typing: it goes on to the window, whose Cancel button
+    // takes it.
+    if (e->matches(QKeySequence::Cancel))
+        e->ignore();
+    else
+        e->accept();
 }
 
 void Fill_ORRooms(QComboBox* list)

@@ -60,7 +60,6 @@ bool frmAccessCode::eventFilter(QObject* watched, QEvent* event)
         if (key->text() == QLatin1String("'"))
             return true;
     }
-    // Esc reaches the dialog, whose reject hides it, which unloads it.
     return Form::eventFilter(watched, event);
 }
 

@@ -22,6 +22,8 @@ protected:
     QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape, in the box or anywhere in the window, closes it.
+    void escapePressed() override { Unload(); }
 };
 
 // True when the code (trimmed, upper-cased) matches a stored access-code hash.

@@ -33,7 +33,6 @@ void frmCustomMessage::buildControls(QWidget* w)
 
     Command1 = addControl<QPushButton>(w, "Command1");
     Command1->setText(QStringLiteral("OK"));
-    Command1->setDefault(true);
     right->addWidget(Command1, 0, Qt::AlignRight);
     connect(Command1, &QPushButton::clicked, this, &frmCustomMessage::Command1_Click);
 }

@@ -19,6 +19,7 @@ void frmReportDate::buildControls(QWidget* w)
     row->addWidget(dtpDate, 1);
     outer->addLayout(row);
     addOptionButtons(w, outer, QStringLiteral("OK"), QStringLiteral("Cancel"));
+    markCancelButton(cmdOption1);
 }
 
 void frmReportDate::Form_Load()

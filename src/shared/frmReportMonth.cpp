@@ -25,6 +25,7 @@ void frmReportMonth::buildControls(QWidget* w)
     grid->addWidget(txtCase, 1, 1);
     outer->addLayout(grid);
     addOptionButtons(w, outer, QStringLiteral("OK"), QStringLiteral("Cancel"));
+    markCancelButton(cmdOption1);
 }
 
 void frmReportMonth::Form_Load()

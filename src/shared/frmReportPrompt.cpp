@@ -32,7 +32,6 @@ void frmReportPrompt::addOptionButtons(QWidget* w, QBoxLayout* outer, const QStr
     auto* buttons = new QHBoxLayout;
     cmdOption0 = addControl<QPushButton>(w, "cmdOption_0");
     cmdOption0->setText(text0);
-    cmdOption0->setDefault(true);
     cmdOption1 = addControl<QPushButton>(w, "cmdOption_1");
     cmdOption1->setText(text1);
     buttons->addStretch(1);

@@ -22,7 +22,7 @@ public:
 
 protected:
     QWidget* createWindow() override;
-    // Adds the button row to `outer`, the first button the default one.
+    // Adds the button row to `outer`.
     void addOptionButtons(QWidget* w, QBoxLayout* outer, const QString& text0, const QString& text1);
 };
 

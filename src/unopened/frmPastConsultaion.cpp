@@ -45,6 +45,8 @@ void frmPastConsultaion::buildControls(QWidget* w)
         b->setAutoDefault(false);
         buttons->addWidget(b);
         m_options << b;
+        if (i == 1)
+            markCancelButton(b);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdOption_Click(i); });
     }
     layout->addLayout(buttons);

@@ -8,6 +8,7 @@
 #include "shared/frmCMRemarks.h"
 #include "shared/frmSupervisorAccessCode.h"
 #include "shared/frmTransaction_UserValidation.h"
+#include "shared/modSignOff.h"
 #include "hospitaldb/modEncrypt.h"
 #include "shared/modUserRights.h"
 #include "support/testdb.h"
@@ -457,6 +458,61 @@ private slots:
         QCOMPARE(gValidatedUserID, QString());
         QVERIFY(!f.isLoaded());
         QCOMPARE(f.PostOrCancel, qint16(0));
+    }
+
+    // A revocation asked again after its sign-in was refused or left shows
+    // the reason typed the first time; the next revocation starts afresh.
+    void retriedRevocationKeepsTheReason_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("wrong password") << "refused";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("close box") << "close";
+    }
+
+    void retriedRevocationKeepsTheReason()
+    {
+        QFETCH(QString, how);
+        const QString question = QStringLiteral("Selected charge(s) will not be revoked! \r\nAre you sure you want to revoke this charge?");
+        MessageScript ms;
+        showValidation([&](frmTransaction_UserValidation& f) {
+            QCOMPARE(f.txtRemarks->toPlainText(), QString());
+            ui::typeKeys(f.txtRemarks, QStringLiteral("Wrong patient"));
+            if (how == QLatin1String("refused"))
+                signInWith(f, QStringLiteral("NURSE01"), QStringLiteral("wrong"));
+            else if (how == QLatin1String("esc"))
+                QTest::keyClick(f.txtRemarks, Qt::Key_Escape);
+            else
+                f.window()->close();
+        },
+                       ms);
+        if (how == QLatin1String("refused"))
+            ms.expect(kUnauthorized, vbOK);
+        ms.expect(question, vbYes);
+        showValidation([&](frmTransaction_UserValidation& f) {
+            QCOMPARE(f.txtRemarks->toPlainText(), QStringLiteral("Wrong patient"));
+            signInWith(f, QStringLiteral("NURSE01"), QStringLiteral("secret1"));
+        },
+                       ms);
+        QCOMPARE(Ask_Revalidation(question, vbInformation, QStringLiteral("Notification")), QStringLiteral("NURSE01"));
+        QCOMPARE(gValidationRemarks, QStringLiteral("Wrong patient"));
+
+        // Another revocation, after one that nobody signed.
+        showValidation([&](frmTransaction_UserValidation& f) {
+            ui::typeKeys(f.txtRemarks, QStringLiteral("Posted twice"));
+            f.window()->close();
+        },
+                       ms);
+        ms.expect(question, vbNo);
+        QCOMPARE(Ask_Revalidation(question, vbInformation, QStringLiteral("Notification")), QString());
+        showValidation([&](frmTransaction_UserValidation& f) {
+            QCOMPARE(f.txtRemarks->toPlainText(), QString());
+            f.window()->close();
+        },
+                       ms);
+        ms.expect(question, vbNo);
+        QCOMPARE(Ask_Revalidation(question, vbInformation, QStringLiteral("Notification")), QString());
+        ms.verifyDone();
     }
 
     void apostropheKeyIsSwallowed()

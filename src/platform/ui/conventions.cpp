@@ -277,9 +277,8 @@ bool dateKey(QDateTimeEdit* box, QKeyEvent* key)
     return true;
 }
 
-// Enter on a push or tool button presses it, as Space does: a button that
-// is not its dialog's default would otherwise leave Enter to a default
-// button the window may not have, and the key would do nothing.
+// Enter on a push or tool button presses it, as Space does: no button is
+// its dialog's default (form.h), so the key would otherwise do nothing.
 bool buttonKey(QAbstractButton* button, QKeyEvent* key)
 {
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)

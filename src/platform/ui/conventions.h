@@ -16,8 +16,8 @@
 //     the box cannot take (no such date, earlier than its earliest) is
 //     refused in words when the user moves on, and the box keeps the value
 //     it had.
-//   - Enter on a push or tool button presses it, in every window; elsewhere
-//     in a dialog it presses the default button, as before.
+//   - Enter on a push or tool button presses it, in every window; in a box
+//     it presses no button (form.h).
 //
 // installWidgetConventions() is called when the first window loads; calling
 // it again does nothing.

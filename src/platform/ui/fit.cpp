@@ -197,10 +197,12 @@ QSize naturalSize(const QWidget* window)
     QSize natural = window->sizeHint().expandedTo(window->minimumSizeHint()) + extra;
     // Wide enough for its title too, with the title bar's icon and buttons,
     // so that a short form under a long title ("Enter Report Date for
-    // Income Report") does not show it cut.
+    // Income Report") does not show it cut. Title bars draw it bold.
     const QString title = window->windowTitle();
     if (!title.isEmpty()) {
-        const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+        QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+        bold.setBold(true);
+        const QFontMetrics titleFont(bold);
         const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
         natural.setWidth(std::max(natural.width(), titleFont.horizontalAdvance(title) + 4 * bar + 16));
     }

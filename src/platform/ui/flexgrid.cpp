@@ -580,7 +580,8 @@ void FlexGrid::fitColumns(const QList<int>& keyCols)
         content = qMin(content, widestFit());
         int width = columnWidth(c);
         // The header's own size hint counts its margins and sort indicator.
-        if (m_fixedRows > 0 && !m_model->header.at(c).trimmed().isEmpty())
+        // A grid without fixed rows may still show its captions there.
+        if ((m_fixedRows > 0 || !header->isHidden()) && !m_model->header.at(c).trimmed().isEmpty())
             width = qMax(width, header->sectionSizeHint(c));
         if (content > 0)
             width = qMax(width, content + pad + margin);

@@ -3,10 +3,13 @@
 #include "platform/ui/conventions.h"
 #include "platform/ui/fit.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSet>
@@ -66,6 +69,21 @@ QPointer<QMdiArea>& mdiAreaSlot()
 {
     static QPointer<QMdiArea> area;
     return area;
+}
+
+// Set on the button Escape presses.
+const char* const kCancelButton = "_form_cancel";
+
+// No button of a window is its default: a dialog would otherwise make the
+// first of them the default, and a focused one too, so Enter in any box
+// pressed it and the button looked as if it would be pressed.
+void noDefaultButtons(QWidget* window)
+{
+    const auto buttons = window->findChildren<QPushButton*>();
+    for (QPushButton* b : buttons) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
 }
 
 } // namespace
@@ -243,6 +261,8 @@ void Form::Show(int modal)
     Load();
     if (!m_window) // Form_Load unloaded it again
         return;
+    if (!m_window->isVisible())
+        noDefaultButtons(m_window);
     if (modal == vbModal) {
         if (auto* dlg = qobject_cast<QDialog*>(m_window.data())) {
             // A dialog left to size itself would take at most two thirds
@@ -361,10 +381,45 @@ void Form::setCaption(const QString& caption)
         m_window->setWindowTitle(caption);
 }
 
+void Form::markCancelButton(QAbstractButton* button)
+{
+    if (button)
+        button->setProperty(kCancelButton, true);
+}
+
+void Form::escapePressed()
+{
+    if (!m_window)
+        return;
+    const auto buttons = m_window->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : buttons) {
+        if (b->property(kCancelButton).toBool() && b->isVisible() && b->isEnabled()) {
+            b->click();
+            return;
+        }
+    }
+}
+
+bool Form::windowKey(QKeyEvent* key)
+{
+    // A dialog closes itself on Escape and presses its default button on
+    // Enter; neither is this program's way.
+    if (key->matches(QKeySequence::Cancel)) {
+        if (!key->isAutoRepeat())
+            escapePressed();
+        return true;
+    }
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
 bool Form::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window) {
         switch (event->type()) {
+        case QEvent::KeyPress:
+            if (windowKey(static_cast<QKeyEvent*>(event)))
+                return true;
+            break;
         case QEvent::Close:
             if (!unload(true))
                 event->ignore();

@@ -33,6 +33,13 @@
 // The window is deleted with deleteLater(), so a handler of the window may
 // unload it ("Unload Me" from a button or key handler) safely; Ctl<> members
 // read null at once, plain QPointer members once the deletion has happened.
+//
+// Keys no control of the window takes never throw a filled window away or
+// act for the user behind his back: Escape presses the window's Cancel
+// button where its design gives it one (markCancelButton) and does nothing
+// otherwise; Enter in a box presses no button (a button that has the focus
+// still takes Enter, see conventions.h). The title bar's close runs the
+// window's own unload, Form_QueryUnload and Form_Unload, like Unload().
 
 #include "platform/ui/msgbox.h"
 
@@ -47,6 +54,8 @@
 #include <typeindex>
 #include <typeinfo>
 
+class QAbstractButton;
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class Form;
@@ -128,6 +137,11 @@ protected:
     virtual void Form_QueryUnload(bool& cancel) { Q_UNUSED(cancel); }
     // Last chance to cancel; the controls still exist here.
     virtual void Form_Unload(bool& cancel) { Q_UNUSED(cancel); }
+    // Escape that no control of the window took (an open list or picker
+    // closes on its own Escape first). Presses the window's Cancel button
+    // when it shows one that can be pressed, else does nothing. A window
+    // whose design gives Escape another action overrides it.
+    virtual void escapePressed();
     // True for a window that lives inside the main window's MDI area.
     virtual bool isMdiChild() const { return false; }
     // True for an inner window that takes the whole work area when it opens
@@ -147,6 +161,9 @@ protected:
         return control;
     }
 
+    // Makes `button` the window's Cancel button, the one Escape presses.
+    static void markCancelButton(QAbstractButton* button);
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -158,6 +175,8 @@ private:
     // Grows an open window whose content has come to need more room (a grid
     // filled after it opened), as far as its room goes.
     void growToContent();
+    // Escape and Enter that reached the window itself; true when taken.
+    bool windowKey(QKeyEvent* key);
 
     QPointer<QWidget> m_window;
     QPointer<QMdiSubWindow> m_subWindow;

@@ -2,6 +2,8 @@
 #include "platform/ui/form.h"
 #include "support/messagescript.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -84,6 +86,42 @@ protected:
     }
 };
 
+// A filled entry dialog: the button the dialog would make its default (the
+// first one), a box, a list, and a Cancel button its design may give it.
+class frmBooking : public Form {
+public:
+    Ctl<QPushButton> cmdSchedule{this};
+    Ctl<QLineEdit> txtAge{this};
+    Ctl<QComboBox> cboRoom{this};
+    Ctl<QPushButton> cmdCancel{this};
+    bool WithCancel = false;
+    QStringList Pressed;
+
+protected:
+    QWidget* createWindow() override { return new QDialog; }
+    void buildControls(QWidget* w) override
+    {
+        auto* v = new QVBoxLayout(w);
+        cmdSchedule = addControl<QPushButton>(w, "cmdSchedule");
+        cmdSchedule->setText("Schedule Admitted Patients");
+        txtAge = addControl<QLineEdit>(w, "txtAge");
+        cboRoom = addControl<QComboBox>(w, "cboRoom");
+        cboRoom->addItems({"OR 1", "OR 2"});
+        cmdCancel = addControl<QPushButton>(w, "cmdCancel");
+        cmdCancel->setText("Cancel");
+        for (QWidget* c : {static_cast<QWidget*>(cmdSchedule), static_cast<QWidget*>(txtAge), static_cast<QWidget*>(cboRoom),
+                           static_cast<QWidget*>(cmdCancel)})
+            v->addWidget(c);
+        connect(cmdSchedule, &QPushButton::clicked, this, [this] { Pressed << "Schedule"; });
+        connect(cmdCancel, &QPushButton::clicked, this, [this] {
+            Pressed << "Cancel";
+            Unload();
+        });
+        if (WithCancel)
+            markCancelButton(cmdCancel);
+    }
+};
+
 // A window around one grid, as a list window is.
 class frmList : public Form {
 public:
@@ -128,6 +166,9 @@ private slots:
     void innerWindowActivation();
     void gridFilledAfterOpeningWidensItsWindow_data();
     void gridFilledAfterOpeningWidensItsWindow();
+    void keysKeepAFilledWindow_data();
+    void keysKeepAFilledWindow();
+    void escapeClosesAnOpenListOnly();
 };
 
 void TestForm::cleanup()
@@ -433,6 +474,93 @@ void TestForm::gridFilledAfterOpeningWidensItsWindow()
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     QCOMPARE(top->width(), grown);
+}
+
+void TestForm::keysKeepAFilledWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("withCancel");
+    QTest::addColumn<bool>("cancelEnabled");
+    QTest::addColumn<bool>("buttonAddedLater");
+    QTest::addColumn<QStringList>("pressed");
+
+    const int esc = Qt::Key_Escape;
+    const int enter = Qt::Key_Return;
+    QTest::newRow("Escape in a box") << esc << "txtAge" << false << true << false << QStringList{};
+    QTest::newRow("Escape in a closed list") << esc << "cboRoom" << false << true << false << QStringList{};
+    QTest::newRow("Escape with a Cancel button presses it") << esc << "txtAge" << true << true << false << QStringList{"Cancel"};
+    QTest::newRow("Escape, Cancel button disabled") << esc << "txtAge" << true << false << false << QStringList{};
+    QTest::newRow("Enter in a box") << enter << "txtAge" << true << true << false << QStringList{};
+    QTest::newRow("keypad Enter in a box") << int(Qt::Key_Enter) << "txtAge" << false << true << false << QStringList{};
+    QTest::newRow("Enter in a list") << enter << "cboRoom" << false << true << false << QStringList{};
+    // A button that came after the window opened and had the focus once.
+    QTest::newRow("Enter in a box, a later button had the focus")
+        << enter << "txtAge" << false << true << true << QStringList{};
+    QTest::newRow("Enter on a button presses it") << enter << "cmdSchedule" << false << true << false << QStringList{"Schedule"};
+}
+
+// Escape and Enter meant for a box or a list neither close the window nor
+// press a button behind the user's back; only the window's own Cancel
+// button answers Escape.
+void TestForm::keysKeepAFilledWindow()
+{
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+    QFETCH(bool, withCancel);
+    QFETCH(bool, cancelEnabled);
+    QFETCH(bool, buttonAddedLater);
+    QFETCH(QStringList, pressed);
+
+    MessageScript script; // nothing may ask anything
+    frmBooking& f = form<frmBooking>();
+    f.WithCancel = withCancel;
+    f.Show();
+    QWidget* window = f.window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    f.txtAge->setText("42");
+    f.cmdCancel->setEnabled(cancelEnabled);
+    if (buttonAddedLater) {
+        auto* later = new QPushButton("Later", window);
+        window->layout()->addWidget(later);
+        QObject::connect(later, &QPushButton::clicked, &f, [&f] { f.Pressed << "Later"; });
+        later->show();
+        later->setFocus();
+    }
+    auto* target = window->findChild<QWidget*>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+
+    QCOMPARE(f.Pressed, pressed);
+    const bool closedByCancel = pressed.contains("Cancel");
+    QCOMPARE(f.isLoaded(), !closedByCancel);
+    if (!closedByCancel) {
+        QVERIFY(window->isVisible());
+        QCOMPARE(f.txtAge->text(), QString("42"));
+    }
+}
+
+// A drop-down that is open takes Escape itself and closes; the window
+// around it stays.
+void TestForm::escapeClosesAnOpenListOnly()
+{
+    frmBooking& f = form<frmBooking>();
+    f.Show();
+    QWidget* window = f.window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    f.txtAge->setText("42");
+    f.cboRoom->setFocus();
+    f.cboRoom->showPopup();
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(f.isLoaded());
+    QVERIFY(window->isVisible());
+    QCOMPARE(f.txtAge->text(), QString("42"));
 }
 
 QTEST_MAIN(TestForm)
