@@ -523,12 +523,9 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
     Money amount;
     if (dept != QLatin1String("OX")) {
         // Typed or pasted, a quantity outside what a line can hold is refused in words.
-        const QuantityCheck q = checkQuantity(text, !gSettings->AllowDecimalQty());
+        const QuantityCheck q = checkQuantityRule(text);
         if (q.refusal != Refusal::None) {
-            MsgBox(q.refusal == Refusal::TooLarge          ? quantityTooLargeText()
-                       : q.refusal == Refusal::NotPositive ? QStringLiteral("Quantity should be greater than zero(0).")
-                                                           : QStringLiteral("You are only allowed to enter whole number for quantity."),
-                   vbInformation, kNotification);
+            MsgBox(quantityRefusalText(q.refusal, QStringLiteral("Quantity should be greater than zero(0).")), vbInformation, kNotification);
             m_editor->cancel();
             return Step::Leave;
         }
