@@ -43,40 +43,39 @@ std::optional<Refusal> saveRefusal(AssessmentKind kind, const QString& walkInNam
     const bool cash = kind == AssessmentKind::Cash;
     const bool walkIn = kind == AssessmentKind::WalkIn;
     const bool clinical = kind == AssessmentKind::Clinical;
-    if (walkIn && walkInName.isEmpty())
-        return Refusal{QStringLiteral("Please enter the patient`s name."), false, Refusal::Focus::Name};
-    const bool oneRow = rows.size() == 1;
-    if (oneRow && (walkIn ? !rows[0].hasEntry : rows[0].dept.trimmed().isEmpty()))
-        return Refusal{cash           ? QStringLiteral("Can't save a blank charge! Please enter a charge first.")
-                           : clinical ? QStringLiteral("Can't save a blank charge! Please enter charges.")
-                                      : QStringLiteral("Can't save a blank charge! Please enter charges first."),
-                       false, walkIn ? Refusal::Focus::Entry : Refusal::Focus::Grid};
-    QString descriptions;
-    for (const GridRow& r : rows) {
-        descriptions += r.description.trimmed();
-        if (!r.description.isEmpty() && r.quantity.isEmpty())
-            return Refusal{QStringLiteral("Please enter quantity to request for ") + r.description + QStringLiteral("."), true,
-                           Refusal::Focus::None, true};
-    }
-    if (descriptions.isEmpty())
-        return Refusal{cash ? QStringLiteral("Can't save a blank data! Please enter assessment first.")
-                            : QStringLiteral("Can't save a blank data! Please enter charges first."),
-                       false, Refusal::Focus::Grid};
-    // A line begun and not finished is not left out without a word.
+    entry::SavePolicy p;
+    p.nameRequired = walkIn;
+    p.name = walkInName;
+    p.blank = walkIn ? entry::SavePolicy::Blank::NoData : entry::SavePolicy::Blank::NoDepartment;
+    p.blankGrid = cash ? QStringLiteral("Can't save a blank charge! Please enter a charge first.")
+        : clinical     ? QStringLiteral("Can't save a blank charge! Please enter charges.")
+                       : QStringLiteral("Can't save a blank charge! Please enter charges first.");
+    p.blankFocus = walkIn ? Refusal::Focus::Entry : Refusal::Focus::Grid;
+    p.noDescriptions = cash ? QStringLiteral("Can't save a blank data! Please enter assessment first.")
+                            : QStringLiteral("Can't save a blank data! Please enter charges first.");
+    p.unfinishedLines = true;
+    p.amounts = entry::SavePolicy::Amounts::CompleteUnsaveable;
+    p.complete = policy;
+    // The grid's rows as typed, each with its amounts as the core reads them.
+    QList<entry::SaveLine> saved;
     for (int i = 0; i < rows.size(); ++i) {
         const GridRow& r = rows[i];
-        if (r.hasEntry && !r.complete) {
-            const QString what = r.description.trimmed().isEmpty() ? r.dept.trimmed() : r.description.trimmed();
-            return Refusal{QStringLiteral("Line %1 (").arg(i + 1) + what + QStringLiteral(") is not complete. Please complete it or delete it before saving.")};
-        }
+        entry::SaveLine l;
+        l.line = i < lines.size() ? lines[i] : entry::EntryLine();
+        l.line.dept = r.dept;
+        l.line.description = r.description;
+        if (r.quantity.isEmpty())
+            l.line.quantity.reset();
+        else if (!l.line.quantity)
+            l.line.quantity = entry::Decimal::parse(r.quantity).value_or(entry::Decimal());
+        l.hasData = r.hasEntry;
+        l.complete = r.complete;
+        saved << l;
     }
-    // A line whose amount is zero, negative or not a number is refused
-    // before an assessment number is drawn for it.
-    for (const entry::EntryLine& l : lines)
-        if (entry::isComplete(l, policy) && !entry::hasSaveableAmount(l, policy))
-            return Refusal{QStringLiteral("Please check the amount of ") + l.description.trimmed() + QStringLiteral(". It should be greater than zero(0)."),
-                           true};
-    return std::nullopt;
+    const QList<Refusal> refusals = entry::saveRefusals(saved, p);
+    if (refusals.isEmpty())
+        return std::nullopt;
+    return refusals.first();
 }
 
 } // namespace assessment

@@ -4,6 +4,7 @@
 // numbers drawn from the station's counters. The windows read their grid
 // into these values and show the answers.
 #include "entry/entryline.h"
+#include "entry/saverules.h"
 
 #include <QList>
 #include <QString>
@@ -34,19 +35,11 @@ struct GridRow {
 };
 
 // Why a save is refused and what the window does about it.
-struct Refusal {
-    enum class Focus { None,
-                       Name, // the walk-in patient's name
-                       Entry, // the cell editor's box
-                       Grid };
-    QString text;
-    bool information = false; // else an exclamation
-    Focus focus = Focus::None;
-    bool cancelEntry = false; // the cell editor gives up what it holds
-};
+using Refusal = entry::SaveRefusal;
 
-// The first rule a save breaks, before anyone is asked to sign; nothing
-// when the lines may be saved. `lines` are the grid's rows as entry lines,
+// The first rule a save breaks, before anyone is asked to sign, as the
+// entry screens' save rules give it in the assessment's words; nothing when
+// the lines may be saved. `lines` are the grid's rows as entry lines,
 // judged by `policy`.
 std::optional<Refusal> saveRefusal(AssessmentKind kind, const QString& walkInName, const QList<GridRow>& rows,
                                    const QList<entry::EntryLine>& lines, const entry::CompletePolicy& policy);

@@ -280,7 +280,7 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
 {
     const QString dept = cell(row, asDept).trimmed();
     const Money price = Money::cell(cell(row, asPrice));
-    const entry::QuantityCheck q = entry::checkQuantity(text, !gSettings->AllowDecimalQty());
+    const entry::QuantityCheck q = entry::checkQuantityRule(text);
     auto refuse = [&](const QString& message) {
         MsgBox(message, vbInformation, kNotification);
         Editor()->cancel();
@@ -305,10 +305,8 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
         const double most = dept == QLatin1String("LB") ? Get_LabMaxQty(cell(row, asItem).trimmed()) : 0;
         if (dept == QLatin1String("LB") && (q.refusal == entry::Refusal::NotPositive || q.value.toDouble() > most))
             return refuse(QStringLiteral("Quantity should be > 0 and <= ") + numText(most) + QStringLiteral("."));
-        if (q.refusal == entry::Refusal::NotPositive)
-            return refuse(QStringLiteral("Quantity should be greater than Zero(0)."));
         if (q.refusal != entry::Refusal::None)
-            return refuse(QStringLiteral("You are only allowed to enter whole number for quantity."));
+            return refuse(entry::quantityRefusalText(q.refusal, QStringLiteral("Quantity should be greater than Zero(0).")));
         setCell(row, asQty, q.value.plain());
     }
     // The surcharge goes on each unit.

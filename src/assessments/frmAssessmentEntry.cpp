@@ -168,11 +168,9 @@ AssessmentWindow::Step frmAssessmentEntry::Enter_ItemCode(int row, QString& text
 
 AssessmentWindow::Step frmAssessmentEntry::Enter_Quantity(int row, QString& text)
 {
-    const entry::QuantityCheck q = entry::checkQuantity(text, !gSettings->AllowDecimalQty());
+    const entry::QuantityCheck q = entry::checkQuantityRule(text);
     if (q.refusal != entry::Refusal::None) {
-        MsgBox(q.refusal == entry::Refusal::TooLarge          ? entry::quantityTooLargeText()
-                   : q.refusal == entry::Refusal::NotPositive ? QStringLiteral("Quantity should be greater than Zero.")
-                                                              : QStringLiteral("You are only allowed to enter whole number for quantity."));
+        MsgBox(entry::quantityRefusalText(q.refusal, QStringLiteral("Quantity should be greater than Zero.")));
         Editor()->cancel();
         return Step::Leave;
     }

@@ -192,7 +192,7 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
     const QString dept = cell(row, asDept).trimmed();
     // An empty unit price counts as 0.
     const Money price = Money::cell(cell(row, asPrice));
-    const QuantityCheck q = checkQuantity(text, !gSettings->AllowDecimalQty());
+    const QuantityCheck q = checkQuantityRule(text);
     auto refuse = [&](const QString& message, bool emptyCell) {
         MsgBox(message, vbInformation, kNotification);
         if (emptyCell)
@@ -224,10 +224,8 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
             setCell(row, asQty, text);
         }
     } else {
-        if (q.refusal == Refusal::NotPositive)
-            return refuse(QStringLiteral("Quantity should be greater than Zero(0)."), false);
         if (q.refusal != Refusal::None)
-            return refuse(QStringLiteral("You are only allowed to enter whole number for quantity."), false);
+            return refuse(quantityRefusalText(q.refusal, QStringLiteral("Quantity should be greater than Zero(0).")), false);
         if (Get_RevenueLocation(dept) && gAllowZeroOnHand) {
             // The stock of the line's own item, not of whichever item was looked up last.
             DrugItem& d = drug();

@@ -6,6 +6,7 @@
 #include "entry/chargedialogs.h"
 #include "entry/entryhelpers.h"
 #include "entry/frmMarkUp.h"
+#include "entry/servicepricing.h"
 #include "charges/frmTagORProcedures.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsCurrentuser.h"
@@ -258,65 +259,51 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     const clsCodeSearchRecord* record = search.OtherRevenueRecord();
     if (!search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true))
         return Step::Stop;
-    struct {
-        QString code, name;
-        Money rate[9];
-    } service{record->ResultCode(), record->OtherRevenue(), {}};
-    for (int i = 0; i < 9; ++i)
-        service.rate[i] = money(record->Rate(QChar(u'A' + i)).toDouble());
-    text = service.code;
-    if (isClient("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(service.code, dept))
+    const QString code = record->ResultCode();
+    const QString name = record->OtherRevenue();
+    const ServiceQuote quote = ServiceQuote::forPatient(m_patient, dept, *record);
+    text = code;
+    if (isClient("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(code, dept))
         return Step::Leave;
-    if (Check_ItemPosted(idNum, service.code, dept))
+    if (Check_ItemPosted(idNum, code, dept))
         return Step::Leave;
-    if (Check_DuplicateItem(service.code)) {
+    if (Check_DuplicateItem(code)) {
         MsgBox(QStringLiteral("Can't charge the same service."), vbInformation, kNotification);
         return Step::Leave;
     }
-    Load_PackageItems(dept, service.code, *mshflexPackageItems);
-    g.setTextMatrix(row, chgItem, service.code);
-    g.setTextMatrix(row, chgDesc, service.name);
+    Load_PackageItems(dept, code, *mshflexPackageItems);
+    g.setTextMatrix(row, chgItem, code);
+    g.setTextMatrix(row, chgDesc, name);
     if (g.TextMatrix(row, chgQty).isEmpty())
         g.setTextMatrix(row, chgQty, QStringLiteral("1"));
     if (dept == QLatin1String("OR"))
-        g.setTextMatrix(row, chgORSection, Get_ORSection(service.code));
+        g.setTextMatrix(row, chgORSection, Get_ORSection(code));
 
-    // The rate letter of the patient's class, then the client's overrides.
+    // The patient type other screens read afterwards is this patient's.
     gPatientType = isVisitNumber(idNum) ? QStringLiteral("O") : QStringLiteral("I");
-    QString letter = Get_PatientType(idNum, gPatientType, m_patient.txtRoom);
-    if (isClient("BELD") && Check_HMO(idNum))
-        letter = QStringLiteral("H");
-    if (isClient("FYLK") && gPatientType == QLatin1String("O") && dept == QLatin1String("MR") && Check_OPDCompanyAccount(idNum, m_patient.txtPno))
-        letter = QStringLiteral("H");
-    if (gSettings->EnableORHMORate() && Check_HMO(idNum))
-        letter = QStringLiteral("H");
-    if (gSettings->RateIforER() && Check_ERPatient(idNum))
-        letter = QStringLiteral("I");
-    Money price;
-    const QString deptCell = g.TextMatrix(row, chgDept);
-    const QString itemCell = g.TextMatrix(row, chgItem);
-    const bool hmoByClass = gSettings->ORHMORateByRoomClass();
-    if (const auto column = rateColumn(letter, QLatin1Char('G')))
-        price = service.rate[*column];
-    else if (letter == QLatin1String("H"))
-        price = hmoByClass ? money(Get_HMORateByClass(idNum, m_patient.txtRoom, deptCell, itemCell)) : service.rate[7];
-    else if (letter == QLatin1String("I"))
-        price = (!Check_HMO(idNum) || !hmoByClass) ? service.rate[8] : money(Get_HMORateByClass(idNum, m_patient.txtRoom, deptCell, itemCell));
-    else
-        price = money(Get_RateByClass(idNum, m_patient.txtRoom, deptCell, itemCell));
-    Text1->setText(letter + QStringLiteral(", ") + price.plain());
-    if (gSettings->AllowInternationalRate() && Check_International(idNum))
-        price = price + price.percent(Decimal::whole(10));
-    setMoney(row, chgPrice, price);
-    if (dept == QLatin1String("OR") && !isClient("TAVO") && Is_ORProcedure(service.code))
-        Apply_ORProcedurePricing(row);
-    price = Money::cell(g.TextMatrix(row, chgPrice));
+    const PricedService priced = priceService(quote, PricingSwitches::hospital(), servicePricing(), Screen_PricingAsks());
+    Text1->setText(priced.letter + QStringLiteral(", ") + priced.letterPrice.plain());
+    setMoney(row, chgPrice, priced.price);
+    if (priced.markUpAsked)
+        g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
+    if (priced.procedure)
+        Tag_ORProcedure(row);
+    const Money price = Money::cell(g.TextMatrix(row, chgPrice));
     setMoney(row, chgAmount, price.times(quantityOf(row)));
     Add_DoctorsMeal(row);
     Apply_InstrumentHandlingFee(row);
     g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("1")));
     setMoney(row, chgFirstPrice, price);
     return Step::Continue;
+}
+
+entry::ServicePricingPolicy frmCharge::servicePricing()
+{
+    entry::ServicePricingPolicy p;
+    p.classLetter = entry::ServicePricingPolicy::ClassLetter::PatientType;
+    p.clientHmoLetter = true;
+    p.procedureFee = true;
+    return p;
 }
 
 void frmCharge::Add_DoctorsMeal(int row)
@@ -416,50 +403,6 @@ bool frmCharge::Check_CashBasisRestriction(const QString& itemCode, const QStrin
     }
 }
 
-bool frmCharge::Check_AfterTimeWindow()
-{
-    bool okHour = false, okMinutes = false;
-    const int h = gORAfterTime.mid(0, 2).toInt(&okHour);
-    gORAfterTime.mid(2, 2).toInt(&okMinutes);
-    if (!okHour || !okMinutes) {
-        // A start that is not four digits cannot be tested: said on every
-        // line it would price, and only a holiday raises the price.
-        MsgBox(QStringLiteral("The after-time start \"%1\" is not a time of four digits (hour and minutes).").arg(gORAfterTime) + vbCrLf + vbCrLf + QStringLiteral("Please notify your IT department."),
-               vbInformation, kNotification);
-        return false;
-    }
-    const int n = gAfterTimeStatHours;
-    if (n < 1 || n > 24) {
-        MsgBox(QStringLiteral("STAT time frame is not properly configured. Please notify the EDP department."), vbInformation,
-               kNotification);
-        return false;
-    }
-    if (n == 24)
-        return true;
-    const int e = h + n;
-    Get_ServerDate();
-    const int c = gServerDate.time().hour();
-    if (e <= 24)
-        return h <= c && c < e;
-    return c >= h || c < e - 24;
-}
-
-bool frmCharge::Apply_AfterTimeRate(int row)
-{
-    if (!gAllowAfterTimeRate || gORAfterTime.isEmpty())
-        return false;
-    const bool window = Check_AfterTimeWindow();
-    const bool holiday = Get_HolidayGreeting();
-    if (!window && !holiday)
-        return false;
-    FlexGrid& g = *mshflexEntry;
-    Money price = Money::cell(g.TextMatrix(row, chgPrice));
-    price = price + price.percent(Decimal::whole(gORAfterTimeRate));
-    setMoney(row, chgPrice, price);
-    setMoney(row, chgAmount, price.times(quantityOf(row)));
-    return true;
-}
-
 void frmCharge::Ask_SecondOperation(int row)
 {
     if (gSecProcPercentDiscount <= 0)
@@ -484,23 +427,9 @@ void frmCharge::Ask_SecondOperation(int row)
     }
 }
 
-void frmCharge::Apply_ORProcedurePricing(int row)
+void frmCharge::Tag_ORProcedure(int row)
 {
     FlexGrid& g = *mshflexEntry;
-    const QString code = g.TextMatrix(row, chgItem).trimmed();
-    const Money fee = money(Get_ProcedureRUV(m_patient.txtId, code));
-    if (fee.isPositive())
-        setMoney(row, chgPrice, fee);
-    bool afterTime = false;
-    if (gAutoORMarkUp)
-        afterTime = Apply_AfterTimeRate(row);
-    if (gIsShowMarkUp && !afterTime) {
-        form<frmMarkUp>().Show(vbModal);
-        const entry::MarkedUp m = Apply_ChosenMarkUp(Money::cell(g.TextMatrix(row, chgPrice)));
-        if (!m.note.isEmpty())
-            setMoney(row, chgPrice, m.price);
-        g.setTextMatrix(row, chgMarkUp, m.note);
-    }
     Ask_SecondOperation(row);
     if (gIsAllowTaggingORPrc) {
         g.setTextMatrix(row, chgMajorOp,
@@ -523,12 +452,9 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
     Money amount;
     if (dept != QLatin1String("OX")) {
         // Typed or pasted, a quantity outside what a line can hold is refused in words.
-        const QuantityCheck q = checkQuantity(text, !gSettings->AllowDecimalQty());
+        const QuantityCheck q = checkQuantityRule(text);
         if (q.refusal != Refusal::None) {
-            MsgBox(q.refusal == Refusal::TooLarge          ? quantityTooLargeText()
-                       : q.refusal == Refusal::NotPositive ? QStringLiteral("Quantity should be greater than zero(0).")
-                                                           : QStringLiteral("You are only allowed to enter whole number for quantity."),
-                   vbInformation, kNotification);
+            MsgBox(quantityRefusalText(q.refusal, QStringLiteral("Quantity should be greater than zero(0).")), vbInformation, kNotification);
             m_editor->cancel();
             return Step::Leave;
         }

@@ -7,6 +7,7 @@
 #include "entry/chargedialogs.h"
 #include "entry/entryhelpers.h"
 #include "entry/frmMarkUp.h"
+#include "entry/revocation.h"
 #include "charges/frmTagORProcedures.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsCurrentuser.h"
@@ -291,17 +292,13 @@ bool frmCharge::Revoke_SelectedCharge()
     const int r = L.Row();
     if (!L.isDataRow(r) || L.TextMatrix(r, pstItem).isEmpty())
         return false;
-    const QString package = L.TextMatrix(r, pstPackage).trimmed();
+    const entry::PostedLine line = postedLine(r);
     if (accountClosed())
         return false;
     if (clearedForRevocation())
         return false;
-    if (gSettings->NoPackageItemExclude() && !package.isEmpty()) {
-        MsgBox(QStringLiteral("Sorry, you are not allowed to revoke package items."), vbInformation, kNotification);
-        return false;
-    }
-    if (isClient("JORVA") && Money::cell(L.TextMatrix(r, pstAmount)).isZero() && !package.isEmpty()) {
-        MsgBox(QStringLiteral("Sorry, this package is already revoked."), vbInformation, kNotification);
+    if (const QString refusal = entry::packageRefusal(line, packageRules()); !refusal.isEmpty()) {
+        MsgBox(refusal, vbInformation, kNotification);
         return false;
     }
     cmdOption(0)->setEnabled(false);
@@ -317,37 +314,85 @@ bool frmCharge::Revoke_SelectedCharge()
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
-    if (isClient("JORVA") && !package.isEmpty() && !Check_UserRights(UserRight::RevokePackage, m_signer)) {
+    if (isClient("JORVA") && !line.package.trimmed().isEmpty() && !Check_UserRights(UserRight::RevokePackage, m_signer)) {
         Refuse_UserRight(RightsRefusal::RevokePackage);
         return false;
     }
     if (!supervisorIfRequired(supervisorRequired({r}), QStringLiteral("Selected charge was not revoked! "), vbInformation))
         return false;
     Get_ServerDate();
-    {
-        Transaction t;
-        revokeWithPackage(r, false);
-        t.commit();
-    }
-    Load_PostedCharges();
-    return true;
+    return revokeAndSay({r}, false);
+}
+
+entry::PostedLine frmCharge::postedLine(int r) const
+{
+    const FlexGrid& L = *MSHFlexList;
+    auto cell = [&](int c) { return L.TextMatrix(r, c); };
+    entry::PostedLine line;
+    line.dept = cell(pstDept);
+    line.item = cell(pstItem);
+    line.description = cell(pstDesc);
+    line.slip = cell(pstSlip);
+    line.location = cell(pstLocation);
+    line.package = cell(pstPackage);
+    line.quantity = entry::Decimal::cell(cell(pstQty));
+    line.amount = Money::cell(cell(pstAmount));
+    return line;
+}
+
+entry::PackageRules frmCharge::packageRules() const
+{
+    return {gSettings->NoPackageItemExclude(), isClient("JORVA")};
 }
 
 bool frmCharge::nothingLeftToRevoke(int r, const QString& message)
 {
-    FlexGrid& L = *MSHFlexList;
-    RecordSet rs = db().call(QStringLiteral("STATION..sp_VerifyOR_Charges"),
-                             {m_patient.txtId, L.TextMatrix(r, pstItem), L.TextMatrix(r, pstSlip), L.TextMatrix(r, pstDept)});
-    if (!rs.Eof() && rs.Fields(QStringLiteral("Amount")).toDouble() <= 0 && rs.Fields(QStringLiteral("Qty")).toDouble() <= 0) {
-        MsgBox(message, vbCritical, kNotification);
-        return true;
-    }
-    return false;
+    if (!entry::nothingLeft(entry::lineLeft(m_patient.txtId, postedLine(r))))
+        return false;
+    MsgBox(message, vbCritical, kNotification);
+    return true;
 }
 
 bool frmCharge::Check_ChargeAlreadyZero(int r)
 {
     return nothingLeftToRevoke(r, QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0)."));
+}
+
+QString frmCharge::Check_StillRevocable(int r)
+{
+    return entry::changedSinceListed(m_patient.txtId, postedLine(r));
+}
+
+bool frmCharge::revokeAndSay(const QList<int>& rows, bool multiple)
+{
+    QString refusal;
+    {
+        // The lines' counter-entries and their packages' stock stand or fall
+        // together, each line read again under lock first.
+        Transaction t;
+        for (int r : rows) {
+            refusal = Check_StillRevocable(r);
+            if (!refusal.isEmpty())
+                break;
+            if (multiple)
+                Get_ServerDate();
+            revokeWithPackage(r, multiple);
+        }
+        if (refusal.isEmpty())
+            t.commit();
+        else
+            t.rollback();
+    }
+    // Said once the transaction has ended: nothing stays locked behind the message.
+    if (!refusal.isEmpty())
+        MsgBox(refusal, vbExclamation, kNotification);
+    reloadPosted();
+    return refusal.isEmpty();
+}
+
+void frmCharge::reloadPosted()
+{
+    Load_PostedCharges();
 }
 
 void frmCharge::Toggle_ChargeCheckMark()
@@ -404,11 +449,13 @@ bool frmCharge::Revoke_CheckedCharges()
         return false;
     bool anyPackage = false;
     for (int r : rows) {
-        anyPackage = anyPackage || !L.TextMatrix(r, pstPackage).trimmed().isEmpty();
-    }
-    if (gSettings->NoPackageItemExclude() && anyPackage) {
-        MsgBox(QStringLiteral("Sorry, you are not allowed to revoke package items."), vbInformation, kNotification);
-        return false;
+        const entry::PostedLine line = postedLine(r);
+        anyPackage = anyPackage || !line.package.trimmed().isEmpty();
+        // Only the rule that keeps every package line applies to checked lines.
+        if (const QString refusal = entry::packageRefusal(line, {packageRules().excluded, false}); !refusal.isEmpty()) {
+            MsgBox(refusal, vbInformation, kNotification);
+            return false;
+        }
     }
     cmdOption(0)->setEnabled(false);
     if (!revalidate(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?")))
@@ -425,15 +472,12 @@ bool frmCharge::Revoke_CheckedCharges()
     // operating-room line among them asks for the supervisor it would alone.
     if (!supervisorIfRequired(supervisorRequired(rows), QStringLiteral("Selected charge(s) were not revoked! "), vbQuestion))
         return false;
-    Get_ServerDate();
-    {
-        Transaction t;
-        for (int r : rows) {
-            if (!Check_ChargeAlreadyZero(r))
-                revokeWithPackage(r, true);
-        }
-        t.commit();
-    }
-    Load_PostedCharges();
-    return true;
+    // A line with nothing left is said and passed over before the
+    // transaction opens: no message waits for its answer while the
+    // revocation holds its locks.
+    QList<int> revocable;
+    for (int r : rows)
+        if (!Check_ChargeAlreadyZero(r))
+            revocable << r;
+    return revokeAndSay(revocable, true);
 }

@@ -4,6 +4,7 @@
 #include "entry/entryhelpers.h"
 #include "charges/frmListPackage.h"
 #include "entry/frmMarkUp.h"
+#include "entry/saverules.h"
 #include "charges/frmTagORProcedures.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsCurrentuser.h"
@@ -772,57 +773,58 @@ bool frmCharge::accountClosed() const
 
 bool frmCharge::Check_SaveEntries()
 {
-    FlexGrid& g = *mshflexEntry;
     if (accountClosed())
         return false;
     if (Check_ClearedDepartment(m_patient.txtId, QStringLiteral("OR"))) {
         MsgBox(ClearedByORMessage(), vbInformation, kNotification);
         return false;
     }
-    if (g.Rows() == 2 && !Check_RowComplete(1) && !Check_RowHasData(1)) {
-        MsgBox(QStringLiteral("Can't save a blank data. Please enter charges first."), vbExclamation, kNotification);
-        g.setFocus();
+    if (refuseSave(entry::saveRefusals(saveLines(), savePolicy())))
         return false;
-    }
-    bool missing = false;
-    QString all;
-    for (int r = 1; r < g.Rows(); ++r) {
-        all += g.TextMatrix(r, chgDesc);
-        if (!g.TextMatrix(r, chgDesc).trimmed().isEmpty() && g.TextMatrix(r, chgQty).isEmpty()) {
-            MsgBox(QStringLiteral("Please enter quantity to request for ") + g.TextMatrix(r, chgDesc) + QStringLiteral("."),
-                   vbInformation, kNotification);
-            m_editor->cancel();
-            missing = true;
-        }
-    }
-    if (missing)
-        return false;
-    if (all.trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("Can't save blank data. Please enter charges first."), vbExclamation, kNotification);
-        g.setFocus();
-        return false;
-    }
-    if (Check_DuplicateLines()) {
-        MsgBox(QStringLiteral("Please double-check list for duplicate items."), vbInformation, kNotification);
-        return false;
-    }
-    if (gSettings->NotifyZeroAmount() && Check_ZeroAmountLine()) {
-        MsgBox(QStringLiteral("Please check items with zero amount."), vbInformation, kNotification);
-        return false;
-    }
-    // A line that cannot be posted (its amount zero, negative or not a
-    // number) is refused here, before a slip number is drawn for it.
-    for (int r = 1; r < g.Rows(); ++r) {
-        const QString desc = g.TextMatrix(r, chgDesc).trimmed();
-        if (!desc.isEmpty() && !Check_RowComplete(r)) {
-            MsgBox(QStringLiteral("Please check the amount of ") + desc + QStringLiteral(". It should be greater than zero(0)."),
-                   vbInformation, kNotification);
-            return false;
-        }
-    }
     return MsgBox(QStringLiteral("Please verify that the items entered are true and correct. ") + QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving these charges?"),
                   vbInformation | vbYesNo, kConfirmation)
         == vbYes;
+}
+
+entry::SavePolicy frmCharge::savePolicy()
+{
+    entry::SavePolicy p;
+    p.blankGrid = QStringLiteral("Can't save a blank data. Please enter charges first.");
+    p.everyMissingQuantity = true;
+    p.noDescriptions = QStringLiteral("Can't save blank data. Please enter charges first.");
+    p.duplicates = true;
+    p.zeroAmounts = gSettings->NotifyZeroAmount();
+    p.amounts = entry::SavePolicy::Amounts::DescribedIncomplete;
+    return p;
+}
+
+QList<entry::SaveLine> frmCharge::saveLines() const
+{
+    QList<entry::SaveLine> lines;
+    for (int r = 1; r < mshflexEntry->Rows(); ++r)
+        lines << entry::SaveLine{Entry_Line(r), Check_RowHasData(r), Check_RowComplete(r)};
+    return lines;
+}
+
+bool frmCharge::refuseSave(const QList<entry::SaveRefusal>& refusals)
+{
+    for (const entry::SaveRefusal& r : refusals) {
+        MsgBox(r.text, r.information ? vbInformation : vbExclamation, kNotification);
+        if (r.cancelEntry)
+            m_editor->cancel();
+        if (r.focus == entry::SaveRefusal::Focus::Grid)
+            mshflexEntry->setFocus();
+    }
+    return !refusals.isEmpty();
+}
+
+bool frmCharge::refuseMissingDosage()
+{
+    const auto words = entry::dosageRefusal(saveLines(), [](const QString& dept) { return Check_PharmacyRevenue(dept); });
+    if (!words)
+        return false;
+    MsgBox(*words, vbCritical, kNotification);
+    return true;
 }
 
 bool frmCharge::revalidate(const QString& question)
@@ -865,15 +867,8 @@ bool frmCharge::Save_Charges()
     if (!revalidate(QStringLiteral("Selected charges will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to save these charges?")))
         return false;
     // Every line is checked before anything is written, so a refusal leaves nothing half posted.
-    if (gSettings->ShowDosagePostMedicines()) {
-        for (int r = 1; r < g.Rows(); ++r) {
-            if (Check_RowComplete(r) && Check_PharmacyRevenue(g.TextMatrix(r, chgDept)) && g.TextMatrix(r, chgDosage).isEmpty()) {
-                MsgBox(QStringLiteral("DOSAGE ID for ") + g.TextMatrix(r, chgDesc) + QStringLiteral(" is empty. The system can't process the specified item."),
-                       vbCritical, kNotification);
-                return false;
-            }
-        }
-    }
+    if (refuseMissingDosage())
+        return false;
     Get_ServerDate();
     ButtonBack back{Command1(0)};
     Command1(0)->setEnabled(false);

@@ -6,6 +6,9 @@
 // station's charge log), prints the slip and lists what was posted, from
 // which lines are revoked and slips reprinted.
 #include "entry/entryscreen.h"
+#include "entry/revocation.h"
+#include "entry/saverules.h"
+#include "entry/servicepricing.h"
 #include "platform/ui/guard.h"
 
 #include <QMap>
@@ -109,6 +112,12 @@ public:
     // Save and posting: true when the lines were posted.
     bool Save_Charges();
     bool Check_SaveEntries();
+    // The screen's policies for the entry rules. A service is priced by the
+    // patient-type letter, with the client's HMO letter and the procedure's
+    // relative-value fee; a save names every line without its quantity,
+    // refuses the same item twice and a described line it cannot post.
+    static entry::ServicePricingPolicy servicePricing();
+    static entry::SavePolicy savePolicy();
     // The slip the current save posts under ("" before it is drawn).
     QString SlipNumber;
 
@@ -117,6 +126,10 @@ public:
     virtual bool Revoke_CheckedCharges();
     // True (after its message) when the list's line has nothing left to revoke.
     bool Check_ChargeAlreadyZero(int row);
+    // Inside the revocation's transaction, the line's rows locked: what is
+    // left of the line, read again. "" when it may still be revoked as the
+    // list shows it, else why it may not.
+    QString Check_StillRevocable(int row);
     virtual void Toggle_ChargeCheckMark();
     // Every line of the posted list gets an empty check box (multiple revocation).
     void Draw_ChargeCheckMarks();
@@ -135,11 +148,9 @@ public:
     Step Enter_Quantity(int row, QString& text);
     Step Enter_UnitPrice(int row, QString& text);
 
-    // Operating-room procedure lines: relative-value fee, after-time
-    // surcharge, second-operation discount and the major-operation tag.
-    void Apply_ORProcedurePricing(int row);
-    bool Check_AfterTimeWindow();
-    bool Apply_AfterTimeRate(int row);
+    // Operating-room procedure lines, once the service pricing has priced
+    // them: the second-operation discount and the major-operation tag.
+    void Tag_ORProcedure(int row);
     void Ask_SecondOperation(int row);
 
     // Price look-ups: list-cost admissions of one client, company prices,
@@ -198,6 +209,14 @@ protected:
     virtual bool endsLine(int row, int col);
     // Posts every complete line under the slip, in one transaction.
     bool postLines(const QString& slip);
+    // The grid's lines as the save rules read them.
+    QList<entry::SaveLine> saveLines() const;
+    // Shows each refusal of a save and does what it asks of the grid and
+    // its editor; true when there was one.
+    bool refuseSave(const QList<entry::SaveRefusal>& refusals);
+    // True (after saying so) when a complete medicine line lacks the dosage
+    // the hospital asks for.
+    bool refuseMissingDosage();
     // Asks the re-validation until a user signs (m_signer) or the user gives up.
     bool revalidate(const QString& question);
     // Who signed this window's last posting or revocation: the user its own
@@ -218,6 +237,16 @@ protected:
     // code: an operating-room line where the department says so, or any
     // line where the hospital does.
     bool supervisorRequired(const QList<int>& rows) const;
+    // The posted list's line as the revocation rules read it.
+    entry::PostedLine postedLine(int row) const;
+    // True (after the message) when the list's line has nothing left to revoke.
+    bool nothingLeftToRevoke(int row, const QString& message);
+    // Revokes the lines in one transaction, each read again under lock
+    // first: all of them, or none and the reason said once it has ended.
+    // The list is loaded again either way; true when they were revoked.
+    bool revokeAndSay(const QList<int>& rows, bool multiple);
+    // Loads the posted list again after a revocation.
+    virtual void reloadPosted();
 
 private:
     // The one question asked before the window goes, by Close or by the title bar.
@@ -238,7 +267,8 @@ private:
     // Asks for a supervisor's code while one is required; the question
     // (its first line and icon) when none is given. False when given up.
     bool supervisorIfRequired(bool required, const QString& question, int icon);
-    bool nothingLeftToRevoke(int row, const QString& message);
+    // The hospital's rules on revoking package lines.
+    entry::PackageRules packageRules() const;
     void setCheckMark(int row, bool checked);
     bool alreadyPosted(const QString& slip, const QString& item, const QString& dept) const;
 

@@ -3,6 +3,8 @@
 #include "entry/modPostCharges.h"
 #include "platform/db/connection.h"
 #include "platform/vb/vb.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
 
 namespace entry {
 
@@ -42,6 +44,25 @@ QuantityCheck checkQuantity(const QString& text, bool wholeOnly)
     if (*d > Decimal::whole(kMaxQuantity))
         return {Refusal::TooLarge, *d};
     return {Refusal::None, *d};
+}
+
+QuantityCheck checkQuantityRule(const QString& text)
+{
+    return checkQuantity(text, !gSettings->AllowDecimalQty());
+}
+
+QString quantityRefusalText(Refusal r, const QString& notPositive)
+{
+    switch (r) {
+    case Refusal::None:
+        return QString();
+    case Refusal::TooLarge:
+        return quantityTooLargeText();
+    case Refusal::NotPositive:
+        return notPositive;
+    default:
+        return QStringLiteral("You are only allowed to enter whole number for quantity.");
+    }
 }
 
 PriceCheck checkPrice(const QString& text)

@@ -155,12 +155,35 @@ void frmMarkUp::cmdCancel_Click()
     Unload();
 }
 
-entry::MarkedUp Apply_ChosenMarkUp(entry::Money price)
+entry::MarkUp Get_ChosenMarkUp()
 {
     using Op = entry::MarkUp::Op;
     Op op = Op::Factor;
     if (gSettings->UseNewORMarkUp())
         op = gMarkUpValid == 1 ? Op::Share : gMarkUpValid == 2 ? Op::Add
                                                                : Op::None;
-    return entry::applyMarkUp(price, {op, entry::Decimal::fromDouble(gMarkUpValue).value_or(entry::Decimal())});
+    return {op, entry::Decimal::fromDouble(gMarkUpValue).value_or(entry::Decimal())};
+}
+
+entry::MarkedUp Apply_ChosenMarkUp(entry::Money price)
+{
+    return entry::applyMarkUp(price, Get_ChosenMarkUp());
+}
+
+entry::PricingAsks Screen_PricingAsks()
+{
+    entry::PricingAsks a;
+    a.serverHour = [] {
+        Get_ServerDate();
+        return gServerDate.time().hour();
+    };
+    a.holiday = [] { return Get_HolidayGreeting(); };
+    a.misconfigured = [](entry::AfterTimeWindow window) {
+        MsgBox(entry::afterTimeWindowText(window, gORAfterTime), vbInformation, QStringLiteral("Notification"));
+    };
+    a.chooseMarkUp = [] {
+        form<frmMarkUp>().Show(vbModal);
+        return Get_ChosenMarkUp();
+    };
+    return a;
 }

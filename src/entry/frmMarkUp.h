@@ -2,6 +2,7 @@
 // "Mark-Up Entry": the user picks one of the hospital's mark-ups for the line
 // being priced; the choice comes back in gMarkUpValue and gMarkUpValid.
 #include "entry/entryline.h"
+#include "entry/servicepricing.h"
 #include "platform/ui/form.h"
 
 class FlexGrid;
@@ -33,8 +34,15 @@ private:
     void clearOptions(bool enabled);
 };
 
-// What the mark-up chosen in the dialog (gMarkUpValue, gMarkUpValid) makes of
-// a price, and the line's note of it ("" when none was chosen). The newer
+// The mark-up chosen in the dialog (gMarkUpValue, gMarkUpValid). The newer
 // table applies its operation: "*" raises the price by the share, "+" adds
 // the amount; the older table's value is a factor.
+entry::MarkUp Get_ChosenMarkUp();
+// What that mark-up makes of a price, and the line's note of it ("" when
+// none was chosen).
 entry::MarkedUp Apply_ChosenMarkUp(entry::Money price);
+
+// What the entry screens' service pricing asks while a line is typed: the
+// server's clock, the hospital's holidays, the mark-up dialog, and a
+// notification when the after-time window cannot be tested.
+entry::PricingAsks Screen_PricingAsks();

@@ -3,6 +3,7 @@
 #include "entry/entryhelpers.h"
 #include "charges/frmListPackage.h"
 #include "entry/frmMarkUp.h"
+#include "entry/servicepricing.h"
 #include "entry/modPostCharges.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
@@ -87,11 +88,6 @@ entry::PricePolicy latePrices()
     p.typedIsTotal = [](const entry::EntryLine& line) { return gIsAllowZeroAmountForORProcedures && Is_ORProcedure(line.item.trimmed()); };
     p.floored = [](const entry::EntryLine&) { return true; };
     return p;
-}
-
-entry::Money money(double stored)
-{
-    return entry::Money::fromDouble(stored).value_or(entry::Money());
 }
 
 } // namespace
@@ -381,56 +377,33 @@ void frmRecievable::Command1_Click(int index)
     frmCharge::Command1_Click(index);
 }
 
+entry::ServicePricingPolicy frmRecievable::latePricing()
+{
+    entry::ServicePricingPolicy p;
+    p.classLetter = entry::ServicePricingPolicy::ClassLetter::Account;
+    p.visitTakesRateH = true;
+    p.trimMarkUpNote = true;
+    return p;
+}
+
+entry::SavePolicy frmRecievable::lateSavePolicy()
+{
+    entry::SavePolicy p;
+    p.blank = entry::SavePolicy::Blank::NoDepartment;
+    p.blankGrid = QStringLiteral("Can't save blank data. Please enter charges first.");
+    p.noDescriptions = QStringLiteral("Can't save a blank data. Please enter charges first.");
+    p.duplicates = true;
+    p.zeroAmounts = gSettings->NotifyZeroAmount();
+    p.needsCompleteLine = true;
+    return p;
+}
+
 bool frmRecievable::checkEntries()
 {
-    FlexGrid& g = *mshflexEntry;
     if (Check_ClientRefuses())
         return false;
-    if (g.Rows() == 2 && g.TextMatrix(1, chgDept).trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("Can't save blank data. Please enter charges first."), vbExclamation, kNotification);
-        g.setFocus();
+    if (refuseSave(entry::saveRefusals(saveLines(), lateSavePolicy())) || refuseMissingDosage())
         return false;
-    }
-    QString all;
-    for (int r = 1; r < g.Rows(); ++r) {
-        if (!g.TextMatrix(r, chgDesc).isEmpty() && g.TextMatrix(r, chgQty).isEmpty()) {
-            MsgBox(QStringLiteral("Please enter quantity to request for ") + g.TextMatrix(r, chgDesc) + QStringLiteral("."),
-                   vbInformation, kNotification);
-            Editor()->cancel();
-            return false;
-        }
-        all += g.TextMatrix(r, chgDesc).trimmed();
-    }
-    if (all.trimmed().isEmpty()) {
-        MsgBox(QStringLiteral("Can't save a blank data. Please enter charges first."), vbExclamation, kNotification);
-        g.setFocus();
-        return false;
-    }
-    if (Check_DuplicateLines()) {
-        MsgBox(QStringLiteral("Please double-check list for duplicate items."), vbInformation, kNotification);
-        return false;
-    }
-    if (gSettings->NotifyZeroAmount() && Check_ZeroAmountLine()) {
-        MsgBox(QStringLiteral("Please check items with zero amount."), vbInformation, kNotification);
-        return false;
-    }
-    // Nothing complete means nothing to post: no number is drawn for it.
-    bool complete = false;
-    for (int r = 1; r < g.Rows() && !complete; ++r)
-        complete = Check_RowComplete(r);
-    if (!complete) {
-        MsgBox(QStringLiteral("Please complete the charges before saving."), vbInformation, kNotification);
-        return false;
-    }
-    if (gSettings->ShowDosagePostMedicines()) {
-        for (int r = 1; r < g.Rows(); ++r) {
-            if (Check_RowComplete(r) && Check_PharmacyRevenue(g.TextMatrix(r, chgDept)) && g.TextMatrix(r, chgDosage).isEmpty()) {
-                MsgBox(QStringLiteral("DOSAGE ID for ") + g.TextMatrix(r, chgDesc) + QStringLiteral(" is empty. The system can't process the specified item."),
-                       vbCritical, kNotification);
-                return false;
-            }
-        }
-    }
     return MsgBox(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code "
                                  "and the Item Code of the Procedure/Item.")
                       + QStringLiteral("\n\r") + QStringLiteral("Do you want to proceed in saving these charge(s)?"),
@@ -666,76 +639,36 @@ frmCharge::Step frmRecievable::Enter_LateItemCode(int row, QString& text)
     return Step::Continue;
 }
 
-QString frmRecievable::Get_LateRateClass(const QString& dept) const
-{
-    const ChargePatient& p = Patient();
-    const QString idNum = p.txtId.trimmed();
-    QString rateClass = isVisitNumber(idNum) ? Get_OPDRateType(idNum) : Get_RoomClassification(p.txtRoom);
-    if (isClient("FYLK") && p.PatientType == QLatin1String("O") && dept == QLatin1String("MR")
-        && Check_OPDCompanyAccount(idNum, p.txtPno))
-        rateClass = QStringLiteral("H");
-    if (gSettings->EnableORHMORate() && Check_HMO(idNum))
-        rateClass = QStringLiteral("H");
-    if (gSettings->RateIforER() && Check_ERPatient(idNum))
-        rateClass = QStringLiteral("I");
-    return rateClass;
-}
-
 frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
 {
     FlexGrid& g = *mshflexEntry;
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
-    const QString idNum = Patient().txtId;
-    const QString room = Patient().txtRoom;
     clsCodeSearch& search = entry::codeSearch();
     search.OtherSectionID = dept;
     const clsCodeSearchRecord* record = search.OtherRevenueRecord();
     if (!search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true))
         return Step::Stop;
     const QString code = record->ResultCode();
+    const entry::ServiceQuote quote = entry::ServiceQuote::forPatient(Patient(), dept, *record);
     text = code;
     if (Check_DuplicateItem(code)) {
         MsgBox(QStringLiteral("Can't charge the same Service."), vbInformation, kNotification);
         return Step::Stop;
     }
-    // Stored rates become exact money once, here.
-    auto rate = [record](char letter) { return money(record->Rate(QLatin1Char(letter)).toDouble()); };
     Load_PackageItems(dept, code, *mshflexPackageItems);
     g.setTextMatrix(row, chgItem, code);
     g.setTextMatrix(row, chgDesc, record->OtherRevenue());
 
-    const QString rateClass = Get_LateRateClass(g.TextMatrix(row, chgDept));
-    entry::Money price;
-    if (const auto column = entry::rateColumn(rateClass, QLatin1Char('G')))
-        price = rate(char('A' + *column));
-    else if (rateClass == QLatin1String("H"))
-        price = isVisitNumber(idNum) || !gSettings->ORHMORateByRoomClass() ? rate('H') : money(Get_HMORateByClass(idNum, room, dept, code));
-    else if (rateClass == QLatin1String("I"))
-        price = !Check_HMO(idNum) || !gSettings->ORHMORateByRoomClass() ? rate('I') : money(Get_HMORateByClass(idNum, room, dept, code));
-    else
-        price = money(Get_RateByClass(idNum, room, dept, code));
-    if (gSettings->AllowInternationalRate() && Check_International(idNum))
-        price = price.percent(entry::Decimal::whole(110));
-    setMoney(row, chgPrice, price);
-
-    // Operating-room procedures: the after-time surcharge, else the mark-up
-    // the user picks. Late charges ask nothing more of them.
-    if (!isClient("TAVO") && dept == QLatin1String("OR") && Is_ORProcedure(code)) {
-        Get_ServerDate();
-        const bool afterTime = gAutoORMarkUp && Apply_AfterTimeRate(row);
-        if (gIsShowMarkUp && !afterTime) {
-            form<frmMarkUp>().Show(vbModal);
-            const entry::MarkedUp m = Apply_ChosenMarkUp(entry::Money::cell(g.TextMatrix(row, chgPrice)));
-            if (!m.note.isEmpty())
-                setMoney(row, chgPrice, m.price);
-            g.setTextMatrix(row, chgMarkUp, m.note.trimmed());
-        }
-    }
-    price = entry::Money::cell(g.TextMatrix(row, chgPrice));
+    // Late charges ask nothing more of an operating-room procedure than its
+    // after-time surcharge or mark-up.
+    const entry::PricedService priced = entry::priceService(quote, entry::PricingSwitches::hospital(), latePricing(), Screen_PricingAsks());
+    setMoney(row, chgPrice, priced.price);
+    if (priced.markUpAsked)
+        g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
     g.setTextMatrix(row, chgQty, QStringLiteral("1"));
-    setMoney(row, chgAmount, price);
+    setMoney(row, chgAmount, priced.price);
     g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("3")));
-    setMoney(row, chgFirstPrice, price);
+    setMoney(row, chgFirstPrice, priced.price);
     Apply_InstrumentHandlingFee(row);
     return Step::Continue;
 }
@@ -829,14 +762,8 @@ bool frmRecievable::Revoke_SelectedCharge()
         return false;
     cmdOption(0)->setEnabled(false);
     cmdOption(1)->setEnabled(true);
-    const QString dept = L.TextMatrix(r, pstDept);
-    RecordSet left = db().call(QStringLiteral("STATION..sp_VerifyOR_Charges"),
-                               {Patient().txtId, L.TextMatrix(r, pstItem), L.TextMatrix(r, pstSlip), dept});
-    if (!left.Eof() && !money(left.Fields(QStringLiteral("Amount")).toDouble()).isPositive()
-        && entry::Decimal::fromDouble(left.Fields(QStringLiteral("Qty")).toDouble()).value_or(entry::Decimal()).units() <= 0) {
-        MsgBox(QStringLiteral("Can't revoke this charge! The Total Amount is already zero(0)."), vbCritical, kNotification);
+    if (nothingLeftToRevoke(r, QStringLiteral("Can't revoke this charge! The Total Amount is already zero(0).")))
         return false;
-    }
     if (MsgBox(QStringLiteral("Are you sure you want to revoke this charge?"), vbQuestion | vbYesNo, kConfirmation) != vbYes)
         return false;
     m_signer = Ask_Revalidation(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
@@ -853,22 +780,7 @@ bool frmRecievable::Revoke_SelectedCharge()
                         vbInformation, kNotification))
         return false;
     Get_ServerDate();
-    QString refusal;
-    {
-        // The line's counter-entries and its package's stock stand or fall together.
-        Transaction t;
-        refusal = Check_StillRevocable(r);
-        if (refusal.isEmpty()) {
-            revokeWithPackage(r, false);
-            t.commit();
-        } else {
-            t.rollback();
-        }
-    }
-    if (!refusal.isEmpty())
-        MsgBox(refusal, vbExclamation, kNotification);
-    Load_ChargesEntered();
-    return refusal.isEmpty();
+    return revokeAndSay({r}, false);
 }
 
 bool frmRecievable::Revoke_CheckedCharges()
@@ -908,59 +820,13 @@ bool frmRecievable::Revoke_CheckedCharges()
     for (int r : rows)
         if (!Check_ChargeAlreadyZero(r))
             revocable << r;
-    QString refusal;
-    {
-        // All checked lines or none: a failure leaves the marks for another try.
-        Transaction t;
-        for (int r : revocable) {
-            refusal = Check_StillRevocable(r);
-            if (!refusal.isEmpty())
-                break;
-            Get_ServerDate();
-            revokeWithPackage(r, true);
-        }
-        if (refusal.isEmpty())
-            t.commit();
-        else
-            t.rollback();
-    }
-    if (!refusal.isEmpty())
-        MsgBox(refusal, vbExclamation, kNotification);
-    Load_ChargesEntered();
-    return refusal.isEmpty();
+    // All checked lines or none: a failure leaves the marks for another try.
+    return revokeAndSay(revocable, true);
 }
 
-QString frmRecievable::Check_StillRevocable(int r)
+void frmRecievable::reloadPosted()
 {
-    FlexGrid& L = *MSHFlexList;
-    auto cell = [&](int c) { return L.TextMatrix(r, c); };
-    const QString idNum = Patient().txtId.trimmed();
-    const QString item = cell(pstItem).trimmed();
-    const QString slip = cell(pstSlip).trimmed();
-    const QString dept = cell(pstDept).trimmed();
-    const bool stock = !cell(pstLocation).trimmed().isEmpty();
-    if (stock)
-        db().openLocked(QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = ? AND RefNum = ?"),
-                        {idNum, item, slip});
-    else
-        db().openLocked(QStringLiteral("SELECT LineID FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ItemID = ? AND ReferenceNum = ? "
-                                       "AND RevenueID = ?"),
-                        {idNum, item, slip, dept});
-    const entry::Decimal listed = entry::Decimal::cell(cell(pstQty));
-    RecordSet left = db().call(QStringLiteral("STATION..sp_VerifyOR_Charges"), {Patient().txtId, cell(pstItem), cell(pstSlip), cell(pstDept)});
-    entry::Decimal remaining = listed;
-    if (!left.Eof() && !money(left.Fields(QStringLiteral("Amount")).toDouble()).isPositive()
-        && entry::Decimal::fromDouble(left.Fields(QStringLiteral("Qty")).toDouble()).value_or(entry::Decimal()).units() <= 0)
-        remaining = entry::Decimal();
-    // A stock line gives back no more than the patient still holds of its
-    // issue: a return of it is written under the slip with its own revenue code.
-    if (stock)
-        remaining = std::min(remaining, drugreturns::QuantityIssued(idNum, item, slip));
-    if (remaining >= listed)
-        return QString();
-    return QStringLiteral("%1 under charge slip %2 was revoked or returned since the list was loaded: %3 of the %4 listed is left to "
-                          "revoke. Nothing was revoked; the list now shows the charges as they stand.")
-        .arg(cell(pstDesc).trimmed().isEmpty() ? item : cell(pstDesc).trimmed(), slip, remaining.plain(), listed.plain());
+    Load_ChargesEntered();
 }
 
 // The counter-entries of one posted line: a stock line returns its stock

@@ -24,6 +24,12 @@ public:
     // True (after its message) when the client refuses late charges to this
     // patient: in-patients and emergency visits for one client.
     bool Check_ClientRefuses() const;
+    // The window's policies for the entry rules. A late service is priced by
+    // the account's own class, a visit at "H" by the service's own rate, and
+    // a procedure's mark-up note is kept trimmed; a save names the first line
+    // without its quantity and needs a complete line.
+    static entry::ServicePricingPolicy latePricing();
+    static entry::SavePolicy lateSavePolicy();
 
 protected:
     void buildControls(QWidget* w) override;
@@ -55,8 +61,6 @@ public:
     // priced for the account's rate class, then the zero-price refusal.
     Step Enter_LateItemCode(int row, QString& text);
     Step Enter_LateServiceCode(int row, QString& text);
-    // The letter a service is priced by for this account and department.
-    QString Get_LateRateClass(const QString& dept) const;
     // Home and End: the editor goes to the previous / next column it can
     // open on the same line, or stays.
     void Move_EntryColumn(int step);
@@ -66,14 +70,12 @@ public:
     bool Revoke_SelectedCharge() override;
     bool Revoke_CheckedCharges() override;
     void Toggle_ChargeCheckMark() override;
-    // Inside the revocation's transaction, the line's rows locked: what is
-    // left of the line, read again. "" when it may still be revoked as the
-    // list shows it, else why it may not.
-    QString Check_StillRevocable(int row);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void revokePostedLine(int row, bool multiple) override;
+    // The posted list with this window's check boxes.
+    void reloadPosted() override;
 
 private:
     bool checkEntries();

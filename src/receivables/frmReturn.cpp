@@ -7,6 +7,7 @@
 #include "components/clsIssuedMedicines.h"
 #include "components/clsPatientHeader.h"
 #include "components/drugreturns.h"
+#include "entry/entryline.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/columnlimit.h"
@@ -439,15 +440,24 @@ bool frmReturn::validateCell(int row, int col, QString& text)
 {
     if (col != retReturned)
         return true;
+    const QString zero = QStringLiteral("Quantity returned should be greater than zero: a line that returns nothing is not posted. To "
+                                        "leave the item out, clear its line.");
     if (!text.trimmed().isEmpty() && lead(text) <= 0) {
-        MsgBox(QStringLiteral("Quantity returned should be greater than zero: a line that returns nothing is not posted. To leave the "
-                              "item out, clear its line."),
-               vbExclamation, kNotification);
+        MsgBox(zero, vbExclamation, kNotification);
         return false;
     }
     if (lead(flexMSEntry->TextMatrix(row, retIssued)) < lead(text)) {
         MsgBox(QStringLiteral("Quantity returned is greater than quantity issued."), vbExclamation, kNotification);
         return false;
+    }
+    // A quantity comes back as it went out: whole unless the hospital takes
+    // decimal quantities, as on the charge screen.
+    if (!text.trimmed().isEmpty()) {
+        const entry::QuantityCheck q = entry::checkQuantityRule(text);
+        if (q.refusal != entry::Refusal::None) {
+            MsgBox(entry::quantityRefusalText(q.refusal, zero), vbInformation, kNotification);
+            return false;
+        }
     }
     return true;
 }

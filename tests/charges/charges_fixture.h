@@ -2,7 +2,8 @@
 // The set-up of the charge tests: a nurse at the operating room with the
 // rights to post and revoke, a small catalogue (a pharmacy item, a supply of
 // a central-supply location, an OR procedure, oxygen, a doctor with fees),
-// an admitted patient and the charge screen open on it.
+// an admitted patient and the charge screen open on it; and another
+// workstation's writes, done or under way, while a window asks who signs.
 #include "charges/frmCharge.h"
 #include "entry/modPostCharges.h"
 #include "components/clsCodeSearch.h"
@@ -27,6 +28,11 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace chargesfixture {
 
@@ -149,6 +155,157 @@ inline void signAs(MessageScript& ms, const QString& id)
         v.txtAccessCode->setText(id.toLower());
         if (v.PostOrCancel == 1)
             v.txtRemarks->setPlainText(QStringLiteral("CHARGED TO THE WRONG PATIENT"));
+        v.cmdOK->click();
+        return 0;
+    });
+}
+
+// Expects the questions of a save up to the print question.
+inline void expectSave(MessageScript& ms, bool withDoctorDialog, bool print = true)
+{
+    ms.expect(QStringLiteral("Please verify that the items entered are true and correct. \n\rDo you want to proceed in saving "
+                             "these charges?"),
+              vbYes);
+    signAs(ms, QStringLiteral("NURSE01"));
+    if (withDoctorDialog)
+        ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return 0; });
+    if (print)
+        ms.expect(QStringLiteral("Print Charge Slip! [YES] Preprinted Form [NO] Blank Paper"), vbNo);
+}
+
+// A line typed into the grid as a user does: department, item, quantity.
+inline void typeLine(frmCharge& f, const QString& dept, const QString& item, const QString& qty)
+{
+    enter(f, dept);
+    enter(f, item);
+    enter(f, qty);
+}
+
+// Fills a line straight into the grid, as the line entry leaves it.
+inline void putLine(frmCharge& f, int row, const QStringList& cells)
+{
+    FlexGrid& g = *f.mshflexEntry;
+    if (g.Rows() <= row)
+        g.setRows(row + 1);
+    g.setTextMatrix(row, chgLine, QString::number(row));
+    for (int c = 0; c < cells.size(); ++c)
+        g.setTextMatrix(row, c + 1, cells.at(c));
+}
+
+// Two vials of the pharmacy item (a stock line) and an appendectomy (a
+// service line) posted to the patient under charge slip C1234O.
+inline void postUnderC1234O()
+{
+    StockCardEntry e;
+    e.HospNum = kHospNum;
+    e.IdNum = kIdNum;
+    e.ItemID = QStringLiteral("1001");
+    e.RefNum = QStringLiteral("C1234O");
+    e.Quantity = entry::Decimal::whole(2);
+    e.Amount = entry::Money::fromCents(70000);
+    e.UserID = QStringLiteral("NURSE01");
+    e.LocationID = QStringLiteral("PH1");
+    e.RevenueID = QStringLiteral("PH");
+    DrugItem().AppendStockCard(e);
+    db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+              {kHospNum, kIdNum, QStringLiteral("OR004"), 8000, 1, QVariant(), QStringLiteral("OR"), QStringLiteral("X"),
+               QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("I"), QStringLiteral("D"),
+               QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1234O")});
+}
+
+// Another workstation's writes, on a connection of its own.
+inline void elsewhere(const std::function<void(Connection&)>& write)
+{
+    Connection other(QStringLiteral("otherworkstation"));
+    other.connect(testdb::spec());
+    write(other);
+    other.close();
+}
+
+// Another workstation's statement.
+inline void fromAnotherWorkstation(const QString& sql, const QVariantList& values = {})
+{
+    elsewhere([&](Connection& c) { c.execute(sql, values); });
+}
+
+// The appendectomy under C1234O revoked by NURSE02, on the connection given.
+inline void revokeAppendectomy(Connection& c)
+{
+    c.call(QStringLiteral("STATION..Nurse_UpdateCharging"),
+           {kHospNum, kIdNum, QStringLiteral("OR004"), 8000, 1, QVariant(), QStringLiteral("OR"), QStringLiteral("NURSE02"),
+            QStringLiteral("I"), QStringLiteral("C"), QStringLiteral("301"), QStringLiteral("C1234O"), QString(), QString(),
+            QStringLiteral("ELSEWHERE")});
+}
+
+// Vials under C1234O given back on the stock card by NURSE02: revoked under
+// the pharmacy's own code ("PH"), or returned under a credit memo ("PC").
+inline void giveBackVials(Connection& c, int quantity, const QString& revenue)
+{
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount, LocationID, RevenueID, "
+                             "TransType, UserID) VALUES (?, 'C1234O', '1001', ?, ?, 'PH1', ?, 'D', 'NURSE02')"),
+              {kIdNum, -quantity, -350 * quantity, revenue});
+}
+
+// Another workstation's write under way: on a thread of its own it opens a
+// transaction, locks the rows `lock` selects (FOR UPDATE is added), runs
+// `write`, and commits a moment later. start() returns once the rows are
+// locked and the write made; finish() waits for the commit and fails the
+// test when the other workstation failed.
+class WriteUnderWay {
+public:
+    WriteUnderWay(QString lock, QString write, QVariantList values)
+        : m_lock(std::move(lock)), m_write(std::move(write)), m_values(std::move(values)) { }
+    ~WriteUnderWay()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void start()
+    {
+        m_thread = std::thread([this] {
+            try {
+                Connection c(QStringLiteral("underway"));
+                c.connect(testdb::spec());
+                c.BeginTrans();
+                c.open(m_lock + QStringLiteral(" FOR UPDATE"), m_values);
+                c.execute(m_write, m_values);
+                m_started = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                c.CommitTrans();
+                c.close();
+            } catch (const std::exception& e) {
+                m_failure = QString::fromUtf8(e.what());
+                m_started = true;
+            }
+        });
+        while (!m_started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    void finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure));
+    }
+
+private:
+    QString m_lock, m_write;
+    QVariantList m_values;
+    std::thread m_thread;
+    std::atomic<bool> m_started{false};
+    QString m_failure;
+};
+
+// Signs the re-validation as `id` after `meanwhile` ran while the dialog was
+// open: what the window read before it may have changed since.
+inline void signAfter(MessageScript& ms, const QString& id, const std::function<void()>& meanwhile)
+{
+    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id, meanwhile](QDialog*) {
+        meanwhile();
+        auto& v = form<frmTransaction_UserValidation>();
+        v.txtUserID->setText(id);
+        v.txtAccessCode->setText(id.toLower());
+        v.txtRemarks->setPlainText(QStringLiteral("CHARGED TO THE WRONG PATIENT"));
         v.cmdOK->click();
         return 0;
     });

@@ -11,26 +11,6 @@ class TestRevocation : public QObject {
     Q_OBJECT
 
 private:
-    // A stock line (two vials) and a service line posted under C1234O.
-    static void postTwoLines()
-    {
-        StockCardEntry e;
-        e.HospNum = kHospNum;
-        e.IdNum = kIdNum;
-        e.ItemID = QStringLiteral("1001");
-        e.RefNum = QStringLiteral("C1234O");
-        e.Quantity = entry::Decimal::whole(2);
-        e.Amount = entry::Money::fromCents(70000);
-        e.UserID = QStringLiteral("NURSE01");
-        e.LocationID = QStringLiteral("PH1");
-        e.RevenueID = QStringLiteral("PH");
-        DrugItem().AppendStockCard(e);
-        db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
-                  {kHospNum, kIdNum, QStringLiteral("OR004"), 8000, 1, QVariant(), QStringLiteral("OR"), QStringLiteral("X"),
-                   QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("I"), QStringLiteral("D"),
-                   QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1234O")});
-    }
-
     // The posted list's row of an item.
     static int rowOf(frmCharge& f, const QString& item)
     {
@@ -59,7 +39,7 @@ private slots:
     void init()
     {
         start();
-        postTwoLines();
+        postUnderC1234O();
     }
     void cleanup()
     {
@@ -269,6 +249,94 @@ private slots:
         ms.verifyDone();
         procedures::add(saved.name, saved.parameters, saved.body);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0")), 0);
+    }
+
+    // Another workstation revokes the line, or the patient returns one of
+    // its vials, while this one signs the revocation: the revocation reads
+    // the line again inside its transaction, refuses in words and writes
+    // nothing, for the checked lines with it either.
+    void changedWhileSigning_data()
+    {
+        QTest::addColumn<bool>("multiple");
+        QTest::addColumn<QString>("item"); // the line revoked (checked with the other line)
+        QTest::addColumn<QString>("meanwhile"); // what the other workstation does
+        QTest::addColumn<QString>("message");
+        const QString vialsLeft = QStringLiteral("CEFAZOLIN under charge slip C1234O was revoked or returned since the list was loaded: %1 of the 2 "
+                                                 "listed is left to revoke. Nothing was revoked; the list now shows the charges as they stand.");
+        QTest::newRow("one service line, revoked")
+            << false << "OR004"
+            << "revoke"
+            << "APPENDECTOMY under charge slip C1234O was revoked or returned since the list was loaded: 0 of the 1 listed is left to "
+               "revoke. Nothing was revoked; the list now shows the charges as they stand.";
+        QTest::newRow("one stock line, revoked") << false << "1001"
+                                                 << "revoke" << vialsLeft.arg(0);
+        QTest::newRow("one stock line, a vial returned") << false << "1001"
+                                                         << "return" << vialsLeft.arg(1);
+        QTest::newRow("checked lines, a vial returned") << true << "1001"
+                                                        << "return" << vialsLeft.arg(1);
+    }
+    void changedWhileSigning()
+    {
+        QFETCH(bool, multiple);
+        QFETCH(QString, item);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, message);
+        if (multiple)
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('MultiCancel', '1')"));
+        frmCharge& f = openWithList();
+        MessageScript ms;
+        if (multiple) {
+            clickListCell(f, rowOf(f, QStringLiteral("OR004")), pstCheck);
+            clickListCell(f, rowOf(f, QStringLiteral("1001")), pstCheck);
+        } else {
+            clickListCell(f, rowOf(f, item), pstDesc);
+            ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+        }
+        signAfter(ms, QStringLiteral("NURSE01"), [&] {
+            elsewhere([&](Connection& c) {
+                if (item == QLatin1String("OR004"))
+                    revokeAppendectomy(c);
+                else if (meanwhile == QLatin1String("revoke"))
+                    giveBackVials(c, 2, QStringLiteral("PH"));
+                else
+                    giveBackVials(c, 1, QStringLiteral("PC"));
+            });
+        });
+        ms.expect(message, QStringLiteral("Notification"), vbExclamation, vbOK);
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        // Nothing of this workstation's: no counter-entry, no stock back, no adjustment.
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0 AND UserID = 'NURSE01'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE Quantity < 0 AND UserID = 'NURSE01'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 8);
+    }
+
+    // Another workstation's revocation of the vials is under way, the
+    // issue's rows locked, when this one revokes them: the revocation waits
+    // for it and then refuses, so the vials come back once (PostgreSQL;
+    // SQLite lets one writer in at a time anyway).
+    void waitsForARevocationUnderWay()
+    {
+        SKIP_UNLESS_POSTGRES();
+        frmCharge& f = openWithList();
+        MessageScript ms;
+        clickListCell(f, rowOf(f, QStringLiteral("1001")), pstDesc);
+        ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+        WriteUnderWay revoke(QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = '1001' AND "
+                                            "RefNum = 'C1234O'"),
+                             QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount, LocationID, "
+                                            "RevenueID, TransType, UserID) SELECT IdNum, 'C1234O', '1001', -2, -700, 'PH1', 'PH', 'D', "
+                                            "'NURSE02' FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"),
+                             {kIdNum});
+        signAfter(ms, QStringLiteral("NURSE01"), [&] { revoke.start(); });
+        ms.expectContaining(QStringLiteral("0 of the 2 listed is left to revoke"));
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        revoke.finish();
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND RefNum = 'C1234O'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE UserID = 'NURSE01' AND Quantity < 0")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillAdjustInfo")), 0);
     }
 
     // Every line shows an empty box; a click ticks it, a second click

@@ -9,10 +9,6 @@
 
 #include "support/testdb.h"
 
-#include <atomic>
-#include <chrono>
-#include <functional>
-#include <thread>
 #include <tuple>
 
 namespace receivablesfixture {
@@ -100,80 +96,6 @@ inline frmRecievable& openOnPatient(MessageScript& ms)
 inline frmRecievable& openOnVisit(MessageScript& ms)
 {
     return openOn(ms, true, QStringLiteral("santos"));
-}
-
-// Another workstation's statement, on a connection of its own.
-inline void fromAnotherWorkstation(const QString& sql, const QVariantList& values = {})
-{
-    Connection other(QStringLiteral("otherworkstation"));
-    other.connect(testdb::spec());
-    other.execute(sql, values);
-    other.close();
-}
-
-// Another workstation's write under way: on a thread of its own it opens a
-// transaction, locks the rows `lock` selects (FOR UPDATE is added), runs
-// `write`, and commits a moment later. start() returns once the rows are
-// locked and the write made; finish() waits for the commit and fails the
-// test when the other workstation failed.
-class WriteUnderWay {
-public:
-    WriteUnderWay(QString lock, QString write, QVariantList values)
-        : m_lock(std::move(lock)), m_write(std::move(write)), m_values(std::move(values)) { }
-    ~WriteUnderWay()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    void start()
-    {
-        m_thread = std::thread([this] {
-            try {
-                Connection c(QStringLiteral("underway"));
-                c.connect(testdb::spec());
-                c.BeginTrans();
-                c.open(m_lock + QStringLiteral(" FOR UPDATE"), m_values);
-                c.execute(m_write, m_values);
-                m_started = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                c.CommitTrans();
-                c.close();
-            } catch (const std::exception& e) {
-                m_failure = QString::fromUtf8(e.what());
-                m_started = true;
-            }
-        });
-        while (!m_started)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    void finish()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-        QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure));
-    }
-
-private:
-    QString m_lock, m_write;
-    QVariantList m_values;
-    std::thread m_thread;
-    std::atomic<bool> m_started{false};
-    QString m_failure;
-};
-
-// Signs the re-validation as `id` after `meanwhile` ran while the dialog was
-// open: what the window read before it may have changed since.
-inline void signAfter(MessageScript& ms, const QString& id, const std::function<void()>& meanwhile)
-{
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id, meanwhile](QDialog*) {
-        meanwhile();
-        auto& v = form<frmTransaction_UserValidation>();
-        v.txtUserID->setText(id);
-        v.txtAccessCode->setText(id.toLower());
-        v.txtRemarks->setPlainText(QStringLiteral("CHARGED TO THE WRONG PATIENT"));
-        v.cmdOK->click();
-        return 0;
-    });
 }
 
 inline void expectSave(MessageScript& ms)

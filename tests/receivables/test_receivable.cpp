@@ -15,6 +15,7 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
+#include "support/scenario.h"
 
 using namespace receivablesfixture;
 
@@ -732,6 +733,31 @@ private slots:
         QCOMPARE(f.mshflexEntry->Rows(), 2);
         QCOMPARE(f.txtId->text(), kIdNum);
         QCOMPARE(f.MSHFlexList->Rows(), 3);
+    }
+
+    // The lines, their stock and the slip name the one who signed the save,
+    // whatever another window's sign-in leaves in the shared user afterwards.
+    void lateChargesNameWhoSigned()
+    {
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "2", "350", "700", "PH1", "", "", "350"});
+        putLine(f, 2, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000", "", "", "", "8000"});
+        ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and the "
+                                 "Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
+                  vbYes);
+        scenario::signAsThenReplaced(ms, QStringLiteral("NURSE01"));
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT UserID FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O' AND ItemID = '1001'")).toString(),
+                 QStringLiteral("NURSE01"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT UserID FROM STATION..tbNurseLogBook WHERE ReferenceNum = 'C1234O' AND ItemID = 'OR004'")).toString(),
+                 QStringLiteral("NURSE01"));
+        QVERIFY(gReport);
+        const QString slip = gReport->toText();
+        QVERIFY2(slip.contains(QStringLiteral("(NURSE01) ")), qPrintable(slip));
+        QVERIFY2(!slip.contains(QStringLiteral("SOMEONE")), qPrintable(slip));
+        QVERIFY2(!slip.contains(QStringLiteral("ELSE, SOME ONE")), qPrintable(slip));
     }
 
     void saveRefusals_data()

@@ -2,6 +2,7 @@
 // line, several checked lines, and the refusals in the window's own words.
 #include "receivables_fixture.h"
 #include "shared/modReports.h"
+#include "support/scenario.h"
 
 using namespace receivablesfixture;
 
@@ -131,6 +132,40 @@ private slots:
         QCOMPARE(revoked(QStringLiteral("Amount"), QStringLiteral("OX001")).toDouble(), -500.0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0")), 1);
         QVERIFY(!f.cmdOption(0)->isEnabled());
+    }
+
+    // Each counter-entry names the one who signed the revocation, whatever
+    // another window's sign-in leaves in the shared user afterwards: one
+    // line or several, a service or a stock line.
+    void revocationNamesWhoSigned_data()
+    {
+        QTest::addColumn<bool>("multiple");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("written"); // the counter-entry's signer
+        const QString service = QStringLiteral("SELECT UserID FROM STATION..tbNurseLogBook WHERE ItemID = 'OX001' AND Quantity < 0");
+        const QString stock = QStringLiteral("SELECT UserID FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND Quantity < 0");
+        QTest::newRow("one service line") << false << "OX001" << service;
+        QTest::newRow("one stock line") << false << "1001" << stock;
+        QTest::newRow("checked service line") << true << "OX001" << service;
+        QTest::newRow("checked stock line") << true << "1001" << stock;
+    }
+    void revocationNamesWhoSigned()
+    {
+        QFETCH(bool, multiple);
+        QFETCH(QString, item);
+        QFETCH(QString, written);
+        if (multiple)
+            multiCancel();
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        clickListCell(f, item, multiple ? int(pstCheck) : int(pstDesc));
+        if (!multiple)
+            ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+        scenario::signAsThenReplaced(ms, QStringLiteral("NURSE01"), QStringLiteral("CHARGED TO THE WRONG PATIENT"));
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(db().scalar(written).toString(), QStringLiteral("NURSE01"));
     }
 
     // Several lines: each checked line's box, revoked together, dated now,

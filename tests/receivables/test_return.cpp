@@ -5,6 +5,7 @@
 #include "platform/db/procedures.h"
 #include "receivables/frmReturn.h"
 #include "receivables_fixture.h"
+#include "shared/clsSettings.h"
 #include "shared/modReports.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/frmSupervisorAccessCode.h"
@@ -331,6 +332,48 @@ private slots:
         ms.verifyDone();
         QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QString());
         QVERIFY(!f.cmdPrintSave->isEnabled());
+    }
+
+    // A returned quantity follows the hospital's quantity rule, the charge
+    // screen's: whole numbers unless it allows decimal quantities. A refused
+    // quantity leaves the cell as it was and the line unfinished.
+    void quantityFollowsTheRule_data()
+    {
+        QTest::addColumn<bool>("decimals");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("amount"); // "" when the quantity is refused
+        QTest::newRow("whole") << false << "2"
+                               << "700.00";
+        QTest::newRow("a half, whole numbers only") << false << "2.5"
+                                                    << "";
+        QTest::newRow("a thousandth, whole numbers only") << false << "0.001"
+                                                          << "";
+        QTest::newRow("a half, decimals allowed") << true << "2.5"
+                                                  << "875.00";
+        QTest::newRow("a thousandth, decimals allowed") << true << "0.001"
+                                                        << ".35";
+    }
+    void quantityFollowsTheRule()
+    {
+        QFETCH(bool, decimals);
+        QFETCH(QString, typed);
+        QFETCH(QString, amount);
+        if (decimals) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+            gSettings->LoadParameters();
+        }
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        ms.verifyDone();
+        if (amount.isEmpty())
+            ms.expect(QStringLiteral("You are only allowed to enter whole number for quantity."), QStringLiteral("Notification"), vbInformation,
+                      vbOK);
+        typeQuantity(f, typed);
+        ms.verifyDone();
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), amount.isEmpty() ? QString() : typed);
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retAmount), amount.isEmpty() ? QStringLiteral(".") : amount);
+        QCOMPARE(f.cmdPrintSave->isEnabled(), !amount.isEmpty());
     }
 
     // Another workstation bills the account or revokes the issue while the

@@ -385,9 +385,11 @@ void signAs(MessageScript& ms, const QString& user, const QString& reason)
     });
 }
 
-void signAsThenReplaced(MessageScript& ms, const QString& user)
+void signAsThenReplaced(MessageScript& ms, const QString& user, const QString& reason)
 {
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [user](QDialog* dlg) {
+    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [user, reason](QDialog* dlg) {
+        if (!reason.isEmpty())
+            ui::typeInto(dlg, QStringLiteral("txtRemarks"), reason);
         ui::typeInto(dlg, QStringLiteral("txtUserID"), user);
         ui::typeInto(dlg, QStringLiteral("txtAccessCode"), user.toLower());
         ui::press(dlg, QStringLiteral("cmdOK"));

@@ -111,7 +111,7 @@ void signAs(MessageScript& ms, const QString& user, const QString& reason = QStr
 // The same, and right after the OK another window's sign-in leaves SOMEONE
 // ("ELSE, SOME ONE") in the shared user: a write that takes its signer
 // from the shared user instead of its own sign-in names SOMEONE.
-void signAsThenReplaced(MessageScript& ms, const QString& user);
+void signAsThenReplaced(MessageScript& ms, const QString& user, const QString& reason = QString());
 
 // The demo admission of a patient, by last and first name.
 QString admissionOf(const QString& lastName, const QString& firstName);

@@ -1,0 +1,484 @@
+// The charge screen's pricing of the lines it is typed: the unit price's
+// floor, the operating-room procedure's surcharges, mark-up, discount and
+// tags, the sources of a medicine's price, the client's restrictions,
+// doctors' meals and the STAT surcharge.
+#include "charges_fixture.h"
+#include "entry/chargedialogs.h"
+#include "entry/frmMarkUp.h"
+#include "shared/modReports.h"
+
+#include <QCheckBox>
+#include <QDialog>
+
+using namespace chargesfixture;
+
+class TestChargePricing : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        start();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+        gReport.reset();
+    }
+
+    // A typed unit price below the looked-up one: refused where the
+    // hospital says so (the line keeps its price), except for a procedure
+    // that may be charged at zero.
+    void unitPriceFloor_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("floor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("below, refused") << "PH"
+                                        << "1001" << true << "300"
+                                        << "Unit Price should be >= 350"
+                                        << "350"
+                                        << "700";
+        QTest::newRow("below, allowed") << "PH"
+                                        << "1001" << false << "300"
+                                        << ""
+                                        << "300"
+                                        << "600";
+        QTest::newRow("above") << "PH"
+                               << "1001" << true << "400"
+                               << ""
+                               << "400"
+                               << "800";
+        QTest::newRow("procedure charged at zero") << "OR"
+                                                   << "OR004" << true << "300"
+                                                   << ""
+                                                   << "300"
+                                                   << "600";
+    }
+    void unitPriceFloor()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, item);
+        QFETCH(bool, floor);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        frmCharge& f = open();
+        gIsAllowLowerUnitPrice = floor;
+        gIsAllowZeroAmountForORProcedures = true;
+        enter(f, dept);
+        enter(f, item);
+        enter(f, QStringLiteral("2"));
+        QCOMPARE(f.Editor()->col(), int(chgPrice));
+        MessageScript ms;
+        if (!message.isEmpty())
+            ms.expect(message);
+        enter(f, typed);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+    }
+
+    // A second operation is discounted once and marked on its posted line.
+    void secondOperationDiscount()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (SecProcPercentDiscount) VALUES (20)"));
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Would you like to tag this operation as patient's second operation? \r\n\r\nSecond operation "
+                                 "will have a 20% discount. \r\n\r\nClick Yes to proceed and No to charge with regular amount."),
+                  QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbYes);
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("6400.00"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("6400"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgSecondOp), QStringLiteral("1"));
+        expectSave(ms, true);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT isSecORProc FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004'")).toString(),
+                 QStringLiteral("1"));
+        // Once tagged, the patient is not asked again.
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("8000"));
+    }
+
+    // TAVO prices an operating-room procedure as any other service: no
+    // second-operation question and no discount, where any other client is
+    // asked and the line discounted.
+    void orProcedurePricingExemptsTavo_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("another client") << "QGH" << true << "6400.00";
+        QTest::newRow("TAVO") << "TAVO" << false << "8000";
+        QTest::newRow("TAVO, padded by the database") << "TAVO  " << false << "8000";
+    }
+    void orProcedurePricingExemptsTavo()
+    {
+        QFETCH(QString, client);
+        QFETCH(bool, asked);
+        QFETCH(QString, price);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = ?"), {client});
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (SecProcPercentDiscount) VALUES (20)"));
+        frmCharge& f = open();
+        MessageScript ms;
+        if (asked)
+            ms.expect(QStringLiteral("Would you like to tag this operation as patient's second operation? \r\n\r\nSecond operation "
+                                     "will have a 20% discount. \r\n\r\nClick Yes to proceed and No to charge with regular amount."),
+                      QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbYes);
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgSecondOp), QString(asked ? QStringLiteral("1") : QString()));
+    }
+
+    // An after-time start that is not four digits is reported on the
+    // procedure line, which is then raised only on a holiday.
+    void afterTimeStartNotATime_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("holiday");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("with a colon") << "17:00" << false << "8000";
+        QTest::newRow("hour only") << "17" << false << "8000";
+        QTest::newRow("with a colon, on a holiday") << "17:00" << true << "12000";
+    }
+    void afterTimeStartNotATime()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, holiday);
+        QFETCH(QString, price);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (AllowAfterTimeRate, ORAfterTime, ORAfterTimeRate, "
+                                    "AutoORMarkUp, AfterTimeStatHours) VALUES (1, ?, 50, 1, 8)"),
+                     {start});
+        if (holiday)
+            db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbHoliday (HolidayDate, HolidayName, HolidayGreeting) "
+                                        "VALUES (GETDATE(), 'FOUNDATION DAY', '')"));
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("The after-time start \"%1\" is not a time of four digits (hour and minutes).\r\n\r\n"
+                                 "Please notify your IT department.")
+                      .arg(start),
+                  QStringLiteral("Notification"), vbInformation, vbOK);
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+    }
+
+    // The mark-up dialog, driven through its own controls, prices the procedure line.
+    void markUp_data()
+    {
+        QTest::addColumn<bool>("useNew");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("tick");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("remark");
+        QTest::newRow("fraction") << true << "*" << 0.25 << true << "10000"
+                                  << " 25%";
+        QTest::newRow("amount") << true << "+" << 250.0 << true << "8250"
+                                << "250";
+        QTest::newRow("factor") << false << "" << 1.2 << true << "9600"
+                                << "20";
+        QTest::newRow("no mark-up") << true << "*" << 0.25 << false << "8000"
+                                    << "";
+    }
+    void markUp()
+    {
+        QFETCH(bool, useNew);
+        QFETCH(QString, operation);
+        QFETCH(double, value);
+        QFETCH(bool, tick);
+        QFETCH(QString, price);
+        QFETCH(QString, remark);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowMarkUp = 1"));
+        if (useNew) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('UseNewORMarkUp', '1')"));
+            db().execute(QStringLiteral("INSERT INTO STATION..tbORMarkUp (Description, MarkUp, Operation, Status) VALUES "
+                                        "('HOLIDAY', ?, ?, 'A'), ('OLD RATE', 9, '*', 'I')"),
+                         {value, operation});
+        } else {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbMarkUp (MarkupName, MarkUp) VALUES ('HOLIDAY', ?)"), {value});
+        }
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmMarkUp"), [tick](QDialog*) {
+            frmMarkUp& m = form<frmMarkUp>();
+            if (m.mshFlexMarkUp->Rows() != 2)
+                return 0; // only the active row is offered
+            if (tick) {
+                m.chkMarkup->setChecked(true);
+                m.mshFlexMarkUp->setRow(1);
+                QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(m.cmdCancel.data(), Qt::LeftButton);
+            }
+            return 0;
+        });
+        enter(f, QStringLiteral("OR"));
+        enter(f, QStringLiteral("OR004"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgMarkUp), remark);
+    }
+
+    void majorOperationTag_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("pick");
+        QTest::addColumn<QString>("major");
+        QTest::addColumn<QString>("procedure");
+        QTest::newRow("major, picked") << int(vbYes) << true << "Y"
+                                       << "P01";
+        QTest::newRow("minor, list closed") << int(vbNo) << false << "N"
+                                            << "";
+    }
+    void majorOperationTag()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, pick);
+        QFETCH(QString, major);
+        QFETCH(QString, procedure);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowTaggingORPrc = 1"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoORProcedures (ItemID, ItemName) VALUES ('P01', 'APPENDECTOMY, OPEN')"));
+        gPickedProcedureID = QStringLiteral("P99"); // chosen on an earlier line
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Is it a major operation?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, answer);
+        ms.expectModal(QStringLiteral("frmListProcedures"), [pick](QDialog*) {
+            frmListProcedures& list = form<frmListProcedures>();
+            list.mshFlexProcedures->setRow(1);
+            QTest::mouseClick((pick ? list.cmdOption : list.cmdCancel).data(), Qt::LeftButton);
+            return 0;
+        });
+        enter(f, QStringLiteral("OR"));
+        enter(f, QStringLiteral("OR004"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgMajorOp), major);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDosage), procedure);
+    }
+
+    void stockPriceSources_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("in-patient price") << QStringList{} << "350"
+                                          << "350";
+        QTest::newRow("company account")
+            << QStringList{"UPDATE PATIENT_DATA..tbHospitalInfo SET IsCompanyPrice = 1",
+                           "UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'ACME'",
+                           "INSERT INTO INVENTORY..tbInvCompanyPrice (ItemID, LocationID, CompanyPrice) VALUES ('1001', 'PH1', 300)"}
+            << "300"
+            << "300";
+        QTest::newRow("list cost")
+            << QStringList{"UPDATE PATIENT_DATA..tbHospitalInfo SET isListCost = 1, clientname = 'TOQ'",
+                           "UPDATE PATIENT_DATA..tbPatient2 SET AdmissionTypeID = 9",
+                           "INSERT INTO STATION..tbCoMarkUp (Markup) VALUES (10)"}
+            << "210"
+            << "231";
+    }
+    void stockPriceSources()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        for (const QString& sql : setup)
+            db().execute(sql);
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+    }
+
+    // The same window opened for a list-cost admission and then for an
+    // ordinary one: the second is priced as on a fresh screen.
+    void listCostPricingStaysWithItsPatient()
+    {
+        for (const char* sql : {"UPDATE PATIENT_DATA..tbHospitalInfo SET isListCost = 1, clientname = 'TOQ'",
+                                "UPDATE PATIENT_DATA..tbPatient2 SET AdmissionTypeID = 9",
+                                "INSERT INTO STATION..tbCoMarkUp (Markup) VALUES (10)",
+                                "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID) VALUES ('240002', 'H0002', '301')",
+                                "INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyOR, AdmissionTypeID) VALUES ('240002', 1, 1)"})
+            db().execute(QString::fromLatin1(sql));
+        frmCharge& f = open();
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("231"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Entered data will be cleared. Do you want to continue?"), vbYes);
+        QTest::mouseClick(f.Command1(6), Qt::LeftButton);
+
+        ChargePatient other = patient();
+        other.txtId = QStringLiteral("240002");
+        other.txtPno = QStringLiteral("H0002");
+        QVERIFY(f.Set_Patient(other));
+        QVERIFY(!f.State().ListCostPatient);
+        QVERIFY(f.State().ListCostMarkUp.isEmpty());
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("350"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("350"));
+        enter(f, QStringLiteral("2"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("700"));
+    }
+
+    // For the client that charges cash-basis patients, restricted codes are refused.
+    void cashBasisRestriction_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("restricted stock item") << "PH"
+                                               << "1001"
+                                               << "UPDATE INVENTORY..tbInvMaster SET Unrestricted = 0" << true;
+        QTest::newRow("unrestricted stock item") << "PH"
+                                                 << "1001"
+                                                 << "" << false;
+        QTest::newRow("service without a flag") << "OR"
+                                                << "OR004"
+                                                << "" << true;
+        QTest::newRow("unrestricted service") << "OR"
+                                              << "OR004"
+                                              << "UPDATE BUILD_FILE..tbCoOtherRevenue SET Unrestricted = 1" << false;
+    }
+    void cashBasisRestriction()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, code);
+        QFETCH(QString, setup);
+        QFETCH(bool, refused);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = 'ZUB'"));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET OkeyOR = 0"));
+        if (!setup.isEmpty())
+            db().execute(setup);
+        frmCharge& f = open();
+        enter(f, dept);
+        MessageScript ms;
+        if (refused)
+            ms.expect(QStringLiteral("This ITEM/SERVICE/EXAM is restricted for cash basis patients."), QStringLiteral("Notification"),
+                      vbExclamation, vbOK);
+        enter(f, code);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgDesc).isEmpty(), refused);
+    }
+
+    void doctorsMeal_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("price"); // typed over the looked-up one, empty when not
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("meal given") << true << ""
+                                    << "8500"
+                                    << "DOCTOR MEAL:C1234O:OR004:500:LUNCH FOR 2";
+        QTest::newRow("dialog closed") << false << ""
+                                       << "8000"
+                                       << "DOCTOR MEAL:C1234O:OR004:0:";
+        QTest::newRow("price typed after the meal") << true << "9000"
+                                                    << "9500"
+                                                    << "DOCTOR MEAL:C1234O:OR004:500:LUNCH FOR 2";
+    }
+    void doctorsMeal()
+    {
+        QFETCH(bool, accept);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        QFETCH(QString, logged);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (ORDRMealDoctors) VALUES (1)"));
+        if (!price.isEmpty())
+            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmMeals"), [accept](QDialog* dlg) {
+            frmMeals& m = form<frmMeals>();
+            m.txtAmount->setText(QStringLiteral("500"));
+            m.txtRemarks->setText(QStringLiteral("LUNCH FOR 2"));
+            if (accept)
+                QTest::mouseClick(m.cmdOk.data(), Qt::LeftButton);
+            else
+                dlg->close(); // from its title bar
+            return 0;
+        });
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        if (!price.isEmpty()) {
+            QCOMPARE(f.Editor()->col(), int(chgPrice));
+            enter(f, price);
+        }
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+        expectSave(ms, true);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = ?"), {logged}), 1);
+    }
+
+    // The STAT surcharge is added to the amount the line was priced at, so an
+    // oxygen reading keeps its price.
+    void statSurcharge_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("three units") << "PH"
+                                     << "1001"
+                                     << "3"
+                                     << "1155";
+        QTest::newRow("oxygen reading") << "OX"
+                                        << "OX001"
+                                        << "1"
+                                        << "1400";
+    }
+    void statSurcharge()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, item);
+        QFETCH(QString, qty);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = 30"));
+        frmCharge& f = open();
+        MessageScript ms;
+        if (dept == QLatin1String("OX")) {
+            ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbYes);
+            ms.expectModal(QStringLiteral("frmPSIReading"), [](QDialog*) {
+                frmPSIReading& r = form<frmPSIReading>();
+                r.txtInitialReading->setText(QStringLiteral("2000"));
+                r.txtLastReading->setText(QStringLiteral("1750"));
+                r.lblExit1->click();
+                return 0;
+            });
+        }
+        ms.expect(QStringLiteral("Is it Stat/Holiday?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, vbYes);
+        typeLine(f, dept, item, qty);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+        QCOMPARE(gStatAnswer, QStringLiteral("Y"));
+    }
+
+    void statOptionPricesLinesWithoutAmount()
+    {
+        frmCharge& f = open();
+        putLine(f, 1, {"OR", "OR004", "APPENDECTOMY", "2", "100", "0", "", "", "P"});
+        putLine(f, 2, {"OR", "OR009", "RECOVERY", "2", "100", "0", "", "", ""});
+        putLine(f, 3, {"OR", "OR010", "SCRUB", "2", "100", "300", "", "", "P"});
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowAmount = 0"));
+        gIsShowAmount = false; // amounts of 0 count as complete lines
+        f.fraStat->setEnabled(true); // as after a completed line
+        f.optStat0->click();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("250"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgAmount), QStringLiteral("200"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(3, chgAmount), QStringLiteral("300"));
+    }
+};
+
+QTEST_MAIN(TestChargePricing)
+#include "test_chargepricing.moc"
