@@ -575,14 +575,7 @@ void frmFinal::MousewheelUnload()
 
 void frmFinal::MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos)
 {
-    if (!window())
-        return;
-    // Every shown grid under the pointer scrolls, not only the first found.
-    // The pages of the other tabs keep their places under the shown one,
-    // so their grids are passed over.
-    for (FlexGrid* grid : window()->findChildren<FlexGrid*>())
-        if (grid->isVisible() && Is_PointInWindow(grid, Xpos, Ypos))
-            Scroll_GridByWheel(grid, MouseKeys, Rotation, Xpos, Ypos);
+    Scroll_GridsUnderPoint(window(), MouseKeys, Rotation, Xpos, Ypos);
 }
 
 ChargePatient frmFinal::Charge_Patient() const

@@ -220,7 +220,16 @@ void frmSearch::Form_Load()
 {
     optPatientType2->setVisible(clientProfile().tissueRequests);
     Reset_PatientList();
-    Hook_MouseWheel(window());
+    MouseWheelSetup();
+}
+
+void frmSearch::MouseWheelSetup() { Hook_MouseWheel(window()); }
+
+void frmSearch::MousewheelUnload() { Unhook_MouseWheel(window()); }
+
+void frmSearch::MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos)
+{
+    Scroll_GridsUnderPoint(window(), MouseKeys, Rotation, Xpos, Ypos);
 }
 
 void frmSearch::Form_Resize() { }

@@ -106,6 +106,10 @@ private:
     void Enable_Links(bool on);
     void Enable_PatientCommands(bool on);
     void Open_Chart(int row, int tab, bool byDoubleClick);
+    // Grid wheel members, as the other lists have them.
+    void MouseWheelSetup();
+    void MousewheelUnload();
+    void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos);
 
     bool m_inEnterCell = false;
     bool m_selectFailed = false; // the last selection failed with an error already reported

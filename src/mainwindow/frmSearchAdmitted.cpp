@@ -133,13 +133,22 @@ void frmSearchAdmitted::buildControls(QWidget* w)
 void frmSearchAdmitted::Form_Load()
 {
     Init_PatientGrid();
-    Hook_MouseWheel(window());
+    MouseWheelSetup();
 }
 
 void frmSearchAdmitted::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel);
-    Unhook_MouseWheel(window());
+    MousewheelUnload();
+}
+
+void frmSearchAdmitted::MouseWheelSetup() { Hook_MouseWheel(window()); }
+
+void frmSearchAdmitted::MousewheelUnload() { Unhook_MouseWheel(window()); }
+
+void frmSearchAdmitted::MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos)
+{
+    Scroll_GridsUnderPoint(window(), MouseKeys, Rotation, Xpos, Ypos);
 }
 
 bool frmSearchAdmitted::eventFilter(QObject* watched, QEvent* event)

@@ -42,6 +42,11 @@ public:
     void MSHFlexList_EnterCell();
     void MSHFlexList_Click();
     void MSHFlexList_DblClick();
+    // Grid wheel members: MouseWheelSetup runs at load; MouseWheel scrolls
+    // every shown grid under the screen point; MousewheelUnload undoes the setup.
+    void MouseWheelSetup();
+    void MousewheelUnload();
+    void MouseWheel(int MouseKeys, int Rotation, int Xpos, int Ypos);
 
 protected:
     QWidget* createWindow() override;

@@ -84,13 +84,10 @@ bool Take_Dosage(FlexGrid& g, int row, int dosageCol, int qtyCol, const QString&
 bool Refuse_Quantity(const QString& text)
 {
     // The entry screens' bounds: typed or pasted, a quantity no line can hold is refused in words.
-    const entry::QuantityCheck q = entry::checkQuantity(text, !gSettings->AllowDecimalQty());
+    const entry::QuantityCheck q = entry::checkQuantityRule(text);
     if (q.refusal == entry::Refusal::None)
         return false;
-    MsgBox(q.refusal == entry::Refusal::TooLarge          ? entry::quantityTooLargeText()
-               : q.refusal == entry::Refusal::NotPositive ? QStringLiteral("Quantity should be greater than zero(0).")
-                                                          : QStringLiteral("You are only allowed to enter whole number for quantity."),
-           vbInformation, kNotification);
+    MsgBox(entry::quantityRefusalText(q.refusal, QStringLiteral("Quantity should be greater than zero(0).")), vbInformation, kNotification);
     return true;
 }
 

@@ -73,3 +73,12 @@ void Scroll_GridByWheel(FlexGrid* Grid, int Keys, int Rotation, int X, int Y)
     const int newTop = Rotation > 0 ? std::max(top - n, 1) : std::min(top + n, Grid->Rows() - 1);
     Set_GridTopRow(Grid, newTop);
 }
+
+void Scroll_GridsUnderPoint(QWidget* Window, int Keys, int Rotation, int X, int Y)
+{
+    if (!Window)
+        return;
+    for (FlexGrid* grid : Window->findChildren<FlexGrid*>())
+        if (grid->isVisible() && Is_PointInWindow(grid, X, Y))
+            Scroll_GridByWheel(grid, Keys, Rotation, X, Y);
+}

@@ -16,6 +16,10 @@ bool Is_PointInWindow(const QWidget* Window, int X, int Y);
 // from the user) moves the top row up, never above the first row; any other
 // moves it down, never below the next-to-last row.
 void Scroll_GridByWheel(FlexGrid* Grid, int Keys, int Rotation, int X, int Y);
+// A window's wheel member: every shown grid of the window under the screen
+// point scrolls, not only the first found. The pages of other tabs keep
+// their places under the shown one, so their grids are passed over.
+void Scroll_GridsUnderPoint(QWidget* Window, int Keys, int Rotation, int X, int Y);
 // The grid's first visible row (grid numbering: with a header row the first
 // data row is 1), and setting it scrolls the grid.
 int Grid_TopRow(const FlexGrid* Grid);
