@@ -825,6 +825,7 @@ bool AssessmentWindow::Revalidate(const QString& question, int icon, const QStri
             v.RequireRight(UserRight::AssessmentEntry, m_kind == AssessmentKind::Cash ? RightsRefusal::AssessmentEntryChart : RightsRefusal::AssessmentEntryMenu);
         m_signer = v.Validate();
         m_signerName = v.signerName();
+        m_signReason = v.reason();
         if (!m_signer.trimmed().isEmpty())
             return true;
         if (MsgBox(question, icon | vbYesNo, title) != vbYes)

@@ -796,7 +796,7 @@ void frmHBPSCaseRate::cmdRevoke_Click()
                     db().execute(QStringLiteral("DELETE FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {m_idNum});
                 }
             }
-            db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {m_idNum.trimmed(), signer, gValidationRemarks});
+            db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {m_idNum.trimmed(), signer, form<frmTransaction_UserValidation>().reason()});
             t.commit();
         }
     }

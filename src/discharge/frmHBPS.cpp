@@ -371,7 +371,7 @@ void frmHBPS::cmdRevoke_Click()
             if (refused) {
                 t.rollback();
             } else {
-                db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum, signer, gValidationRemarks});
+                db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum, signer, form<frmTransaction_UserValidation>().reason()});
                 t.commit();
             }
         }

@@ -140,7 +140,9 @@ void enter(Window& f, const QString& text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-// Answers the re-validation dialog as a user whose password is the ID in lower case.
+// Answers the re-validation dialog as a user whose password is the ID in
+// lower case. Another window's sign-in right after the OK leaves its own
+// reason in the shared one: a write gives the reason its dialog returned.
 inline void signAs(MessageScript& ms, const QString& id)
 {
     ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id](QDialog*) {
@@ -150,6 +152,7 @@ inline void signAs(MessageScript& ms, const QString& id)
         if (v.PostOrCancel == 1)
             v.txtRemarks->setPlainText(QStringLiteral("CHARGED TO THE WRONG PATIENT"));
         v.cmdOK->click();
+        gValidationRemarks = QStringLiteral("SOMEONE ELSE'S REASON");
         return 0;
     });
 }

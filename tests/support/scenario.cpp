@@ -373,14 +373,29 @@ void signAs(MessageScript& ms, const QString& user, const QString& reason)
     });
 }
 
-void signAsThenReplaced(MessageScript& ms, const QString& user)
+void signAsThenReplaced(MessageScript& ms, const QString& user, const QString& reason)
 {
-    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [user](QDialog* dlg) {
+    ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [user, reason](QDialog* dlg) {
+        if (!reason.isEmpty())
+            ui::typeInto(dlg, QStringLiteral("txtRemarks"), reason);
         ui::typeInto(dlg, QStringLiteral("txtUserID"), user);
         ui::typeInto(dlg, QStringLiteral("txtAccessCode"), user.toLower());
         ui::press(dlg, QStringLiteral("cmdOK"));
         gValidatedUserID = QStringLiteral("SOMEONE");
         gValidatedUserName = QStringLiteral("ELSE, SOME ONE");
+        gValidationRemarks = kReplacedReason;
+        return dlg->result();
+    });
+}
+
+void approveAsThenReplaced(MessageScript& ms, const QString& supervisor)
+{
+    ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [supervisor](QDialog* dlg) {
+        ui::typeInto(dlg, QStringLiteral("txtUserID"), supervisor);
+        ui::typeInto(dlg, QStringLiteral("txtAccessCode"), supervisor.toLower());
+        ui::press(dlg, QStringLiteral("cmdOption_0"));
+        gSupervisorID = QStringLiteral("SOMEONE");
+        gValidationRemarks = kReplacedReason;
         return dlg->result();
     });
 }
