@@ -118,21 +118,7 @@ private slots:
         QFETCH(bool, supervised);
         QFETCH(QString, written);
         QFETCH(QString, expected);
-        StockCardEntry e;
-        e.HospNum = kHospNum;
-        e.IdNum = kIdNum;
-        e.ItemID = QStringLiteral("1001");
-        e.RefNum = QStringLiteral("C1234O");
-        e.Quantity = entry::Decimal::whole(2);
-        e.Amount = entry::Money::fromCents(70000);
-        e.UserID = QStringLiteral("NURSE01");
-        e.LocationID = QStringLiteral("PH1");
-        e.RevenueID = QStringLiteral("PH");
-        DrugItem().AppendStockCard(e);
-        db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
-                  {kHospNum, kIdNum, QStringLiteral("OR004"), 8000, 1, QVariant(), QStringLiteral("OR"), QStringLiteral("X"),
-                   QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("I"), QStringLiteral("D"),
-                   QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1234O")});
+        postTwoLines();
         if (supervised)
             db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isAllowSupervisorCodeForCancellationOfCharges = 1"));
         frmCharge& f = open();

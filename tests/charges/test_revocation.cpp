@@ -11,26 +11,6 @@ class TestRevocation : public QObject {
     Q_OBJECT
 
 private:
-    // A stock line (two vials) and a service line posted under C1234O.
-    static void postTwoLines()
-    {
-        StockCardEntry e;
-        e.HospNum = kHospNum;
-        e.IdNum = kIdNum;
-        e.ItemID = QStringLiteral("1001");
-        e.RefNum = QStringLiteral("C1234O");
-        e.Quantity = entry::Decimal::whole(2);
-        e.Amount = entry::Money::fromCents(70000);
-        e.UserID = QStringLiteral("NURSE01");
-        e.LocationID = QStringLiteral("PH1");
-        e.RevenueID = QStringLiteral("PH");
-        DrugItem().AppendStockCard(e);
-        db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
-                  {kHospNum, kIdNum, QStringLiteral("OR004"), 8000, 1, QVariant(), QStringLiteral("OR"), QStringLiteral("X"),
-                   QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("I"), QStringLiteral("D"),
-                   QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1234O")});
-    }
-
     // The posted list's row of an item.
     static int rowOf(frmCharge& f, const QString& item)
     {
