@@ -463,8 +463,7 @@ bool frmRecievable::Save_LateCharges()
         }
         db().execute(QStringLiteral("DELETE FROM STATION..tbORChargePrint WHERE ChargeSlip = ?"), {slip});
         postLines(slip);
-        const QString table = isVisitNumber(p.txtId) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
-        db().execute(QStringLiteral("UPDATE %1 SET LateCharges = 0 WHERE IdNum = ?").arg(table), {p.txtId.trimmed()});
+        db().execute(QStringLiteral("UPDATE %1 SET LateCharges = 0 WHERE IdNum = ?").arg(registrationTable(p.txtId)), {p.txtId.trimmed()});
         t.commit();
     }
     gIsSaving = true;
