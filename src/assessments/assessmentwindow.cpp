@@ -1,7 +1,7 @@
 #include "assessments/assessmentwindow.h"
 #include "assessments/assessmentwindow_p.h"
 
-#include "assessments/entryhelpers.h"
+#include "entry/entryhelpers.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -46,10 +46,10 @@
 
 using namespace assessmentwindow;
 
-using assessments::codeSearch;
-using assessments::drug;
-using assessments::drugList;
-using assessments::lead;
+using entry::codeSearch;
+using entry::drug;
+using entry::drugList;
+using entry::lead;
 using entry::slipDate;
 
 // ---- Layout ----------------------------------------------------------------------

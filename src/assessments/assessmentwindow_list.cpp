@@ -1,7 +1,7 @@
 #include "assessments/assessmentwindow.h"
 #include "assessments/assessmentwindow_p.h"
 
-#include "assessments/entryhelpers.h"
+#include "entry/entryhelpers.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -45,7 +45,7 @@
 
 using namespace assessmentwindow;
 
-using assessments::numText;
+using entry::numText;
 
 // ---- The list of assessments ------------------------------------------------------------
 
