@@ -1,7 +1,7 @@
 #include "assessments/assessmentwindow.h"
 #include "assessments/assessmentwindow_p.h"
 
-#include "assessments/entryhelpers.h"
+#include "entry/entryhelpers.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -46,10 +46,10 @@
 
 using namespace assessmentwindow;
 
-using assessments::codeSearch;
-using assessments::drug;
-using assessments::drugList;
-using assessments::lead;
+using entry::codeSearch;
+using entry::drug;
+using entry::drugList;
+using entry::lead;
 using entry::slipDate;
 
 // ---- Layout ----------------------------------------------------------------------
@@ -825,6 +825,7 @@ bool AssessmentWindow::Revalidate(const QString& question, int icon, const QStri
             v.RequireRight(UserRight::AssessmentEntry, m_kind == AssessmentKind::Cash ? RightsRefusal::AssessmentEntryChart : RightsRefusal::AssessmentEntryMenu);
         m_signer = v.Validate();
         m_signerName = v.signerName();
+        m_signReason = v.reason();
         if (!m_signer.trimmed().isEmpty())
             return true;
         if (MsgBox(question, icon | vbYesNo, title) != vbYes)

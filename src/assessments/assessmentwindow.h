@@ -177,6 +177,8 @@ protected:
     // window's own re-validation returned.
     QString m_signer;
     QString m_signerName;
+    // The reason the signer gave, where a revocation asked for one.
+    QString m_signReason;
 
 private:
     Step enterColumn(int row, int col, QString& text);

@@ -1,7 +1,7 @@
 #include "assessments/assessmentwindow.h"
 #include "assessments/assessmentwindow_p.h"
 
-#include "assessments/entryhelpers.h"
+#include "entry/entryhelpers.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -45,7 +45,7 @@
 
 using namespace assessmentwindow;
 
-using assessments::numText;
+using entry::numText;
 
 // ---- The list of assessments ------------------------------------------------------------
 
@@ -199,7 +199,7 @@ bool AssessmentWindow::Revoke_Assessment()
             mshflexCancelPackageItems->setCols(8);
             Load_PackageItems(dept, item, *mshflexCancelPackageItems);
         }
-        db().call(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"), {patientKey(), key, m_signer, gValidationRemarks});
+        db().call(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"), {patientKey(), key, m_signer, m_signReason});
         if (m_kind != AssessmentKind::Clinical && !mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
             savePackageItems(*mshflexCancelPackageItems, number, true, walkIn ? patientName : txtPatient->text());
         t.commit();

@@ -1,6 +1,6 @@
 #include "assessments/frmAssessmentClinical.h"
 
-#include "assessments/entryhelpers.h"
+#include "entry/entryhelpers.h"
 
 #include "assessments/frmClinicalAssessmentRemarks.h"
 #include "components/clsCodeSearch.h"
@@ -25,7 +25,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 
-using namespace assessments;
+using namespace entry;
 using entry::Money;
 
 namespace {

@@ -1,6 +1,6 @@
 #include "assessments/frmAssessmentEntry.h"
 
-#include "assessments/entryhelpers.h"
+#include "entry/entryhelpers.h"
 
 #include "entry/frmMarkUp.h"
 #include "components/clsCodeSearch.h"
@@ -24,7 +24,7 @@
 
 #include "shared/clsSettings.h"
 
-using namespace assessments;
+using namespace entry;
 
 using entry::Money;
 

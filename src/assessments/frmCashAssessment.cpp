@@ -1,6 +1,6 @@
 #include "assessments/frmCashAssessment.h"
 
-#include "assessments/entryhelpers.h"
+#include "entry/entryhelpers.h"
 
 #include "entry/chargedialogs.h"
 #include "entry/frmMarkUp.h"
@@ -23,7 +23,7 @@
 
 #include <QLineEdit>
 
-using namespace assessments;
+using namespace entry;
 using entry::Money;
 using entry::QuantityCheck;
 using entry::Refusal;

@@ -809,7 +809,7 @@ void frmHBPSCaseRate::cmdRevoke_Click()
                 }
             }
             try {
-                db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {m_idNum.trimmed(), signer, gValidationRemarks});
+                db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {m_idNum.trimmed(), signer, form<frmTransaction_UserValidation>().reason()});
                 t.commit();
             } catch (const CommitInDoubt&) {
                 m_ownWrite = QStringLiteral("R");

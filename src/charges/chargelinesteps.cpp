@@ -573,9 +573,9 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
     const Money chosen = typedPrice.unitPrice;
     price(chosen);
     if (gSettings->SupervisorEditAmountPostCharge() && gIsAllowEditAmount && !dept.isEmpty() && dept != QLatin1String("MD") && g.TextMatrix(row, chgPSIOrSupervisor).trimmed().isEmpty() && chosen != first) {
-        form<frmSupervisorAccessCode>().Show(vbModal);
-        if (!gSupervisorID.trimmed().isEmpty()) {
-            g.setTextMatrix(row, chgPSIOrSupervisor, gSupervisorID.trimmed());
+        const SupervisorApproval approval = form<frmSupervisorAccessCode>().Approve();
+        if (approval.approved()) {
+            g.setTextMatrix(row, chgPSIOrSupervisor, approval.supervisor);
         } else {
             price(first);
             text = g.TextMatrix(row, chgFirstPrice);

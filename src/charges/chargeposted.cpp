@@ -210,7 +210,14 @@ bool frmCharge::clearedForRevocation() const
 
 bool frmCharge::supervisorIfRequired(bool required, const QString& question, int icon)
 {
-    return Ask_Supervisor(required, question + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"), icon, kConfirmation);
+    const auto approval = Ask_Supervisor(required, question + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"), icon, kConfirmation);
+    m_approval = approval.value_or(SupervisorApproval());
+    return approval.has_value();
+}
+
+QString frmCharge::revocationRemark() const
+{
+    return m_approval.approved() ? m_approval.reason : m_signReason;
 }
 
 bool frmCharge::supervisorRequired(const QList<int>& rows) const
@@ -270,8 +277,8 @@ void frmCharge::revokeLine(int r)
         e.PatientType = patientType;
         const qlonglong seq = drug().AppendStockCard(e);
         db().call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                  {p.txtId.trimmed(), store, cell(pstItem).trimmed(), (-amount).toString(), gSupervisorID.trimmed(), (-qty).plain(), cell(pstSlip),
-                   gValidationRemarks.trimmed()});
+                  {p.txtId.trimmed(), store, cell(pstItem).trimmed(), (-amount).toString(), m_approval.supervisor, (-qty).plain(), cell(pstSlip),
+                   revocationRemark().trimmed()});
         if (seq != 0 && !package.isEmpty())
             db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});
         return;
@@ -283,7 +290,7 @@ void frmCharge::revokeLine(int r)
     db().call(QStringLiteral("STATION..Nurse_UpdateCharging"),
               {p.txtPno, p.txtId, cell(pstItem), cell(pstAmount), cell(pstQty), gServerDate, cell(pstDept), m_signer,
                patientType, QStringLiteral("C"), room, cell(pstSlip), Get_ARCode(cell(pstDept), QStringLiteral("OR"), QStringLiteral("2")),
-               gSupervisorID.trimmed(), gValidationRemarks.trimmed()});
+               m_approval.supervisor, revocationRemark().trimmed()});
 }
 
 bool frmCharge::Revoke_SelectedCharge()

@@ -837,6 +837,7 @@ bool frmCharge::revalidate(const QString& question)
             v.RequireRight(UserRight::PostCharges, RightsRefusal::PostCharges);
         m_signer = v.Validate();
         m_signerName = v.signerName();
+        m_signReason = v.reason();
         if (!m_signer.trimmed().isEmpty())
             return true;
         if (MsgBox(question, (question.startsWith(QLatin1String("Selected charges will not be revoked")) ? vbQuestion : vbInformation) | vbYesNo,

@@ -10,6 +10,7 @@
 #include "entry/saverules.h"
 #include "entry/servicepricing.h"
 #include "platform/ui/guard.h"
+#include "shared/frmSupervisorAccessCode.h"
 
 #include <QMap>
 
@@ -224,6 +225,13 @@ protected:
     QString m_signer;
     // The signer's name as the dialog found it, for the slip.
     QString m_signerName;
+    // The reason the signer gave, where a revocation asked for one.
+    QString m_signReason;
+    // The supervisor who approved the last revocation; empty when none was asked.
+    SupervisorApproval m_approval;
+    // The remark a revocation records: the approval's where a supervisor
+    // approved it, else the reason its signer gave.
+    QString revocationRemark() const;
     void showPatient();
     // The counter-entries of one line of the posted list.
     void revokeLine(int row);

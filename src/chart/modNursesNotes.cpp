@@ -22,10 +22,7 @@ const QStringList& Nurse_StandardShifts()
 
 QStringList Nurse_ClientShifts(const QString& hospitalCode)
 {
-    QStringList shifts = Nurse_StandardShifts();
-    if (sameClientCode(hospitalCode, QStringLiteral("XQ")))
-        shifts << QStringLiteral("7AM-3PM") << QStringLiteral("3PM-11PM") << QStringLiteral("11PM-7PM");
-    return shifts;
+    return Nurse_StandardShifts() + ClientProfile::of(hospitalCode).extraShifts;
 }
 
 QStringList Nurse_TableShifts()

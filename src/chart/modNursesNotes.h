@@ -8,7 +8,7 @@
 // The three shifts every hospital has, in list order.
 const QStringList& Nurse_StandardShifts();
 // The shift names of the lists when the shift table has none: the three
-// standard ones, and for client XQ three more.
+// standard ones, then the client's own (its profile's extraShifts).
 QStringList Nurse_ClientShifts(const QString& hospitalCode);
 // The shifts in use from STATION..tbNurseShifts, in the order stored (empty
 // when there are none). Errors reach the caller.

@@ -805,7 +805,7 @@ void frmChart_XQ::cmdReset_Click()
         }
         Transaction t;
         db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {gOperatingNum.toLongLong()});
-        Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + gValidationRemarks, signer, QStringLiteral("OR"));
+        Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + form<frmTransaction_UserValidation>().reason(), signer, QStringLiteral("OR"));
         t.commit();
         MsgBox(QStringLiteral("Information successfully reset."), vbInformation, kNotification);
         Unload();

@@ -379,7 +379,7 @@ void frmHBPS::cmdRevoke_Click()
                 t.rollback();
             } else {
                 try {
-                    db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum, signer, gValidationRemarks});
+                    db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum, signer, form<frmTransaction_UserValidation>().reason()});
                     t.commit();
                 } catch (const CommitInDoubt&) {
                     m_ownWrite = QStringLiteral("R");

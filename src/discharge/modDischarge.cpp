@@ -110,7 +110,6 @@ void Install_DischargeKeyFilter(QWidget* window, const QList<QWidget*>& upperCas
 // --- openers --------------------------------------------------------------------------------
 
 #include "discharge/frmDCRInstructionMedicationSheet.h"
-#include "discharge/frmDCRInstructionMedicationSheetNew.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmHBPS.h"
 
@@ -124,14 +123,6 @@ void Open_DischargeMenu()
 void Open_DischargeInstructions()
 {
     frmDCRInstructionMedicationSheet& sheet = form<frmDCRInstructionMedicationSheet>();
-    sheet.Show(vbModal);
-    sheet.Unload();
-}
-
-void Open_DischargeInstructionsWithMedicationGrid()
-{
-    gDischargeInstructionsDue = true;
-    frmDCRInstructionMedicationSheetNew& sheet = form<frmDCRInstructionMedicationSheetNew>();
     sheet.Show(vbModal);
     sheet.Unload();
 }

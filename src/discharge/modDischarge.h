@@ -32,10 +32,6 @@ DischargePatient Chart_DischargePatient();
 void Open_DischargeOrder();
 void Open_DischargeMenu();
 void Open_DischargeInstructions();
-// The discharge sheet with the medication grid, opened as the instruction
-// sheet is (modal, on the chart's patient). No command of the chart offers
-// it yet.
-void Open_DischargeInstructionsWithMedicationGrid();
 
 // The main window's "&List Discharge Notices": true and the admission
 // number when the user picked a notice.

@@ -2,6 +2,7 @@
 
 #include "components/clsCodeSearch.h"
 #include "examrequests/modExamChart.h"
+#include "examrequests/modOrderCart.h"
 #include "platform/db/connection.h"
 #include "platform/ui/guard.h"
 #include "platform/vb/vb.h"
@@ -442,9 +443,7 @@ void frmRemarks::cmdEnter_Click()
         MsgBox(QStringLiteral("Please use the checkbox below to tag exam as TO INCLUDE."), vbCritical, kNotification);
         return;
     }
-    static const QStringList radiology{QStringLiteral("MR"), QStringLiteral("MI"), QStringLiteral("CT"), QStringLiteral("US"),
-                                       QStringLiteral("XR")};
-    if ((isClient("ZEP") || gRequireRadioReason) && radiology.contains(DeptID) && txtReason->toPlainText().trimmed().isEmpty()) {
+    if (Requires_ProcedureReason(DeptID) && txtReason->toPlainText().trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Please enter reason of procedure."), vbCritical, kNotification);
         txtReason->setFocus();
         return;

@@ -8,7 +8,6 @@
 #include "platform/ui/celleditor.h"
 #include "platform/ui/guard.h"
 #include "platform/vb/vb.h"
-#include "shared/clientprofile.h"
 #include "shared/globals.h"
 #include "shared/modExamChecks.h"
 #include "shared/modLookups.h"
@@ -56,13 +55,6 @@ const Kind& kindOf(const QString& dept)
 bool quantityDept(const QString& dept)
 {
     return dept == QLatin1String("LB") || dept == QLatin1String("XR") || dept == QLatin1String("US");
-}
-
-bool radiologyReason(const QString& dept)
-{
-    static const QStringList radiology{QStringLiteral("MR"), QStringLiteral("MI"), QStringLiteral("CT"), QStringLiteral("US"),
-                                       QStringLiteral("XR")};
-    return (isClient("ZEP") || gRequireRadioReason) && radiology.contains(dept);
 }
 
 QString flag(bool on)
@@ -595,7 +587,7 @@ void frmRequest::cmdOption_Click(int index)
 
     // Accept.
     const QString dept = txtDept->text().trimmed();
-    if (radiologyReason(txtDept->text())) {
+    if (Requires_ProcedureReason(txtDept->text())) {
         for (int r = 1; r < g.Rows() - 1; ++r) {
             if (g.TextMatrix(r, Reason).isEmpty()) {
                 MsgBox(QStringLiteral("Please enter reason of procedure: ") + g.TextMatrix(r, Description) + QStringLiteral("  ."), vbCritical,

@@ -2,6 +2,7 @@
 
 #include "platform/ui/flexgrid.h"
 #include "platform/vb/vb.h"
+#include "shared/clientprofile.h"
 #include "shared/globals.h"
 #include "shared/modHospitalInfo.h"
 
@@ -46,6 +47,13 @@ void Layout_OrderCart(FlexGrid& g)
     for (int c = cart::Reason; c < cart::Columns; ++c)
         g.setColWidth(c, 0);
     g.setRedraw(true);
+}
+
+bool Requires_ProcedureReason(const QString& dept)
+{
+    static const QStringList radiology{QStringLiteral("MR"), QStringLiteral("MI"), QStringLiteral("CT"), QStringLiteral("US"),
+                                       QStringLiteral("XR")};
+    return (isClient("ZEP") || gRequireRadioReason) && radiology.contains(dept);
 }
 
 bool Cart_IsEmpty(const FlexGrid& g)

@@ -57,6 +57,11 @@ int Add_OrderRow(FlexGrid& grid);
 // columns) keeps nothing of the line before. Answers the row.
 int Add_CartLine(FlexGrid& grid, const CartLine& line);
 bool Cart_IsEmpty(const FlexGrid& grid);
+// Whether a request of the department (a trimmed code) goes to the cart only
+// with the reason of the procedure: a radiology request (MR, MI, CT, US, XR)
+// at a hospital that asks for one, client ZEP or the switch
+// blnRequireRadioReason (gRequireRadioReason).
+bool Requires_ProcedureReason(const QString& dept);
 // True when the cart holds rows not sent yet (the chart's exit asks then).
 bool Cart_HasRows(const FlexGrid& grid);
 // True when a row's trimmed code equals the trimmed code (case counts).

@@ -705,7 +705,7 @@ void ORRecordForm::cmdReset_Click()
         }
         Transaction t;
         db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile WHERE OperatingNum = ?"), {gOperatingNum.toLongLong()});
-        Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + gValidationRemarks, signer, QStringLiteral("OR"));
+        Save_StationLog(txtId->text(), QStringLiteral("RESET OR CHART: ") + form<frmTransaction_UserValidation>().reason(), signer, QStringLiteral("OR"));
         t.commit();
         MsgBox(QStringLiteral("Information successfully reset."), vbInformation, kNotification);
         Unload();

@@ -385,7 +385,7 @@ bool pgRequestStatus::revokeCurrentRequest()
         validation.RequireRight(UserRight::RevokeRequest, RightsRefusal::RevokeRequests);
         signer = validation.Validate();
         if (!signer.isEmpty()) {
-            QVariantList values{requestNum, signer, gValidationRemarks};
+            QVariantList values{requestNum, signer, validation.reason()};
             if (Get_ProcParamCount(QStringLiteral("STATION"), QStringLiteral("sp_Nurse_Revoke_Request")) == 4)
                 values << gStationID.toString();
             if (!revokeIfPending(requestNum, values)) {

@@ -133,7 +133,7 @@ bool Check_RequestCompanyAccount(const QString& IdNum)
 {
     // A visit is billed through its out-patient record, an admission through
     // its in-patient record.
-    const QString table = isVisitNumber(IdNum) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+    const QString table = registrationTable(IdNum);
     try {
         RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(HospNum, '') AS HospNum, ISNULL(AccountNum, '') AS AccountNum FROM ")
                                      + table + QStringLiteral(" WHERE IdNum = ?"),

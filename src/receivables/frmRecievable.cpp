@@ -436,8 +436,7 @@ bool frmRecievable::Save_LateCharges()
         }
         db().execute(QStringLiteral("DELETE FROM STATION..tbORChargePrint WHERE ChargeSlip = ?"), {slip});
         postLines(slip);
-        const QString table = isVisitNumber(p.txtId) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
-        db().execute(QStringLiteral("UPDATE %1 SET LateCharges = 0 WHERE IdNum = ?").arg(table), {p.txtId.trimmed()});
+        db().execute(QStringLiteral("UPDATE %1 SET LateCharges = 0 WHERE IdNum = ?").arg(registrationTable(p.txtId)), {p.txtId.trimmed()});
         t.commit();
     }
     gIsSaving = true;
@@ -769,16 +768,19 @@ bool frmRecievable::Revoke_SelectedCharge()
     m_signer = Ask_Revalidation(QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
                                 vbInformation, kNotification);
     m_signerName = form<frmTransaction_UserValidation>().signerName();
+    m_signReason = form<frmTransaction_UserValidation>().reason();
     if (m_signer.isEmpty())
         return false;
     if (!Check_UserRights(UserRight::RevokeCharges, m_signer)) {
         Refuse_UserRight(RightsRefusal::RevokeCharges);
         return false;
     }
-    if (!Ask_Supervisor(supervisorRequired({r}),
-                        QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this Charge(s)?"),
-                        vbInformation, kNotification))
+    const auto approval = Ask_Supervisor(supervisorRequired({r}),
+                                         QStringLiteral("Selected charge(s) will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this Charge(s)?"),
+                                         vbInformation, kNotification);
+    if (!approval)
         return false;
+    m_approval = *approval;
     Get_ServerDate();
     return revokeAndSay({r}, false);
 }
@@ -800,6 +802,7 @@ bool frmRecievable::Revoke_CheckedCharges()
     m_signer = Ask_Revalidation(QStringLiteral("Selected charges will not be revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
                                 vbQuestion, kConfirmation);
     m_signerName = form<frmTransaction_UserValidation>().signerName();
+    m_signReason = form<frmTransaction_UserValidation>().reason();
     if (m_signer.isEmpty())
         return false;
     if (!Check_UserRights(UserRight::RevokeCharges, m_signer)) {
@@ -809,10 +812,12 @@ bool frmRecievable::Revoke_CheckedCharges()
     // Every checked line keeps the single revocation's rules: an
     // operating-room line among them asks for the supervisor it would alone,
     // and a package among them gives its stocked items back.
-    if (!Ask_Supervisor(supervisorRequired(rows),
-                        QStringLiteral("Selected charge(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
-                        vbQuestion, kConfirmation))
+    const auto approval = Ask_Supervisor(supervisorRequired(rows),
+                                         QStringLiteral("Selected charge(s) were not revoked! ") + vbCrLf + QStringLiteral("Are you sure you want to revoke this charge?"),
+                                         vbQuestion, kConfirmation);
+    if (!approval)
         return false;
+    m_approval = *approval;
     // A line with nothing left is said and passed over before the
     // transaction opens: no message waits for its answer while the
     // revocation holds its locks.
@@ -854,5 +859,5 @@ void frmRecievable::revokePostedLine(int r, bool multiple)
     db().call(QStringLiteral("STATION..Nurse_UpdateCharging"),
               {p.txtPno, p.txtId, cell(pstItem), cell(pstAmount), cell(pstQty), when, dept, user, patientType, QStringLiteral("C"),
                room, cell(pstSlip), Get_ARCode(dept, multiple ? dept : QStringLiteral("OR"), QStringLiteral("2")),
-               gSupervisorID.trimmed(), gValidationRemarks.trimmed()});
+               m_approval.supervisor, revocationRemark().trimmed()});
 }

@@ -615,10 +615,12 @@ bool frmReturn::confirmUser()
                                             isCSRMode ? RightsRefusal::RequestCentralSupplies : RightsRefusal::RequestMedicines);
     if (signer.isEmpty())
         return false;
-    m_signOff = {signer.trimmed(), form<frmTransaction_UserValidation>().signerName().trimmed(), gValidationRemarks.trimmed()};
-    return Ask_Supervisor(gIsAllowSupervisorCodeForCancellationOfCharges,
-                          QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to save/continue this transaction(s)?"),
-                          vbQuestion, kConfirmation);
+    m_signOff = {signer.trimmed(), form<frmTransaction_UserValidation>().signerName().trimmed(), form<frmTransaction_UserValidation>().reason()};
+    const auto approval = Ask_Supervisor(gIsAllowSupervisorCodeForCancellationOfCharges,
+                                         QStringLiteral("Selected transaction(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to save/continue this transaction(s)?"),
+                                         vbQuestion, kConfirmation);
+    m_signOff.supervisor = approval.value_or(SupervisorApproval()).supervisor;
+    return approval.has_value();
 }
 
 bool frmReturn::cmdPrintSave_Click()
@@ -771,7 +773,7 @@ QString frmReturn::Post_ReturnedItems()
                    cell(retSlip), memo, line > 0 ? flexMSEntry->TextMatrix(line, retRemarks).trimmed() : QString(), m_signOff.userID, gStationID});
         if (direct) {
             db().call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
-                      {idNum, revenue, cell(retCode), lead(cell(retAmount)), gSupervisorID, returned.plain(), memo, m_signOff.reason});
+                      {idNum, revenue, cell(retCode), lead(cell(retAmount)), m_signOff.supervisor, returned.plain(), memo, m_signOff.reason});
             if (!m_signOff.reason.isEmpty())
                 db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET Remarks = ? WHERE CreditMemoNum = ?"),
                              {m_signOff.reason, memo});

@@ -90,11 +90,13 @@ private:
     // dropped and the move made; the editor follows to an editable cell.
     bool entryMoveKey(int key);
 
-    // Who signed the return and why, as the re-validation left them: the
-    // supervisor's sign-off that may follow puts its own name and "Allowed"
-    // in the same globals.
+    // Who signed the return and why, as the re-validation returned them,
+    // and the supervisor who approved it where one was asked (empty when
+    // none was). The reason stays the signer's: the approval's "Allowed"
+    // is not the return's reason.
     struct SignOff {
         QString userID, userName, reason;
+        QString supervisor{};
     };
     SignOff m_signOff;
     // Set once a posting has gone through, until the window loads again: a

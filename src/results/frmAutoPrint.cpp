@@ -6,6 +6,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 #include "results/boundlist.h"
+#include "results/radiologyprint.h"
 #include "shared/clientprofile.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
@@ -382,25 +383,17 @@ void frmAutoPrint::printRadiology(int index)
     auto col = [&](int c) { return g->TextMatrix(r, c).trimmed(); };
     Guarded([&] {
         const QString request = col(ColRequest);
-        const RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"), {request, QString::fromLatin1(s.kind)});
+        const RecordSet rs = Get_RadiologyResult(request, QString::fromLatin1(s.kind));
         if (rs.Eof()) {
             Offer_ClearMissingResult(index);
             return;
         }
-        // A field the result lacks prints empty.
-        auto field = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)).toString(); };
-        const QString user = employeeCode();
-        // The user's earlier print rows of this admission make way for this
-        // result's, all or nothing.
-        Transaction t;
-        db().execute(QStringLiteral("DELETE FROM RADIOLOGY..tbRadioResult WHERE UserID = ? AND AdmNum = ?"), {user, col(ColAdmission)});
-        db().call(QStringLiteral("RADIOLOGY..SPRADIO_ResultPrint"),
-                  {col(ColPatient), col(7), col(13), col(ColExam), col(12), col(10), col(9), col(ColAdmission),
-                   field("XrayNum").trimmed(), col(8), col(ColDate), field("Interpretation"), col(14), col(11), field("TelNum").trimmed(),
-                   field("XrayNum"), field("ControlNum"), user, field("Radiologist2").trimmed(), field("Remarks").trimmed(), QString(),
-                   field("RadCode").trimmed(), field("Radiologist3").trimmed(), field("Radiologist4").trimmed()});
-        t.commit();
-        Open_Report(Report_Path(QStringLiteral("RadioResult.Rpt")), {QString::fromLatin1(s.title), gHospNum.trimmed(), gHospitalAddress.trimmed(), user.trimmed(), col(ColAdmission)});
+        // The row's patient, trimmed; the report's second value is the
+        // current patient's hospital number, whoever the row's patient is.
+        Open_RadiologyPrint(rs,
+                            {col(ColPatient), col(7), col(13), col(ColExam), col(12), col(10), col(9), col(ColAdmission), col(8), col(ColDate),
+                             col(14), col(11)},
+                            true, QString::fromLatin1(s.title), gHospNum.trimmed());
         Show_Report(false, QString::fromLatin1(s.caption), true, false, false);
         db().call(QStringLiteral("STATION..sp_Comm_UpdateMasterFile"), {request, QString::fromLatin1(s.department)});
     });

@@ -8,6 +8,7 @@
 #include "platform/ui/guard.h"
 #include "results/boundlist.h"
 #include "results/clsHeartViewer.h"
+#include "results/radiologyprint.h"
 #include "shared/clientprofile.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
@@ -434,26 +435,18 @@ void pgChartResults::printRadiology(RadiologyPage& page, const QString& kind, co
     Guarded([&] {
         FlexGrid* g = page.grid;
         const int r = g->Row();
-        const RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Get_RadiologyResults"), {g->TextMatrix(r, 1).trimmed(), kind});
+        const RecordSet rs = Get_RadiologyResult(g->TextMatrix(r, 1), kind);
         if (!rs.Eof()) {
             const ResultsPatient p = patient ? patient() : ResultsPatient();
-            const QString user = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
-            auto field = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)).toString(); };
             if (rs.Fields(QStringLiteral("RadCode")).isNull())
                 throw DbError(QStringLiteral("The result has no radiologist."));
-            // The user's earlier print rows of this admission make way for
-            // this result's, all or nothing.
-            Transaction t;
-            db().execute(QStringLiteral("DELETE FROM RADIOLOGY..tbRadioResult WHERE UserID = ? AND AdmNum = ?"), {user, p.txtId.trimmed()});
-            db().call(QStringLiteral("RADIOLOGY..SPRADIO_ResultPrint"),
-                      {p.txtPatient, p.txtPno, p.txtDoctor2, g->TextMatrix(r, 2), p.txtStatus, p.txtAge, p.txtSex, p.txtId,
-                       field("XrayNum"), p.txtRoom, g->TextMatrix(r, 3), field("Interpretation"),
-                       g->TextMatrix(r, 5) + QStringLiteral(", ") + g->TextMatrix(r, 6) + QStringLiteral(" ") + g->TextMatrix(r, 7),
-                       gPatientAddress, field("TelNum"), field("XrayNum"), field("ControlNum"), user, field("Radiologist2"),
-                       field("Remarks"), QString(), field("RadCode").trimmed(), field("Radiologist3"), field("Radiologist4")});
-            t.commit();
-            Open_Report(Report_Path(QStringLiteral("RadioResult.Rpt")),
-                        {section, gHospitalName.trimmed(), gHospitalAddress.trimmed(), user.trimmed(), p.txtId.trimmed()});
+            // The chart's header and the page's row, as they stand.
+            Open_RadiologyPrint(rs,
+                                {p.txtPatient, p.txtPno, p.txtDoctor2, g->TextMatrix(r, 2), p.txtStatus, p.txtAge, p.txtSex, p.txtId,
+                                 p.txtRoom, g->TextMatrix(r, 3),
+                                 g->TextMatrix(r, 5) + QStringLiteral(", ") + g->TextMatrix(r, 6) + QStringLiteral(" ") + g->TextMatrix(r, 7),
+                                 gPatientAddress},
+                                false, section, gHospitalName.trimmed());
             Show_Report(false, caption, false, false, gSettings->DisablePrintAllResults());
         }
         page.view->setEnabled(false);

@@ -64,12 +64,6 @@ T* at(T* const (&items)[N], int index)
     return index >= 0 && index < int(N) ? items[index] : nullptr;
 }
 
-// The ending time follows a new start by the client's usual length.
-int usualHours()
-{
-    return isClient("XQ") ? 2 : 1;
-}
-
 } // namespace
 
 QPushButton* frmCommunicationSchedule::cmdPending(int Index) const
@@ -394,7 +388,7 @@ void frmCommunicationSchedule::mshflexPending_Click()
         m_requestedStart = requested;
     }
     dtpTime0->setDateTime(m_requestedStart);
-    dtpTime1->setDateTime(m_requestedStart.addSecs(usualHours() * 3600));
+    dtpTime1->setDateTime(m_requestedStart.addSecs(clientProfile().usualOperationHours * 3600));
     m_settingTimes = false;
     lblRequest2->setText(cell(colProcedure));
     lblRequest3->setText(cell(colSurgeon));
@@ -464,7 +458,7 @@ void frmCommunicationSchedule::dtpTime_Change(int Index)
         return;
     if (Index == 0) {
         m_settingTimes = true;
-        dtpTime1->setDateTime(dtpTime0->dateTime().addSecs(usualHours() * 3600));
+        dtpTime1->setDateTime(dtpTime0->dateTime().addSecs(clientProfile().usualOperationHours * 3600));
         m_settingTimes = false;
     }
     const int minutes = Minutes_Between(dtpTime0->dateTime(), dtpTime1->dateTime());

@@ -285,7 +285,7 @@ void frmScheduleRequestStatus::revoke()
         validation.PostOrCancel = 1;
         signer = validation.Validate();
         if (!signer.isEmpty()) {
-            const RevokeOutcome outcome = revokeAsShown(transNum, room, hospNum, shown, signer);
+            const RevokeOutcome outcome = revokeAsShown(transNum, room, hospNum, shown, signer, validation.reason());
             // Every message comes after the transaction ended, so no other
             // workstation waits on this one while the user reads.
             if (outcome == RevokeOutcome::Revoked)
@@ -305,7 +305,8 @@ void frmScheduleRequestStatus::revoke()
 }
 
 frmScheduleRequestStatus::RevokeOutcome frmScheduleRequestStatus::revokeAsShown(const QString& transNum, const QString& room,
-                                                                                const QString& hospNum, const ShownSchedule& shown, const QString& signer)
+                                                                                const QString& hospNum, const ShownSchedule& shown, const QString& signer,
+                                                                                const QString& reason)
 {
     Connection& c = db();
     Transaction t(c);
@@ -321,7 +322,7 @@ frmScheduleRequestStatus::RevokeOutcome frmScheduleRequestStatus::revokeAsShown(
     if (startShown != shown.start.trimmed() || now.Fields(QStringLiteral("RoomID")).toString().trimmed() != shown.roomId.trimmed())
         return RevokeOutcome::Changed;
     // The reason the user typed in the dialog stays with the revocation.
-    c.call(QStringLiteral("SCHEDULE..sp_Revoke_Confirmed_ORSchedule"), {room, hospNum, signer, transNum, gValidationRemarks.trimmed()});
+    c.call(QStringLiteral("SCHEDULE..sp_Revoke_Confirmed_ORSchedule"), {room, hospNum, signer, transNum, reason.trimmed()});
     t.commit();
     return RevokeOutcome::Revoked;
 }

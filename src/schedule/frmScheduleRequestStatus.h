@@ -61,9 +61,10 @@ private:
                                NoLongerConfirmed,
                                Changed };
     // Revokes the schedule in one transaction when it is still confirmed and
-    // still where the list showed it; otherwise writes nothing.
+    // still where the list showed it, signed with the signer's reason;
+    // otherwise writes nothing.
     RevokeOutcome revokeAsShown(const QString& transNum, const QString& room, const QString& hospNum, const ShownSchedule& shown,
-                                const QString& signer);
+                                const QString& signer, const QString& reason);
     static QString notRevokedMessage(RevokeOutcome outcome, const QString& transNum, const QString& patient);
     void edit();
     QString cell(int col) const;

@@ -29,11 +29,6 @@ namespace {
 
 const QString kNotification = QStringLiteral("Notification");
 
-int usualHours()
-{
-    return isClient("XQ") ? 2 : 1;
-}
-
 QLabel* heading(const QString& text, QWidget* parent, int index)
 {
     auto* l = new QLabel(text, parent);
@@ -278,7 +273,7 @@ void ScheduleBookingPanel::Show_BookingPanel(const QString& idNum, const QString
         const QTime start = nextHour.addSecs(3600);
         dtpScheduleDate->setMinimumDate(gServerDate.date());
         dtpTime0->setTime(start);
-        dtpTime1->setTime(start.addSecs(usualHours() * 3600));
+        dtpTime1->setTime(start.addSecs(clientProfile().usualOperationHours * 3600));
         if (start > nextHour) // not past midnight
             dtpTime0->setMinimumTime(start);
     }
@@ -318,7 +313,7 @@ void ScheduleBookingPanel::dtpTime_Change(int Index)
         return;
     if (Index == 0) {
         m_settingTimes = true;
-        dtpTime1->setTime(dtpTime0->time().addSecs(usualHours() * 3600));
+        dtpTime1->setTime(dtpTime0->time().addSecs(clientProfile().usualOperationHours * 3600));
         m_settingTimes = false;
     }
     const int minutes = LengthMinutes();

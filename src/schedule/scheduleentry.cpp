@@ -31,11 +31,6 @@ const QString kNotification = QStringLiteral("Notification");
 const QString kTimeFormat = QStringLiteral("hh:mm:ss AP");
 const QString kInvalidEnd = QStringLiteral("Invalid Ending Time! Ending Time must not be equal or earlier than the Starting Time. ");
 
-int usualHours()
-{
-    return isClient("XQ") ? 2 : 1;
-}
-
 QTime readTime(const QString& text)
 {
     QTime t = QTime::fromString(text.trimmed(), kTimeFormat);
@@ -229,7 +224,7 @@ void ScheduleEntryPanel::cmdRequestPatient_Click()
     dtpAdmitted0->setMinimumDate(gServerDate.date());
     const QTime start(gServerDate.time().addSecs(3600).hour(), 0);
     cboStartTime[0]->setEditText(HourItem(start));
-    cboStartTime[1]->setEditText(HourItem(start.addSecs(usualHours() * 3600)));
+    cboStartTime[1]->setEditText(HourItem(start.addSecs(clientProfile().usualOperationHours * 3600)));
 }
 
 void ScheduleEntryPanel::Command1_Click()
@@ -292,7 +287,7 @@ void ScheduleEntryPanel::cboStartTime_Validate(int Index)
         if (Index == 0) {
             const QTime from = readTime(cboStartTime[0]->currentText());
             if (from.isValid())
-                cboStartTime[1]->setEditText(HourItem(from.addSecs(usualHours() * 3600)));
+                cboStartTime[1]->setEditText(HourItem(from.addSecs(clientProfile().usualOperationHours * 3600)));
         }
         bool ok = false;
         const int minutes = lengthMinutes(ok);

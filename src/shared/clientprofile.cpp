@@ -32,6 +32,10 @@ ClientProfile ClientProfile::of(const QString& code)
     p.outpatientRateH = c("JORVA");
     p.chartOpensOnProfile = c("DRESK");
     p.roomTransfer = c("MURG");
+    if (c("XQ")) {
+        p.usualOperationHours = 2;
+        p.extraShifts = {QStringLiteral("7AM-3PM"), QStringLiteral("3PM-11PM"), QStringLiteral("11PM-7PM")};
+    }
     return p;
 }
 

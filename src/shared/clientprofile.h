@@ -5,6 +5,7 @@
 // of one window asks isClient(code). Nothing else compares client codes, so
 // every comparison follows the one rule of sameClientCode.
 #include <QString>
+#include <QStringList>
 
 // The rule by which client codes are compared: the blanks around either code
 // are dropped, then the two must be the same text, case included: " TAVO "
@@ -36,8 +37,8 @@ struct ClientProfile {
     // result reports of the Inquiry menu.
     bool surgicalSafetyReports = false;
     // The consents, checklists and monitoring sheets of the nursing
-    // documentation, the admissions alert, schedule requests for patients to
-    // be admitted and the hospital's extra shift names.
+    // documentation, the admissions alert and schedule requests for
+    // patients to be admitted.
     bool nursingDocuments = false;
     // The price list and the out-patient rate type "H".
     bool outpatientRateH = false;
@@ -46,6 +47,12 @@ struct ClientProfile {
     bool chartOpensOnProfile = false;
     // The chart offers the room transfer whatever the department switch says.
     bool roomTransfer = false;
+    // The usual length of an operation in hours: the ending time every
+    // schedule window proposes follows a new start by it.
+    int usualOperationHours = 1;
+    // The hospital's own shift names, listed after the three standard ones
+    // where the shift table names none.
+    QStringList extraShifts;
 
     // The profile of a client code.
     static ClientProfile of(const QString& code);

@@ -43,6 +43,7 @@ void frmSupervisorAccessCode::buildControls(QWidget* w)
 void frmSupervisorAccessCode::Form_Load()
 {
     m_accepted = false;
+    m_approval = {};
     gSupervisorID.clear();
     gValidationRemarks.clear();
 }
@@ -103,8 +104,17 @@ void frmSupervisorAccessCode::Check_Supervisor()
         Unload();
         return;
     }
-    gSupervisorID = supervisor;
-    gValidationRemarks = QStringLiteral("Allowed ");
+    m_approval = {supervisor, QStringLiteral("Allowed ")};
+    gSupervisorID = m_approval.supervisor;
+    gValidationRemarks = m_approval.reason;
     m_accepted = true;
     Unload();
+}
+
+SupervisorApproval frmSupervisorAccessCode::Approve()
+{
+    m_accepted = false;
+    m_approval = {};
+    Show(vbModal);
+    return approval();
 }

@@ -95,6 +95,7 @@ void frmTransaction_UserValidation::Form_Load()
     m_accepted = false;
     m_signer.clear();
     m_signerName.clear();
+    m_reason.clear();
     gValidatedUserID.clear();
     gValidatedUserName.clear();
     fraRemarks->setVisible(PostOrCancel == 1);
@@ -189,7 +190,8 @@ void frmTransaction_UserValidation::cmdOK_Click()
             }
         }
         reason.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        gValidationRemarks = reason.trimmed();
+        m_reason = reason.trimmed();
+        gValidationRemarks = m_reason;
     }
     m_accepted = true;
     m_signer = userID;
@@ -201,6 +203,7 @@ QString frmTransaction_UserValidation::Validate()
 {
     m_signer.clear();
     m_signerName.clear();
+    m_reason.clear();
     Show(vbModal);
     return m_accepted ? m_signer : QString();
 }

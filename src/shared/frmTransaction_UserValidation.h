@@ -6,8 +6,9 @@
 //     const QString signer = form<frmTransaction_UserValidation>().Validate();
 //     if (signer.isEmpty()) return;                        // refused or cancelled
 //
-// The write is signed by the user Validate() returned: the global below is
-// shared by every window and may name whoever signed elsewhere since.
+// The write is signed by the user Validate() returned, and gives the
+// reason() of that showing: the globals below are shared by every window
+// and may name whoever signed elsewhere since.
 //
 // A write that a right guards names it before each showing, and a signer
 // who belongs to the department but lacks the right is refused like a
@@ -67,6 +68,9 @@ public:
     // The name ("Last, First Middle") of who signed in the last showing;
     // empty when nobody did.
     QString signerName() const { return m_accepted ? m_signerName : QString(); }
+    // The reason given in the last showing (line breaks made blanks,
+    // trimmed), when one was asked for; empty otherwise.
+    QString reason() const { return m_accepted ? m_reason : QString(); }
 
     void cmdOK_Click();
     void Command1_Click();
@@ -81,6 +85,7 @@ private:
     bool m_accepted = false;
     QString m_signer;
     QString m_signerName;
+    QString m_reason;
     QString m_right;
     QString m_rightRefusal;
     // The reason of the last showing that nobody signed, and the one the

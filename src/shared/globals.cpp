@@ -70,8 +70,6 @@ clsPatientHeader* gPatientComponent = nullptr;
 clsSorvenna* gTissueRequest = nullptr;
 HalvoraCF4* gCF4 = nullptr;
 clsLaboratoryTabularFormat* gLabTabular = nullptr;
-clsHeartViewer* gHeartViewer = nullptr;
-QObject* gLabResultViewer = nullptr;
 
 QString gHospNum, gIdNum, gPatientType, gPatientName, gPatientAddress, gPatientSex, gAttendingDoctorName;
 QString gRoomClass, gRoomID, gRoomRate, gAdmissionDate, gDischargeDate, gAccountNum, gCompanyName, gPatientPayClass;

@@ -28,7 +28,6 @@ class clsPatientHeader;
 class clsSorvenna;
 class HalvoraCF4; // the current user's claim-form entry
 class clsLaboratoryTabularFormat;
-class clsHeartViewer;
 
 // The department switches' object: created on its first use (reading a
 // switch before any load gives false, empty or 0) and kept until the
@@ -150,9 +149,6 @@ extern clsPatientHeader* gPatientComponent;
 extern clsSorvenna* gTissueRequest;
 extern HalvoraCF4* gCF4;
 extern clsLaboratoryTabularFormat* gLabTabular;
-extern clsHeartViewer* gHeartViewer;
-// Nothing assigns it; the result views test it with Has_Property.
-extern QObject* gLabResultViewer;
 
 // ---- Current patient (chosen in the patient list) -------------------------
 extern QString gHospNum;
@@ -186,6 +182,11 @@ extern QString gMembership;
 extern QString gAdmType;
 
 // ---- Dialog results (an empty ID means refused or cancelled) --------------
+// The re-validation and the supervisor's approval also leave their answer
+// here, as a mirror only: a write takes who signed, who approved and why
+// from what its own dialog returned (frmTransaction_UserValidation's
+// Validate, signerName and reason; frmSupervisorAccessCode's Approve),
+// since any window's dialog may have replaced these since.
 extern QString gValidatedUserID;
 extern QString gValidatedUserName;
 extern QString gValidationRemarks;

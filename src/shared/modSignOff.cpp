@@ -22,17 +22,17 @@ QString Ask_Revalidation(const QString& question, int icon, const QString& title
     }
 }
 
-bool Ask_Supervisor(bool required, const QString& question, int icon, const QString& title)
+std::optional<SupervisorApproval> Ask_Supervisor(bool required, const QString& question, int icon, const QString& title)
 {
     if (!required) {
         gSupervisorID.clear();
-        return true;
+        return SupervisorApproval();
     }
     for (;;) {
-        form<frmSupervisorAccessCode>().Show(vbModal);
-        if (!gSupervisorID.trimmed().isEmpty())
-            return true;
+        const SupervisorApproval approval = form<frmSupervisorAccessCode>().Approve();
+        if (approval.approved())
+            return approval;
         if (MsgBox(question, icon | vbYesNo, title) != vbYes)
-            return false;
+            return std::nullopt;
     }
 }

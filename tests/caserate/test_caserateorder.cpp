@@ -1043,7 +1043,7 @@ private slots:
             QTest::mouseClick(f.cmdSend, Qt::LeftButton);
         } else if (action == QLatin1String("revoke")) {
             ms.expectContaining(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
-            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
+            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"), QStringLiteral("WRONG BILL"));
             ms.expect(QStringLiteral("Discharge order was successfully revoked."), vbOK);
             QTest::mouseClick(f.cmdRevoke, Qt::LeftButton);
         } else if (action == QLatin1String("doctor")) {
@@ -1058,6 +1058,10 @@ private slots:
         }
         ms.verifyDone();
         QCOMPARE(rows(signedBy), QStringList{QStringLiteral("NURSE02")});
+        // A revocation keeps the reason its signer gave, as the signer.
+        if (action == QLatin1String("revoke"))
+            QCOMPARE(rows(QStringLiteral("SELECT RevokeReason FROM STATION..tbNurseDischargeNotice WHERE IdNum = 'A1'")),
+                     QStringList{QStringLiteral("WRONG BILL")});
     }
 
     // With doctor access on, whether the chart's signer is a doctor decides

@@ -146,7 +146,29 @@ void enter(Window& f, const QString& text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-// Answers the re-validation dialog as a user whose password is the ID in lower case.
+// A stock line (two vials of 1001) and a service line (OR004) posted under C1234O.
+inline void postTwoLines()
+{
+    StockCardEntry e;
+    e.HospNum = kHospNum;
+    e.IdNum = kIdNum;
+    e.ItemID = QStringLiteral("1001");
+    e.RefNum = QStringLiteral("C1234O");
+    e.Quantity = entry::Decimal::whole(2);
+    e.Amount = entry::Money::fromCents(70000);
+    e.UserID = QStringLiteral("NURSE01");
+    e.LocationID = QStringLiteral("PH1");
+    e.RevenueID = QStringLiteral("PH");
+    DrugItem().AppendStockCard(e);
+    db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+              {kHospNum, kIdNum, QStringLiteral("OR004"), 8000, 1, QVariant(), QStringLiteral("OR"), QStringLiteral("X"),
+               QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("I"), QStringLiteral("D"),
+               QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1234O")});
+}
+
+// Answers the re-validation dialog as a user whose password is the ID in
+// lower case. Another window's sign-in right after the OK leaves its own
+// reason in the shared one: a write gives the reason its dialog returned.
 inline void signAs(MessageScript& ms, const QString& id)
 {
     ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [id](QDialog*) {
@@ -156,6 +178,7 @@ inline void signAs(MessageScript& ms, const QString& id)
         if (v.PostOrCancel == 1)
             v.txtRemarks->setPlainText(QStringLiteral("CHARGED TO THE WRONG PATIENT"));
         v.cmdOK->click();
+        gValidationRemarks = QStringLiteral("SOMEONE ELSE'S REASON");
         return 0;
     });
 }

@@ -7,6 +7,7 @@
 #include "platform/db/clock.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
+#include "support/press.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -328,6 +329,34 @@ private slots:
         f.Load();
         QVERIFY(!f.mshflexPackage->isEnabled());
         QVERIFY(!f.cmdCancel->isEnabled());
+    }
+
+    // The two oxygen and package dialogs close from their title's picture.
+    void titlePictureCloses_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("charged packages") << 0;
+        QTest::newRow("piped oxygen") << 1;
+    }
+    void titlePictureCloses()
+    {
+        QFETCH(int, which);
+        Form& f = which == 0 ? static_cast<Form&>(form<frmCancelPackage>()) : static_cast<Form&>(form<frmPipe>());
+        if (which == 0)
+            form<frmCancelPackage>().IdNum = QStringLiteral("A1");
+        else
+            form<frmPipe>().IdNum = QStringLiteral("A1");
+        f.Show(vbModeless);
+        QWidget* w = f.window();
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblPSI"))->text(),
+                 which == 0 ? QStringLiteral("LIST OF PACKAGES CHARGED") : QStringLiteral("PIPE IN"));
+        QVERIFY(w->findChild<QLabel*>(QStringLiteral("lblInfo_0")));
+        if (which == 1) {
+            QCOMPARE(w->findChild<QRadioButton*>(QStringLiteral("Option1_0"))->text(), QStringLiteral("ON"));
+            QCOMPARE(w->findChild<QRadioButton*>(QStringLiteral("Option1_1"))->text(), QStringLiteral("OFF"));
+        }
+        ui::press(w, QStringLiteral("imgLegend"));
+        QVERIFY(!f.isLoaded());
     }
 };
 

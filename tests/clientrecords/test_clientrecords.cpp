@@ -10,6 +10,7 @@
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
+#include "support/scenario.h"
 #include "support/testowner.h"
 
 #include <QComboBox>
@@ -201,6 +202,27 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..TBSPONGECOUNT")).toInt(), 0);
         QCOMPARE(gOperatingNum, QStringLiteral("0"));
         QCOMPARE(w.txtSurgeon(0)->text(), QStringLiteral("D001"));
+    }
+
+    // The reset deletes the record and audits it with the reason its signer
+    // gave, whatever another window's sign-in leaves in the shared one.
+    void resetAuditsItsSignersReason()
+    {
+        MessageScript ms;
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        fill(w);
+        save(w, ms);
+        ms.verifyDone();
+        ms.expect(QStringLiteral("Are you sure want to reset saved information for this operation?"), vbYes);
+        scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"), QStringLiteral("WRONG PATIENT"));
+        ms.expect(QStringLiteral("Information successfully reset."), vbOK);
+        w.cmdReset->click();
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 0);
+        const RecordSet audit = db().open(QStringLiteral("SELECT Remarks, UserID FROM STATION..tbStationLogs WHERE Remarks LIKE 'RESET%'"));
+        QCOMPARE(audit.RecordCount(), 1);
+        QCOMPARE(audit.Fields(QStringLiteral("Remarks")).toString(), QStringLiteral("RESET OR CHART: WRONG PATIENT"));
+        QCOMPARE(audit.Fields(QStringLiteral("UserID")).toString(), QStringLiteral("NURSE02"));
     }
 
     // The reset and the staff update write their audit row in their own

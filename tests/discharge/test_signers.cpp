@@ -89,7 +89,7 @@ private slots:
                          {kNow.addSecs(-3600), QDateTime(kNow.date(), QTime(0, 0)), kNow.addSecs(-1800)});
             frmHBPS& f = openWindow<frmHBPS>(m_session);
             ms.expect(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
-            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"));
+            scenario::signAsThenReplaced(ms, QStringLiteral("NURSE02"), QStringLiteral("WRONG BILL"));
             ms.expect(QStringLiteral("Discharge order successfully revoked."), vbOK);
             ui::press(f.window(), QStringLiteral("cmdRevoke"));
         } else if (action == QLatin1String("transfer")) {
@@ -118,6 +118,10 @@ private slots:
         }
         ms.verifyDone();
         QCOMPARE(db().scalar(signedBy).toString(), QStringLiteral("NURSE02"));
+        // A revocation keeps the reason its signer gave, as the signer.
+        if (action == QLatin1String("revoke"))
+            QCOMPARE(db().scalar(QStringLiteral("SELECT RevokeReason FROM STATION..tbNurseDischargeNotice WHERE IdNum = 'A1'")).toString(),
+                     QStringLiteral("WRONG BILL"));
     }
 };
 

@@ -4,7 +4,7 @@
 // the viewer). Both rebuild the logged-in user's form rows from one slip.
 #include "orders/orders_fixture.h"
 
-#include "examrequests/frmPrintRequestForm.h"
+#include "unopened/frmPrintRequestForm.h"
 #include "examrequests/frmReprintLabFormTAVO.h"
 #include "shared/frmReportViewer.h"
 #include "shared/modReports.h"

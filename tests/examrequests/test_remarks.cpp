@@ -138,6 +138,16 @@ private slots:
                                                     << ""
                                                     << ""
                                                     << "";
+        // Every radiology department asks for it, and no other client does
+        // without the switch.
+        for (const char* dept : {"MR", "MI", "US", "XR"})
+            QTest::addRow("ZEP: %s without reason", dept) << "ZEP" << false << dept << ""
+                                                          << ""
+                                                          << "Please enter reason of procedure.";
+        QTest::newRow("another client: CT needs none") << "XQ" << false << "CT"
+                                                       << ""
+                                                       << ""
+                                                       << "";
     }
 
     // A refused Enter keeps the dialog open with what was typed; a second

@@ -505,14 +505,18 @@ private slots:
         signedChart.cmdReset->click();
         ms.verifyDone();
         QCOMPARE(recordCount(), 1);
+        // The audit row keeps the reason the signer gave, whatever another
+        // window's sign-in leaves in the shared one.
         ms.expect(QStringLiteral("Are you sure want to reset saved information for this operation?"), vbYes);
-        signAs(ms, QStringLiteral("NURSE01"));
+        scenario::signAsThenReplaced(ms, QStringLiteral("NURSE01"), QStringLiteral("WRONG PATIENT"));
         ms.expect(QStringLiteral("Information successfully reset."), vbOK);
         signedChart.cmdReset->click();
         ms.verifyDone();
         QCOMPARE(recordCount(), 0);
         QVERIFY(!signedChart.isLoaded());
         QVERIFY(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks LIKE 'RESET OR CHART: %'")).toInt() == 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Remarks FROM STATION..tbStationLogs WHERE Remarks LIKE 'RESET OR CHART: %'")).toString(),
+                 QStringLiteral("RESET OR CHART: WRONG PATIENT"));
     }
 
     // The reset and its audit row are one: when the row cannot be written

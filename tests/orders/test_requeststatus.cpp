@@ -99,6 +99,9 @@ private slots:
             f.txtAccessCode->setText(QStringLiteral("nurse01"));
             f.txtRemarks->setPlainText(QStringLiteral("WRONG PATIENT"));
             f.cmdOK->click();
+            // Another window's sign-in leaves its own reason in the shared
+            // one: the revocation keeps the reason its own dialog returned.
+            gValidationRemarks = QStringLiteral("SOMEONE ELSE'S REASON");
             return 0;
         });
         doubleClickPending(1);

@@ -411,7 +411,9 @@ private slots:
 
     // The nurse who signs, her reason and the supervisor who approves are
     // each recorded as themselves: the supervisor's sign-off takes nothing
-    // away from the nurse's, and each line keeps its own reason.
+    // away from the nurse's, and each line keeps its own reason. Another
+    // window's sign-ins replace the shared user, supervisor and reason right
+    // after each OK: the return keeps what its own dialogs returned.
     void signOffsKeepTheirPeopleAndReasons()
     {
         rightsfixture::addEmployee(QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29"), QStringLiteral("VILLAREAL"),
@@ -433,6 +435,9 @@ private slots:
             v.txtAccessCode->setText(QStringLiteral("nurse01"));
             v.txtRemarks->setPlainText(QStringLiteral("Unused, returned to CSR"));
             v.cmdOK->click();
+            gValidatedUserID = QStringLiteral("SOMEONE");
+            gValidatedUserName = QStringLiteral("ELSE, SOME ONE");
+            gValidationRemarks = QStringLiteral("SOMEONE ELSE'S REASON");
             return 0;
         });
         ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [](QDialog*) {
@@ -440,6 +445,8 @@ private slots:
             s.txtUserID->setText(QStringLiteral("SUPER01"));
             s.txtAccessCode->setText(QStringLiteral("super01"));
             QTest::mouseClick(s.cmdOption_0.data(), Qt::LeftButton);
+            gSupervisorID = QStringLiteral("SOMEONE");
+            gValidationRemarks = QStringLiteral("SOMEONE ELSE'S REASON");
             return 0;
         });
         QString slip;

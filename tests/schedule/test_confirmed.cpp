@@ -83,6 +83,9 @@ void revalidate(MessageScript& ms, bool accept)
         if (v.txtRemarks)
             v.txtRemarks->setPlainText(QStringLiteral("Patient not fit for surgery"));
         v.cmdOK->click();
+        // Another window's sign-in leaves its own reason in the shared one:
+        // the revocation keeps the reason its own dialog returned.
+        gValidationRemarks = QStringLiteral("SOMEONE ELSE'S REASON");
         return int(QDialog::Accepted);
     });
 }

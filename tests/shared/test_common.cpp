@@ -243,7 +243,6 @@ private slots:
         PropertyHolder holder;
         QCOMPARE(Has_Property(&holder, name), expected);
         QCOMPARE(Has_Property(nullptr, name), false);
-        QCOMPARE(Has_Property(gLabResultViewer, name), false);
     }
 
     void fieldTests_data()

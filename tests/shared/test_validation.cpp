@@ -302,6 +302,9 @@ private slots:
         QCOMPARE(gValidatedUserID, validID);
         QCOMPARE(gValidatedUserName, validName);
         QCOMPARE(gValidationRemarks, remarks);
+        // The dialog returns the reason itself: only an accepted user's, and
+        // only when one was asked for.
+        QCOMPARE(f.reason(), validID.isEmpty() || postOrCancel == 0 ? QString() : remarks);
         QVERIFY(!f.isLoaded());
         QCOMPARE(f.PostOrCancel, qint16(0));
     }
@@ -644,9 +647,13 @@ private slots:
         });
         if (!message.isEmpty())
             ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
-        form<frmSupervisorAccessCode>().Show(vbModal);
+        const SupervisorApproval approval = form<frmSupervisorAccessCode>().Approve();
         ms.verifyDone();
 
+        // The approval the dialog returns, and the same left in the globals.
+        QCOMPARE(approval.supervisor, supervisorID);
+        QCOMPARE(approval.reason, remarks);
+        QCOMPARE(approval.approved(), !supervisorID.isEmpty());
         QCOMPARE(idAtLoad, QString());
         QCOMPARE(remarksAtLoad, QString());
         QCOMPARE(gSupervisorID, supervisorID);
@@ -681,8 +688,10 @@ private slots:
                 dlg->close();
             return 0;
         });
-        form<frmSupervisorAccessCode>().Show(vbModal);
+        const SupervisorApproval approval = form<frmSupervisorAccessCode>().Approve();
         ms.verifyDone();
+        QVERIFY(!approval.approved());
+        QCOMPARE(approval.reason, QString());
         QCOMPARE(gSupervisorID, QString());
         QCOMPARE(gValidationRemarks, QString());
     }

@@ -395,6 +395,19 @@ void signAsThenReplaced(MessageScript& ms, const QString& user, const QString& r
         ui::press(dlg, QStringLiteral("cmdOK"));
         gValidatedUserID = QStringLiteral("SOMEONE");
         gValidatedUserName = QStringLiteral("ELSE, SOME ONE");
+        gValidationRemarks = kReplacedReason;
+        return dlg->result();
+    });
+}
+
+void approveAsThenReplaced(MessageScript& ms, const QString& supervisor)
+{
+    ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [supervisor](QDialog* dlg) {
+        ui::typeInto(dlg, QStringLiteral("txtUserID"), supervisor);
+        ui::typeInto(dlg, QStringLiteral("txtAccessCode"), supervisor.toLower());
+        ui::press(dlg, QStringLiteral("cmdOption_0"));
+        gSupervisorID = QStringLiteral("SOMEONE");
+        gValidationRemarks = kReplacedReason;
         return dlg->result();
     });
 }

@@ -109,9 +109,15 @@ void typeAndEnter(QWidget* box, const QString& text);
 // given, then the ID and the password, then OK.
 void signAs(MessageScript& ms, const QString& user, const QString& reason = QString());
 // The same, and right after the OK another window's sign-in leaves SOMEONE
-// ("ELSE, SOME ONE") in the shared user: a write that takes its signer
-// from the shared user instead of its own sign-in names SOMEONE.
+// ("ELSE, SOME ONE") in the shared user and kReplacedReason in the shared
+// reason: a write that takes its signer or its reason from the shared
+// values instead of its own sign-in names SOMEONE or gives that reason.
+inline const QString kReplacedReason = QStringLiteral("SOMEONE ELSE'S REASON");
 void signAsThenReplaced(MessageScript& ms, const QString& user, const QString& reason = QString());
+// The supervisor's approval: the supervisor (password the ID in lower
+// case) signs and presses OK; right after, another window's approval
+// leaves SOMEONE and kReplacedReason in the shared supervisor and reason.
+void approveAsThenReplaced(MessageScript& ms, const QString& supervisor);
 
 // The demo admission of a patient, by last and first name.
 QString admissionOf(const QString& lastName, const QString& firstName);

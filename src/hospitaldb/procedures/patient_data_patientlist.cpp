@@ -20,10 +20,9 @@ REGISTER_PROCEDURES(patient_data_patientlist)
     procedures::add(QStringLiteral("PATIENT_DATA..sp_Check_Patient_For_ReceivableUpdate"), {QStringLiteral("@IdNum")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString idNum = procedures::text(a, 0).trimmed();
-                        const bool visit = isVisitNumber(idNum);
                         return c.open(QStringLiteral("SELECT IdNum, CASE WHEN ISNULL(LateCharges, 0) = 1 THEN 1 ELSE 0 END AS IsReceivableUpdate"
                                                      " FROM %1 WHERE IdNum = ?")
-                                          .arg(visit ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient")),
+                                          .arg(registrationTable(idNum)),
                                       {idNum});
                     });
 

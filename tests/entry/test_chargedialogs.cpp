@@ -3,8 +3,6 @@
 // doctor's fee list, the doctors' meal, the OR procedure list and the
 // specimen picker.
 #include "entry/chargedialogs.h"
-#include "charges/frmCancelPackage.h"
-#include "charges/frmPipe.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
@@ -428,34 +426,6 @@ private slots:
         QVERIFY(!s.grdSpecimen->isHidden());
         QCOMPARE(s.grdSpecimen->Row(), 0);
         QCOMPARE(gSpecimenChoice, QStringLiteral("2"));
-    }
-
-    // The two oxygen and package dialogs close from their title's picture.
-    void titlePictureCloses_data()
-    {
-        QTest::addColumn<int>("which");
-        QTest::newRow("charged packages") << 0;
-        QTest::newRow("piped oxygen") << 1;
-    }
-    void titlePictureCloses()
-    {
-        QFETCH(int, which);
-        Form& f = which == 0 ? static_cast<Form&>(form<frmCancelPackage>()) : static_cast<Form&>(form<frmPipe>());
-        if (which == 0)
-            form<frmCancelPackage>().IdNum = QStringLiteral("A1");
-        else
-            form<frmPipe>().IdNum = QStringLiteral("A1");
-        f.Show(vbModeless);
-        QWidget* w = f.window();
-        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("lblPSI"))->text(),
-                 which == 0 ? QStringLiteral("LIST OF PACKAGES CHARGED") : QStringLiteral("PIPE IN"));
-        QVERIFY(w->findChild<QLabel*>(QStringLiteral("lblInfo_0")));
-        if (which == 1) {
-            QCOMPARE(w->findChild<QRadioButton*>(QStringLiteral("Option1_0"))->text(), QStringLiteral("ON"));
-            QCOMPARE(w->findChild<QRadioButton*>(QStringLiteral("Option1_1"))->text(), QStringLiteral("OFF"));
-        }
-        ui::press(w, QStringLiteral("imgLegend"));
-        QVERIFY(!f.isLoaded());
     }
 };
 

@@ -1,4 +1,4 @@
-#include "examrequests/frmPrintRequestForm.h"
+#include "unopened/frmPrintRequestForm.h"
 
 #include "components/clsCurrentuser.h"
 #include "examrequests/modExamChart.h"

@@ -5,8 +5,8 @@
 // a failed save; an out-patient visit's header; the plan's draft.
 #include "orders/orders_fixture.h"
 
-#include "discharge/dischargemedications.h"
-#include "discharge/frmDCRInstructionMedicationSheetNew.h"
+#include "unopened/dischargemedications.h"
+#include "unopened/frmDCRInstructionMedicationSheetNew.h"
 #include "discharge/modDischarge.h"
 #include "platform/db/clock.h"
 #include "platform/ui/celleditor.h"

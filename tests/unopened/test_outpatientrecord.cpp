@@ -2,7 +2,7 @@
 // it loads, the look-ups, the save through the real buttons with what it
 // writes, the admitting request it withdraws, every refusal, a save that
 // fails half-way, and the past consultations picker.
-#include "discharge/outpatientrecord_fixture.h"
+#include "unopened/outpatientrecord_fixture.h"
 
 #include "unopened/frmPastConsultaion.h"
 #include "support/scenario.h"

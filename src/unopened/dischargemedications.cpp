@@ -1,4 +1,4 @@
-#include "discharge/dischargemedications.h"
+#include "unopened/dischargemedications.h"
 #include "shared/component.h"
 
 #include "components/clsCodeSearch.h"

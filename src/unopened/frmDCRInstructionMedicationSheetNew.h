@@ -50,3 +50,7 @@ private:
 
     QPointer<DischargeMedicationGrid> m_medications;
 };
+
+// Opens the sheet as the instruction sheet is opened: modal, on the chart's
+// patient, and unloaded when it closes.
+void Open_DischargeInstructionsWithMedicationGrid();

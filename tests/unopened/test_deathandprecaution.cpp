@@ -3,7 +3,7 @@
 // the visit loads, and left alone by Save; the operations that would write
 // them back; the look-ups of the window that answer yes or no; the
 // patient's problem list.
-#include "discharge/outpatientrecord_fixture.h"
+#include "unopened/outpatientrecord_fixture.h"
 
 #include "chart/frmFinal.h"
 #include "components/clsCurrentuser.h"

@@ -1,9 +1,9 @@
-#include "discharge/frmDCRInstructionMedicationSheetNew.h"
+#include "unopened/frmDCRInstructionMedicationSheetNew.h"
 
 #include "hospitaldb/visitnumber.h"
 #include "shared/windowlinks.h"
 #include "components/clsPatientSearch.h"
-#include "discharge/dischargemedications.h"
+#include "unopened/dischargemedications.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/vb/vb.h"
@@ -246,4 +246,12 @@ bool frmDCRInstructionMedicationSheetNew::eventFilter(QObject* watched, QEvent* 
         }
     }
     return DischargeSheet::eventFilter(watched, event);
+}
+
+void Open_DischargeInstructionsWithMedicationGrid()
+{
+    gDischargeInstructionsDue = true;
+    frmDCRInstructionMedicationSheetNew& sheet = form<frmDCRInstructionMedicationSheetNew>();
+    sheet.Show(vbModal);
+    sheet.Unload();
 }
