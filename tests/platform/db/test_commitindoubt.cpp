@@ -3,7 +3,8 @@
 // connection asks the server afterwards what became of the transaction; the
 // windows go on as after a save that landed and never post it twice, and
 // where the server cannot be asked they say so and post nothing more until
-// opened again. PostgreSQL only: a file on this machine has no lost answers.
+// opened again. A write outside any transaction is never run twice either.
+// PostgreSQL only: a file on this machine has no lost answers.
 #include "assessments/assessments_fixture.h"
 #include "assessments/frmCashAssessment.h"
 #include "platform/db/clock.h"
@@ -16,8 +17,10 @@
 #include "support/cutproxy.h"
 #include "support/testowner.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QPrinterInfo>
+#include <QThread>
 
 namespace {
 
@@ -43,6 +46,16 @@ int logRows(Connection& c = testdb::owner())
 void insertLog(const QString& id)
 {
     db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {id});
+}
+
+int counter()
+{
+    return testdb::owner().scalar(QStringLiteral("select CreditMemo from INVENTORY..tbInvCreditMemoCounter")).toInt();
+}
+
+void countOne()
+{
+    db().execute(QStringLiteral("UPDATE INVENTORY..tbInvCreditMemoCounter SET CreditMemo = CreditMemo + 1"));
 }
 
 // The posts each window makes, counted in the table its save writes.
@@ -249,9 +262,12 @@ private slots:
         if (!testdb::isPostgres())
             QSKIP("PostgreSQL only (set QUILLMERE_TEST_DATABASE)");
         testdb::fresh();
+        // A server that is not back is given up on sooner than a user's would be.
+        db().setLostCommitPatience(1000);
     }
     void cleanup()
     {
+        db().setLostCommitPatience(0);
         Forms::destroyAll();
         gReport.reset();
         Clock::reset();
@@ -313,6 +329,100 @@ private slots:
             t.commit();
         }
         QCOMPARE(logRows(), kept + 1);
+    }
+
+    // A write outside any transaction whose answer is lost, or whose own
+    // commit's answer is, is never run a second time: it is kept once, or
+    // the user reads that nothing was saved, or that it cannot be known.
+    void writeAloneRunsOnce_data()
+    {
+        QTest::addColumn<bool>("audit"); // an audit row, or a counter's step
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("serverBack");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("message"); // "" for none
+        const QString notSaved = QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
+        for (const bool audit : {true, false}) {
+            const QByteArray what = audit ? "audit row" : "counter";
+            QTest::newRow((what + ", its answer lost").constData()) << audit << int(CutProxy::Cut::AfterStatementReached) << true << 0 << notSaved;
+            QTest::newRow((what + ", its commit's answer lost").constData()) << audit << int(CutProxy::Cut::AfterCommitReached) << true << 1 << QString();
+            QTest::newRow((what + ", server not back").constData()) << audit << int(CutProxy::Cut::AfterCommitReached) << false << 1 << kInDoubt;
+        }
+    }
+    void writeAloneRunsOnce()
+    {
+        QFETCH(bool, audit);
+        QFETCH(int, cut);
+        QFETCH(bool, serverBack);
+        QFETCH(int, kept);
+        QFETCH(QString, message);
+        testdb::owner().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvCreditMemoCounter (CreditMemo, AdjustmentSlip) VALUES (100, 1)"));
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        auto changed = [&] { return audit ? logRows() : counter() - 100; };
+        QString said;
+        try {
+            proxy.cutAtNextCommit(CutProxy::Cut(cut), !serverBack, audit ? "station.tbstationlogs" : "inventory.tbinvcreditmemocounter");
+            if (audit)
+                insertLog(QStringLiteral("once"));
+            else
+                countOne();
+        } catch (const DbError& e) {
+            said = e.Description();
+        }
+        QVERIFY(proxy.cutDone());
+        QVERIFY2(message.isEmpty() ? said.isEmpty() : said.contains(message), qPrintable(said));
+        QCOMPARE(changed(), kept);
+        QCOMPARE(db().transactionDepth(), 0);
+        // The next write goes through once the server is back, once.
+        proxy.refuseNewConnections(false);
+        if (audit)
+            insertLog(QStringLiteral("next"));
+        else
+            countOne();
+        QCOMPARE(changed(), kept + 1);
+    }
+
+    // The server still holds the transaction whose commit never reached it
+    // (the network failed between the two): no one can tell yet whether it
+    // will be kept, so every post is refused in words, and reads go on. Once
+    // the server has ended it, posts go through again.
+    void doubtStandsWhileTheServerHoldsTheTransaction()
+    {
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        proxy.holdServerSides(true);
+        proxy.cutAtNextCommit(CutProxy::Cut::BeforeCommitReached, false, "station.tbstationlogs");
+        QVERIFY_THROWS_EXCEPTION(CommitInDoubt, [] {
+            Transaction t;
+            insertLog(QStringLiteral("held"));
+            t.commit();
+        }());
+        QVERIFY(proxy.cutDone());
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from STATION..tbStationLogs")).toInt(), 0);
+        try {
+            insertLog(QStringLiteral("meanwhile"));
+            QFAIL("a post went through while a save was in doubt");
+        } catch (const InDoubtRefusal& e) {
+            QCOMPARE(e.Description(), QStringLiteral("It cannot be known yet whether an earlier save reached the database, so this "
+                                                     "was not saved. Please try again in a moment."));
+        }
+        QCOMPARE(logRows(), 0);
+
+        proxy.dropHeldServerSides();
+        QDeadlineTimer patience(10000);
+        for (bool posted = false; !posted;) {
+            try {
+                insertLog(QStringLiteral("after"));
+                posted = true;
+            } catch (const InDoubtRefusal&) {
+                QVERIFY2(!patience.hasExpired(), "the server never ended the held transaction");
+                QThread::msleep(50);
+            }
+        }
+        QCOMPARE(logRows(), 1);
     }
 
     // Each window that posts money, pressed as a user does, with the
