@@ -91,18 +91,19 @@ QByteArray savedInto(Window w)
 }
 
 // A paid line of a cash assessment under an official receipt, for the credit memo.
-void paidLine()
+void paidLine(Connection& c = db(), bool first = true)
 {
-    Connection& c = db();
-    c.execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (1000, 7)"));
+    if (first)
+        c.execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (1000, 7)"));
     c.execute(QStringLiteral("INSERT INTO BILLING..tbCashAssessment (IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
                              "TransDate, RecordStatus, UserID, PatientName, Description, AssessType, StationID) "
                              "VALUES (?, ?, 'OR0501', 'PH', '1001', 2, 250, ?, 'G', 'NURSE01', 'DELA CRUZ, JUAN', "
                              "'CEFAZOLIN 1 G VIAL', 'O', 'OR')"),
               {chargesfixture::kIdNum, chargesfixture::kHospNum, QDateTime(QDate(2026, 12, 11), QTime(10, 0))});
-    c.execute(QStringLiteral("INSERT INTO BILLING..tbCashReceipt (ORNumber, RefNum, IDNum, ReceiptDate, Cashier) "
-                             "VALUES ('0012345', 'OR0501', ?, ?, 'CASH01')"),
-              {chargesfixture::kIdNum, QDateTime(QDate(2026, 12, 11), QTime(11, 0))});
+    if (first)
+        c.execute(QStringLiteral("INSERT INTO BILLING..tbCashReceipt (ORNumber, RefNum, IDNum, ReceiptDate, Cashier) "
+                                 "VALUES ('0012345', 'OR0501', ?, ?, 'CASH01')"),
+                  {chargesfixture::kIdNum, QDateTime(QDate(2026, 12, 11), QTime(11, 0))});
 }
 
 void setUp(Window w)
@@ -182,11 +183,27 @@ QPushButton* openWithALine(Window w, MessageScript& ms)
         f.Load();
         f.window()->show();
         FlexGrid& g = *f.mshFlexCashCM;
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, ccmDescription).center());
+        // The last line: one credited before stays listed above it.
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(g.Rows() - 1, ccmDescription).center());
         return f.lblExit1;
     }
     }
     return nullptr;
+}
+
+Form& windowOf(Window w)
+{
+    switch (w) {
+    case Window::Return:
+        return form<frmReturn>();
+    case Window::CashAssessment:
+        return form<frmCashAssessment>();
+    case Window::Charge:
+        return form<frmCharge>();
+    case Window::CreditMemo:
+        break;
+    }
+    return form<frmCashCM>();
 }
 
 // The questions of a save, up to the point where it is written.
@@ -429,7 +446,8 @@ private slots:
     // connection cut right after its COMMIT reached the server: exactly one
     // post, the window goes on as after a save that landed, and pressing
     // Save again posts nothing. Where the server is not back, the window says
-    // that it cannot be known, and a second press is refused in words.
+    // that it cannot be known, a second press is refused in words, and the
+    // window opened again posts.
     void windowPostsOnce_data()
     {
         QTest::addColumn<int>("window");
@@ -478,6 +496,21 @@ private slots:
             ms.verifyDone();
         }
         QCOMPARE(posts(w), 1);
+        if (serverBack)
+            return;
+        // Opened again, the window shows what the database holds and posts.
+        if (w == Window::Return)
+            ms.expect(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbYes);
+        QVERIFY(windowOf(w).Unload());
+        ms.verifyDone();
+        if (w == Window::CreditMemo) // the first line is credited now
+            paidLine(testdb::owner(), false);
+        save = openWithALine(w, ms);
+        expectSave(w, ms);
+        expectLanded(w, ms);
+        QTest::mouseClick(save, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(posts(w), 2);
     }
 };
 

@@ -8,11 +8,18 @@
 // (The charge, return, credit memo and cash assessment windows go through
 // the same in platform/db's commit-in-doubt test.)
 #include "charges/charges_fixture.h"
+#include "chart/chart_fixture.h"
 #include "orders/orders_fixture.h"
 #include "pharmacy/pharmacy_fixture.h"
 #include "receivables/receivables_fixture.h"
 #include "schedule/schedulefixture.h"
 
+#include "chart/frmHtWt.h"
+#include "chart/frmPostDiet.h"
+#include "chart/frmPrecautions.h"
+#include "chart/pgNursesNotes.h"
+#include "chart/pgPatientProfile.h"
+#include "chart/pgVitalSigns.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/pharmacyentry.h"
 #include "platform/db/clock.h"
@@ -23,6 +30,7 @@
 #include "shared/clsSettings.h"
 #include "shared/modReports.h"
 #include "support/cutproxy.h"
+#include "support/press.h"
 #include "support/testdb.h"
 #include "support/testowner.h"
 
@@ -30,6 +38,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTimeEdit>
 #include <QtTest>
 
@@ -75,6 +85,9 @@ public:
     // The window refuses before its questions, which would otherwise be
     // about the save in doubt.
     virtual bool refusesFirst() { return false; }
+    // What the user does before pressing again where the window keeps the
+    // button off after a failed save.
+    virtual void beforePressingAgain() { }
 };
 
 // --- receivables --------------------------------------------------------------
@@ -183,6 +196,155 @@ public:
     QByteArray writes() override { return "station.tbnursecommunicationfile"; }
 };
 
+// --- the chart ------------------------------------------------------------------
+
+// The chart, open and shown on an admitted patient (A1 of H1).
+class ChartWindow : public SavingWindow {
+public:
+    ordersfixture::ChartSession session;
+    ~ChartWindow() override { session.tearDown(); }
+    void setUp() override { session.setUp(QStringLiteral("|1|2|3|4|5|6|9|11|19|18|21")); }
+    frmFinal& chart()
+    {
+        frmFinal& c = ordersfixture::openChart();
+        c.Show();
+        session.chart = &c;
+        return c;
+    }
+    Form& window() override { return form<frmFinal>(); }
+};
+
+class VitalSigns : public ChartWindow {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        frmFinal& c = chart();
+        c.tabSSTab1->setCurrentIndex(3);
+        pgVitalSigns* page = c.VitalSigns;
+        const std::pair<const char*, QString> typed[] = {{"txtBloodPressure_0", attempt == 1 ? QStringLiteral("120") : QStringLiteral("130")},
+                                                         {"txtBloodPressure_1", QStringLiteral("80")},
+                                                         {"txtTemperature", QStringLiteral("37.5")},
+                                                         {"txtRespiratoryrate", QStringLiteral("18")},
+                                                         {"txtPulserate", QStringLiteral("82")},
+                                                         {"txtO2Sat", QStringLiteral("98")}};
+        for (const auto& [box, value] : typed) {
+            ui::typeInto(page, QString::fromLatin1(box), value);
+            QTest::keyClick(ui::control(page, QString::fromLatin1(box)), Qt::Key_Return);
+        }
+        return page->cmdSaveVitalSign;
+    }
+    void asks(MessageScript& ms) override { chartfixture::signAs(ms, QStringLiteral("NURSE01")); }
+    int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..TBNURSEVITALSIGNS")); }
+    QByteArray writes() override { return "station.tbnursevitalsigns"; }
+};
+
+class NursesNotes : public ChartWindow {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        frmFinal& c = chart();
+        c.tabSSTab1->setCurrentIndex(4);
+        pgNursesNotes* page = c.NursesNotes;
+        ui::typeInto(page, QStringLiteral("txtNotesEntry"), QStringLiteral("Pain 3/10, note %1").arg(attempt));
+        return page->cmdSaveNotes[0];
+    }
+    void asks(MessageScript& ms) override { chartfixture::signAs(ms, QStringLiteral("NURSE01")); }
+    // The save keeps its button off until the note is changed.
+    void beforePressingAgain() override { QTest::keyClicks(form<frmFinal>().NursesNotes->txtNotesEntry, QStringLiteral(".")); }
+    int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseNotes")); }
+    QByteArray writes() override { return "station.tbnursenotes"; }
+};
+
+// The profile is written over: a save shows as the text it stored.
+class PatientProfile : public ChartWindow {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        frmFinal& c = chart();
+        c.tabSSTab1->setCurrentIndex(5);
+        pgPatientProfile* page = c.PatientProfile;
+        ui::press(page, QStringLiteral("cmdUpdate"));
+        ui::typeInto(page, QStringLiteral("txtSkin"), QStringLiteral("SAVE %1").arg(attempt));
+        return page->cmdSaveprofile;
+    }
+    void asks(MessageScript& ms) override { chartfixture::signAs(ms, QStringLiteral("NURSE01")); }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Patient Profile Successfully Updated."), vbOK); }
+    int posts() override
+    {
+        const QString skin = testdb::owner().scalar(QStringLiteral("SELECT PEskin FROM STATION..tbNurseProfile WHERE IDNum = 'A1'")).toString();
+        return skin.startsWith(QLatin1String("SAVE ")) ? skin.mid(5).toInt() : 0;
+    }
+    QByteArray writes() override { return "patient_data.tbmasterallergies"; }
+};
+
+// A dialog of the chart that saves with an audit line.
+class ChartDialog : public ChartWindow {
+public:
+    void asks(MessageScript& ms) override { chartfixture::signAs(ms, QStringLiteral("NURSE01")); }
+    int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs")); }
+    QByteArray writes() override { return "station.tbstationlogs"; }
+};
+
+class HeightAndWeight : public ChartDialog {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        chart();
+        frmHtWt& f = form<frmHtWt>();
+        f.Show();
+        ui::typeInto(f.window(), f.txtHeight(1)->objectName(), attempt == 1 ? QStringLiteral("161") : QStringLiteral("162"));
+        return ui::control(f.window(), QStringLiteral("cmdOption_0"));
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Height and Weight was succesfully updated."), vbOK); }
+    Form& window() override { return form<frmHtWt>(); }
+};
+
+class Diet : public ChartDialog {
+public:
+    void setUp() override
+    {
+        ChartDialog::setUp();
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES ('SOFT', 'SOFT DIET')"));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = 'SOFT' WHERE IDNum = 'A1'"));
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        chart();
+        frmPostDiet& f = form<frmPostDiet>();
+        f.Show();
+        ui::typeInto(f.window(), QStringLiteral("txtRemarks"), QStringLiteral("LOW SALT %1").arg(attempt));
+        return ui::control(f.window(), QStringLiteral("Command1_0"));
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Successfully updated patient's diet."), vbOK); }
+    Form& window() override { return form<frmPostDiet>(); }
+};
+
+class Precautions : public ChartDialog {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        chart();
+        frmPrecautions& f = form<frmPrecautions>();
+        f.Show();
+        ui::press(f.window(), QStringLiteral("cmdBtn_1"));
+        ui::typeInto(f.window(), QStringLiteral("txtPrecautions"), QStringLiteral("FALL RISK %1").arg(attempt));
+        return ui::control(f.window(), QStringLiteral("cmdBtn_1"));
+    }
+    void asks(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("You are about to save the changes made. Do you want to continue?"), vbYes);
+        ChartDialog::asks(ms);
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Successfully updated precautions for the patient."), vbOK); }
+    Form& window() override { return form<frmPrecautions>(); }
+};
+
 // --- the schedule board --------------------------------------------------------
 
 class NewBooking : public SavingWindow {
@@ -273,6 +435,12 @@ const std::vector<Row>& rows()
         {"supply request", make<SupplyRequest>},
         {"examination request", make<ExaminationRequest>},
         {"new booking", make<NewBooking>},
+        {"vital signs", make<VitalSigns>},
+        {"nurses' notes", make<NursesNotes>},
+        {"patient profile", make<PatientProfile>},
+        {"height and weight", make<HeightAndWeight>},
+        {"diet", make<Diet>},
+        {"precautions", make<Precautions>},
     };
     return all;
 }
@@ -333,6 +501,7 @@ private slots:
         // The server is back: pressed again, the window refuses in words and
         // writes nothing.
         proxy.refuseNewConnections(false);
+        w.beforePressingAgain();
         QVERIFY2(save->isVisible() && save->isEnabled(), "the second press cannot be made");
         if (!w.refusesFirst())
             w.asks(ms);
