@@ -14,7 +14,10 @@
 #include "receivables/receivables_fixture.h"
 #include "schedule/schedulefixture.h"
 
+#include "charges/frmPipe.h"
+#include "charges/frmTagORProcedures.h"
 #include "chart/frmHtWt.h"
+#include "components/drugmaster.h"
 #include "chart/frmPostDiet.h"
 #include "chart/frmPrecautions.h"
 #include "chart/pgNursesNotes.h"
@@ -88,6 +91,185 @@ public:
     // What the user does before pressing again where the window keeps the
     // button off after a failed save.
     virtual void beforePressingAgain() { }
+    // What a second press says: the guard's refusal, after the questions
+    // the window asks first.
+    virtual void refused(MessageScript& ms)
+    {
+        if (!refusesFirst())
+            asks(ms);
+        ms.expectContaining(kRefused);
+    }
+};
+
+// Clicks the line of a posted list that holds the item (not its revocation).
+void pickListLine(FlexGrid& list, const QString& item)
+{
+    for (int r = 1; r < list.Rows(); ++r) {
+        if (list.TextMatrix(r, pstItem) == item && !list.TextMatrix(r, pstQty).startsWith(QLatin1Char('-'))) {
+            list.setRow(r);
+            list.setCol(pstDesc);
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.cellRect(r, pstDesc).center());
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no posted line of ") + item));
+}
+
+// --- the charge screen -------------------------------------------------------
+
+// A stock line (two vials) and a service line posted under C1234O, as the
+// charge screen's revocation tests have them.
+void postTwoLines()
+{
+    StockCardEntry e;
+    e.HospNum = chargesfixture::kHospNum;
+    e.IdNum = chargesfixture::kIdNum;
+    e.ItemID = QStringLiteral("1001");
+    e.RefNum = QStringLiteral("C1234O");
+    e.Quantity = entry::Decimal::whole(2);
+    e.Amount = entry::Money::fromCents(70000);
+    e.UserID = QStringLiteral("NURSE01");
+    e.LocationID = QStringLiteral("PH1");
+    e.RevenueID = QStringLiteral("PH");
+    DrugItem().AppendStockCard(e);
+    db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+              {chargesfixture::kHospNum, chargesfixture::kIdNum, QStringLiteral("OR004"), 8000, 1, QVariant(), QStringLiteral("OR"),
+               QStringLiteral("X"), QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("I"), QStringLiteral("D"),
+               QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1234O")});
+}
+
+// The service line revoked, then the stock line.
+class ChargeRevoked : public SavingWindow {
+public:
+    void setUp() override
+    {
+        chargesfixture::start();
+        postTwoLines();
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        frmCharge& f = chargesfixture::open();
+        f.Show();
+        f.Load_PostedCharges();
+        pickListLine(*f.MSHFlexList, attempt == 1 ? QStringLiteral("OR004") : QStringLiteral("1001"));
+        return f.cmdOption(1);
+    }
+    void asks(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+        chargesfixture::signAs(ms, QStringLiteral("NURSE01"));
+    }
+    // The line is revoked, and the window's own check says so.
+    void refused(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Can't revoke this charge. The Total Amount is already Zero(0)."), vbOK);
+    }
+    Form& window() override { return form<frmCharge>(); }
+    int posts() override
+    {
+        return ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0"))
+            + ownerCount(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE Quantity < 0"));
+    }
+    QByteArray writes() override { return "station.tbnurselogbook"; }
+};
+
+// With several lines revoked at once: both checked lines, then none left.
+class ChargesRevokedTogether : public ChargeRevoked {
+public:
+    void setUp() override
+    {
+        ChargeRevoked::setUp();
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('MultiCancel', '1')"));
+        // A line for the second revocation.
+        db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                  {chargesfixture::kHospNum, chargesfixture::kIdNum, QStringLiteral("OX001"), 500, 1, QVariant(), QStringLiteral("OX"),
+                   QStringLiteral("X"), QStringLiteral("NURSE01"), QStringLiteral("OXYGEN TANK"), QStringLiteral("I"), QStringLiteral("D"),
+                   QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1235O")});
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        frmCharge& f = chargesfixture::open();
+        f.Show();
+        f.Load_PostedCharges();
+        FlexGrid& L = *f.MSHFlexList;
+        const QStringList items = attempt == 1 ? QStringList{QStringLiteral("OR004"), QStringLiteral("1001")} : QStringList{QStringLiteral("OX001")};
+        for (int r = 1; r < L.Rows(); ++r)
+            if (items.contains(L.TextMatrix(r, pstItem)) && !L.TextMatrix(r, pstQty).startsWith(QLatin1Char('-')))
+                QTest::mouseClick(L.viewport(), Qt::LeftButton, {}, L.cellRect(r, pstCheck).center());
+        return f.cmdOption(1);
+    }
+    void asks(MessageScript& ms) override { chargesfixture::signAs(ms, QStringLiteral("NURSE01")); }
+    // Both lines are revoked, and the window's own check says so of each.
+    void refused(MessageScript& ms) override
+    {
+        asks(ms);
+        for (int line = 0; line < 2; ++line)
+            ms.expect(QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0)."), vbOK);
+    }
+    int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(DISTINCT ReferenceNum) FROM STATION..tbNurseLogBook WHERE Quantity < 0")); }
+};
+
+class OxygenPipe : public SavingWindow {
+public:
+    void setUp() override
+    {
+        chargesfixture::start();
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
+                                    "RateA, IsOpenCLose) VALUES ('OX002', 'OXYGEN PIPED', 'OX', '', 50, '1')"));
+        Clock::set(QDateTime(QDate(2026, 3, 2), QTime(8, 30)));
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        frmPipe& f = form<frmPipe>();
+        f.Code = QStringLiteral("OX002");
+        f.Description = QStringLiteral("OXYGEN PIPED");
+        f.IdNum = chargesfixture::kIdNum;
+        f.HospNum = chargesfixture::kHospNum;
+        f.Show();
+        (attempt == 1 ? f.optOn : f.optOff)->setChecked(true);
+        return f.lblSave;
+    }
+    void asks(MessageScript& ms) override { Q_UNUSED(ms); }
+    // The pipe opened: it is stopped three hours later.
+    void again() override { Clock::set(QDateTime(QDate(2026, 3, 2), QTime(11, 10))); }
+    Form& window() override { return form<frmPipe>(); }
+    int posts() override
+    {
+        return ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbOpenCloseTank"))
+            + ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbOpenCloseTank WHERE Status = 0"));
+    }
+    QByteArray writes() override { return "station.tbopenclosetank"; }
+};
+
+class NewProcedure : public SavingWindow {
+public:
+    void setUp() override { chargesfixture::start(); }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        frmTagORProcedures& f = form<frmTagORProcedures>();
+        f.blnCreateNew = true;
+        f.Show();
+        QTest::keyClicks(f.txtNewProcedureDescription, QStringLiteral("hernia repair %1").arg(attempt));
+        QTest::keyClicks(f.txtRate, QStringLiteral("12000"));
+        return f.cmdSaveNewPRC;
+    }
+    void asks(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Are you sure you want to save new/edited operation procedure details?"), vbYes);
+    }
+    void landed(MessageScript& ms) override
+    {
+        ms.expectContaining(QStringLiteral("New procedure saved and entered by '"));
+        ms.expect(QStringLiteral("PLEASE CONTACT IT STAFF AND OTHER CONCERNED IF THERE WERE CHANGES. Thank you. "));
+    }
+    void again() override { form<frmTagORProcedures>().blnCreateNew = true; }
+    Form& window() override { return form<frmTagORProcedures>(); }
+    int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(*) FROM BUILD_FILE..tbCoORProcedures")); }
+    QByteArray writes() override { return "build_file.tbcoorprocedures"; }
 };
 
 // --- receivables --------------------------------------------------------------
@@ -115,6 +297,41 @@ public:
     // Each save draws a slip of its own.
     int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(DISTINCT ReferenceNum) FROM STATION..tbNurseLogBook")); }
     QByteArray writes() override { return "station.tborchargeslip"; }
+};
+
+// The receivable window's posted list: the oxygen tank posted late under
+// C0200O, revoked.
+class LateChargeRevoked : public SavingWindow {
+public:
+    void setUp() override
+    {
+        receivablesfixture::start();
+        for (const char* item : {"OX001", "OR004"})
+            db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
+                      {chargesfixture::kHospNum, chargesfixture::kIdNum, QString::fromLatin1(item), 500, 1,
+                       QDateTime(QDate(2020, 1, 15), QTime(14, 30)), QString::fromLatin1(item).left(2), QStringLiteral("X"),
+                       QStringLiteral("NURSE01"), QStringLiteral("LINE"), QStringLiteral("I"), QStringLiteral("D"), QStringLiteral("301"),
+                       QStringLiteral("OR"), QString(), QStringLiteral("C0200O")});
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        frmRecievable& f = receivablesfixture::openOnPatient(ms);
+        pickListLine(*f.MSHFlexList, attempt == 1 ? QStringLiteral("OX001") : QStringLiteral("OR004"));
+        return f.cmdOption(1);
+    }
+    void asks(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+        chargesfixture::signAs(ms, QStringLiteral("NURSE01"));
+    }
+    // The line is revoked, and the window's own check says so.
+    void refused(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Can't revoke this charge! The Total Amount is already zero(0)."), vbOK);
+    }
+    Form& window() override { return form<frmRecievable>(); }
+    int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0")); }
+    QByteArray writes() override { return "station.tbnurselogbook"; }
 };
 
 // --- pharmacy and supply requests -------------------------------------------------
@@ -430,7 +647,12 @@ std::unique_ptr<SavingWindow> make()
 const std::vector<Row>& rows()
 {
     static const std::vector<Row> all{
+        {"charge revoked", make<ChargeRevoked>},
+        {"charges revoked together", make<ChargesRevokedTogether>},
+        {"oxygen pipe", make<OxygenPipe>},
+        {"new procedure", make<NewProcedure>},
         {"late charges", make<LateCharges>},
+        {"late charge revoked", make<LateChargeRevoked>},
         {"pharmacy request", make<PharmacyRequest>},
         {"supply request", make<SupplyRequest>},
         {"examination request", make<ExaminationRequest>},
@@ -503,9 +725,7 @@ private slots:
         proxy.refuseNewConnections(false);
         w.beforePressingAgain();
         QVERIFY2(save->isVisible() && save->isEnabled(), "the second press cannot be made");
-        if (!w.refusesFirst())
-            w.asks(ms);
-        ms.expectContaining(kRefused);
+        w.refused(ms);
         QTest::mouseClick(save, Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(w.posts(), before + 1);
