@@ -7,6 +7,7 @@
 //
 // (The charge, return, credit memo and cash assessment windows go through
 // the same in platform/db's commit-in-doubt test.)
+#include "assessments/assessments_fixture.h"
 #include "charges/charges_fixture.h"
 #include "chart/chart_fixture.h"
 #include "orders/orders_fixture.h"
@@ -14,6 +15,7 @@
 #include "receivables/receivables_fixture.h"
 #include "schedule/schedulefixture.h"
 
+#include "assessments/frmCashAssessment.h"
 #include "charges/frmPipe.h"
 #include "charges/frmTagORProcedures.h"
 #include "chart/frmHtWt.h"
@@ -23,7 +25,9 @@
 #include "chart/pgNursesNotes.h"
 #include "chart/pgPatientProfile.h"
 #include "chart/pgVitalSigns.h"
+#include "orders/pgRequestStatus.h"
 #include "pharmacy/frmCSREntry.h"
+#include "pharmacy/frmTranscription.h"
 #include "pharmacy/pharmacyentry.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
@@ -91,6 +95,9 @@ public:
     // What the user does before pressing again where the window keeps the
     // button off after a failed save.
     virtual void beforePressingAgain() { }
+    // Presses what open() answered (a button; a list's double-click where
+    // the window saves from its list).
+    virtual void press(QWidget* save) { QTest::mouseClick(save, Qt::LeftButton); }
     // What a second press says: the guard's refusal, after the questions
     // the window asks first.
     virtual void refused(MessageScript& ms)
@@ -413,6 +420,80 @@ public:
     QByteArray writes() override { return "station.tbnursecommunicationfile"; }
 };
 
+// A window whose list takes a double-click on a line: the line's cell.
+class ListWindow : public SavingWindow {
+public:
+    QPoint cell;
+    QWidget* onLine(FlexGrid& list, int row, int col)
+    {
+        list.setRow(row);
+        cell = list.cellRect(row, col).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell);
+        return list.viewport();
+    }
+    void press(QWidget* save) override { QTest::mouseDClick(save, Qt::LeftButton, {}, cell); }
+};
+
+// --- assessments and transcriptions -------------------------------------------------
+
+// A pending line of the cash assessment revoked from the window's list.
+class AssessmentRevoked : public ListWindow {
+public:
+    void setUp() override { assessfixture::start(); }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(attempt);
+        Show_CashAssessment(assessfixture::patient());
+        frmCashAssessment& f = form<frmCashAssessment>();
+        assessfixture::typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and "
+                                 "the Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
+                  vbYes);
+        chargesfixture::signAs(ms, QStringLiteral("NURSE01"));
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        // The line just saved.
+        FlexGrid& L = *f.MSHFlexList;
+        for (int r = 1; r < L.Rows(); ++r)
+            if (L.TextMatrix(r, alStatus) == QLatin1String("PENDING"))
+                return onLine(L, r, alItem);
+        return nullptr;
+    }
+    void asks(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Are you sure you want to revoke 700?"), vbYes);
+        chargesfixture::signAs(ms, QStringLiteral("NURSE01"));
+    }
+    Form& window() override { return form<frmCashAssessment>(); }
+    int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE RecordStatus = 'R'")); }
+    QByteArray writes() override { return "billing.tbcashassessment"; }
+};
+
+class Transcription : public SavingWindow {
+public:
+    void setUp() override
+    {
+        pharmacyfixture::start();
+        db().execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (100, 1)"));
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        frmTranscription& f = form<frmTranscription>();
+        f.Show(vbModeless);
+        pharmacyfixture::enter(f, attempt == 1 ? QStringLiteral("1001") : QStringLiteral("1003"));
+        pharmacyfixture::enter(f, QStringLiteral("TID"));
+        pharmacyfixture::enter(f, QStringLiteral("2"));
+        pharmacyfixture::enter(f, QString());
+        return f.cmdMedOption(0);
+    }
+    void asks(MessageScript& ms) override { Q_UNUSED(ms); }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Transcription successfully saved."), vbOK); }
+    Form& window() override { return form<frmTranscription>(); }
+    int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(DISTINCT AssessNum) FROM STATION..tbNurseTranscriptionNotes")); }
+    QByteArray writes() override { return "billing.tbassessmentnum"; }
+};
+
 // --- the chart ------------------------------------------------------------------
 
 // The chart, open and shown on an admitted patient (A1 of H1).
@@ -562,6 +643,54 @@ public:
     Form& window() override { return form<frmPrecautions>(); }
 };
 
+// A pending request revoked from the chart's request status list.
+class RequestRevoked : public ChartWindow {
+public:
+    QPoint cell;
+    void setUp() override
+    {
+        ChartWindow::setUp();
+        for (const char* number : {"R3", "R4"})
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, "
+                                        "Description, Quantity, StationID, UserID, RequestDate) "
+                                        "VALUES (?, 'H1', 'A1', 'US', ?, ?, 1, 'OR', 'NURSE01', GETDATE())"),
+                         {QString::fromLatin1(number), QString::fromLatin1(number), QStringLiteral("EXAM %1").arg(QString::fromLatin1(number))});
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        Q_UNUSED(attempt);
+        frmFinal& c = chart();
+        c.tabSSTab1->setCurrentIndex(1);
+        FlexGrid& list = *c.Orders->status->mshflexProcessed[pgRequestStatus::Pending];
+        list.setRow(1);
+        cell = list.cellRect(1, 1).center();
+        m_description = list.TextMatrix(1, 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cell);
+        return list.viewport();
+    }
+    void press(QWidget* save) override { QTest::mouseDClick(save, Qt::LeftButton, {}, cell); }
+    void asks(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Are you sure you want to revoke %1?").arg(m_description), vbYes);
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+            auto& f = form<frmTransaction_UserValidation>();
+            f.txtUserID->setText(QStringLiteral("NURSE01"));
+            f.txtAccessCode->setText(QStringLiteral("nurse01"));
+            f.txtRemarks->setPlainText(QStringLiteral("WRONG PATIENT"));
+            f.cmdOK->click();
+            return 0;
+        });
+    }
+    // The request is revoked, and the window's own look at it says so.
+    void refused(MessageScript& ms) override { ms.expectContaining(QStringLiteral("requested has been revoked By: NURSE01 at ")); }
+    int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE RecordStatus = 'R'")); }
+    QByteArray writes() override { return "station.tbnursecommunicationfile"; }
+
+private:
+    QString m_description;
+};
+
 // --- the schedule board --------------------------------------------------------
 
 class NewBooking : public SavingWindow {
@@ -651,6 +780,9 @@ const std::vector<Row>& rows()
         {"charges revoked together", make<ChargesRevokedTogether>},
         {"oxygen pipe", make<OxygenPipe>},
         {"new procedure", make<NewProcedure>},
+        {"assessment revoked", make<AssessmentRevoked>},
+        {"transcription", make<Transcription>},
+        {"request revoked", make<RequestRevoked>},
         {"late charges", make<LateCharges>},
         {"late charge revoked", make<LateChargeRevoked>},
         {"pharmacy request", make<PharmacyRequest>},
@@ -715,7 +847,7 @@ private slots:
         w.asks(ms);
         ms.expectContaining(kInDoubt);
         proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached, true, w.writes());
-        QTest::mouseClick(save, Qt::LeftButton);
+        w.press(save);
         ms.verifyDone();
         QVERIFY(proxy.cutDone());
         QCOMPARE(w.posts(), before + 1);
@@ -726,7 +858,7 @@ private slots:
         w.beforePressingAgain();
         QVERIFY2(save->isVisible() && save->isEnabled(), "the second press cannot be made");
         w.refused(ms);
-        QTest::mouseClick(save, Qt::LeftButton);
+        w.press(save);
         ms.verifyDone();
         QCOMPARE(w.posts(), before + 1);
 
@@ -736,7 +868,7 @@ private slots:
         save = w.open(ms, 2);
         w.asks(ms);
         w.landed(ms);
-        QTest::mouseClick(save, Qt::LeftButton);
+        w.press(save);
         ms.verifyDone();
         QCOMPARE(w.posts(), before + 2);
     }
