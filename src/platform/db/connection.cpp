@@ -836,7 +836,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
 
 int Connection::runAlone(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed)
 {
-    BeginTrans();
+    begin();
     m_alone = true;
     try {
         const int affected = run(sql, params, rows, sealed);
@@ -900,7 +900,7 @@ RecordSet Connection::call(const QString& procedure, QVariantList& params)
     const std::optional<ProcedureInfo> p = procedures::lookup(procedure);
     if (!p)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), 2812);
-    BeginTrans();
+    begin();
     const int level = m_depth;
     try {
         RecordSet rs = p->body(*this, params);
@@ -929,6 +929,19 @@ void Connection::loseTransaction()
 
 void Connection::BeginTrans()
 {
+    // A window whose save is in doubt opens no transaction: what the
+    // transaction would read first (a status, a number) is the doubtful
+    // save's own, and would be reported as another workstation's.
+    if (m_depth == 0 && m_engine == Engine::PostgreSQL && !m_readOnly) {
+        const QString refused = doubtRefusal();
+        if (!refused.isEmpty())
+            throw InDoubtRefusal(refused);
+    }
+    begin();
+}
+
+void Connection::begin()
+{
     const UserWait wait(this);
     checkNotStopped(*this);
     if (m_lost)
@@ -936,7 +949,7 @@ void Connection::BeginTrans()
     if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
         throw DbError(QStringLiteral("The connection to the database is not open."));
     if (m_depth == 0) {
-        auto begin = [&] {
+        auto start = [&] {
             prepareSession(*this, m_commandTimeout);
             // SQLite: the write lock is taken at the start, where waiting for
             // another process's write is possible; a read that later wants to
@@ -948,11 +961,11 @@ void Connection::BeginTrans()
                 throw failure(m_db.lastError());
         };
         try {
-            begin();
+            start();
         } catch (const DbError&) {
             if (!connectionLost(*this) || !reconnect(*this))
                 throw;
-            begin();
+            start();
         }
         m_postChecked = false;
     } else {

@@ -99,8 +99,10 @@ public:
     // refused while it cannot tell; a window it was posted from has its
     // writes refused until it is loaded afresh (forgetDoubtOf), since its
     // screen still shows the entries as not saved. Both refusals are
-    // InDoubtRefusal (dberror.h), thrown before anything is written; reads
-    // go on, so a window can still show and print what it holds.
+    // InDoubtRefusal (dberror.h), thrown before anything is written; the
+    // window's own outermost BeginTrans is refused as well, before its
+    // reads. Reads outside a transaction go on, so a window can still show
+    // what it holds.
     void CommitTrans();
     void RollbackTrans();
     // Rolls back after a failure that is already on its way to the caller;
@@ -137,6 +139,10 @@ private:
     void checkPost();
     // Remembers a commit left in doubt and the windows it was posted from.
     void rememberDoubt(const QVariant& xid);
+    // BeginTrans without the in-doubt check of a window's own transaction:
+    // for a procedure (most only read) and a write run alone, whose first
+    // write is checked.
+    void begin();
     // A write outside any transaction, run as a transaction of its own.
     int runAlone(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed);
     int run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed = false);

@@ -32,7 +32,11 @@
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/scheduler/schedule.h"
+#include "schedule/frmBuildORRooms.h"
+#include "schedule/frmCommunicationSchedule.h"
+#include "schedule/frmEditORSchedule.h"
 #include "schedule/frmSchedule.h"
+#include "schedule/frmScheduleRequestStatus.h"
 #include "schedule/schedulebooking.h"
 #include "shared/clsSettings.h"
 #include "shared/modReports.h"
@@ -208,13 +212,8 @@ public:
         return f.cmdOption(1);
     }
     void asks(MessageScript& ms) override { chargesfixture::signAs(ms, QStringLiteral("NURSE01")); }
-    // Both lines are revoked, and the window's own check says so of each.
-    void refused(MessageScript& ms) override
-    {
-        asks(ms);
-        for (int line = 0; line < 2; ++line)
-            ms.expect(QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0)."), vbOK);
-    }
+    // Asked after the signing, the guard refuses before the lines are looked at.
+    void refused(MessageScript& ms) override { SavingWindow::refused(ms); }
     int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(DISTINCT ReferenceNum) FROM STATION..tbNurseLogBook WHERE Quantity < 0")); }
 };
 
@@ -760,6 +759,194 @@ public:
     bool refusesFirst() override { return true; }
 };
 
+// The schedule's windows: a nurse of the operating room with its rooms,
+// doctors and procedures.
+class ScheduleWindow : public SavingWindow {
+public:
+    clsCodeSearch search;
+    QDate tomorrow;
+    ~ScheduleWindow() override { gCodeSearch = nullptr; }
+    void setUp() override
+    {
+        testdb::fresh();
+        Forms::destroyAll();
+        Reset_Globals();
+        testuser::signIn();
+        gSettings.reset();
+        gSettings->LoadParameters();
+        gCodeSearch = &search;
+        gHospitalCode = QStringLiteral("ABC");
+        schedfx::addCatalogue();
+        tomorrow = db().scalar(QStringLiteral("SELECT GETDATE()")).toDateTime().date().addDays(1);
+    }
+    void signIn() override { testuser::signIn(); }
+    void asks(MessageScript& ms) override { schedfx::revalidate(ms); }
+    int count(const QString& where) { return ownerCount(QStringLiteral("SELECT COUNT(*) FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE ") + where); }
+};
+
+// Two requests of the stations, confirmed one at a time.
+class RequestConfirmed : public ScheduleWindow {
+public:
+    void setUp() override
+    {
+        ScheduleWindow::setUp();
+        for (const char* number : {"101", "102"}) {
+            schedfx::Booking request;
+            request.transNum = QString::fromLatin1(number);
+            request.status = QStringLiteral("R");
+            request.roomId = QString();
+            request.start = QDateTime(tomorrow, QTime(number[2] == '1' ? 8 : 13, 0));
+            schedfx::addBooking(request);
+        }
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        Q_UNUSED(attempt);
+        frmCommunicationSchedule& f = form<frmCommunicationSchedule>();
+        f.Show();
+        FlexGrid* g = f.mshflexPending;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 1).center());
+        QTest::mouseClick(f.cmdPending0, Qt::LeftButton);
+        f.cboRequestRoom->setCurrentIndex(f.cboRequestRoom->findText(QStringLiteral("OR-2")));
+        return f.cmdRequestOption0;
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Schedule confirmed."), vbOK); }
+    // Its room question would find the confirmation in doubt.
+    bool refusesFirst() override { return true; }
+    Form& window() override { return form<frmCommunicationSchedule>(); }
+    int posts() override { return count(QStringLiteral("RecordStatus = 'C'")); }
+    QByteArray writes() override { return "schedule.tborscheduledetails"; }
+};
+
+// The same requests, revoked.
+class RequestRevokedFromSchedule : public RequestConfirmed {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        Q_UNUSED(attempt);
+        frmCommunicationSchedule& f = form<frmCommunicationSchedule>();
+        f.Show();
+        FlexGrid* g = f.mshflexPending;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 1).center());
+        return f.cmdPending1;
+    }
+    void asks(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Are you sure you want to revoke this operation schedule?"), vbYes);
+        schedfx::revalidate(ms);
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Schedule was successfully revoked."), vbOK); }
+    bool refusesFirst() override { return false; }
+    // The failed revocation leaves no row chosen: the user chooses it again.
+    void beforePressingAgain() override
+    {
+        FlexGrid* g = form<frmCommunicationSchedule>().mshflexPending;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 1).center());
+    }
+    int posts() override { return count(QStringLiteral("RecordStatus = 'X'")); }
+};
+
+// Two confirmed operations of today, revoked from the list of confirmed ones.
+class ConfirmedRevoked : public ScheduleWindow {
+public:
+    void setUp() override
+    {
+        ScheduleWindow::setUp();
+        const QDate today = tomorrow.addDays(-1);
+        for (const char* number : {"T1", "T2"}) {
+            schedfx::Booking b;
+            b.transNum = QString::fromLatin1(number);
+            b.start = QDateTime(today, QTime(number[1] == '1' ? 8 : 13, 0));
+            schedfx::addBooking(b);
+        }
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        Q_UNUSED(attempt);
+        frmScheduleRequestStatus& f = form<frmScheduleRequestStatus>();
+        f.Show();
+        FlexGrid* g = f.mshflexPending;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 1).center());
+        m_patient = g->TextMatrix(1, 2);
+        return f.cmdPending1;
+    }
+    void asks(MessageScript& ms) override
+    {
+        ms.expectContaining(QStringLiteral("Are you sure you want to revoke this confirmed schedule for "), vbYes);
+        schedfx::revalidate(ms);
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Schedule successfully revoked."), vbOK); }
+    Form& window() override { return form<frmScheduleRequestStatus>(); }
+    int posts() override { return count(QStringLiteral("RecordStatus = 'X'")); }
+    QByteArray writes() override { return "schedule.tborscheduledetails"; }
+
+private:
+    QString m_patient;
+};
+
+// A booking moved to another room and a later end.
+class ScheduleEdited : public ScheduleWindow {
+public:
+    QDateTime nine;
+    void setUp() override
+    {
+        ScheduleWindow::setUp();
+        nine = QDateTime(tomorrow, QTime(9, 0));
+        schedfx::Booking b;
+        b.transNum = QStringLiteral("900");
+        b.start = nine;
+        schedfx::addBooking(b);
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        frmEditORSchedule& f = form<frmEditORSchedule>();
+        f.Show();
+        f.lblRequest(0)->setText(nine.toString(QStringLiteral("MM/dd/yyyy")));
+        f.dtpTime(0)->setDateTime(nine);
+        f.dtpTime(1)->setDateTime(nine);
+        f.lblRequest(2)->setText(QStringLiteral("APPENDECTOMY"));
+        f.LoadData(QStringLiteral("900"), QStringLiteral("DELA CRUZ, JUAN"));
+        f.cboRequestRoom->setCurrentIndex(f.cboRequestRoom->findText(QStringLiteral("OR-2")));
+        f.dtpTime(1)->setDateTime(nine.addSecs((90 + 15 * attempt) * 60));
+        return f.Command1;
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Schedule updated."), vbOK); }
+    // Its room question would find the change in doubt.
+    bool refusesFirst() override { return true; }
+    Form& window() override { return form<frmEditORSchedule>(); }
+    // The length each save gives the operation.
+    int posts() override
+    {
+        const int length = testdb::owner().scalar(QStringLiteral("SELECT Length FROM SCHEDULE..TBORSCHEDULEDETAILS WHERE TransNum = '900'")).toInt();
+        return length > 60 ? (length - 90) / 15 : 0;
+    }
+    QByteArray writes() override { return "schedule.tborscheduledetails"; }
+};
+
+// A room added to the operating rooms.
+class RoomAdded : public ScheduleWindow {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        frmBuildORRooms& f = form<frmBuildORRooms>();
+        f.Show();
+        QTest::keyClicks(f.txtRoomName, QStringLiteral("OR-%1").arg(attempt + 4));
+        QTest::mouseClick(f.chkActive, Qt::LeftButton);
+        return f.cmdAdd;
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Room successfully added."), vbOK); }
+    // The room is there, and the window's own look at the names says so.
+    void refused(MessageScript& ms) override { ms.expect(QStringLiteral("New room was not saved. Room name already exists."), vbOK); }
+    Form& window() override { return form<frmBuildORRooms>(); }
+    int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(*) FROM SCHEDULE..tbORRoom")) - 3; }
+    QByteArray writes() override { return "schedule.tborroom"; }
+};
+
 // --- the table ----------------------------------------------------------------------
 
 struct Row {
@@ -789,6 +976,11 @@ const std::vector<Row>& rows()
         {"supply request", make<SupplyRequest>},
         {"examination request", make<ExaminationRequest>},
         {"new booking", make<NewBooking>},
+        {"schedule request confirmed", make<RequestConfirmed>},
+        {"schedule request revoked", make<RequestRevokedFromSchedule>},
+        {"confirmed operation revoked", make<ConfirmedRevoked>},
+        {"booking changed", make<ScheduleEdited>},
+        {"operating room added", make<RoomAdded>},
         {"vital signs", make<VitalSigns>},
         {"nurses' notes", make<NursesNotes>},
         {"patient profile", make<PatientProfile>},
