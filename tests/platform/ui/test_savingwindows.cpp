@@ -20,6 +20,9 @@
 #include "charges/frmTagORProcedures.h"
 #include "chart/frmHtWt.h"
 #include "components/drugmaster.h"
+#include "discharge/frmDCRInstructionMedicationSheetNew.h"
+#include "discharge/frmDischargeMenu.h"
+#include "discharge/frmHBPS.h"
 #include "chart/frmPostDiet.h"
 #include "chart/frmPrecautions.h"
 #include "chart/pgNursesNotes.h"
@@ -690,6 +693,122 @@ private:
     QString m_description;
 };
 
+// --- discharge ----------------------------------------------------------------------
+
+// The discharge order sent to Billing, then revoked.
+class DischargeOrder : public ChartWindow {
+public:
+    int attempt = 1;
+    void setUp() override
+    {
+        ChartWindow::setUp();
+        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(14, 20, 5)));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatientHistory SET FinalDiagnosis = 'ACUTE APPENDICITIS',"
+                                    " Procedures = 'APPENDECTOMY' WHERE IDNum = 'A1'"));
+    }
+    QWidget* open(MessageScript& ms, int a) override
+    {
+        Q_UNUSED(ms);
+        attempt = a;
+        chart();
+        frmHBPS& f = form<frmHBPS>();
+        f.Show();
+        return ui::control(f.window(), attempt == 1 ? QStringLiteral("Command1_1") : QStringLiteral("cmdRevoke"));
+    }
+    void asks(MessageScript& ms) override
+    {
+        if (attempt == 1) {
+            chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+            return;
+        }
+        ms.expect(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+            auto& v = form<frmTransaction_UserValidation>();
+            v.txtUserID->setText(QStringLiteral("NURSE01"));
+            v.txtAccessCode->setText(QStringLiteral("nurse01"));
+            if (v.txtRemarks)
+                v.txtRemarks->setPlainText(QStringLiteral("WRONG BILL UP TO"));
+            v.cmdOK->click();
+            return 0;
+        });
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Discharge order successfully revoked."), vbOK); }
+    Form& window() override { return form<frmHBPS>(); }
+    // Sent, then revoked.
+    int posts() override
+    {
+        const QString status =
+            testdb::owner().scalar(QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WHERE IdNum = 'A1'")).toString();
+        return status == QLatin1String("F") ? 1 : status == QLatin1String("R") ? 2
+                                                                               : 0;
+    }
+    QByteArray writes() override { return "station.tbnursedischargenotice"; }
+};
+
+// The patient moved to another room, and back.
+class RoomTransfer : public ChartWindow {
+public:
+    QString room;
+    void setUp() override
+    {
+        ChartWindow::setUp();
+        Clock::set(QDateTime(QDate(2024, 3, 5), QTime(14, 20)));
+        fixture::room(QStringLiteral("ICU2"), QStringLiteral("A"), 6500.5, QStringLiteral("ICU"), QStringLiteral("INTENSIVE CARE UNIT"));
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        chart();
+        frmDischargeMenu& f = form<frmDischargeMenu>();
+        f.Show();
+        room = attempt == 1 ? QStringLiteral("ICU2") : QStringLiteral("301");
+        ui::typeInto(f.window(), QStringLiteral("txtNewRoom"), room);
+        QTest::keyClick(f.txtNewRoom, Qt::Key_Return);
+        return ui::control(f.window(), QStringLiteral("cmdTransfer_0"));
+    }
+    void asks(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Are you sure you want to Transfer this patient  to Room %1?").arg(room), vbYes);
+        chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Patient Successfully Transfered to %1.").arg(room), vbOK); }
+    Form& window() override { return form<frmDischargeMenu>(); }
+    int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbRoomTransfer")); }
+    QByteArray writes() override { return "patient_data.tbroomtransfer"; }
+};
+
+// The discharge instructions written over: a save shows as its text.
+class DischargeInstructions : public ChartWindow {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        chart();
+        gDischargeInstructionsDue = true;
+        auto& f = form<frmDCRInstructionMedicationSheetNew>();
+        f.Show();
+        f.txtDCRInstructions->clear();
+        QTest::keyClicks(f.txtDCRInstructions, QStringLiteral("SAVE %1").arg(attempt));
+        // Save and print where drafts are printed, Save otherwise.
+        return f.lblExit(1)->isHidden() ? f.lblExit(2) : f.lblExit(1);
+    }
+    void asks(MessageScript& ms) override { chartfixture::signAs(ms, QStringLiteral("NURSE01")); }
+    void landed(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Discharge Instructions and Medications successfully saved."), vbOK);
+    }
+    Form& window() override { return form<frmDCRInstructionMedicationSheetNew>(); }
+    int posts() override
+    {
+        const QString text = testdb::owner()
+                                 .scalar(QStringLiteral("SELECT Instructions FROM STATION..tbNurseDischargeInstructions WHERE IdNum = 'A1' "
+                                                        "ORDER BY TransNum DESC"))
+                                 .toString();
+        return text.startsWith(QLatin1String("SAVE ")) ? text.mid(5).toInt() : 0;
+    }
+    QByteArray writes() override { return "station.tbnursedischargeinstructions"; }
+};
+
 // --- the schedule board --------------------------------------------------------
 
 class NewBooking : public SavingWindow {
@@ -987,6 +1106,9 @@ const std::vector<Row>& rows()
         {"height and weight", make<HeightAndWeight>},
         {"diet", make<Diet>},
         {"precautions", make<Precautions>},
+        {"discharge order", make<DischargeOrder>},
+        {"room transfer", make<RoomTransfer>},
+        {"discharge instructions", make<DischargeInstructions>},
     };
     return all;
 }
@@ -1032,6 +1154,7 @@ private slots:
         MessageScript ms;
         QWidget* save = w.open(ms, 1);
         ms.verifyDone();
+        QVERIFY2(save && save->isVisible() && save->isEnabled(), "the first press cannot be made");
         const int before = w.posts();
 
         // The save's COMMIT reaches the server, its answer does not, and the
