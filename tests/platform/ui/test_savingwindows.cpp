@@ -10,6 +10,7 @@
 #include "assessments/assessments_fixture.h"
 #include "charges/charges_fixture.h"
 #include "chart/chart_fixture.h"
+#include "nursingdocs/nursing_fixture.h"
 #include "orders/orders_fixture.h"
 #include "pharmacy/pharmacy_fixture.h"
 #include "receivables/receivables_fixture.h"
@@ -28,6 +29,10 @@
 #include "chart/pgNursesNotes.h"
 #include "chart/pgPatientProfile.h"
 #include "chart/pgVitalSigns.h"
+#include "nursingdocs/frmFluid.h"
+#include "nursingdocs/frmHourlyMonitor.h"
+#include "nursingdocs/frmNursePreopChecklist.h"
+#include "nursingdocs/frmSurgicalTreatment.h"
 #include "orders/pgRequestStatus.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmTranscription.h"
@@ -809,6 +814,122 @@ public:
     QByteArray writes() override { return "station.tbnursedischargeinstructions"; }
 };
 
+// --- nursing records ------------------------------------------------------------------
+
+// A nursing record of the admission (the records are written over: a save
+// shows as the text it stored).
+class NursingRecord : public SavingWindow {
+public:
+    clsCodeSearch search;
+    ~NursingRecord() override { gCodeSearch = nullptr; }
+    void setUp() override { nursingfixture::freshStart(search); }
+    void asks(MessageScript& ms) override { nursingfixture::signAs(ms); }
+    // The text the last save stored in a column of the record's table.
+    int saved(const QString& sql)
+    {
+        const QString text = testdb::owner().scalar(sql).toString();
+        return text.startsWith(QLatin1String("SAVE ")) ? text.mid(5).toInt() : 0;
+    }
+};
+
+class SurgicalConsent : public NursingRecord {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        frmSurgicalTreatment& w = form<frmSurgicalTreatment>();
+        w.PName = nursingfixture::kName;
+        w.Sex = QStringLiteral("F");
+        w.IdNum = nursingfixture::kAdmission;
+        w.HospNo = nursingfixture::kHospNum;
+        w.Show();
+        nursingfixture::type(w, QStringLiteral("txtSurgeon"), QStringLiteral("dr. lim"));
+        nursingfixture::type(w, QStringLiteral("txtOperation"), QStringLiteral("appendectomy"));
+        nursingfixture::type(w, QStringLiteral("txtWitness"), QStringLiteral("save %1").arg(attempt));
+        return nursingfixture::control(w, QStringLiteral("cmdButton_0"));
+    }
+    void landed(MessageScript& ms) override
+    {
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) { return 0; });
+    }
+    Form& window() override { return form<frmSurgicalTreatment>(); }
+    int posts() override { return saved(QStringLiteral("SELECT Witness FROM STATION..tbSurgicalAuthorization")); }
+    QByteArray writes() override { return "station.tbsurgicalauthorization"; }
+};
+
+class PreOperativeChecklist : public NursingRecord {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        gPatientName = nursingfixture::kName;
+        auto& w = form<frmNursePreopChecklist>();
+        w.IdNum = nursingfixture::kAdmission;
+        w.PName = nursingfixture::kName;
+        w.Room = QStringLiteral("301");
+        w.Show();
+        nursingfixture::type(w, QStringLiteral("txtSpiritual"), QStringLiteral("save %1").arg(attempt));
+        return nursingfixture::control(w, QStringLiteral("Command1_1"));
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Nurse Pre-Operative Checklist successfully saved."), vbOK); }
+    Form& window() override { return form<frmNursePreopChecklist>(); }
+    int posts() override { return saved(QStringLiteral("SELECT Spiritual FROM STATION..tbNursePreOp")); }
+    QByteArray writes() override { return "station.tbnursepreop"; }
+};
+
+class HourlyMonitoring : public NursingRecord {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        auto& w = form<frmHourlyMonitor>();
+        w.PName = nursingfixture::kName;
+        w.HospNo = nursingfixture::kHospNum;
+        w.AdmNo = nursingfixture::kAdmission;
+        w.RoomNo = QStringLiteral("301");
+        w.Physician = QStringLiteral("SANTOS, ANA");
+        w.Show();
+        FlexGrid* g = w.grdEntry;
+        g->setRow(5);
+        g->setCol(frmHourlyMonitor::colRemarks);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(5, frmHourlyMonitor::colRemarks).center());
+        QLineEdit* editor = w.cellEditor()->lineEdit();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("SAVE %1").arg(attempt));
+        QTest::keyClick(editor, Qt::Key_Return);
+        return w.cmdSave;
+    }
+    void landed(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Successfully saved record."), vbOK);
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) { return 0; });
+    }
+    Form& window() override { return form<frmHourlyMonitor>(); }
+    int posts() override
+    {
+        return saved(QStringLiteral("SELECT MAX(Remarks) FROM STATION..tbHourlyMonitoringSheet WHERE Remarks LIKE 'SAVE %'"));
+    }
+    QByteArray writes() override { return "station.tbhourlymonitoringsheet"; }
+};
+
+class FluidIntake : public NursingRecord {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        auto& w = form<frmFluid>();
+        w.IdNum = nursingfixture::kAdmission;
+        w.PName = nursingfixture::kName;
+        w.Show();
+        nursingfixture::type(w, QStringLiteral("txtOutputTotal_1"), QStringLiteral("SAVE %1").arg(attempt));
+        return nursingfixture::control(w, QStringLiteral("cmdSave_1"));
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Record updated."), vbOK); }
+    Form& window() override { return form<frmFluid>(); }
+    int posts() override { return saved(QStringLiteral("SELECT OutputTotal FROM STATION..tbNurseFluid WHERE Shift = '1'")); }
+    QByteArray writes() override { return "station.tbnursefluid"; }
+};
+
 // --- the schedule board --------------------------------------------------------
 
 class NewBooking : public SavingWindow {
@@ -1106,6 +1227,10 @@ const std::vector<Row>& rows()
         {"height and weight", make<HeightAndWeight>},
         {"diet", make<Diet>},
         {"precautions", make<Precautions>},
+        {"surgical consent", make<SurgicalConsent>},
+        {"pre-operative checklist", make<PreOperativeChecklist>},
+        {"hourly monitoring", make<HourlyMonitoring>},
+        {"fluid intake and output", make<FluidIntake>},
         {"discharge order", make<DischargeOrder>},
         {"room transfer", make<RoomTransfer>},
         {"discharge instructions", make<DischargeInstructions>},
