@@ -8,6 +8,7 @@
 // (The charge, return, credit memo and cash assessment windows go through
 // the same in platform/db's commit-in-doubt test.)
 #include "assessments/assessments_fixture.h"
+#include "caserate/caserate_fixture.h"
 #include "charges/charges_fixture.h"
 #include "chart/chart_fixture.h"
 #include "nursingdocs/nursing_fixture.h"
@@ -17,6 +18,7 @@
 #include "schedule/schedulefixture.h"
 
 #include "assessments/frmCashAssessment.h"
+#include "caserate/frmHBPSCaseRate.h"
 #include "charges/frmPipe.h"
 #include "charges/frmTagORProcedures.h"
 #include "chart/frmHtWt.h"
@@ -814,6 +816,89 @@ public:
     QByteArray writes() override { return "station.tbnursedischargeinstructions"; }
 };
 
+// --- the case-rate discharge order ------------------------------------------------------
+
+class CaseRateWindow : public SavingWindow {
+public:
+    caseratefixture::Session session;
+    int attempt = 1;
+    ~CaseRateWindow() override { session.tearDown(); }
+    void setUp() override { session.setUp(); }
+    Form& window() override { return form<frmHBPSCaseRate>(); }
+    QString notice(const QString& column)
+    {
+        return testdb::owner().scalar(QStringLiteral("SELECT %1 FROM STATION..tbNurseDischargeNotice WHERE IdNum = 'A1'").arg(column)).toString();
+    }
+    int saved(const QString& text) { return text.startsWith(QLatin1String("SAVE ")) ? text.mid(5).toInt() : 0; }
+};
+
+// The order of a hospital without the case-rate grids, saved with its
+// diagnosis typed.
+class CaseRateSaved : public CaseRateWindow {
+public:
+    void setUp() override
+    {
+        CaseRateWindow::setUp();
+        caseratefixture::allSwitches(false);
+        gHBPSShowSave = true;
+    }
+    QWidget* open(MessageScript& ms, int a) override
+    {
+        Q_UNUSED(ms);
+        frmHBPSCaseRate& f = caseratefixture::openOrder();
+        f.txtMedDiagnosis->clear();
+        QTest::keyClicks(f.txtMedDiagnosis, QStringLiteral("save %1").arg(a));
+        return f.cmdSave;
+    }
+    void asks(MessageScript& ms) override { chartfixture::signAs(ms, QStringLiteral("NURSE01")); }
+    void landed(MessageScript& ms) override
+    {
+        caseratefixture::expectCustom(ms, QStringLiteral("Discharge order information successfully updated. \r\n\r\n"
+                                                         "Please click 'Send Final Discharge Order to Billing' when ready."));
+    }
+    int posts() override { return saved(notice(QStringLiteral("FinalDiagnosis"))); }
+    QByteArray writes() override { return "station.tbnursedischargenotice"; }
+};
+
+// An order sent to Billing, revoked with the reason typed at the signing.
+class CaseRateRevoked : public CaseRateWindow {
+public:
+    void setUp() override
+    {
+        CaseRateWindow::setUp();
+        db().call(QStringLiteral("STATION..Nurse_SendDcrNotice"),
+                  {QStringLiteral("A1"), QStringLiteral("NURSE01"), QStringLiteral("03/05/2024 09:00:00 AM"),
+                   QStringLiteral("03/05/2024 08:00:00 AM"), QStringLiteral("03/05/2024 12:00:00 AM"), QString(),
+                   QStringLiteral("APPENDICITIS"), QStringLiteral("NONE"), QString(), QString(), QStringLiteral("S"),
+                   caseratefixture::kPatient, QStringLiteral("I"), QVariant(), 0});
+        sent();
+    }
+    void sent() { testdb::owner().execute(QStringLiteral("UPDATE STATION..tbNurseDischargeNotice SET RecordStatus = 'F' WHERE IdNum = 'A1'")); }
+    QWidget* open(MessageScript& ms, int a) override
+    {
+        Q_UNUSED(ms);
+        attempt = a;
+        return caseratefixture::openOrder().cmdRevoke;
+    }
+    void asks(MessageScript& ms) override
+    {
+        ms.expectContaining(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
+        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [this](QDialog*) {
+            auto& v = form<frmTransaction_UserValidation>();
+            v.txtUserID->setText(QStringLiteral("NURSE01"));
+            v.txtAccessCode->setText(QStringLiteral("nurse01"));
+            v.txtRemarks->setPlainText(QStringLiteral("SAVE %1").arg(attempt));
+            v.cmdOK->click();
+            return 0;
+        });
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Discharge order was successfully revoked."), vbOK); }
+    // Billing sends the order back.
+    void again() override { sent(); }
+    int posts() override { return saved(notice(QStringLiteral("RevokeReason"))); }
+    QByteArray writes() override { return "station.tbnursedischargenotice"; }
+};
+
 // --- nursing records ------------------------------------------------------------------
 
 // A nursing record of the admission (the records are written over: a save
@@ -1227,6 +1312,8 @@ const std::vector<Row>& rows()
         {"height and weight", make<HeightAndWeight>},
         {"diet", make<Diet>},
         {"precautions", make<Precautions>},
+        {"case-rate order saved", make<CaseRateSaved>},
+        {"case-rate order revoked", make<CaseRateRevoked>},
         {"surgical consent", make<SurgicalConsent>},
         {"pre-operative checklist", make<PreOperativeChecklist>},
         {"hourly monitoring", make<HourlyMonitoring>},
