@@ -1033,7 +1033,8 @@ bool ORRecordForm::Save_OperationRecord()
         });
     } catch (const std::exception& e) {
         // The rollback took the new row with it: the window must not keep
-        // its number.
+        // its number. (A save whose commit is in doubt may have kept it;
+        // the window then posts nothing more until it is opened again.)
         gOperatingNum = savedNum;
         Show_Error(e);
         return false;

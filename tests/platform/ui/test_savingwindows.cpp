@@ -12,6 +12,7 @@
 #include "charges/charges_fixture.h"
 #include "chart/chart_fixture.h"
 #include "nursingdocs/nursing_fixture.h"
+#include "operationrecord/or_fixture.h"
 #include "orders/orders_fixture.h"
 #include "pharmacy/pharmacy_fixture.h"
 #include "receivables/receivables_fixture.h"
@@ -35,6 +36,7 @@
 #include "nursingdocs/frmHourlyMonitor.h"
 #include "nursingdocs/frmNursePreopChecklist.h"
 #include "nursingdocs/frmSurgicalTreatment.h"
+#include "operationrecord/frmChart.h"
 #include "orders/pgRequestStatus.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmTranscription.h"
@@ -49,6 +51,7 @@
 #include "schedule/frmScheduleRequestStatus.h"
 #include "schedule/schedulebooking.h"
 #include "shared/clsSettings.h"
+#include "shared/frmStaff.h"
 #include "shared/modReports.h"
 #include "support/cutproxy.h"
 #include "support/press.h"
@@ -899,6 +902,81 @@ public:
     QByteArray writes() override { return "station.tbnursedischargenotice"; }
 };
 
+// --- the operation record ------------------------------------------------------------
+
+// A new operation record saved, then opened from its number and saved again.
+class OperationRecord : public SavingWindow {
+public:
+    void setUp() override { orfixture::hospitalWithPatient(); }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        gHospNum = orfixture::kHospNum;
+        gIdNum = orfixture::kIdNum;
+        gOperatingNum = attempt == 1 ? QStringLiteral("0") : number();
+        frmChart& chart = form<frmChart>();
+        if (attempt != 1) {
+            chart.ProcedureID = QStringLiteral("OR004");
+            chart.ProcedureName = QStringLiteral("APPENDECTOMY");
+            chart.RefNum = QStringLiteral("OR7001");
+        }
+        chart.Show();
+        if (attempt == 1) {
+            chart.txtOPerformed->setText(QStringLiteral("OR004"));
+            fill(chart, ms);
+        }
+        chart.txtRemarks->setPlainText(QStringLiteral("SAVE %1").arg(attempt));
+        return chart.cmdOption(0);
+    }
+    void asks(MessageScript& ms) override { chartfixture::signAs(ms, QStringLiteral("NURSE01")); }
+    void landed(MessageScript& ms) override { ms.expect(orfixture::kSaved, vbOK); }
+    Form& window() override { return form<frmChart>(); }
+    // The records, and the second save written over the first.
+    int posts() override
+    {
+        return ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbOrMasterFile"))
+            + (testdb::owner().scalar(QStringLiteral("SELECT Remarks FROM STATION..tbOrMasterFile")).toString() == QLatin1String("SAVE 2"));
+    }
+    QByteArray writes() override { return "station.tbormasterfile"; }
+
+private:
+    static QString number() { return testdb::owner().scalar(QStringLiteral("SELECT OperatingNum FROM STATION..tbOrMasterFile")).toString(); }
+    // The team, the times, the room and the scale code a record needs.
+    static void fill(frmChart& chart, MessageScript& ms)
+    {
+        auto enter = [](QWidget* box, const QString& text) {
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        enter(chart.txtSurgeon(0), QStringLiteral("D001"));
+        enter(chart.txtAnesthesiologist, QStringLiteral("D004"));
+        chart.txtAnesthesia->setText(QStringLiteral("SPINAL ANESTHESIA"));
+        for (const auto& [box, code] : {std::pair{chart.txtCNurse(0), QStringLiteral("NURSE01")}, std::pair{chart.txtSNurse(0), QStringLiteral("NURSE02")}}) {
+            ms.expectModal([code](QDialog*) {
+                frmStaff& s = form<frmStaff>();
+                FlexGrid* g = s.MSHFlexGrid1;
+                for (int r = 1; r < g->Rows(); ++r)
+                    if (g->TextMatrix(r, 1).trimmed() == code) {
+                        g->setRow(r);
+                        s.MSHFlexGrid1_DblClick();
+                    }
+                return 1;
+            });
+            QTest::keyClick(box, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        chart.cboORRoom->setCurrentText(QStringLiteral("OR-1"));
+        chart.dtpTimeIn->setTime(QTime(8, 0));
+        chart.dtpAnesTime->setTime(QTime(8, 10));
+        chart.dtpCuttingTime->setTime(QTime(8, 30));
+        chart.dtpClosingTime->setTime(QTime(9, 30));
+        chart.dtpTimeOut->setTime(QTime(10, 0));
+        enter(chart.txtPhicCode, QStringLiteral("44950"));
+        chart.cboCategory->setCurrentText(QStringLiteral("Major"));
+        QTest::keyClicks(chart.txtEntry(0), QStringLiteral("ACUTE APPENDICITIS"));
+    }
+};
+
 // --- nursing records ------------------------------------------------------------------
 
 // A nursing record of the admission (the records are written over: a save
@@ -1314,6 +1392,7 @@ const std::vector<Row>& rows()
         {"precautions", make<Precautions>},
         {"case-rate order saved", make<CaseRateSaved>},
         {"case-rate order revoked", make<CaseRateRevoked>},
+        {"operation record", make<OperationRecord>},
         {"surgical consent", make<SurgicalConsent>},
         {"pre-operative checklist", make<PreOperativeChecklist>},
         {"hourly monitoring", make<HourlyMonitoring>},
