@@ -16,17 +16,21 @@
 #include "orders/orders_fixture.h"
 #include "pharmacy/pharmacy_fixture.h"
 #include "receivables/receivables_fixture.h"
+#include "results/results_fixture.h"
 #include "schedule/schedulefixture.h"
 
 #include "assessments/frmCashAssessment.h"
 #include "caserate/frmHBPSCaseRate.h"
 #include "charges/frmPipe.h"
+#include "clientrecords/frmChart_XQ.h"
+#include "clientrecords/frmUpdateCVOR.h"
 #include "charges/frmTagORProcedures.h"
 #include "chart/frmHtWt.h"
 #include "components/drugmaster.h"
 #include "discharge/frmDCRInstructionMedicationSheetNew.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmHBPS.h"
+#include "examrequests/frmNotificationforHemodialysis.h"
 #include "chart/frmPostDiet.h"
 #include "chart/frmPrecautions.h"
 #include "chart/pgNursesNotes.h"
@@ -44,6 +48,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/scheduler/schedule.h"
+#include "results/frmForLabRelease.h"
 #include "schedule/frmBuildORRooms.h"
 #include "schedule/frmCommunicationSchedule.h"
 #include "schedule/frmEditORSchedule.h"
@@ -977,6 +982,81 @@ private:
     }
 };
 
+// The client's operation record, new then opened from its number.
+class ClientOperationRecord : public SavingWindow {
+public:
+    void setUp() override
+    {
+        orfixture::hospitalWithPatient();
+        orfixture::hospital(QStringLiteral("XQ"));
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        gHospNum = orfixture::kHospNum;
+        gIdNum = orfixture::kIdNum;
+        gOperatingNum = attempt == 1
+            ? QStringLiteral("0")
+            : testdb::owner().scalar(QStringLiteral("SELECT OperatingNum FROM STATION..tbOrMasterFile")).toString();
+        frmChart_XQ& w = form<frmChart_XQ>();
+        w.ProcedureID = QStringLiteral("OR004");
+        w.ProcedureName = QStringLiteral("APPENDECTOMY");
+        w.RefNum = QStringLiteral("OR7001");
+        w.Show();
+        w.txtSurgeon(0)->setText(QStringLiteral("D001"));
+        w.txtAnesthesiologist->setText(QStringLiteral("D004"));
+        w.txtAnesthesia->setText(QStringLiteral("SPINAL ANESTHESIA"));
+        w.txtCNurse(0)->setText(QStringLiteral("NURSE01"));
+        w.txtSNurse(0)->setText(QStringLiteral("NURSE02"));
+        w.txtORNumber->setText(QStringLiteral("OR-1"));
+        w.txtDescription->setPlainText(QStringLiteral("SAVE %1").arg(attempt));
+        return w.cmdOption(0);
+    }
+    void asks(MessageScript& ms) override { chartfixture::signAs(ms, QStringLiteral("NURSE02")); }
+    void landed(MessageScript& ms) override { ms.expect(orfixture::kSaved, vbOK); }
+    Form& window() override { return form<frmChart_XQ>(); }
+    int posts() override
+    {
+        return ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbOrMasterFile"))
+            + (testdb::owner().scalar(QStringLiteral("SELECT OperationDescription FROM STATION..tbOrMasterFile")).toString()
+               == QLatin1String("SAVE 2"));
+    }
+    QByteArray writes() override { return "station.tbormasterfile"; }
+};
+
+// The staff of a cardiovascular case, as the case list hands it over.
+class CardiovascularCase : public SavingWindow {
+public:
+    void setUp() override
+    {
+        orfixture::hospitalWithPatient();
+        orfixture::hospital(QStringLiteral("XQ"));
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        frmUpdateCVOR& u = form<frmUpdateCVOR>();
+        u.PName = QStringLiteral("DELA CRUZ, JUAN");
+        u.PNo = orfixture::kHospNum;
+        u.ID = orfixture::kIdNum;
+        u.Procedure = QStringLiteral("APPENDECTOMY");
+        u.RefNo = QStringLiteral("OR7001");
+        u.ItemID = QStringLiteral("OR004");
+        u.Show();
+        u.txtPerfutionist->clear();
+        QTest::keyClicks(u.txtPerfutionist, QStringLiteral("Reyes %1").arg(attempt));
+        return u.cmdSave;
+    }
+    void asks(MessageScript& ms) override { chartfixture::signAs(ms, QStringLiteral("NURSE01")); }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("You have successfully updated CVOR info."), vbOK); }
+    Form& window() override { return form<frmUpdateCVOR>(); }
+    int posts() override
+    {
+        return ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = 'Modified CVOR Info'"));
+    }
+    QByteArray writes() override { return "station.tbstationlogs"; }
+};
+
 // --- nursing records ------------------------------------------------------------------
 
 // A nursing record of the admission (the records are written over: a save
@@ -1091,6 +1171,93 @@ public:
     Form& window() override { return form<frmFluid>(); }
     int posts() override { return saved(QStringLiteral("SELECT OutputTotal FROM STATION..tbNurseFluid WHERE Shift = '1'")); }
     QByteArray writes() override { return "station.tbnursefluid"; }
+};
+
+// A hemodialysis notice sent for the admission, then for the visit.
+class HemodialysisNotice : public ChartWindow {
+public:
+    void setUp() override
+    {
+        ChartWindow::setUp();
+        gStationID = QStringLiteral("OR");
+        gPatientType = QStringLiteral("I");
+        db().execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoDialyzer (DialyzerID, Description, Status) VALUES "
+                                    "('DZ1', 'HIGH-FLUX 1.8 M2', 1)"));
+        db().execute(QStringLiteral("INSERT INTO HEMODIALYSIS..tbHemoAccess (AccessID, Description, STATUS) VALUES "
+                                    "('1', 'ARTERIOVENOUS FISTULA', 1)"));
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        chart();
+        frmNotificationforHemodialysis& w = form<frmNotificationforHemodialysis>();
+        w.setIdNum(attempt == 1 ? QStringLiteral("A1") : QStringLiteral("V1B"));
+        w.setHospNum(QStringLiteral("H1"));
+        w.Show();
+        QWidget* win = w.window();
+        ui::typeInto(win, QStringLiteral("cboDuration"), QStringLiteral("4"));
+        w.cboAccessType->setCurrentIndex(w.cboAccessType->findText(QStringLiteral("ARTERIOVENOUS FISTULA")));
+        w.txtDialyzer[0]->setFocus();
+        QTest::keyClick(w.txtDialyzer[0], Qt::Key_Return);
+        QCoreApplication::processEvents();
+        FlexGrid& dialyzers = *w.mshflexDialyzer;
+        QTest::mouseClick(dialyzers.viewport(), Qt::LeftButton, {}, dialyzers.cellRect(1, 2).center());
+        ui::typeInto(win, QStringLiteral("txtDiagnosis"), QStringLiteral("ESRD"));
+        for (const char* box : {"cboDialyzate", "cboHeparin", "txtPS", "cboBFR", "cboDFR"})
+            ui::typeInto(win, QString::fromLatin1(box), QStringLiteral("300"));
+        for (const char* option : {"optTreatment_1", "optLevel_2", "optTransaction_1"})
+            ui::press(win, QString::fromLatin1(option));
+        return ui::control(win, QStringLiteral("cmdOption_0"));
+    }
+    void asks(MessageScript& ms) override { chartfixture::signAs(ms, QStringLiteral("NURSE01")); }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Notification for Hemodialysis saved."), vbOK); }
+    // The notice is there, and the window's own look for a pending one says so.
+    void refused(MessageScript& ms) override { ms.expectContaining(QStringLiteral("A notification was previously sent to HEMODIALYSIS")); }
+    Form& window() override { return form<frmNotificationforHemodialysis>(); }
+    int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(*) FROM HEMODIALYSIS..tbHemo_Communication")); }
+    QByteArray writes() override { return "hemodialysis.tbhemo_communication"; }
+};
+
+// A released laboratory result received by the station, one patient after
+// the other.
+class LabResultReceived : public SavingWindow {
+public:
+    void setUp() override
+    {
+        chartfixture::freshStart();
+        chartfixture::signInNurse();
+        resultsfixture::hospital();
+        for (const auto& [idNum, hospNum, name] : {std::tuple{"A1", "H1", "SANTOS, ANA"}, std::tuple{"A2", "H2", "REYES, LINA"}})
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLabResultRelease (StationID, IdNum, HospNum, PatientName, RequestNum,"
+                                        " ExamName, ReleaseDate, ReleasedBy) VALUES ('OR', ?, ?, ?, ?, 'POTASSIUM', ?, 'MEDTECH1')"),
+                         {QString::fromLatin1(idNum), QString::fromLatin1(hospNum), QString::fromLatin1(name),
+                          QStringLiteral("L-") + QString::fromLatin1(idNum), fixture::at(2024, 3, 2, 9)});
+    }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        Q_UNUSED(attempt);
+        auto& f = form<frmForLabRelease>();
+        f.Show();
+        resultsfixture::clickCell(f.grdNewPx, 1, 1);
+        m_name = f.grdNewPx->TextMatrix(1, 2);
+        return ui::control(f.window(), QStringLiteral("cmdAcknowledge"));
+    }
+    void asks(MessageScript& ms) override { chartfixture::signAs(ms, QStringLiteral("NURSE01")); }
+    void landed(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Results of patient %1 received  by OR station .").arg(m_name), vbOK);
+        ms.expectContaining(QStringLiteral("There are no new patients as of this moment."), vbOK);
+    }
+    Form& window() override { return form<frmForLabRelease>(); }
+    int posts() override
+    {
+        return ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLabResultRelease WHERE ReceivedDate IS NOT NULL"));
+    }
+    QByteArray writes() override { return "station.tbstationlogs"; }
+
+private:
+    QString m_name;
 };
 
 // --- the schedule board --------------------------------------------------------
@@ -1393,10 +1560,14 @@ const std::vector<Row>& rows()
         {"case-rate order saved", make<CaseRateSaved>},
         {"case-rate order revoked", make<CaseRateRevoked>},
         {"operation record", make<OperationRecord>},
+        {"client operation record", make<ClientOperationRecord>},
+        {"cardiovascular case", make<CardiovascularCase>},
         {"surgical consent", make<SurgicalConsent>},
         {"pre-operative checklist", make<PreOperativeChecklist>},
         {"hourly monitoring", make<HourlyMonitoring>},
         {"fluid intake and output", make<FluidIntake>},
+        {"hemodialysis notice", make<HemodialysisNotice>},
+        {"laboratory result received", make<LabResultReceived>},
         {"discharge order", make<DischargeOrder>},
         {"room transfer", make<RoomTransfer>},
         {"discharge instructions", make<DischargeInstructions>},
