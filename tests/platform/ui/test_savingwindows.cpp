@@ -25,6 +25,7 @@
 #include "chart/pgVitalSigns.h"
 #include "components/drugmaster.h"
 #include "examrequests/frmNotificationforHemodialysis.h"
+#include "mainwindow/frmCheckData.h"
 #include "orders/pgRequestStatus.h"
 #include "pharmacy/frmCSREntry.h"
 #include "pharmacy/frmTranscription.h"
@@ -588,6 +589,31 @@ private:
     QString m_description;
 };
 
+// The missing information of the chart's admission, typed into its dialog.
+class MissingInformation : public ChartWindow {
+public:
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(ms);
+        chart();
+        frmCheckData& d = form<frmCheckData>();
+        d.Show();
+        d.txtEntry(1)->setText(QStringLiteral("SAVE %1").arg(attempt));
+        d.txtDiet(0)->setText(QStringLiteral("SOFT DIET"));
+        return d.cmdOption0;
+    }
+    void asks(MessageScript& ms) override { Q_UNUSED(ms); }
+    Form& window() override { return form<frmCheckData>(); }
+    // The complaint each save stored.
+    int posts() override
+    {
+        const QString text =
+            testdb::owner().scalar(QStringLiteral("SELECT ChiefComplaint FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = 'A1'")).toString();
+        return text.startsWith(QLatin1String("SAVE ")) ? text.mid(5).toInt() : 0;
+    }
+    QByteArray writes() override { return "patient_data.tbpatienthistory"; }
+};
+
 // --- hemodialysis and laboratory results ---------------------------------------------
 
 // A hemodialysis notice sent for the admission, then for the visit.
@@ -698,6 +724,7 @@ const std::vector<Row>& rows()
         {"diet", make<Diet>},
         {"precautions", make<Precautions>},
         {"request revoked", make<RequestRevoked>},
+        {"missing information", make<MissingInformation>},
         {"hemodialysis notice", make<HemodialysisNotice>},
         {"laboratory result received", make<LabResultReceived>},
     };
