@@ -363,10 +363,12 @@ void CutProxy::run()
 ThroughProxy::ThroughProxy(const CutProxy& proxy)
 {
     db().connect(proxy.spec());
+    db().setLostCommitPatience(500);
 }
 
 ThroughProxy::~ThroughProxy()
 {
+    db().setLostCommitPatience(0);
     db().close();
     db().connect(testdb::spec());
 }

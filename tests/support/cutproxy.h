@@ -84,7 +84,9 @@ private:
 
 // db() reconnected through the proxy for its lifetime, then back to the
 // test database directly. The user signs in again after it, as the session
-// a log-in opens belongs to the connection.
+// a log-in opens belongs to the connection. Meanwhile a commit whose answer
+// was lost waits half a second for the server to tell what became of it,
+// where a user's waits five.
 class ThroughProxy {
 public:
     explicit ThroughProxy(const CutProxy& proxy);

@@ -279,12 +279,9 @@ private slots:
         if (!testdb::isPostgres())
             QSKIP("PostgreSQL only (set QUILLMERE_TEST_DATABASE)");
         testdb::fresh();
-        // A server that is not back is given up on sooner than a user's would be.
-        db().setLostCommitPatience(1000);
     }
     void cleanup()
     {
-        db().setLostCommitPatience(0);
         Forms::destroyAll();
         gReport.reset();
         Clock::reset();

@@ -128,19 +128,12 @@ inline void table(const std::vector<Row>& rows)
         QTest::newRow(rows.at(i).name) << int(i);
 }
 
-// Before each row: a server that is not back is given up on sooner than a
-// user's would be.
-inline void start()
+// The attempt whose save a record holds, for a window that writes its
+// record over ("SAVE 2" typed by the second attempt); 0 when none is there.
+inline int savedAttempt(const QString& sql)
 {
-    db().setLostCommitPatience(300);
-}
-
-inline void finish()
-{
-    db().setLostCommitPatience(0);
-    Forms::destroyAll();
-    gReport.reset();
-    Clock::reset();
+    const QString text = testdb::owner().scalar(sql).toString();
+    return text.startsWith(QLatin1String("SAVE ")) ? text.mid(5).toInt() : 0;
 }
 
 // The first press with the commit's answer lost, the second press, and the
@@ -187,5 +180,34 @@ inline void secondPressAfterALostAnswer(SavingWindow& w)
     ms.verifyDone();
     QCOMPARE(w.posts(), before + 2);
 }
+
+// The table's test: one row's window driven from start to end.
+class Table {
+public:
+    explicit Table(const std::vector<Row>& rows) : m_rows(rows) { }
+    void init()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("PostgreSQL only (set QUILLMERE_TEST_DATABASE)");
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        Forms::destroyAll();
+        gReport.reset();
+        Clock::reset();
+    }
+    void data() { table(m_rows); }
+    void run()
+    {
+        QFETCH(int, row);
+        m_window = m_rows.at(size_t(row)).make();
+        secondPressAfterALostAnswer(*m_window);
+    }
+
+private:
+    const std::vector<Row>& m_rows;
+    std::unique_ptr<SavingWindow> m_window;
+};
 
 } // namespace savingwindow

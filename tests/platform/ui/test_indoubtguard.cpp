@@ -105,11 +105,9 @@ private slots:
         if (!testdb::isPostgres())
             QSKIP("PostgreSQL only (set QUILLMERE_TEST_DATABASE)");
         testdb::fresh();
-        db().setLostCommitPatience(1000);
     }
     void cleanup()
     {
-        db().setLostCommitPatience(0);
         Forms::destroyAll();
     }
 

@@ -459,12 +459,6 @@ public:
     ~NursingRecord() override { gCodeSearch = nullptr; }
     void setUp() override { nursingfixture::freshStart(search); }
     void asks(MessageScript& ms) override { nursingfixture::signAs(ms); }
-    // The text the last save stored in a column of the record's table.
-    int saved(const QString& sql)
-    {
-        const QString text = testdb::owner().scalar(sql).toString();
-        return text.startsWith(QLatin1String("SAVE ")) ? text.mid(5).toInt() : 0;
-    }
 };
 
 class SurgicalConsent : public NursingRecord {
@@ -488,7 +482,7 @@ public:
         ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) { return 0; });
     }
     Form& window() override { return form<frmSurgicalTreatment>(); }
-    int posts() override { return saved(QStringLiteral("SELECT Witness FROM STATION..tbSurgicalAuthorization")); }
+    int posts() override { return savedAttempt(QStringLiteral("SELECT Witness FROM STATION..tbSurgicalAuthorization")); }
     QByteArray writes() override { return "station.tbsurgicalauthorization"; }
 };
 
@@ -508,7 +502,7 @@ public:
     }
     void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Nurse Pre-Operative Checklist successfully saved."), vbOK); }
     Form& window() override { return form<frmNursePreopChecklist>(); }
-    int posts() override { return saved(QStringLiteral("SELECT Spiritual FROM STATION..tbNursePreOp")); }
+    int posts() override { return savedAttempt(QStringLiteral("SELECT Spiritual FROM STATION..tbNursePreOp")); }
     QByteArray writes() override { return "station.tbnursepreop"; }
 };
 
@@ -542,7 +536,7 @@ public:
     Form& window() override { return form<frmHourlyMonitor>(); }
     int posts() override
     {
-        return saved(QStringLiteral("SELECT MAX(Remarks) FROM STATION..tbHourlyMonitoringSheet WHERE Remarks LIKE 'SAVE %'"));
+        return savedAttempt(QStringLiteral("SELECT MAX(Remarks) FROM STATION..tbHourlyMonitoringSheet WHERE Remarks LIKE 'SAVE %'"));
     }
     QByteArray writes() override { return "station.tbhourlymonitoringsheet"; }
 };
@@ -561,7 +555,7 @@ public:
     }
     void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Record updated."), vbOK); }
     Form& window() override { return form<frmFluid>(); }
-    int posts() override { return saved(QStringLiteral("SELECT OutputTotal FROM STATION..tbNurseFluid WHERE Shift = '1'")); }
+    int posts() override { return savedAttempt(QStringLiteral("SELECT OutputTotal FROM STATION..tbNurseFluid WHERE Shift = '1'")); }
     QByteArray writes() override { return "station.tbnursefluid"; }
 };
 
@@ -574,11 +568,11 @@ public:
     ~CaseRateWindow() override { session.tearDown(); }
     void setUp() override { session.setUp(); }
     Form& window() override { return form<frmHBPSCaseRate>(); }
-    QString notice(const QString& column)
+    // The attempt whose save the order's column holds.
+    static int saved(const char* column)
     {
-        return testdb::owner().scalar(QStringLiteral("SELECT %1 FROM STATION..tbNurseDischargeNotice WHERE IdNum = 'A1'").arg(column)).toString();
+        return savedAttempt(QStringLiteral("SELECT %1 FROM STATION..tbNurseDischargeNotice WHERE IdNum = 'A1'").arg(QLatin1String(column)));
     }
-    int saved(const QString& text) { return text.startsWith(QLatin1String("SAVE ")) ? text.mid(5).toInt() : 0; }
 };
 
 // The order of a hospital without the case-rate grids, saved with its
@@ -605,7 +599,7 @@ public:
         caseratefixture::expectCustom(ms, QStringLiteral("Discharge order information successfully updated. \r\n\r\n"
                                                          "Please click 'Send Final Discharge Order to Billing' when ready."));
     }
-    int posts() override { return saved(notice(QStringLiteral("FinalDiagnosis"))); }
+    int posts() override { return saved("FinalDiagnosis"); }
     QByteArray writes() override { return "station.tbnursedischargenotice"; }
 };
 
@@ -644,7 +638,7 @@ public:
     void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Discharge order was successfully revoked."), vbOK); }
     // Billing sends the order back.
     void again() override { sent(); }
-    int posts() override { return saved(notice(QStringLiteral("RevokeReason"))); }
+    int posts() override { return saved("RevokeReason"); }
     QByteArray writes() override { return "station.tbnursedischargenotice"; }
 };
 
@@ -755,11 +749,8 @@ public:
     Form& window() override { return form<frmDCRInstructionMedicationSheetNew>(); }
     int posts() override
     {
-        const QString text = testdb::owner()
-                                 .scalar(QStringLiteral("SELECT Instructions FROM STATION..tbNurseDischargeInstructions WHERE IdNum = 'A1' "
-                                                        "ORDER BY TransNum DESC"))
-                                 .toString();
-        return text.startsWith(QLatin1String("SAVE ")) ? text.mid(5).toInt() : 0;
+        return savedAttempt(QStringLiteral("SELECT Instructions FROM STATION..tbNurseDischargeInstructions WHERE IdNum = 'A1' "
+                                           "ORDER BY TransNum DESC"));
     }
     QByteArray writes() override { return "station.tbnursedischargeinstructions"; }
 };
@@ -793,28 +784,13 @@ const std::vector<Row>& rows()
 
 class TestSavingRecords : public QObject {
     Q_OBJECT
-    std::unique_ptr<SavingWindow> m_window;
+    Table m_table{rows()};
 
 private slots:
-    void init()
-    {
-        if (!testdb::isPostgres())
-            QSKIP("PostgreSQL only (set QUILLMERE_TEST_DATABASE)");
-        start();
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        finish();
-    }
-
-    void secondPressAfterALostAnswer_data() { table(rows()); }
-    void secondPressAfterALostAnswer()
-    {
-        QFETCH(int, row);
-        m_window = rows().at(size_t(row)).make();
-        savingwindow::secondPressAfterALostAnswer(*m_window);
-    }
+    void init() { m_table.init(); }
+    void cleanup() { m_table.cleanup(); }
+    void secondPressAfterALostAnswer_data() { m_table.data(); }
+    void secondPressAfterALostAnswer() { m_table.run(); }
 };
 
 QTEST_MAIN(TestSavingRecords)

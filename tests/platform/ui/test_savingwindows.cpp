@@ -468,11 +468,7 @@ public:
     }
     void asks(MessageScript& ms) override { chartfixture::signAs(ms, QStringLiteral("NURSE01")); }
     void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Patient Profile Successfully Updated."), vbOK); }
-    int posts() override
-    {
-        const QString skin = testdb::owner().scalar(QStringLiteral("SELECT PEskin FROM STATION..tbNurseProfile WHERE IDNum = 'A1'")).toString();
-        return skin.startsWith(QLatin1String("SAVE ")) ? skin.mid(5).toInt() : 0;
-    }
+    int posts() override { return savedAttempt(QStringLiteral("SELECT PEskin FROM STATION..tbNurseProfile WHERE IDNum = 'A1'")); }
     QByteArray writes() override { return "patient_data.tbmasterallergies"; }
 };
 
@@ -605,12 +601,7 @@ public:
     void asks(MessageScript& ms) override { Q_UNUSED(ms); }
     Form& window() override { return form<frmCheckData>(); }
     // The complaint each save stored.
-    int posts() override
-    {
-        const QString text =
-            testdb::owner().scalar(QStringLiteral("SELECT ChiefComplaint FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = 'A1'")).toString();
-        return text.startsWith(QLatin1String("SAVE ")) ? text.mid(5).toInt() : 0;
-    }
+    int posts() override { return savedAttempt(QStringLiteral("SELECT ChiefComplaint FROM PATIENT_DATA..tbPatientHistory WHERE IDNum = 'A1'")); }
     QByteArray writes() override { return "patient_data.tbpatienthistory"; }
 };
 
@@ -735,28 +726,13 @@ const std::vector<Row>& rows()
 
 class TestSavingWindows : public QObject {
     Q_OBJECT
-    std::unique_ptr<SavingWindow> m_window;
+    Table m_table{rows()};
 
 private slots:
-    void init()
-    {
-        if (!testdb::isPostgres())
-            QSKIP("PostgreSQL only (set QUILLMERE_TEST_DATABASE)");
-        start();
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        finish();
-    }
-
-    void secondPressAfterALostAnswer_data() { table(rows()); }
-    void secondPressAfterALostAnswer()
-    {
-        QFETCH(int, row);
-        m_window = rows().at(size_t(row)).make();
-        savingwindow::secondPressAfterALostAnswer(*m_window);
-    }
+    void init() { m_table.init(); }
+    void cleanup() { m_table.cleanup(); }
+    void secondPressAfterALostAnswer_data() { m_table.data(); }
+    void secondPressAfterALostAnswer() { m_table.run(); }
 };
 
 QTEST_MAIN(TestSavingWindows)
