@@ -265,9 +265,11 @@ void CutProxy::run()
             } else if (m_cut.load() >= 0 && isCommit(message)) {
                 const Cut how = Cut(m_cut.exchange(-1));
                 if (how == Cut::BeforeCommitReached) {
-                    cutAsAsked(p);
+                    // Told before the cut: the program goes on the moment
+                    // it sees the connection gone.
                     m_refuse.store(m_refuse.load() || m_goneAfterCut.load());
                     m_done.store(true);
+                    cutAsAsked(p);
                     return;
                 }
                 if (!sendAll(p.server, message.constData(), message.size())) {
@@ -321,9 +323,9 @@ void CutProxy::run()
                 if (n <= 0) {
                     closePair(p);
                 } else if (p.awaitingAnswer) {
-                    cutAsAsked(p);
                     m_refuse.store(m_refuse.load() || m_goneAfterCut.load());
                     m_done.store(true);
+                    cutAsAsked(p);
                 } else if (!sendAll(p.client, buffer, n)) {
                     closePair(p);
                 }
