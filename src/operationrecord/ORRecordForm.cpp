@@ -1032,9 +1032,7 @@ bool ORRecordForm::Save_OperationRecord()
             saveExtras();
         });
     } catch (const std::exception& e) {
-        // The rollback took the new row with it: the window must not keep
-        // its number. (A save whose commit is in doubt may have kept it;
-        // the window then posts nothing more until it is opened again.)
+        // The new row went with the rollback, so its number is not kept (a save in doubt posts no more).
         gOperatingNum = savedNum;
         Show_Error(e);
         return false;
