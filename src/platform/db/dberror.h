@@ -40,11 +40,3 @@ class InDoubtRefusal : public DbError {
 public:
     using DbError::DbError;
 };
-
-// Whether a failure leaves the user's last save not known (in doubt, or
-// refused for it): a handler stops there and goes on with none of its
-// follow-up steps, which could only fail or mislead.
-inline bool isInDoubt(const std::exception& e)
-{
-    return dynamic_cast<const CommitInDoubt*>(&e) || dynamic_cast<const InDoubtRefusal*>(&e);
-}
