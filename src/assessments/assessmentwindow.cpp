@@ -204,7 +204,6 @@ void AssessmentWindow::buildControls(QWidget* w)
 
 void AssessmentWindow::Form_Load()
 {
-    m_inDoubt.reset();
     resetWindow();
     if (m_kind != AssessmentKind::WalkIn) {
         bool balance = false;
@@ -841,7 +840,7 @@ QString AssessmentWindow::patientKey() const
 
 bool AssessmentWindow::Save_Assessment()
 {
-    if (m_inDoubt.refuses())
+    if (RefusePostInDoubt())
         return false;
     FlexGrid& g = *mshflexEntry;
     const bool cash = m_kind == AssessmentKind::Cash;
@@ -915,7 +914,6 @@ bool AssessmentWindow::Save_Assessment()
         t.commit();
     } catch (const std::exception& e) {
         gIsSaving = false;
-        m_inDoubt.note(e);
         Show_Error(e);
         return false;
     }

@@ -208,7 +208,6 @@ private:
     int m_locked[6] = {0, 0, 0, 0, 0, 0};
     int m_lineCounter = 1;
     QString m_lastNumber;
-    InDoubtLatch m_inDoubt; // a save whose outcome is unknown: none more until loaded again
     // The requesting doctor chosen during the save, for its slip.
     QString m_slipDoctor;
 };

@@ -209,7 +209,6 @@ void frmCharge::buildControls(QWidget* w)
 void frmCharge::Form_Load()
 {
     gIsSaving = false;
-    m_inDoubt.reset();
     SlipNumber.clear();
     m_state = PatientState();
     m_invSwitch89On = false;
@@ -850,7 +849,7 @@ bool frmCharge::revalidate(const QString& question)
 
 bool frmCharge::Save_Charges()
 {
-    if (m_inDoubt.refuses())
+    if (RefusePostInDoubt())
         return false;
     FlexGrid& g = *mshflexEntry;
     const QString idNum = m_patient.txtId;
@@ -895,7 +894,6 @@ bool frmCharge::Save_Charges()
     try {
         postLines(slip);
     } catch (const std::exception& e) {
-        m_inDoubt.note(e);
         Show_Error(e);
         return false;
     }

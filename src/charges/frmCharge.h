@@ -285,6 +285,5 @@ private:
     QPointer<QPushButton> m_cmdOption[3];
     bool m_invSwitch89On = false;
     PatientState m_state;
-    InDoubtLatch m_inDoubt; // a posting whose outcome is unknown: none more until loaded again
     int m_lockedPrice = 5; // the unit-price lock of the current line (0 open)
 };

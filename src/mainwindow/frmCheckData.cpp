@@ -154,7 +154,9 @@ void frmCheckData::cmdOption_Click(int Index)
                   {chart.AdmissionNumber(), txtDiet1->text(), diagnosis, complaints});
         t.commit();
     } catch (const std::exception& e) {
-        // Nothing was saved: the chart keeps what it showed and the user may try again.
+        // The chart keeps what it showed. A failed save kept nothing and may
+        // be made again; one whose commit is in doubt may have been kept,
+        // and this window posts nothing more until it is opened again.
         Show_Error(e);
         return;
     }

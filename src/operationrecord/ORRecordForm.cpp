@@ -606,8 +606,7 @@ bool ORRecordForm::Save_OperationRecord()
             saveExtras();
         });
     } catch (const std::exception& e) {
-        // The rollback took the new row with it: the window must not keep
-        // its number.
+        // The new row went with the rollback, so its number is not kept (a save in doubt posts no more).
         gOperatingNum = savedNum;
         Show_Error(e);
         return false;

@@ -15,6 +15,7 @@
 #include "orders/pgScheduleRequest.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 #include "shared/clsSettings.h"
@@ -610,6 +611,12 @@ void pgChartOrders::cmdSave_Click()
         }
         cmdSave->setEnabled(false);
         const bool saved = Save_OrderCart();
+        // A save whose outcome cannot be known yet ends the handler: the
+        // lists after it could only fail or show it wrongly.
+        if (!saved && PostInDoubt()) {
+            cmdSave->setEnabled(true);
+            return;
+        }
         try {
             Get_CanPenProc();
         } catch (const std::exception& e) {

@@ -574,8 +574,10 @@ void PharmacyEntryForm::Save()
     try {
         writeRequest(signer.id);
     } catch (const std::exception& e) {
-        // The transaction was rolled back when it went out of scope: nothing
-        // of this request stays, and the rows stay on screen.
+        // The rows stay on screen. A save that failed was rolled back and
+        // can be sent again; one whose commit answer was lost may be in the
+        // database, which the message says, and the connection refuses this
+        // window's next post until it is opened again.
         MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + FailureDescription(&e), vbInformation, kNotification);
         return;
     }

@@ -175,7 +175,6 @@ void frmCashCM::buildControls(QWidget* w)
 
 void frmCashCM::Form_Load()
 {
-    m_inDoubt.reset();
     Guarded([this] { Load_CashCMItems(); });
 }
 
@@ -261,7 +260,7 @@ bool frmCashCM::Save_CashCM()
 {
     QString signer;
     try {
-        if (m_inDoubt.refuses())
+        if (RefusePostInDoubt())
             return false;
         FlexGrid& g = *mshFlexCashCM;
         QList<int> rows;
@@ -316,7 +315,6 @@ bool frmCashCM::Save_CashCM()
         printSlip(number);
         return true;
     } catch (const std::exception& e) {
-        m_inDoubt.note(e);
         Show_Error(e);
         return false;
     }

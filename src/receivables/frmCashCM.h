@@ -73,7 +73,6 @@ private:
     QMenu* m_menu = nullptr;
     QAction* m_reprint = nullptr;
     std::shared_ptr<reports::Report> m_lastSlip;
-    InDoubtLatch m_inDoubt; // a save whose outcome is unknown: none more until loaded again
 };
 
 // Draws the next cash credit-memo advice number ("OR" and the counter) on

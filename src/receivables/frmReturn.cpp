@@ -249,7 +249,6 @@ void frmReturn::Form_Load()
         m_captions[0]->setText(QStringLiteral("OPD No."));
     cmdPosted->setText(QStringLiteral("List of Posted ") + word);
     m_posted = false;
-    m_inDoubt.reset();
     m_postedSlip.clear();
     m_signOff = {};
     m_editor->setEditableColumns({retReturned, retRemarks});
@@ -626,7 +625,7 @@ bool frmReturn::confirmUser()
 bool frmReturn::cmdPrintSave_Click()
 {
     try {
-        if (m_inDoubt.refuses())
+        if (RefusePostInDoubt())
             return false;
         if (Check_AccountClosed())
             return false;
@@ -679,7 +678,6 @@ bool frmReturn::cmdPrintSave_Click()
         Form_Load();
         return true;
     } catch (const std::exception& e) {
-        m_inDoubt.note(e);
         Show_Error(e);
         if (isLoaded())
             refreshButtons();

@@ -103,7 +103,6 @@ private:
     // slip that failed to print leaves the lines on screen, and a further
     // Post then prints the posted return's slip again and writes nothing.
     bool m_posted = false;
-    InDoubtLatch m_inDoubt; // a posting whose outcome is unknown: none more until loaded again
     QVariantList m_postedSlip;
 
     CellEditor* m_editor = nullptr;

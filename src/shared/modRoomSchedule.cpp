@@ -1,5 +1,6 @@
 #include "shared/modRoomSchedule.h"
 #include "platform/db/connection.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
 
@@ -63,6 +64,10 @@ QStringList numbers(const QList<Booking>& bookings)
 
 bool Check_RoomSchedule(const QString& RoomID, const QString& StartTime, const QString& EndTime, const QString& TransNum)
 {
+    // A window whose last booking may be in the database already would be
+    // asked about that booking: it is refused before, as its write would be.
+    if (RefusePostInDoubt())
+        return false;
     const QDateTime newStart = vb::CDate(StartTime);
     const QDateTime newEnd = vb::CDate(EndTime);
     g_accepted.clear();

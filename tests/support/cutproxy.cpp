@@ -55,6 +55,7 @@ struct Pair {
     bool started = false; // past the start-up packet: messages carry a type byte
     bool awaitingAnswer = false; // COMMIT passed on: the server's answer ends the pair
     bool wrote = false; // the transaction under way wrote into the table a cut waits for
+    QByteArray preparedWrite; // the prepared statement that writes into that table
     bool closed = false;
 };
 
@@ -97,6 +98,30 @@ bool isCommit(const QByteArray& message)
 bool isRollback(const QByteArray& message)
 {
     return statementText(message).trimmed().toUpper().startsWith("ROLLBACK");
+}
+
+// Whether a statement's text (lower case) writes into the table.
+bool writesInto(const QByteArray& text, const QByteArray& table)
+{
+    return !table.isEmpty()
+        && (text.contains("insert into " + table) || text.contains("update " + table) || text.contains("delete from " + table));
+}
+
+// The name of the statement a PREPARE makes ("prepare qpsqlpstmt_1 as ..."),
+// or of the one an EXECUTE runs, or "".
+QByteArray preparedName(const QByteArray& text, const char* verb)
+{
+    const QByteArray head = QByteArray(verb) + ' ';
+    if (!text.startsWith(head))
+        return QByteArray();
+    QByteArray name = text.mid(head.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name.at(i) == ' ' || name.at(i) == '(') {
+            name.truncate(i);
+            break;
+        }
+    }
+    return name;
 }
 
 } // namespace
@@ -151,9 +176,17 @@ void CutProxy::cutAtNextCommit(Cut how, bool serverGone, const QByteArray& writi
     m_cut.store(int(how));
 }
 
+void CutProxy::dropHeldServerSides()
+{
+    m_dropHeld.store(true);
+    if (m_wake[1] >= 0)
+        (void)!::write(m_wake[1], "d", 1);
+}
+
 void CutProxy::run()
 {
     std::vector<Pair> pairs;
+    std::vector<int> held; // server sides kept open after a cut
     auto connectToServer = [this]() -> int {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
@@ -179,9 +212,17 @@ void CutProxy::run()
         p.client = p.server = -1;
         p.closed = true;
     };
+    // A cut the test asked for: the server's side stays open while held.
+    auto cutAsAsked = [this, &closePair, &held](Pair& p) {
+        if (m_hold.load() && p.server >= 0) {
+            held.push_back(p.server);
+            p.server = -1;
+        }
+        closePair(p);
+    };
     // What the client sent: whole messages go on to the server, a COMMIT the
     // test asked about is cut as asked.
-    auto fromClient = [this, &closePair, &waitsForWrite](Pair& p, const char* data, qsizetype size) {
+    auto fromClient = [this, &closePair, &cutAsAsked, &waitsForWrite](Pair& p, const char* data, qsizetype size) {
         p.pending.append(data, size);
         for (;;) {
             const qsizetype length = messageLength(p.pending, p.started);
@@ -189,28 +230,46 @@ void CutProxy::run()
                 return;
             const QByteArray message = p.pending.left(length);
             p.pending.remove(0, length);
+            QByteArray writing;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                writing = m_writing;
+            }
+            const QByteArray text = p.started ? statementText(message).trimmed().toLower() : QByteArray();
             if (!p.started) {
                 const quint32 code = message.size() >= 8 ? bigEndian32(message.constData() + 4) : 0;
                 p.started = code != kSslRequest && code != kGssRequest;
-            } else if (m_cut.load() >= 0 && !isCommit(message)) {
-                QByteArray writing;
-                {
-                    std::lock_guard<std::mutex> lock(m_lock);
-                    writing = m_writing;
+            } else if (m_cut.load() == int(Cut::AfterStatementReached)) {
+                // The write runs as a prepared statement (PREPARE, then
+                // EXECUTE), or directly when it has no values.
+                const QByteArray executed = preparedName(text, "execute");
+                if (!preparedName(text, "prepare").isEmpty() && writesInto(text, writing)) {
+                    p.preparedWrite = preparedName(text, "prepare");
+                } else if ((!executed.isEmpty() && executed == p.preparedWrite)
+                           || (preparedName(text, "prepare").isEmpty() && writesInto(text, writing))) {
+                    m_cut.store(-1);
+                    if (!sendAll(p.server, message.constData(), message.size())) {
+                        closePair(p);
+                        return;
+                    }
+                    p.awaitingAnswer = true;
+                    continue;
                 }
-                const QByteArray text = statementText(message).toLower();
+            } else if (m_cut.load() >= 0 && !isCommit(message)) {
                 if (isRollback(message) && !text.contains("to savepoint"))
                     p.wrote = false;
-                else if (!writing.isEmpty() && text.contains("insert into " + writing))
+                else if (writesInto(text, writing))
                     p.wrote = true;
             } else if (m_cut.load() >= 0 && isCommit(message) && waitsForWrite(p)) {
                 // Another transaction's commit (a sign-in's): it goes on.
             } else if (m_cut.load() >= 0 && isCommit(message)) {
                 const Cut how = Cut(m_cut.exchange(-1));
                 if (how == Cut::BeforeCommitReached) {
-                    closePair(p);
+                    // Told before the cut: the program goes on the moment
+                    // it sees the connection gone.
                     m_refuse.store(m_refuse.load() || m_goneAfterCut.load());
                     m_done.store(true);
+                    cutAsAsked(p);
                     return;
                 }
                 if (!sendAll(p.server, message.constData(), message.size())) {
@@ -243,8 +302,18 @@ void CutProxy::run()
                 continue;
             break;
         }
-        if (fds[1].revents)
-            break;
+        if (fds[1].revents) {
+            char drained[16];
+            (void)!::read(m_wake[0], drained, sizeof drained);
+            if (m_stop.load())
+                break;
+            if (m_dropHeld.exchange(false)) {
+                for (int fd : held)
+                    cut(fd);
+                held.clear();
+            }
+            continue;
+        }
         for (size_t i = 0; i < pairs.size(); ++i) {
             Pair& p = pairs[i];
             const pollfd& c = fds[2 + 2 * i];
@@ -254,9 +323,9 @@ void CutProxy::run()
                 if (n <= 0) {
                     closePair(p);
                 } else if (p.awaitingAnswer) {
-                    closePair(p);
                     m_refuse.store(m_refuse.load() || m_goneAfterCut.load());
                     m_done.store(true);
+                    cutAsAsked(p);
                 } else if (!sendAll(p.client, buffer, n)) {
                     closePair(p);
                 }
@@ -289,15 +358,19 @@ void CutProxy::run()
     }
     for (Pair& p : pairs)
         closePair(p);
+    for (int fd : held)
+        cut(fd);
 }
 
 ThroughProxy::ThroughProxy(const CutProxy& proxy)
 {
     db().connect(proxy.spec());
+    db().setLostCommitPatience(500);
 }
 
 ThroughProxy::~ThroughProxy()
 {
+    db().setLostCommitPatience(0);
     db().close();
     db().connect(testdb::spec());
 }

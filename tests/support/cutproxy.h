@@ -2,8 +2,8 @@
 // A small TCP proxy between db() and the PostgreSQL test server, running on
 // a thread of its own (the client library blocks the test's thread while it
 // waits for an answer). It forwards every connection both ways and, when
-// told, cuts the next one that sends COMMIT: the network fault or server
-// restart that loses a commit's answer.
+// told, cuts the next one that sends COMMIT (or a given write): the network
+// fault or server restart that loses a commit's (or a statement's) answer.
 //
 //     CutProxy proxy;                              // PostgreSQL only
 //     ThroughProxy via(proxy);                     // db() now goes through it
@@ -28,6 +28,11 @@ public:
         // The connection is cut with COMMIT still on its way: the server
         // never sees it and ends the transaction unkept.
         BeforeCommitReached,
+        // Not a COMMIT: the statement that writes into the table named by
+        // cutAtNextCommit's `writing` reaches the server, which carries it
+        // out; its answer never reaches the program, and both sides of the
+        // connection are cut.
+        AfterStatementReached,
     };
 
     // Forwards to the server of testdb::spec().
@@ -41,14 +46,21 @@ public:
     // serverGone: from the cut on, new connections are refused as well, as
     // while a server restarts, until refuseNewConnections(false).
     // writing: the COMMIT cut is the first one after an insert into this
-    // table ("billing.tbcashassessment") on the same connection, so that
-    // the commits of a sign-in on the way are not taken for the save's.
+    // table ("billing.tbcashassessment"), or an update of it or a delete
+    // from it, on the same connection, so that the commits of a sign-in on
+    // the way are not taken for the save's.
     void cutAtNextCommit(Cut how, bool serverGone = false, const QByteArray& writing = QByteArray());
     // Whether the cut asked for has happened.
     bool cutDone() const { return m_done.load(); }
     // While set, a new connection is closed as soon as it comes: the server
     // cannot be reached again.
     void refuseNewConnections(bool refuse) { m_refuse.store(refuse); }
+    // While set, a cut closes the program's side only: the server's side
+    // stays open, and with it the server's session, its transaction idle and
+    // its row locks held, as when the network fails between the two, until
+    // dropHeldServerSides() closes them.
+    void holdServerSides(bool hold) { m_hold.store(hold); }
+    void dropHeldServerSides();
 
 private:
     void run();
@@ -62,6 +74,8 @@ private:
     std::atomic<bool> m_done{false};
     std::atomic<bool> m_refuse{false};
     std::atomic<bool> m_goneAfterCut{false};
+    std::atomic<bool> m_hold{false};
+    std::atomic<bool> m_dropHeld{false};
     std::mutex m_lock;
     QByteArray m_writing; // lower case; empty: any COMMIT
     std::atomic<bool> m_stop{false};
@@ -70,7 +84,9 @@ private:
 
 // db() reconnected through the proxy for its lifetime, then back to the
 // test database directly. The user signs in again after it, as the session
-// a log-in opens belongs to the connection.
+// a log-in opens belongs to the connection. Meanwhile a commit whose answer
+// was lost waits half a second for the server to tell what became of it,
+// where a user's waits five.
 class ThroughProxy {
 public:
     explicit ThroughProxy(const CutProxy& proxy);

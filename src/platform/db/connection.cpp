@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/clock.h"
 #include "platform/db/columnwidths.h"
+#include "platform/db/connection_p.h"
 #include "platform/db/dbmessage.h"
 #include "platform/db/procedures.h"
 #include "platform/db/serverfunctions.h"
@@ -38,9 +39,8 @@
 
 Q_LOGGING_CATEGORY(lcConnection, "quillmere.db", QtWarningMsg)
 
-namespace {
+namespace connectiondetail {
 
-// The driver's own words for a failure, as the log keeps them.
 QString driverWords(const QSqlError& e)
 {
     QString text = e.databaseText().trimmed();
@@ -51,10 +51,7 @@ QString driverWords(const QSqlError& e)
     return text;
 }
 
-// A failure of the driver or the server as the user reads it: a sentence of
-// what happened and what to do. The driver's words go to the log and stay
-// in the error's detail.
-DbError failure(const QString& words, const QString& code = QString())
+DbError failure(const QString& words, const QString& code)
 {
     qCWarning(lcConnection).noquote() << "the database said:" << words;
     return DbError(dbmessage::forUser(words, code), -1, words);
@@ -62,62 +59,25 @@ DbError failure(const QString& words, const QString& code = QString())
 
 DbError failure(const QSqlError& e) { return failure(driverWords(e), e.nativeErrorCode()); }
 
+bool connectionLost(Connection& c)
+{
+    if (c.engine() != Engine::PostgreSQL || !c.database().isValid())
+        return false;
+    const QVariant h = c.database().driver()->handle();
+    auto* conn = h.isValid() ? *static_cast<PGconn* const*>(h.data()) : nullptr;
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
+}
+
+} // namespace connectiondetail
+
+using namespace connectiondetail;
+
+namespace {
+
 const QString& lostTransactionSentence()
 {
     static const QString s = QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
     return s;
-}
-
-QString sqliteDateTime(const QDateTime& dt)
-{
-    return dt.time().msec() ? dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
-                            : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-// SQLite has neither the server's clock function nor its host function.
-void sqlGetDate(sqlite3_context* ctx, int, sqlite3_value**)
-{
-    const QByteArray s = sqliteDateTime(Clock::now()).toUtf8();
-    sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-}
-
-void sqlHostName(sqlite3_context* ctx, int, sqlite3_value**)
-{
-    const QByteArray s = Connection::workstationName().toUtf8();
-    sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-}
-
-// The body of a registered server function, called by SQLite.
-void sqlServerFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    const auto* f = static_cast<const ServerFunction*>(sqlite3_user_data(ctx));
-    QVariantList args;
-    for (int i = 0; i < argc; ++i) {
-        switch (sqlite3_value_type(argv[i])) {
-        case SQLITE_NULL:
-            args << QVariant();
-            break;
-        case SQLITE_INTEGER:
-            args << QVariant(qlonglong(sqlite3_value_int64(argv[i])));
-            break;
-        case SQLITE_FLOAT:
-            args << QVariant(sqlite3_value_double(argv[i]));
-            break;
-        default:
-            args << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
-        }
-    }
-    const QVariant r = f->body(args);
-    if (r.isNull() || !r.isValid()) {
-        sqlite3_result_null(ctx);
-    } else if (r.typeId() == QMetaType::Int || r.typeId() == QMetaType::LongLong) {
-        sqlite3_result_int64(ctx, r.toLongLong());
-    } else if (r.typeId() == QMetaType::Double) {
-        sqlite3_result_double(ctx, r.toDouble());
-    } else {
-        const QByteArray s = r.toString().toUtf8();
-        sqlite3_result_text(ctx, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-    }
 }
 
 // The years a date column holds on both engines and reads back as a date.
@@ -270,15 +230,6 @@ void forgetSession(const Connection* c)
     SessionState& s = session(c);
     s.activeTimeout = 0;
     s.clockGeneration = -1;
-}
-
-bool connectionLost(Connection& c)
-{
-    if (c.engine() != Engine::PostgreSQL || !c.database().isValid())
-        return false;
-    const QVariant h = c.database().driver()->handle();
-    auto* conn = h.isValid() ? *static_cast<PGconn* const*>(h.data()) : nullptr;
-    return !conn || PQstatus(conn) == CONNECTION_BAD;
 }
 
 sqlite3* sqliteHandle(Connection& c)
@@ -537,6 +488,13 @@ void Connection::connect(const QString& spec, bool createIfMissing)
         return true;
     }();
     Q_UNUSED(tzFixed);
+    // A reconnect to the same database keeps the memory of a save left in
+    // doubt; a connection to another one (or after a close) starts without.
+    const QString before = m_spec.isEmpty() ? session(this).lostSpec : m_spec;
+    if (spec != before) {
+        m_doubtXid = QVariant();
+        m_doubtPosters.clear();
+    }
     close();
     session(this).stopped = std::make_shared<std::atomic<bool>>(false);
     if (spec.trimmed().isEmpty())
@@ -566,104 +524,6 @@ void Connection::connect(const QString& spec, bool createIfMissing)
             execute(QStringLiteral("select set_config('TimeZone', ?, false)"),
                     {QStringLiteral("WS%1%2:%3").arg(m > 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(qAbs(m) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(m) % 60, 2, 10, QLatin1Char('0'))});
         }
-    }
-}
-
-void Connection::openSqlite(const QString& path, bool createIfMissing)
-{
-    const QFileInfo fi(path);
-    if (!fi.exists() && !createIfMissing)
-        throw DbError(QStringLiteral("The database file %1 does not exist.").arg(QDir::toNativeSeparators(path)));
-    if (fi.exists() && !fi.isReadable())
-        throw DbError(QStringLiteral("The database file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
-    // SQLite takes an empty file for an empty database and would fill it; an
-    // empty file where the hospital database should be is a fault to report
-    // (a failed copy, a truncated disk), never a database to make up.
-    if (fi.exists() && fi.isFile() && fi.size() == 0)
-        throw DbError(QStringLiteral("The database file %1 is empty (0 bytes): it is not a hospital database.")
-                          .arg(QDir::toNativeSeparators(path)));
-    // A journal beside the file when no one holds it open says the last
-    // program that wrote it ended without closing it (a crash, a power cut):
-    // its indexes are checked against their tables too, which the quick
-    // check leaves out. (Another program that has the file open leaves its
-    // journal there as well, and only costs the longer check.)
-    const bool uncleanExit = fi.exists()
-        && (QFileInfo::exists(path + QStringLiteral("-wal")) || QFileInfo::exists(path + QStringLiteral("-journal")));
-    bool created = false;
-    if (!fi.exists()) {
-        // Made owner-only before SQLite writes a byte (its journal files take
-        // the same permissions): the file holds the password hashes.
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-            throw DbError(QStringLiteral("The database file %1 cannot be created: %2")
-                              .arg(QDir::toNativeSeparators(path), f.errorString()));
-        created = true;
-    }
-    m_engine = Engine::SQLite;
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    m_db.setDatabaseName(path);
-    // Until the command timeout takes over at the first statement.
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!m_db.open()) {
-        const QString why = driverWords(m_db.lastError());
-        qCWarning(lcConnection).noquote() << "opening" << path << "failed:" << why;
-        close();
-        if (created)
-            QFile::remove(path);
-        throw DbError(QStringLiteral("The database file %1 cannot be opened. Please check that it is there and that this "
-                                     "workstation may read and write it, or ask your IT department.")
-                          .arg(QDir::toNativeSeparators(path)),
-                      -1, why);
-    }
-    auto* handle = *static_cast<sqlite3* const*>(m_db.driver()->handle().data());
-    sqlite3_create_function(handle, "GETDATE", 0, SQLITE_UTF8, nullptr, sqlGetDate, nullptr, nullptr);
-    sqlite3_create_function(handle, "HOST_NAME", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlHostName, nullptr, nullptr);
-    for (const ServerFunction& f : serverfunctions::all())
-        sqlite3_create_function(handle, mapSql(f.name, Engine::SQLite).toUtf8().constData(), f.arguments, SQLITE_UTF8,
-                                const_cast<ServerFunction*>(&f), sqlServerFunction, nullptr, nullptr);
-    // A file that is no database (or one damaged at its start) is refused
-    // with what the engine said; one this call made goes again.
-    auto notADatabase = [&](const DbError& e) {
-        close();
-        if (created)
-            QFile::remove(path);
-        qCWarning(lcConnection).noquote() << "opening" << path << "failed:" << (e.Detail().isEmpty() ? e.Description() : e.Detail());
-        return DbError(QStringLiteral("The database file %1 is damaged or is not a database. Please restore it from a backup "
-                                      "or ask your administrator.")
-                           .arg(QDir::toNativeSeparators(path)),
-                       -1, e.Detail());
-    };
-    QStringList damage;
-    try {
-        // Reading the catalogue is what tells a corrupt or foreign file apart.
-        raw(QStringLiteral("select count(*) from sqlite_master"));
-        // A file whose catalogue reads may still be damaged further in (a
-        // disk fault, a copy cut short): every page's structure is checked
-        // before anything is read from it or written to it.
-        if (!created && !m_readOnly)
-            damage = checkFile(uncleanExit);
-    } catch (const DbError& e) {
-        throw notADatabase(e);
-    }
-    if (!damage.isEmpty()) {
-        close();
-        const QString found = damage.mid(0, 3).join(QStringLiteral("; ")) + (damage.size() > 3 ? QStringLiteral("; ...") : QString());
-        qCWarning(lcConnection).noquote() << "the database file" << path << "is damaged:" << found;
-        throw DbError(QStringLiteral("The database file %1 is damaged. Nothing was changed in it; "
-                                     "restore it from a backup or ask your administrator.")
-                          .arg(QDir::toNativeSeparators(path)),
-                      -1, found);
-    }
-    try {
-        raw(QStringLiteral("PRAGMA foreign_keys = ON"));
-        // A file that can only be read keeps its journal as it is (and is
-        // reported at log-in).
-        if (m_readOnly)
-            raw(QStringLiteral("PRAGMA query_only = ON"));
-        else if (!sqlite3_db_readonly(handle, "main"))
-            raw(QStringLiteral("PRAGMA journal_mode = WAL"));
-    } catch (const DbError& e) {
-        throw notADatabase(e);
     }
 }
 
@@ -800,20 +660,6 @@ QString Connection::mapped(const QString& sql)
     return m;
 }
 
-QStringList Connection::checkFile(bool full)
-{
-    QSqlQuery q(m_db);
-    if (!q.exec(full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check")))
-        throw failure(q.lastError());
-    QStringList problems;
-    while (q.next()) {
-        const QString line = q.value(0).toString();
-        if (line.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
-            problems << line;
-    }
-    return problems;
-}
-
 void Connection::raw(const QString& sql)
 {
     QSqlQuery q(m_db);
@@ -883,6 +729,15 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     // Text longer than its column is refused here, for every save of the
     // program and every stored procedure alike, before the server sees it.
     columnwidths::check(sql, params);
+    // What the statement does matters where a save can end in doubt: on
+    // the server, for a connection that writes.
+    const StatementKind kind = m_engine == Engine::PostgreSQL && !m_readOnly ? statementKind(sql) : StatementKind::Read;
+    if (kind == StatementKind::Write && m_depth == 0 && !m_lost)
+        return runAlone(sql, params, rows, sealed);
+    if (kind == StatementKind::Write && !m_postChecked && !m_lost) {
+        checkPost();
+        m_postChecked = true;
+    }
 
     // One attempt at the statement.
     auto once = [&]() -> int {
@@ -894,7 +749,8 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
         // On PostgreSQL a failed statement spoils the whole transaction; a savepoint
         // around each statement keeps the server's behaviour, where only the
         // failed statement is lost and the caller decides what to do.
-        const bool guard = m_engine == Engine::PostgreSQL && m_depth > 0;
+        // A write run alone has no caller to go on after its failure.
+        const bool guard = m_engine == Engine::PostgreSQL && m_depth > 0 && !m_alone;
         if (guard)
             raw(QStringLiteral("SAVEPOINT qm_stmt"));
         if (sealed && m_engine == Engine::PostgreSQL) {
@@ -958,17 +814,41 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     try {
         return once();
     } catch (const DbError&) {
-        // A server that went away and came back: outside a transaction the
-        // statement is tried once more on a new connection. Inside one the
+        // A server that went away and came back: outside a transaction a
+        // read is tried once more on a new connection. Inside one the
         // transaction is gone: the caller hears of it, and so does every
         // later statement of it until its owner ends it.
         if (!connectionLost(*this))
             throw;
         if (m_depth > 0)
             loseTransaction();
-        if (!reconnect(*this))
+        const bool reconnected = reconnect(*this);
+        // Anything else may have been done before the answer was lost: run
+        // again it could be done twice.
+        if (kind != StatementKind::Read)
+            throw DbError(QStringLiteral("The connection to the database was lost, and it cannot be known whether this was "
+                                         "done. Please check before doing it again."));
+        if (!reconnected)
             throw DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet."));
         return once();
+    }
+}
+
+int Connection::runAlone(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed)
+{
+    begin();
+    m_alone = true;
+    try {
+        const int affected = run(sql, params, rows, sealed);
+        m_alone = false;
+        CommitTrans();
+        return affected;
+    } catch (...) {
+        m_alone = false;
+        // An outermost commit that failed has ended the transaction already.
+        if (m_depth > 0)
+            RollbackAfterFailure();
+        throw;
     }
 }
 
@@ -1020,7 +900,7 @@ RecordSet Connection::call(const QString& procedure, QVariantList& params)
     const std::optional<ProcedureInfo> p = procedures::lookup(procedure);
     if (!p)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(procedure), 2812);
-    BeginTrans();
+    begin();
     const int level = m_depth;
     try {
         RecordSet rs = p->body(*this, params);
@@ -1049,6 +929,19 @@ void Connection::loseTransaction()
 
 void Connection::BeginTrans()
 {
+    // A window whose save is in doubt opens no transaction: what the
+    // transaction would read first (a status, a number) is the doubtful
+    // save's own, and would be reported as another workstation's.
+    if (m_depth == 0 && m_engine == Engine::PostgreSQL && !m_readOnly) {
+        const QString refused = doubtRefusal();
+        if (!refused.isEmpty())
+            throw InDoubtRefusal(refused);
+    }
+    begin();
+}
+
+void Connection::begin()
+{
     const UserWait wait(this);
     checkNotStopped(*this);
     if (m_lost)
@@ -1056,7 +949,7 @@ void Connection::BeginTrans()
     if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
         throw DbError(QStringLiteral("The connection to the database is not open."));
     if (m_depth == 0) {
-        auto begin = [&] {
+        auto start = [&] {
             prepareSession(*this, m_commandTimeout);
             // SQLite: the write lock is taken at the start, where waiting for
             // another process's write is possible; a read that later wants to
@@ -1068,12 +961,13 @@ void Connection::BeginTrans()
                 throw failure(m_db.lastError());
         };
         try {
-            begin();
+            start();
         } catch (const DbError&) {
             if (!connectionLost(*this) || !reconnect(*this))
                 throw;
-            begin();
+            start();
         }
+        m_postChecked = false;
     } else {
         try {
             raw(QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth));
@@ -1146,41 +1040,6 @@ void Connection::CommitTrans()
     // it is in doubt, not failed, and the server is asked what became of it.
     qCWarning(lcConnection).noquote() << "the answer to COMMIT was lost:" << driverWords(why);
     resolveLostCommit(xid);
-}
-
-void Connection::resolveLostCommit(const QVariant& xid)
-{
-    // A transaction that wrote nothing has nothing to lose.
-    if (xid.isNull()) {
-        reconnect(*this);
-        return;
-    }
-    // The server ends the dropped session's transaction within moments; one
-    // that is still running a little later, or a server that does not come
-    // back, leaves the question open.
-    QDeadlineTimer patience(kLostCommitPatienceMs);
-    for (;;) {
-        QString status;
-        try {
-            if (reconnect(*this))
-                status = scalar(QStringLiteral("select txid_status(?)"), {xid.toLongLong()}).toString();
-        } catch (const DbError& e) {
-            qCWarning(lcConnection).noquote() << "asking the server about a lost COMMIT failed:" << e.Description();
-        }
-        if (status == QLatin1String("committed")) {
-            qCWarning(lcConnection) << "the transaction whose COMMIT answer was lost was kept by the server";
-            return;
-        }
-        if (status == QLatin1String("aborted"))
-            throw DbError(QStringLiteral("The connection to the database was lost while saving, and the database did not keep "
-                                         "the save: nothing was saved. Please try again."));
-        if (patience.hasExpired())
-            break;
-        QThread::msleep(status == QLatin1String("in progress") ? 50 : 500);
-    }
-    throw CommitInDoubt(QStringLiteral("The connection to the database was lost while saving, and it cannot be known yet "
-                                       "whether the save reached the database. Please do not enter it again: close this "
-                                       "window, open it again once the database can be reached, and check what was saved."));
 }
 
 void Connection::RollbackAfterFailure() noexcept

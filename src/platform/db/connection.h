@@ -4,10 +4,19 @@
 #include "platform/db/sqlmap.h"
 
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+// Who posts: the windows a write made now belongs to (the one the user is
+// working in, or every open window when none can be named), each by a key
+// of the window layer's own. Told by that layer; without it no window is
+// named.
+using PosterHook = QList<const void*> (*)();
+void setPosterHook(PosterHook hook);
 
 // One connection to the hospital database. The program holds exactly one
 // (db()); tests may open a second to play another workstation.
@@ -47,7 +56,11 @@ public:
     QString password() const;
     QString ConnectionString() const;
 
-    // Runs a query and reads all of its rows.
+    // Runs a query and reads all of its rows. On PostgreSQL a write (a row
+    // inserted, changed or deleted) outside any transaction runs as a
+    // transaction of its own: its lost answer is resolved as a commit's, and
+    // it is never run a second time; a read whose connection was lost is run
+    // once more on a new one.
     RecordSet open(const QString& sql, const QVariantList& params = {});
     // As open, for the rows a write relies on, read inside the write's own
     // transaction: they stay as read until it ends. On PostgreSQL they are
@@ -79,12 +92,31 @@ public:
     // whether it kept the transaction. Kept: CommitTrans returns as after any
     // commit. Not kept: DbError saying nothing was saved. The server cannot be
     // asked: CommitInDoubt (dberror.h).
+    //
+    // A commit left in doubt is remembered, with the windows it was posted
+    // from. Until its outcome is known, the first write of every later
+    // transaction (and every write outside one) asks the server again and is
+    // refused while it cannot tell; a window it was posted from has its
+    // writes refused until it is loaded afresh (forgetDoubtOf), since its
+    // screen still shows the entries as not saved. Both refusals are
+    // InDoubtRefusal (dberror.h), thrown before anything is written; the
+    // window's own outermost BeginTrans is refused as well, before its
+    // reads. Reads outside a transaction go on, so a window can still show
+    // what it holds.
     void CommitTrans();
     void RollbackTrans();
     // Rolls back after a failure that is already on its way to the caller;
     // a failing rollback is logged, never thrown over the first failure.
     void RollbackAfterFailure() noexcept;
     int transactionDepth() const { return m_depth; }
+
+    // The refusal a write from the windows the poster hook names now would
+    // meet because one of them made a save left in doubt, or empty: for a
+    // window that asks before its questions (the server is not asked).
+    QString doubtRefusal() const;
+    // The window shows afresh what the database holds: its writes go
+    // through again.
+    void forgetDoubtOf(const void* poster);
 
     // Kept for the callers that set them; statements honour the timeout on PostgreSQL.
     int CommandTimeout() const { return m_commandTimeout; }
@@ -96,10 +128,23 @@ public:
     // How long a commit whose answer was lost waits for the server to come
     // back and tell what became of it.
     static constexpr int kLostCommitPatienceMs = 5000;
+    // Tests shorten the wait; 0 puts kLostCommitPatienceMs back.
+    void setLostCommitPatience(int ms) { m_lostCommitPatienceMs = ms > 0 ? ms : kLostCommitPatienceMs; }
 
 private:
     [[noreturn]] void loseTransaction();
     void resolveLostCommit(const QVariant& xid);
+    // Before the first write of a transaction: throws InDoubtRefusal while
+    // a save left in doubt stands in its way.
+    void checkPost();
+    // Remembers a commit left in doubt and the windows it was posted from.
+    void rememberDoubt(const QVariant& xid);
+    // BeginTrans without the in-doubt check of a window's own transaction:
+    // for a procedure (most only read) and a write run alone, whose first
+    // write is checked.
+    void begin();
+    // A write outside any transaction, run as a transaction of its own.
+    int runAlone(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed);
     int run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed = false);
     QString mapped(const QString& sql);
     void openSqlite(const QString& path, bool createIfMissing);
@@ -115,6 +160,11 @@ private:
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
     bool m_lost = false; // the server dropped the connection inside the transaction of m_depth
+    bool m_postChecked = true; // the outermost transaction's first write has passed checkPost
+    bool m_alone = false; // the transaction holds one write that came outside any transaction
+    QVariant m_doubtXid; // the transaction whose commit is in doubt; Null when none is
+    QSet<const void*> m_doubtPosters; // the windows whose save was left in doubt
+    int m_lostCommitPatienceMs = kLostCommitPatienceMs;
     int m_commandTimeout = 30;
     bool m_readOnly = false;
     QHash<QString, QString> m_mapCache;

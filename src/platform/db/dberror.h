@@ -32,3 +32,11 @@ class CommitInDoubt : public DbError {
 public:
     using DbError::DbError;
 };
+
+// A write refused because a save left in doubt stands in its way: the
+// window that made it has not been loaded afresh, or the server cannot tell
+// yet what became of it. Nothing was written.
+class InDoubtRefusal : public DbError {
+public:
+    using DbError::DbError;
+};

@@ -8,8 +8,8 @@ namespace {
 
 // The driver's and the server's words for the failures a user meets, each
 // with what happened and what to do. A refusal is of the user's own input
-// or of what another workstation was doing: nothing for the IT department
-// to mend.
+// or of what another workstation was doing, or a lost connection that the
+// user simply tries again after: nothing for the IT department to mend.
 struct Known {
     const char* driverText;
     const char* sentence; // nullptr: the text is the program's own sentence already
@@ -22,6 +22,7 @@ struct Known {
 const char kNumber[] = "A number is larger than the database can keep, so this was not done. "
                        "Please check the amounts and quantities entered.";
 const char kDate[] = "A date entered is not a valid date, so this was not done. Please enter a date that exists.";
+const char kLost[] = "The connection to the database was lost, so this was not done. Please try again in a moment.";
 const char kBusy[] = "Another workstation was changing the same records at the same moment, so this was not done. "
                      "Please try again in a moment.";
 
@@ -68,11 +69,11 @@ const Known kKnown[] = {
      false},
     {"violates not-null constraint", "A value the database needs was not given, so this was not done. Please check the entries.", false},
     {"NOT NULL constraint failed", "A value the database needs was not given, so this was not done. Please check the entries.", false},
-    {"server closed the connection", "The connection to the database was lost, so this was not done. Please try again in a moment.", false},
-    {"no connection to the server", "The connection to the database was lost, so this was not done. Please try again in a moment.", false},
-    {"terminating connection", "The connection to the database was lost, so this was not done. Please try again in a moment.", false},
-    {"could not receive data from server", "The connection to the database was lost, so this was not done. Please try again in a moment.", false},
-    {"could not send data to server", "The connection to the database was lost, so this was not done. Please try again in a moment.", false},
+    {"server closed the connection", kLost, true},
+    {"no connection to the server", kLost, true},
+    {"terminating connection", kLost, true},
+    {"could not receive data from server", kLost, true},
+    {"could not send data to server", kLost, true},
     {"does not exist", "Something the program needs does not exist in the database, so this was not done.", false, false},
     {"no such table", "Something the program needs does not exist in the database, so this was not done.", false},
     {"no such column", "Something the program needs does not exist in the database, so this was not done.", false},
@@ -82,6 +83,15 @@ const Known kKnown[] = {
     {"is outside the years 1900 to 9999 and cannot be saved", nullptr, true, false},
     {"The text contains a NUL character and cannot be saved", nullptr, true, false},
     {"is too long: at most", nullptr, true, false},
+    // The connection's own sentences for a save the connection's loss ended,
+    // or one whose outcome is not known yet: the user tries again, or opens
+    // the window again, and nothing is broken.
+    {"the change was not saved. Please try again.", nullptr, true, false},
+    {"the database did not keep the save: nothing was saved. Please try again.", nullptr, true, false},
+    {"cannot be known yet whether the save reached the database", nullptr, true, false},
+    {"cannot be known yet whether the last save of this window reached the database", nullptr, true, false},
+    {"cannot be known yet whether an earlier save reached the database", nullptr, true, false},
+    {"it cannot be known whether this was done. Please check before doing it again.", nullptr, true, false},
     // The server's refusal of a right the user does not hold.
     {"Sorry, you don't have", nullptr, true, false},
 };

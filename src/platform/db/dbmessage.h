@@ -16,8 +16,9 @@ QString forUser(const QString& driverText, const QString& code = QString());
 QString explain(const QString& text);
 
 // Whether the text (the driver's, or a sentence forUser gave) refuses what
-// the user entered or what another workstation was doing: nothing for the IT
-// department to mend.
+// the user entered or what another workstation was doing, or tells of a
+// lost connection that the user simply tries again after: nothing for the
+// IT department to mend.
 bool isRefusal(const QString& text);
 
 // Whether the text is the server's own as the driver hands it on (its

@@ -2,6 +2,7 @@
 
 #include "platform/ui/conventions.h"
 #include "platform/ui/fit.h"
+#include "platform/ui/guard.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -229,6 +230,7 @@ Form::~Form()
         delete top;
     }
     activeForms().remove(this);
+    notePosterGone(this);
     Forms::remove(this);
 }
 
@@ -246,6 +248,9 @@ void Form::Load()
 {
     if (m_window)
         return;
+    // Loaded afresh, the window shows what the database holds: a save of it
+    // left in doubt no longer stands in the way of its posts.
+    notePosterLoaded(this);
     installWidgetConventions();
     QWidget* w = createWindow();
     w->setObjectName(objectName());

@@ -1,8 +1,13 @@
 #include "platform/ui/guard.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbmessage.h"
+#include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcHandlers, "quillmere.handlers", QtWarningMsg)
 
@@ -59,18 +64,91 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     return handled;
 }
 
-void InDoubtLatch::note(const std::exception& e)
+namespace {
+
+// The windows that had a key or mouse press, the latest first.
+QList<QPointer<Form>>& pressed()
 {
-    if (dynamic_cast<const CommitInDoubt*>(&e))
-        m_set = true;
+    static QList<QPointer<Form>> forms;
+    return forms;
 }
 
-bool InDoubtLatch::refuses() const
+// The loaded window a widget belongs to: the innermost one, so that a
+// press inside an inner window counts for it, not for the main window.
+Form* formOf(QWidget* w)
 {
-    if (!m_set)
+    const QList<Form*> forms = Forms::loaded();
+    for (; w; w = w->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            w = sub->widget() ? sub->widget() : w;
+        for (Form* f : forms)
+            if (f->window() == w)
+                return f;
+    }
+    return nullptr;
+}
+
+class PressWatch : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type t = event->type();
+        if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress) && watched->isWidgetType()) {
+            if (Form* f = formOf(static_cast<QWidget*>(watched))) {
+                QList<QPointer<Form>>& list = pressed();
+                if (list.isEmpty() || list.first() != f) {
+                    list.removeAll(f);
+                    list.removeAll(nullptr);
+                    list.prepend(f);
+                    if (list.size() > 16)
+                        list.removeLast();
+                }
+            }
+        }
         return false;
-    MsgBox(QStringLiteral("It cannot be known yet whether the last save of this window reached the database, so nothing "
-                          "more is posted from it. Please close the window, open it again and check what was saved."),
-           vbExclamation, QStringLiteral("Notification"));
+    }
+};
+
+QList<const void*> postersNow()
+{
+    for (const QPointer<Form>& f : std::as_const(pressed()))
+        if (f && f->isLoaded() && f->window()->isVisible())
+            return {f.data()};
+    QList<const void*> all;
+    for (Form* f : Forms::loaded())
+        all << f;
+    return all;
+}
+
+} // namespace
+
+void notePosterLoaded(Form* form)
+{
+    static const bool watching = [] {
+        if (qApp)
+            qApp->installEventFilter(new PressWatch);
+        setPosterHook(&postersNow);
+        return true;
+    }();
+    Q_UNUSED(watching);
+    db().forgetDoubtOf(form);
+}
+
+void notePosterGone(Form* form)
+{
+    db().forgetDoubtOf(form);
+}
+
+bool PostInDoubt()
+{
+    return !db().doubtRefusal().isEmpty();
+}
+
+bool RefusePostInDoubt()
+{
+    const QString refused = db().doubtRefusal();
+    if (refused.isEmpty())
+        return false;
+    ShowCommonError(refused);
     return true;
 }

@@ -61,21 +61,23 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// A window's memory of a save whose outcome could not be known (a commit in
-// doubt): until the window is loaded afresh and shows what the database
-// holds, it posts nothing more, so that a save is never written twice.
-//     catch (const std::exception& e) { m_inDoubt.note(e); ... }  // the save's failure
-//     if (m_inDoubt.refuses()) return;                             // before the next post
-//     m_inDoubt.reset();                                           // at load
-class InDoubtLatch {
-public:
-    void reset() { m_set = false; }
-    // Set when the failure is a commit in doubt.
-    void note(const std::exception& e);
-    // True, after telling the user why, while the latch is set.
-    bool refuses() const;
-    bool isSet() const { return m_set; }
+class Form;
 
-private:
-    bool m_set = false;
-};
+// The window side of the guard against posting a save twice (see
+// Connection::CommitTrans): which window a write comes from. That is the
+// loaded, visible window that last had a key or mouse press, passing over
+// one closed since (a sign-in or a question shown in between); when none
+// can be named (a handler called directly), every loaded window. Form tells
+// it each load, after which the window's writes go through again, and its
+// end.
+void notePosterLoaded(Form* form);
+void notePosterGone(Form* form);
+
+// True, after telling the user why, when the window the user works in made
+// a save whose outcome is not known and has not been opened again since:
+// for a handler whose questions come before its first write, so that none
+// is asked about a save that will be refused.
+bool RefusePostInDoubt();
+// The same without a word: for a handler whose save failed, which stops
+// then instead of going on with steps that could only fail or mislead.
+bool PostInDoubt();

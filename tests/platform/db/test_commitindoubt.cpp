@@ -3,7 +3,8 @@
 // connection asks the server afterwards what became of the transaction; the
 // windows go on as after a save that landed and never post it twice, and
 // where the server cannot be asked they say so and post nothing more until
-// opened again. PostgreSQL only: a file on this machine has no lost answers.
+// opened again. A write outside any transaction is never run twice either.
+// PostgreSQL only: a file on this machine has no lost answers.
 #include "assessments/assessments_fixture.h"
 #include "assessments/frmCashAssessment.h"
 #include "platform/db/clock.h"
@@ -16,8 +17,10 @@
 #include "support/cutproxy.h"
 #include "support/testowner.h"
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QPrinterInfo>
+#include <QThread>
 
 namespace {
 
@@ -43,6 +46,16 @@ int logRows(Connection& c = testdb::owner())
 void insertLog(const QString& id)
 {
     db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {id});
+}
+
+int counter()
+{
+    return testdb::owner().scalar(QStringLiteral("select CreditMemo from INVENTORY..tbInvCreditMemoCounter")).toInt();
+}
+
+void countOne()
+{
+    db().execute(QStringLiteral("UPDATE INVENTORY..tbInvCreditMemoCounter SET CreditMemo = CreditMemo + 1"));
 }
 
 // The posts each window makes, counted in the table its save writes.
@@ -78,18 +91,19 @@ QByteArray savedInto(Window w)
 }
 
 // A paid line of a cash assessment under an official receipt, for the credit memo.
-void paidLine()
+void paidLine(Connection& c = db(), bool first = true)
 {
-    Connection& c = db();
-    c.execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (1000, 7)"));
+    if (first)
+        c.execute(QStringLiteral("INSERT INTO BILLING..tbAssessmentNum (AssessmentNum, CMAdvisenum) VALUES (1000, 7)"));
     c.execute(QStringLiteral("INSERT INTO BILLING..tbCashAssessment (IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
                              "TransDate, RecordStatus, UserID, PatientName, Description, AssessType, StationID) "
                              "VALUES (?, ?, 'OR0501', 'PH', '1001', 2, 250, ?, 'G', 'NURSE01', 'DELA CRUZ, JUAN', "
                              "'CEFAZOLIN 1 G VIAL', 'O', 'OR')"),
               {chargesfixture::kIdNum, chargesfixture::kHospNum, QDateTime(QDate(2026, 12, 11), QTime(10, 0))});
-    c.execute(QStringLiteral("INSERT INTO BILLING..tbCashReceipt (ORNumber, RefNum, IDNum, ReceiptDate, Cashier) "
-                             "VALUES ('0012345', 'OR0501', ?, ?, 'CASH01')"),
-              {chargesfixture::kIdNum, QDateTime(QDate(2026, 12, 11), QTime(11, 0))});
+    if (first)
+        c.execute(QStringLiteral("INSERT INTO BILLING..tbCashReceipt (ORNumber, RefNum, IDNum, ReceiptDate, Cashier) "
+                                 "VALUES ('0012345', 'OR0501', ?, ?, 'CASH01')"),
+                  {chargesfixture::kIdNum, QDateTime(QDate(2026, 12, 11), QTime(11, 0))});
 }
 
 void setUp(Window w)
@@ -169,11 +183,27 @@ QPushButton* openWithALine(Window w, MessageScript& ms)
         f.Load();
         f.window()->show();
         FlexGrid& g = *f.mshFlexCashCM;
-        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(1, ccmDescription).center());
+        // The last line: one credited before stays listed above it.
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(g.Rows() - 1, ccmDescription).center());
         return f.lblExit1;
     }
     }
     return nullptr;
+}
+
+Form& windowOf(Window w)
+{
+    switch (w) {
+    case Window::Return:
+        return form<frmReturn>();
+    case Window::CashAssessment:
+        return form<frmCashAssessment>();
+    case Window::Charge:
+        return form<frmCharge>();
+    case Window::CreditMemo:
+        break;
+    }
+    return form<frmCashCM>();
 }
 
 // The questions of a save, up to the point where it is written.
@@ -315,11 +345,106 @@ private slots:
         QCOMPARE(logRows(), kept + 1);
     }
 
+    // A write outside any transaction whose answer is lost, or whose own
+    // commit's answer is, is never run a second time: it is kept once, or
+    // the user reads that nothing was saved, or that it cannot be known.
+    void writeAloneRunsOnce_data()
+    {
+        QTest::addColumn<bool>("audit"); // an audit row, or a counter's step
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("serverBack");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("message"); // "" for none
+        const QString notSaved = QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
+        for (const bool audit : {true, false}) {
+            const QByteArray what = audit ? "audit row" : "counter";
+            QTest::newRow((what + ", its answer lost").constData()) << audit << int(CutProxy::Cut::AfterStatementReached) << true << 0 << notSaved;
+            QTest::newRow((what + ", its commit's answer lost").constData()) << audit << int(CutProxy::Cut::AfterCommitReached) << true << 1 << QString();
+            QTest::newRow((what + ", server not back").constData()) << audit << int(CutProxy::Cut::AfterCommitReached) << false << 1 << kInDoubt;
+        }
+    }
+    void writeAloneRunsOnce()
+    {
+        QFETCH(bool, audit);
+        QFETCH(int, cut);
+        QFETCH(bool, serverBack);
+        QFETCH(int, kept);
+        QFETCH(QString, message);
+        testdb::owner().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvCreditMemoCounter (CreditMemo, AdjustmentSlip) VALUES (100, 1)"));
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        auto changed = [&] { return audit ? logRows() : counter() - 100; };
+        QString said;
+        try {
+            proxy.cutAtNextCommit(CutProxy::Cut(cut), !serverBack, audit ? "station.tbstationlogs" : "inventory.tbinvcreditmemocounter");
+            if (audit)
+                insertLog(QStringLiteral("once"));
+            else
+                countOne();
+        } catch (const DbError& e) {
+            said = e.Description();
+        }
+        QVERIFY(proxy.cutDone());
+        QVERIFY2(message.isEmpty() ? said.isEmpty() : said.contains(message), qPrintable(said));
+        QCOMPARE(changed(), kept);
+        QCOMPARE(db().transactionDepth(), 0);
+        // The next write goes through once the server is back, once.
+        proxy.refuseNewConnections(false);
+        if (audit)
+            insertLog(QStringLiteral("next"));
+        else
+            countOne();
+        QCOMPARE(changed(), kept + 1);
+    }
+
+    // The server still holds the transaction whose commit never reached it
+    // (the network failed between the two): no one can tell yet whether it
+    // will be kept, so every post is refused in words, and reads go on. Once
+    // the server has ended it, posts go through again.
+    void doubtStandsWhileTheServerHoldsTheTransaction()
+    {
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        proxy.holdServerSides(true);
+        proxy.cutAtNextCommit(CutProxy::Cut::BeforeCommitReached, false, "station.tbstationlogs");
+        QVERIFY_THROWS_EXCEPTION(CommitInDoubt, [] {
+            Transaction t;
+            insertLog(QStringLiteral("held"));
+            t.commit();
+        }());
+        QVERIFY(proxy.cutDone());
+        QCOMPARE(db().scalar(QStringLiteral("select count(*) from STATION..tbStationLogs")).toInt(), 0);
+        try {
+            insertLog(QStringLiteral("meanwhile"));
+            QFAIL("a post went through while a save was in doubt");
+        } catch (const InDoubtRefusal& e) {
+            QCOMPARE(e.Description(), QStringLiteral("It cannot be known yet whether an earlier save reached the database, so this "
+                                                     "was not saved. Please try again in a moment."));
+        }
+        QCOMPARE(logRows(), 0);
+
+        proxy.dropHeldServerSides();
+        QDeadlineTimer patience(10000);
+        for (bool posted = false; !posted;) {
+            try {
+                insertLog(QStringLiteral("after"));
+                posted = true;
+            } catch (const InDoubtRefusal&) {
+                QVERIFY2(!patience.hasExpired(), "the server never ended the held transaction");
+                QThread::msleep(50);
+            }
+        }
+        QCOMPARE(logRows(), 1);
+    }
+
     // Each window that posts money, pressed as a user does, with the
     // connection cut right after its COMMIT reached the server: exactly one
     // post, the window goes on as after a save that landed, and pressing
     // Save again posts nothing. Where the server is not back, the window says
-    // that it cannot be known, and a second press is refused in words.
+    // that it cannot be known, a second press is refused in words, and the
+    // window opened again posts.
     void windowPostsOnce_data()
     {
         QTest::addColumn<int>("window");
@@ -368,6 +493,21 @@ private slots:
             ms.verifyDone();
         }
         QCOMPARE(posts(w), 1);
+        if (serverBack)
+            return;
+        // Opened again, the window shows what the database holds and posts.
+        if (w == Window::Return)
+            ms.expect(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbYes);
+        QVERIFY(windowOf(w).Unload());
+        ms.verifyDone();
+        if (w == Window::CreditMemo) // the first line is credited now
+            paidLine(testdb::owner(), false);
+        save = openWithALine(w, ms);
+        expectSave(w, ms);
+        expectLanded(w, ms);
+        QTest::mouseClick(save, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(posts(w), 2);
     }
 };
 

@@ -472,6 +472,8 @@ void TestConnection::closedFileHoldsEveryRow()
 // A program that ended without closing the file (a crash, a power cut)
 // leaves its journal beside it; an index that no longer matches its table
 // passes the quick check, so the file is checked in full then, and refused.
+// The refusal's close takes the journal away, yet the file stays refused at
+// every later open until it is repaired and a full check finds it whole.
 void TestConnection::indexOutOfStepAfterUncleanExitIsRefused()
 {
     SKIP_UNLESS_SQLITE();
@@ -491,15 +493,26 @@ void TestConnection::indexOutOfStepAfterUncleanExitIsRefused()
     sqlite3_close(handle);
 
     Connection c(QStringLiteral("after a crash"));
-    try {
-        c.connect(crashed);
-        QFAIL("a file whose index does not match its table was opened");
-    } catch (const DbError& e) {
-        QCOMPARE(e.Description(), QStringLiteral("The database file %1 is damaged. Nothing was changed in it; restore it from a "
-                                                 "backup or ask your administrator.")
-                                      .arg(QDir::toNativeSeparators(crashed)));
+    for (int open = 1; open <= 2; ++open) {
+        try {
+            c.connect(crashed);
+            QFAIL(qPrintable(QStringLiteral("open %1: a file whose index does not match its table was opened").arg(open)));
+        } catch (const DbError& e) {
+            QCOMPARE(e.Description(), QStringLiteral("The database file %1 is damaged. Nothing was changed in it; restore it from a "
+                                                     "backup or ask your administrator.")
+                                          .arg(QDir::toNativeSeparators(crashed)));
+        }
+        QVERIFY(!c.isOpen());
+        QVERIFY(!QFileInfo::exists(crashed + QStringLiteral("-wal")));
     }
-    QVERIFY(!c.isOpen());
+
+    // Repaired: the index made again as it says it is.
+    QCOMPARE(sqlite3_open(crashed.toUtf8().constData(), &handle), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(handle, "DROP INDEX i; CREATE INDEX i ON t (b);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(handle);
+    c.connect(crashed);
+    QCOMPARE(c.scalar(QStringLiteral("select count(*) from t where b = 20")).toInt(), 1);
+    QVERIFY(!QFileInfo::exists(crashed + QStringLiteral("-damaged")));
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

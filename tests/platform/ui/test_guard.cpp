@@ -101,6 +101,29 @@ private slots:
             << QStringLiteral("ERROR:  could not extend file \"base/16384/2619\": No space left on device\n"
                               "HINT:  Check free disk space.\n(53100)")
             << QStringLiteral("The database could not carry this out, so it was not done. Please try again in a moment.") << false;
+        // A save the lost connection ended, or one whose outcome cannot be
+        // known yet: the user tries again, or opens the window again.
+        QTest::newRow("connection lost")
+            << QStringLiteral("server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally")
+            << QStringLiteral("The connection to the database was lost, so this was not done. Please try again in a moment.") << true;
+        for (const char* own :
+             {"The connection to the database was lost; the change was not saved. Please try again.",
+              "The connection to the database was lost while saving, and the database did not keep the save: nothing was saved. "
+              "Please try again.",
+              "The connection to the database was lost while saving, and it cannot be known yet whether the save reached the "
+              "database. Please do not enter it again: close this window, open it again once the database can be reached, and "
+              "check what was saved.",
+              "It cannot be known yet whether the last save of this window reached the database, so nothing more is posted from "
+              "it. Please close the window, open it again and check what was saved.",
+              "It cannot be known yet whether an earlier save reached the database, so this was not saved. Please try again in a "
+              "moment.",
+              "The connection to the database was lost, and it cannot be known whether this was done. Please check before doing "
+              "it again."})
+            QTest::newRow(own) << QString::fromLatin1(own) << QString::fromLatin1(own) << true;
+        // A server that cannot be reached is for the IT department to see to.
+        QTest::newRow("server out of reach") << QStringLiteral("The connection to the database was lost and cannot be made again yet.")
+                                             << QStringLiteral("The connection to the database was lost and cannot be made again yet.")
+                                             << false;
         QTest::newRow("the program's own words") << QStringLiteral("Doctor code does not exist.") << QStringLiteral("Doctor code does not exist.")
                                                  << false;
         QTest::newRow("anything else") << QStringLiteral("Record is locked by another user.")

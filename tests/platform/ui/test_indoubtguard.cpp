@@ -1,0 +1,204 @@
+// The one guard against posting a save twice: a window whose save was left
+// in doubt (its commit's answer lost, the server not back) posts nothing
+// more until it is opened again, whichever way its handler writes, while
+// the other windows go on once the server has told what became of the save.
+// PostgreSQL only: a file on this machine has no lost answers.
+#include "platform/db/connection.h"
+#include "platform/ui/form.h"
+#include "platform/ui/guard.h"
+#include "support/cutproxy.h"
+#include "support/messagescript.h"
+#include "support/testdb.h"
+#include "support/testowner.h"
+#include "support/testuser.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kInDoubt = QStringLiteral("it cannot be known yet whether the save reached the database");
+const QString kRefused = QStringLiteral("It cannot be known yet whether the last save of this window reached the database, so "
+                                        "nothing more is posted from it. Please close the window, open it again and check what "
+                                        "was saved.");
+
+int logRows()
+{
+    return testdb::owner().scalar(QStringLiteral("select count(*) from STATION..tbStationLogs")).toInt();
+}
+
+// A dialog asked before a save, as the sign-in is.
+class frmAsk : public Form {
+public:
+    Ctl<QPushButton> cmdOK{this};
+
+protected:
+    QWidget* createWindow() override { return new QDialog; }
+    void buildControls(QWidget* w) override
+    {
+        cmdOK = addControl<QPushButton>(w, "cmdOK");
+        (new QVBoxLayout(w))->addWidget(cmdOK);
+        connect(cmdOK.data(), &QPushButton::clicked, w, [w] { static_cast<QDialog*>(w)->accept(); });
+    }
+};
+
+// A window whose Save writes one audit row in a transaction of its own,
+// asking first when told to.
+class NoteWindow : public Form {
+public:
+    Ctl<QPushButton> cmdSave{this};
+    bool askFirst = false;
+
+    bool save()
+    {
+        return Guarded([this] {
+            if (askFirst)
+                form<frmAsk>().Show(vbModal);
+            Transaction t;
+            db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {objectName()});
+            t.commit();
+        });
+    }
+
+protected:
+    void buildControls(QWidget* w) override
+    {
+        cmdSave = addControl<QPushButton>(w, "cmdSave");
+        (new QVBoxLayout(w))->addWidget(cmdSave);
+        connect(cmdSave.data(), &QPushButton::clicked, this, [this] { save(); });
+    }
+};
+class frmFirst : public NoteWindow { };
+class frmSecond : public NoteWindow { };
+
+template <class T>
+T& opened()
+{
+    T& f = form<T>();
+    f.Show();
+    return f;
+}
+
+void press(NoteWindow& f)
+{
+    QTest::mouseClick(f.cmdSave, Qt::LeftButton);
+}
+
+// The dialog asked in between, answered by a press of its own.
+void expectAsked(MessageScript& ms)
+{
+    ms.expectModal(QStringLiteral("frmAsk"), [](QDialog* dlg) {
+        QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        return int(QDialog::Accepted);
+    });
+}
+
+} // namespace
+
+class TestInDoubtGuard : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (!testdb::isPostgres())
+            QSKIP("PostgreSQL only (set QUILLMERE_TEST_DATABASE)");
+        testdb::fresh();
+    }
+    void cleanup()
+    {
+        Forms::destroyAll();
+    }
+
+    // The window the user pressed Save in is the one whose posts are
+    // refused, also when a dialog was answered in between (the last press
+    // then went to the dialog); the other window posts as soon as the
+    // server has told that the save was kept.
+    void pressedWindowPostsAgainOnlyOnceOpenedAgain_data()
+    {
+        QTest::addColumn<bool>("askFirst");
+        QTest::newRow("save pressed") << false;
+        QTest::newRow("a dialog answered before the write") << true;
+    }
+    void pressedWindowPostsAgainOnlyOnceOpenedAgain()
+    {
+        QFETCH(bool, askFirst);
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        frmFirst& first = opened<frmFirst>();
+        frmSecond& second = opened<frmSecond>();
+        first.askFirst = askFirst;
+        MessageScript ms;
+        if (askFirst)
+            expectAsked(ms);
+        ms.expectContaining(kInDoubt);
+        proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached, true, "station.tbstationlogs");
+        press(first);
+        ms.verifyDone();
+        QVERIFY(proxy.cutDone());
+        QCOMPARE(logRows(), 1);
+
+        proxy.refuseNewConnections(false);
+        press(second);
+        QCOMPARE(logRows(), 2);
+
+        if (askFirst)
+            expectAsked(ms);
+        ms.expect(kRefused, QStringLiteral("Notification"), vbInformation, vbOK);
+        press(first);
+        ms.verifyDone();
+        QCOMPARE(logRows(), 2);
+        // Asked before any question, the guard answers as the write would.
+        ms.expect(kRefused, vbOK);
+        QVERIFY(RefusePostInDoubt());
+        ms.verifyDone();
+        press(second);
+        QCOMPARE(logRows(), 3);
+        QVERIFY(!RefusePostInDoubt());
+
+        QVERIFY(first.Unload());
+        opened<frmFirst>();
+        if (askFirst)
+            expectAsked(ms);
+        press(first);
+        ms.verifyDone();
+        QCOMPARE(logRows(), 4);
+    }
+
+    // A handler called without a press names no window: every window open
+    // then counts as the one that made the save (and a later write from no
+    // named window is refused while one of them is), and each posts again
+    // once it is opened again.
+    void saveFromNoWindowHoldsEveryOpenWindow()
+    {
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        frmFirst& first = opened<frmFirst>();
+        frmSecond& second = opened<frmSecond>();
+        MessageScript ms;
+        ms.expectContaining(kInDoubt);
+        proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached, true, "station.tbstationlogs");
+        QVERIFY(!first.save());
+        ms.verifyDone();
+        QCOMPARE(logRows(), 1);
+        proxy.refuseNewConnections(false);
+
+        ms.expect(kRefused, vbOK);
+        QVERIFY(!second.save());
+        ms.verifyDone();
+        QVERIFY(second.Unload());
+        opened<frmSecond>();
+        press(second);
+        QCOMPARE(logRows(), 2);
+        ms.expect(kRefused, vbOK);
+        press(first);
+        ms.verifyDone();
+        QCOMPARE(logRows(), 2);
+    }
+};
+
+QTEST_MAIN(TestInDoubtGuard)
+#include "test_indoubtguard.moc"
