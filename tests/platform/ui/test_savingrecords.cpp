@@ -13,7 +13,7 @@
 #include "caserate/frmHBPSCaseRate.h"
 #include "clientrecords/frmChart_XQ.h"
 #include "clientrecords/frmUpdateCVOR.h"
-#include "discharge/frmDCRInstructionMedicationSheetNew.h"
+#include "unopened/frmDCRInstructionMedicationSheetNew.h"
 #include "discharge/frmDischargeMenu.h"
 #include "discharge/frmHBPS.h"
 #include "nursingdocs/frmFluid.h"
