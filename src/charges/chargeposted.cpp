@@ -486,5 +486,7 @@ bool frmCharge::Revoke_CheckedCharges()
     for (int r : rows)
         if (!Check_ChargeAlreadyZero(r))
             revocable << r;
+    if (revocable.isEmpty())
+        return false;
     return revokeAndSay(revocable, true);
 }

@@ -141,8 +141,14 @@ public:
         return f.cmdOption(1);
     }
     void asks(MessageScript& ms) override { chargesfixture::signAs(ms, QStringLiteral("NURSE01")); }
-    // Asked after the signing, the guard refuses before the lines are looked at.
-    void refused(MessageScript& ms) override { SavingWindow::refused(ms); }
+    // After the signing the lines are read again: the first revocation
+    // landed, and the window's own check says so of each line, writing nothing.
+    void refused(MessageScript& ms) override
+    {
+        asks(ms);
+        for (int line = 0; line < 2; ++line)
+            ms.expect(QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0)."), vbOK);
+    }
     int posts() override { return ownerCount(QStringLiteral("SELECT COUNT(DISTINCT ReferenceNum) FROM STATION..tbNurseLogBook WHERE Quantity < 0")); }
 };
 
