@@ -26,6 +26,7 @@
 #include "support/scenario.h"
 #include "support/testowner.h"
 
+#include <QPointer>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -822,11 +823,18 @@ void TestScreenFit::everyOpenerFits()
         inspect(form<frmSearch>().window());
     }
     settle();
+    QList<QPointer<QMdiSubWindow>> subs;
     for (QMdiSubWindow* sub : area->subWindowList())
-        if (sub->isVisible() && !sub->isMinimized() && sub->widget() && !before.contains(sub))
+        subs << sub;
+    for (const QPointer<QMdiSubWindow>& sub : std::as_const(subs))
+        if (sub && sub->isVisible() && !sub->isMinimized() && sub->widget() && !before.contains(sub))
             inspect(sub->widget());
+    // Inspecting one window runs the event loop, where another of them may be deleted.
+    QList<QPointer<QWidget>> tops;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !topBefore.contains(w) && !qobject_cast<QMenu*>(w) && w != main.window() && !w->inherits("QTipLabel"))
+        tops << w;
+    for (const QPointer<QWidget>& w : std::as_const(tops))
+        if (w && w->isVisible() && !topBefore.contains(w) && !qobject_cast<QMenu*>(w.data()) && w != main.window() && !w->inherits("QTipLabel"))
             inspect(w);
     ms.clear();
 
