@@ -246,7 +246,7 @@ QString operationText(bool send, bool feeGrids, bool diagnosisGrid, bool tavo, b
 std::optional<QString> writeOrder(const Order& o, bool send)
 {
     Transaction t;
-    if (auto refusal = dischargestatus::changed(o.seenStatus, dischargestatus::locked(o.idNum), o.ownWrite)) {
+    if (auto refusal = dischargestatus::changed(o.seenStatus, dischargestatus::locked(o.idNum))) {
         t.rollback();
         return refusal;
     }

@@ -110,7 +110,6 @@ QString operationText(bool send, bool feeGrids, bool diagnosisGrid, bool tavo, b
 struct Order {
     QString idNum, patientName;
     QString seenStatus; // the status the window read at opening, "" for none
-    QString ownWrite; // the status this opening tried to write before, "" for none
     QString user; // the validated signer
     QString ordered, operationMoment; // "MM/dd/yyyy hh:mm:ss AP"
     QDate bill;

@@ -72,7 +72,6 @@ void setRed(QGroupBox* frame)
 void frmHBPSCaseRate::resetState()
 {
     strDcrStatus.clear();
-    m_ownWrite.clear();
     blnWithOrder = blnDoctorAccess = blnDoctorReopen = false;
     blnRequireDcrInstructions = blnAllowShortStay = false;
     blnCanceled = false;
@@ -672,7 +671,7 @@ void frmHBPSCaseRate::runSave()
             MsgBox(QStringLiteral("Sorry, only doctors have access to saving ICD/RVS entries."), vbCritical, kNotification);
             return;
         }
-        if (const auto refused = writeOwnOrder(signer, false)) {
+        if (const auto refused = caserate::writeOrder(order(signer), false)) {
             MsgBox(*refused, vbExclamation, kNotification);
             return;
         }
@@ -684,16 +683,6 @@ void frmHBPSCaseRate::runSave()
     });
     if (written)
         Unload();
-}
-
-std::optional<QString> frmHBPSCaseRate::writeOwnOrder(const QString& signer, bool send)
-{
-    try {
-        return caserate::writeOrder(order(signer), send);
-    } catch (const CommitInDoubt&) {
-        m_ownWrite = send ? QStringLiteral("F") : QStringLiteral("S");
-        throw;
-    }
 }
 
 void frmHBPSCaseRate::runSend()
@@ -755,7 +744,7 @@ void frmHBPSCaseRate::runSend()
                        QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), true);
         if (signer.isEmpty())
             return;
-        if (const auto refused = writeOwnOrder(signer, true)) {
+        if (const auto refused = caserate::writeOrder(order(signer), true)) {
             MsgBox(*refused, vbExclamation, kNotification);
             return;
         }
@@ -796,7 +785,7 @@ void frmHBPSCaseRate::cmdRevoke_Click()
     std::optional<QString> refused;
     {
         Transaction t;
-        refused = dischargestatus::changed(strDcrStatus, dischargestatus::locked(m_idNum), m_ownWrite);
+        refused = dischargestatus::changed(strDcrStatus, dischargestatus::locked(m_idNum));
         if (refused) {
             t.rollback();
         } else {
@@ -808,13 +797,8 @@ void frmHBPSCaseRate::cmdRevoke_Click()
                     db().execute(QStringLiteral("DELETE FROM STATION..tbPxICDRVS WHERE IDNUM = ?"), {m_idNum});
                 }
             }
-            try {
-                db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {m_idNum.trimmed(), signer, form<frmTransaction_UserValidation>().reason()});
-                t.commit();
-            } catch (const CommitInDoubt&) {
-                m_ownWrite = QStringLiteral("R");
-                throw;
-            }
+            db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {m_idNum.trimmed(), signer, form<frmTransaction_UserValidation>().reason()});
+            t.commit();
         }
     }
     if (refused) {
@@ -833,7 +817,6 @@ caserate::Order frmHBPSCaseRate::order(const QString& signer) const
     o.idNum = m_idNum;
     o.patientName = m_pName;
     o.seenStatus = strDcrStatus.trimmed();
-    o.ownWrite = m_ownWrite;
     o.user = signer;
     o.ordered = m_clickOrdered;
     o.operationMoment = m_clickOperation;

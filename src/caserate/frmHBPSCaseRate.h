@@ -270,9 +270,6 @@ private:
     QList<caserate::DiagnosisRow> diagnosisRows() const;
     QList<caserate::FeeRow> feeRows(FlexGrid* grid, bool withRoles = false) const;
     caserate::Order order(const QString& signer) const;
-    // Saves or sends the order the window shows; a refusal in words when it
-    // changed meanwhile.
-    std::optional<QString> writeOwnOrder(const QString& signer, bool send);
     QString orderedMoment() const;
     QString operationMoment() const;
 
@@ -280,10 +277,6 @@ private:
     QString m_pName;
     QString m_openedBy;
     QString strDcrStatus;
-    // The status this opening last tried to write: a press whose answer was
-    // lost may have landed, and the next press must not take it for
-    // another workstation's.
-    QString m_ownWrite;
     bool blnWithOrder = false;
     bool blnDoctorAccess = false;
     bool blnDoctorReopen = false;

@@ -515,7 +515,7 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
         std::optional<QString> refused;
         {
             Transaction t;
-            refused = dischargestatus::changed(strDcrStatus, dischargestatus::locked(m_idNum), m_ownWrite);
+            refused = dischargestatus::changed(strDcrStatus, dischargestatus::locked(m_idNum));
             if (refused) {
                 t.rollback();
             } else {

@@ -186,7 +186,6 @@ void frmHBPS::Form_Load()
 {
     Guarded([this] {
         m_status.clear();
-        m_ownWrite.clear();
         m_panels[3]->clear();
         m_panels[5]->clear();
         dtpOperation->setEnabled(false);
@@ -320,22 +319,17 @@ void frmHBPS::Send_Order(const QString& status)
         Transaction t;
         // Only the order the window shows is sent: one another workstation
         // sent or revoked, or Billing processed, meanwhile stays as it is.
-        if (const auto refused = dischargestatus::changed(m_status, dischargestatus::locked(patient.idNum), m_ownWrite)) {
+        if (const auto refused = dischargestatus::changed(m_status, dischargestatus::locked(patient.idNum))) {
             t.rollback();
             MsgBox(*refused, vbExclamation, kNotification);
             return;
         }
-        try {
-            db().call(QStringLiteral("STATION..Nurse_SendDcrNotice"),
-                      {patient.idNum, signer, gServerDate, ordered, billUpTo, operation,
-                       txtMedDiagnosis->toPlainText(), m_optYes->isChecked() ? txtOperation->toPlainText() : QString(),
-                       txtMedicalFees->toPlainText(), txtRemarks->toPlainText(), status, patient.name.trimmed(),
-                       patient.patientType()});
-            t.commit();
-        } catch (const CommitInDoubt&) {
-            m_ownWrite = status;
-            throw;
-        }
+        db().call(QStringLiteral("STATION..Nurse_SendDcrNotice"),
+                  {patient.idNum, signer, gServerDate, ordered, billUpTo, operation,
+                   txtMedDiagnosis->toPlainText(), m_optYes->isChecked() ? txtOperation->toPlainText() : QString(),
+                   txtMedicalFees->toPlainText(), txtRemarks->toPlainText(), status, patient.name.trimmed(),
+                   patient.patientType()});
+        t.commit();
     } catch (const std::exception& e) {
         Show_Error(e);
         return;
@@ -374,17 +368,12 @@ void frmHBPS::cmdRevoke_Click()
         std::optional<QString> refused;
         {
             Transaction t;
-            refused = dischargestatus::changed(m_status, dischargestatus::locked(idNum), m_ownWrite);
+            refused = dischargestatus::changed(m_status, dischargestatus::locked(idNum));
             if (refused) {
                 t.rollback();
             } else {
-                try {
-                    db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum, signer, form<frmTransaction_UserValidation>().reason()});
-                    t.commit();
-                } catch (const CommitInDoubt&) {
-                    m_ownWrite = QStringLiteral("R");
-                    throw;
-                }
+                db().call(QStringLiteral("BILLING..sp_Billing_RevokeHBPS"), {idNum, signer, form<frmTransaction_UserValidation>().reason()});
+                t.commit();
             }
         }
         if (refused) {

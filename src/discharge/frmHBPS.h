@@ -57,10 +57,6 @@ private:
     void Send_Order(const QString& status);
 
     QString m_status;
-    // The status this opening last tried to write: a press whose answer was
-    // lost may have landed, and the next press must not take it for
-    // another workstation's.
-    QString m_ownWrite;
     QDate m_admissionDate;
     Ctl<QRadioButton> m_optYes{this};
     Ctl<QRadioButton> m_optNo{this};

@@ -12,19 +12,11 @@ QString locked(const QString& idNum)
     return rs.Eof() ? QString() : rs.Fields(0).toString().trimmed();
 }
 
-std::optional<QString> changed(const QString& seen, const QString& now, const QString& ownWrite)
+std::optional<QString> changed(const QString& seen, const QString& now)
 {
     const QString status = now.trimmed();
     if (seen.trimmed() == status)
         return std::nullopt;
-    const QString tail = QStringLiteral(" Nothing was changed. Close this window and open it again to see the order as it stands now.");
-    if (!status.isEmpty() && ownWrite.trimmed() == status) {
-        if (status == QLatin1String("F"))
-            return QStringLiteral("Sorry, discharge order was already sent. You can no longer modify the data.");
-        if (status == QLatin1String("R"))
-            return QStringLiteral("This discharge order was already revoked from this window.") + tail;
-        return QStringLiteral("This discharge order was already saved from this window.") + tail;
-    }
     QString what;
     if (status == QLatin1String("F"))
         what = QStringLiteral("This discharge order was sent to Billing from another workstation after you opened it.");
@@ -38,7 +30,7 @@ std::optional<QString> changed(const QString& seen, const QString& now, const QS
         what = QStringLiteral("This discharge order was saved from another workstation after you opened it.");
     else
         what = QStringLiteral("This discharge order was changed from another workstation after you opened it.");
-    return what + tail;
+    return what + QStringLiteral(" Nothing was changed. Close this window and open it again to see the order as it stands now.");
 }
 
 } // namespace dischargestatus

@@ -16,10 +16,7 @@ QString locked(const QString& idNum);
 
 // Why a write that the window allowed by the status it read (`seen`) is
 // refused now that the order stands at `now`: a sentence of what happened
-// and that nothing was changed; nothing when unchanged. `ownWrite` is the
-// status this window itself tried to write since it read the order (an
-// earlier press whose outcome it may not have learned): when the order now
-// stands there, the window says so rather than blame another workstation.
-std::optional<QString> changed(const QString& seen, const QString& now, const QString& ownWrite = QString());
+// and that nothing was changed; nothing when unchanged.
+std::optional<QString> changed(const QString& seen, const QString& now);
 
 } // namespace dischargestatus

@@ -8,7 +8,6 @@
 #include "caserate/frmSpecificDiagnosis.h"
 #include "caserate/frmSpecificProcedure.h"
 #include "chart/frmFinal.h"
-#include "discharge/frmHBPS.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/modUserRights.h"
 #include "support/scenario.h"
@@ -24,8 +23,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
-
-#include <functional>
 
 using namespace caseratefixture;
 
@@ -912,86 +909,6 @@ private slots:
         QVERIFY(f.isLoaded());
         QCOMPARE(snapshot(), before);
         QCOMPARE(db().transactionDepth(), 0);
-    }
-
-    // The user's own write landed but its answer was lost, so the window
-    // stayed open on the status it read; pressed again, it re-reads the
-    // status and refuses, and says the order stands where this window put
-    // it rather than blame another workstation. Both order windows.
-    void secondPressOfOwnWrite_data()
-    {
-        QTest::addColumn<bool>("caseRate");
-        QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("message");
-        const QString sent = QStringLiteral("Sorry, discharge order was already sent. You can no longer modify the data.");
-        const QString revoked = QStringLiteral("This discharge order was already revoked from this window. Nothing was changed. "
-                                               "Close this window and open it again to see the order as it stands now.");
-        QTest::newRow("discharge order: send") << false << "send" << sent;
-        QTest::newRow("discharge order: revoke") << false << "revoke" << revoked;
-        QTest::newRow("case-rate order: send") << true << "send" << sent;
-        QTest::newRow("case-rate order: revoke") << true << "revoke" << revoked;
-    }
-    void secondPressOfOwnWrite()
-    {
-        QFETCH(bool, caseRate);
-        QFETCH(QString, action);
-        QFETCH(QString, message);
-        const bool send = action == QLatin1String("send");
-        gHBPSRequireDiagnosis = gHBPSRequireFees = false;
-        db().execute(QStringLiteral("INSERT INTO STATION..TBNURSEPROFFEES (IDNUM, DOCTORID, DOCTORNAME, PF, ORDERNUMBER, CASETYPE) VALUES "
-                                    "('A1', 'D4', 'TAN, LUIS', '1500', '1', '')"));
-        fileOrder(send ? QStringLiteral("S") : QStringLiteral("F"));
-        // The write reaches the database, and the window hears only that
-        // the answer of its commit was lost.
-        const QString procedure = send ? QStringLiteral("STATION..Nurse_SendDcrNotice") : QStringLiteral("BILLING..sp_Billing_RevokeHBPS");
-        const ProcedureBody real = procedures::find(procedure)->body;
-        ProcedureOverride answerLost(procedure, [real](Connection& c, QVariantList& a) -> RecordSet {
-            real(c, a);
-            const int depth = c.transactionDepth();
-            for (int i = 0; i < depth; ++i)
-                c.CommitTrans();
-            for (int i = 0; i < depth; ++i)
-                c.BeginTrans();
-            throw CommitInDoubt(QStringLiteral("The connection was lost as the save ended: it cannot be known yet whether the save "
-                                               "reached the database."));
-        });
-        QWidget* window = nullptr;
-        QPushButton* button = nullptr;
-        if (caseRate) {
-            frmHBPSCaseRate& f = openOrder();
-            window = f.window();
-            button = send ? f.cmdSend : f.cmdRevoke;
-        } else {
-            frmHBPS& f = form<frmHBPS>();
-            f.Load();
-            f.window()->show();
-            window = f.window();
-            button = window->findChild<QPushButton*>(send ? QStringLiteral("Command1_1") : QStringLiteral("cmdRevoke"));
-        }
-        QVERIFY(button && button->isEnabled());
-        // Presses the button through its question and sign-in, up to the
-        // message that ends the press.
-        const auto press = [&](const std::function<void(MessageScript&)>& ending) {
-            MessageScript ms;
-            if (!send)
-                ms.expectContaining(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
-            else if (caseRate)
-                ms.expect(QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), vbYes);
-            signAs(ms);
-            ending(ms);
-            QTest::mouseClick(button, Qt::LeftButton);
-            ms.verifyDone();
-        };
-        press([](MessageScript& ms) { ms.expectContaining(QStringLiteral("it cannot be known yet whether the save reached the database"), vbOK); });
-        QCOMPARE(rows(QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WHERE IdNum = 'A1'")),
-                 QStringList{send ? QStringLiteral("F") : QStringLiteral("R")});
-        QVERIFY(window->isVisible());
-        const QStringList landed = rows(QStringLiteral("SELECT RecordStatus, NoticeBy, NoticeDate, RevokedBy FROM STATION..tbNurseDischargeNotice"));
-        press([&message](MessageScript& ms) { ms.expect(message, QStringLiteral("Notification"), vbExclamation, vbOK); });
-        QCOMPARE(rows(QStringLiteral("SELECT RecordStatus, NoticeBy, NoticeDate, RevokedBy FROM STATION..tbNurseDischargeNotice")), landed);
-        QCOMPARE(db().transactionDepth(), 0);
-        if (!caseRate)
-            form<frmHBPS>().Unload();
     }
 
     // Each write of the order is signed by the nurse who signed for it,

@@ -603,6 +603,41 @@ public:
     QByteArray writes() override { return "station.tbnursedischargenotice"; }
 };
 
+// The order sent to Billing, then revoked: the send closes the window, so
+// the window opened again posts the revocation.
+class CaseRateSent : public CaseRateWindow {
+public:
+    void setUp() override
+    {
+        CaseRateWindow::setUp();
+        caseratefixture::allSwitches(false);
+    }
+    QWidget* open(MessageScript& ms, int a) override
+    {
+        Q_UNUSED(ms);
+        attempt = a;
+        frmHBPSCaseRate& f = caseratefixture::openOrder();
+        return attempt == 1 ? f.cmdSend : f.cmdRevoke;
+    }
+    void asks(MessageScript& ms) override
+    {
+        if (attempt == 1)
+            ms.expect(QStringLiteral("Are you sure you want to send final discharge order to the Billing department?"), vbYes);
+        else
+            ms.expectContaining(QStringLiteral("Are you sure you want to revoke the discharge order?"), vbYes);
+        chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+    }
+    void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Discharge order was successfully revoked."), vbOK); }
+    int posts() override
+    {
+        const QString status =
+            testdb::owner().scalar(QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseDischargeNotice WHERE IdNum = 'A1'")).toString();
+        return status == QLatin1String("F") ? 1 : status == QLatin1String("R") ? 2
+                                                                               : 0;
+    }
+    QByteArray writes() override { return "station.tbnursedischargenotice"; }
+};
+
 // An order sent to Billing, revoked with the reason typed at the signing.
 class CaseRateRevoked : public CaseRateWindow {
 public:
@@ -772,6 +807,7 @@ const std::vector<Row>& rows()
         {"hourly monitoring", make<HourlyMonitoring>},
         {"fluid intake and output", make<FluidIntake>},
         {"case-rate order saved", make<CaseRateSaved>},
+        {"case-rate order sent", make<CaseRateSent>},
         {"case-rate order revoked", make<CaseRateRevoked>},
         {"discharge order", make<DischargeOrder>},
         {"room transfer", make<RoomTransfer>},
