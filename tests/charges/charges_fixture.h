@@ -215,27 +215,6 @@ inline void putLine(frmCharge& f, int row, const QStringList& cells)
         g.setTextMatrix(row, c + 1, cells.at(c));
 }
 
-// Two vials of the pharmacy item (a stock line) and an appendectomy (a
-// service line) posted to the patient under charge slip C1234O.
-inline void postUnderC1234O()
-{
-    StockCardEntry e;
-    e.HospNum = kHospNum;
-    e.IdNum = kIdNum;
-    e.ItemID = QStringLiteral("1001");
-    e.RefNum = QStringLiteral("C1234O");
-    e.Quantity = entry::Decimal::whole(2);
-    e.Amount = entry::Money::fromCents(70000);
-    e.UserID = QStringLiteral("NURSE01");
-    e.LocationID = QStringLiteral("PH1");
-    e.RevenueID = QStringLiteral("PH");
-    DrugItem().AppendStockCard(e);
-    db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
-              {kHospNum, kIdNum, QStringLiteral("OR004"), 8000, 1, QVariant(), QStringLiteral("OR"), QStringLiteral("X"),
-               QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("I"), QStringLiteral("D"),
-               QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1234O")});
-}
-
 // Another workstation's writes, on a connection of its own.
 inline void elsewhere(const std::function<void(Connection&)>& write)
 {

@@ -39,7 +39,7 @@ private slots:
     void init()
     {
         start();
-        postUnderC1234O();
+        postTwoLines();
     }
     void cleanup()
     {

@@ -47,7 +47,7 @@ private slots:
     void init()
     {
         start();
-        postUnderC1234O();
+        postTwoLines();
     }
 
     // A package line is kept where the hospital excludes package lines, and

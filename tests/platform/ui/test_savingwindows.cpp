@@ -57,34 +57,13 @@ void pickListLine(FlexGrid& list, const QString& item)
 
 // --- the charge screen -------------------------------------------------------
 
-// A stock line (two vials) and a service line posted under C1234O, as the
-// charge screen's revocation tests have them.
-void postTwoLines()
-{
-    StockCardEntry e;
-    e.HospNum = chargesfixture::kHospNum;
-    e.IdNum = chargesfixture::kIdNum;
-    e.ItemID = QStringLiteral("1001");
-    e.RefNum = QStringLiteral("C1234O");
-    e.Quantity = entry::Decimal::whole(2);
-    e.Amount = entry::Money::fromCents(70000);
-    e.UserID = QStringLiteral("NURSE01");
-    e.LocationID = QStringLiteral("PH1");
-    e.RevenueID = QStringLiteral("PH");
-    DrugItem().AppendStockCard(e);
-    db().call(QStringLiteral("STATION..Nurse_AppendCharging"),
-              {chargesfixture::kHospNum, chargesfixture::kIdNum, QStringLiteral("OR004"), 8000, 1, QVariant(), QStringLiteral("OR"),
-               QStringLiteral("X"), QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("I"), QStringLiteral("D"),
-               QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1234O")});
-}
-
 // The service line revoked, then the stock line.
 class ChargeRevoked : public SavingWindow {
 public:
     void setUp() override
     {
         chargesfixture::start();
-        postTwoLines();
+        chargesfixture::postTwoLines();
     }
     QWidget* open(MessageScript& ms, int attempt) override
     {
