@@ -3,6 +3,7 @@
 // (clsListGeneric); the program holds either in gDrugList and the brand list
 // in gDrugListBrand.
 #include "components/registry.h"
+#include "platform/db/recordset.h"
 
 #include <QString>
 #include <QVector>
@@ -54,4 +55,7 @@ class clsListDrugs : public DrugPickList {
     Q_OBJECT
 public:
     QVector<DrugPickEntry> Load_Entries(const QString& LocationID) override;
+    // The query behind the entries: code, name, in-patient price and the
+    // stock at the location (or the kind's location) of the active items.
+    static RecordSet Open_Entries(const QString& LocationID);
 };

@@ -69,16 +69,21 @@ QVector<int> DrugPickIndex::filter(const QString& text, int limit, int* total) c
     return out;
 }
 
-QVector<DrugPickEntry> clsListDrugs::Load_Entries(const QString& LocationID)
+RecordSet clsListDrugs::Open_Entries(const QString& LocationID)
 {
     const bool byKind = IsDrugKind(LocationID);
     const QString kind = byKind ? LocationID.trimmed() : QString();
     const QString location = byKind ? DrugKindLocation(kind, db()) : LocationID.trimmed();
-    RecordSet rs = db().open(QStringLiteral("SELECT M.ItemID, M.ItemName, M.SellingPriceIn, H.OnHand "
-                                            "FROM INVENTORY..tbInvMaster M "
-                                            "LEFT JOIN INVENTORY..tbInvOnHand H ON H.ItemID = M.ItemID AND H.LocationID = ? "
-                                            "WHERE ISNULL(M.Status, 0) = 0 AND (? = '' OR ISNULL(M.ItemKind, '') IN ('', ?))"),
-                             {location, kind, kind});
+    return db().open(QStringLiteral("SELECT M.ItemID, M.ItemName, M.SellingPriceIn, H.OnHand "
+                                    "FROM INVENTORY..tbInvMaster M "
+                                    "LEFT JOIN INVENTORY..tbInvOnHand H ON H.ItemID = M.ItemID AND H.LocationID = ? "
+                                    "WHERE ISNULL(M.Status, 0) = 0 AND (? = '' OR ISNULL(M.ItemKind, '') IN ('', ?))"),
+                     {location, kind, kind});
+}
+
+QVector<DrugPickEntry> clsListDrugs::Load_Entries(const QString& LocationID)
+{
+    RecordSet rs = Open_Entries(LocationID);
     QVector<DrugPickEntry> out;
     out.reserve(rs.RecordCount());
     for (; !rs.Eof(); rs.MoveNext())
