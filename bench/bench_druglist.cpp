@@ -91,7 +91,7 @@ int main(int argc, char** argv)
         list->ShowList(QString(), false, kDrugKindMedicine);
         return ms;
     };
-    const auto query = [] { return bench::timeMs([] { clsListDrugs::Open_Entries(kDrugKindMedicine); }); };
+    const auto query = [&] { return bench::timeMs([&] { list->Open_Entries(kDrugKindMedicine); }); };
     const bench::Pair t = bench::medianPairMs(11, query, open);
     const double ratio = t.second / t.first;
     std::printf("%s: pick list of %d items: query %.1f ms, opened %.1f ms, ratio %.2f (must be at most 1.3)\n", bench::engineName(),
