@@ -101,13 +101,13 @@ void pgChartResults::Get_LabResults()
         if (!rs.Eof())
             for (int c = 0; c < 6; ++c)
                 field[c] = results::FieldOrdinal(rs, QString::fromLatin1(kLabFields[c]));
-        // One pass: each record its own row (also one whose first field is
-        // empty), coloured by its section as it is filled.
+        // One pass: the grid gets all its rows at once, then each record its
+        // own row (also one whose first field is empty), coloured by its
+        // section as it is filled.
+        g->setRows(std::max(rs.RecordCount(), 1) + 1);
         int rows = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
             const int r = ++rows;
-            if (r >= g->Rows())
-                g->setRows(std::max(r + 1, 2 * g->Rows()));
             for (int c = 0; c < 6; ++c)
                 g->setTextMatrix(r, c + 1, results::CellText(rs.Fields(field[c])));
             const QColor colour = SectionColor(g->TextMatrix(r, 5));
