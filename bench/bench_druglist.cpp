@@ -47,6 +47,8 @@ QList<double> typeKeys(QDialog* dlg)
     auto* search = dlg->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
     if (!search)
         bench::fail(QStringLiteral("the pick list has no search box"));
+    // The user types into a list that stands painted.
+    QCoreApplication::processEvents();
     for (const QString& word : {QStringLiteral("CEFUROX"), QStringLiteral("PARA"), QStringLiteral("M")}) {
         search->clear();
         for (QChar c : word)

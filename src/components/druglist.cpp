@@ -42,7 +42,10 @@ void DrugPickIndex::orderUpTo(int count) const
         return;
     // By key, rows of one key in the order given. (The row breaks the tie:
     // the standard library's stable sort uses a deprecated buffer.)
-    const auto before = [](const Keyed& a, const Keyed& b) { return a.key < b.key || (a.key == b.key && a.row < b.row); };
+    const auto before = [](const Keyed& a, const Keyed& b) {
+        const QStringView ka(a.key), kb(b.key);
+        return ka < kb || (ka == kb && a.row < b.row);
+    };
     if (count >= m_order.size()) {
         std::sort(m_order.begin(), m_order.end(), before);
         m_ordered = int(m_order.size());
@@ -77,7 +80,7 @@ QVector<int> DrugPickIndex::filter(const QString& text, int limit, int* total) c
         }
     }
     // The names beginning with the text stand together in the list's order.
-    auto first = std::lower_bound(m_order.cbegin(), m_order.cend(), key, [](const Keyed& k, const QString& t) { return k.key < t; });
+    auto first = std::lower_bound(m_order.cbegin(), m_order.cend(), key, [](const Keyed& k, const QString& t) { return QStringView(k.key) < QStringView(t); });
     for (auto it = first; it != m_order.cend() && it->key.startsWith(key); ++it) {
         if (code(it->row).compare(key, Qt::CaseInsensitive) == 0)
             continue; // already listed as the code
