@@ -2,51 +2,29 @@
 // saved and posted, and the posted list of a patient with 2,000 lines.
 //
 //     bench_charges        (runs without a display)
-#include "mainwindow/mainlinks.h"
-#include "benchdatabase.h"
+#include "benchprogram.h"
 #include "charges/frmCharge.h"
-#include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
 #include "shared/globals.h"
+#include "support/scenario.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-double medianMs(int runs, const std::function<void()>& before, const std::function<void()>& f)
+// Each save asks the user to confirm, has the re-validation signed and asks
+// for the operating room's requesting doctor (none is picked).
+void expectSave(MessageScript& dialogs)
 {
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        before();
-        QElapsedTimer e;
-        e.start();
-        f();
-        t << e.nsecsElapsed() / 1e6;
-    }
-    std::sort(t.begin(), t.end());
-    return t.at(t.size() / 2);
+    dialogs.expect(QStringLiteral("Please verify that the items entered are true and correct. \n\rDo you want to proceed in saving these charges?"),
+                   vbYes);
+    scenario::signAs(dialogs, QStringLiteral("NURSE01"));
+    dialogs.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return int(QDialog::Rejected); });
 }
-
-// Answers every question with Yes and signs the re-validation in as NURSE01.
-class Answers : public UiSeam {
-public:
-    int msgBox(const QString&, int, const QString&) override { return vbYes; }
-    int showModal(QDialog* dlg) override
-    {
-        if (dlg->objectName() == QLatin1String("frmTransaction_UserValidation"))
-            gValidatedUserID = QStringLiteral("NURSE01");
-        return QDialog::Rejected;
-    }
-};
 
 void catalogue(int items)
 {
@@ -87,14 +65,10 @@ void fill(frmCharge& f, int lines, int run)
 
 int main(int argc, char** argv)
 {
-    BenchDatabase::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    Register_WindowLinks();
-    BenchDatabase database;
+    bench::Program program(argc, argv);
+    catalogue(bench::volume(200, 40));
+    program.start(QStringLiteral("NURSE01"), QStringLiteral("|3"));
     gStationID = QStringLiteral("OR");
-    catalogue(200);
-    Answers answers;
-    setUiSeam(&answers);
 
     frmCharge& f = form<frmCharge>();
     f.Load();
@@ -106,18 +80,27 @@ int main(int argc, char** argv)
     f.Set_Patient(p);
     f.Set_Departments({{QStringLiteral("OR"), QStringLiteral("OR")}, {QStringLiteral("PH"), QStringLiteral("PH")}});
 
+    const int lines = bench::volume(60, 10);
     int run = 0;
     bool posted = true;
-    const double save = medianMs(
-        7, [&] { fill(f, 60, ++run); },
-        [&] { posted = f.Save_Charges() && posted; });
-    std::printf("60-line charge saved and posted: %.1f ms (%s)\n", save, save < 300 && posted ? "ok, < 300" : "TOO SLOW or failed");
+    const double save = bench::medianMs(
+        7, [&] { posted = f.Save_Charges() && posted; },
+        [&] {
+            fill(f, lines, ++run);
+            expectSave(program.dialogs());
+        });
+    const int postedLines = db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '240001'")).toInt()
+        + db().scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = '240001'")).toInt();
+    posted = posted && postedLines == run * lines;
+    std::printf("%s: %d-line charge saved and posted: %.1f ms (%s)\n", bench::engineName(), lines, save,
+                !posted ? "FAILED: not every line was posted" : save < 300 ? "ok, < 300"
+                                                                           : "TOO SLOW");
 
     // The same patient, brought up to 2,000 posted lines.
+    const int listed = bench::volume(2000, 200);
     {
-        const int posted = db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '240001'")).toInt() + db().scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = '240001'")).toInt();
         Transaction t;
-        for (int i = 0; i < 2000 - posted; ++i)
+        for (int i = 0; i < listed - postedLines; ++i)
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Description, Quantity, Amount, "
                                         "TransDate, RevenueID, ReferenceNum, StationID, UserID, RecordStatus) "
                                         "VALUES ('H1', '240001', ?, 'SERVICE', 1, 100, GETDATE(), 'OR', ?, 'OR', 'NURSE01', '')"),
@@ -125,11 +108,12 @@ int main(int argc, char** argv)
         t.commit();
     }
     int rows = 0;
-    const double list = medianMs(
-        7, [] {}, [&] {
+    const double list = bench::medianMs(7, [&] {
         f.Load_PostedCharges();
-        rows = f.MSHFlexList->Rows() - 1; });
-    std::printf("posted list of a patient with %d lines: %.1f ms (%s)\n", rows, list, list < 150 ? "ok, < 150" : "TOO SLOW");
-    setUiSeam(nullptr);
-    return save < 300 && list < 150 && posted ? 0 : 1;
+        rows = f.MSHFlexList->Rows() - 1;
+    });
+    std::printf("%s: posted list of a patient with %d lines: %.1f ms (%s)\n", bench::engineName(), rows, list,
+                list < 150 ? "ok, < 150" : "TOO SLOW");
+    program.dialogs().verifyDone();
+    return bench::verdict(posted && rows == listed, save < 300 && list < 150);
 }

@@ -3,37 +3,17 @@
 // 150 ms; a busy neighbouring day stays out of the load.
 //
 //     bench_dayboard        (runs without a display)
-#include "mainwindow/mainlinks.h"
-#include "benchdatabase.h"
-#include "hospitaldb/hospitaldb.h"
+#include "benchprogram.h"
 #include "platform/db/connection.h"
 #include "platform/scheduler/schedule.h"
 #include "schedule/frmSchedule.h"
 #include "shared/globals.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-double medianMs(int runs, const std::function<void()>& f)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t << e.nsecsElapsed() / 1e6;
-    }
-    std::sort(t.begin(), t.end());
-    return t.at(t.size() / 2);
-}
 
 void fill(const QDate& day, int rooms, int perDay)
 {
@@ -65,14 +45,12 @@ void fill(const QDate& day, int rooms, int perDay)
 
 int main(int argc, char** argv)
 {
-    BenchDatabase::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    Register_WindowLinks();
-    BenchDatabase database;
+    bench::Program program(argc, argv);
     const QDate day = QDate::currentDate().addDays(1);
     const int rooms = 20;
-    const int operations = 200;
+    const int operations = bench::volume(200, 40);
     fill(day, rooms, operations);
+    program.start();
     gServerDate = QDateTime(day, QTime(7, 0));
 
     frmSchedule& board = form<frmSchedule>();
@@ -82,11 +60,11 @@ int main(int argc, char** argv)
     const int shown = board.Schedule1->entryCount();
     if (shown != operations)
         std::fprintf(stderr, "expected %d operations on the board, shown %d\n", operations, shown);
-    const double load = medianMs(9, [&] {
+    const double load = bench::medianMs(9, [&] {
         board.Load_BoardRooms();
         board.Load_DaySchedule(0);
     });
-    std::printf("day board, %d rooms and %d operations: loaded in %.1f ms (budget 150 ms: %s)\n", rooms, operations, load,
-                load < 150 ? "met" : "MISSED");
-    return load < 150 && shown == operations ? 0 : 1;
+    std::printf("%s: day board, %d rooms and %d operations: loaded in %.1f ms (budget 150 ms: %s)\n", bench::engineName(), rooms,
+                operations, load, load < 150 ? "met" : "MISSED");
+    return bench::verdict(shown == operations, load < 150);
 }

@@ -1,20 +1,20 @@
-// The drug pick list over 20,000 items: how long each typed key takes to
-// filter the list and show it again (the goal: under 50 ms per key), and how
-// long the list takes to open.
+// The drug pick list over 20,000 items: how long it takes to open (until
+// the list shows), as the median of several openings against the median of
+// its bare query (the two taken in turns; the list must stay within 1.3x of
+// its query), and how long each typed key takes to filter the list and
+// show it again (under 50 ms per key).
 //
 //     bench_druglist        (runs without a display)
-#include "mainwindow/mainlinks.h"
-#include "benchdatabase.h"
+#include "benchprogram.h"
 #include "components/clsListDrugs.h"
 #include "components/drugmaster.h"
 #include "platform/db/connection.h"
-#include "platform/ui/msgbox.h"
+#include "platform/ui/flexgrid.h"
+#include "shared/globals.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,59 +40,79 @@ void catalogue(int items)
     t.commit();
 }
 
-// Types into the list as a user does, timing each key; then cancels.
-class Typist : public UiSeam {
-public:
+// Types into the list as a user does, timing each key.
+QList<double> typeKeys(QDialog* dlg)
+{
     QList<double> perKey;
-    double openMs = 0;
-    QElapsedTimer opening;
-    int showModal(QDialog* dlg) override
-    {
-        openMs = opening.nsecsElapsed() / 1e6;
-        dlg->show();
-        auto* search = dlg->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
-        for (const QString& word : {QStringLiteral("CEFUROX"), QStringLiteral("PARA"), QStringLiteral("M")}) {
-            search->clear();
-            for (QChar c : word) {
-                QElapsedTimer e;
-                e.start();
+    auto* search = dlg->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+    if (!search)
+        bench::fail(QStringLiteral("the pick list has no search box"));
+    // The user types into a list that stands painted.
+    QCoreApplication::processEvents();
+    for (const QString& word : {QStringLiteral("CEFUROX"), QStringLiteral("PARA"), QStringLiteral("M")}) {
+        search->clear();
+        for (QChar c : word)
+            perKey << bench::timeMs([&] {
                 search->insert(QString(c)); // as a typed key does
-                QApplication::processEvents();
-                perKey << e.nsecsElapsed() / 1e6;
-            }
-        }
-        // Deleting the last letter brings back the longest list.
-        QElapsedTimer e;
-        e.start();
-        search->backspace();
-        QApplication::processEvents();
-        perKey << e.nsecsElapsed() / 1e6;
-        return QDialog::Rejected;
+                QCoreApplication::processEvents();
+            });
     }
-};
+    // Deleting the last letter brings back the longest list.
+    perKey << bench::timeMs([&] {
+        search->backspace();
+        QCoreApplication::processEvents();
+    });
+    return perKey;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    BenchDatabase::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    Register_WindowLinks();
-    BenchDatabase database;
-    catalogue(20000);
-    Typist typist;
-    setUiSeam(&typist);
-    clsListDrugs list;
-    typist.opening.start();
-    list.ShowList(QString(), false, kDrugKindMedicine);
-    setUiSeam(nullptr);
+    bench::Program program(argc, argv);
+    const int items = bench::volume(20000, 500);
+    catalogue(items);
+    program.start();
+    auto* list = qobject_cast<DrugPickList*>(gDrugList);
+    if (!list)
+        bench::fail(QStringLiteral("the program's pick list is not a drug pick list"));
 
-    QList<double> keys = typist.perKey;
+    // Opened: from the call until the list stands on the screen, its rows
+    // shown. The list is then cancelled.
+    int shown = 0;
+    const auto open = [&] {
+        QElapsedTimer e;
+        double ms = 0;
+        program.dialogs().expectModal(QStringLiteral("frmListDrugs"), [&](QDialog* dlg) {
+            ms = e.nsecsElapsed() / 1e6;
+            const auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("grdList"));
+            shown = grid ? grid->Rows() - 1 : 0;
+            return int(QDialog::Rejected);
+        });
+        e.start();
+        list->ShowList(QString(), false, kDrugKindMedicine);
+        return ms;
+    };
+    const auto query = [&] { return bench::timeMs([&] { list->Open_Entries(kDrugKindMedicine); }); };
+    const bench::Pair t = bench::medianPairMs(11, query, open);
+    const double ratio = t.second / t.first;
+    std::printf("%s: pick list of %d items: query %.1f ms, opened %.1f ms, ratio %.2f (must be at most 1.3)\n", bench::engineName(),
+                items, t.first, t.second, ratio);
+
+    QList<double> keys;
+    program.dialogs().expectModal(QStringLiteral("frmListDrugs"), [&](QDialog* dlg) {
+        keys = typeKeys(dlg);
+        return int(QDialog::Rejected);
+    });
+    list->ShowList(QString(), false, kDrugKindMedicine);
     std::sort(keys.begin(), keys.end());
     const double median = keys.at(keys.size() / 2);
     const double worst = keys.last();
-    std::printf("pick list of 20,000 items opened: %.1f ms\n", typist.openMs);
-    std::printf("filter per typed key (%lld keys): median %.1f ms, worst %.1f ms (%s)\n", static_cast<long long>(keys.size()), median,
-                worst, worst < 50 ? "ok, < 50" : "TOO SLOW");
-    return worst < 50 ? 0 : 1;
+    std::printf("%s: filter per typed key (%lld keys): median %.1f ms, worst %.1f ms (%s)\n", bench::engineName(),
+                static_cast<long long>(keys.size()), median, worst, worst < 50 ? "ok, < 50" : "TOO SLOW");
+    program.dialogs().verifyDone();
+    const bool right = shown == std::min(items, int(DrugPickList::kShownRows));
+    if (!right)
+        std::fprintf(stderr, "the list showed %d rows\n", shown);
+    return bench::verdict(right, ratio <= 1.3 && worst < 50);
 }

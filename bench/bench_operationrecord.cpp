@@ -4,51 +4,30 @@
 // record with its names and code look-ups). Both must stay under 150 ms.
 //
 //     bench_operationrecord        (runs without a display)
-#include "mainwindow/mainlinks.h"
-#include "benchdatabase.h"
-#include "components/clsCodeSearch.h"
-#include "components/clsPatientSearch.h"
-#include "hospitaldb/hospitaldb.h"
+#include "benchprogram.h"
 #include "operationrecord/frmChart.h"
 #include "operationrecord/frmPatientIndex.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/globals.h"
+#include "support/testowner.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-double medianMs(int runs, const std::function<void()>& f)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t << e.nsecsElapsed() / 1e6;
-    }
-    std::sort(t.begin(), t.end());
-    return t.at(t.size() / 2);
-}
 
 const QString kHosp = QStringLiteral("H100000");
 const QString kId = QStringLiteral("300000");
 
 // 2,000 patients with a posted procedure each, the first with 50; 40
 // rooms; every procedure of the first patient with its record.
-void hospital()
+void hospital(int patients)
 {
     Transaction t;
     db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D1', 'VILLA', 'RAMON')"));
-    db().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, OriginalDepartment) "
-                                "VALUES ('N1', 'SANTOS', 'MARIA', 'LUNA', '29')"));
+    // The user directory is the schema owner's to write.
+    testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, OriginalDepartment) "
+                                           "VALUES ('N1', 'SANTOS', 'MARIA', 'LUNA', '29')"));
     for (int r = 0; r < 40; ++r)
         db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, Status) VALUES (?, ?, ?, 'Y')"),
                      {r + 1, QStringLiteral("OR-%1").arg(r + 1), r});
@@ -58,7 +37,7 @@ void hospital()
                      {QStringLiteral("OR%1").arg(p, 3, 10, QLatin1Char('0')), QStringLiteral("PROCEDURE %1").arg(p)});
     db().execute(QStringLiteral("INSERT INTO MEDICARE..TBMEDRVS (NODE_KEY, DESCRIPTION, UNIT) VALUES ('44950', 'APPENDECTOMY', '80')"));
     const QDateTime base(QDate::currentDate().addDays(-30), QTime(8, 0));
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < patients; ++i) {
         const QString hosp = QStringLiteral("H%1").arg(100000 + i);
         const QString id = QStringLiteral("%1").arg(300000 + i);
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex) VALUES (?, ?, 'ANA', 'CRUZ', 'F')"),
@@ -92,32 +71,24 @@ void hospital()
 
 int main(int argc, char** argv)
 {
-    BenchDatabase::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    Register_WindowLinks();
-    BenchDatabase database;
-    hospital();
-    clsPatientSearch search;
-    QString server;
-    search.InitConnection(db(), server);
-    gPatientSearch = &search;
-    clsCodeSearch codes;
-    codes.setConnection(db());
-    gCodeSearch = &codes;
+    bench::Program program(argc, argv);
+    program.start();
+    hospital(bench::volume(2000, 50));
     gServerDate = QDateTime::currentDateTime();
 
     frmPatientIndex& index = form<frmPatientIndex>();
     index.Load();
-    const double list = medianMs(7, [&] {
+    const double list = bench::medianMs(7, [&] {
         index.txtHospNum->setText(kHosp);
         bool cancel = false;
         index.txtHospNum_Validate(cancel);
     });
     const int rows = index.grdAdmissionList->Rows() - 1;
-    std::printf("operations index, patient with %d posted procedures: %.1f ms (%s)\n", rows, list, list < 150 ? "ok" : "TOO SLOW");
+    std::printf("%s: operations index, patient with %d posted procedures: %.1f ms (%s)\n", bench::engineName(), rows, list,
+                list < 150 ? "ok" : "TOO SLOW");
 
     const QString operatingNum = index.grdAdmissionList->TextMatrix(1, frmPatientIndex::colOperatingNum);
-    const double open = medianMs(7, [&] {
+    const double open = bench::medianMs(7, [&] {
         form<frmChart>().Unload();
         gHospNum = kHosp;
         gIdNum = kId;
@@ -125,7 +96,7 @@ int main(int argc, char** argv)
         form<frmChart>().Load();
     });
     const bool loaded = form<frmChart>().isLoaded() && !form<frmChart>().txtSurgeon(0)->text().isEmpty();
-    std::printf("record window opened on a saved record: %.1f ms (%s)%s\n", open, open < 150 ? "ok" : "TOO SLOW",
+    std::printf("%s: record window opened on a saved record: %.1f ms (%s)%s\n", bench::engineName(), open, open < 150 ? "ok" : "TOO SLOW",
                 loaded ? "" : " -- the record did not load");
-    return rows == 50 && loaded && list < 150 && open < 150 ? 0 : 1;
+    return bench::verdict(rows == 50 && loaded, list < 150 && open < 150);
 }

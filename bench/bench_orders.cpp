@@ -4,41 +4,20 @@
 // under 150 ms.
 //
 //     bench_orders        (runs without a display)
-#include "mainwindow/mainlinks.h"
-#include "benchdatabase.h"
+#include "benchprogram.h"
 #include "chart/frmFinal.h"
-#include "components/clsPatientSearch.h"
-#include "hospitaldb/hospitaldb.h"
 #include "orders/pgChartOrders.h"
 #include "platform/db/connection.h"
 #include "shared/globals.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-double medianMs(int runs, const std::function<void()>& f)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t << e.nsecsElapsed() / 1e6;
-    }
-    std::sort(t.begin(), t.end());
-    return t.at(t.size() / 2);
-}
-
-void hospital()
+void hospital(int requests)
 {
     Transaction t;
     db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) VALUES ('301', '301', 'C', '3P', 2800)"));
@@ -61,7 +40,7 @@ void hospital()
     const QDateTime now = QDateTime::currentDateTime();
     for (int patient = 0; patient < 20; ++patient) {
         const QString id = patient == 0 ? QStringLiteral("A1") : QStringLiteral("B%1").arg(patient);
-        for (int r = 0; r < 3000; ++r) {
+        for (int r = 0; r < requests; ++r) {
             const QString status = r % 10 == 0 ? QString() : (r % 10 == 1 ? QStringLiteral("R") : QStringLiteral("X"));
             const QDateTime when = now.addSecs(-qint64(r) * 21000);
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, Description, "
@@ -80,15 +59,10 @@ void hospital()
 
 int main(int argc, char** argv)
 {
-    BenchDatabase::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    Register_WindowLinks();
-    BenchDatabase database;
-    hospital();
-    clsPatientSearch search;
-    QString server;
-    search.InitConnection(db(), server);
-    gPatientSearch = &search;
+    bench::Program program(argc, argv);
+    program.start();
+    const int requests = bench::volume(3000, 100);
+    hospital(requests);
     gIdNum = QStringLiteral("A1");
     gPatientType = QStringLiteral("I");
 
@@ -98,10 +72,10 @@ int main(int argc, char** argv)
     chart.txtPno->setText(QStringLiteral("H1"));
     chart.txtId->setText(QStringLiteral("A1"));
     chart.Show();
-    const double tab = medianMs(7, [&] { chart.Orders->Form_Initialize(); });
-    const double lists = medianMs(7, [&] { chart.Orders->Get_CanPenProc(); });
-    std::printf("patient with 3,000 requests over two years:\n");
+    const double tab = bench::medianMs(7, [&] { chart.Orders->Form_Initialize(); });
+    const double lists = bench::medianMs(7, [&] { chart.Orders->Get_CanPenProc(); });
+    std::printf("%s: patient with %d requests over two years:\n", bench::engineName(), requests);
     std::printf("  Send Requests tab (catalogues, cart, report list): %.1f ms (%s)\n", tab, tab < 150 ? "ok" : "TOO SLOW");
     std::printf("  request-status lists: %.1f ms (%s)\n", lists, lists < 150 ? "ok" : "TOO SLOW");
-    return tab < 150 && lists < 150 ? 0 : 1;
+    return bench::verdict(true, tab < 150 && lists < 150);
 }

@@ -5,41 +5,22 @@
 // other pages after the first paint, and each tab's first showing.
 //
 //     bench_patientlist        (runs without a display)
-#include "mainwindow/mainlinks.h"
-#include "benchdatabase.h"
+#include "benchprogram.h"
 #include "chart/frmFinal.h"
-#include "components/clsPatientSearch.h"
-#include "hospitaldb/hospitaldb.h"
 #include "mainwindow/frmSearch.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "support/testowner.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
-
-double medianMs(int runs, const std::function<void()>& f)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t << e.nsecsElapsed() / 1e6;
-    }
-    std::sort(t.begin(), t.end());
-    return t.at(t.size() / 2);
-}
 
 void hospital(int patients)
 {
@@ -67,7 +48,7 @@ void hospital(int patients)
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, RoomID, AccountNum) VALUES (?, ?, ?, ?, '301', ?)"),
                      {QStringLiteral("P%1").arg(a), hosp, base.addDays(-730 + a * 30), base.addDays(-727 + a * 30), hosp});
     for (int d = 0; d < 730 * 6; ++d)
-        db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) VALUES (?, ?, ?, 'N1', 'WS', 'OR')"),
+        db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) VALUES (?, ?, ?, 'NURSE01', 'WS', 'OR')"),
                      {QStringLiteral("300000"), base.addSecs(-d * 4 * 3600), QStringLiteral("UPDATE VITAL SIGNS: %1").arg(d)});
     // Their requests: twenty in each earlier admission, sixty in this one
     // (processed, resulted, revoked and pending), and this month's vital signs.
@@ -93,8 +74,6 @@ void hospital(int patients)
         db().execute(QStringLiteral("INSERT INTO STATION..TBNURSEVITALSIGNS (IDNUM, TRANSDATE, BP, TEMPERATURE, PULSERATE, RESPRATE, NInitial) "
                                     "VALUES ('300000', ?, '120/80', '36.8', '80', '18', 'N1')"),
                      {base.addSecs(v * 4 * 3600)});
-    // Results and the profile are the user's to see (the bench signs nobody in).
-    db().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('', '|10|11')"));
     t.commit();
 }
 
@@ -102,47 +81,34 @@ void hospital(int patients)
 
 int main(int argc, char** argv)
 {
-    BenchDatabase::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    Register_WindowLinks();
-    BenchDatabase database;
-    const int patients = 5000;
+    bench::Program program(argc, argv);
+    // Results and the profile are the user's to see.
+    program.start(QStringLiteral("NURSE01"), QStringLiteral("|10|11"));
+    const int patients = bench::volume(5000, 200);
     hospital(patients);
-    clsPatientSearch search;
-    QString server;
-    search.InitConnection(db(), server);
-    gPatientSearch = &search;
 
-    const auto query = [] { db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"), {QStringLiteral("A"), QString(), QString(), QString()}); };
+    const auto query = [] {
+        return bench::timeMs([] {
+            db().call(QStringLiteral("STATION..sp_Get_OR_PatientList"), {QStringLiteral("A"), QString(), QString(), QString()});
+        });
+    };
     frmSearch& list = form<frmSearch>();
     list.Show();
-    if (list.MSHFlexList->Rows() != patients + 1)
+    const bool allListed = list.MSHFlexList->Rows() == patients + 1;
+    if (!allListed)
         std::fprintf(stderr, "expected %d rows, listed %d\n", patients, list.MSHFlexList->Rows() - 1);
-    // The query and the fill take turns, so that a busy moment of the
-    // machine weighs on both alike.
-    const auto timeBoth = [&](double& queryMs, double& fillMs) {
-        QList<double> q, f;
-        for (int i = 0; i < 11; ++i) {
-            q << medianMs(1, query);
-            f << medianMs(1, [&] { list.Command1_Click(); });
-        }
-        std::sort(q.begin(), q.end());
-        std::sort(f.begin(), f.end());
-        queryMs = q.at(q.size() / 2);
-        fillMs = f.at(f.size() / 2);
-    };
-    const char* engine = db().engine() == Engine::PostgreSQL ? "PostgreSQL" : "SQLite";
-    double queryMs = 0, fill = 0;
-    timeBoth(queryMs, fill);
-    std::printf("%s: patient list, %d admitted patients: query %.1f ms, filled grid %.1f ms, ratio %.2f\n", engine, patients, queryMs,
-                fill, fill / queryMs);
+    const auto fill = [&] { return bench::timeMs([&] { list.Command1_Click(); }); };
+    const char* engine = bench::engineName();
+    const bench::Pair plain = bench::medianPairMs(11, query, fill);
+    std::printf("%s: patient list, %d admitted patients: query %.1f ms, filled grid %.1f ms, ratio %.2f\n", engine, patients, plain.first,
+                plain.second, plain.second / plain.first);
 
-    db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('OREnableNewPrecaution', '1')"));
+    testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('OREnableNewPrecaution', '1')"));
     gSettings->LoadParameters();
-    double withPrecautions = 0;
-    timeBoth(queryMs, withPrecautions);
-    std::printf("%s:   with precaution colours: query %.1f ms, filled grid %.1f ms, ratio %.2f (must be at most 1.3)\n", engine, queryMs,
-                withPrecautions, withPrecautions / queryMs);
+    const bench::Pair coloured = bench::medianPairMs(11, query, fill);
+    const double ratio = coloured.second / coloured.first;
+    std::printf("%s:   with precaution colours: query %.1f ms, filled grid %.1f ms, ratio %.2f (must be at most 1.3)\n", engine,
+                coloured.first, coloured.second, ratio);
 
     // The chart on the patient with two years of records: from the link to
     // the loaded header and first page; then until the other pages have
@@ -150,7 +116,8 @@ int main(int argc, char** argv)
     for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
         if (list.AdmissionNumberAt(r) == QLatin1String("300000"))
             list.MSHFlexList->setRow(r);
-    if (list.AdmissionNumberAt(list.MSHFlexList->Row()) != QLatin1String("300000"))
+    const bool found = list.AdmissionNumberAt(list.MSHFlexList->Row()) == QLatin1String("300000");
+    if (!found)
         std::fprintf(stderr, "the patient with two years of records is not listed\n");
     list.MSHFlexList_Click();
     // From the link to the end of the patient's load (the header and the
@@ -174,12 +141,8 @@ int main(int argc, char** argv)
         while (f.isLoaded() && f.OtherPagesDue())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     };
-    QList<double> opened;
-    for (int i = 0; i < 5; ++i)
-        opened << open();
-    std::sort(opened.begin(), opened.end());
-    const double chart = opened.at(opened.size() / 2);
-    const double whole = medianMs(5, [&] {
+    const double chart = bench::medianOf(5, open);
+    const double whole = bench::medianMs(5, [&] {
         open();
         settle();
     });
@@ -191,12 +154,12 @@ int main(int argc, char** argv)
     static const char* const tabs[] = {"Send Requests", "Nurses Activity Request", "View Results", "Vital Signs",
                                        "Nurses Notes", "Patient Profile", "Clinical Summary", "Schedule Operation"};
     QList<QList<double>> perTab(8);
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < (bench::isShort() ? 1 : 5); ++run) {
         open();
         frmFinal& f = form<frmFinal>();
         f.tmrOtherPages->stop();
         for (int tab : {1, 2, 3, 4, 5, 6, 7, 0})
-            perTab[tab] << medianMs(1, [&] { f.tabSSTab1->setCurrentIndex(tab); });
+            perTab[tab] << bench::timeMs([&] { f.tabSSTab1->setCurrentIndex(tab); });
     }
     std::printf("%s:   first showing of each tab:", engine);
     for (int tab = 0; tab < 8; ++tab) {
@@ -204,5 +167,6 @@ int main(int argc, char** argv)
         std::printf("%s %s %.1f ms", tab ? "," : "", tabs[tab], perTab[tab].at(perTab[tab].size() / 2));
     }
     std::printf("\n");
-    return withPrecautions / queryMs <= 1.3 && chart < 100 ? 0 : 1;
+    program.dialogs().verifyDone();
+    return bench::verdict(allListed && found, ratio <= 1.3 && chart < 100);
 }

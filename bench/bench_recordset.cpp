@@ -1,6 +1,7 @@
 // How much the RecordSet costs over a bare QSqlQuery loop: 10,000 rows of
 // text, numbers and dates read field by field, by name through RecordSet
 // and by index through QSqlQuery. Prints the best of a few runs of each.
+#include "benchprogram.h"
 #include "platform/db/connection.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr int kRows = 10000;
-constexpr int kRuns = 5;
+const int kRows = bench::volume(10000, 500);
+const int kRuns = bench::isShort() ? 1 : 5;
 const QStringList kColumns{QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Name"),
                            QStringLiteral("Qty"), QStringLiteral("Amount"), QStringLiteral("Created"),
                            QStringLiteral("Remarks")};
@@ -101,5 +102,5 @@ int main(int argc, char** argv)
     out << "ratio: " << QString::number(ratio, 'f', 2) << "x (must be at most 1.5x)\n";
     if (a != b)
         out << "warning: the two loops read different values (" << a << " vs " << b << ")\n";
-    return ratio <= 1.5 ? 0 : 1;
+    return bench::verdict(a == b, ratio <= 1.5);
 }

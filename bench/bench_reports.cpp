@@ -2,13 +2,11 @@
 // PDF (pages per second), and the viewer's first page of that report.
 //
 //     bench_reports [--png page.png]   (runs without a display; saves the first page)
-#include "mainwindow/mainlinks.h"
-#include "hospitaldb/hospitaldb.h"
+#include "benchprogram.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
 #include "platform/reports/reportview.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -37,18 +35,15 @@ const QString kTemplate = QStringLiteral(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Register_WindowLinks();
+    bench::Program program(argc, argv);
+    program.start();
     QTemporaryDir dir;
-    db().connect(dir.filePath(QStringLiteral("bench.db")), true);
-    hospitaldb::createSchema(db());
+    const int lines = bench::volume(5000, 300);
     {
         Transaction t;
-        for (int i = 0; i < 5000; ++i)
+        for (int i = 0; i < lines; ++i)
             db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
-                                        "VALUES (?, ?, ?, 'N1', ?, 'OR')"),
+                                        "VALUES (?, ?, ?, 'NURSE01', ?, 'OR')"),
                          {QString::number(i % 97 + 0.25), QDateTime(QDate(2024, 2, 1 + i % 28), QTime(8, i % 60)),
                           QStringLiteral("Supply line %1 issued to the patient's room").arg(i),
                           QStringLiteral("WARD %1").arg(i / 250, 2, 10, QLatin1Char('0'))});
@@ -70,8 +65,8 @@ int main(int argc, char** argv)
     t.restart();
     r->writePdf(dir.filePath(QStringLiteral("bench.pdf")));
     const qint64 pdfMs = std::max<qint64>(1, t.elapsed());
-    std::printf("5000 rows, %d pages: query and layout %lld ms, PDF %lld ms (%.1f pages/s, %.1f pages/s overall)\n",
-                pages, static_cast<long long>(layoutMs), static_cast<long long>(pdfMs), pages * 1000.0 / pdfMs,
+    std::printf("%s: %d rows, %d pages: query and layout %lld ms, PDF %lld ms (%.1f pages/s, %.1f pages/s overall)\n",
+                bench::engineName(), lines, pages, static_cast<long long>(layoutMs), static_cast<long long>(pdfMs), pages * 1000.0 / pdfMs,
                 pages * 1000.0 / (pdfMs + layoutMs));
 
     t.restart();
@@ -80,10 +75,12 @@ int main(int argc, char** argv)
     view.setReport(open());
     const QImage first = view.renderPage(0);
     const qint64 viewMs = t.elapsed();
-    std::printf("viewer: first page of %d shown after %lld ms%s\n", view.pageCount(), static_cast<long long>(viewMs),
+    std::printf("%s: viewer: first page of %d shown after %lld ms%s\n", bench::engineName(), view.pageCount(), static_cast<long long>(viewMs),
                 first.isNull() ? " (no image!)" : "");
-    const int png = app.arguments().indexOf(QStringLiteral("--png"));
-    if (png > 0 && png + 1 < app.arguments().size())
-        first.save(app.arguments().at(png + 1));
-    return first.isNull() ? 1 : 0;
+    const QStringList args = QCoreApplication::arguments();
+    const int png = args.indexOf(QStringLiteral("--png"));
+    if (png > 0 && png + 1 < args.size())
+        first.save(args.at(png + 1));
+    program.dialogs().verifyDone();
+    return bench::verdict(!first.isNull() && pages > 1, true);
 }

@@ -4,8 +4,8 @@
 // report: the rest is laid out after the first page shows).
 //
 //     bench_reports2        (runs without a display)
-#include "mainwindow/mainlinks.h"
-#include "benchdatabase.h"
+#include "benchprogram.h"
+#include "platform/db/connection.h"
 #include "platform/reports/report.h"
 #include "platform/reports/reportview.h"
 
@@ -15,14 +15,13 @@
 
 int main(int argc, char** argv)
 {
-    BenchDatabase::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    Register_WindowLinks();
-    BenchDatabase database;
+    bench::Program program(argc, argv);
+    program.start();
     const char* const departments[] = {"OR", "EQ", "PH", "CS", "LB", "OX"};
+    const int lines = bench::volume(20000, 500);
     {
         Transaction t;
-        for (int i = 0; i < 20000; ++i)
+        for (int i = 0; i < lines; ++i)
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (IDNum, HospNum, RevenueID, ItemID, Description,"
                                         " Quantity, Amount, ReferenceNum, StationID, UserID, TransDate, RecordStatus)"
                                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'OR', 'NURSE01', ?, '')"),
@@ -54,8 +53,10 @@ int main(int argc, char** argv)
     int shortPages = 0, longPages = 0;
     const qint64 shortMs = firstPage({QStringLiteral("3/1/2024"), QStringLiteral("3/1/2024"), QStringLiteral("OR"), true}, &shortPages);
     const qint64 ms = firstPage({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024"), QStringLiteral("OR"), true}, &longPages);
-    std::printf("income report, %d page(s): first page shown after %lld ms\n", shortPages, static_cast<long long>(shortMs));
-    std::printf("income report, 20000 lines, %d pages: first page shown after %lld ms (target < 300 ms), %.2f x the %d-page report\n",
-                longPages, static_cast<long long>(ms), shortMs > 0 ? double(ms) / double(shortMs) : 0.0, shortPages);
-    return ms < 0 || shortMs < 0 || ms >= 300 ? 1 : 0;
+    std::printf("%s: income report, %d page(s): first page shown after %lld ms\n", bench::engineName(), shortPages,
+                static_cast<long long>(shortMs));
+    std::printf("%s: income report, %d lines, %d pages: first page shown after %lld ms (target < 300 ms), %.2f x the %d-page report\n",
+                bench::engineName(), lines, longPages, static_cast<long long>(ms), shortMs > 0 ? double(ms) / double(shortMs) : 0.0, shortPages);
+    program.dialogs().verifyDone();
+    return bench::verdict(ms >= 0 && shortMs >= 0 && longPages > 1, ms < 300);
 }

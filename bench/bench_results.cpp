@@ -1,49 +1,31 @@
 // Results timing: the laboratory page of a patient with 5,000 laboratory
 // results (the station's other patients with their own) must open in under
-// 200 ms.
+// 100 ms.
 //
 //     bench_results       (runs without a display)
-#include "mainwindow/mainlinks.h"
-#include "benchdatabase.h"
+#include "benchprogram.h"
 #include "chart/frmFinal.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "results/pgChartResults.h"
 #include "shared/globals.h"
 
-#include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
-double medianMs(int runs, const std::function<void()>& f)
-{
-    QList<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer e;
-        e.start();
-        f();
-        t << e.nsecsElapsed() / 1e6;
-    }
-    std::sort(t.begin(), t.end());
-    return t.at(t.size() / 2);
-}
-
-void results()
+void results(int perPatient)
 {
     Transaction t;
     const char* sections[] = {"BLOOD CHEMISTRY", "HEMATOLOGY", "SEROLOGY", "CLINICAL MICROSCOPY", "MICBIOLOGY", "OTHER"};
     const QDateTime now = QDateTime::currentDateTime();
     for (int patient = 0; patient < 10; ++patient) {
         const QString id = patient == 0 ? QStringLiteral("A1") : QStringLiteral("B%1").arg(patient);
-        for (int r = 0; r < 5000; ++r)
+        for (int r = 0; r < perPatient; ++r)
             db().execute(QStringLiteral("INSERT INTO LABORATORY..tbLabResults (IdNum, RequestNum, Reference, LabExamID, ExamName, Section,"
                                         " Result, Unit, NormalValues, ResultDate) VALUES (?, ?, ?, ?, ?, ?, '5.1', 'mmol/L', '3.5 - 5.1', ?)"),
                          {id, QStringLiteral("L%1-%2").arg(patient).arg(r / 4), QStringLiteral("CS-%1").arg(r / 12),
@@ -57,20 +39,21 @@ void results()
 
 int main(int argc, char** argv)
 {
-    BenchDatabase::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    Register_WindowLinks();
-    BenchDatabase database;
-    results();
+    bench::Program program(argc, argv);
+    // The results are the user's to see.
+    program.start(QStringLiteral("NURSE01"), QStringLiteral("|10"));
+    const int perPatient = bench::volume(5000, 200);
+    results(perPatient);
 
     frmFinal& chart = form<frmFinal>();
     chart.Load();
     chart.Timer1->stop();
     chart.txtId->setText(QStringLiteral("A1"));
     chart.Show();
-    const double page = medianMs(7, [&] { chart.Results->Get_LabResults(); });
+    const double page = bench::medianMs(7, [&] { chart.Results->Get_LabResults(); });
     const int rows = chart.Results->mshflexLab->Rows() - 1;
-    std::printf("patient with %d laboratory results:\n", rows);
-    std::printf("  laboratory page: %.1f ms (%s)\n", page, page < 200 ? "ok" : "TOO SLOW");
-    return page < 200 && rows == 5000 ? 0 : 1;
+    std::printf("%s: patient with %d laboratory results:\n", bench::engineName(), rows);
+    std::printf("  laboratory page: %.1f ms (%s)\n", page, page < 100 ? "ok, < 100" : "TOO SLOW");
+    program.dialogs().verifyDone();
+    return bench::verdict(rows == perPatient, page < 100);
 }

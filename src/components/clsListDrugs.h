@@ -3,31 +3,39 @@
 // (clsListGeneric); the program holds either in gDrugList and the brand list
 // in gDrugListBrand.
 #include "components/registry.h"
+#include "platform/db/recordset.h"
 
 #include <QString>
 #include <QVector>
 
-// What a pick list offers, loaded once per showing and filtered in memory
-// as the user types: the entries whose code is the text, then those whose
-// name begins with it, in name order.
-struct DrugPickEntry {
-    QString code;
-    QString name;
-    QString price; // as shown
-    QString onHand; // as shown
-    QString key; // the name upper-cased, the order of the list
-};
-
+// What a pick list offers: the rows of its query, read once per showing and
+// filtered in memory as the user types: the rows whose code (the first
+// field) is the text, then those whose name (the second) begins with it, in
+// name order.
 class DrugPickIndex {
 public:
-    void setEntries(QVector<DrugPickEntry> entries);
-    const QVector<DrugPickEntry>& entries() const { return m_entries; }
-    // Positions of the matching entries, at most `limit` of them; `total`
-    // (when given) receives how many match in all.
+    void setRows(RecordSet rows);
+    const RecordSet& rows() const { return m_rows; }
+    QString code(int row) const;
+    // The matching rows (their positions in rows()), at most `limit` of
+    // them; `total` (when given) receives how many match in all.
     QVector<int> filter(const QString& text, int limit, int* total = nullptr) const;
 
 private:
-    QVector<DrugPickEntry> m_entries; // sorted by key
+    // A row by its name upper-cased: the list's order is by this key, the
+    // rows of one key in the order given.
+    struct Keyed {
+        QString key;
+        int row;
+    };
+    // Puts the first `count` rows of the list's order in their place. A
+    // list opens on its first rows, so the whole order waits for the first
+    // text typed.
+    void orderUpTo(int count) const;
+
+    RecordSet m_rows;
+    mutable QVector<Keyed> m_order;
+    mutable int m_ordered = 0; // how many of m_order stand in their place
 };
 
 class DrugPickList : public ConnectedComponent {
@@ -43,8 +51,11 @@ public:
     // kind and shows the stock of its location.
     virtual QString ShowList(const QString& text, bool generic, const QString& LocationID = QString());
 
-    // The entries the list offers (what ShowList filters).
-    virtual QVector<DrugPickEntry> Load_Entries(const QString& LocationID) = 0;
+    // The query behind the list: the code and the name, then what the list
+    // shows beside them.
+    virtual RecordSet Open_Entries(const QString& LocationID) = 0;
+    // A row as the list shows it, its cells separated by tabs.
+    virtual QString Row_Text(const RecordSet& rows, int row) const = 0;
 
     // How many rows the list shows at most; typing narrows it further.
     static constexpr int kShownRows = 300;
@@ -53,5 +64,8 @@ public:
 class clsListDrugs : public DrugPickList {
     Q_OBJECT
 public:
-    QVector<DrugPickEntry> Load_Entries(const QString& LocationID) override;
+    // The active items with their in-patient price and their stock at the
+    // location (or at the kind's location).
+    RecordSet Open_Entries(const QString& LocationID) override;
+    QString Row_Text(const RecordSet& rows, int row) const override;
 };

@@ -6,5 +6,6 @@
 class clsListGeneric : public DrugPickList {
     Q_OBJECT
 public:
-    QVector<DrugPickEntry> Load_Entries(const QString& LocationID) override;
+    RecordSet Open_Entries(const QString& LocationID) override;
+    QString Row_Text(const RecordSet& rows, int row) const override;
 };

@@ -16,97 +16,120 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <numeric>
 
-void DrugPickIndex::setEntries(QVector<DrugPickEntry> entries)
+namespace {
+
+// A value of a row, read as the record set reads its fields.
+Field value(const RecordSet& rows, int row, int column) { return Field(QString(), rows.value(row, column)); }
+
+} // namespace
+
+void DrugPickIndex::setRows(RecordSet rows)
 {
-    for (DrugPickEntry& e : entries)
-        e.key = e.name.toUpper();
-    // By key, entries of one key in the order given. (The position breaks the
-    // tie: the standard library's stable sort uses a deprecated buffer.)
-    QVector<int> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&entries](int a, int b) {
-        const QString& ka = entries.at(a).key;
-        const QString& kb = entries.at(b).key;
-        return ka < kb || (ka == kb && a < b);
-    });
-    QVector<DrugPickEntry> sorted;
-    sorted.reserve(entries.size());
-    for (int i : order)
-        sorted.append(std::move(entries[i]));
-    m_entries = std::move(sorted);
+    m_rows = std::move(rows);
+    m_order.clear();
+    m_order.reserve(m_rows.RecordCount());
+    for (int r = 0; r < m_rows.RecordCount(); ++r)
+        m_order.append({value(m_rows, r, 1).toString().toUpper(), r});
+    m_ordered = 0;
+}
+
+QString DrugPickIndex::code(int row) const { return value(m_rows, row, 0).toString(); }
+
+void DrugPickIndex::orderUpTo(int count) const
+{
+    if (count <= m_ordered)
+        return;
+    // By key, rows of one key in the order given. (The row breaks the tie:
+    // the standard library's stable sort uses a deprecated buffer.)
+    const auto before = [](const Keyed& a, const Keyed& b) {
+        const QStringView ka(a.key), kb(b.key);
+        return ka < kb || (ka == kb && a.row < b.row);
+    };
+    if (count >= m_order.size()) {
+        std::sort(m_order.begin(), m_order.end(), before);
+        m_ordered = int(m_order.size());
+        return;
+    }
+    std::nth_element(m_order.begin(), m_order.begin() + count, m_order.end(), before);
+    std::sort(m_order.begin(), m_order.begin() + count, before);
+    m_ordered = count;
 }
 
 QVector<int> DrugPickIndex::filter(const QString& text, int limit, int* total) const
 {
     const QString key = text.trimmed().toUpper();
     QVector<int> out;
+    if (key.isEmpty()) {
+        // Every row, the first ones shown.
+        orderUpTo(limit);
+        for (int i = 0; i < std::min(limit, int(m_order.size())); ++i)
+            out << m_order.at(i).row;
+        if (total)
+            *total = int(m_order.size());
+        return out;
+    }
+    orderUpTo(int(m_order.size()));
     int count = 0;
     // An exact code comes first (the list is short by then anyway).
-    if (!key.isEmpty()) {
-        for (int i = 0; i < m_entries.size(); ++i) {
-            if (m_entries.at(i).code.compare(key, Qt::CaseInsensitive) == 0) {
-                ++count;
-                if (out.size() < limit)
-                    out << i;
-            }
+    for (const Keyed& k : std::as_const(m_order)) {
+        if (code(k.row).compare(key, Qt::CaseInsensitive) == 0) {
+            ++count;
+            if (out.size() < limit)
+                out << k.row;
         }
     }
-    // The names beginning with the text stand together in the sorted list.
-    auto first = std::lower_bound(m_entries.cbegin(), m_entries.cend(), key,
-                                  [](const DrugPickEntry& e, const QString& k) { return e.key < k; });
-    for (auto it = first; it != m_entries.cend() && it->key.startsWith(key); ++it) {
-        const int i = int(it - m_entries.cbegin());
-        if (!key.isEmpty() && it->code.compare(key, Qt::CaseInsensitive) == 0)
+    // The names beginning with the text stand together in the list's order.
+    auto first = std::lower_bound(m_order.cbegin(), m_order.cend(), key, [](const Keyed& k, const QString& t) { return QStringView(k.key) < QStringView(t); });
+    for (auto it = first; it != m_order.cend() && it->key.startsWith(key); ++it) {
+        if (code(it->row).compare(key, Qt::CaseInsensitive) == 0)
             continue; // already listed as the code
         ++count;
         if (out.size() < limit)
-            out << i;
+            out << it->row;
     }
     if (total)
         *total = count;
     return out;
 }
 
-QVector<DrugPickEntry> clsListDrugs::Load_Entries(const QString& LocationID)
+RecordSet clsListDrugs::Open_Entries(const QString& LocationID)
 {
     const bool byKind = IsDrugKind(LocationID);
     const QString kind = byKind ? LocationID.trimmed() : QString();
     const QString location = byKind ? DrugKindLocation(kind, db()) : LocationID.trimmed();
-    RecordSet rs = db().open(QStringLiteral("SELECT M.ItemID, M.ItemName, M.SellingPriceIn, H.OnHand "
-                                            "FROM INVENTORY..tbInvMaster M "
-                                            "LEFT JOIN INVENTORY..tbInvOnHand H ON H.ItemID = M.ItemID AND H.LocationID = ? "
-                                            "WHERE ISNULL(M.Status, 0) = 0 AND (? = '' OR ISNULL(M.ItemKind, '') IN ('', ?))"),
-                             {location, kind, kind});
-    QVector<DrugPickEntry> out;
-    out.reserve(rs.RecordCount());
-    for (; !rs.Eof(); rs.MoveNext())
-        out.push_back({rs.Fields(QStringLiteral("ItemID")).toString(), rs.Fields(QStringLiteral("ItemName")).toString(),
-                       QString::number(rs.Fields(QStringLiteral("SellingPriceIn")).toDouble(), 'f', 2),
-                       QString::number(rs.Fields(QStringLiteral("OnHand")).toDouble()), QString()});
-    return out;
+    return db().open(QStringLiteral("SELECT M.ItemID, M.ItemName, M.SellingPriceIn, H.OnHand "
+                                    "FROM INVENTORY..tbInvMaster M "
+                                    "LEFT JOIN INVENTORY..tbInvOnHand H ON H.ItemID = M.ItemID AND H.LocationID = ? "
+                                    "WHERE ISNULL(M.Status, 0) = 0 AND (? = '' OR ISNULL(M.ItemKind, '') IN ('', ?))"),
+                     {location, kind, kind});
 }
 
-QVector<DrugPickEntry> clsListGeneric::Load_Entries(const QString&)
+QString clsListDrugs::Row_Text(const RecordSet& rows, int row) const
 {
-    RecordSet rs = db().open(QStringLiteral("SELECT GenericID, GenericName, ClassificationName FROM INVENTORY..tbInvGeneric"));
-    QVector<DrugPickEntry> out;
-    out.reserve(rs.RecordCount());
-    for (; !rs.Eof(); rs.MoveNext())
-        out.push_back({rs.Fields(QStringLiteral("GenericID")).toString(), rs.Fields(QStringLiteral("GenericName")).toString(),
-                       rs.Fields(QStringLiteral("ClassificationName")).toString(), QString(), QString()});
-    return out;
+    return value(rows, row, 0).toString() + QLatin1Char('\t') + value(rows, row, 1).toString() + QLatin1Char('\t')
+        + QString::number(value(rows, row, 2).toDouble(), 'f', 2) + QLatin1Char('\t') + QString::number(value(rows, row, 3).toDouble());
+}
+
+RecordSet clsListGeneric::Open_Entries(const QString&)
+{
+    return db().open(QStringLiteral("SELECT GenericID, GenericName, ClassificationName FROM INVENTORY..tbInvGeneric"));
+}
+
+QString clsListGeneric::Row_Text(const RecordSet& rows, int row) const
+{
+    return value(rows, row, 0).toString() + QLatin1Char('\t') + value(rows, row, 1).toString() + QLatin1Char('\t')
+        + value(rows, row, 2).toString();
 }
 
 QString DrugPickList::ShowList(const QString& text, bool, const QString& LocationID)
 {
     DrugPickIndex index;
-    index.setEntries(Load_Entries(LocationID));
+    index.setRows(Open_Entries(LocationID));
     int total = 0;
     const QVector<int> start = index.filter(text, kShownRows, &total);
     if (total == 1)
-        return index.entries().at(start.first()).code;
+        return index.code(start.first());
 
     QDialog dlg;
     dlg.setObjectName(QStringLiteral("frmListDrugs"));
@@ -131,14 +154,11 @@ QString DrugPickList::ShowList(const QString& text, bool, const QString& Locatio
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
     layout->addWidget(buttons);
 
-    auto fill = [&, generic](const QVector<int>& rows, int matching) {
+    auto fill = [&](const QVector<int>& rows, int matching) {
         grid->beginFill();
         grid->clearRows();
-        for (int i : rows) {
-            const DrugPickEntry& e = index.entries().at(i);
-            grid->AddItem(generic ? e.code + QLatin1Char('\t') + e.name + QLatin1Char('\t') + e.price
-                                  : e.code + QLatin1Char('\t') + e.name + QLatin1Char('\t') + e.price + QLatin1Char('\t') + e.onHand);
-        }
+        for (int i : rows)
+            grid->AddItem(Row_Text(index.rows(), i));
         grid->endFill();
         if (!rows.isEmpty())
             grid->setRow(1);

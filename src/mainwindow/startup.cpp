@@ -74,6 +74,122 @@ void mdiORMenu::setInstanceLockPath(const QString& path)
     lockPathSlot() = path;
 }
 
+namespace {
+
+bool createSiblingComponents(QList<QPointer<Component>>& components, QPointer<PatientSearchComponent>& patientSearch)
+{
+    auto create = [&components](const QString& progId) -> Component* {
+        Component* c = Create_Component(progId);
+        if (c)
+            components << c;
+        return c;
+    };
+    auto created = [&](const char* progId, auto*& global) {
+        using T = std::remove_pointer_t<std::remove_reference_t<decltype(global)>>;
+        Component* c = create(QString::fromLatin1(progId));
+        if (!c)
+            return false;
+        global = qobject_cast<T*>(c);
+        if (!global) { // an object of another kind is no such component
+            components.removeAll(c);
+            delete c;
+            components::creationFailed(QString::fromLatin1(progId));
+            return false;
+        }
+        return true;
+    };
+
+    Component* list = create(gDrugListByGeneric ? QStringLiteral("prjWendrick.clsListGeneric")
+                                                : QStringLiteral("prjTamsel.clsListDrugs"));
+    if (!list)
+        return false;
+    gDrugList = list;
+    Component* search = create(QStringLiteral("Grennet.clsPatientSearch"));
+    if (!search)
+        return false;
+    patientSearch = qobject_cast<PatientSearchComponent*>(search);
+    if (patientSearch && patientSearch->object())
+        gPatientSearch = patientSearch->object();
+    return created("prjCorvath.clsDrug", gDrug) && created("prjTamsel.clsListDrugs", gDrugListBrand)
+        && created("Braskin100.KeyPress", gKeyFilter) && created("Tullora.clsCodeSearch", gCodeSearch)
+        && created("ICD10.ICDCodeSearch", gICDSearch) && created("Pellagon.clsRequest", gNurseRequest)
+        && created("Pellagon.clsResults", gNurseResults)
+        && created("Pellagon.clsConfinementResults", gNurseConfinementResults)
+        && created("Pellagon.clsConfinement", gNurseConfinement) && created("RVSHalvora.RVS", gRVS)
+        && created("prjlorrimen.clsChargeSlip", gChargeSlipList)
+        && created("prjbastrow.clsIssuedMedicines", gIssuedMeds) && created("prjquennet.Patient", gPatientComponent);
+}
+
+void configureComponents()
+{
+    Guarded([] {
+        if (gICDSearch)
+            gICDSearch->ActiveConnection = &db();
+    });
+    // The claim-form checks of the operations index and the discharge reach
+    // the class library's claim-form entry through gCF4.
+    if (gSettings->ShowCF4() && gCurrentUser)
+        gCF4 = &gCurrentUser->HALVORACLASSES().clsCF4();
+    Guarded([] {
+        if (!gCodeSearch)
+            return;
+        gCodeSearch->MTS_Server = gMTSServerName;
+        gCodeSearch->SearchMode = true;
+        gCodeSearch->Initialize_Classes();
+        gCodeSearch->setConnection(db());
+        gCodeSearch->CompanyName = gHospitalName;
+    });
+}
+
+void connectionChain(CurrentUserComponent& user, PatientSearchComponent* patientSearch)
+{
+    // Each link answers True or False; the first False ends the chain without
+    // a message, while an error shows the common message and the chain goes on.
+    const QString cs = db().ConnectionString();
+    auto* drugList = qobject_cast<DrugPickList*>(gDrugList);
+    const QList<std::function<bool()>> links{
+        [&] {
+            if (!patientSearch)
+                throw std::runtime_error("Object variable or With block variable not set");
+            return patientSearch->InitConnection(db(), gMTSServerName);
+        },
+        [&] { return gRVS->InitConnection(cs); },
+        [&] { return gDrug->InitConnect(cs); },
+        [&] { return drugList && drugList->InitConnection(cs); },
+        [&] { return gPatientComponent->InitConnect(cs); },
+        [&] { return gIssuedMeds->InitConnection(cs); },
+        [&] { return gChargeSlipList->InitConnection(cs); },
+        [&] {
+            if (gDrugListByGeneric) {
+                if (gDrugListBrand->InitConnection(cs))
+                    gDrugListBrand->DrugsORCSR = false;
+            } else {
+                gDrugListBrand->DrugsORCSR = false;
+            }
+            return true;
+        },
+    };
+    for (const auto& link : links) {
+        bool accepted = true;
+        Guarded([&] { accepted = link(); });
+        if (!accepted)
+            break;
+    }
+    Guarded([&] { user.initClassLibrary(); });
+}
+
+} // namespace
+
+bool Start_SiblingComponents(CurrentUserComponent& user, QList<QPointer<Component>>& created,
+                             QPointer<PatientSearchComponent>& patientSearch)
+{
+    if (!createSiblingComponents(created, patientSearch))
+        return false;
+    configureComponents();
+    connectionChain(user, patientSearch);
+    return true;
+}
+
 ProgramStart::ProgramStart(mdiORMenu& window) : w(window) { }
 ProgramStart::~ProgramStart() = default;
 
@@ -208,13 +324,11 @@ bool ProgramStart::run()
     // 16. The help file beside the report templates; then the sibling
     // components, one that cannot be created ending the program.
     Set_HelpFile(reports::reportsFolder() + QStringLiteral("/OR.Hlp"));
-    if (!createSiblingComponents()) {
+    // 17 and 18: their settings and connections.
+    if (!Start_SiblingComponents(*m_user, m_components, m_patientSearch)) {
         w.Unload();
         return false;
     }
-    // 17 and 18.
-    configureComponents();
-    connectionChain();
 
     // 19. Client-specific components and timers.
     const ClientProfile client = clientProfile();
@@ -286,108 +400,6 @@ void ProgramStart::setServerPanel()
             label = QStringLiteral("UNKNOWN SERVER");
     }
     w.setStbErPanel(8, design + QStringLiteral(" : ") + label);
-}
-
-bool ProgramStart::createSiblingComponents()
-{
-    auto create = [this](const QString& progId) -> Component* {
-        Component* c = Create_Component(progId);
-        if (c)
-            m_components << c;
-        return c;
-    };
-    auto created = [&](const char* progId, auto*& global) {
-        using T = std::remove_pointer_t<std::remove_reference_t<decltype(global)>>;
-        Component* c = create(QString::fromLatin1(progId));
-        if (!c)
-            return false;
-        global = qobject_cast<T*>(c);
-        if (!global) { // an object of another kind is no such component
-            m_components.removeAll(c);
-            delete c;
-            components::creationFailed(QString::fromLatin1(progId));
-            return false;
-        }
-        return true;
-    };
-
-    Component* list = create(gDrugListByGeneric ? QStringLiteral("prjWendrick.clsListGeneric")
-                                                : QStringLiteral("prjTamsel.clsListDrugs"));
-    if (!list)
-        return false;
-    gDrugList = list;
-    Component* search = create(QStringLiteral("Grennet.clsPatientSearch"));
-    if (!search)
-        return false;
-    m_patientSearch = qobject_cast<PatientSearchComponent*>(search);
-    if (m_patientSearch && m_patientSearch->object())
-        gPatientSearch = m_patientSearch->object();
-    return created("prjCorvath.clsDrug", gDrug) && created("prjTamsel.clsListDrugs", gDrugListBrand)
-        && created("Braskin100.KeyPress", gKeyFilter) && created("Tullora.clsCodeSearch", gCodeSearch)
-        && created("ICD10.ICDCodeSearch", gICDSearch) && created("Pellagon.clsRequest", gNurseRequest)
-        && created("Pellagon.clsResults", gNurseResults)
-        && created("Pellagon.clsConfinementResults", gNurseConfinementResults)
-        && created("Pellagon.clsConfinement", gNurseConfinement) && created("RVSHalvora.RVS", gRVS)
-        && created("prjlorrimen.clsChargeSlip", gChargeSlipList)
-        && created("prjbastrow.clsIssuedMedicines", gIssuedMeds) && created("prjquennet.Patient", gPatientComponent);
-}
-
-void ProgramStart::configureComponents()
-{
-    Guarded([] {
-        if (gICDSearch)
-            gICDSearch->ActiveConnection = &db();
-    });
-    // The claim-form checks of the operations index and the discharge reach
-    // the class library's claim-form entry through gCF4.
-    if (gSettings->ShowCF4() && gCurrentUser)
-        gCF4 = &gCurrentUser->HALVORACLASSES().clsCF4();
-    Guarded([] {
-        if (!gCodeSearch)
-            return;
-        gCodeSearch->MTS_Server = gMTSServerName;
-        gCodeSearch->SearchMode = true;
-        gCodeSearch->Initialize_Classes();
-        gCodeSearch->setConnection(db());
-        gCodeSearch->CompanyName = gHospitalName;
-    });
-}
-
-void ProgramStart::connectionChain()
-{
-    // Each link answers True or False; the first False ends the chain without
-    // a message, while an error shows the common message and the chain goes on.
-    const QString cs = db().ConnectionString();
-    auto* drugList = qobject_cast<DrugPickList*>(gDrugList);
-    const QList<std::function<bool()>> links{
-        [&] {
-            if (!m_patientSearch)
-                throw std::runtime_error("Object variable or With block variable not set");
-            return m_patientSearch->InitConnection(db(), gMTSServerName);
-        },
-        [&] { return gRVS->InitConnection(cs); },
-        [&] { return gDrug->InitConnect(cs); },
-        [&] { return drugList && drugList->InitConnection(cs); },
-        [&] { return gPatientComponent->InitConnect(cs); },
-        [&] { return gIssuedMeds->InitConnection(cs); },
-        [&] { return gChargeSlipList->InitConnection(cs); },
-        [&] {
-            if (gDrugListByGeneric) {
-                if (gDrugListBrand->InitConnection(cs))
-                    gDrugListBrand->DrugsORCSR = false;
-            } else {
-                gDrugListBrand->DrugsORCSR = false;
-            }
-            return true;
-        },
-    };
-    for (const auto& link : links) {
-        bool accepted = true;
-        Guarded([&] { accepted = link(); });
-        if (!accepted)
-            break;
-    }
-    Guarded([&] { m_user->initClassLibrary(); });
 }
 
 void ProgramStart::firstTick()

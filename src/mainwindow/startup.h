@@ -14,6 +14,18 @@ class PatientSearchComponent;
 class QLockFile;
 class mdiORMenu;
 
+// The sibling components every window reaches, as start-up makes them:
+// each created by its name and published in its global, then configured
+// and handed the program's connection (the chain of connections stops at
+// the first component that refuses it), and the user's class library
+// initialised. Whatever is created is appended to `created`, and the
+// patient search is kept in `patientSearch` too. False when a component
+// cannot be created: its message was shown and the program ends. The
+// program's start-up calls it once the user has logged in, and so do the
+// benchmarks, so that they run on the components the program runs on.
+bool Start_SiblingComponents(CurrentUserComponent& user, QList<QPointer<Component>>& created,
+                             QPointer<PatientSearchComponent>& patientSearch);
+
 class ProgramStart {
 public:
     explicit ProgramStart(mdiORMenu& window);
@@ -31,9 +43,6 @@ public:
 private:
     bool acquireInstanceLock();
     void setServerPanel();
-    bool createSiblingComponents();
-    void configureComponents();
-    void connectionChain();
     void releaseComponent(Component* c);
 
     mdiORMenu& w;

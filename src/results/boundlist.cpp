@@ -21,6 +21,16 @@ QString CellText(const Field& f, const QString& dateFormat)
     return s;
 }
 
+int FieldOrdinal(const RecordSet& rs, const QString& name)
+{
+    const QStringList& names = rs.FieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    rs.Fields(name); // the unknown name's error
+    return -1;
+}
+
 void LayOut_Grid(FlexGrid* grid, const QStringList& captions, const QVector<int>& widths)
 {
     grid->Clear();

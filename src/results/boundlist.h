@@ -19,6 +19,11 @@ namespace results {
 // as its text.
 QString CellText(const Field& f, const QString& dateFormat = QStringLiteral("MM/dd/yyyy hh:mm AP"));
 
+// The position of a field, found by name as RecordSet::Fields finds it (an
+// unknown name throws its DbError): a loader over thousands of rows looks
+// its fields up once and reads them by position.
+int FieldOrdinal(const RecordSet& rs, const QString& name);
+
 void LayOut_Grid(FlexGrid* grid, const QStringList& captions, const QVector<int>& widths);
 void Bind_Rows(FlexGrid* grid, const RecordSet& rs, int firstColumn);
 

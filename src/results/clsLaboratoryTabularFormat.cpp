@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
+#include "results/boundlist.h"
 #include "shared/globals.h"
 
 #include <QHash>
@@ -60,16 +61,33 @@ void clsLaboratoryTabularFormat::Load_Results(FlexGrid* g)
         for (int i = days + 1; i >= 2; --i)
             if (!g->TextMatrix(0, i).isEmpty())
                 dayColumn.insert(g->TextMatrix(0, i), i);
+        // ... and by the day itself, so that the many results of a day find
+        // their heading once.
+        QHash<QDate, int> columnOfDay;
+        const auto columnOf = [&](const QDateTime& d) {
+            const auto known = columnOfDay.constFind(d.date());
+            if (known != columnOfDay.constEnd())
+                return known.value();
+            return *columnOfDay.insert(d.date(), dayColumn.value(dayText(d)));
+        };
         g->setTextMatrix(0, 0, QStringLiteral("             EXAMINATION"));
         g->setTextMatrix(0, 1, QStringLiteral("NORMAL VALUES"));
 
-        QString section = rs.Fields(QStringLiteral("Section")).toString();
+        // The fields by position, found once by name.
+        const int fSection = results::FieldOrdinal(rs, QStringLiteral("Section"));
+        const int fExam = results::FieldOrdinal(rs, QStringLiteral("Exam"));
+        const int fNormal = results::FieldOrdinal(rs, QStringLiteral("NormalValue"));
+        const int fDate = results::FieldOrdinal(rs, QStringLiteral("Resultdate"));
+        const int fResult = results::FieldOrdinal(rs, QStringLiteral("result"));
+        const int fExamID = results::FieldOrdinal(rs, QStringLiteral("LabExamID"));
+
+        QString section = rs.Fields(fSection).toString();
         bool headed = false;
         QString previous;
         int heading = 1;
         bool coloured = false;
         while (!rs.Eof()) {
-            const QString s = rs.Fields(QStringLiteral("Section")).toString();
+            const QString s = rs.Fields(fSection).toString();
             if (s.trimmed() != section.trimmed()) {
                 section = s;
                 g->setRows(g->Rows() + 1);
@@ -87,25 +105,25 @@ void clsLaboratoryTabularFormat::Load_Results(FlexGrid* g)
                 g->setStyleSheet(QStringLiteral("QTableView { background-color: rgb(%1,%2,%3); }").arg(kBackRed).arg(kBackGreen).arg(kBackBlue));
                 coloured = true;
             }
-            const QString exam = rs.Fields(QStringLiteral("Exam")).toString();
-            const QString day = dayText(rs.Fields(QStringLiteral("Resultdate")).toDateTime());
-            const QString result = rs.Fields(QStringLiteral("result")).toString().trimmed();
+            const QString exam = rs.Fields(fExam).toString();
+            const int day = columnOf(rs.Fields(fDate).toDateTime());
+            const QString result = rs.Fields(fResult).toString().trimmed();
             if (exam == previous) {
                 const int r = g->Rows() - 2;
                 g->setTextMatrix(r, 0, QStringLiteral(" ") + exam);
-                g->setTextMatrix(r, 1, rs.Fields(QStringLiteral("NormalValue")).toString().trimmed());
-                if (const int l = dayColumn.value(day); l > 0) {
-                    const QString before = g->TextMatrix(r, l);
-                    g->setTextMatrix(r, l, before.isEmpty() ? result : before.trimmed() + QStringLiteral(", ") + result);
+                g->setTextMatrix(r, 1, rs.Fields(fNormal).toString().trimmed());
+                if (day > 0) {
+                    const QString before = g->TextMatrix(r, day);
+                    g->setTextMatrix(r, day, before.isEmpty() ? result : before.trimmed() + QStringLiteral(", ") + result);
                 }
             } else {
                 previous = exam;
                 const int r = g->Rows() - 1;
                 g->setTextMatrix(r, 0, QStringLiteral(" ") + exam);
-                g->setTextMatrix(r, 1, rs.Fields(QStringLiteral("NormalValue")).toString());
-                g->setTextMatrix(r, last, rs.Fields(QStringLiteral("LabExamID")).toString());
-                if (const int l = dayColumn.value(day); l > 0)
-                    g->setTextMatrix(r, l, result);
+                g->setTextMatrix(r, 1, rs.Fields(fNormal).toString());
+                g->setTextMatrix(r, last, rs.Fields(fExamID).toString());
+                if (day > 0)
+                    g->setTextMatrix(r, day, result);
                 g->setRows(g->Rows() + 1);
                 ++heading;
             }

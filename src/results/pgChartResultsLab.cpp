@@ -95,23 +95,27 @@ void pgChartResults::Get_LabResults()
     Guarded([&] {
         RecordSet rs = NurseResults().GetResults(QString(), admission(), QStringLiteral("4"));
         g->setEnabled(rs.RecordCount() > 0);
-        // One pass: the grid gets all its rows at once, then the cells.
-        // Each record its own row, also one whose first field is empty.
+        // The fields by position, found once by name: a patient's thousands
+        // of results are read field by field.
+        int field[6] = {};
+        if (!rs.Eof())
+            for (int c = 0; c < 6; ++c)
+                field[c] = results::FieldOrdinal(rs, QString::fromLatin1(kLabFields[c]));
+        // One pass: the grid gets all its rows at once, then each record its
+        // own row (also one whose first field is empty), coloured by its
+        // section as it is filled.
+        g->setRows(std::max(rs.RecordCount(), 1) + 1);
         int rows = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
             const int r = ++rows;
-            if (r >= g->Rows())
-                g->setRows(std::max(r + 1, 2 * g->Rows()));
             for (int c = 0; c < 6; ++c)
-                g->setTextMatrix(r, c + 1, results::CellText(rs.Fields(QString::fromLatin1(kLabFields[c]))));
-        }
-        g->setRows(std::max(rows, 1) + 1);
-        for (int r = 1; r < g->Rows(); ++r) {
+                g->setTextMatrix(r, c + 1, results::CellText(rs.Fields(field[c])));
             const QColor colour = SectionColor(g->TextMatrix(r, 5));
             if (colour.isValid())
                 for (int c = 1; c < g->Cols(); ++c)
                     g->setCellBackColor(r, c, colour);
         }
+        g->setRows(std::max(rows, 1) + 1);
     });
     g->endFill();
 

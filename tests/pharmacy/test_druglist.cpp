@@ -9,6 +9,25 @@
 
 using namespace pharmacyfixture;
 
+namespace {
+
+// Five items, by code and name.
+RecordSet fiveItems()
+{
+    return RecordSet({"ItemID", "ItemName"},
+                     {{"1", "AMOXICILLIN 500"}, {"2", "PARACETAMOL"}, {"3", "amlodipine"}, {"4", "AMPICILLIN"}, {"AMP", "ADRENALINE"}});
+}
+
+QStringList codes(const DrugPickIndex& index, const QVector<int>& rows)
+{
+    QStringList out;
+    for (int i : rows)
+        out << index.code(i);
+    return out;
+}
+
+} // namespace
+
 class TestDrugList : public QObject {
     Q_OBJECT
 
@@ -27,6 +46,7 @@ private slots:
         QTest::newRow("limited, all counted") << "a" << 2 << QStringList{"AMP", "3"} << 4;
         QTest::newRow("nothing") << "zz" << 10 << QStringList() << 0;
         QTest::newRow("empty text lists all") << "" << 10 << QStringList{"AMP", "3", "1", "4", "2"} << 5;
+        QTest::newRow("empty text, the first ones") << "" << 2 << QStringList{"AMP", "3"} << 5;
     }
     void filter()
     {
@@ -35,17 +55,21 @@ private slots:
         QFETCH(QStringList, codes);
         QFETCH(int, total);
         DrugPickIndex index;
-        index.setEntries({{"1", "AMOXICILLIN 500", "", "", ""},
-                          {"2", "PARACETAMOL", "", "", ""},
-                          {"3", "amlodipine", "", "", ""},
-                          {"4", "AMPICILLIN", "", "", ""},
-                          {"AMP", "ADRENALINE", "", "", ""}});
+        index.setRows(fiveItems());
         int matching = -1;
-        QStringList got;
-        for (int i : index.filter(text, limit, &matching))
-            got << index.entries().at(i).code;
-        QCOMPARE(got, codes);
+        QCOMPARE(::codes(index, index.filter(text, limit, &matching)), codes);
         QCOMPARE(matching, total);
+    }
+
+    // A list opens on its first rows; what is typed next finds the rest in
+    // their order, and the whole list comes back when the text is deleted.
+    void firstRowsThenTyping()
+    {
+        DrugPickIndex index;
+        index.setRows(fiveItems());
+        QCOMPARE(codes(index, index.filter(QString(), 1)), QStringList{"AMP"});
+        QCOMPARE(codes(index, index.filter(QStringLiteral("am"), 10)), (QStringList{"3", "1", "4"}));
+        QCOMPARE(codes(index, index.filter(QString(), 10)), (QStringList{"AMP", "3", "1", "4", "2"}));
     }
 
     // Typing narrows the list; the medicine list leaves out the supplies.

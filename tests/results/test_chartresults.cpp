@@ -414,6 +414,23 @@ private slots:
         QVERIFY(chart.Results->cmdLabView[0]->isEnabled());
     }
 
+    // Sections and exams are ordered without regard to case, as the
+    // hospital's server compares text.
+    void labTableIgnoresCase()
+    {
+        const QDateTime when = at(2025, 3, 30, 8);
+        lab(QStringLiteral("A1"), QStringLiteral("L-1"), QStringLiteral("CS-1"), QStringLiteral("HGB"), QStringLiteral("HEMOGLOBIN"),
+            QStringLiteral("HEMATOLOGY"), QStringLiteral("120"), QString(), when);
+        lab(QStringLiteral("A1"), QStringLiteral("L-1"), QStringLiteral("CS-1"), QStringLiteral("K"), QStringLiteral("POTASSIUM"),
+            QStringLiteral("blood chemistry"), QStringLiteral("5.1"), QString(), when);
+        lab(QStringLiteral("A1"), QStringLiteral("L-1"), QStringLiteral("CS-1"), QStringLiteral("ALB"), QStringLiteral("albumin"),
+            QStringLiteral("blood chemistry"), QStringLiteral("40"), QString(), when);
+        frmFinal& chart = openChart(QStringLiteral("A1"));
+        chart.Results->tabSSTab2->setCurrentIndex(3);
+        QCOMPARE(rowsOf(chart.Results->mshflexLabTabular, 0, 2),
+                 (QStringList{"blood chemistry||", " albumin|3.5 - 5.1|40", " POTASSIUM|3.5 - 5.1|5.1", "HEMATOLOGY||", " HEMOGLOBIN|3.5 - 5.1|120"}));
+    }
+
     // The table prints plain, or for a period in the historical format
     // (which adds the period's results and those outside their normal
     // values); a cancelled period prints nothing.

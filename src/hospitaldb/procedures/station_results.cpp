@@ -141,12 +141,14 @@ REGISTER_PROCEDURES(station_results)
                                          {{int(first.date().daysTo(lastDay.date())) + 1, first.date().startOfDay()}});
                     });
     // The admission's laboratory results by section and exam, each day's in
-    // time order.
+    // time order. Section and exam sort on their lower-cased text, which
+    // orders them as their case-insensitive comparison does: PostgreSQL then
+    // lower-cases each text once, not again at every comparison of the sort.
     procedures::add(QStringLiteral("STATION..sp_Nurse_GetPatient_LabResult_NormalValues"), {QStringLiteral("@IdNum")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         return c.open(QStringLiteral("SELECT Section, ExamName AS Exam, NormalValues AS NormalValue, ResultDate AS Resultdate,"
                                                      " Result AS result, LabExamID FROM LABORATORY..tbLabResults WHERE IdNum = ?"
-                                                     " ORDER BY Section, ExamName, ResultDate, ResultID"),
+                                                     " ORDER BY LOWER(Section), LOWER(ExamName), ResultDate, ResultID"),
                                       {procedures::text(a, 0).trimmed()});
                     });
 
