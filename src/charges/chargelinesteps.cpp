@@ -281,13 +281,11 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
 
     // The patient type other screens read afterwards is this patient's.
     gPatientType = isVisitNumber(idNum) ? QStringLiteral("O") : QStringLiteral("I");
-    const PricedService priced = priceService(quote, PricingSwitches::hospital(), servicePricing(), Screen_PricingAsks());
+    const PricedService priced = entry::priceByLetter(quote, PricingSwitches::hospital(), servicePricing());
     Text1->setText(priced.letter + QStringLiteral(", ") + priced.letterPrice.plain());
     setMoney(row, chgPrice, priced.price);
-    if (priced.markUpAsked)
-        g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
-    if (priced.procedure)
-        Tag_ORProcedure(row);
+    if (entry::takesProcedurePricing(quote, PricingSwitches::hospital()))
+        Apply_ORProcedurePricing(row);
     const Money price = Money::cell(g.TextMatrix(row, chgPrice));
     setMoney(row, chgAmount, price.times(quantityOf(row)));
     Add_DoctorsMeal(row);
@@ -425,6 +423,36 @@ void frmCharge::Ask_SecondOperation(int row)
     } else {
         g.setTextMatrix(row, chgSecondOp, QStringLiteral("0"));
     }
+}
+
+void frmCharge::Apply_ORProcedurePricing(int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    const QString idNum = m_patient.txtId.trimmed();
+    entry::ServiceQuote procedure;
+    procedure.dept = g.TextMatrix(row, chgDept).trimmed();
+    procedure.code = g.TextMatrix(row, chgItem).trimmed();
+    procedure.procedureFee = [idNum, code = procedure.code] { return money(Get_ProcedureRUV(idNum, code)); };
+    PricedService priced;
+    priced.price = Money::cell(g.TextMatrix(row, chgPrice));
+    entry::priceProcedure(priced, procedure, PricingSwitches::hospital(), servicePricing(), Screen_PricingAsks());
+    setMoney(row, chgPrice, priced.price);
+    if (priced.markUpAsked)
+        g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
+    Tag_ORProcedure(row);
+}
+
+bool frmCharge::Check_AfterTimeWindow() { return entry::insideAfterTimeWindow(PricingSwitches::hospital(), Screen_PricingAsks()); }
+
+bool frmCharge::Apply_AfterTimeRate(int row)
+{
+    FlexGrid& g = *mshflexEntry;
+    Money price = Money::cell(g.TextMatrix(row, chgPrice));
+    if (!entry::applyAfterTime(price, PricingSwitches::hospital(), Screen_PricingAsks()))
+        return false;
+    setMoney(row, chgPrice, price);
+    setMoney(row, chgAmount, price.times(quantityOf(row)));
+    return true;
 }
 
 void frmCharge::Tag_ORProcedure(int row)

@@ -149,8 +149,14 @@ public:
     Step Enter_Quantity(int row, QString& text);
     Step Enter_UnitPrice(int row, QString& text);
 
-    // Operating-room procedure lines, once the service pricing has priced
-    // them: the second-operation discount and the major-operation tag.
+    // Operating-room procedure lines: the line's procedure pricing (its
+    // fee, the after-time surcharge or the mark-up) on the price its rate
+    // letter gave, then the second-operation discount and the
+    // major-operation tag. The after-time window and surcharge by
+    // themselves, on a line's price and amount.
+    void Apply_ORProcedurePricing(int row);
+    bool Check_AfterTimeWindow();
+    bool Apply_AfterTimeRate(int row);
     void Tag_ORProcedure(int row);
     void Ask_SecondOperation(int row);
 

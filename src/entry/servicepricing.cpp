@@ -31,21 +31,6 @@ void sayMisconfigured(const PricingAsks& asks, AfterTimeWindow window)
         asks.misconfigured(window);
 }
 
-// The after-time surcharge on a procedure's price: inside the window or on a
-// holiday. The holiday is asked whatever the window says.
-bool afterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks)
-{
-    if (!s.afterTimeRate || s.afterTimeStart.isEmpty())
-        return false;
-    const AfterTimeWindow window = afterTimeWindow(s.afterTimeStart, s.afterTimeHours, asks.serverHour);
-    sayMisconfigured(asks, window);
-    const bool holiday = ask(asks.holiday);
-    if (window != AfterTimeWindow::Inside && !holiday)
-        return false;
-    price = price + price.percent(Decimal::whole(s.afterTimePercent));
-    return true;
-}
-
 } // namespace
 
 PricingSwitches PricingSwitches::hospital()
@@ -165,7 +150,26 @@ bool takesProcedurePricing(const ServiceQuote& q, const PricingSwitches& s)
     return q.dept == QLatin1String("OR") && !sameClientCode(s.client, QStringLiteral("TAVO")) && ask(q.orProcedure);
 }
 
-PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks)
+bool insideAfterTimeWindow(const PricingSwitches& s, const PricingAsks& asks)
+{
+    const AfterTimeWindow window = afterTimeWindow(s.afterTimeStart, s.afterTimeHours, asks.serverHour);
+    sayMisconfigured(asks, window);
+    return window == AfterTimeWindow::Inside;
+}
+
+bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks)
+{
+    if (!s.afterTimeRate || s.afterTimeStart.isEmpty())
+        return false;
+    const bool inside = insideAfterTimeWindow(s, asks);
+    const bool holiday = ask(asks.holiday);
+    if (!inside && !holiday)
+        return false;
+    price = price + price.percent(Decimal::whole(s.afterTimePercent));
+    return true;
+}
+
+PricedService priceByLetter(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p)
 {
     PricedService r;
     r.letter = rateLetter(q, s, p);
@@ -173,8 +177,12 @@ PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, cons
     r.price = r.letterPrice;
     if (s.internationalRate && ask(q.international))
         r.price = r.price + r.price.percent(Decimal::whole(10));
-    if (!takesProcedurePricing(q, s))
-        return r;
+    return r;
+}
+
+void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p,
+                    const PricingAsks& asks)
+{
     r.procedure = true;
     if (p.procedureFee) {
         const Money fee = ask(q.procedureFee);
@@ -182,7 +190,7 @@ PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, cons
             r.price = fee;
     }
     if (s.autoMarkUp)
-        r.afterTime = afterTime(r.price, s, asks);
+        r.afterTime = applyAfterTime(r.price, s, asks);
     // A price raised for the hour is not marked up as well.
     if (s.showMarkUp && !r.afterTime) {
         r.markUpAsked = true;
@@ -191,6 +199,13 @@ PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, cons
             r.price = m.price;
         r.markUpNote = p.trimMarkUpNote ? m.note.trimmed() : m.note;
     }
+}
+
+PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks)
+{
+    PricedService r = priceByLetter(q, s, p);
+    if (takesProcedurePricing(q, s))
+        priceProcedure(r, q, s, p, asks);
     return r;
 }
 

@@ -112,7 +112,21 @@ Money letterPrice(const QString& letter, const ServiceQuote& q, const PricingSwi
 // operating-room procedure, for every client but the one whose procedures
 // keep the letter's price.
 bool takesProcedurePricing(const ServiceQuote& q, const PricingSwitches& s);
-// The whole price of the service.
+// Whether the server's hour is inside the after-time window; a window that
+// cannot be tested is said (where the screen listens) and answers false.
+bool insideAfterTimeWindow(const PricingSwitches& s, const PricingAsks& asks);
+// The after-time surcharge on a procedure's price: inside the window or on a
+// holiday, the holiday asked whatever the window says. True when it raised
+// the price.
+bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks);
+// The price of the patient's rate letter, with the international rate.
+PricedService priceByLetter(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p);
+// An operating-room procedure's pricing of the price its letter gave: its
+// fee, then the after-time surcharge, else the mark-up the user picks.
+void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p,
+                    const PricingAsks& asks);
+// The whole price of the service: its letter's, and a procedure's pricing
+// where the service takes it.
 PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks);
 
 } // namespace entry

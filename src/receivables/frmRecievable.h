@@ -30,6 +30,9 @@ public:
     // without its quantity and needs a complete line.
     static entry::ServicePricingPolicy latePricing();
     static entry::SavePolicy lateSavePolicy();
+    // Whether the server's hour lies in the after-time (STAT) window: the
+    // charge screen's window, which a late procedure's surcharge goes by.
+    bool Is_StatTimeFrame() { return Check_AfterTimeWindow(); }
 
 protected:
     void buildControls(QWidget* w) override;

@@ -172,6 +172,39 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
     }
 
+    // The window's own after-time surcharge on a line already priced: raised
+    // with its amount where the switch is on and the hour inside the window
+    // (a window of 24 hours holds every hour), left as it is where the
+    // switch is off.
+    void afterTimeRateOfALine_data()
+    {
+        QTest::addColumn<int>("allowed");
+        QTest::addColumn<bool>("raised");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("surcharge in use") << 1 << true << "12000"
+                                          << "24000";
+        QTest::newRow("surcharge not in use") << 0 << false << "8000"
+                                              << "16000";
+    }
+    void afterTimeRateOfALine()
+    {
+        QFETCH(int, allowed);
+        QFETCH(bool, raised);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (AllowAfterTimeRate, ORAfterTime, ORAfterTimeRate, "
+                                    "AutoORMarkUp, AfterTimeStatHours) VALUES (?, '0700', 50, 0, 24)"),
+                     {allowed});
+        frmCharge& f = open();
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("2"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("8000"));
+        QVERIFY(f.Check_AfterTimeWindow());
+        QCOMPARE(f.Apply_AfterTimeRate(1), raised);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+    }
+
     // The mark-up dialog, driven through its own controls, prices the procedure line.
     void markUp_data()
     {
