@@ -33,7 +33,7 @@ private slots:
         QTest::addColumn<QString>("setting");
         QTest::addColumn<QString>("value");
         QTest::newRow("idle transaction") << "idle_in_transaction_session_timeout"
-                                          << "10s";
+                                          << QStringLiteral("%1s").arg(testdb::orphanedTransactionSeconds());
         QTest::newRow("keepalive after") << "tcp_keepalives_idle"
                                          << "10";
         QTest::newRow("keepalive every") << "tcp_keepalives_interval"

@@ -156,7 +156,9 @@ private slots:
 
     void viewerShowsTheFirstPageOfALongReportQuickly()
     {
-        Transaction t;
+        // The rows go in on the owner's connection, so its transaction holds
+        // them; one on the program's connection would only idle meanwhile.
+        Transaction t(testdb::owner());
         for (int i = 0; i < 5500; ++i)
             addLog(QStringLiteral("N9"), QStringLiteral("entry %1").arg(i / 50, 4, 10, QLatin1Char('0')));
         t.commit();

@@ -103,7 +103,10 @@ void prepare()
         hospitaldb::grantApplicationRole(owner, s.role);
         // As quillmere-dbsetup leaves it: a transaction of the program's that
         // idles between statements is ended by the server, in every test.
-        hospitaldb::limitOrphanedSessions(owner, s.role);
+        // QUILLMERE_TEST_IDLE_SECONDS lowers the limit for a run that looks
+        // for tests which keep the program's transaction waiting on another
+        // connection's work (a busy machine stretches such a wait past it).
+        hospitaldb::limitOrphanedSessions(owner, s.role, orphanedTransactionSeconds());
     } else {
         s.dir = std::make_unique<QTemporaryDir>();
         s.spec = s.ownerSpec = s.dir->filePath(QStringLiteral("hospital.db"));
@@ -221,6 +224,13 @@ QString ownerSpec()
     return state().ownerSpec;
 }
 
+int orphanedTransactionSeconds()
+{
+    bool lowered = false;
+    const int idle = qEnvironmentVariableIntValue("QUILLMERE_TEST_IDLE_SECONDS", &lowered);
+    return lowered && idle > 0 ? idle : hospitaldb::kOrphanedTransactionSeconds;
+}
+
 QString appRole()
 {
     prepare();
@@ -253,6 +263,10 @@ void dropTable(const QString& table)
 void restoreSchema()
 {
     hospitaldb::createOrUpgrade(owner());
+    // A table put back gets the role's row rights by default, but not the
+    // restrictions on who is who and what was done: give them again.
+    if (isPostgres())
+        hospitaldb::grantApplicationRole(owner(), state().role);
 }
 
 void olderRelease(int version, const QString& table, const QString& createTable, const QStringList& inserts)

@@ -14,6 +14,10 @@ namespace testdb {
 QString ownerSpec();
 // PostgreSQL: the row-rights role db() runs as (empty on SQLite).
 QString appRole();
+// PostgreSQL: how long a transaction of that role may idle before the server
+// ends it: the program's limit, or QUILLMERE_TEST_IDLE_SECONDS where a run
+// lowers it to find tests that keep one connection waiting on another.
+int orphanedTransactionSeconds();
 Connection& owner();
 // For a test that makes the database fail: drops a table as the owner, and
 // puts every missing table back.

@@ -212,9 +212,13 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
         const QString found = damage.mid(0, 3).join(QStringLiteral("; ")) + (damage.size() > 3 ? QStringLiteral("; ...") : QString());
         qCWarning(lcConnection).noquote() << "the database file" << path << "is damaged:" << found;
         noteDamaged(path, damage);
-        throw DbError(QStringLiteral("The database file %1 is damaged. Nothing was changed in it; "
-                                     "restore it from a backup or ask your administrator.")
-                          .arg(QDir::toNativeSeparators(path)),
+        // The administrator who reads this needs where the finding is and
+        // what cures it: an index out of step with its table (the usual
+        // damage after a crash) is rebuilt by REINDEX; anything else is not.
+        throw DbError(QStringLiteral("The database file %1 is damaged. Nothing was changed in it. What the check found is "
+                                     "written in %2. Where it names only indexes, your administrator repairs the file by "
+                                     "running REINDEX on it; otherwise restore it from a backup.")
+                          .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(damageNote(path))),
                       -1, found);
     }
     if (foundDamaged && !m_readOnly)

@@ -498,17 +498,23 @@ void TestConnection::indexOutOfStepAfterUncleanExitIsRefused()
             c.connect(crashed);
             QFAIL(qPrintable(QStringLiteral("open %1: a file whose index does not match its table was opened").arg(open)));
         } catch (const DbError& e) {
-            QCOMPARE(e.Description(), QStringLiteral("The database file %1 is damaged. Nothing was changed in it; restore it from a "
-                                                     "backup or ask your administrator.")
+            QCOMPARE(e.Description(), QStringLiteral("The database file %1 is damaged. Nothing was changed in it. What the check "
+                                                     "found is written in %1-damaged. Where it names only indexes, your "
+                                                     "administrator repairs the file by running REINDEX on it; otherwise restore "
+                                                     "it from a backup.")
                                           .arg(QDir::toNativeSeparators(crashed)));
         }
         QVERIFY(!c.isOpen());
         QVERIFY(!QFileInfo::exists(crashed + QStringLiteral("-wal")));
+        // The finding the sentence points to names the index.
+        QFile note(crashed + QStringLiteral("-damaged"));
+        QVERIFY(note.open(QIODevice::ReadOnly));
+        QVERIFY2(note.readAll().contains("index i"), "the note does not name the damaged index");
     }
 
-    // Repaired: the index made again as it says it is.
+    // Repaired as the sentence says: one REINDEX rebuilds the index as it says it is.
     QCOMPARE(sqlite3_open(crashed.toUtf8().constData(), &handle), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(handle, "DROP INDEX i; CREATE INDEX i ON t (b);", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(handle, "REINDEX;", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(handle);
     c.connect(crashed);
     QCOMPARE(c.scalar(QStringLiteral("select count(*) from t where b = 20")).toInt(), 1);
