@@ -23,7 +23,7 @@ private slots:
     {
         // Back to the settings every other test runs with.
         if (testdb::isPostgres())
-            QCOMPARE(hospitaldb::limitOrphanedSessions(testdb::owner(), testdb::appRole()), QString());
+            QCOMPARE(hospitaldb::limitOrphanedSessions(testdb::owner(), testdb::appRole(), testdb::orphanedTransactionSeconds()), QString());
     }
 
     // Every new session of the workstations' role starts with the settings
