@@ -1,6 +1,7 @@
 #include "assessments/frmAssessmentClinical.h"
 
 #include "entry/entryhelpers.h"
+#include "entry/itempricing.h"
 
 #include "assessments/frmClinicalAssessmentRemarks.h"
 #include "components/clsCodeSearch.h"
@@ -126,9 +127,7 @@ QString frmAssessmentClinical::Rate_Class(const QString& dept) const
 
 QString frmAssessmentClinical::priceFor(const clsCodeSearchRecord& record, const QString& letter, int row) const
 {
-    if (entry::rateColumn(letter, QLatin1Char('H')))
-        return money(record.Rate(letter.at(0)).toDouble()).plain();
-    return money(Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem))).plain();
+    return entry::assessmentLetterPrice(letter, record, txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem)).plain();
 }
 
 AssessmentWindow::Step frmAssessmentClinical::Enter_ItemCode(int row, QString& text)
@@ -235,7 +234,7 @@ AssessmentWindow::Step frmAssessmentClinical::enterStockItem(int row, QString& t
     Money price;
     if (d.DrugCode.trimmed().endsWith(QLatin1Char('P')))
         price = Money::cell(Get_PackageRate(d.DrugCode, gRoomClass));
-    else if (isVisitNumber(idNum) && (Get_OPDRateType(idNum) == QLatin1String("A") || gSettings->SupplyRateBasePType()))
+    else if (entry::paysOutPatientPrice(idNum))
         price = money(d.Invent.SellingPriceOut);
     else
         price = money(d.Invent.SellingPriceIn);

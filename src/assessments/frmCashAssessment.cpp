@@ -4,6 +4,7 @@
 
 #include "entry/chargedialogs.h"
 #include "entry/frmMarkUp.h"
+#include "entry/itempricing.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -120,9 +121,7 @@ AssessmentWindow::Step frmCashAssessment::enterStockItem(int row, QString& text)
     if (found != Step::Continue)
         return found;
     const DrugItem& d = drug();
-    const QString idNum = txtId->text().trimmed();
-    const bool outPrice = isVisitNumber(idNum) && (gSettings->SupplyRateBasePType() || Get_OPDRateType(idNum) == QLatin1String("A"));
-    const Money price = money(outPrice ? d.Invent.SellingPriceOut : d.Invent.SellingPriceIn);
+    const Money price = money(paysOutPatientPrice(txtId->text()) ? d.Invent.SellingPriceOut : d.Invent.SellingPriceIn);
     setCell(row, asItem, d.DrugCode);
     setCell(row, asDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
     setMoney(row, asPrice, price);
@@ -181,7 +180,7 @@ AssessmentWindow::Step frmCashAssessment::enterService(int row, QString& text)
             gPatientSearch->Admission().Refresh();
     }
     const QString letter = rateClass();
-    const Money price = markedUp(row, money(entry::rateColumn(letter, QLatin1Char('H')) ? record->Rate(letter.at(0)).toDouble() : Get_RateByClass(txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem))));
+    const Money price = markedUp(row, assessmentLetterPrice(letter, *record, txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem)));
     setMoney(row, asPrice, price);
     setMoney(row, asAmount, price.times(quantity(row)));
     return Step::Continue;

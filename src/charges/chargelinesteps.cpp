@@ -6,6 +6,7 @@
 #include "entry/chargedialogs.h"
 #include "entry/entryhelpers.h"
 #include "entry/frmMarkUp.h"
+#include "entry/itempricing.h"
 #include "entry/servicepricing.h"
 #include "charges/frmTagORProcedures.h"
 #include "components/clsCodeSearch.h"
@@ -175,7 +176,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text, const Sto
             stored = Get_CompanyPrice(d.DrugCode);
         else if (isVisitNumber(idNum) && Get_OPDRateType(idNum) == QLatin1String("A"))
             stored = d.Invent.SellingPriceOut;
-    } else if (isVisitNumber(idNum) && (Get_OPDRateType(idNum) == QLatin1String("A") || gSettings->SupplyRateBasePType())) {
+    } else if (paysOutPatientPrice(idNum)) {
         stored = d.Invent.SellingPriceOut;
     }
     const Money price = money(stored);

@@ -15,12 +15,6 @@ bool blankGrid(const QList<SaveLine>& lines, const SavePolicy& policy)
     return policy.blank == SavePolicy::Blank::NoData ? !only.hasData : only.line.dept.trimmed().isEmpty();
 }
 
-SaveRefusal missingQuantity(const SaveLine& l)
-{
-    return SaveRefusal{QStringLiteral("Please enter quantity to request for ") + l.line.description + QStringLiteral("."), true,
-                       SaveRefusal::Focus::None, true};
-}
-
 SaveRefusal amountOf(const SaveLine& l)
 {
     return SaveRefusal{QStringLiteral("Please check the amount of ") + l.line.description.trimmed() + QStringLiteral(". It should be greater than zero(0)."),
@@ -28,6 +22,29 @@ SaveRefusal amountOf(const SaveLine& l)
 }
 
 } // namespace
+
+std::optional<SaveRefusal> missingQuantity(const EntryLine& line)
+{
+    if (line.description.isEmpty() || line.quantity)
+        return std::nullopt;
+    return SaveRefusal{QStringLiteral("Please enter quantity to request for ") + line.description + QStringLiteral("."), true,
+                       SaveRefusal::Focus::None, true};
+}
+
+std::optional<SaveRefusal> firstMissingQuantity(const QList<EntryLine>& lines)
+{
+    for (const EntryLine& l : lines)
+        if (std::optional<SaveRefusal> missing = missingQuantity(l))
+            return missing;
+    return std::nullopt;
+}
+
+std::optional<Decimal> quantityCell(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return Decimal::parse(text).value_or(Decimal());
+}
 
 QList<SaveRefusal> saveRefusals(const QList<SaveLine>& lines, const SavePolicy& policy)
 {
@@ -40,9 +57,10 @@ QList<SaveRefusal> saveRefusals(const QList<SaveLine>& lines, const SavePolicy& 
     QString descriptions;
     for (const SaveLine& l : lines) {
         descriptions += l.line.description.trimmed();
-        if (l.line.description.isEmpty() || l.line.quantity)
+        const std::optional<SaveRefusal> missing = missingQuantity(l.line);
+        if (!missing)
             continue;
-        quantities << missingQuantity(l);
+        quantities << *missing;
         if (!policy.everyMissingQuantity)
             break;
     }

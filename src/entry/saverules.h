@@ -68,6 +68,16 @@ struct SavePolicy {
     bool needsCompleteLine = false;
 };
 
+// A described line without its quantity: the words that ask for it, and the
+// cell editor gives up what it holds. Nothing when the line has its
+// quantity or no description. Every window that saves typed lines asks
+// for a missing quantity this way.
+std::optional<SaveRefusal> missingQuantity(const EntryLine& line);
+// The first line of the grid that misses its quantity.
+std::optional<SaveRefusal> firstMissingQuantity(const QList<EntryLine>& lines);
+// A line's quantity cell as the save reads it: an empty cell is none.
+std::optional<Decimal> quantityCell(const QString& text);
+
 // Every refusal the lines meet, in the order the user meets them: all
 // lines without their quantity when the policy names each of them, else
 // the first refusal alone. Empty when the lines may be saved.

@@ -3,6 +3,7 @@
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
 #include "shared/modPharmacy.h"
+#include "entry/saverules.h"
 #include "pharmacy/pharmacyentry.h"
 #include "platform/db/connection.h"
 #include "platform/ui/celleditor.h"
@@ -143,7 +144,7 @@ RequestEntryForm::Step frmCSREntry::Commit_Code(int row, const QString& typed)
         Reset_EntryRow();
         return Step::Stop;
     }
-    if (Check_ExamStatus(idNum, code.trimmed(), kCS) || Check_ExamPosted(idNum, code.trimmed(), kCS)) {
+    if (Check_SupplyStatus(idNum, code.trimmed()) || Check_ExamPosted(idNum, code.trimmed(), kCS)) {
         Reset_EntryRow();
         return Step::Stop;
     }
@@ -212,14 +213,18 @@ void frmCSREntry::Save()
         MsgBox(QStringLiteral("Please enter supplies to request."), vbInformation, kNotification);
         return;
     }
+    QList<entry::EntryLine> lines;
     for (int r = 1; r < g.Rows(); ++r) {
-        const QString desc = g.TextMatrix(r, csDesc);
-        if (!desc.isEmpty() && g.TextMatrix(r, csQty).isEmpty()) {
-            MsgBox(QStringLiteral("Please enter quantity to request for ") + desc + QStringLiteral("."), vbInformation, kNotification);
-            Editor()->cancel();
-            txtEntry->clear();
-            return;
-        }
+        entry::EntryLine line;
+        line.description = g.TextMatrix(r, csDesc);
+        line.quantity = entry::quantityCell(g.TextMatrix(r, csQty));
+        lines << line;
+    }
+    if (const std::optional<entry::SaveRefusal> missing = entry::firstMissingQuantity(lines)) {
+        MsgBox(missing->text, missing->information ? vbInformation : vbExclamation, kNotification);
+        Editor()->cancel();
+        txtEntry->clear();
+        return;
     }
     const RequestSigner signer =
         Confirm_RequestUser(QStringLiteral("You entered invalid user information. Entered request(s) will not be saved! ") + vbCrLf

@@ -2,6 +2,7 @@
 #include "shared/component.h"
 
 #include "entry/entryline.h"
+#include "entry/saverules.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
@@ -523,8 +524,11 @@ bool PharmacyEntryForm::saveChecks()
             MsgBox(QStringLiteral("Please provide dosage for ") + desc + QStringLiteral("."), vbInformation, kNotification);
             return false;
         }
-        if (!desc.isEmpty() && g.TextMatrix(r, C.qty).isEmpty()) {
-            MsgBox(QStringLiteral("Please enter quantity to request for ") + desc + QStringLiteral("."), vbInformation, kNotification);
+        entry::EntryLine line;
+        line.description = desc;
+        line.quantity = entry::quantityCell(g.TextMatrix(r, C.qty));
+        if (const std::optional<entry::SaveRefusal> missing = entry::missingQuantity(line)) {
+            MsgBox(missing->text, missing->information ? vbInformation : vbExclamation, kNotification);
             Editor()->cancel();
             txtEntry->clear();
             return false;

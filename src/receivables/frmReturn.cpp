@@ -185,6 +185,12 @@ void frmReturn::buildControls(QWidget* w)
     connect(cmdPrintSave, &QPushButton::clicked, this, [this] { cmdPrintSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(flexMSEntry, &FlexGrid::EnterCell, this, [this] { refreshButtons(); });
+    // A click on a quantity or a reason opens its editor, as typing and Enter do.
+    connect(flexMSEntry, &FlexGrid::Click, this, [this] {
+        const int col = flexMSEntry->Col();
+        if ((col == retReturned || col == retRemarks) && !m_editor->isEditing())
+            m_editor->edit(flexMSEntry->Row(), col);
+    });
     connect(flexMSEntry, &FlexGrid::DblClick, this, [this] {
         if (flexMSEntry->Col() == retCode)
             Guarded([this] { cmdEntry_Click(); });

@@ -123,6 +123,22 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(row, col), cell);
     }
 
+    // A supply still pending from an earlier request is named as a supply,
+    // with the date it was asked for, and its row starts again.
+    void pendingSupplyIsNamed()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Quantity, "
+                                    "RequestDate) VALUES ('R0007', 'A1', 'CS', '2001', 1, '2026-03-10 08:30:00')"));
+        frmCSREntry& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("The same supply had been requested at 3/10/2026 8:30:00 AM and it is pending."), QStringLiteral("Message "),
+                  vbOKOnly, vbOK);
+        enter(f, QStringLiteral("2001"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 1), QString());
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 2), QString());
+    }
+
     // The stock on hand (2) decides at its edge: all of it may be requested,
     // any part of a unit more may not.
     void quantityAgainstStock_data()
