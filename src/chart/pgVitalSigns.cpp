@@ -4,6 +4,7 @@
 #include "components/clsCurrentuser.h"
 #include "components/clsRequest.h"
 #include "platform/db/connection.h"
+#include "platform/ui/conventions.h"
 #include "platform/ui/fit.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
@@ -137,6 +138,10 @@ void pgVitalSigns::buildControls()
     auto* when = new QHBoxLayout;
     when->addWidget(dtpVSDate);
     when->addWidget(dtpVSTime);
+    // A date or time the boxes cannot take is refused like the tab's other
+    // entries.
+    setRefusalTitle(dtpVSDate, QStringLiteral("Notification"));
+    setRefusalTitle(dtpVSTime, QStringLiteral("Notification"));
     entry->addWidget(label(QStringLiteral("Date and Time Taken")), 5, 0);
     entry->addLayout(when, 5, 1, 1, 2);
 

@@ -242,6 +242,10 @@ bool LabResultViewer::Show_Results()
     print->setEnabled(!DisablePrintButton);
     auto* close = new QPushButton(QStringLiteral("&Close"), &dlg);
     close->setObjectName(QStringLiteral("cmdClose"));
+    // Neither button is the window's default: Enter in the result list
+    // would otherwise press Print and open the print dialog.
+    for (QPushButton* b : {print, close})
+        b->setAutoDefault(false);
     buttons->addWidget(print);
     buttons->addWidget(close);
     layout->addLayout(buttons);

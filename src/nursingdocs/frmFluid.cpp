@@ -110,6 +110,21 @@ void frmFluid::buildControls(QWidget* w)
         connect(b, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
     }
     frameWindow(dlg, content, bar);
+
+    // A nurse fills one shift at a time: Tab goes down a column's boxes to
+    // its Save, then on to the next column, and last to the window's buttons.
+    QWidget* previous = dtpDate;
+    auto next = [&previous](QWidget* w) {
+        QWidget::setTabOrder(previous, w);
+        previous = w;
+    };
+    for (int n = 0; n < 4; ++n) {
+        for (QLineEdit* box : column(n))
+            next(box);
+        next(cmdSave[n]);
+    }
+    for (int i : {1, 2, 0})
+        next(Command1[i]);
 }
 
 QList<QLineEdit*> frmFluid::column(int n) const

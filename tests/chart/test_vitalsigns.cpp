@@ -8,6 +8,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "platform/ui/conventions.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/clsSettings.h"
@@ -21,6 +22,7 @@
 #include "support/press.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -220,6 +222,45 @@ private slots:
         QCOMPARE(page->txtPulserate->text(), QStringLiteral("80"));
         QVERIFY(page->cmdSaveVitalSign->isEnabled());
         ms.verifyDone();
+    }
+
+    // A date or time typed into the tab's boxes that they cannot take is
+    // refused under the title of the tab's other refusals, and the box keeps
+    // its value.
+    void typedTimeTakenRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a day before the admission") << "dtpVSDate" << Clock::today().addDays(-4).toString(QStringLiteral("MM/dd/yyyy"))
+                                                    << "is earlier than";
+        QTest::newRow("a day after today") << "dtpVSDate" << Clock::today().addDays(1).toString(QStringLiteral("MM/dd/yyyy"))
+                                           << "is later than";
+        QTest::newRow("no such time") << "dtpVSTime"
+                                      << "2:75 PM"
+                                      << "is not a time";
+    }
+    void typedTimeTakenRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        installWidgetConventions();
+        gAdmissionDate = Clock::today().addDays(-3).toString(QStringLiteral("MM/dd/yyyy"));
+        page->Get_VitalSigns();
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        auto* edit = page->findChild<QDateTimeEdit*>(box);
+        QVERIFY(edit);
+        const QDateTime before = edit->dateTime();
+        edit->setFocus(Qt::TabFocusReason);
+        MessageScript ms;
+        ms.expectContaining(refusal, vbOK).withTitle(kNotification);
+        ui::typeKeys(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        ms.verifyDone();
+        QCOMPARE(edit->dateTime(), before);
     }
 
     // --- save checks ----------------------------------------------------------

@@ -309,6 +309,40 @@ private slots:
         QCOMPARE(boxText(w, QStringLiteral("txtOral_0")), QStringLiteral("250"));
     }
 
+    // Tab goes down one shift's boxes to that shift's Save, then on to the
+    // next shift: a column typed with Tab and saved from the keyboard is
+    // that shift's row, and the other shifts are left empty.
+    void fluidTabsDownAShift()
+    {
+        frmFluid& w = openFluid();
+        w.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window()));
+        control<QLineEdit>(w, QStringLiteral("txtOral_1"))->setFocus(Qt::TabFocusReason);
+        const QStringList typed{"100", "50", "150", "80", "10", "5", "95"};
+        for (const QString& value : typed) {
+            QTest::keyClicks(QApplication::focusWidget(), value);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmdSave_1"));
+        MessageScript ms;
+        signAs(ms);
+        ms.expect(QStringLiteral("Record updated."), vbOK);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ms.verifyDone();
+        RecordSet r = db().open(QStringLiteral("SELECT Shift, Oral, Parenteral, InputTotal, Urine, Drainage, Others, OutputTotal "
+                                               "FROM STATION..tbNurseFluid"));
+        QCOMPARE(r.RecordCount(), 1);
+        QStringList stored;
+        for (int f = 1; f < 8; ++f)
+            stored << r.Fields(f).toString();
+        QCOMPARE(r.Fields(0).toString(), QStringLiteral("1"));
+        QCOMPARE(stored, typed);
+        for (int n : {0, 2, 3})
+            QCOMPARE(boxText(w, QStringLiteral("txtOral_%1").arg(n)) + boxText(w, QStringLiteral("txtOutputTotal_%1").arg(n)), QString());
+        QTest::keyClick(w.cmdSave[1], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtOral_2"));
+    }
+
     void fluidWithoutPatientKeepsNothing()
     {
         auto& w = form<frmFluid>();

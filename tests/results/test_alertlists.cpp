@@ -108,6 +108,38 @@ private slots:
         QCOMPARE(g->Rows(), 3);
     }
 
+    // Enter in the viewer a panic value opens in presses none of its
+    // buttons: the result stays on the screen and no print dialog opens.
+    void enterInTheViewerPrintsNothing()
+    {
+        panicValue(QStringLiteral("A1"), QStringLiteral("H1"), QStringLiteral("POTASSIUM"), QStringLiteral("L-1"), QStringLiteral("CS-1"));
+        lab(QStringLiteral("A1"), QStringLiteral("L-1"), QStringLiteral("CS-1"), QStringLiteral("LB01"), QStringLiteral("POTASSIUM"),
+            QStringLiteral("BLOOD CHEMISTRY"), QStringLiteral("6.9"), QStringLiteral("H"), at(2024, 3, 2, 8));
+        MessageScript ms;
+        auto& f = form<frmPanicValues>();
+        f.Load();
+        f.window()->show();
+        clickCell(f.mshPx, 1, 3);
+        QStringList pressed;
+        bool stillShown = false;
+        ms.expectModal(QStringLiteral("frmLabResultViewer"), [&](QDialog* dlg) {
+            for (QPushButton* b : dlg->findChildren<QPushButton*>())
+                QObject::connect(b, &QPushButton::clicked, dlg, [&pressed, b] { pressed << b->objectName(); });
+            dlg->activateWindow();
+            (void)QTest::qWaitForWindowActive(dlg);
+            auto* results = dlg->findChild<FlexGrid*>(QStringLiteral("grdResults"));
+            results->setFocus();
+            QTest::keyClick(results, Qt::Key_Return);
+            QTest::keyClick(results, Qt::Key_Enter, Qt::KeypadModifier);
+            stillShown = dlg->isVisible();
+            return int(QDialog::Rejected);
+        });
+        press(f.window(), QStringLiteral("cmdViewResult"));
+        ms.verifyDone();
+        QCOMPARE(pressed, QStringList());
+        QVERIFY(stillShown);
+    }
+
     // The main window's alert shows while the procedure returns rows.
     // Opening and closing the window records nothing, so the alert stays
     // until the laboratory's panic value is settled.

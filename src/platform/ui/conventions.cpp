@@ -32,6 +32,8 @@ const char* const kParked = "_conventions_parked";
 const char* const kTyped = "_conventions_typed";
 // The value the box had when that typing began.
 const char* const kTypedFrom = "_conventions_typed_from";
+// The title of the box's refusals (setRefusalTitle).
+const char* const kRefusalTitle = "_conventions_refusal_title";
 
 // The line edit that is a spin box's or a list's own typing box.
 bool isInnerBox(const QWidget* w)
@@ -239,10 +241,11 @@ bool finishTyping(QDateTimeEdit* box, bool later)
     if (taken)
         return true;
     box->setDateTime(before);
+    const QString title = box->property(kRefusalTitle).toString();
     if (later) {
-        QTimer::singleShot(0, box, [why] { MsgBox(why, vbExclamation); });
+        QTimer::singleShot(0, box, [why, title] { MsgBox(why, vbExclamation, title); });
     } else {
-        MsgBox(why, vbExclamation);
+        MsgBox(why, vbExclamation, title);
         box->setFocus(Qt::OtherFocusReason);
         box->selectAll();
     }
@@ -387,6 +390,12 @@ QString ownLabelText(const QWidget* box)
         layout = holder(parent->layout(), item, &index);
     }
     return {};
+}
+
+void setRefusalTitle(QWidget* box, const QString& title)
+{
+    if (box)
+        box->setProperty(kRefusalTitle, title);
 }
 
 void installWidgetConventions()

@@ -28,3 +28,8 @@ void installWidgetConventions();
 
 // The label that names `box` (see above), or "" when it has none.
 QString ownLabelText(const QWidget* box);
+
+// The title of the message that refuses a value typed into the date or time
+// box `box`; without one it bears the program's title. A window whose own
+// refusals carry a title gives its date and time boxes the same.
+void setRefusalTitle(QWidget* box, const QString& title);
