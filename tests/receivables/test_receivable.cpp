@@ -745,6 +745,7 @@ private slots:
     // late-charge flag cleared in the same save, and the slip printed.
     void lateChargesSavedAndPrinted()
     {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Address1 = '12 Harbor Road'"));
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
         enter(f, QStringLiteral("PH"));
@@ -775,6 +776,13 @@ private slots:
         QVERIFY2(slip.contains(QStringLiteral("CEFAZOLIN")), qPrintable(slip));
         QVERIFY2(slip.contains(QStringLiteral("PERSONAL")), qPrintable(slip));
         QVERIFY2(slip.contains(QStringLiteral("ORIGINAL COPY")), qPrintable(slip));
+        // Under the hospital's heading and the slip's title, the lines under
+        // their column headings.
+        const QStringList lines = slip.split(QLatin1Char('\n'));
+        QCOMPARE(lines.mid(0, 3), (QStringList{"Quillmere General", "12 Harbor Road", "OPERATING ROOM CHARGE SLIP"}));
+        const qsizetype headings = lines.indexOf(QStringLiteral("Dept | Code | Description | Qty | Amount"));
+        QVERIFY2(headings > 0, qPrintable(slip));
+        QVERIFY2(lines.indexOf(QStringLiteral("PH | 1001 | CEFAZOLIN | 2 | 700.00")) > headings, qPrintable(slip));
         // The window starts afresh on the same patient and lists what was posted.
         QCOMPARE(f.mshflexEntry->Rows(), 2);
         QCOMPARE(f.txtId->text(), kIdNum);
