@@ -829,7 +829,6 @@ bool AssessmentWindow::Revalidate(const QString& question, int icon, const QStri
             return true;
         if (MsgBox(question, icon | vbYesNo, title) != vbYes)
             return false;
-        v.KeepReason();
     }
 }
 

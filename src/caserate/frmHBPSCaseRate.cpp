@@ -776,7 +776,6 @@ void frmHBPSCaseRate::cmdRevoke_Click()
                    vbYesNo + vbInformation, kNotification)
             != vbYes)
             return;
-        validation.KeepReason();
     }
     // The deletes and the revocation stand or fall together: a revocation
     // that fails must not leave the order without its diagnoses and fees.

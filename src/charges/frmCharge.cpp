@@ -843,7 +843,6 @@ bool frmCharge::revalidate(const QString& question)
                    kConfirmation)
             != vbYes)
             return false;
-        v.KeepReason();
     }
 }
 

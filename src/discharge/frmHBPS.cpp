@@ -360,7 +360,6 @@ void frmHBPS::cmdRevoke_Click()
                        vbInformation + vbYesNo, QStringLiteral("Confirmation"))
                 != vbYes)
                 return;
-            validation.KeepReason();
         }
         // The revoke re-reads the order in its own transaction: one that
         // changed since the window read it is left as it is.

@@ -159,9 +159,14 @@ bool insideAfterTimeWindow(const PricingSwitches& s, const PricingAsks& asks)
 
 bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks)
 {
+    return applyAfterTime(price, s, asks, [&] { return insideAfterTimeWindow(s, asks); });
+}
+
+bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks, const std::function<bool()>& insideWindow)
+{
     if (!s.afterTimeRate || s.afterTimeStart.isEmpty())
         return false;
-    const bool inside = insideAfterTimeWindow(s, asks);
+    const bool inside = insideWindow();
     const bool holiday = ask(asks.holiday);
     if (!inside && !holiday)
         return false;
@@ -183,6 +188,12 @@ PricedService priceByLetter(const ServiceQuote& q, const PricingSwitches& s, con
 void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p,
                     const PricingAsks& asks)
 {
+    priceProcedure(r, q, s, p, asks, [&](Money& price) { return applyAfterTime(price, s, asks); });
+}
+
+void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p,
+                    const PricingAsks& asks, const std::function<bool(Money&)>& afterTime)
+{
     r.procedure = true;
     if (p.procedureFee) {
         const Money fee = ask(q.procedureFee);
@@ -190,7 +201,7 @@ void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitch
             r.price = fee;
     }
     if (s.autoMarkUp)
-        r.afterTime = applyAfterTime(r.price, s, asks);
+        r.afterTime = afterTime(r.price);
     // A price raised for the hour is not marked up as well.
     if (s.showMarkUp && !r.afterTime) {
         r.markUpAsked = true;

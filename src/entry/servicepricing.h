@@ -119,12 +119,20 @@ bool insideAfterTimeWindow(const PricingSwitches& s, const PricingAsks& asks);
 // holiday, the holiday asked whatever the window says. True when it raised
 // the price.
 bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks);
+// The same, where the screen tests the window with its own operation; the
+// test runs only while the surcharge is in use, before the holiday's.
+bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks, const std::function<bool()>& insideWindow);
 // The price of the patient's rate letter, with the international rate.
 PricedService priceByLetter(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p);
 // An operating-room procedure's pricing of the price its letter gave: its
 // fee, then the after-time surcharge, else the mark-up the user picks.
 void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p,
                     const PricingAsks& asks);
+// The same, where the screen adds the after-time surcharge with its own
+// operation: `afterTime` raises the price it is given and answers whether
+// it did.
+void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p,
+                    const PricingAsks& asks, const std::function<bool(Money&)>& afterTime);
 // The whole price of the service: its letter's, and a procedure's pricing
 // where the service takes it.
 PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks);

@@ -359,7 +359,7 @@ bool ORRecordForm::WithClinicalOperationData(const QString& OtherSectionID, cons
 {
     try {
         return !db().open(QStringLiteral("SELECT 1 FROM BUILD_FILE..tbCoOtherRevenue WHERE OtherSectionID = ? AND OtherRevenueID = ? "
-                                         "AND COALESCE(FixedRate, '') = 'Y'"),
+                                         "AND ISNULL(FixRate, '') = 'Y'"),
                           {OtherSectionID, OtherRevenueID})
                     .Eof();
     } catch (const std::exception& e) {

@@ -403,7 +403,6 @@ bool pgRequestStatus::revokeCurrentRequest()
                    vbYesNo | vbQuestion, QStringLiteral("Confirmation"))
             != vbYes)
             return true;
-        validation.KeepReason();
     }
 }
 

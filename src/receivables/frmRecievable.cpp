@@ -658,18 +658,58 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
     g.setTextMatrix(row, chgItem, code);
     g.setTextMatrix(row, chgDesc, record->OtherRevenue());
 
+    setMoney(row, chgPrice, entry::priceByLetter(quote, entry::PricingSwitches::hospital(), latePricing()).price);
     // Late charges ask nothing more of an operating-room procedure than its
-    // after-time surcharge or mark-up.
-    const entry::PricedService priced = entry::priceService(quote, entry::PricingSwitches::hospital(), latePricing(), Screen_PricingAsks());
+    // after-time surcharge or mark-up; the client whose procedures keep
+    // their letter's price is asked neither.
+    if (entry::takesProcedurePricing(quote, entry::PricingSwitches::hospital()))
+        Apply_LateProcedurePricing(row, quote);
+    const entry::Money price = entry::Money::cell(g.TextMatrix(row, chgPrice));
+    g.setTextMatrix(row, chgQty, QStringLiteral("1"));
+    setMoney(row, chgAmount, price);
+    g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("3")));
+    setMoney(row, chgFirstPrice, price);
+    Apply_InstrumentHandlingFee(row);
+    return Step::Continue;
+}
+
+void frmRecievable::Apply_LateProcedurePricing(int row, const entry::ServiceQuote& procedure)
+{
+    FlexGrid& g = *mshflexEntry;
+    Get_ServerDate();
+    entry::PricedService priced;
+    priced.price = entry::Money::cell(g.TextMatrix(row, chgPrice));
+    // The surcharge is the window's own operation on the line's cells: the
+    // price goes to the line, and comes back as the surcharge left it.
+    const auto afterTime = [this, &g, row](entry::Money& price) {
+        setMoney(row, chgPrice, price);
+        const bool raised = Apply_AfterTimeRate();
+        price = entry::Money::cell(g.TextMatrix(row, chgPrice));
+        return raised;
+    };
+    entry::priceProcedure(priced, procedure, entry::PricingSwitches::hospital(), latePricing(), Screen_PricingAsks(), afterTime);
     setMoney(row, chgPrice, priced.price);
     if (priced.markUpAsked)
         g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
-    g.setTextMatrix(row, chgQty, QStringLiteral("1"));
-    setMoney(row, chgAmount, priced.price);
-    g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("3")));
-    setMoney(row, chgFirstPrice, priced.price);
-    Apply_InstrumentHandlingFee(row);
-    return Step::Continue;
+}
+
+bool frmRecievable::Is_StatTimeFrame()
+{
+    return entry::insideAfterTimeWindow(entry::PricingSwitches::hospital(), Screen_PricingAsks());
+}
+
+bool frmRecievable::Apply_AfterTimeRate()
+{
+    FlexGrid& g = *mshflexEntry;
+    const int row = g.Row();
+    entry::Money price = entry::Money::cell(g.TextMatrix(row, chgPrice));
+    if (!entry::applyAfterTime(price, entry::PricingSwitches::hospital(), Screen_PricingAsks(), [this] { return Is_StatTimeFrame(); }))
+        return false;
+    setMoney(row, chgPrice, price);
+    // A line being entered has no quantity yet: its amount is nothing
+    // until the quantity is set.
+    setMoney(row, chgAmount, price.times(entry::Decimal::parse(g.TextMatrix(row, chgQty)).value_or(entry::Decimal())));
+    return true;
 }
 
 // ---- Home and End -------------------------------------------------------------

@@ -30,9 +30,17 @@ public:
     // without its quantity and needs a complete line.
     static entry::ServicePricingPolicy latePricing();
     static entry::SavePolicy lateSavePolicy();
-    // Whether the server's hour lies in the after-time (STAT) window: the
-    // charge screen's window, which a late procedure's surcharge goes by.
-    bool Is_StatTimeFrame() { return Check_AfterTimeWindow(); }
+    // The after-time (STAT) surcharge of a late operating-room procedure, on
+    // the grid's current line: whether the server's hour lies in the STAT
+    // window, and the surcharge on the line's unit price and amount where it
+    // does or today is a holiday (true when it raised them). The surcharge
+    // tests the window with Is_StatTimeFrame.
+    bool Is_StatTimeFrame();
+    bool Apply_AfterTimeRate();
+    // A late operating-room procedure's pricing of the line's unit price:
+    // the after-time surcharge through Apply_AfterTimeRate where the
+    // hospital tries it, else the mark-up the user picks.
+    void Apply_LateProcedurePricing(int row, const entry::ServiceQuote& procedure);
 
 protected:
     void buildControls(QWidget* w) override;

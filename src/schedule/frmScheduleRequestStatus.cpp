@@ -300,7 +300,6 @@ void frmScheduleRequestStatus::revoke()
                    vbYesNo | vbInformation, QStringLiteral("Confirmation"))
             != vbYes)
             return;
-        validation.KeepReason();
     }
 }
 

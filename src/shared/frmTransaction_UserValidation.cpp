@@ -99,14 +99,12 @@ void frmTransaction_UserValidation::Form_Load()
     gValidatedUserID.clear();
     gValidatedUserName.clear();
     fraRemarks->setVisible(PostOrCancel == 1);
-    if (PostOrCancel == 1) {
-        txtRemarks->setPlainText(m_startReason);
-        txtRemarks->moveCursor(QTextCursor::End);
+    // Each showing starts with an empty reason, a retry after a refused
+    // sign-in too: nothing typed for a showing nobody signed is carried on.
+    if (PostOrCancel == 1)
         txtRemarks->setFocus();
-    } else {
+    else
         txtUserID->setFocus();
-    }
-    m_startReason.clear();
 }
 
 void frmTransaction_UserValidation::Form_Unload(bool& cancel)
@@ -116,7 +114,6 @@ void frmTransaction_UserValidation::Form_Unload(bool& cancel)
     // reason was still missing is withdrawn when the dialog goes.
     if (!m_accepted)
         gValidatedUserID.clear();
-    m_unsignedReason = !m_accepted && PostOrCancel == 1 ? txtRemarks->toPlainText() : QString();
     PostOrCancel = 0;
     m_right.clear();
     m_rightRefusal.clear();
@@ -126,11 +123,6 @@ void frmTransaction_UserValidation::RequireRight(const QString& right, const QSt
 {
     m_right = right;
     m_rightRefusal = refusal;
-}
-
-void frmTransaction_UserValidation::KeepReason()
-{
-    m_startReason = m_unsignedReason;
 }
 
 void frmTransaction_UserValidation::cancelSignIn()

@@ -57,10 +57,6 @@ public:
     // The right the signer must hold for the next showing, and the refusal
     // shown without it; both forgotten when the dialog unloads.
     void RequireRight(const QString& right, const QString& refusal);
-    // The next showing starts with the reason typed in the last one, which
-    // nobody signed: a revocation asked again after a refused sign-in keeps
-    // what the user wrote. Every other showing starts with an empty reason.
-    void KeepReason();
 
     // Shows the dialog, modal, and answers the user who signed in it (the
     // trimmed ID); empty when nobody did.
@@ -88,8 +84,4 @@ private:
     QString m_reason;
     QString m_right;
     QString m_rightRefusal;
-    // The reason of the last showing that nobody signed, and the one the
-    // next showing starts with.
-    QString m_unsignedReason;
-    QString m_startReason;
 };

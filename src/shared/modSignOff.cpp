@@ -18,7 +18,6 @@ QString Ask_Revalidation(const QString& question, int icon, const QString& title
             return signer;
         if (MsgBox(question, icon | vbYesNo, title) != vbYes)
             return QString();
-        v.KeepReason();
     }
 }
 

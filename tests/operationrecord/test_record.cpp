@@ -861,7 +861,7 @@ private slots:
         QFETCH(bool, fails);
         QFETCH(bool, fixed);
         db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
-                                    "FixedRate) VALUES ('OR010', 'CIRCUMCISION', 'OR', 'PRC', 'Y'), ('OR011', 'TONSILLECTOMY', 'OR', 'PRC', 'N')"));
+                                    "FixRate) VALUES ('OR010', 'CIRCUMCISION', 'OR', 'PRC', 'Y'), ('OR011', 'TONSILLECTOMY', 'OR', 'PRC', 'N')"));
         ORRecordForm& window = memo ? static_cast<ORRecordForm&>(form<frmSurgicalMemo>()) : form<frmChart>();
         MessageScript ms;
         std::optional<testdb::DroppedTable> gone;

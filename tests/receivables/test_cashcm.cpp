@@ -315,7 +315,8 @@ private slots:
     }
 
     // An item another workstation advised meanwhile is not credited twice:
-    // the save is refused whole.
+    // the save is refused whole, in words that leave nothing for the IT
+    // department to mend.
     void itemAdvisedMeanwhileRefused()
     {
         frmCashCM& f = openDirect();
@@ -326,7 +327,8 @@ private slots:
                      {kReceipt});
         MessageScript ms;
         signAs(ms, QStringLiteral("NURSE01"));
-        ms.expectContaining(QStringLiteral("Item 2001 of official receipt 0012345 has nothing left to credit."));
+        ms.expect(QStringLiteral("Item 2001 of official receipt 0012345 has nothing left to credit."), QStringLiteral("Notification"),
+                  vbInformation, vbOK);
         QTest::mouseClick(f.lblExit1, Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(advices(QStringLiteral("ItemID = '1001'")), 0);

@@ -446,6 +446,52 @@ private slots:
         QCOMPARE(g.TextMatrix(1, chgSecondOp), QString());
     }
 
+    // A late operating-room procedure takes the after-time surcharge of the
+    // STAT window (here from 7:00 for `hours` hours; the test runs at
+    // 10:00), and where the surcharge raised it, no mark-up is asked. The
+    // client whose procedures keep their letter's price gets neither, and
+    // its window is not even tested.
+    void lateProcedureAfterTime_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message"); // said while the line is priced
+        const QString misconfigured = QStringLiteral("STAT time frame is not properly configured. Please notify the EDP department.");
+        QTest::newRow("inside the window") << "QGH" << 24 << "12000" << QString();
+        QTest::newRow("outside the window") << "QGH" << 2 << "8000" << QString();
+        QTest::newRow("window not configured") << "QGH" << 0 << "8000" << misconfigured;
+        QTest::newRow("exempt client, inside the window") << "TAVO" << 24 << "8000" << QString();
+        QTest::newRow("exempt client, window not configured") << "TAVO" << 0 << "8000" << QString();
+    }
+    void lateProcedureAfterTime()
+    {
+        QFETCH(QString, client);
+        QFETCH(int, hours);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        // The exempt client takes late charges for visits only.
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = ?, IsShowMarkUp = 1"), {client});
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (AllowAfterTimeRate, ORAfterTime, ORAfterTimeRate, "
+                                    "AutoORMarkUp, AfterTimeStatHours) VALUES (1, '0700', 50, 1, ?)"),
+                     {hours});
+        MessageScript ms;
+        frmRecievable& f = openOnVisit(ms);
+        ms.verifyDone();
+        if (!message.isEmpty())
+            ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
+        // Without the surcharge the user is asked for a mark-up, and gives none.
+        if (price == QLatin1String("8000") && client != QLatin1String("TAVO"))
+            ms.expectModal(QStringLiteral("frmMarkUp"), [](QDialog*) { return 0; });
+        enter(f, QStringLiteral("OR"));
+        enter(f, QStringLiteral("OR004"));
+        ms.verifyDone();
+        const FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE((QStringList{g.TextMatrix(1, chgQty), g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount), g.TextMatrix(1, chgFirstPrice),
+                              g.TextMatrix(1, chgMarkUp)}),
+                 (QStringList{"1", price, price, price, QString()}));
+    }
+
     // A late medicine or supply: a text that starts with a number above zero
     // is a code, anything else goes through the pick list; the window says
     // its own words, asks nothing about items posted today, and prices by
@@ -699,6 +745,7 @@ private slots:
     // late-charge flag cleared in the same save, and the slip printed.
     void lateChargesSavedAndPrinted()
     {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Address1 = '12 Harbor Road'"));
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
         enter(f, QStringLiteral("PH"));
@@ -729,6 +776,13 @@ private slots:
         QVERIFY2(slip.contains(QStringLiteral("CEFAZOLIN")), qPrintable(slip));
         QVERIFY2(slip.contains(QStringLiteral("PERSONAL")), qPrintable(slip));
         QVERIFY2(slip.contains(QStringLiteral("ORIGINAL COPY")), qPrintable(slip));
+        // Under the hospital's heading and the slip's title, the lines under
+        // their column headings.
+        const QStringList lines = slip.split(QLatin1Char('\n'));
+        QCOMPARE(lines.mid(0, 3), (QStringList{"Quillmere General", "12 Harbor Road", "OPERATING ROOM CHARGE SLIP"}));
+        const qsizetype headings = lines.indexOf(QStringLiteral("Dept | Code | Description | Qty | Amount"));
+        QVERIFY2(headings > 0, qPrintable(slip));
+        QVERIFY2(lines.indexOf(QStringLiteral("PH | 1001 | CEFAZOLIN | 2 | 700.00")) > headings, qPrintable(slip));
         // The window starts afresh on the same patient and lists what was posted.
         QCOMPARE(f.mshflexEntry->Rows(), 2);
         QCOMPARE(f.txtId->text(), kIdNum);

@@ -168,6 +168,45 @@ private slots:
         QCOMPARE(db().scalar(written).toString(), QStringLiteral("NURSE01"));
     }
 
+    // Each counter-entry names the supervisor who approved the revocation,
+    // whatever another window's approval leaves in the shared supervisor
+    // before the write: one line or several, a service or a stock line.
+    void revocationNamesTheApprovingSupervisor_data()
+    {
+        QTest::addColumn<bool>("multiple");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("written"); // the counter-entry's supervisor
+        const QString service = QStringLiteral("SELECT SupervisorID FROM STATION..tbNurseLogBook WHERE ItemID = 'OX001' AND Quantity < 0");
+        const QString stock = QStringLiteral("SELECT SupervisorID FROM BILLING..tbBillAdjustInfo WHERE ItemID = '1001' AND Quantity < 0");
+        QTest::newRow("one service line") << false << "OX001" << service;
+        QTest::newRow("one stock line") << false << "1001" << stock;
+        QTest::newRow("checked service line") << true << "OX001" << service;
+        QTest::newRow("checked stock line") << true << "1001" << stock;
+    }
+    void revocationNamesTheApprovingSupervisor()
+    {
+        QFETCH(bool, multiple);
+        QFETCH(QString, item);
+        QFETCH(QString, written);
+        rightsfixture::addEmployee(QStringLiteral("SUPER01"), QStringLiteral("super01"));
+        rightsfixture::setRights(QStringLiteral("SUPER01"), QStringLiteral("|29|"));
+        if (multiple)
+            multiCancel();
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        gIsAllowSupervisorCodeForCancellationOfCharges = true;
+        clickListCell(f, item, multiple ? int(pstCheck) : int(pstDesc));
+        if (!multiple)
+            ms.expect(QStringLiteral("Are you sure you want to revoke this charge?"), vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        scenario::approveAsThenReplaced(ms, QStringLiteral("SUPER01"));
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(gSupervisorID, QStringLiteral("SOMEONE"));
+        QCOMPARE(db().scalar(written).toString(), QStringLiteral("SUPER01"));
+    }
+
     // Several lines: each checked line's box, revoked together, dated now,
     // each service on its own department's account code and a stock line
     // returned with the dosage it was posted with.

@@ -6,6 +6,7 @@
 #include "receivables/frmReturn.h"
 #include "receivables_fixture.h"
 #include "shared/clsSettings.h"
+#include "shared/modHospitalInfo.h"
 #include "shared/modReports.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/frmSupervisorAccessCode.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSet>
 #include <QToolButton>
 
@@ -152,6 +154,9 @@ private slots:
 
     void returnPostedUnderOneCreditMemo()
     {
+        // The hospital's name and address, as the log-in reads them.
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET Address1 = '12 Harbor Road'"));
+        Load_HospitalInfo();
         frmReturn& f = open(false);
         QCOMPARE(f.window()->windowTitle(), QStringLiteral("Post Returned Medicines"));
         QCOMPARE(f.lblPatInfo(5)->text(), QStringLiteral(" CM000100"));
@@ -191,6 +196,13 @@ private slots:
         QVERIFY2(slip.contains(QStringLiteral("CM000100")), qPrintable(slip));
         QVERIFY2(slip.contains(QStringLiteral("CEFAZOLIN")), qPrintable(slip));
         QVERIFY2(slip.contains(QStringLiteral("1,050.00")), qPrintable(slip));
+        // Under the hospital's heading and the slip's title, the lines under
+        // their column headings.
+        const QStringList lines = slip.split(QLatin1Char('\n'));
+        QCOMPARE(lines.mid(0, 4), (QStringList{"Quillmere General", "12 Harbor Road", "CREDIT MEMO", "CM# CM000100"}));
+        const qsizetype headings = lines.indexOf(QStringLiteral("Charge Slip | Code | Description | Qty | Amount"));
+        QVERIFY2(headings > 0, qPrintable(slip));
+        QVERIFY2(lines.indexOf(QRegularExpression(QStringLiteral("^C0100O \\| 1001 \\| CEFAZOLIN.*"))) > headings, qPrintable(slip));
         // Reloaded for the next return; the issue now holds one vial.
         QCOMPARE(f.lblPatInfo(5)->text(), QStringLiteral(" CM000101"));
         QCOMPARE(f.flexMSEntry->TextMatrix(1, retCode), QString());

@@ -428,8 +428,8 @@ private slots:
         QFETCH(QString, dept);
         QFETCH(QString, code);
         QFETCH(bool, fixed);
-        exec(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET FixedRate = 'Y' WHERE LabExamID = 'LB001'"));
-        exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherSectionID, FixedRate) VALUES ('OR001', 'OR', 'N')"));
+        exec(QStringLiteral("UPDATE BUILD_FILE..tbCoLabExam SET FixRate = 'Y' WHERE LabExamID = 'LB001'"));
+        exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, OtherSectionID, FixRate) VALUES ('OR001', 'OR', 'N')"));
         QCOMPARE(Check_ExamFixedRate(dept, code), fixed);
     }
 };

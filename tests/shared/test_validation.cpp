@@ -463,9 +463,10 @@ private slots:
         QCOMPARE(f.PostOrCancel, qint16(0));
     }
 
-    // A revocation asked again after its sign-in was refused or left shows
-    // the reason typed the first time; the next revocation starts afresh.
-    void retriedRevocationKeepsTheReason_data()
+    // A revocation asked again after its sign-in was refused or left opens
+    // with an empty reason box: the retry is signed with the reason typed
+    // in it, never with the one of the showing nobody signed.
+    void retriedRevocationStartsWithAnEmptyReason_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("wrong password") << "refused";
@@ -473,7 +474,7 @@ private slots:
         QTest::newRow("close box") << "close";
     }
 
-    void retriedRevocationKeepsTheReason()
+    void retriedRevocationStartsWithAnEmptyReason()
     {
         QFETCH(QString, how);
         const QString question = QStringLiteral("Selected charge(s) will not be revoked! \r\nAre you sure you want to revoke this charge?");
@@ -493,29 +494,16 @@ private slots:
             ms.expect(kUnauthorized, vbOK);
         ms.expect(question, vbYes);
         showValidation([&](frmTransaction_UserValidation& f) {
-            QCOMPARE(f.txtRemarks->toPlainText(), QStringLiteral("Wrong patient"));
+            QVERIFY(!f.fraRemarks->isHidden());
+            QCOMPARE(f.txtRemarks->toPlainText(), QString());
+            ui::typeKeys(f.txtRemarks, QStringLiteral("Posted twice"));
             signInWith(f, QStringLiteral("NURSE01"), QStringLiteral("secret1"));
         },
                        ms);
         QCOMPARE(Ask_Revalidation(question, vbInformation, QStringLiteral("Notification")), QStringLiteral("NURSE01"));
-        QCOMPARE(gValidationRemarks, QStringLiteral("Wrong patient"));
-
-        // Another revocation, after one that nobody signed.
-        showValidation([&](frmTransaction_UserValidation& f) {
-            ui::typeKeys(f.txtRemarks, QStringLiteral("Posted twice"));
-            f.window()->close();
-        },
-                       ms);
-        ms.expect(question, vbNo);
-        QCOMPARE(Ask_Revalidation(question, vbInformation, QStringLiteral("Notification")), QString());
-        showValidation([&](frmTransaction_UserValidation& f) {
-            QCOMPARE(f.txtRemarks->toPlainText(), QString());
-            f.window()->close();
-        },
-                       ms);
-        ms.expect(question, vbNo);
-        QCOMPARE(Ask_Revalidation(question, vbInformation, QStringLiteral("Notification")), QString());
         ms.verifyDone();
+        QCOMPARE(form<frmTransaction_UserValidation>().reason(), QStringLiteral("Posted twice"));
+        QCOMPARE(gValidationRemarks, QStringLiteral("Posted twice"));
     }
 
     void apostropheKeyIsSwallowed()

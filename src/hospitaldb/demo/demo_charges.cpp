@@ -48,7 +48,7 @@ void loadDemoCharges(Connection& c)
         for (int k = 0; k < 9; ++k)
             values << oxygenRate[i];
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
-                                 "ORSection, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI, FixedRate) "
+                                 "ORSection, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI, FixRate) "
                                  "VALUES (?, ?, 'OX', '', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
                   values);
     }

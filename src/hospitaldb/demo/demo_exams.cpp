@@ -38,7 +38,7 @@ void loadDemoExams(Connection& c)
         // Private rooms pay a little more; the special-rate class pays less.
         const double r = e.rate;
         c.execute(QStringLiteral("INSERT INTO %1 (%2, Description, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI, "
-                                 "FixedRate, Status, Common, Unrestricted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', 'A', 'Y', ?)")
+                                 "FixRate, Status, Common, Unrestricted) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', 'A', 'Y', ?)")
                       .arg(QLatin1String(e.table), QLatin1String(e.key)),
                   {QString::fromLatin1(e.code), QString::fromLatin1(e.description), r, r, r * 1.1, r * 1.2, r * 1.3, r * 0.8, r, r, r,
                    QString::fromLatin1(e.unrestricted)});

@@ -83,7 +83,7 @@ void insertExams(Connection& c, const QString& table, const QString& key, const 
             columns += QStringLiteral("LabSectionID, Stat, ");
             values << QString::fromLatin1(e.section) << QString::fromLatin1(e.stat);
         }
-        columns += QStringLiteral("Isprocedure, Openquantity, MaxQty, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI, FixedRate");
+        columns += QStringLiteral("Isprocedure, Openquantity, MaxQty, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI, FixRate");
         values << e.isProcedure << e.openQuantity << e.maxQty;
         values += rates(e.rateA);
         values << QString::fromLatin1(e.fixedRate);
@@ -156,7 +156,7 @@ void loadDemoLookups(Connection& c)
                             QString::fromLatin1(o.section), QString::fromLatin1(o.orSection)};
         values += rates(o.rateA);
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
-                                 "ORSection, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI, FixedRate) "
+                                 "ORSection, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI, FixRate) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
                   values);
         // The procedures are also the list a procedure line is picked from.

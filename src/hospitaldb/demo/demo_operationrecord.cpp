@@ -58,7 +58,7 @@ void loadDemoOperationRecord(Connection& c)
     const char* const anesthesia[][2] = {{"EA001", "GENERAL ENDOTRACHEAL ANESTHESIA"}, {"EA002", "SPINAL ANESTHESIA"}, {"EA003", "EPIDURAL ANESTHESIA"}, {"EA004", "LOCAL ANESTHESIA WITH SEDATION"}};
     for (const auto& a : anesthesia)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
-                                 "FixedRate) VALUES (?, ?, 'EA', 'ANE', 'N')"),
+                                 "FixRate) VALUES (?, ?, 'EA', 'ANE', 'N')"),
                   {QString::fromLatin1(a[0]), QString::fromLatin1(a[1])});
 
     // Procedures posted to the first admitted patients, one of them twice:

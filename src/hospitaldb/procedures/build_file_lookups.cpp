@@ -19,7 +19,7 @@ REGISTER_PROCEDURES(build_file_lookups)
     procedures::add(QStringLiteral("BUILD_FILE..fn_isExamFixedRate"), {QStringLiteral("@DeptCode"), QStringLiteral("@ExamCode")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const Catalogue cat = catalogueOf(arg(a, 0));
-                        QString sql = QStringLiteral("SELECT FixedRate FROM %1 WHERE %2 = ?").arg(cat.table, cat.key);
+                        QString sql = QStringLiteral("SELECT FixRate FROM %1 WHERE %2 = ?").arg(cat.table, cat.key);
                         QVariantList values{arg(a, 1)};
                         if (!cat.section.isEmpty()) {
                             sql += QStringLiteral(" AND OtherSectionID = ?");

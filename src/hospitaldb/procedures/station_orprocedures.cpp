@@ -54,7 +54,7 @@ REGISTER_PROCEDURES(station_orprocedures)
                                 values << rate;
                             c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, "
                                                      "OtherSectionID, SectionID, ORSection, RateA, RateB, RateC, RateD, RateE, "
-                                                     "RateF, RateG, RateH, RateI, FixedRate) "
+                                                     "RateF, RateG, RateH, RateI, FixRate) "
                                                      "VALUES (?, ?, 'OR', 'PRC', '', ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
                                       values);
                         } else {

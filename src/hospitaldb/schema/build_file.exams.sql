@@ -1,7 +1,7 @@
 -- BUILD_FILE: the catalogues of the departments that keep their own
 -- examination list (CT scan, heart station, nuclear medicine, physical
 -- therapy, pulmonary). Same meaning as the laboratory catalogue: Status "A"
--- active, RateA to RateI the prices by pricing class, FixedRate "Y" keeps the
+-- active, RateA to RateI the prices by pricing class, FixRate "Y" keeps the
 -- catalogue price, Unrestricted "0" or Null may not be ordered for a
 -- cash-basis patient.
 CREATE TABLE BUILD_FILE..tbCoCTExam (
@@ -9,7 +9,7 @@ CREATE TABLE BUILD_FILE..tbCoCTExam (
     Description VARCHAR(150),
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1),
+    FixRate VARCHAR(1),
     Status VARCHAR(1),
     Common VARCHAR(1),
     Unrestricted VARCHAR(1)
@@ -21,7 +21,7 @@ CREATE TABLE BUILD_FILE..tbCoHSExam (
     Description VARCHAR(150),
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1),
+    FixRate VARCHAR(1),
     Status VARCHAR(1),
     Common VARCHAR(1),
     Unrestricted VARCHAR(1)
@@ -33,7 +33,7 @@ CREATE TABLE BUILD_FILE..tbCoNucExam (
     Description VARCHAR(150),
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1),
+    FixRate VARCHAR(1),
     Status VARCHAR(1),
     Common VARCHAR(1),
     Unrestricted VARCHAR(1)
@@ -45,7 +45,7 @@ CREATE TABLE BUILD_FILE..tbCoPTExam (
     Description VARCHAR(150),
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1),
+    FixRate VARCHAR(1),
     Status VARCHAR(1),
     Common VARCHAR(1),
     Unrestricted VARCHAR(1)
@@ -57,7 +57,7 @@ CREATE TABLE BUILD_FILE..tbCoRtsExam (
     Description VARCHAR(150),
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1),
+    FixRate VARCHAR(1),
     Status VARCHAR(1),
     Common VARCHAR(1),
     Unrestricted VARCHAR(1)

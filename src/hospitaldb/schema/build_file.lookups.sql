@@ -28,7 +28,7 @@ CREATE TABLE BUILD_FILE..tbCoChiefComplaint (
 -- Examination catalogues. Stat: "Y" STAT, "N" routine, else either. An
 -- examination may be ordered more than once only when it is a procedure with
 -- an open quantity (up to MaxQty). RateA to RateI are the prices by pricing
--- class; FixedRate "Y" keeps the catalogue price on every posting. Status "A"
+-- class; FixRate "Y" keeps the catalogue price on every posting. Status "A"
 -- active; Common "Y" listed on the chart itself; Unrestricted "0" or Null
 -- may not be ordered for a cash-basis patient.
 CREATE TABLE BUILD_FILE..tbCoLabExam (
@@ -41,7 +41,7 @@ CREATE TABLE BUILD_FILE..tbCoLabExam (
     MaxQty FLOAT,
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1),
+    FixRate VARCHAR(1),
     Status VARCHAR(1),
     Common VARCHAR(1),
     Unrestricted VARCHAR(1)
@@ -56,7 +56,7 @@ CREATE TABLE BUILD_FILE..tbCoXrayExam (
     MaxQty FLOAT,
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1),
+    FixRate VARCHAR(1),
     Status VARCHAR(1),
     Common VARCHAR(1),
     Unrestricted VARCHAR(1)
@@ -71,7 +71,7 @@ CREATE TABLE BUILD_FILE..tbCoUltraExam (
     MaxQty FLOAT,
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1),
+    FixRate VARCHAR(1),
     Status VARCHAR(1),
     Common VARCHAR(1),
     Unrestricted VARCHAR(1),
@@ -112,7 +112,7 @@ CREATE TABLE BUILD_FILE..tbCoOtherRevenue (
     ORSection VARCHAR(20),
     RateA MONEY, RateB MONEY, RateC MONEY, RateD MONEY, RateE MONEY,
     RateF MONEY, RateG MONEY, RateH MONEY, RateI MONEY,
-    FixedRate VARCHAR(1),
+    FixRate VARCHAR(1),
     Unrestricted BIT,
     IsOpenCLose VARCHAR(1)
 );

@@ -94,6 +94,8 @@ const Known kKnown[] = {
     {"it cannot be known whether this was done. Please check before doing it again.", nullptr, true, false},
     // The server's refusal of a right the user does not hold.
     {"Sorry, you don't have", nullptr, true, false},
+    // An item another workstation credited first: the credit memo refuses it.
+    {"has nothing left to credit", nullptr, true, false},
 };
 
 const char kOther[] = "The database could not carry this out, so it was not done. Please try again in a moment.";
