@@ -966,7 +966,7 @@ void AssessmentWindow::saveLines(const QString& number, QString& remarks, const 
     };
     policy.afterLines = [&](Connection&, const ChargePatient&) {
         if (m_kind != AssessmentKind::Clinical && !mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
-            savePackageItems(*mshflexPackageItems, number, false, patientName);
+            Save_PackageItems(number, patientName);
     };
     entry::post(db(), m_patient, Entry_Lines(), policy);
 }

@@ -198,6 +198,16 @@ private:
     // through the core's posting, inside the save's transaction.
     void saveLines(const QString& number, QString& remarks, const QString& patientName);
     void savePackageItems(FlexGrid& grid, const QString& number, bool negate, const QString& patientName);
+    // The package items of the saved lines, and those of a revoked line with
+    // negated quantities, recorded under the assessment number.
+    void Save_PackageItems(const QString& number, const QString& patientName)
+    {
+        savePackageItems(*mshflexPackageItems, number, false, patientName);
+    }
+    void Save_CancelledPackageItems(const QString& number, const QString& patientName)
+    {
+        savePackageItems(*mshflexCancelPackageItems, number, true, patientName);
+    }
     QString patientKey() const;
     void resetWindow();
 

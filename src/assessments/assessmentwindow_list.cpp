@@ -201,7 +201,7 @@ bool AssessmentWindow::Revoke_Assessment()
         }
         db().call(QStringLiteral("STATION..sp_Nurse_Revoke_Assessment"), {patientKey(), key, m_signer, m_signReason});
         if (m_kind != AssessmentKind::Clinical && !mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
-            savePackageItems(*mshflexCancelPackageItems, number, true, walkIn ? patientName : txtPatient->text());
+            Save_CancelledPackageItems(number, walkIn ? patientName : txtPatient->text());
         t.commit();
     }
     mshflexCancelPackageItems->clearRows();

@@ -146,7 +146,7 @@ double totalPF(const QList<FeeRow>& rows)
     return total;
 }
 
-bool doctorFeeMissing(const QList<FeeRow>& rows)
+bool Check_DoctorFeeMissing(const QList<FeeRow>& rows)
 {
     for (const FeeRow& r : rows)
         if (!r.doctorID.trimmed().isEmpty() && r.amount.trimmed().isEmpty())
@@ -218,7 +218,7 @@ std::optional<Refusal> sendRefusal(const SendCheck& c)
             if (second < c.case2PF)
                 return Refusal{QStringLiteral("The total amount for 'Case Rate 2 %1' must not be less than ").arg(doctors) + vb::Format(double(c.case2PF), QStringLiteral("#,###")) + QStringLiteral(".")};
         } else if (c.feeGrids) {
-            if (doctorFeeMissing(c.otherDoctors))
+            if (Check_DoctorFeeMissing(c.otherDoctors))
                 return Refusal{QStringLiteral("Please provide professional fees for all doctors."), Refusal::Shown::Box};
         } else if (c.feeText.trimmed().isEmpty()) {
             return Refusal{missingFees, Refusal::Shown::Custom, Refusal::Focus::Fees};

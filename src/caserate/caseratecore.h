@@ -55,7 +55,7 @@ Totals caseRateTotals(const QList<DiagnosisRow>& rows);
 double totalPF(const QList<FeeRow>& rows);
 
 // Whether a doctor of the grid has no fee.
-bool doctorFeeMissing(const QList<FeeRow>& rows);
+bool Check_DoctorFeeMissing(const QList<FeeRow>& rows);
 
 // Whether the text names a package: neither empty nor "No case rate.".
 bool namesCaseRate(const QString& caseRate);

@@ -239,6 +239,8 @@ private:
     void loadSavedFees(FlexGrid* grid, const QString& caseType);
     void Add_DoctorRow(const QString& code, const QString& name, FlexGrid* grid, int kind);
     void Load_AdditionalDoctors();
+    // Appends a doctor to the other doctors' fees unless already listed.
+    void Add_AdditionalDoctor(const QString& code, const QString& name);
     bool Check_DoctorListed(const QString& code, int row, int kind) const;
     void Load_RoleList();
     QString Get_RoleID(const QString& role) const;

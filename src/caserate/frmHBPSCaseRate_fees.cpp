@@ -199,18 +199,21 @@ void frmHBPSCaseRate::Load_AdditionalDoctors()
 {
     Guarded([this] {
         const RecordSet rs = db().call(QStringLiteral("STATION..sp_Get_Patient_AdditionalDoctors"), {m_idNum.trimmed()});
-        for (RecordSet r = rs; !r.Eof(); r.MoveNext()) {
-            const QString code = fieldText(r, QStringLiteral("ID"));
-            mshflxPF->setRows(mshflxPF->Rows() + 1);
-            const int row = mshflxPF->Rows() - 1;
-            if (Check_DoctorListed(code, row, kindOthers)) {
-                mshflxPF->RemoveItem(row);
-                continue;
-            }
-            mshflxPF->setTextMatrix(row, pfDoctorID, code);
-            mshflxPF->setTextMatrix(row, pfName, fieldText(r, QStringLiteral("Name")));
-        }
+        for (RecordSet r = rs; !r.Eof(); r.MoveNext())
+            Add_AdditionalDoctor(fieldText(r, QStringLiteral("ID")), fieldText(r, QStringLiteral("Name")));
     });
+}
+
+void frmHBPSCaseRate::Add_AdditionalDoctor(const QString& code, const QString& name)
+{
+    mshflxPF->setRows(mshflxPF->Rows() + 1);
+    const int row = mshflxPF->Rows() - 1;
+    if (Check_DoctorListed(code, row, kindOthers)) {
+        mshflxPF->RemoveItem(row);
+        return;
+    }
+    mshflxPF->setTextMatrix(row, pfDoctorID, code);
+    mshflxPF->setTextMatrix(row, pfName, name);
 }
 
 bool frmHBPSCaseRate::Check_DoctorListed(const QString& code, int row, int kind) const

@@ -174,7 +174,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text, const Sto
     } else if (policy.clientPrices && gIsCompanyPrice) {
         if (Check_CompanyAccount(idNum))
             stored = Get_CompanyPrice(d.DrugCode);
-        else if (isVisitNumber(idNum) && Get_OPDRateType(idNum) == QLatin1String("A"))
+        else if (Check_OutPatientAdmission() && Get_OPDRateType(idNum) == QLatin1String("A"))
             stored = d.Invent.SellingPriceOut;
     } else if (paysOutPatientPrice(idNum)) {
         stored = d.Invent.SellingPriceOut;
@@ -225,7 +225,7 @@ frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text, const QStrin
     double fee = 0;
     if (!Check_DoctorBill(doctorCode.trimmed()) && gIsShowAmount) {
         const QString idNum = m_patient.txtId;
-        const QString rateClass = isVisitNumber(idNum) ? Get_OPDRateType(idNum) : Get_RoomClassification(m_patient.txtRoom);
+        const QString rateClass = Check_OutPatientAdmission() ? Get_OPDRateType(idNum) : Get_RoomClassification(m_patient.txtRoom);
         fee = Get_DoctorsRate(doctorCode, rateClass);
     } else {
         frmDoctorsFee& fees = form<frmDoctorsFee>();
@@ -281,7 +281,7 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
         g.setTextMatrix(row, chgORSection, Get_ORSection(code));
 
     // The patient type other screens read afterwards is this patient's.
-    gPatientType = isVisitNumber(idNum) ? QStringLiteral("O") : QStringLiteral("I");
+    gPatientType = Check_OutPatientAdmission() ? QStringLiteral("O") : QStringLiteral("I");
     const PricedService priced = entry::priceByLetter(quote, PricingSwitches::hospital(), servicePricing());
     Text1->setText(priced.letter + QStringLiteral(", ") + priced.letterPrice.plain());
     setMoney(row, chgPrice, priced.price);
@@ -402,14 +402,24 @@ bool frmCharge::Check_CashBasisRestriction(const QString& itemCode, const QStrin
     }
 }
 
+bool frmCharge::Check_OutPatientAdmission() const
+{
+    return isVisitNumber(m_patient.txtId);
+}
+
+bool frmCharge::Check_SecondOperationTagged()
+{
+    return !db().scalar(QStringLiteral("SELECT 1 FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ISNULL(isSecORProc, '') <> '' "
+                                       "AND ISNULL(RecordStatus, '') <> 'R'"),
+                        {m_patient.txtId})
+                .isNull();
+}
+
 void frmCharge::Ask_SecondOperation(int row)
 {
     if (gSecProcPercentDiscount <= 0)
         return;
-    if (!db().scalar(QStringLiteral("SELECT 1 FROM STATION..tbNurseLogBook WHERE IDNum = ? AND ISNULL(isSecORProc, '') <> '' "
-                                    "AND ISNULL(RecordStatus, '') <> 'R'"),
-                     {m_patient.txtId})
-             .isNull())
+    if (Check_SecondOperationTagged())
         return;
     FlexGrid& g = *mshflexEntry;
     if (MsgBox(QStringLiteral("Would you like to tag this operation as patient's second operation? ") + vbCrLf + vbCrLf + QStringLiteral("Second operation will have a ") + QString::number(gSecProcPercentDiscount) + QStringLiteral("% discount. ") + vbCrLf + vbCrLf + QStringLiteral("Click Yes to proceed and No to charge with regular amount."),

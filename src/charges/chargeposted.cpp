@@ -93,10 +93,21 @@ void frmCharge::Mark_PackageRows()
             continue;
         for (int c = 1; c < chgColumns; ++c)
             g.setCellBackColor(r, c, fromOleColor(12632319));
-        if (gSettings->HidePackageItemPrice()) {
-            g.setCellForeColor(r, chgPrice, fromOleColor(12632319));
-            g.setCellForeColor(r, chgAmount, fromOleColor(12632319));
-        }
+    }
+    if (gSettings->HidePackageItemPrice())
+        Hide_PackageItemPrices();
+}
+
+// The prices of package lines take the lines' back colour: they stay in the
+// cells but do not show.
+void frmCharge::Hide_PackageItemPrices()
+{
+    FlexGrid& g = *mshflexEntry;
+    for (int r = 1; r < g.Rows(); ++r) {
+        if (!Check_PackageLine(r))
+            continue;
+        g.setCellForeColor(r, chgPrice, fromOleColor(12632319));
+        g.setCellForeColor(r, chgAmount, fromOleColor(12632319));
     }
 }
 
@@ -176,17 +187,24 @@ void frmCharge::Load_PostedCharges()
     L.endFill();
     L.setEnabled(any);
     txtMessage->setVisible(!any);
-    // Revoked lines (negative quantities) are shown in red.
-    for (int r = 1; any && r < L.Rows(); ++r)
-        if (L.TextMatrix(r, pstQty).startsWith(QLatin1Char('-')))
-            for (int c = 0; c < pstColumns; ++c)
-                L.setCellForeColor(r, c, fromOleColor(255));
+    if (any)
+        Mark_NegativeListRows();
     if (any && gSettings->MultiCancel())
         Draw_ChargeCheckMarks();
     if (gSettings->ComputeTotalPostCharges()) {
         lblGrossAmount->setText(QStringLiteral("Gross Amount: Php ") + vb::Format(Get_PostedGrossAmount().toDouble(), QStringLiteral("###,##0.00")));
         lblGrossAmount->show();
     }
+}
+
+// Revoked lines (negative quantities) are shown in red.
+void frmCharge::Mark_NegativeListRows()
+{
+    FlexGrid& L = *MSHFlexList;
+    for (int r = 1; r < L.Rows(); ++r)
+        if (L.TextMatrix(r, pstQty).startsWith(QLatin1Char('-')))
+            for (int c = 0; c < pstColumns; ++c)
+                L.setCellForeColor(r, c, fromOleColor(255));
 }
 
 Money frmCharge::Get_PostedGrossAmount() const
@@ -234,7 +252,7 @@ bool frmCharge::supervisorRequired(const QList<int>& rows) const
 
 void frmCharge::revokePostedLine(int r, bool)
 {
-    revokeLine(r);
+    Revoke_ChargeLine(r);
 }
 
 void frmCharge::revokeWithPackage(int r, bool multiple)
@@ -248,7 +266,7 @@ void frmCharge::revokeWithPackage(int r, bool multiple)
         Reverse_PackageStockCard(L.TextMatrix(r, pstSlip));
 }
 
-void frmCharge::revokeLine(int r)
+void frmCharge::Revoke_ChargeLine(int r)
 {
     FlexGrid& L = *MSHFlexList;
     const ChargePatient& p = m_patient;
@@ -438,17 +456,26 @@ void frmCharge::setCheckMark(int r, bool checked)
     L.setCellForeColor(r, pstCheck, fromOleColor(16777215));
 }
 
+bool frmCharge::Check_NoChargeChecked() const
+{
+    const FlexGrid& L = *MSHFlexList;
+    for (int r = 1; r < L.Rows(); ++r)
+        if (L.TextMatrix(r, pstCheck) == kCheckMark)
+            return false;
+    return true;
+}
+
 bool frmCharge::Revoke_CheckedCharges()
 {
+    if (Check_NoChargeChecked()) {
+        MsgBox(QStringLiteral("Please select items to revoke."), vbInformation, kNotification);
+        return false;
+    }
     FlexGrid& L = *MSHFlexList;
     QList<int> rows;
     for (int r = 1; r < L.Rows(); ++r)
         if (L.TextMatrix(r, pstCheck) == kCheckMark)
             rows << r;
-    if (rows.isEmpty()) {
-        MsgBox(QStringLiteral("Please select items to revoke."), vbInformation, kNotification);
-        return false;
-    }
     if (accountClosed())
         return false;
     // The gates of a single revocation hold for every checked line.

@@ -223,12 +223,7 @@ void frmCharge::Form_Load()
     optStat1->setChecked(true);
     fraStat->setEnabled(false);
     MSHFlexList->setEnabled(false);
-    DoctorsMealOn = false;
-    try {
-        DoctorsMealOn = db().scalar(QStringLiteral("SELECT ORDRMealDoctors FROM STATION..tbNursing_Settings")).toInt() != 0;
-    } catch (const std::exception&) {
-        // Without the setting no meals are charged.
-    }
+    Load_DoctorsMealSetting();
     if (isClient(gSettings->ClientRUVtext()))
         Command1(5)->setText(QStringLiteral("View RUV Codes"));
     showPatient();
@@ -971,8 +966,7 @@ bool frmCharge::postLines(const QString& slip)
                                          "AND ItemID = ? AND IDNum = ?"),
                           {cell(chgSecondOp), slip, item, p.txtId});
             if (DoctorsMealOn && l.dept == QLatin1String("OR"))
-                Save_StationLog(p.txtId, QStringLiteral("DOCTOR MEAL:") + slip + QStringLiteral(":") + item + QStringLiteral(":") + entry::Money::cell(cell(chgMealAmount)).plain() + QStringLiteral(":") + cell(chgMealRemarks),
-                                m_signer, QStringLiteral("OR"));
+                Log_DoctorsMeal(p.txtId, slip, item, entry::Money::cell(cell(chgMealAmount)).plain(), cell(chgMealRemarks), m_signer);
         }
         if (dept == QLatin1String("OX") && lead(cell(chgPSIOrSupervisor).trimmed()) > 0)
             c.call(QStringLiteral("STATION..sp_Save_Oxygen_Monitoring"),
@@ -987,15 +981,36 @@ bool frmCharge::postLines(const QString& slip)
                     price.toString(), m_signer});
     };
     policy.afterLines = [&](Connection& c, const ChargePatient& p) {
-        FlexGrid& pkg = *mshflexPackageItems;
-        if (pkg.TextMatrix(1, 1).trimmed().isEmpty() || !Check_HasPackageLine())
+        if (mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty() || !Check_HasPackageLine())
             return;
-        for (int r = 1; r < pkg.Rows(); ++r)
-            c.call(QStringLiteral("STATION..sp_Save_PackageItems_Unused"),
-                   {p.txtId.trimmed(), pkg.TextMatrix(r, 7).trimmed(), pkg.TextMatrix(r, 1).trimmed(),
-                    pkg.TextMatrix(r, 2).trimmed(), pkg.TextMatrix(r, 4).trimmed(), pkg.TextMatrix(r, 5).trimmed(),
-                    pkg.TextMatrix(r, 6).trimmed(), m_signer, slip});
+        Save_UnusedPackageItems(c, p.txtId, slip);
     };
     entry::post(db(), m_patient, Entry_Lines(), policy);
     return true;
+}
+
+void frmCharge::Save_UnusedPackageItems(Connection& c, const QString& idNum, const QString& slip)
+{
+    FlexGrid& pkg = *mshflexPackageItems;
+    for (int r = 1; r < pkg.Rows(); ++r)
+        c.call(QStringLiteral("STATION..sp_Save_PackageItems_Unused"),
+               {idNum.trimmed(), pkg.TextMatrix(r, 7).trimmed(), pkg.TextMatrix(r, 1).trimmed(), pkg.TextMatrix(r, 2).trimmed(),
+                pkg.TextMatrix(r, 4).trimmed(), pkg.TextMatrix(r, 5).trimmed(), pkg.TextMatrix(r, 6).trimmed(), m_signer, slip});
+}
+
+void frmCharge::Load_DoctorsMealSetting()
+{
+    DoctorsMealOn = false;
+    try {
+        DoctorsMealOn = db().scalar(QStringLiteral("SELECT ORDRMealDoctors FROM STATION..tbNursing_Settings")).toInt() != 0;
+    } catch (const std::exception&) {
+        // Without the setting no meals are charged.
+    }
+}
+
+void frmCharge::Log_DoctorsMeal(const QString& idNum, const QString& slip, const QString& itemCode, const QString& amount,
+                                const QString& remarks, const QString& userID)
+{
+    Save_StationLog(idNum, QStringLiteral("DOCTOR MEAL:") + slip + QStringLiteral(":") + itemCode + QStringLiteral(":") + amount + QStringLiteral(":") + remarks,
+                    userID, QStringLiteral("OR"));
 }

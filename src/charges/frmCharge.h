@@ -96,6 +96,8 @@ public:
     void cmdOption_Click(int index);
     void Load_PostedCharges();
     entry::Money Get_PostedGrossAmount() const;
+    // Colours the posted list's revoked lines.
+    void Mark_NegativeListRows();
 
     // Row rules.
     bool Check_RowComplete(int row) const;
@@ -125,6 +127,8 @@ public:
     // Revocation of the posted list's current line / of its checked lines.
     virtual bool Revoke_SelectedCharge();
     virtual bool Revoke_CheckedCharges();
+    // True when no line of the posted list is checked.
+    bool Check_NoChargeChecked() const;
     // True (after its message) when the list's line has nothing left to revoke.
     bool Check_ChargeAlreadyZero(int row);
     // Inside the revocation's transaction, the line's rows locked: what is
@@ -159,6 +163,8 @@ public:
     bool Apply_AfterTimeRate(int row);
     void Tag_ORProcedure(int row);
     void Ask_SecondOperation(int row);
+    // True when a posted, unrevoked line of the admission carries a second-operation mark.
+    bool Check_SecondOperationTagged();
 
     // Price look-ups: list-cost admissions of one client, company prices,
     // company accounts; items restricted for cash-basis patients.
@@ -166,6 +172,8 @@ public:
     double Get_CompanyPrice(const QString& itemCode);
     bool Check_CompanyAccount(const QString& idNum) const;
     bool Check_CashBasisRestriction(const QString& itemCode, const QString& dept);
+    // Whether the patient's number is an emergency or out-patient visit's.
+    bool Check_OutPatientAdmission() const;
 
     // What the screen learns about its patient while it is open for them:
     // emptied whenever it takes a patient and whenever it loads, so nothing
@@ -183,11 +191,18 @@ public:
     void Remove_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid);
     void Reverse_PackageStockCard(const QString& slip);
     void Mark_PackageRows();
+    void Hide_PackageItemPrices();
     // An instrument-handling department's amount times its fee rate.
     void Apply_InstrumentHandlingFee(int row);
     // Doctors' meals: charged on operating-room lines while the hospital says so.
     bool DoctorsMealOn = false;
+    void Load_DoctorsMealSetting();
     void Add_DoctorsMeal(int row);
+    // The audit row of a doctor's meal charged with an operating-room line.
+    void Log_DoctorsMeal(const QString& idNum, const QString& slip, const QString& itemCode, const QString& amount,
+                         const QString& remarks, const QString& userID);
+    // Records the package grid's items that were not charged, under the slip.
+    void Save_UnusedPackageItems(Connection& c, const QString& idNum, const QString& slip);
 
 protected:
     EntryColumns entryColumns() const override;
@@ -240,7 +255,7 @@ protected:
     QString revocationRemark() const;
     void showPatient();
     // The counter-entries of one line of the posted list.
-    void revokeLine(int row);
+    void Revoke_ChargeLine(int row);
     // The counter-entries of a line being revoked, `multiple` when it is one
     // of several checked lines; windows that post late charges revoke their
     // own way.

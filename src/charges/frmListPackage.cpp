@@ -320,17 +320,33 @@ double frmListPackage::Compute_PackageGross() const
     return sum;
 }
 
+bool frmListPackage::Check_NoItemSelected() const
+{
+    const FlexGrid& g = *mshflexPackageItems;
+    for (int r = 1; r < g.Rows(); ++r)
+        if (!g.TextMatrix(r, itmCode).isEmpty() && g.TextMatrix(r, itmFlag).trimmed() != kUnused)
+            return false;
+    return true;
+}
+
+bool frmListPackage::Check_PackageAdded(const QString& package) const
+{
+    if (!SourceGrid)
+        return false;
+    const FlexGrid& s = *SourceGrid;
+    for (int r = 1; r < s.Rows(); ++r)
+        if (s.TextMatrix(r, 15).trimmed() == package)
+            return true;
+    return false;
+}
+
 void frmListPackage::cmdAccept_Click()
 {
     FlexGrid& g = *mshflexPackageItems;
     if (!SourceGrid)
         return;
     FlexGrid& s = *SourceGrid;
-    int chosen = 0;
-    for (int r = 1; r < g.Rows(); ++r)
-        if (!g.TextMatrix(r, itmCode).isEmpty() && g.TextMatrix(r, itmFlag).trimmed() != kUnused)
-            ++chosen;
-    if (chosen < 1) {
+    if (Check_NoItemSelected()) {
         MsgBox(QStringLiteral("Please select package items."), vbCritical, kNotification);
         return;
     }
@@ -339,11 +355,9 @@ void frmListPackage::cmdAccept_Click()
         return;
     }
     const QString package = lblInfo3->text().trimmed();
-    for (int r = 1; r < s.Rows(); ++r) {
-        if (s.TextMatrix(r, 15).trimmed() == package) {
-            MsgBox(QStringLiteral("Package was previously added to the list of charges."), vbInformation, kNotification);
-            return;
-        }
+    if (Check_PackageAdded(package)) {
+        MsgBox(QStringLiteral("Package was previously added to the list of charges."), vbInformation, kNotification);
+        return;
     }
     if (gSettings->DontMixPackages() && !s.TextMatrix(1, 15).trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Please don't mix two or more packages in a single chargeslip."), vbInformation, kNotification);

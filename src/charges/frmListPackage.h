@@ -29,6 +29,10 @@ public:
     void optCheckAll_Click(bool check);
     void cmdAccept_Click();
     double Compute_PackageGross() const;
+    // True when every item row is marked un-used.
+    bool Check_NoItemSelected() const;
+    // True when a line of the charge grid already carries the package.
+    bool Check_PackageAdded(const QString& package) const;
 
 protected:
     QWidget* createWindow() override;

@@ -419,14 +419,14 @@ void frmChart_XQ::Form_Load()
             const char* const notes[] = {"prod", "psod", "procnd", "psoc", "meds", "drains", "Remarks"};
             for (int i = 0; i < 7; ++i)
                 txtEntry(i)->setPlainText(text(notes[i]));
-            if (Has_Field(rs, QStringLiteral("OperationDescription")))
+            if (Has_RecordField(rs, QStringLiteral("OperationDescription")))
                 txtDescription->setPlainText(text("OperationDescription"));
             const QString category = OR_CategoryOfUnit(text("Unit"));
             if (!category.isEmpty())
                 cboCategory->setCurrentText(category);
             (text("SC") == QLatin1String("Y") ? optSponge(0) : optSponge(1))->setChecked(true);
             for (const auto& f : recordargs::ORDiagnosis::commonFields())
-                if (f.column && Has_Field(rs, QString::fromLatin1(f.column)))
+                if (f.column && Has_RecordField(rs, QString::fromLatin1(f.column)))
                     m_loaded.*(f.member) = rs.Fields(QString::fromLatin1(f.column));
             m_isLoaded = true;
             m_loadedCategoryText = cboCategory->currentText();
@@ -440,6 +440,11 @@ void frmChart_XQ::Form_Load()
         return;
     }
     Load_OperationCounts();
+}
+
+bool frmChart_XQ::Has_RecordField(const RecordSet& rs, const QString& name)
+{
+    return Has_Field(rs, name);
 }
 
 void frmChart_XQ::Clear_OperationRecord()

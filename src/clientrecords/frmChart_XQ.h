@@ -9,6 +9,8 @@
 
 #include <array>
 
+class RecordSet;
+
 class CellEditor;
 class FlexGrid;
 class QComboBox;
@@ -67,6 +69,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the record set has a field of that name, in any case.
+    static bool Has_RecordField(const RecordSet& rs, const QString& name);
     void Clear_OperationRecord();
     void Load_PatientHeader();
     void Load_OperationCounts();

@@ -112,7 +112,7 @@ QString afterTimeWindowText(AfterTimeWindow window, const QString& start)
     return QString();
 }
 
-QString rateLetter(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p)
+QString Select_RateLetter(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p)
 {
     QString letter;
     if (p.classLetter == ServicePricingPolicy::ClassLetter::PatientType)
@@ -177,7 +177,7 @@ bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& a
 PricedService priceByLetter(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p)
 {
     PricedService r;
-    r.letter = rateLetter(q, s, p);
+    r.letter = Select_RateLetter(q, s, p);
     r.letterPrice = letterPrice(r.letter, q, s, p);
     r.price = r.letterPrice;
     if (s.internationalRate && ask(q.international))

@@ -104,7 +104,7 @@ struct PricedService {
 
 // The rate letter of the patient for the service: the class letter, then
 // the overrides in their order.
-QString rateLetter(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p);
+QString Select_RateLetter(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p);
 // The price of a rate letter: its own rate "A" to "G", the HMO rates "H" and
 // "I", or the class-rate look-up for any other letter.
 Money letterPrice(const QString& letter, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p);

@@ -117,8 +117,15 @@ void frmReprintLabFormTAVO::Print_LabRequestForm()
         Unload();
         return;
     }
+    Show_LabRequestForm(posted.priority, posted.section, slip, user);
+}
+
+void frmReprintLabFormTAVO::Show_LabRequestForm(const QString& priority, const QString& section, const QString& chargeSlip,
+                                                const QString& user)
+{
     try {
-        Open_Report(Report_Path(QStringLiteral("LabRequestForm_Reprint.RPT")), PostedLabForm_Values(slip, posted, user));
+        Open_Report(Report_Path(QStringLiteral("LabRequestForm_Reprint.RPT")),
+                    PostedLabForm_Values(chargeSlip, PostedLabForm{priority, section}, user));
         m_printed = gReport;
         Show_Report(false, QStringLiteral("REPRINT LABORATORY REQUEST FORM"), true, false, false);
     } catch (const std::exception& e) {

@@ -31,5 +31,7 @@ protected:
 
 private:
     void Print_LabRequestForm();
+    // Prints the rebuilt form of the charge slip, with its priority and section.
+    void Show_LabRequestForm(const QString& priority, const QString& section, const QString& chargeSlip, const QString& user);
     std::shared_ptr<reports::Report> m_printed;
 };

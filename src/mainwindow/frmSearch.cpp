@@ -207,13 +207,18 @@ void frmSearch::buildControls(QWidget* w)
     connect(MSHFlexList, &FlexGrid::Click, this, &frmSearch::MSHFlexList_Click);
     connect(MSHFlexList, &FlexGrid::DblClick, this, &frmSearch::MSHFlexList_DblClick);
     connect(MSHFlexList, &QWidget::customContextMenuRequested, this, &frmSearch::MSHFlexList_MouseDown);
-    connect(MSHFlexList, &FlexGrid::KeyDown, this, [this](int& keyCode, int) {
-        if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter) {
-            keyCode = 0;
-            MSHFlexList_Click();
-            MSHFlexList_DblClick();
-        }
-    });
+    connect(MSHFlexList, &FlexGrid::KeyDown, this, &frmSearch::MSHFlexList_KeyDown);
+}
+
+// Enter in the list picks the row and opens its chart, as a double-click does.
+void frmSearch::MSHFlexList_KeyDown(int& keyCode, int shift)
+{
+    Q_UNUSED(shift);
+    if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter) {
+        keyCode = 0;
+        MSHFlexList_Click();
+        MSHFlexList_DblClick();
+    }
 }
 
 void frmSearch::Form_Load()

@@ -66,6 +66,7 @@ public:
     void MSHFlexList_EnterCell();
     void MSHFlexList_Click();
     void MSHFlexList_DblClick();
+    void MSHFlexList_KeyDown(int& keyCode, int shift);
     void MSHFlexList_MouseDown();
     void lblProcedures_Click(int Index);
 

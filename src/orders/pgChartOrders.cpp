@@ -417,6 +417,13 @@ void pgChartOrders::cmdDelete_Click()
 
 // --- other departments and the search buttons ----------------------------------------------
 
+// The other-department list's entry goes back unticked after a refusal or
+// once its examination window has closed.
+void pgChartOrders::Untick_OtherRequest(QListWidgetItem* item)
+{
+    untick(item);
+}
+
 void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
 {
     try {
@@ -433,7 +440,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
             gRemarkDept = code;
         const GateResult gate = Run_RequestGate(GatePath::OtherList, {idNum, chartText(chart().txtPatient), ticked, name, code});
         if (gate == GateResult::Refused)
-            return untick(item);
+            return Untick_OtherRequest(item);
         if (gate != GateResult::Passed || !ticked)
             return;
 
@@ -484,7 +491,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
             caption = QStringLiteral("MRI Request Entry");
         } else if (!handled) {
             if (Check_AccountClosed()) {
-                untick(item);
+                Untick_OtherRequest(item);
                 return;
             }
             bool cash = false;
@@ -493,7 +500,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
                 RecordSet rs = db().open(QStringLiteral("Select isnull(okeymammo,0) OkeyMRI from patient_data..tbpatient2 where idnum = ?"),
                                          {idNum.trimmed()});
                 if (rs.Eof()) {
-                    untick(item);
+                    Untick_OtherRequest(item);
                     return;
                 }
                 cash = !rs.Fields(QStringLiteral("OkeyMRI")).toBool();
@@ -503,7 +510,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
             } else {
                 RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Check_OtherDept_If_CashBasis"), {idNum.trimmed(), code.trimmed()});
                 if (rs.Eof()) {
-                    untick(item);
+                    Untick_OtherRequest(item);
                     return;
                 }
                 cash = rs.Fields(QStringLiteral("CashBasis")).toBool();
@@ -523,7 +530,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
             chart().Load_OtherPages();
         if (open && !Open_ExamListDialog(code, text))
             Open_RequestEntry(caption, code);
-        untick(item);
+        Untick_OtherRequest(item);
     } catch (const std::exception& e) {
         Show_Error(e);
     }

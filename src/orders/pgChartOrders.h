@@ -79,6 +79,7 @@ private:
     bool Check_PatientRoom();
     bool Save_OrderCart(); // true when committed
     void untick(QListWidgetItem* item);
+    void Untick_OtherRequest(QListWidgetItem* item);
     bool m_loadingLists = false;
     QString mExamCode;
     QString mListItemText;

@@ -504,7 +504,7 @@ void frmRecievable::Delete_EntryRow(int row)
     const int last = g.Rows() - 1;
     g.setRow(last);
     g.setCol(chgDept);
-    Show_EntryEditor(chgDept, last);
+    Show_EntryBox(chgDept, last);
 }
 
 void frmRecievable::Delete_CurrentRow()
@@ -513,7 +513,7 @@ void frmRecievable::Delete_CurrentRow()
     const int row = g.Row();
     if (!g.isDataRow(row))
         return;
-    if (!Check_RowHasData(row)) {
+    if (!Has_RowData(row)) {
         MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."), vbInformation, kNotification);
         return;
     }
@@ -534,7 +534,7 @@ void frmRecievable::Delete_CurrentRow()
 frmCharge::Step frmRecievable::Enter_LateDepartment(int row, QString& text)
 {
     // An unknown code stays in the cell for the user to correct.
-    if (!Check_DepartmentListed(text)) {
+    if (!Is_DepartmentListed(text)) {
         mshflexEntry->setTextMatrix(row, chgDept, text);
         MsgBox(QStringLiteral("Department code does not exist."), vbInformation, kNotification);
         return Step::Stop;
@@ -616,7 +616,7 @@ frmCharge::Step frmRecievable::Enter_LateItemCode(int row, QString& text)
     FlexGrid& g = *mshflexEntry;
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
     Step step = Step::Continue;
-    if (Check_DepartmentListed(dept)) {
+    if (Is_DepartmentListed(dept)) {
         if (Get_RevenueLocation(dept))
             step = Enter_StockItemCode(row, text, lateStockItems());
         else if (isDoctorDept(g.TextMatrix(row, chgDept)))
@@ -631,7 +631,7 @@ frmCharge::Step frmRecievable::Enter_LateItemCode(int row, QString& text)
                vbCritical, kNotification);
         for (int c = chgDept; c < chgColumns; ++c)
             g.setTextMatrix(row, c, QString());
-        Show_EntryEditor(chgDept, row);
+        Show_EntryBox(chgDept, row);
         txtEntry->clear();
         return Step::Leave;
     }
@@ -654,7 +654,7 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
         MsgBox(QStringLiteral("Can't charge the same Service."), vbInformation, kNotification);
         return Step::Stop;
     }
-    Load_PackageItems(dept, code, *mshflexPackageItems);
+    Expand_PackageItems(dept, code, *mshflexPackageItems);
     g.setTextMatrix(row, chgItem, code);
     g.setTextMatrix(row, chgDesc, record->OtherRevenue());
 
@@ -736,14 +736,14 @@ void frmRecievable::Move_EntryColumn(int step)
     // The editor only opens on a column a line may be typed into; a column
     // it refuses (locked, or left of what the line lacks) is passed over.
     for (int c = col + step; c >= chgDept && c <= chgAmount; c += step) {
-        if (Check_ColumnLocked(c))
+        if (Is_SkippedColumn(c))
             continue;
-        Show_EntryEditor(c, row);
+        Show_EntryBox(c, row);
         if (editor->isEditing() && editor->row() == row && editor->col() == c)
             return;
     }
     // Nowhere to go: the editor starts over on its own cell.
-    Show_EntryEditor(col, row);
+    Show_EntryBox(col, row);
 }
 
 // ---- Posted list and revocation ---------------------------------------------------
@@ -751,9 +751,14 @@ void frmRecievable::Move_EntryColumn(int step)
 void frmRecievable::Load_ChargesEntered()
 {
     Load_PostedCharges();
+    Color_NegativeRows();
+    if (gSettings->MultiCancel() && MSHFlexList->isEnabled())
+        Set_CheckMarks();
+}
+
+void frmRecievable::Set_CheckMarks()
+{
     FlexGrid& L = *MSHFlexList;
-    if (!gSettings->MultiCancel() || !L.isEnabled())
-        return;
     for (int r = 1; r < L.Rows(); ++r) {
         L.setTextMatrix(r, pstCheck, QString());
         L.setCellChecked(r, pstCheck, false);
@@ -766,14 +771,14 @@ void frmRecievable::MSHFlexList_Click()
     cmdOption(0)->setEnabled(gIsPrintChargeSlip);
     if (gSettings->MultiCancel()) {
         if (MSHFlexList->MouseCol() == pstCheck)
-            Toggle_ChargeCheckMark();
+            Toggle_CheckMark();
         return;
     }
     cmdOption(1)->setEnabled(true);
     cmdOption(1)->show();
 }
 
-void frmRecievable::Toggle_ChargeCheckMark()
+void frmRecievable::Toggle_CheckMark()
 {
     FlexGrid& L = *MSHFlexList;
     const int r = L.Row();
@@ -783,7 +788,7 @@ void frmRecievable::Toggle_ChargeCheckMark()
     cmdOption(1)->setEnabled(true);
     cmdOption(1)->show();
     try {
-        if (Check_ChargeAlreadyZero(r))
+        if (Is_ChargeZero(r))
             return;
     } catch (const std::exception& e) {
         Show_Error(e);
@@ -791,7 +796,7 @@ void frmRecievable::Toggle_ChargeCheckMark()
     L.setCellChecked(r, pstCheck, !L.CellChecked(r, pstCheck));
 }
 
-bool frmRecievable::Revoke_SelectedCharge()
+bool frmRecievable::Revoke_Charge()
 {
     FlexGrid& L = *MSHFlexList;
     const int r = L.Row();
@@ -825,17 +830,26 @@ bool frmRecievable::Revoke_SelectedCharge()
     return revokeAndSay({r}, false);
 }
 
+bool frmRecievable::Is_NoneChecked() const
+{
+    const FlexGrid& L = *MSHFlexList;
+    for (int r = 1; r < L.Rows(); ++r)
+        if (L.CellChecked(r, pstCheck))
+            return false;
+    return true;
+}
+
 bool frmRecievable::Revoke_CheckedCharges()
 {
+    if (Is_NoneChecked()) {
+        MsgBox(QStringLiteral("Please select items to revoke."), vbInformation, kNotification);
+        return false;
+    }
     FlexGrid& L = *MSHFlexList;
     QList<int> rows;
     for (int r = 1; r < L.Rows(); ++r)
         if (L.CellChecked(r, pstCheck))
             rows << r;
-    if (rows.isEmpty()) {
-        MsgBox(QStringLiteral("Please select items to revoke."), vbInformation, kNotification);
-        return false;
-    }
     if (Check_ClientRefuses())
         return false;
     cmdOption(0)->setEnabled(false);
@@ -863,7 +877,7 @@ bool frmRecievable::Revoke_CheckedCharges()
     // revocation holds its locks.
     QList<int> revocable;
     for (int r : rows)
-        if (!Check_ChargeAlreadyZero(r))
+        if (!Is_ChargeZero(r))
             revocable << r;
     // All checked lines or none: a failure leaves the marks for another try.
     return revokeAndSay(revocable, true);
@@ -886,7 +900,7 @@ void frmRecievable::revokePostedLine(int r, bool multiple)
     auto cell = [&](int c) { return L.TextMatrix(r, c); };
     // A stock line returns its stock with a billing adjustment, as on the charge screen.
     if (!cell(pstLocation).trimmed().isEmpty()) {
-        revokeLine(r);
+        Revoke_ChargeLine(r);
         return;
     }
     const QString user = multiple ? m_signer.trimmed() : m_signer;

@@ -78,9 +78,32 @@ public:
 
     // Revocation from the posted list: the current line, or every checked one.
     void MSHFlexList_Click();
-    bool Revoke_SelectedCharge() override;
+    bool Revoke_Charge();
     bool Revoke_CheckedCharges() override;
-    void Toggle_ChargeCheckMark() override;
+    // Marks or unmarks the clicked line of the posted list.
+    void Toggle_CheckMark();
+    // True (after its message) when the list's line has nothing left to revoke.
+    bool Is_ChargeZero(int row) { return Check_ChargeAlreadyZero(row); }
+    // True when no line of the posted list is checked.
+    bool Is_NoneChecked() const;
+    // The posted list's revoked lines in red, and its empty check boxes.
+    void Color_NegativeRows() { Mark_NegativeListRows(); }
+    void Set_CheckMarks();
+
+    // The entry grid's rules under this window's names.
+    bool Is_DepartmentListed(const QString& code) const { return Check_DepartmentListed(code); }
+    bool Has_RowData(int row) const { return Check_RowHasData(row); }
+    bool Is_SkippedColumn(int col) const { return Check_ColumnLocked(col); }
+    void Show_EntryBox(int col, int row) { Show_EntryEditor(col, row); }
+    // A package revenue's stocked items appended to the package grid.
+    void Expand_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid)
+    {
+        Load_PackageItems(revenue, package, grid);
+    }
+
+    // The charge screen's buttons and clicks reach this window's revocation.
+    bool Revoke_SelectedCharge() override { return Revoke_Charge(); }
+    void Toggle_ChargeCheckMark() override { Toggle_CheckMark(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -159,9 +159,11 @@ void frmAutoPrint::buildControls(QWidget* window)
         buttons->addWidget(*closes[i]);
         pageLayout->addLayout(buttons);
         tabViewResults->addTab(page, QString::fromLatin1(p.caption));
-
-        connect(*closes[i], &QPushButton::clicked, this, [this] { Unload(); });
     }
+    connect(cmdClose, &QPushButton::clicked, this, &frmAutoPrint::cmdClose_Click);
+    connect(cmdXrayExit, &QPushButton::clicked, this, &frmAutoPrint::cmdXrayExit_Click);
+    connect(cmdCTExit, &QPushButton::clicked, this, &frmAutoPrint::cmdCTExit_Click);
+    connect(cmdUltraExit, &QPushButton::clicked, this, &frmAutoPrint::cmdUltraExit_Click);
     connect(cmdAll, &QPushButton::clicked, this, &frmAutoPrint::cmdAll_Click);
     connect(cmdXrayPrintAll, &QPushButton::clicked, this, &frmAutoPrint::cmdXrayPrintAll_Click);
     connect(cmdPrintAllCT, &QPushButton::clicked, this, &frmAutoPrint::cmdPrintAllCT_Click);

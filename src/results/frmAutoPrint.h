@@ -67,6 +67,10 @@ public:
     void cmdPrintTag_Click() { printTagged(1); }
     void cmdPrintCT_Click() { printTagged(2); }
     void cmdPrintUltra_Click() { printTagged(3); }
+    void cmdClose_Click() { Unload(); }
+    void cmdXrayExit_Click() { Unload(); }
+    void cmdCTExit_Click() { Unload(); }
+    void cmdUltraExit_Click() { Unload(); }
     void grdResults_Click();
     void mshflexRadiology_Click(int Index);
 

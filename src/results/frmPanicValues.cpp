@@ -130,10 +130,14 @@ void frmPanicValues::mshPx_DblClick()
         viewer->UserID = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
         viewer->StationID = QStringLiteral("ER");
         viewer->PatientName = (mshPx->TextMatrix(r, 3) + QStringLiteral(", ") + mshPx->TextMatrix(r, 4)).trimmed();
-        // A viewer without the panic-value print still shows the result.
-        viewer->setProperty("ERPanicValuePrint", true);
+        Set_ERPanicValuePrint(*viewer, true);
         viewer->Show_Results();
     });
+}
+
+void frmPanicValues::Set_ERPanicValuePrint(QObject& viewer, bool flag)
+{
+    viewer.setProperty("ERPanicValuePrint", flag);
 }
 
 void frmPanicValues::cmdViewResult_Click()

@@ -7,6 +7,7 @@
 
 class FlexGrid;
 class QFrame;
+class QObject;
 class QPushButton;
 
 class frmPanicValues : public Form {
@@ -33,4 +34,7 @@ protected:
 private:
     // A result row that names both its request and its charge slip.
     bool isViewable(int row) const;
+    // Asks the viewer for the panic-value print; a viewer without it still
+    // shows the result.
+    static void Set_ERPanicValuePrint(QObject& viewer, bool flag);
 };

@@ -13,6 +13,55 @@ QVariant textOrNull(const QString& s)
     return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s);
 }
 
+// The visit's columns that the result's save writes besides its history.
+// The emergency record is the one of the admission number the window shows.
+void Update_DischargeRemarks(const Result& r)
+{
+    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbERMaster SET DischargeRemarks = ? WHERE IdNum = ?"), {r.remarks, r.shownAdmissionNo});
+}
+
+void Update_ERClassIDs(const Result& r)
+{
+    QVariantList ids;
+    for (int i = 0; i < 5; ++i)
+        ids << textOrNull(r.erClassIds.value(i));
+    ids << r.shownAdmissionNo;
+    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbERMaster SET ERClassID1 = ?, ERClassID2 = ?, ERClassID3 = ?, "
+                                "ERClassID4 = ?, ERClassID5 = ? WHERE IdNum = ?"),
+                 ids);
+}
+
+void Update_DateTimeTransferred(const Result& r)
+{
+    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbERMaster SET DateTimeTransferred = ? WHERE IdNum = ?"),
+                 {r.transferred, r.shownAdmissionNo});
+}
+
+void Update_ChiefComplaintIDs(const Result& r)
+{
+    QVariantList chief;
+    for (int i = 0; i < 3; ++i)
+        chief << r.chiefComplaintIds.value(i);
+    chief << r.visitNum;
+    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutpatientHistory SET ChiefComplaintID1 = ?, ChiefComplaintID2 = ?, "
+                                "ChiefComplaintID3 = ? WHERE IDNum = ?"),
+                 chief);
+}
+
+void Update_BriefHistory(const Result& r)
+{
+    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutpatientHistory SET BriefHistory = ? WHERE IDNum = ?"), {r.briefHistory, r.visitNum});
+}
+
+// Nothing is written while no condition is chosen.
+void Update_DischargeCondition(const Result& r)
+{
+    if (r.condition < 0)
+        return;
+    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbERMaster SET DischargeCondition = ? WHERE IdNum = ?"),
+                 {QString::number(r.condition), r.visitNum});
+}
+
 } // namespace
 
 QDateTime dischargeMoment(const QString& typedDate, const QTime& t)
@@ -66,29 +115,14 @@ void writeResult(const Result& r)
 
     // The column updates belong to the same save: one that fails undoes the
     // whole of it, so that no half-written result is left behind.
-    const QString shown = r.shownAdmissionNo;
-    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbERMaster SET DischargeRemarks = ? WHERE IdNum = ?"), {r.remarks, shown});
-    if (r.writeErClasses) {
-        QVariantList ids;
-        for (int i = 0; i < 5; ++i)
-            ids << textOrNull(r.erClassIds.value(i));
-        ids << shown;
-        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbERMaster SET ERClassID1 = ?, ERClassID2 = ?, ERClassID3 = ?, "
-                                    "ERClassID4 = ?, ERClassID5 = ? WHERE IdNum = ?"),
-                     ids);
-    }
-    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbERMaster SET DateTimeTransferred = ? WHERE IdNum = ?"), {r.transferred, shown});
-    QVariantList chief;
-    for (int i = 0; i < 3; ++i)
-        chief << r.chiefComplaintIds.value(i);
-    chief << r.visitNum;
-    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutpatientHistory SET ChiefComplaintID1 = ?, ChiefComplaintID2 = ?, "
-                                "ChiefComplaintID3 = ? WHERE IDNum = ?"),
-                 chief);
-    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutpatientHistory SET BriefHistory = ? WHERE IDNum = ?"), {r.briefHistory, r.visitNum});
-    if (r.writeCondition && r.condition >= 0)
-        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbERMaster SET DischargeCondition = ? WHERE IdNum = ?"),
-                     {QString::number(r.condition), r.visitNum});
+    Update_DischargeRemarks(r);
+    if (r.writeErClasses)
+        Update_ERClassIDs(r);
+    Update_DateTimeTransferred(r);
+    Update_ChiefComplaintIDs(r);
+    Update_BriefHistory(r);
+    if (r.writeCondition)
+        Update_DischargeCondition(r);
     // An open request to admit the patient is withdrawn with the result.
     const int revoked = db().execute(QStringLiteral("DELETE FROM PATIENT_DATA..tbER_Admitting_Communication "
                                                     "WHERE HospNum = ? AND OPDIDnum = ? AND ISNULL(RecordStatus, '') = ''"),
