@@ -713,8 +713,8 @@ bool changePassword(Connection& c, const QString& employee, const QString& oldPa
 {
     if (c.engine() == Engine::PostgreSQL) {
         const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
-        return c.sealedScalar(QStringLiteral("SELECT password.change_password(?, ?, ?, ?, ?)"),
-                              {employee, oldPassword, proofFor(setting, oldPassword), newPassword, station})
+        return c.sealedWrite(QStringLiteral("SELECT password.change_password(?, ?, ?, ?, ?)"),
+                             {employee, oldPassword, proofFor(setting, oldPassword), newPassword, station})
             .toBool();
     }
     if (newPassword.isEmpty())
@@ -750,7 +750,7 @@ bool checkAccessCode(Connection& c, const QString& code)
 void saveUserRights(Connection& c, const QString& employee, const QString& rights, const QString& by, const QString& station)
 {
     if (c.engine() == Engine::PostgreSQL) {
-        c.sealedScalar(QStringLiteral("SELECT station.change_user_rights(?, ?, ?, ?)"), {employee, rights, gSession, station});
+        c.sealedWrite(QStringLiteral("SELECT station.change_user_rights(?, ?, ?, ?)"), {employee, rights, gSession, station});
         return;
     }
     const QString id = employee.trimmed();

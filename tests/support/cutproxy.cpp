@@ -100,11 +100,13 @@ bool isRollback(const QByteArray& message)
     return statementText(message).trimmed().toUpper().startsWith("ROLLBACK");
 }
 
-// Whether a statement's text (lower case) writes into the table.
+// Whether a statement's text (lower case) writes into the table, or calls
+// the server function of that name.
 bool writesInto(const QByteArray& text, const QByteArray& table)
 {
     return !table.isEmpty()
-        && (text.contains("insert into " + table) || text.contains("update " + table) || text.contains("delete from " + table));
+        && (text.contains("insert into " + table) || text.contains("update " + table) || text.contains("delete from " + table)
+            || text.contains(table + '('));
 }
 
 // The name of the statement a PREPARE makes ("prepare qpsqlpstmt_1 as ..."),

@@ -47,8 +47,9 @@ public:
     // while a server restarts, until refuseNewConnections(false).
     // writing: the COMMIT cut is the first one after an insert into this
     // table ("billing.tbcashassessment"), or an update of it or a delete
-    // from it, on the same connection, so that the commits of a sign-in on
-    // the way are not taken for the save's.
+    // from it, or a call of the server function of that name
+    // ("password.change_password"), on the same connection, so that the
+    // commits of a sign-in on the way are not taken for the save's.
     void cutAtNextCommit(Cut how, bool serverGone = false, const QByteArray& writing = QByteArray());
     // Whether the cut asked for has happened.
     bool cutDone() const { return m_done.load(); }

@@ -492,8 +492,9 @@ void Connection::connect(const QString& spec, bool createIfMissing)
     // doubt; a connection to another one (or after a close) starts without.
     const QString before = m_spec.isEmpty() ? session(this).lostSpec : m_spec;
     if (spec != before) {
-        m_doubtXid = QVariant();
-        m_doubtPosters.clear();
+        m_undecided.clear();
+        m_doubts.clear();
+        m_serverIdleLimitMs = 0;
     }
     close();
     session(this).stopped = std::make_shared<std::atomic<bool>>(false);
@@ -523,6 +524,15 @@ void Connection::connect(const QString& spec, bool createIfMissing)
             const int m = QDateTime::currentDateTime().offsetFromUtc() / 60;
             execute(QStringLiteral("select set_config('TimeZone', ?, false)"),
                     {QStringLiteral("WS%1%2:%3").arg(m > 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(qAbs(m) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(m) % 60, 2, 10, QLatin1Char('0'))});
+        }
+        // How soon the server ends a transaction of this session left idle
+        // (the role's setting): a lost commit is waited for past it.
+        if (!m_readOnly) {
+            try {
+                m_serverIdleLimitMs = scalar(QStringLiteral("select (extract(epoch from current_setting('idle_in_transaction_session_timeout')::interval) * 1000)::int")).toInt();
+            } catch (const DbError& e) {
+                qCWarning(lcConnection).noquote() << "reading the server's limit for an idle transaction failed:" << e.Description();
+            }
         }
     }
 }
@@ -722,7 +732,7 @@ RecordSet runSealed(Connection& c, const QString& sql, const QVariantList& value
 
 } // namespace
 
-int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed)
+int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed, bool writes)
 {
     const UserWait wait(this);
     checkNotStopped(*this);
@@ -731,9 +741,11 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     columnwidths::check(sql, params);
     // What the statement does matters where a save can end in doubt: on
     // the server, for a connection that writes.
-    const StatementKind kind = m_engine == Engine::PostgreSQL && !m_readOnly ? statementKind(sql) : StatementKind::Read;
+    const StatementKind kind = m_engine != Engine::PostgreSQL || m_readOnly ? StatementKind::Read
+        : writes                                                            ? StatementKind::Write
+                                                                            : statementKind(sql);
     if (kind == StatementKind::Write && m_depth == 0 && !m_lost)
-        return runAlone(sql, params, rows, sealed);
+        return runAlone(sql, params, rows, sealed, writes);
     if (kind == StatementKind::Write && !m_postChecked && !m_lost) {
         checkPost();
         m_postChecked = true;
@@ -834,12 +846,12 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     }
 }
 
-int Connection::runAlone(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed)
+int Connection::runAlone(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed, bool writes)
 {
     begin();
     m_alone = true;
     try {
-        const int affected = run(sql, params, rows, sealed);
+        const int affected = run(sql, params, rows, sealed, writes);
         m_alone = false;
         CommitTrans();
         return affected;
@@ -881,6 +893,15 @@ QVariant Connection::sealedScalar(const QString& sql, const QVariantList& params
 {
     RecordSet rs;
     run(sql, params, &rs, true);
+    if (rs.Eof() || rs.FieldCount() == 0)
+        return QVariant();
+    return rs.Fields(0).Value();
+}
+
+QVariant Connection::sealedWrite(const QString& sql, const QVariantList& params)
+{
+    RecordSet rs;
+    run(sql, params, &rs, true, true);
     if (rs.Eof() || rs.FieldCount() == 0)
         return QVariant();
     return rs.Fields(0).Value();

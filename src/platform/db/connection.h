@@ -11,12 +11,33 @@
 #include <QStringList>
 #include <QVariantList>
 
-// Who posts: the windows a write made now belongs to (the one the user is
-// working in, or every open window when none can be named), each by a key
-// of the window layer's own. Told by that layer; without it no window is
-// named.
-using PosterHook = QList<const void*> (*)();
+// Who posts, told by the window layer: the owner a write made now belongs
+// to, by keys of that layer's own. A save left in doubt is refused again to
+// the owner that posted it, and to no other.
+struct Poster {
+    // Innermost first: the page a save was pressed in, the pages around it,
+    // then its window (or a command, then the window it belongs to). Two
+    // posters are taken for the same save when the innermost key of either
+    // lies on the other's path: a window's own button outside its pages
+    // meets every page of it, two pages of one window do not meet.
+    QList<const void*> path;
+    // A command that keeps nothing on a screen of what it posted (a menu's):
+    // once the server has told what became of its save, it may be given
+    // again. A window keeps showing its entries as not saved, so its doubt
+    // lasts until it is loaded afresh.
+    bool command = false;
+};
+// The posters a write made now belongs to: the one the user is working in,
+// or every open window when none can be named.
+using PosterHook = QList<Poster> (*)();
 void setPosterHook(PosterHook hook);
+
+// How the window's thread spends a pause while a commit whose answer was
+// lost waits for the server to decide: the window layer draws what changed.
+// Nothing of the program's may run meanwhile, since the connection is in
+// the middle of its commit. Without it the thread sleeps.
+using LostCommitPauseHook = void (*)(int ms);
+void setLostCommitPauseHook(LostCommitPauseHook hook);
 
 // One connection to the hospital database. The program holds exactly one
 // (db()); tests may open a second to play another workstation.
@@ -75,6 +96,14 @@ public:
     // token: on PostgreSQL its values travel apart from its text, which the
     // server shows to every other session of the same role.
     QVariant sealedScalar(const QString& sql, const QVariantList& params);
+    // As sealedScalar, for a call of a server function that writes (SELECT
+    // schema.function(...)): whatever its first word, it is a write. It runs
+    // as a transaction of its own outside one, its poster's save in doubt
+    // refuses it, and after a lost answer it is resolved, never run again.
+    // A SELECT sent through scalar, open or sealedScalar is a read, which a
+    // lost connection runs a second time: every call of a function that
+    // changes rows goes through here.
+    QVariant sealedWrite(const QString& sql, const QVariantList& params);
     // The id the last insert into an IDENTITY column received.
     qlonglong lastInsertId(const QString& qualifiedTable);
     // Calls a stored procedure by its hospital name; output values are written
@@ -93,16 +122,23 @@ public:
     // commit. Not kept: DbError saying nothing was saved. The server cannot be
     // asked: CommitInDoubt (dberror.h).
     //
-    // A commit left in doubt is remembered, with the windows it was posted
-    // from. Until its outcome is known, the first write of every later
-    // transaction (and every write outside one) asks the server again and is
-    // refused while it cannot tell; a window it was posted from has its
-    // writes refused until it is loaded afresh (forgetDoubtOf), since its
-    // screen still shows the entries as not saved. Both refusals are
-    // InDoubtRefusal (dberror.h), thrown before anything is written; the
-    // window's own outermost BeginTrans is refused as well, before its
-    // reads. Reads outside a transaction go on, so a window can still show
-    // what it holds.
+    // The server ends a transaction its workstation left idle after its own
+    // limit (idle_in_transaction_session_timeout, read at connect): while it
+    // tells that the transaction is still running, it is asked again until
+    // a little past that limit, so a cut the server ends is answered as not
+    // kept rather than as not known.
+    //
+    // A commit left in doubt is remembered, with the poster that made it
+    // (see Poster). Until the server tells its outcome, the first write of
+    // every later transaction (and every write outside one) asks the server
+    // again and is refused while it cannot tell. The poster that made it has
+    // its writes refused until it is loaded afresh (forgetDoubtOf), since
+    // its screen still shows the entries as not saved; a command's end once
+    // the server has told. Both refusals are InDoubtRefusal (dberror.h),
+    // thrown before anything is written; the poster's own outermost
+    // BeginTrans is refused as well, before its reads. Reads outside a
+    // transaction go on, so a window can still show what it holds, and
+    // every other window and page posts as before.
     void CommitTrans();
     void RollbackTrans();
     // Rolls back after a failure that is already on its way to the caller;
@@ -110,13 +146,14 @@ public:
     void RollbackAfterFailure() noexcept;
     int transactionDepth() const { return m_depth; }
 
-    // The refusal a write from the windows the poster hook names now would
-    // meet because one of them made a save left in doubt, or empty: for a
-    // window that asks before its questions (the server is not asked).
-    QString doubtRefusal() const;
-    // The window shows afresh what the database holds: its writes go
-    // through again.
-    void forgetDoubtOf(const void* poster);
+    // The refusal a write from the posters the hook names now would meet
+    // because one of them made a save left in doubt, or empty: for a window
+    // that asks before its questions. The server is asked only about a
+    // command's save in doubt.
+    QString doubtRefusal();
+    // The window (or page, or command) shows afresh what the database
+    // holds: its writes, and those of every page in it, go through again.
+    void forgetDoubtOf(const void* key);
 
     // Kept for the callers that set them; statements honour the timeout on PostgreSQL.
     int CommandTimeout() const { return m_commandTimeout; }
@@ -125,11 +162,20 @@ public:
 
     QSqlDatabase& database() { return m_db; }
 
-    // How long a commit whose answer was lost waits for the server to come
-    // back and tell what became of it.
+    // How long a commit whose answer was lost waits, at least, for the
+    // server to come back and tell what became of it; never less than the
+    // server's own limit for an idle transaction and kServerDecisionMarginMs.
     static constexpr int kLostCommitPatienceMs = 5000;
-    // Tests shorten the wait; 0 puts kLostCommitPatienceMs back.
-    void setLostCommitPatience(int ms) { m_lostCommitPatienceMs = ms > 0 ? ms : kLostCommitPatienceMs; }
+    // What the wait adds to the server's limit, for the server to notice
+    // the orphan and end it.
+    static constexpr int kServerDecisionMarginMs = 5000;
+    // Tests shorten the wait for a server that cannot be reached; one that
+    // answers the transaction is still running is asked until past its
+    // limit all the same. 0 puts the default back.
+    void setLostCommitPatience(int ms) { m_lostCommitPatienceMs = qMax(0, ms); }
+    // The server's limit for a transaction left idle, as this session
+    // read it (0: none).
+    int serverIdleLimitMs() const { return m_serverIdleLimitMs; }
 
 private:
     [[noreturn]] void loseTransaction();
@@ -137,15 +183,19 @@ private:
     // Before the first write of a transaction: throws InDoubtRefusal while
     // a save left in doubt stands in its way.
     void checkPost();
-    // Remembers a commit left in doubt and the windows it was posted from.
-    void rememberDoubt(const QVariant& xid);
+    // Remembers a commit left in doubt and the posters that made it.
+    void rememberDoubt(qlonglong xid);
+    // Asks the server about the saves in doubt: a decided one no longer
+    // stands in the way of the others, nor a command's of its own.
+    void settleDoubts();
     // BeginTrans without the in-doubt check of a window's own transaction:
     // for a procedure (most only read) and a write run alone, whose first
     // write is checked.
     void begin();
     // A write outside any transaction, run as a transaction of its own.
-    int runAlone(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed);
-    int run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed = false);
+    int runAlone(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed, bool writes);
+    // writes: a write whatever its text says (sealedWrite).
+    int run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed = false, bool writes = false);
     QString mapped(const QString& sql);
     void openSqlite(const QString& path, bool createIfMissing);
     void openPostgres(const QString& url);
@@ -162,9 +212,15 @@ private:
     bool m_lost = false; // the server dropped the connection inside the transaction of m_depth
     bool m_postChecked = true; // the outermost transaction's first write has passed checkPost
     bool m_alone = false; // the transaction holds one write that came outside any transaction
-    QVariant m_doubtXid; // the transaction whose commit is in doubt; Null when none is
-    QSet<const void*> m_doubtPosters; // the windows whose save was left in doubt
-    int m_lostCommitPatienceMs = kLostCommitPatienceMs;
+    // A save left in doubt: the transaction, and who posted it.
+    struct Doubt {
+        qlonglong xid = 0;
+        Poster poster;
+    };
+    QList<qlonglong> m_undecided; // transactions whose outcome the server has not told
+    QList<Doubt> m_doubts; // posters whose save was left in doubt
+    int m_lostCommitPatienceMs = 0; // 0: the default
+    int m_serverIdleLimitMs = 0;
     int m_commandTimeout = 30;
     bool m_readOnly = false;
     QHash<QString, QString> m_mapCache;

@@ -14,10 +14,40 @@ using namespace connectiondetail;
 namespace {
 
 PosterHook gPosterHook = nullptr;
+LostCommitPauseHook gPauseHook = nullptr;
 
-QList<const void*> postersNow()
+QList<Poster> postersNow()
 {
-    return gPosterHook ? gPosterHook() : QList<const void*>();
+    return gPosterHook ? gPosterHook() : QList<Poster>();
+}
+
+// Whether a post from one poster could be the save the other made.
+bool sameSave(const Poster& a, const Poster& b)
+{
+    return !a.path.isEmpty() && !b.path.isEmpty() && (b.path.contains(a.path.first()) || a.path.contains(b.path.first()));
+}
+
+void pause(int ms)
+{
+    if (gPauseHook)
+        gPauseHook(ms);
+    else
+        QThread::msleep(ulong(ms));
+}
+
+const QString& ownRefusal()
+{
+    static const QString s = QStringLiteral("It cannot be known yet whether the last save of this window reached the database, so "
+                                            "nothing more is posted from it. Please close the window, open it again and check what "
+                                            "was saved.");
+    return s;
+}
+
+const QString& commandRefusal()
+{
+    static const QString s = QStringLiteral("This command's last save is in doubt: it cannot be known yet whether the save reached the database. "
+                                            "It is not done again until the database can tell; please try again in a moment and check what was saved.");
+    return s;
 }
 
 } // namespace
@@ -25,6 +55,11 @@ QList<const void*> postersNow()
 void setPosterHook(PosterHook hook)
 {
     gPosterHook = hook;
+}
+
+void setLostCommitPauseHook(LostCommitPauseHook hook)
+{
+    gPauseHook = hook;
 }
 
 StatementKind connectiondetail::statementKind(const QString& sql)
@@ -72,59 +107,108 @@ void Connection::resolveLostCommit(const QVariant& xid)
         reconnect(*this);
         return;
     }
-    // The server ends the dropped session's transaction within moments; one
-    // that is still running a little later, or a server that does not come
-    // back, leaves the question open.
-    QDeadlineTimer patience(m_lostCommitPatienceMs);
+    const qlonglong id = xid.toLongLong();
+    // Meanwhile (the window's timers run) no other write goes ahead of it.
+    m_undecided.append(id);
+    // The server ends the dropped session's transaction at its limit for
+    // an idle one: while it says the transaction still runs, it is asked
+    // until a little past that limit; a server that cannot be reached at
+    // all is waited for as long, or as a test asks.
+    const int limitMs = m_serverIdleLimitMs > 0 ? m_serverIdleLimitMs + kServerDecisionMarginMs : 0;
+    const int patienceMs = m_lostCommitPatienceMs > 0 ? m_lostCommitPatienceMs : qMax(kLostCommitPatienceMs, limitMs);
+    QDeadlineTimer patience(patienceMs);
+    QDeadlineTimer serverDecides(qMax(patienceMs, limitMs));
     for (;;) {
         QString status;
         try {
             if (reconnect(*this))
-                status = scalar(QStringLiteral("select txid_status(?)"), {xid.toLongLong()}).toString();
+                status = scalar(QStringLiteral("select txid_status(?)"), {id}).toString();
         } catch (const DbError& e) {
             qCWarning(lcConnection).noquote() << "asking the server about a lost COMMIT failed:" << e.Description();
         }
         if (status == QLatin1String("committed")) {
+            m_undecided.removeAll(id);
             qCWarning(lcConnection) << "the transaction whose COMMIT answer was lost was kept by the server";
             return;
         }
-        if (status == QLatin1String("aborted"))
+        if (status == QLatin1String("aborted")) {
+            m_undecided.removeAll(id);
             throw DbError(QStringLiteral("The connection to the database was lost while saving, and the database did not keep "
                                          "the save: nothing was saved. Please try again."));
-        if (patience.hasExpired())
+        }
+        const bool running = status == QLatin1String("in progress");
+        const QDeadlineTimer& until = running ? serverDecides : patience;
+        if (until.hasExpired())
             break;
-        QThread::msleep(qMin<qint64>(status == QLatin1String("in progress") ? 50 : 500, qMax<qint64>(1, patience.remainingTime())));
+        pause(int(qMin<qint64>(running ? 100 : 500, qMax<qint64>(1, until.remainingTime()))));
     }
-    rememberDoubt(xid);
+    rememberDoubt(id);
     throw CommitInDoubt(QStringLiteral("The connection to the database was lost while saving, and it cannot be known yet "
                                        "whether the save reached the database. Please do not enter it again: close this "
                                        "window, open it again once the database can be reached, and check what was saved."));
 }
 
-void Connection::rememberDoubt(const QVariant& xid)
+void Connection::rememberDoubt(qlonglong xid)
 {
-    m_doubtXid = xid;
-    const QList<const void*> posters = postersNow();
-    for (const void* p : posters)
-        m_doubtPosters.insert(p);
-    qCWarning(lcConnection).noquote() << "the outcome of transaction" << xid.toString() << "is not known; posts from"
-                                      << posters.size() << "window(s) are refused until they are opened again";
+    if (!m_undecided.contains(xid))
+        m_undecided.append(xid);
+    const QList<Poster> posters = postersNow();
+    for (const Poster& p : posters)
+        m_doubts.append({xid, p});
+    qCWarning(lcConnection).noquote() << "the outcome of transaction" << xid << "is not known; posts from" << posters.size()
+                                      << "poster(s) are refused until they are opened again";
 }
 
-QString Connection::doubtRefusal() const
+void Connection::settleDoubts()
 {
-    if (m_doubtPosters.isEmpty())
+    const QList<qlonglong> asked = m_undecided;
+    for (const qlonglong xid : asked) {
+        QVariant status;
+        try {
+            status = scalar(QStringLiteral("select txid_status(?)"), {xid});
+        } catch (const DbError& e) {
+            if (m_lost)
+                throw;
+            qCWarning(lcConnection).noquote() << "asking the server about a lost COMMIT failed:" << e.Description();
+            return;
+        }
+        const QString told = status.toString();
+        // Null: too long ago for the server to keep; it is over either way.
+        if (told != QLatin1String("committed") && told != QLatin1String("aborted") && !status.isNull())
+            continue;
+        qCWarning(lcConnection).noquote() << "the transaction" << xid << "whose outcome was not known:"
+                                          << (status.isNull() ? QStringLiteral("no longer known") : told);
+        m_undecided.removeAll(xid);
+    }
+    m_doubts.removeIf([this](const Doubt& d) { return d.poster.command && !m_undecided.contains(d.xid); });
+}
+
+QString Connection::doubtRefusal()
+{
+    if (m_doubts.isEmpty())
         return QString();
-    for (const void* p : postersNow())
-        if (m_doubtPosters.contains(p))
-            return QStringLiteral("It cannot be known yet whether the last save of this window reached the database, so nothing "
-                                  "more is posted from it. Please close the window, open it again and check what was saved.");
-    return QString();
+    const QList<Poster> posters = postersNow();
+    auto meeting = [&](bool commandsToo) -> const Doubt* {
+        for (const Doubt& d : std::as_const(m_doubts))
+            if (commandsToo || !d.poster.command)
+                for (const Poster& p : posters)
+                    if (sameSave(d.poster, p))
+                        return &d;
+        return nullptr;
+    };
+    if (meeting(false))
+        return ownRefusal();
+    if (!meeting(true))
+        return QString();
+    // A command's own save in doubt: the server may have told by now.
+    if (m_engine == Engine::PostgreSQL && isOpen() && !m_lost)
+        settleDoubts();
+    return meeting(true) ? commandRefusal() : QString();
 }
 
-void Connection::forgetDoubtOf(const void* poster)
+void Connection::forgetDoubtOf(const void* key)
 {
-    m_doubtPosters.remove(poster);
+    m_doubts.removeIf([key](const Doubt& d) { return d.poster.path.contains(key); });
 }
 
 void Connection::checkPost()
@@ -132,26 +216,13 @@ void Connection::checkPost()
     const QString refused = doubtRefusal();
     if (!refused.isEmpty())
         throw InDoubtRefusal(refused);
-    if (m_doubtXid.isNull())
+    if (m_undecided.isEmpty())
         return;
     // The server is asked again, inside the transaction about to write: once
     // it tells, the save in doubt no longer stands in the way of the others.
-    QVariant status;
-    try {
-        status = scalar(QStringLiteral("select txid_status(?)"), {m_doubtXid.toLongLong()});
-    } catch (const DbError& e) {
-        if (m_lost)
-            throw;
-        qCWarning(lcConnection).noquote() << "asking the server about a lost COMMIT failed:" << e.Description();
-        status = QStringLiteral("unknown");
-    }
-    const QString told = status.toString();
-    if (told == QLatin1String("committed") || told == QLatin1String("aborted") || status.isNull()) {
-        // Null: too long ago for the server to keep; it is over either way.
-        qCWarning(lcConnection).noquote() << "the transaction whose outcome was not known:" << (status.isNull() ? QStringLiteral("no longer known") : told);
-        m_doubtXid = QVariant();
+    settleDoubts();
+    if (m_undecided.isEmpty())
         return;
-    }
     throw InDoubtRefusal(QStringLiteral("It cannot be known yet whether an earlier save reached the database, so this was not "
                                         "saved. Please try again in a moment."));
 }

@@ -6,8 +6,18 @@
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
 
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
 
 Q_LOGGING_CATEGORY(lcHandlers, "quillmere.handlers", QtWarningMsg)
 
@@ -66,11 +76,20 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 
 namespace {
 
-// The windows that had a key or mouse press, the latest first.
-QList<QPointer<Form>>& pressed()
+// Where a key or mouse press went: the window, and the page in it or the
+// command it gave (null: the window itself), with the poster a save made
+// from there would be.
+struct Press {
+    QPointer<Form> form;
+    QPointer<QObject> inner;
+    Poster poster;
+};
+
+// The presses, the latest first.
+QList<Press>& pressed()
 {
-    static QList<QPointer<Form>> forms;
-    return forms;
+    static QList<Press> presses;
+    return presses;
 }
 
 // The loaded window a widget belongs to: the innermost one, so that a
@@ -88,20 +107,87 @@ Form* formOf(QWidget* w)
     return nullptr;
 }
 
+// A save belongs to the page it was pressed in: each page of a tab widget
+// is a save of its own (a chart's orders, its nurses' notes), the window
+// around them takes in all of them.
+Poster posterIn(Form* f, QWidget* w, QWidget** innermost = nullptr)
+{
+    Poster p;
+    const QWidget* top = f->window();
+    for (; w && w != top; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (stack && qobject_cast<QTabWidget*>(stack->parentWidget())) {
+            if (innermost && p.path.isEmpty())
+                *innermost = w;
+            p.path << w;
+        }
+    }
+    p.path << f;
+    return p;
+}
+
+// The command a press on a menu or a tool button gives, if any.
+QAction* commandOf(QObject* watched, QEvent* event)
+{
+    if (auto* menu = qobject_cast<QMenu*>(watched)) {
+        QAction* a = nullptr;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+                a = menu->activeAction();
+        } else {
+            a = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        }
+        return a && !a->menu() && !a->isSeparator() ? a : nullptr;
+    }
+    if (auto* button = qobject_cast<QToolButton*>(watched))
+        return button->defaultAction();
+    return nullptr;
+}
+
+void notePress(Form* f, QObject* inner, const Poster& poster)
+{
+    QList<Press>& list = pressed();
+    if (!list.isEmpty() && list.first().form == f && list.first().inner == inner)
+        return;
+    list.removeIf([&](const Press& p) { return !p.form || (p.form == f && p.inner == inner); });
+    list.prepend({f, inner, poster});
+    if (list.size() > 16)
+        list.removeLast();
+}
+
 class PressWatch : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type t = event->type();
+        if (t == QEvent::Shortcut) {
+            // A command given by its shortcut key.
+            if (auto* a = qobject_cast<QAction*>(watched)) {
+                QWidget* w = qobject_cast<QWidget*>(a->parent());
+                for (QObject* o : a->associatedObjects())
+                    if (!w)
+                        w = qobject_cast<QWidget*>(o);
+                if (Form* f = formOf(w))
+                    notePress(f, a, {{a, f}, true});
+            }
+            return false;
+        }
         if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress) && watched->isWidgetType()) {
-            if (Form* f = formOf(static_cast<QWidget*>(watched))) {
-                QList<QPointer<Form>>& list = pressed();
-                if (list.isEmpty() || list.first() != f) {
-                    list.removeAll(f);
-                    list.removeAll(nullptr);
-                    list.prepend(f);
-                    if (list.size() > 16)
-                        list.removeLast();
+            auto* w = static_cast<QWidget*>(watched);
+            // Moving about a menu gives nothing yet.
+            if (qobject_cast<QMenu*>(w) && t == QEvent::KeyPress && !commandOf(w, event))
+                return false;
+            if (Form* f = formOf(w)) {
+                if (QAction* a = commandOf(w, event)) {
+                    Poster p = posterIn(f, w);
+                    p.path.prepend(a);
+                    p.command = true;
+                    notePress(f, a, p);
+                } else {
+                    QWidget* page = nullptr;
+                    const Poster p = posterIn(f, w, &page);
+                    notePress(f, page, p);
                 }
             }
         }
@@ -109,16 +195,34 @@ protected:
     }
 };
 
-QList<const void*> postersNow()
+QList<Poster> postersNow()
 {
-    for (const QPointer<Form>& f : std::as_const(pressed()))
-        if (f && f->isLoaded() && f->window()->isVisible())
-            return {f.data()};
-    QList<const void*> all;
+    for (const Press& p : std::as_const(pressed()))
+        if (p.form && p.form->isLoaded() && p.form->window()->isVisible() && (p.inner || p.poster.path.size() == 1))
+            return {p.poster};
+    QList<Poster> all;
     for (Form* f : Forms::loaded())
-        all << f;
+        all.append({{f}, false});
     return all;
 }
+
+// While a lost commit waits for the server, the windows draw again what
+// changed before the wait (the waiting notice of serverwait.h says why they
+// wait). Nothing else runs meanwhile: no timer, no queued handler and no
+// press, which would reach the connection in the middle of its commit.
+void pauseKeepingWindows(int ms)
+{
+    QDeadlineTimer until(ms);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app && QThread::currentThread() == app->thread())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QThread::msleep(ulong(qMax<qint64>(0, until.remainingTime())));
+}
+
+const bool gPauseInstalled = [] {
+    setLostCommitPauseHook(&pauseKeepingWindows);
+    return true;
+}();
 
 } // namespace
 

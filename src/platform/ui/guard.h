@@ -64,17 +64,21 @@ public:
 class Form;
 
 // The window side of the guard against posting a save twice (see
-// Connection::CommitTrans): which window a write comes from. That is the
-// loaded, visible window that last had a key or mouse press, passing over
-// one closed since (a sign-in or a question shown in between); when none
-// can be named (a handler called directly), every loaded window. Form tells
-// it each load, after which the window's writes go through again, and its
-// end.
+// Connection::CommitTrans): which save a write comes from. That is the page
+// (of a tab widget) or the command (a menu's or a tool button's) that last
+// had a key or mouse press, in the loaded, visible window it belongs to,
+// passing over a window closed since (a sign-in or a question shown in
+// between); a press elsewhere in a window is the window's own. When none can
+// be named (a handler called directly), every loaded window. Form tells it
+// each load afresh, after which the window's writes go through again, and
+// its end. While a commit whose answer was lost waits for the server, the
+// windows paint and their timers run, and the user's presses are dropped.
 void notePosterLoaded(Form* form);
 void notePosterGone(Form* form);
 
-// True, after telling the user why, when the window the user works in made
-// a save whose outcome is not known and has not been opened again since:
+// True, after telling the user why, when the page or command the user works
+// in made a save whose outcome is not known (and, for a window, has not
+// been opened again since):
 // for a handler whose questions come before its first write, so that none
 // is asked about a save that will be refused.
 bool RefusePostInDoubt();

@@ -7,6 +7,7 @@
 // PostgreSQL only: a file on this machine has no lost answers.
 #include "assessments/assessments_fixture.h"
 #include "assessments/frmCashAssessment.h"
+#include "hospitaldb/approle.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -16,9 +17,11 @@
 #include "shared/modReports.h"
 #include "support/cutproxy.h"
 #include "support/testowner.h"
+#include "support/testuser.h"
 
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPrinterInfo>
 #include <QThread>
 
@@ -282,6 +285,8 @@ private slots:
     }
     void cleanup()
     {
+        if (testdb::isPostgres())
+            hospitaldb::limitOrphanedSessions(testdb::owner(), testdb::appRole());
         Forms::destroyAll();
         gReport.reset();
         Clock::reset();
@@ -399,22 +404,54 @@ private slots:
     }
 
     // The server still holds the transaction whose commit never reached it
-    // (the network failed between the two): no one can tell yet whether it
-    // will be kept, so every post is refused in words, and reads go on. Once
-    // the server has ended it, posts go through again.
-    void doubtStandsWhileTheServerHoldsTheTransaction()
+    // (the network failed between the two). Where the server ends such a
+    // transaction after its limit, the commit waits past that limit and
+    // answers that nothing was kept. Where
+    // it has no limit, no one can tell yet whether it will be kept, so every
+    // post is refused in words, and reads go on; once the server has ended
+    // it, posts go through again.
+    void heldTransactionIsWaitedFor_data()
     {
+        QTest::addColumn<int>("limitSeconds"); // the server's limit for an idle transaction; 0: none
+        QTest::newRow("the server ends it") << 2;
+        QTest::newRow("the server has no limit") << 0;
+    }
+    void heldTransactionIsWaitedFor()
+    {
+        QFETCH(int, limitSeconds);
+        QCOMPARE(hospitaldb::limitOrphanedSessions(testdb::owner(), testdb::appRole(), limitSeconds), QString());
         CutProxy proxy;
         ThroughProxy via(proxy);
+        QCOMPARE(db().serverIdleLimitMs(), limitSeconds * 1000);
         testuser::openSession();
         proxy.holdServerSides(true);
         proxy.cutAtNextCommit(CutProxy::Cut::BeforeCommitReached, false, "station.tbstationlogs");
-        QVERIFY_THROWS_EXCEPTION(CommitInDoubt, [] {
+        QElapsedTimer waited;
+        waited.start();
+        QString said;
+        bool inDoubt = false;
+        try {
             Transaction t;
             insertLog(QStringLiteral("held"));
             t.commit();
-        }());
+        } catch (const CommitInDoubt& e) {
+            inDoubt = true;
+            said = e.Description();
+        } catch (const DbError& e) {
+            said = e.Description();
+        }
         QVERIFY(proxy.cutDone());
+        QCOMPARE(logRows(), 0);
+        if (limitSeconds > 0) {
+            QVERIFY2(!inDoubt, qPrintable(said));
+            QCOMPARE(said, QStringLiteral("The connection to the database was lost while saving, and the database did not keep the "
+                                          "save: nothing was saved. Please try again."));
+            QVERIFY(waited.elapsed() >= limitSeconds * 1000 - 500);
+            insertLog(QStringLiteral("again"));
+            QCOMPARE(logRows(), 1);
+            return;
+        }
+        QVERIFY2(inDoubt, qPrintable(said));
         QCOMPARE(db().scalar(QStringLiteral("select count(*) from STATION..tbStationLogs")).toInt(), 0);
         try {
             insertLog(QStringLiteral("meanwhile"));
@@ -437,6 +474,71 @@ private slots:
             }
         }
         QCOMPARE(logRows(), 1);
+    }
+
+    // A server function that changes rows (a password changed, a user's
+    // rights), its answer or its commit's answer lost: it is done once at
+    // most and never sent a second time, and the caller hears what became
+    // of it.
+    void serverFunctionThatWritesRunsOnce_data()
+    {
+        QTest::addColumn<bool>("password"); // a password changed, or a user's rights
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("serverBack");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("message"); // "" for none
+        const QString notSaved = QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
+        for (const bool password : {true, false}) {
+            const QByteArray what = password ? "password" : "rights";
+            QTest::newRow((what + ", its answer lost").constData()) << password << int(CutProxy::Cut::AfterStatementReached) << true << 0 << notSaved;
+            QTest::newRow((what + ", its commit's answer lost").constData()) << password << int(CutProxy::Cut::AfterCommitReached) << true << 1 << QString();
+            QTest::newRow((what + ", server not back").constData()) << password << int(CutProxy::Cut::AfterCommitReached) << false << 1 << kInDoubt;
+        }
+    }
+    void serverFunctionThatWritesRunsOnce()
+    {
+        QFETCH(bool, password);
+        QFETCH(int, cut);
+        QFETCH(bool, serverBack);
+        QFETCH(int, kept);
+        QFETCH(QString, message);
+        testuser::addEmployee(QStringLiteral("NURSE01"));
+        testuser::addEmployee(QStringLiteral("SUPER01"));
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES "
+                                               "('NURSE01', '|1'), ('SUPER01', '|1|29')"));
+        const QString hash = QStringLiteral("SELECT PasswordHash FROM PASSWORD..tbpasswordmain WHERE EmployeeID = 'NURSE01'");
+        const QString before = testdb::owner().scalar(hash).toString();
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession(QStringLiteral("SUPER01"));
+        QString said;
+        bool changed = false;
+        try {
+            proxy.cutAtNextCommit(CutProxy::Cut(cut), !serverBack, password ? "password.change_password" : "station.change_user_rights");
+            if (password)
+                changed = hospitaldb::changePassword(db(), QStringLiteral("NURSE01"), testuser::kPassword, QStringLiteral("n3w pässword"),
+                                                     QStringLiteral("OR"));
+            else
+                hospitaldb::saveUserRights(db(), QStringLiteral("NURSE01"), QStringLiteral("|1|6"), QStringLiteral("SUPER01"),
+                                           QStringLiteral("OR"));
+        } catch (const DbError& e) {
+            said = e.Description();
+        }
+        QVERIFY(proxy.cutDone());
+        QVERIFY2(message.isEmpty() ? said.isEmpty() : said.contains(message), qPrintable(said));
+        // The one audit row of a change made, and none of one not made.
+        QCOMPARE(ownerCount(password ? QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks LIKE 'Password of%'")
+                                     : QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks LIKE 'User rights of%'")),
+                 kept);
+        if (password) {
+            // Told changed only when it is known to be.
+            QCOMPARE(changed, kept == 1 && message.isEmpty());
+            QCOMPARE(testdb::owner().scalar(hash).toString() != before, kept == 1);
+        } else {
+            QCOMPARE(testdb::owner().scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = 'NURSE01'")).toString(),
+                     kept == 1 ? QStringLiteral("|1|6") : QStringLiteral("|1"));
+        }
+        QCOMPARE(db().transactionDepth(), 0);
     }
 
     // Each window that posts money, pressed as a user does, with the

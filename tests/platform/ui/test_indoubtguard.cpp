@@ -12,8 +12,12 @@
 #include "support/testowner.h"
 #include "support/testuser.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -72,6 +76,75 @@ protected:
 };
 class frmFirst : public NoteWindow { };
 class frmSecond : public NoteWindow { };
+
+void writeLog(const QString& id)
+{
+    Transaction t;
+    db().execute(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {id});
+    t.commit();
+}
+
+// A window of two pages, each saving on its own, and a Save of the whole
+// window outside them; and a menu of two commands that save.
+class frmPages : public Form {
+public:
+    Ctl<QTabWidget> tabPages{this};
+    Ctl<QPushButton> cmdSaveFirst{this};
+    Ctl<QPushButton> cmdSaveSecond{this};
+    Ctl<QPushButton> cmdSaveAll{this};
+    Ctl<QMenuBar> mnuBar{this};
+    QMenu* mnuInquiry = nullptr;
+    QAction* mnuTag = nullptr;
+    QAction* mnuOther = nullptr;
+
+protected:
+    void buildControls(QWidget* w) override
+    {
+        auto* layout = new QVBoxLayout(w);
+        mnuBar = addControl<QMenuBar>(w, "mnuBar");
+        layout->setMenuBar(mnuBar);
+        mnuInquiry = mnuBar->addMenu(QStringLiteral("Inquiry"));
+        mnuTag = mnuInquiry->addAction(QStringLiteral("Tag"));
+        mnuOther = mnuInquiry->addAction(QStringLiteral("Other"));
+        tabPages = addControl<QTabWidget>(w, "tabPages");
+        layout->addWidget(tabPages);
+        auto page = [this](const char* name) {
+            auto* p = new QWidget;
+            QPushButton* button = addControl<QPushButton>(p, name);
+            (new QVBoxLayout(p))->addWidget(button);
+            tabPages->addTab(p, QString::fromLatin1(name));
+            return button;
+        };
+        cmdSaveFirst = page("cmdSaveFirst");
+        cmdSaveSecond = page("cmdSaveSecond");
+        cmdSaveAll = addControl<QPushButton>(w, "cmdSaveAll");
+        layout->addWidget(cmdSaveAll);
+        for (const auto& [button, id] : {std::pair{cmdSaveFirst.data(), "first page"}, std::pair{cmdSaveSecond.data(), "second page"},
+                                         std::pair{cmdSaveAll.data(), "all"}})
+            connect(button, &QPushButton::clicked, this, [id] { Guarded([id] { writeLog(QString::fromLatin1(id)); }); });
+        for (const auto& [action, id] : {std::pair{mnuTag, "tag"}, std::pair{mnuOther, "other"}})
+            connect(action, &QAction::triggered, this, [id] { Guarded([id] { writeLog(QString::fromLatin1(id)); }); });
+    }
+};
+
+int logRowsOf(const char* id)
+{
+    return testdb::owner().scalar(QStringLiteral("select count(*) from STATION..tbStationLogs where Idnum = ?"), {QString::fromLatin1(id)}).toInt();
+}
+
+// Gives a command of the menu as a user does: opens the menu and clicks it.
+void give(frmPages& f, QAction* command)
+{
+    f.mnuInquiry->popup(f.window()->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(f.mnuInquiry));
+    QTest::mouseClick(f.mnuInquiry, Qt::LeftButton, {}, f.mnuInquiry->actionGeometry(command).center());
+}
+
+void pressPage(frmPages& f, int page, QPushButton* save)
+{
+    f.tabPages->setCurrentIndex(page);
+    QTest::mouseClick(save, Qt::LeftButton);
+}
 
 template <class T>
 T& opened()
@@ -158,6 +231,16 @@ private slots:
         QCOMPARE(logRows(), 3);
         QVERIFY(!RefusePostInDoubt());
 
+        // Shown again while it is open, the window still shows what it
+        // showed: its posts stay refused.
+        first.Show();
+        if (askFirst)
+            expectAsked(ms);
+        ms.expect(kRefused, QStringLiteral("Notification"), vbInformation, vbOK);
+        press(first);
+        ms.verifyDone();
+        QCOMPARE(logRows(), 3);
+
         QVERIFY(first.Unload());
         opened<frmFirst>();
         if (askFirst)
@@ -197,6 +280,67 @@ private slots:
         press(first);
         ms.verifyDone();
         QCOMPARE(logRows(), 2);
+    }
+
+    // A save left in doubt on one page of a window refuses that page's
+    // posts, and the window's own Save that takes in every page; the other
+    // page posts as soon as the server has told.
+    void otherPageOfTheWindowPosts()
+    {
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        frmPages& f = opened<frmPages>();
+        MessageScript ms;
+        ms.expectContaining(kInDoubt);
+        proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached, true, "station.tbstationlogs");
+        pressPage(f, 0, f.cmdSaveFirst);
+        ms.verifyDone();
+        QCOMPARE(logRowsOf("first page"), 1);
+        proxy.refuseNewConnections(false);
+
+        pressPage(f, 1, f.cmdSaveSecond);
+        QCOMPARE(logRowsOf("second page"), 1);
+        for (QPushButton* refused : {f.cmdSaveFirst.data(), f.cmdSaveAll.data()}) {
+            ms.expect(kRefused, QStringLiteral("Notification"), vbInformation, vbOK);
+            pressPage(f, 0, refused);
+            ms.verifyDone();
+        }
+        QCOMPARE(logRows(), 2);
+        QVERIFY(f.Unload());
+        opened<frmPages>();
+        pressPage(f, 0, f.cmdSaveFirst);
+        QCOMPARE(logRowsOf("first page"), 2);
+    }
+
+    // A command of a window's menu (a tag the main window gives) whose save
+    // was left in doubt is refused while the server cannot tell, and given
+    // again once it has told; the window's other commands post meanwhile.
+    void commandPostsAgainOnceTheServerTells()
+    {
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        frmPages& f = opened<frmPages>();
+        MessageScript ms;
+        ms.expectContaining(kInDoubt);
+        proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached, true, "station.tbstationlogs");
+        give(f, f.mnuTag);
+        ms.verifyDone();
+        QCOMPARE(logRowsOf("tag"), 1);
+
+        ms.expect(QStringLiteral("This command's last save is in doubt: it cannot be known yet whether the save reached the database. "
+                                 "It is not done again until the database can tell; please try again in a moment and check what was saved."),
+                  QStringLiteral("Notification"), vbInformation, vbOK);
+        give(f, f.mnuTag);
+        ms.verifyDone();
+        QCOMPARE(logRowsOf("tag"), 1);
+
+        proxy.refuseNewConnections(false);
+        give(f, f.mnuOther);
+        QCOMPARE(logRowsOf("other"), 1);
+        give(f, f.mnuTag);
+        QCOMPARE(logRowsOf("tag"), 2);
     }
 };
 

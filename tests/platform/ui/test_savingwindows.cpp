@@ -718,6 +718,43 @@ private slots:
     void cleanup() { m_table.cleanup(); }
     void secondPressAfterALostAnswer_data() { m_table.data(); }
     void secondPressAfterALostAnswer() { m_table.run(); }
+
+    // An examination request left in doubt holds back its own Save, not a
+    // nurses' note typed afterwards on another page of the same chart.
+    void noteSavesAfterAnExamRequestInDoubt()
+    {
+        ExaminationRequest request;
+        request.session.setUp(QStringLiteral("|1|2|3|4|5|6|9|11|19|18|21"));
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        request.signIn();
+        MessageScript ms;
+        QWidget* save = request.open(ms, 1);
+        ms.verifyDone();
+        request.asks(ms);
+        ms.expectContaining(kInDoubt);
+        proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached, true, request.writes());
+        request.press(save);
+        ms.verifyDone();
+        QVERIFY(proxy.cutDone());
+        QCOMPARE(request.posts(), 1);
+        proxy.refuseNewConnections(false);
+
+        frmFinal& chart = form<frmFinal>();
+        const int ordersPage = chart.tabSSTab1->currentIndex();
+        chart.tabSSTab1->setCurrentIndex(4);
+        ui::typeInto(chart.NursesNotes, QStringLiteral("txtNotesEntry"), QStringLiteral("Pain 3/10; rests"));
+        chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+        QTest::mouseClick(chart.NursesNotes->cmdSaveNotes[0], Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE Notes LIKE '%Pain 3/10; rests%'")), 1);
+
+        chart.tabSSTab1->setCurrentIndex(ordersPage);
+        request.refused(ms);
+        request.press(save);
+        ms.verifyDone();
+        QCOMPARE(request.posts(), 1);
+    }
 };
 
 QTEST_MAIN(TestSavingWindows)
