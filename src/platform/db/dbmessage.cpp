@@ -94,6 +94,11 @@ const Known kKnown[] = {
     {"it cannot be known whether this was done. Please check before doing it again.", nullptr, true, false},
     // The server's refusal of a right the user does not hold.
     {"Sorry, you don't have", nullptr, true, false},
+    // The server's refusal of a password check while guesses are slowed, or
+    // while another check of the same user holds its count: the user waits
+    // and tries again.
+    {"Too many failed attempts. Please wait", nullptr, true, false},
+    {"Another check of the same user ID is under way", nullptr, true, false},
 };
 
 const char kOther[] = "The database could not carry this out, so it was not done. Please try again in a moment.";
