@@ -5,6 +5,7 @@
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/migrations.h"
 #include "platform/db/connection.h"
+#include "platform/db/dbmessage.h"
 #include "platform/db/session.h"
 #include "platform/ui/msgbox.h"
 
@@ -278,8 +279,14 @@ void clsCurrentuser::showmain()
         try {
             r = logIn(id, dlg.txtPassword->text());
         } catch (const DbError& e) {
-            MsgBox(e.Description() + QStringLiteral("\r\n\r\nPlease notify your IT department."), vbCritical,
-                   QStringLiteral("Notification"));
+            // A check the server refused for now (guesses slowed, another
+            // check under way) is the user's to try again, with what he typed
+            // still in the dialog; any other failure is the IT department's.
+            const QString why = dbmessage::explain(e.Description());
+            if (dbmessage::isRefusal(why))
+                MsgBox(why, vbExclamation, QStringLiteral("Notification"));
+            else
+                MsgBox(why + QStringLiteral("\r\n\r\nPlease notify your IT department."), vbCritical, QStringLiteral("Notification"));
             return;
         }
         switch (r) {

@@ -68,48 +68,104 @@ BEGIN
 END
 $fn$)sql";
 
-// Every failed check of a password or an access code leaves a row here, and
-// the role can neither read nor change them. A check that succeeds marks its
-// subject cleared: the failures before it no longer slow the next check.
+// Every failed check of a password or an access code leaves a row here, with
+// the workstation's name as it claims it and its address as the server sees
+// it; the role can neither read nor change them. The trace is kept a week,
+// and at most the newest 1,000 rows of one address: a workstation that
+// guesses without end crowds out only its own oldest rows.
 const char* const kFailedChecks = "CREATE TABLE IF NOT EXISTS password.tbfailedchecks (checkid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY, "
                                   "kind text NOT NULL, subject text NOT NULL, hostname text, clientaddress inet, "
                                   "failed timestamptz NOT NULL DEFAULT clock_timestamp())";
 const char* const kFailedChecksIndex = "CREATE INDEX IF NOT EXISTS ix_password_tbfailedchecks_subject ON password.tbfailedchecks (subject, failed)";
-const char* const kChecksCleared = "CREATE TABLE IF NOT EXISTS password.tbcheckcleared (subject text PRIMARY KEY, cleared timestamptz NOT NULL)";
+const char* const kFailedChecksAddressIndex =
+    "CREATE INDEX IF NOT EXISTS ix_password_tbfailedchecks_address ON password.tbfailedchecks (clientaddress, failed)";
+const char* const kFailedChecksAgeIndex = "CREATE INDEX IF NOT EXISTS ix_password_tbfailedchecks_failed ON password.tbfailedchecks (failed)";
 
-// Before a check of a subject (an employee ID as typed, or the one who types
-// an access code): after 5 failures within 15 minutes since its last success,
-// each further check first waits 1, 2, 4, 8 and then 16 seconds. The answer
-// stays what it would be; it only comes later. Checks of one subject run one at a time, so guesses sent side by
-// side queue behind each other's waits; other subjects do not wait. The
-// server's own clock counts, never the moment a workstation claims.
+// What slows guessing: per subject (an employee ID as typed, or the one who
+// types an access code) and per address the server sees the workstation at
+// ('local' over the server's own socket), the failures since the last
+// success, and when the last one was. A check counts as a failure as soon as
+// it starts, so guesses sent side by side each take their own turn; a
+// success removes the row. A row quiet for a quarter of an hour counts
+// nothing any more and is pruned.
+const char* const kCheckCounts = "CREATE TABLE IF NOT EXISTS password.tbcheckcounts (subject text NOT NULL, clientaddress text NOT NULL, "
+                                 "failures int NOT NULL, lastfailed timestamptz NOT NULL, PRIMARY KEY (subject, clientaddress))";
+const char* const kCheckCountsAgeIndex = "CREATE INDEX IF NOT EXISTS ix_password_tbcheckcounts_lastfailed ON password.tbcheckcounts (lastfailed)";
+
+// Before a check: after 5 failures within 15 minutes at one address, the next
+// check there is refused at once until 1, 2, 4, 8 and then 16 seconds have
+// passed since the last failure, with a sentence that says how long is left.
+// A refused check tests no password, so it counts nothing and does not push
+// the wait further. Nobody waits on the server: a row another check holds is
+// waited for at most a second (a check takes a fraction of that), then the
+// check is refused in words; guesses from another address, and locks anyone
+// takes elsewhere, do not touch this workstation's row at all. Each address
+// keeps at most 1,000 rows; beyond that the ones with the fewest failures go
+// first, so random IDs cannot push out the count of a real one. The server's
+// own clock counts, never the moment a workstation claims.
 const char* const kThrottleCheck = R"sql(
 CREATE OR REPLACE FUNCTION password.throttle_check(p_subject text)
-RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp SET lock_timeout = '1s' AS $fn$
 DECLARE
+    v_address text := coalesce(host(inet_client_addr()), 'local');
     v_failures int;
+    v_last timestamptz;
+    v_left int;
 BEGIN
-    PERFORM pg_advisory_xact_lock(1751, hashtext(p_subject));
-    SELECT count(*) INTO v_failures FROM password.tbfailedchecks f
-     WHERE f.subject = p_subject
-       AND f.failed > greatest(clock_timestamp() - interval '15 minutes',
-                               coalesce((SELECT c.cleared FROM password.tbcheckcleared c WHERE c.subject = p_subject), '-infinity'));
-    IF v_failures >= 5 THEN
-        PERFORM pg_sleep(least(power(2, v_failures - 5), 16));
+    BEGIN
+        INSERT INTO password.tbcheckcounts (subject, clientaddress, failures, lastfailed)
+        VALUES (p_subject, v_address, 0, clock_timestamp())
+        ON CONFLICT (subject, clientaddress) DO NOTHING;
+        SELECT k.failures, k.lastfailed INTO v_failures, v_last FROM password.tbcheckcounts k
+         WHERE k.subject = p_subject AND k.clientaddress = v_address FOR UPDATE;
+    EXCEPTION WHEN lock_not_available THEN
+        RAISE EXCEPTION 'Another check of the same user ID is under way at this workstation, so this one was not made. Please try again in a moment.';
+    END;
+    IF v_last < clock_timestamp() - interval '15 minutes' THEN
+        v_failures := 0;
     END IF;
+    IF v_failures >= 5 THEN
+        v_left := ceil(extract(epoch FROM v_last + least(power(2, v_failures - 5), 16) * interval '1 second' - clock_timestamp()));
+        IF v_left > 0 THEN
+            RAISE EXCEPTION 'Too many failed attempts. Please wait % and try again.',
+                CASE WHEN v_left = 1 THEN '1 second' ELSE v_left || ' seconds' END;
+        END IF;
+    END IF;
+    UPDATE password.tbcheckcounts SET failures = v_failures + 1, lastfailed = clock_timestamp()
+     WHERE subject = p_subject AND clientaddress = v_address;
+    DELETE FROM password.tbcheckcounts WHERE ctid = ANY (ARRAY(
+        SELECT k.ctid FROM password.tbcheckcounts k WHERE k.lastfailed < clock_timestamp() - interval '15 minutes'
+         LIMIT 100 FOR UPDATE SKIP LOCKED));
+    DELETE FROM password.tbcheckcounts WHERE ctid = ANY (ARRAY(
+        SELECT k.ctid FROM password.tbcheckcounts k WHERE k.clientaddress = v_address
+         ORDER BY k.failures DESC, k.lastfailed DESC OFFSET 1000 LIMIT 100 FOR UPDATE SKIP LOCKED));
 END
 $fn$)sql";
 
+// After a check: a failure is traced (it was counted when the check began),
+// a success ends the count of its subject at this address.
 const char* const kNoteCheck = R"sql(
 CREATE OR REPLACE FUNCTION password.note_check(p_kind text, p_subject text, p_failed boolean)
-RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp SET lock_timeout = '1s' AS $fn$
+DECLARE
+    v_address inet := inet_client_addr();
 BEGIN
-    IF p_failed THEN
-        INSERT INTO password.tbfailedchecks (kind, subject, hostname, clientaddress)
-        VALUES (p_kind, p_subject, nullif(current_setting('quillmere.host_name', true), ''), inet_client_addr());
+    IF NOT p_failed THEN
+        DELETE FROM password.tbcheckcounts WHERE subject = p_subject AND clientaddress = coalesce(host(v_address), 'local');
+        RETURN;
+    END IF;
+    INSERT INTO password.tbfailedchecks (kind, subject, hostname, clientaddress)
+    VALUES (p_kind, p_subject, nullif(current_setting('quillmere.host_name', true), ''), v_address);
+    DELETE FROM password.tbfailedchecks WHERE checkid = ANY (ARRAY(
+        SELECT f.checkid FROM password.tbfailedchecks f WHERE f.failed < clock_timestamp() - interval '7 days' LIMIT 100));
+    IF v_address IS NULL THEN
+        DELETE FROM password.tbfailedchecks WHERE checkid = ANY (ARRAY(
+            SELECT f.checkid FROM password.tbfailedchecks f WHERE f.clientaddress IS NULL
+             ORDER BY f.failed DESC, f.checkid DESC OFFSET 1000 LIMIT 100));
     ELSE
-        INSERT INTO password.tbcheckcleared (subject, cleared) VALUES (p_subject, clock_timestamp())
-        ON CONFLICT (subject) DO UPDATE SET cleared = excluded.cleared;
+        DELETE FROM password.tbfailedchecks WHERE checkid = ANY (ARRAY(
+            SELECT f.checkid FROM password.tbfailedchecks f WHERE f.clientaddress = v_address
+             ORDER BY f.failed DESC, f.checkid DESC OFFSET 1000 LIMIT 100));
     END IF;
 END
 $fn$)sql";
@@ -513,12 +569,13 @@ void writeAudit(Connection& c, const QString& idNum, const QString& remarks, con
 
 } // namespace
 
-QStringList checkTraceTables() { return {QStringLiteral("password.tbfailedchecks"), QStringLiteral("password.tbcheckcleared")}; }
+QStringList checkTraceTables() { return {QStringLiteral("password.tbfailedchecks"), QStringLiteral("password.tbcheckcounts")}; }
 
 QStringList guardedWriteFunctions()
 {
     QStringList out{QString::fromLatin1(kPgcrypto), QString::fromLatin1(kSessions), QString::fromLatin1(kSessionSigners),
-                    QString::fromLatin1(kFailedChecks), QString::fromLatin1(kFailedChecksIndex), QString::fromLatin1(kChecksCleared)};
+                    QString::fromLatin1(kFailedChecks), QString::fromLatin1(kFailedChecksIndex), QString::fromLatin1(kFailedChecksAddressIndex),
+                    QString::fromLatin1(kFailedChecksAgeIndex), QString::fromLatin1(kCheckCounts), QString::fromLatin1(kCheckCountsAgeIndex)};
     for (const char* f : {kThrottleCheck, kNoteCheck, kSecretMatches, kCheckedEmployee, kCheckOutcome, kHashSetting, kConnectionSession, kCheckPassword, kOpenSession,
                           kLogIn, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireVerifiedActor,
                           kAuditRowActor, kAccessCodeSettings, kCheckAccessCode})
@@ -801,6 +858,16 @@ void signaturesCarryTheirRight(Connection& c)
 // failures; the version step itself has nothing to change.
 void failedChecksAreTraced(Connection&) { }
 
+// Slowed checks are refused at once, counted per user and address in a table
+// of their own (quillmere-dbsetup makes it and replaces the functions); the
+// table of successes the old count read goes.
+void slowedChecksAnswerAtOnce(Connection& c)
+{
+    if (c.engine() != Engine::PostgreSQL)
+        return;
+    c.execute(QStringLiteral("DROP TABLE IF EXISTS password.tbcheckcleared"));
+}
+
 // A database whose audit trail took any name is sent back to
 // quillmere-dbsetup, which makes the guard and hides the signatures from the
 // role; the version step itself has nothing to change.
@@ -811,3 +878,4 @@ REGISTER_MIGRATION(180, "The server checks passwords and names the actor of each
 REGISTER_MIGRATION(181, "A signature's password check also judges the right it answers for", signaturesCarryTheirRight);
 REGISTER_MIGRATION(182, "An audit row names only someone the server verified", auditRowsNameVerifiedPeople);
 REGISTER_MIGRATION(185, "Failed password and access-code checks are traced on the server and slow repeated guesses", failedChecksAreTraced);
+REGISTER_MIGRATION(186, "A slowed check is refused at once with the seconds left, counted per user and workstation address", slowedChecksAnswerAtOnce);

@@ -38,7 +38,8 @@ namespace hospitaldb {
 QStringList guardedWriteFunctions();
 
 // PostgreSQL: the tables of the server's trace of failed password and
-// access-code checks, which slows repeated guesses (approle.cpp).
+// access-code checks, and of the counts that slow repeated guesses
+// (approle.cpp).
 QStringList checkTraceTables();
 
 // PostgreSQL: takes from `role` every direct write on the password and

@@ -87,9 +87,14 @@ void frmSupervisorAccessCode::Check_Supervisor()
         allowed = Check_UserDepartmentAccess(supervisor, txtAccessCode->text(), name, UserRight::Supervisor, &supervises);
         gValidatedUserName = name;
     } catch (const std::exception& e) {
-        // A supervisor who could not be read approves nothing.
+        // A check that could not be made (the server refused it for now, or
+        // failed) approves nothing, and says why rather than calling the
+        // supervisor unauthorized.
         Show_Error(e);
         gValidatedUserName.clear();
+        gSupervisorID.clear();
+        Unload();
+        return;
     }
 
     if (!allowed) {

@@ -53,6 +53,8 @@ private slots:
     void firstStartCreatesDemoDatabase();
     void checkusersettings_data();
     void checkusersettings();
+    void checkNotMadeKeepsWhatWasTyped_data();
+    void checkNotMadeKeepsWhatWasTyped();
 
 private:
     EnvGuard m_database{"QUILLMERE_DATABASE"};
@@ -336,6 +338,53 @@ void TestLogin::checkusersettings()
     });
     QCOMPARE(m_user.checkusersettings(), ok);
     ms.verifyDone();
+}
+
+// A log-in the server refuses for now (guesses slowed, its trace locked by
+// another session) says so in the user's words, with no word of the IT
+// department, and the dialog keeps what the user typed to try again.
+void TestLogin::checkNotMadeKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("slowed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("guesses slowed") << testuser::kPassword << true
+                                    << "Too many failed attempts. Please wait 16 seconds and try again.";
+    QTest::newRow("the trace is locked") << "secret" << false
+                                         << "Another workstation was changing the same records, so this was not done. "
+                                            "Please try again in a moment.";
+}
+
+void TestLogin::checkNotMadeKeepsWhatWasTyped()
+{
+    SKIP_UNLESS_POSTGRES();
+    QFETCH(QString, password);
+    QFETCH(bool, slowed);
+    QFETCH(QString, message);
+    Connection& owner = testdb::owner();
+    if (slowed)
+        owner.execute(QStringLiteral("INSERT INTO password.tbcheckcounts (subject, clientaddress, failures, lastfailed) "
+                                     "VALUES ('nurse01', '127.0.0.1', 9, clock_timestamp())"));
+    Transaction hold(owner);
+    if (!slowed)
+        owner.execute(QStringLiteral("LOCK TABLE password.tbfailedchecks IN ACCESS EXCLUSIVE MODE"));
+
+    MessageScript ms;
+    bool stayed = false;
+    ms.expectModal(QStringLiteral("frmLogin"), [&](QDialog* dlg) {
+        QTest::keyClicks(child<QLineEdit>(dlg, "txtUserID"), QStringLiteral("NURSE01"));
+        QTest::keyClicks(child<QLineEdit>(dlg, "txtPassword"), password);
+        QTest::mouseClick(child<QPushButton>(dlg, "cmdOK"), Qt::LeftButton);
+        stayed = dlg->isVisible() && child<QLineEdit>(dlg, "txtUserID")->text() == QLatin1String("NURSE01")
+            && child<QLineEdit>(dlg, "txtPassword")->text() == password;
+        QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+    ms.expect(message, QStringLiteral("Notification"), vbExclamation, vbOK);
+    m_user.showmain();
+    ms.verifyDone();
+    QVERIFY(stayed);
+    QVERIFY(!m_user.Connected());
 }
 
 QTEST_MAIN(TestLogin)

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,34 @@ QString rightsOf(const QString& employee)
 int failedChecks(const QString& subject)
 {
     return testdb::owner().scalar(QStringLiteral("SELECT count(*) FROM password.tbfailedchecks WHERE subject = ?"), {subject}).toInt();
+}
+
+// Sets the count of failed checks of a subject at an address, the last one
+// `secondsAgo` (PostgreSQL).
+void setFailures(const QString& subject, const QString& address, int failures, int secondsAgo)
+{
+    testdb::owner().execute(QStringLiteral("INSERT INTO password.tbcheckcounts (subject, clientaddress, failures, lastfailed) "
+                                           "VALUES (?, ?, ?, clock_timestamp() - ? * interval '1 second') ON CONFLICT (subject, clientaddress) "
+                                           "DO UPDATE SET failures = excluded.failures, lastfailed = excluded.lastfailed"),
+                            {subject, address, failures, secondsAgo});
+}
+
+// Moves every count's last failure past the longest wait, as if the user
+// had waited (PostgreSQL).
+void pastTheWait()
+{
+    testdb::owner().execute(QStringLiteral("UPDATE password.tbcheckcounts SET lastfailed = lastfailed - interval '17 seconds'"));
+}
+
+// The sentence a check was refused with; empty when it answered.
+QString refusalOf(const std::function<void()>& check)
+{
+    try {
+        check();
+    } catch (const DbError& e) {
+        return e.Description();
+    }
+    return QString();
 }
 
 int auditRows()
@@ -109,7 +138,7 @@ private slots:
         QTest::newRow("compare a hash directly") << "SELECT password.secret_matches('x', 'y', 'x')";
         QTest::newRow("read the failed checks") << "SELECT * FROM password.tbfailedchecks";
         QTest::newRow("wipe the failed checks") << "DELETE FROM password.tbfailedchecks";
-        QTest::newRow("clear one's failures") << "INSERT INTO password.tbcheckcleared (subject, cleared) VALUES ('super01', now())";
+        QTest::newRow("clear one's failures") << "DELETE FROM password.tbcheckcounts";
         QTest::newRow("skip the wait") << "SELECT password.throttle_check('super01')";
     }
     void directAccessIsRefused()
@@ -515,10 +544,10 @@ private slots:
         QVERIFY(hospitaldb::checkAccessCode(db(), QStringLiteral("FIRST")));
     }
 
-    // Guessing leaves a trace on the server and slows down: five wrong
-    // passwords for one user are recorded, each further check of that user
-    // waits, another user's does not, and the right password still gets in
-    // (after its wait) and lifts the slowing.
+    // Guessing leaves a trace on the server and is slowed: after five wrong
+    // passwords for one user, the next check is refused at once with the
+    // seconds left and counts nothing; another user's check goes on; once the
+    // wait is over the right password gets in and ends the slowing.
     void failedChecksSlowDown_data()
     {
         QTest::addColumn<QString>("kind");
@@ -537,42 +566,201 @@ private slots:
                 return hospitaldb::checkPassword(db(), employee, password) == hospitaldb::PasswordCheck::Matches;
             return hospitaldb::changePassword(db(), employee, password, password, kOr);
         };
-        const auto seconds = [](const std::function<void()>& f) {
-            QElapsedTimer t;
-            t.start();
-            f();
-            return t.elapsed() / 1000.0;
-        };
         for (int i = 0; i < 5; ++i)
             QVERIFY(!check(QStringLiteral("SUPER01"), QStringLiteral("guess %1").arg(i)));
         QCOMPARE(failedChecks(QStringLiteral("super01")), 5);
-        QVERIFY(seconds([&] { QVERIFY(!check(QStringLiteral("Super01 "), QStringLiteral("guess 5"))); }) >= 0.95);
-        QVERIFY(seconds([&] { QVERIFY(!check(QStringLiteral("NURSE01"), QStringLiteral("guess"))); }) < 0.9);
-        QCOMPARE(failedChecks(QStringLiteral("super01")), 6);
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(refusalOf([&] { check(QStringLiteral("Super01 "), QStringLiteral("super01")); }),
+                 QStringLiteral("Too many failed attempts. Please wait 1 second and try again."));
+        QVERIFY(t.elapsed() < 900);
+        QCOMPARE(failedChecks(QStringLiteral("super01")), 5);
+        QVERIFY(!check(QStringLiteral("NURSE01"), QStringLiteral("guess")));
         QCOMPARE(failedChecks(QStringLiteral("nurse01")), 1);
         const RecordSet trace = testdb::owner().open(QStringLiteral("SELECT kind, hostname, clientaddress FROM password.tbfailedchecks "
                                                                     "WHERE subject = 'super01' ORDER BY checkid DESC LIMIT 1"));
         QCOMPARE(trace.Fields("kind").toString(), QStringLiteral("password"));
+        QCOMPARE(trace.Fields("hostname").toString(), Connection::workstationName());
         QCOMPARE(trace.Fields("clientaddress").toString(), QStringLiteral("127.0.0.1"));
-        QVERIFY(seconds([&] { QVERIFY(check(QStringLiteral("SUPER01"), QStringLiteral("super01"))); }) >= 1.95);
-        QVERIFY(seconds([&] { QVERIFY(!check(QStringLiteral("SUPER01"), QStringLiteral("guess 6"))); }) < 0.9);
-        QCOMPARE(failedChecks(QStringLiteral("super01")), 7);
+        pastTheWait();
+        QVERIFY(check(QStringLiteral("SUPER01"), QStringLiteral("super01")));
+        QVERIFY(!check(QStringLiteral("SUPER01"), QStringLiteral("guess 6")));
+        QVERIFY(check(QStringLiteral("SUPER01"), QStringLiteral("super01")));
+        QCOMPARE(failedChecks(QStringLiteral("super01")), 6);
     }
 
-    // Failures older than a quarter of an hour no longer slow anyone down.
+    // How long a slowed check is refused for: 1 second after the fifth
+    // failure, doubling with each one after it up to 16 seconds.
+    void slowedChecksSayHowLongToWait_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<QString>("wait");
+        QTest::newRow("4 failures") << 4 << "";
+        QTest::newRow("5 failures") << 5 << "1 second";
+        QTest::newRow("6 failures") << 6 << "2 seconds";
+        QTest::newRow("8 failures") << 8 << "8 seconds";
+        QTest::newRow("9 failures") << 9 << "16 seconds";
+        QTest::newRow("40 failures") << 40 << "16 seconds";
+    }
+    void slowedChecksSayHowLongToWait()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(int, failures);
+        QFETCH(QString, wait);
+        setFailures(QStringLiteral("super01"), QStringLiteral("127.0.0.1"), failures, 0);
+        auto outcome = hospitaldb::PasswordCheck::WrongIdOrPassword;
+        const QString refusal = refusalOf(
+            [&outcome] { outcome = hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")); });
+        QCOMPARE(refusal, wait.isEmpty() ? QString() : QStringLiteral("Too many failed attempts. Please wait %1 and try again.").arg(wait));
+        QCOMPARE(outcome == hospitaldb::PasswordCheck::Matches, wait.isEmpty());
+    }
+
+    // A quarter of an hour without a failure ends the slowing.
     void oldFailuresDoNotSlow()
     {
         SKIP_UNLESS_POSTGRES();
-        for (int i = 0; i < 6; ++i)
-            QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("guess"), QStringLiteral("29")),
-                     hospitaldb::PasswordCheck::WrongIdOrPassword);
-        testdb::owner().execute(QStringLiteral("UPDATE password.tbfailedchecks SET failed = failed - interval '16 minutes'"));
+        setFailures(QStringLiteral("super01"), QStringLiteral("127.0.0.1"), 9, 15 * 60 + 1);
         QElapsedTimer t;
         t.start();
         QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")),
                  hospitaldb::PasswordCheck::Matches);
         QVERIFY(t.elapsed() < 900);
-        QCOMPARE(failedChecks(QStringLiteral("super01")), 6);
+    }
+
+    // Guesses from another workstation (here: the server's other address)
+    // slow that workstation only, and no lock anyone holds makes a check
+    // wait: SUPER01 logs in at once while another connection of the role
+    // holds the lock the checks of SUPER01 once queued on and keeps guessing.
+    void guessesElsewhereKeepNobodyOut()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QString elsewhereSpec = testdb::spec();
+        elsewhereSpec.replace(QStringLiteral("@127.0.0.1:"), QStringLiteral("@[::1]:"));
+        if (elsewhereSpec == testdb::spec())
+            QSKIP("the test server is not reached at 127.0.0.1");
+        Connection elsewhere(QStringLiteral("elsewhere"));
+        try {
+            elsewhere.connect(elsewhereSpec);
+        } catch (const DbError&) {
+            QSKIP("the test server does not listen on ::1");
+        }
+        QCOMPARE(elsewhere.scalar(QStringLiteral("SELECT host(inet_client_addr())")).toString(), QStringLiteral("::1"));
+        elsewhere.scalar(QStringLiteral("SELECT pg_advisory_lock(1751, hashtext('super01'))"));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(hospitaldb::checkPassword(elsewhere, QStringLiteral("SUPER01"), QStringLiteral("guess")),
+                     hospitaldb::PasswordCheck::WrongIdOrPassword);
+        QVERIFY(refusalOf([&] { hospitaldb::checkPassword(elsewhere, QStringLiteral("SUPER01"), QStringLiteral("super01")); })
+                    .startsWith(QLatin1String("Too many failed attempts.")));
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")),
+                 hospitaldb::PasswordCheck::Matches);
+        const qint64 ms = t.elapsed();
+        qInfo("SUPER01 logged in after %lld ms", ms);
+        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        // The success here ends nothing there.
+        QVERIFY(refusalOf([&] { hospitaldb::checkPassword(elsewhere, QStringLiteral("SUPER01"), QStringLiteral("super01")); })
+                    .startsWith(QLatin1String("Too many failed attempts.")));
+        elsewhere.close();
+    }
+
+    // Guesses sent side by side for one user from one workstation still
+    // count one by one: two count as two, and where one more check is
+    // allowed, only one of four gets to test its password.
+    void concurrentGuessesCountOneByOne_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<int>("answered");
+        QTest::newRow("two fresh guesses") << 0 << 2 << 2;
+        QTest::newRow("one allowed, four sent") << 5 << 4 << 1;
+    }
+    void concurrentGuessesCountOneByOne()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(int, before);
+        QFETCH(int, sent);
+        QFETCH(int, answered);
+        if (before > 0)
+            setFailures(QStringLiteral("super01"), QStringLiteral("127.0.0.1"), before, 60);
+        std::atomic<int> wrong{0}, slowed{0}, other{0}, ready{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < sent; ++i)
+            threads.emplace_back([&, i] {
+                Connection c(QStringLiteral("guess%1").arg(i));
+                try {
+                    c.connect(testdb::spec());
+                    ++ready;
+                    while (ready < sent)
+                        std::this_thread::yield();
+                    if (hospitaldb::checkPassword(c, QStringLiteral("SUPER01"), QStringLiteral("guess %1").arg(i))
+                        == hospitaldb::PasswordCheck::WrongIdOrPassword)
+                        ++wrong;
+                    else
+                        ++other;
+                } catch (const DbError& e) {
+                    ++(e.Description().startsWith(QLatin1String("Too many failed attempts.")) ? slowed : other);
+                }
+                c.close();
+            });
+        for (std::thread& th : threads)
+            th.join();
+        QCOMPARE(other.load(), 0);
+        QCOMPARE(wrong.load(), answered);
+        QCOMPARE(slowed.load(), sent - answered);
+        QCOMPARE(testdb::owner()
+                     .scalar(QStringLiteral("SELECT failures FROM password.tbcheckcounts WHERE subject = 'super01' AND clientaddress = '127.0.0.1'"))
+                     .toInt(),
+                 before + answered);
+        QCOMPARE(failedChecks(QStringLiteral("super01")), answered);
+    }
+
+    // A check whose count another check holds is refused within a second in
+    // words, not left waiting.
+    void aHeldCountAnswersInWords()
+    {
+        SKIP_UNLESS_POSTGRES();
+        setFailures(QStringLiteral("super01"), QStringLiteral("127.0.0.1"), 1, 60);
+        Connection& owner = testdb::owner();
+        Transaction hold(owner);
+        owner.open(QStringLiteral("SELECT * FROM password.tbcheckcounts WHERE subject = 'super01' FOR UPDATE"));
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(refusalOf([] { hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")); }),
+                 QStringLiteral("Another check of the same user ID is under way at this workstation, so this one was not made. "
+                                "Please try again in a moment."));
+        QVERIFY(t.elapsed() < 2500);
+    }
+
+    // The trace and the counts stay bounded: a week of the trace is kept, and
+    // at most the newest 1,000 rows of one address; counts quiet for a
+    // quarter of an hour go, and an address keeps at most 1,000 counts, the
+    // ones with the most failures.
+    void traceAndCountsAreBounded()
+    {
+        SKIP_UNLESS_POSTGRES();
+        Connection& owner = testdb::owner();
+        owner.execute(QStringLiteral("INSERT INTO password.tbfailedchecks (kind, subject, clientaddress, failed) "
+                                     "SELECT 'password', 'x' || g, '127.0.0.1', clock_timestamp() - g * interval '1 second' FROM generate_series(1, 1050) g"));
+        owner.execute(QStringLiteral("INSERT INTO password.tbfailedchecks (kind, subject, clientaddress, failed) "
+                                     "SELECT 'password', 'old' || g, '10.1.2.3', clock_timestamp() - interval '8 days' FROM generate_series(1, 30) g"));
+        owner.execute(QStringLiteral("INSERT INTO password.tbfailedchecks (kind, subject, clientaddress, failed) "
+                                     "VALUES ('password', 'recent', '10.1.2.3', clock_timestamp() - interval '6 days')"));
+        owner.execute(QStringLiteral("INSERT INTO password.tbcheckcounts (subject, clientaddress, failures, lastfailed) "
+                                     "SELECT 'x' || g, '127.0.0.1', 1, clock_timestamp() FROM generate_series(1, 1050) g"));
+        owner.execute(QStringLiteral("INSERT INTO password.tbcheckcounts (subject, clientaddress, failures, lastfailed) "
+                                     "VALUES ('nurse01', '127.0.0.1', 3, clock_timestamp() - interval '20 minutes'), "
+                                     "('nurse01', '10.1.2.3', 3, clock_timestamp() - interval '20 minutes'), "
+                                     "('super01', '127.0.0.1', 4, clock_timestamp() - interval '1 minute')"));
+        QCOMPARE(hospitaldb::checkPassword(db(), QStringLiteral("NOBODY"), QStringLiteral("guess")), hospitaldb::PasswordCheck::WrongIdOrPassword);
+        const auto count = [&owner](const QString& sql) { return owner.scalar(sql).toInt(); };
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM password.tbfailedchecks WHERE clientaddress = '127.0.0.1'")), 1000);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM password.tbfailedchecks WHERE subject = 'nobody'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM password.tbfailedchecks WHERE clientaddress = '10.1.2.3'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM password.tbcheckcounts WHERE clientaddress = '127.0.0.1'")), 1000);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM password.tbcheckcounts WHERE subject = 'nurse01'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT failures FROM password.tbcheckcounts WHERE subject = 'super01'")), 4);
+        QCOMPARE(count(QStringLiteral("SELECT failures FROM password.tbcheckcounts WHERE subject = 'nobody'")), 1);
     }
 
     // The department's access code is slowed for whoever guesses it.
@@ -584,13 +772,11 @@ private slots:
         for (int i = 0; i < 5; ++i)
             QVERIFY(!hospitaldb::checkAccessCode(db(), QStringLiteral("GUESS%1").arg(i)));
         QCOMPARE(testdb::owner().scalar(QStringLiteral("SELECT count(*) FROM password.tbfailedchecks WHERE kind = 'access code'")).toInt(), 5);
-        QElapsedTimer t;
-        t.start();
+        QCOMPARE(refusalOf([] { hospitaldb::checkAccessCode(db(), QStringLiteral("ORDEMO")); }),
+                 QStringLiteral("Too many failed attempts. Please wait 1 second and try again."));
+        pastTheWait();
         QVERIFY(hospitaldb::checkAccessCode(db(), QStringLiteral("ORDEMO")));
-        QVERIFY(t.elapsed() >= 950);
-        t.restart();
         QVERIFY(!hospitaldb::checkAccessCode(db(), QStringLiteral("GUESS")));
-        QVERIFY(t.elapsed() < 900);
     }
 
     // The proof the workstation hands the server is the stored hash itself

@@ -12,6 +12,7 @@
 #include "hospitaldb/modEncrypt.h"
 #include "shared/modUserRights.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -648,6 +649,65 @@ private slots:
         QCOMPARE(gValidationRemarks, remarks);
         QCOMPARE(gValidatedUserName, name);
         QVERIFY(!form<frmSupervisorAccessCode>().isLoaded());
+    }
+
+    // A signature the server could not check (guesses slowed, its trace
+    // locked by another session) approves and validates nobody: the dialog
+    // says why in the user's words instead of calling the signer
+    // unauthorized.
+    void checkNotMadeStopsWithItsSentence_data()
+    {
+        QTest::addColumn<bool>("supervisor");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("slowed");
+        QTest::addColumn<QString>("message");
+        const QString slowedMessage = QStringLiteral("Too many failed attempts. Please wait 16 seconds and try again.");
+        const QString lockedMessage =
+            QStringLiteral("Another workstation was changing the same records, so this was not done. Please try again in a moment.");
+        for (const bool supervisor : {true, false}) {
+            const char* dialog = supervisor ? "supervisor" : "re-validation";
+            QTest::addRow("%s, slowed", dialog) << supervisor << "boss" << true << slowedMessage;
+            QTest::addRow("%s, trace locked", dialog) << supervisor << "Boss" << false << lockedMessage;
+        }
+    }
+    void checkNotMadeStopsWithItsSentence()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(bool, supervisor);
+        QFETCH(QString, password);
+        QFETCH(bool, slowed);
+        QFETCH(QString, message);
+        Connection& owner = testdb::owner();
+        if (slowed)
+            owner.execute(QStringLiteral("INSERT INTO password.tbcheckcounts (subject, clientaddress, failures, lastfailed) "
+                                         "VALUES ('super01', '127.0.0.1', 9, clock_timestamp())"));
+        Transaction hold(owner);
+        if (!slowed)
+            owner.execute(QStringLiteral("LOCK TABLE password.tbfailedchecks IN ACCESS EXCLUSIVE MODE"));
+
+        MessageScript ms;
+        if (supervisor) {
+            ms.expectModal(QStringLiteral("frmSupervisorAccessCode"), [&](QDialog*) {
+                auto& f = form<frmSupervisorAccessCode>();
+                f.txtUserID->setText(QStringLiteral("SUPER01"));
+                f.txtAccessCode->setText(password);
+                f.cmdOption_0->click();
+                return 0;
+            });
+        } else {
+            showValidation([&](frmTransaction_UserValidation& f) { signInWith(f, QStringLiteral("SUPER01"), password); }, ms);
+        }
+        ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
+        if (supervisor) {
+            QVERIFY(!form<frmSupervisorAccessCode>().Approve().approved());
+            QCOMPARE(gSupervisorID, QString());
+            QVERIFY(!form<frmSupervisorAccessCode>().isLoaded());
+        } else {
+            QCOMPARE(form<frmTransaction_UserValidation>().Validate(), QString());
+            QCOMPARE(gValidatedUserID, QString());
+            QVERIFY(!form<frmTransaction_UserValidation>().isLoaded());
+        }
+        ms.verifyDone();
     }
 
     void supervisorClosed_data()

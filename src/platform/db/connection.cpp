@@ -701,11 +701,13 @@ RecordSet runSealed(Connection& c, const QString& sql, const QVariantList& value
     const std::unique_ptr<PGresult, void (*)(PGresult*)> owned(r, PQclear);
     const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        // Worded as the driver words the other statements' failures.
+        // Worded as the driver words the other statements' failures, and
+        // told to the user in the same sentences.
+        const QString code = r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
         QString why = QString::fromUtf8(PQerrorMessage(conn));
-        if (r && PQresultErrorField(r, PG_DIAG_SQLSTATE))
-            why += QStringLiteral("(%1)").arg(QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)));
-        throw DbError(why.trimmed().isEmpty() ? QStringLiteral("Unknown database error.") : why.trimmed());
+        if (!code.isEmpty())
+            why += QStringLiteral("(%1)").arg(code);
+        throw failure(why.trimmed().isEmpty() ? QStringLiteral("Unknown database error.") : why.trimmed(), code);
     }
     QStringList names;
     QVector<QVector<QVariant>> rows;

@@ -96,6 +96,11 @@ const Known kKnown[] = {
     {"Sorry, you don't have", nullptr, true, false},
     // An item another workstation credited first: the credit memo refuses it.
     {"has nothing left to credit", nullptr, true, false},
+    // The server's refusal of a password check while guesses are slowed, or
+    // while another check of the same user holds its count: the user waits
+    // and tries again.
+    {"Too many failed attempts. Please wait", nullptr, true, false},
+    {"Another check of the same user ID is under way", nullptr, true, false},
 };
 
 const char kOther[] = "The database could not carry this out, so it was not done. Please try again in a moment.";
