@@ -255,6 +255,14 @@ void AssessmentWindow::Set_Patient(const ChargePatient& patient)
         showPatientHeader();
 }
 
+void AssessmentWindow::focusEntry()
+{
+    if (m_editor->isEditing())
+        txtEntry->setFocus(Qt::OtherFocusReason);
+    else
+        mshflexEntry_EnterCell();
+}
+
 // ---- The entry grid -------------------------------------------------------------
 
 QString AssessmentWindow::cell(int row, int col) const

@@ -68,6 +68,9 @@ public:
     // The patient the window assesses, as the chart's header stood when it
     // was opened. Another patient starts an empty assessment.
     void Set_Patient(const ChargePatient& patient);
+    // Gives the keyboard to the cell editor of the line being typed, as the
+    // window stands once its opener has shown it.
+    void focusEntry();
     // The number of the last assessment saved in this window.
     QString Last_AssessmentNumber() const { return m_lastNumber; }
 

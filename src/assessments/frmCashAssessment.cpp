@@ -49,6 +49,8 @@ void Show_CashAssessment(const ChargePatient& patient)
     f.setCaption(QStringLiteral("Cash Assessment Entry"));
     f.Set_Patient(patient);
     f.Show(vbModeless);
+    // Typing starts on line 1's department code: the keys never reach a button.
+    f.focusEntry();
 }
 
 bool frmCashAssessment::Is_PriceOpen(int row) const
