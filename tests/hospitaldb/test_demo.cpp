@@ -2,7 +2,10 @@
 // admission and visit can be read through the patient-search component.
 #include "components/clsCurrentuser.h"
 #include "components/clsPatientSearch.h"
+#include "entry/servicepricing.h"
 #include "shared/clsSettings.h"
+#include "shared/globals.h"
+#include "shared/modHospitalInfo.h"
 #include "hospitaldb/demo/democlient.h"
 #include "hospitaldb/hospitaldb.h"
 #include "platform/db/connection.h"
@@ -29,6 +32,7 @@ private slots:
     void switchesAreSet_data();
     void switchesAreSet();
     void unknownSwitchKeyIsRefused();
+    void afterTimeRateApplies();
 };
 
 void TestDemo::initTestCase()
@@ -284,6 +288,33 @@ void TestDemo::unknownSwitchKeyIsRefused()
     const int rows = db().scalar("SELECT count(*) FROM STATION..tbNurseSetup").toInt();
     QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::setDemoSwitch(testdb::owner(), QStringLiteral(" "), QStringLiteral("1")));
     QCOMPARE(db().scalar("SELECT count(*) FROM STATION..tbNurseSetup").toInt(), rows);
+}
+
+// With the automatic mark-up switched on, an operating-room procedure line
+// is priced by the demo's after-time window as the program reads it: the
+// surcharge applies, and no line says the window is misconfigured.
+void TestDemo::afterTimeRateApplies()
+{
+    hospitaldb::loadDemoData(testdb::owner());
+    hospitaldb::setDemoSwitch(testdb::owner(), QStringLiteral("AutoORMarkUp"), QStringLiteral("1"));
+    Load_HospitalInfo();
+    QVERIFY(gAutoORMarkUp);
+    QVERIFY(gAllowAfterTimeRate);
+    QVERIFY(gORAfterTimeRate > 0);
+    const int start = gORAfterTime.left(2).toInt();
+    QList<entry::AfterTimeWindow> said;
+    entry::PricingAsks asks;
+    asks.serverHour = [start] { return start; };
+    asks.holiday = [] { return false; };
+    asks.misconfigured = [&said](entry::AfterTimeWindow w) { said << w; };
+    entry::ServiceQuote procedure;
+    procedure.dept = QStringLiteral("OR");
+    entry::PricedService line;
+    line.price = entry::Money::cell(QStringLiteral("1000"));
+    entry::priceProcedure(line, procedure, entry::PricingSwitches::hospital(), entry::ServicePricingPolicy(), asks);
+    QCOMPARE(said.size(), 0);
+    QVERIFY(line.afterTime);
+    QCOMPARE(line.price.toString(), entry::Money::cell(QString::number(1000 + 10 * gORAfterTimeRate)).toString());
 }
 
 QTEST_MAIN(TestDemo)

@@ -58,7 +58,7 @@ void loadDemoSettings(Connection& c, const QString& clientCode)
                   "ORHidePatientClass, EditVSByAuthor, AllowEditDeleteVitalSigns, ORDRMealDoctors, "
                   "OREditSchedProcedure, OR_AllowEditScheduleDateTime, RequireDcrInstructionsBeforeClearance) "
                   "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {1, 0, 1, 1, QStringLiteral("17:00"), 30, 0, 24, 50, 0, 1, 1, 1, 1, 0, 15, 0, 1, 1, 0, 1, 1, 0});
+              {1, 0, 1, 1, QStringLiteral("1700"), 30, 0, 24, 50, 0, 1, 1, 1, 1, 0, 15, 0, 1, 1, 0, 1, 1, 0});
 
     struct Row {
         const char* field;
