@@ -86,7 +86,24 @@ void fail(const QString& why)
     std::exit(1);
 }
 
-int verdict(bool right, bool withinBudget) { return right && (withinBudget || isShort()) ? 0 : 1; }
+void check(bool right, const QString& wrong)
+{
+    if (!right)
+        fail(QStringLiteral("wrong result: ") + wrong);
+}
+
+int verdict(bool right, bool withinBudget)
+{
+    std::fflush(stdout);
+    if (!right)
+        std::fprintf(stderr, "benchmark failed: wrong result\n");
+    else if (!withinBudget && !isShort())
+        std::fprintf(stderr, "benchmark failed: over its time budget\n");
+    else
+        return 0;
+    std::fflush(stderr);
+    return 1;
+}
 
 const char* engineName() { return db().engine() == Engine::PostgreSQL ? "PostgreSQL" : "SQLite"; }
 

@@ -11,7 +11,8 @@
 //         program.start();                     // NURSE01 logged in, the components created
 //         program.dialogs().expect(...);       // each dialog the timed work shows
 //         const double ms = bench::medianMs(7, [&] { ... });
-//         return bench::verdict(rightResult, ms < 150);
+//         bench::check(shown == expected, "the list shows ...");  // what the timed screen shows
+//         return bench::verdict(true, ms < 150);
 //     }
 //
 // A dialog the benchmark did not expect ends it at once with exit code 1,
@@ -63,8 +64,13 @@ Pair medianPairMs(int runs, const std::function<double()>& first, const std::fun
 // Ends the benchmark: prints why to standard error and exits with 1.
 [[noreturn]] void fail(const QString& why);
 
+// Ends the benchmark unless `right`, saying what was wrong: a timing of a
+// screen that does not show what it should is no figure at all.
+void check(bool right, const QString& wrong);
+
 // The exit code: 0 when the result is right and, outside the short mode,
-// the timings are within their budget.
+// the timings are within their budget. A wrong result or a missed budget is
+// said on standard error.
 int verdict(bool right, bool withinBudget);
 
 // "SQLite" or "PostgreSQL": the engine db() runs on.
