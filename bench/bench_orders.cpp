@@ -7,24 +7,38 @@
 #include "benchprogram.h"
 #include "chart/frmFinal.h"
 #include "orders/pgChartOrders.h"
+#include "orders/pgRequestStatus.h"
 #include "platform/db/connection.h"
+#include "platform/ui/flexgrid.h"
 #include "shared/globals.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
-void hospital(int requests)
+constexpr int kExams = 400;
+
+// What the patient's lists hold: requests not yet processed, processed, and
+// processed with a result.
+struct Requests {
+    int pending = 0;
+    int processed = 0;
+    int resulted = 0;
+};
+
+Requests hospital(int requests)
 {
+    Requests a1;
     Transaction t;
     db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) VALUES ('301', '301', 'C', '3P', 2800)"));
     db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex) VALUES ('H1', 'SANTOS', 'ANA', 'F')"));
     db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AccountNum) VALUES ('A1', 'H1', GETDATE(), '301', 'H1')"));
     db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyLab, OkeyXray, OkeyUltra, OkeyPH, OkeyCS) VALUES ('A1', 1, 1, 1, 1, 1)"));
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < kExams; ++i) {
         const QVariantList values{QString::number(1000 + i), QStringLiteral("EXAMINATION NUMBER %1").arg(i)};
         if (i % 3 == 0)
             db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabExamID, Description, LabSectionID, Status, Common) "
@@ -43,16 +57,29 @@ void hospital(int requests)
         for (int r = 0; r < requests; ++r) {
             const QString status = r % 10 == 0 ? QString() : (r % 10 == 1 ? QStringLiteral("R") : QStringLiteral("X"));
             const QDateTime when = now.addSecs(-qint64(r) * 21000);
+            const bool resulted = status == QLatin1String("X") && r % 2 == 0;
+            if (patient == 0) {
+                a1.pending += status.isEmpty();
+                a1.processed += status == QLatin1String("X");
+                a1.resulted += resulted;
+            }
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, Description, "
                                         "Quantity, StationID, UserID, RequestDate, RecordStatus, ProcessDate, ResultDate, Remarks) "
                                         "VALUES (?, 'H1', ?, ?, ?, ?, 1, 'OR', 'NURSE01', ?, ?, ?, ?, 'ROUTINE')"),
                          {QStringLiteral("%1-%2").arg(id).arg(r), id, QString::fromLatin1(depts[r % 5]), QString::number(1000 + r % 400),
                           QStringLiteral("EXAMINATION NUMBER %1").arg(r % 400), when, status,
                           status == QLatin1String("X") ? QVariant(when.addSecs(3600)) : QVariant(),
-                          status == QLatin1String("X") && r % 2 == 0 ? QVariant(when.addSecs(7200)) : QVariant()});
+                          resulted ? QVariant(when.addSecs(7200)) : QVariant()});
         }
     }
     t.commit();
+    return a1;
+}
+
+// The data rows of a request-status list (an empty list keeps one blank row).
+int listed(const FlexGrid* g)
+{
+    return g->Rows() == 2 && g->TextMatrix(1, 1).isEmpty() ? 0 : g->Rows() - 1;
 }
 
 } // namespace
@@ -62,7 +89,7 @@ int main(int argc, char** argv)
     bench::Program program(argc, argv);
     program.start();
     const int requests = bench::volume(3000, 100);
-    hospital(requests);
+    const Requests a1 = hospital(requests);
     gIdNum = QStringLiteral("A1");
     gPatientType = QStringLiteral("I");
 
@@ -77,5 +104,19 @@ int main(int argc, char** argv)
     std::printf("%s: patient with %d requests over two years:\n", bench::engineName(), requests);
     std::printf("  Send Requests tab (catalogues, cart, report list): %.1f ms (%s)\n", tab, tab < 150 ? "ok" : "TOO SLOW");
     std::printf("  request-status lists: %.1f ms (%s)\n", lists, lists < 150 ? "ok" : "TOO SLOW");
+    // The catalogues hold every exam of their department (the exams take the
+    // three departments in turn), and the lists every request of the patient.
+    const std::pair<const QListWidget*, int> catalogues[] = {{chart.Orders->lstListLaboratory, (kExams + 2) / 3},
+                                                             {chart.Orders->lstListXray, (kExams + 1) / 3},
+                                                             {chart.Orders->lstListUltra, kExams / 3}};
+    for (const auto& [list, exams] : catalogues)
+        bench::check(list->count() == exams, QStringLiteral("%1 lists %2 exams, expected %3").arg(list->objectName()).arg(list->count()).arg(exams));
+    const std::pair<int, int> statusLists[] = {{pgRequestStatus::Pending, a1.pending},
+                                               {pgRequestStatus::Processed, a1.processed},
+                                               {pgRequestStatus::Results, a1.resulted}};
+    for (const auto& [index, expected] : statusLists) {
+        const int shown = listed(chart.Orders->status->mshflexProcessed[index]);
+        bench::check(shown == expected, QStringLiteral("request-status list %1 shows %2 requests, expected %3").arg(index).arg(shown).arg(expected));
+    }
     return bench::verdict(true, tab < 150 && lists < 150);
 }

@@ -1,5 +1,6 @@
 // Report engine timings: a 5,000-row grouped report laid out and written to
-// PDF (pages per second), and the viewer's first page of that report.
+// PDF (pages per second), and the viewer's first page of that report. The
+// report must hold every row, one total per ward and the grand total.
 //
 //     bench_reports [--png page.png]   (runs without a display; saves the first page)
 #include "benchprogram.h"
@@ -8,6 +9,7 @@
 #include "platform/reports/reportview.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -39,6 +41,10 @@ int main(int argc, char** argv)
     program.start();
     QTemporaryDir dir;
     const int lines = bench::volume(5000, 300);
+    qint64 cents = 0;
+    for (int i = 0; i < lines; ++i)
+        cents += (i % 97) * 100 + 25;
+    const int wards = (lines + 249) / 250;
     {
         Transaction t;
         for (int i = 0; i < lines; ++i)
@@ -82,5 +88,17 @@ int main(int argc, char** argv)
     if (png > 0 && png + 1 < args.size())
         first.save(args.at(png + 1));
     program.dialogs().verifyDone();
-    return bench::verdict(!first.isNull() && pages > 1, true);
+
+    bench::check(!first.isNull(), QStringLiteral("the viewer painted no first page"));
+    bench::check(pages > 1, QStringLiteral("the report has %1 page(s)").arg(pages));
+    const QStringList text = r->toText().split(QLatin1Char('\n'));
+    const auto count = [&text](const QString& start) {
+        return std::count_if(text.begin(), text.end(), [&start](const QString& l) { return l.startsWith(start); });
+    };
+    const int rows = int(std::count_if(text.begin(), text.end(), [](const QString& l) { return l.contains(QLatin1String("| Supply line ")); }));
+    bench::check(rows == lines, QStringLiteral("the report shows %1 rows of %2").arg(rows).arg(lines));
+    bench::check(count(QStringLiteral("Total WARD ")) == wards, QStringLiteral("the report shows %1 ward totals of %2").arg(count(QStringLiteral("Total WARD "))).arg(wards));
+    const QString total = QStringLiteral("Grand total | ") + QLocale(QLocale::English).toString(cents / 100.0, 'f', 2);
+    bench::check(text.contains(total), QStringLiteral("the report has no line \"%1\"").arg(total));
+    return bench::verdict(true, true);
 }

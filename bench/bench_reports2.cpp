@@ -1,7 +1,9 @@
 // The largest department report: the detailed income report of a busy
 // operating room's month, 20,000 charge lines, from its template to the
 // first page in the viewer (the target is under 300 ms, however long the
-// report: the rest is laid out after the first page shows).
+// report: the rest is laid out after the first page shows). The report must
+// hold every line with the month's totals, and a day without charges says
+// there is nothing to report.
 //
 //     bench_reports2        (runs without a display)
 #include "benchprogram.h"
@@ -10,6 +12,7 @@
 #include "platform/reports/reportview.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -19,6 +22,11 @@ int main(int argc, char** argv)
     program.start();
     const char* const departments[] = {"OR", "EQ", "PH", "CS", "LB", "OX"};
     const int lines = bench::volume(20000, 500);
+    qint64 quantity = 0, amountCents = 0;
+    for (int i = 0; i < lines; ++i) {
+        quantity += 1 + i % 3;
+        amountCents += 12550 * (1 + i % 7);
+    }
     {
         Transaction t;
         for (int i = 0; i < lines; ++i)
@@ -35,7 +43,7 @@ int main(int argc, char** argv)
 
     // The first page in the viewer, from the template: the rest of a long
     // report is laid out after it is shown.
-    auto firstPage = [](const QVariantList& params, int* pages) {
+    auto firstPage = [](const QVariantList& params, int* pages, QString* text) {
         QElapsedTimer t;
         t.start();
         auto report = reports::Report::open(reports::templatePath(QStringLiteral("Nurse_Station_Income_Detailed.RPT")));
@@ -48,15 +56,26 @@ int main(int argc, char** argv)
         const QImage first = view.renderPage(0);
         const qint64 ms = first.isNull() ? -1 : t.elapsed();
         *pages = view.pageCount(); // the whole report, laid out after the figure
+        *text = report->toText();
         return ms;
     };
     int shortPages = 0, longPages = 0;
-    const qint64 shortMs = firstPage({QStringLiteral("3/1/2024"), QStringLiteral("3/1/2024"), QStringLiteral("OR"), true}, &shortPages);
-    const qint64 ms = firstPage({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024"), QStringLiteral("OR"), true}, &longPages);
+    QString shortText, longText;
+    const qint64 shortMs = firstPage({QStringLiteral("3/1/2024"), QStringLiteral("3/1/2024"), QStringLiteral("OR"), true}, &shortPages, &shortText);
+    const qint64 ms = firstPage({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024"), QStringLiteral("OR"), true}, &longPages, &longText);
     std::printf("%s: income report, %d page(s): first page shown after %lld ms\n", bench::engineName(), shortPages,
                 static_cast<long long>(shortMs));
     std::printf("%s: income report, %d lines, %d pages: first page shown after %lld ms (target < 300 ms), %.2f x the %d-page report\n",
                 bench::engineName(), lines, longPages, static_cast<long long>(ms), shortMs > 0 ? double(ms) / double(shortMs) : 0.0, shortPages);
     program.dialogs().verifyDone();
-    return bench::verdict(ms >= 0 && shortMs >= 0 && longPages > 1, ms < 300);
+
+    bench::check(ms >= 0 && shortMs >= 0, QStringLiteral("the viewer painted no first page"));
+    bench::check(shortText.contains(QLatin1String("Nothing to report.")), QStringLiteral("the day without charges does not say \"Nothing to report.\""));
+    bench::check(longPages > 1, QStringLiteral("the month's report has %1 page(s)").arg(longPages));
+    const QStringList text = longText.split(QLatin1Char('\n'));
+    const int rows = int(std::count_if(text.begin(), text.end(), [](const QString& l) { return l.contains(QLatin1String(" of the operating room |")); }));
+    bench::check(rows == lines, QStringLiteral("the month's report shows %1 lines of %2").arg(rows).arg(lines));
+    const QString total = QStringLiteral("Grand total | %1 | %2").arg(quantity).arg(QLocale(QLocale::English).toString(amountCents / 100.0, 'f', 2));
+    bench::check(text.contains(total), QStringLiteral("the month's report has no line \"%1\"").arg(total));
+    return bench::verdict(true, ms < 300);
 }

@@ -4,11 +4,14 @@
 // dialog's wait for a person, the one-second wait before the first tick and
 // the splash window's half second are left out: the user is logged in
 // without the dialog and the splash window is answered at once (any other
-// dialog ends the benchmark). Prints the best and the median of a few runs;
-// exits with 1 when the median is one second or more.
+// dialog ends the benchmark). Each run must end with the patient list
+// showing the demo hospital's patients still admitted. Prints the best and
+// the median of a few runs; exits with 1 when the median is one second or
+// more.
 #include "benchprogram.h"
 #include "components/clsCurrentuser.h"
 #include "components/registry.h"
+#include "mainwindow/frmSearch.h"
 #include "mainwindow/mdiORMenu.h"
 #include "platform/db/connection.h"
 #include "platform/media/sound.h"
@@ -27,6 +30,19 @@
 namespace {
 
 constexpr int kRuns = 7;
+
+// The admissions the patient list shows, in the order shown.
+QStringList listedAdmissions()
+{
+    const frmSearch& list = form<frmSearch>();
+    QStringList out;
+    if (!list.isLoaded())
+        return out;
+    for (int row = 1; list.IsPatientRow(row); ++row)
+        if (!list.AdmissionNumberAt(row).trimmed().isEmpty())
+            out << list.AdmissionNumberAt(row).trimmed();
+    return out;
+}
 
 // The real current-user component, logged in without its dialog. As the
 // program's own log-in does, it opens the database the last unload closed
@@ -55,6 +71,14 @@ int main(int argc, char** argv)
     mdiORMenu::setInstanceLockPath(dir.filePath(QStringLiteral("quillmere.lock")));
     components::replace(QStringLiteral("Halvora_User.clsCurrentuser"), [] { return new BenchUser; });
 
+    // The in-patients not discharged, whom the list opens on.
+    QStringList admitted;
+    for (RecordSet rs = db().open(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL")); !rs.Eof(); rs.MoveNext())
+        admitted << rs.Fields(QStringLiteral("IdNum")).toString().trimmed();
+    admitted.sort();
+    if (admitted.isEmpty())
+        bench::fail(QStringLiteral("the demo hospital has no patient in"));
+
     const int runs = bench::isShort() ? 1 : kRuns;
     QList<double> loadMs, tickMs, totalMs;
     for (int run = 0; run < runs; ++run) {
@@ -70,6 +94,9 @@ int main(int argc, char** argv)
         m.Timer1_Timer();
         QCoreApplication::processEvents();
         const qint64 ticked = t.nsecsElapsed();
+        QStringList listed = listedAdmissions();
+        listed.sort();
+        bench::check(listed == admitted, QStringLiteral("the patient list shows %1 admissions (%2), expected the %3 still admitted (%4)").arg(listed.size()).arg(listed.join(QLatin1Char(' '))).arg(admitted.size()).arg(admitted.join(QLatin1Char(' '))));
         loadMs << loaded / 1e6;
         tickMs << (ticked - loaded) / 1e6;
         totalMs << ticked / 1e6;
