@@ -258,7 +258,7 @@ private slots:
         QVERIFY(!gHospitalName.isEmpty());
         QVERIFY(!gHospitalAddress.isEmpty());
         QVERIFY(!gHospitalCode.isEmpty());
-        QCOMPARE(gORAfterTime, QStringLiteral("17:00"));
+        QCOMPARE(gORAfterTime, QStringLiteral("1700"));
         QCOMPARE(gAfterTimeStatHours, 24);
         QCOMPARE(gAllowZeroOnHand, false);
         QCOMPARE(gSettings->ShowSCNurseinSchedule(), true);
