@@ -11,6 +11,7 @@
 #include "entry/servicepricing.h"
 #include "platform/ui/guard.h"
 #include "shared/frmSupervisorAccessCode.h"
+#include "shared/modRates.h"
 
 #include <QMap>
 
@@ -174,6 +175,9 @@ public:
     bool Check_CashBasisRestriction(const QString& itemCode, const QString& dept);
     // Whether the patient's number is an emergency or out-patient visit's.
     bool Check_OutPatientAdmission() const;
+    // Whether the admission is an HMO patient; a failed look-up reaches the
+    // line entry that asked.
+    bool Check_HMOPatient(const QString& IdNum) const { return Ask_HMO(IdNum); }
 
     // What the screen learns about its patient while it is open for them:
     // emptied whenever it takes a patient and whenever it loads, so nothing

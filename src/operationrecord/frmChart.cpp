@@ -1,5 +1,7 @@
 #include "operationrecord/frmChart.h"
 
+#include "operationrecord/modORCodeSearch.h"
+
 #include <QTabWidget>
 
 frmChart::frmChart() : ORRecordForm(QStringLiteral("Operation Procedures Entry")) { }
@@ -11,4 +13,24 @@ void frmChart::buildControls(QWidget* w)
     connect(SSTab2.data(), &QTabWidget::currentChanged, this, [this](int) {
         SSTab2->setMinimumHeight(SSTab2->currentIndex() == 0 ? 560 : 440);
     });
+}
+
+bool frmChart::Check_Surgeons()
+{
+    return orrecord::surgeonsGiven({txtSurgeon(0)->text(), txtSurgeon(1)->text(), txtSurgeon(2)->text()}, OR_IsDoctorCode);
+}
+
+bool frmChart::Check_Anesthesiologist()
+{
+    return orrecord::anesthesiologistGiven(txtAnesthesiologist->text(), OR_IsDoctorCode);
+}
+
+bool frmChart::Check_AnesthesiaType()
+{
+    return orrecord::anesthesiaGiven(txtAnesthesia->text());
+}
+
+bool frmChart::Check_Procedure()
+{
+    return procedureKnown();
 }

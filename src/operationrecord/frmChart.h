@@ -9,4 +9,12 @@ public:
 
 protected:
     void buildControls(QWidget* w) override;
+
+public:
+    // The save's questions about the staff and the procedure: each answers
+    // its piece of the record's refusal for this window's boxes.
+    bool Check_Surgeons();
+    bool Check_Anesthesiologist();
+    bool Check_AnesthesiaType();
+    bool Check_Procedure();
 };

@@ -99,4 +99,20 @@ private:
     std::array<QPointer<QRadioButton>, 3> m_optP1;
     std::array<QPointer<QRadioButton>, 2> m_optP2;
     std::array<QPointer<QLineEdit>, 2> m_txtCounterStaff;
+
+public:
+    // The save's questions about the staff and the procedure, each its piece
+    // of the record's refusal for this window's boxes.
+    bool Check_SurgeonCode();
+    bool Check_AnesthesiologistCode();
+    bool Check_AnesthesiaType();
+    bool Check_ProcedureCode();
+    // The checked save of the memorandum, the list of operating rooms and the
+    // write of one column of a saved record, as the record window does them.
+    bool Save_SurgicalMemo() { return Save_OperationRecord(); }
+    void Load_RoomList() { Load_ORRoomList(); }
+    void Update_MasterColumn(const QString& OperatingNum, const QString& Column, const QString& Value)
+    {
+        orrecord::Update_RecordColumn(OperatingNum, Column, Value);
+    }
 };

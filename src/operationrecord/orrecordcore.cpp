@@ -15,21 +15,6 @@ bool allBlank(const QStringList& boxes)
     return true;
 }
 
-// Every surgeon box that holds something must hold a doctor's code, and at
-// least one must.
-bool surgeonsGiven(const QStringList& surgeons, const std::function<bool(const QString&)>& isDoctor)
-{
-    bool any = false;
-    for (const QString& s : surgeons) {
-        if (s.trimmed().isEmpty())
-            continue;
-        if (!isDoctor(s))
-            return false;
-        any = true;
-    }
-    return any;
-}
-
 Refusal details(const QString& text, bool critical, bool resetSearch, Refusal::Focus focus = Refusal::Focus::None, int tab = 0)
 {
     return Refusal{text, critical, tab, -1, focus, resetSearch};
@@ -71,9 +56,9 @@ std::optional<Refusal> recordRefusal(const RecordCheck& c, const std::function<b
         return details(QStringLiteral("Can't save blank PHIC Code and RVS. Please enter RVS."), true, false, F::PhicCode, 1);
     if (!surgeonsGiven(c.surgeons, isDoctor))
         return details(QStringLiteral("Please provide the surgeons."), true, true);
-    if (c.requireAnesthesiologist && (c.anesthesiologist.trimmed().isEmpty() || !isDoctor(c.anesthesiologist)))
+    if (c.requireAnesthesiologist && !anesthesiologistGiven(c.anesthesiologist, isDoctor))
         return details(QStringLiteral("Please provide the anesthesiologists."), true, true);
-    if (c.requireAnesthesia && c.anesthesia.trimmed().isEmpty())
+    if (c.requireAnesthesia && !anesthesiaGiven(c.anesthesia))
         return details(QStringLiteral("Please provide anesthesia type."), true, true);
     if (!c.procedureKnown())
         return details(QStringLiteral("Please provide operation procedure."), true, true);
@@ -117,6 +102,31 @@ std::optional<Refusal> recordRefusal(const RecordCheck& c, const std::function<b
             return notes(1, F::PostOpDiagnosis, QStringLiteral("Please provide Post-Operative Diagnosis."), true);
     }
     return std::nullopt;
+}
+
+// Every surgeon box that holds something must hold a doctor's code, and at
+// least one must.
+bool surgeonsGiven(const QStringList& surgeons, const std::function<bool(const QString&)>& isDoctor)
+{
+    bool any = false;
+    for (const QString& s : surgeons) {
+        if (s.trimmed().isEmpty())
+            continue;
+        if (!isDoctor(s))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool anesthesiologistGiven(const QString& anesthesiologist, const std::function<bool(const QString&)>& isDoctor)
+{
+    return !anesthesiologist.trimmed().isEmpty() && isDoctor(anesthesiologist);
+}
+
+bool anesthesiaGiven(const QString& anesthesia)
+{
+    return !anesthesia.trimmed().isEmpty();
 }
 
 void Update_RecordColumn(const QString& operatingNumber, const QString& column, const QVariant& value)

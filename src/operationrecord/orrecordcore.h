@@ -72,6 +72,12 @@ struct RecordCheck {
 // The first rule the record breaks; nothing when it may be saved. `isDoctor`
 // tells whether a box holds a doctor's code.
 std::optional<Refusal> recordRefusal(const RecordCheck& check, const std::function<bool(const QString&)>& isDoctor);
+// The pieces of that refusal that ask about the staff: a surgeon box that is
+// filled must hold a doctor's code, and one must be filled; the
+// anesthesiologist box holds a doctor's code; an anesthesia type is given.
+bool surgeonsGiven(const QStringList& surgeons, const std::function<bool(const QString&)>& isDoctor);
+bool anesthesiologistGiven(const QString& anesthesiologist, const std::function<bool(const QString&)>& isDoctor);
+bool anesthesiaGiven(const QString& anesthesia);
 
 // One column of the record written after the save procedure.
 struct Column {

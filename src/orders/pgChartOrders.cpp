@@ -823,3 +823,9 @@ void pgChartOrders::Enable_RequestLists()
     }
     lstListOthers->setEnabled(!personal);
 }
+
+bool pgChartOrders::Check_StagedLabRequests(const QString& UserID) const
+{
+    const RecordSet rs = db().open(QStringLiteral("Select count(*) Exams from STATION..tbNurse_StatRequest where UserID = ?"), {UserID});
+    return !rs.Eof() && rs.Fields(QStringLiteral("Exams")).toLongLong() > 0;
+}

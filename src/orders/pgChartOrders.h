@@ -84,4 +84,8 @@ private:
     QString mExamCode;
     QString mListItemText;
     QStringList m_lastRequests;
+
+public:
+    // Whether the laboratory rows a save stages for the user are still there.
+    bool Check_StagedLabRequests(const QString& UserID) const;
 };

@@ -111,6 +111,17 @@ protected:
     // The posted list with this window's check boxes.
     void reloadPosted() override;
 
+public:
+    // The entry grid's package, duplicate and zero-amount questions and the
+    // stock credit of a revoked package, under this window's names.
+    bool Is_PackageRow(int row) const { return Check_PackageLine(row); }
+    bool Has_PackageRows() const { return Check_HasPackageLine(); }
+    bool Has_DuplicateRows() const { return Check_DuplicateLines(); }
+    bool Has_ZeroAmountRows() const { return Check_ZeroAmountLine(); }
+    // Credits the cancel grid's package items to the stock card under the
+    // reference, then empties that grid.
+    void Credit_PackageItems(const QString& RefNum) { Reverse_PackageStockCard(RefNum); }
+
 private:
     bool checkEntries();
     void restoreChartPatient();

@@ -423,6 +423,28 @@ private slots:
         QCOMPARE(item->checkState(), Qt::Unchecked);
         QVERIFY(Cart_IsEmpty(cart()));
     }
+
+    // Only the asking user's own staged rows count, whatever the user ID holds.
+    void stagedLabRequests_data()
+    {
+        QTest::addColumn<QStringList>("stagedFor");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("staged");
+        QTest::newRow("nothing staged") << QStringList{} << "NURSE01" << false;
+        QTest::newRow("another user's rows") << QStringList{"NURSE02", "NURSE02"} << "NURSE01" << false;
+        QTest::newRow("the user's row") << QStringList{"NURSE02", "NURSE01"} << "NURSE01" << true;
+        QTest::newRow("apostrophe in the ID") << QStringList{"O'NEIL"} << "O'NEIL" << true;
+        QTest::newRow("apostrophe, other user") << QStringList{"O'NEIL"} << "O" << false;
+    }
+    void stagedLabRequests()
+    {
+        QFETCH(QStringList, stagedFor);
+        QFETCH(QString, user);
+        QFETCH(bool, staged);
+        for (const QString& u : stagedFor)
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurse_StatRequest (UserID, ExamID, IdNum) VALUES (?, '101', 'A1')"), {u});
+        QCOMPARE(orders().Check_StagedLabRequests(user), staged);
+    }
 };
 
 QTEST_MAIN(TestChartOrders)
