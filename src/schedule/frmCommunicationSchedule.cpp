@@ -175,16 +175,20 @@ void frmCommunicationSchedule::buildControls(QWidget* w)
     caption(QStringLiteral("OR Procedure"));
     label(lblRequest2, "lblRequest_2");
     lblRequest2->setWordWrap(true);
-    txtProcedureCode = addControl<QLineEdit>(pictConfirm, "txtProcedureCode");
-    txtProcedureCode->setReadOnly(true);
-    txtProcedureCode->setMaximumWidth(90);
+    // The codes of the procedure and the doctors are kept out of sight:
+    // the pickers and the names beside them show what is confirmed, so
+    // nobody types a code the confirmation would not take.
+    auto hiddenCode = [&](Ctl<QLineEdit>& code, const char* name) {
+        code = addControl<QLineEdit>(pictConfirm, name);
+        code->setReadOnly(true);
+        code->setFocusPolicy(Qt::NoFocus);
+        code->hide();
+    };
+    hiddenCode(txtProcedureCode, "txtProcedureCode");
     cmdProcedure = addControl<QPushButton>(pictConfirm, "cmdProcedure");
     cmdProcedure->setText(QStringLiteral("..."));
     cmdProcedure->hide();
-    auto* procedureCodes = new QHBoxLayout;
-    procedureCodes->addWidget(cmdProcedure);
-    procedureCodes->addWidget(txtProcedureCode);
-    details->addLayout(procedureCodes, row++, 2);
+    details->addWidget(cmdProcedure, row++, 2, Qt::AlignLeft);
 
     struct Doctor {
         const char* caption;
@@ -207,19 +211,14 @@ void frmCommunicationSchedule::buildControls(QWidget* w)
         const Doctor& d = doctors[i];
         QLabel* c = caption(QString::fromLatin1(d.caption));
         label(*d.name, d.nameName);
-        *d.code = addControl<QLineEdit>(pictConfirm, d.codeName);
-        (*d.code)->setReadOnly(true);
-        (*d.code)->setMaximumWidth(90);
+        hiddenCode(*d.code, d.codeName);
         *d.button = addControl<QPushButton>(pictConfirm, d.buttonName);
         (*d.button)->setText(QStringLiteral("..."));
         (*d.button)->setToolTip(QStringLiteral("Choose the ") + QString::fromLatin1(d.caption).toLower());
-        auto* codeRow = new QHBoxLayout;
-        codeRow->addWidget(*d.button);
-        codeRow->addWidget(*d.code);
-        details->addLayout(codeRow, row++, 2);
+        details->addWidget(*d.button, row++, 2, Qt::AlignLeft);
         connect(d.button->data(), &QPushButton::clicked, this, [this, i] { pickDoctor(i); });
         if (i >= 2)
-            m_coSurgeonFields << c << *d.name << *d.code << *d.button;
+            m_coSurgeonFields << c << *d.name << *d.button;
     }
     QLabel* scrubCaption = caption(QStringLiteral("S. Nurse"));
     label(lblRequest10, "lblRequest_10");
@@ -388,7 +387,7 @@ void frmCommunicationSchedule::mshflexPending_Click()
         m_requestedStart = requested;
     }
     dtpTime0->setDateTime(m_requestedStart);
-    dtpTime1->setDateTime(m_requestedStart.addSecs(clientProfile().usualOperationHours * 3600));
+    dtpTime1->setDateTime(Usual_EndTime(m_requestedStart));
     m_settingTimes = false;
     lblRequest2->setText(cell(colProcedure));
     lblRequest3->setText(cell(colSurgeon));
@@ -458,7 +457,7 @@ void frmCommunicationSchedule::dtpTime_Change(int Index)
         return;
     if (Index == 0) {
         m_settingTimes = true;
-        dtpTime1->setDateTime(dtpTime0->dateTime().addSecs(clientProfile().usualOperationHours * 3600));
+        dtpTime1->setDateTime(Usual_EndTime(dtpTime0->dateTime()));
         m_settingTimes = false;
     }
     const int minutes = Minutes_Between(dtpTime0->dateTime(), dtpTime1->dateTime());

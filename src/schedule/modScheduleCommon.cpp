@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
+#include "shared/clientprofile.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 
@@ -77,6 +78,16 @@ QString Revalidate_User(const QString& question, const QString& title, int icon)
         if (MsgBox(question, vbYesNo | icon, title) != vbYes)
             return QString();
     }
+}
+
+QDateTime Usual_EndTime(const QDateTime& start)
+{
+    return start.addSecs(qint64(clientProfile().usualOperationHours) * 3600);
+}
+
+QTime Usual_EndTime(const QTime& start)
+{
+    return start.addSecs(clientProfile().usualOperationHours * 3600);
 }
 
 int Minutes_Between(const QDateTime& start, const QDateTime& end)

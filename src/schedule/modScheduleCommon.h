@@ -2,6 +2,7 @@
 // What the schedule windows share: the room list and look-up, the doctor and
 // procedure pickers, the re-validation loop and the lists that take no typing.
 #include <QComboBox>
+#include <QDateTime>
 #include <QString>
 
 class Connection;
@@ -38,6 +39,12 @@ bool Pick_ORProcedure(const QString& section, const QString& searchText, QString
 // signed) or the user answers No to the question asked after a refusal
 // (empty).
 QString Revalidate_User(const QString& question, const QString& title, int icon);
+
+// The ending time every schedule window proposes for a start: the start
+// plus the hospital's usual length of an operation. A time of day wraps
+// past midnight.
+QDateTime Usual_EndTime(const QDateTime& start);
+QTime Usual_EndTime(const QTime& start);
 
 // Whole minutes from start to end.
 int Minutes_Between(const QDateTime& start, const QDateTime& end);

@@ -22,12 +22,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
+const QTime kEndOfDay(23, 59, 59, 999);
 
 QLabel* heading(const QString& text, QWidget* parent, int index)
 {
@@ -110,14 +112,15 @@ ScheduleBookingPanel::ScheduleBookingPanel(QWidget* parent) : QFrame(parent)
         *p.button = new QPushButton(QStringLiteral("..."), this);
         (*p.button)->setObjectName(QString::fromLatin1(p.buttonName));
         (*p.button)->setToolTip(QStringLiteral("Choose the ") + QString::fromLatin1(p.caption).toLower());
+        // The code of what was picked is kept out of sight: only the
+        // picker and the name beside it show what is booked, so nobody
+        // types a code the booking would not take.
         *p.code = new QLineEdit(this);
         (*p.code)->setObjectName(QString::fromLatin1(p.codeName));
         (*p.code)->setReadOnly(true);
-        (*p.code)->setMaximumWidth(90);
-        auto* r = new QHBoxLayout;
-        r->addWidget(*p.button);
-        r->addWidget(*p.code);
-        grid->addLayout(r, row++, 2);
+        (*p.code)->setFocusPolicy(Qt::NoFocus);
+        (*p.code)->hide();
+        grid->addWidget(*p.button, row++, 2, Qt::AlignLeft);
     }
     QLabel* scrub = heading(QStringLiteral("S. Nurse"), this, 40);
     grid->addWidget(scrub, row, 0);
@@ -173,9 +176,7 @@ ScheduleBookingPanel::ScheduleBookingPanel(QWidget* parent) : QFrame(parent)
     for (QGroupBox* box : findChildren<QGroupBox*>())
         box->setVisible(isClient("KXV"));
 
-    for (QWidget* box : std::initializer_list<QWidget*>{cboRequestRoom, dtpScheduleDate, dtpTime0, dtpTime1, txtProcedureCode,
-                                                        txtSurgeonID, txtAnesthesiologistID, txtSurgeonID1, txtSurgeonID2,
-                                                        txtSurgeonID3})
+    for (QWidget* box : std::initializer_list<QWidget*>{cboRequestRoom, dtpScheduleDate, dtpTime0, dtpTime1})
         box->installEventFilter(this);
 
     connect(dtpScheduleDate, &QDateEdit::dateChanged, this, &ScheduleBookingPanel::dtpScheduleDate_Change);
@@ -201,16 +202,6 @@ bool ScheduleBookingPanel::eventFilter(QObject* watched, QEvent* event)
         return QFrame::eventFilter(watched, event);
     // The schedule window is a dialog: an Enter let through presses its
     // default button and throws the entries away.
-    if (watched == txtProcedureCode) {
-        cmdProcedure_Click();
-        return true;
-    }
-    QLineEdit* const doctorCodes[] = {txtSurgeonID, txtAnesthesiologistID, txtSurgeonID1, txtSurgeonID2, txtSurgeonID3};
-    for (int i = 0; i < 5; ++i)
-        if (watched == doctorCodes[i]) {
-            pickDoctor(i);
-            return true;
-        }
     if (auto* box = qobject_cast<QWidget*>(watched)) {
         // The next control that Tab reaches, past the box's own parts.
         for (QWidget* w = box->nextInFocusChain(); w && w != box; w = w->nextInFocusChain())
@@ -263,21 +254,22 @@ void ScheduleBookingPanel::Show_BookingPanel(const QString& idNum, const QString
         return;
     Show_NurseFields(gSettings->ShowSCNurseinSchedule());
     Get_ServerDate();
-    m_settingTimes = true;
-    dtpScheduleDate->setMinimumDate(QDate(1900, 1, 1));
-    dtpTime0->setMinimumTime(QTime(0, 0));
-    dtpTime1->setMinimumTime(QTime(0, 0));
-    dtpScheduleDate->setDate(gServerDate.date());
-    if (!gSettings->AllowLateSchedule()) {
-        const QTime nextHour(gServerDate.time().hour(), 0);
-        const QTime start = nextHour.addSecs(3600);
-        dtpScheduleDate->setMinimumDate(gServerDate.date());
-        dtpTime0->setTime(start);
-        dtpTime1->setTime(start.addSecs(clientProfile().usualOperationHours * 3600));
-        if (start > nextHour) // not past midnight
-            dtpTime0->setMinimumTime(start);
+    {
+        const QScopedValueRollback<bool> quiet(m_settingTimes, true);
+        dtpScheduleDate->setMinimumDate(QDate(1900, 1, 1));
+        dtpTime0->setMinimumTime(QTime(0, 0));
+        dtpTime1->setTimeRange(QTime(0, 0), kEndOfDay);
+        dtpScheduleDate->setDate(gServerDate.date());
+        if (!gSettings->AllowLateSchedule()) {
+            const QTime nextHour(gServerDate.time().hour(), 0);
+            const QTime start = nextHour.addSecs(3600);
+            dtpScheduleDate->setMinimumDate(gServerDate.date());
+            dtpTime0->setTime(start);
+            if (start > nextHour) // not past midnight
+                dtpTime0->setMinimumTime(start);
+            endAfterStart();
+        }
     }
-    m_settingTimes = false;
     lblRequest[1]->setText(QString::number(LengthMinutes()));
     show();
     raise();
@@ -307,15 +299,26 @@ QDateTime ScheduleBookingPanel::start() const
     return QDateTime(dtpScheduleDate->date(), QTime(dtpTime0->time().hour(), dtpTime0->time().minute()));
 }
 
+void ScheduleBookingPanel::endAfterStart()
+{
+    const QScopedValueRollback<bool> quiet(m_settingTimes, true);
+    const QTime start = dtpTime0->time();
+    const QTime end = Usual_EndTime(start);
+    if (gSettings->AllowLateSchedule())
+        dtpTime1->setTimeRange(QTime(0, 0), kEndOfDay);
+    else if (end > start)
+        dtpTime1->setTimeRange(end, kEndOfDay);
+    else // the operation ends on the next day: up to a minute before the start
+        dtpTime1->setTimeRange(end, start.addSecs(-60));
+    dtpTime1->setTime(end);
+}
+
 void ScheduleBookingPanel::dtpTime_Change(int Index)
 {
     if (m_settingTimes)
         return;
-    if (Index == 0) {
-        m_settingTimes = true;
-        dtpTime1->setTime(dtpTime0->time().addSecs(clientProfile().usualOperationHours * 3600));
-        m_settingTimes = false;
-    }
+    if (Index == 0)
+        endAfterStart();
     const int minutes = LengthMinutes();
     if (minutes < 1) {
         MsgBox(QStringLiteral("Invalid Ending Time."), vbCritical, kNotification);

@@ -32,6 +32,7 @@ public:
     // 0 scrub nurse, 1 length, 2 procedure, 3 surgeon, 4 anesthesiologist,
     // 5..7 co-surgeons, 8 patient, 9 circulating nurse.
     QLabel* lblRequest[10] = {};
+    // The codes of the picked procedure and doctors: kept, never shown.
     QLineEdit* txtProcedureCode = nullptr;
     QLineEdit* txtSurgeonID = nullptr;
     QLineEdit* txtAnesthesiologistID = nullptr;
@@ -79,13 +80,16 @@ signals:
     void booked();
 
 protected:
-    // Enter in a box moves on, or opens the picker of a code box; it never
-    // reaches the window's buttons.
+    // Enter in a box moves on; it never reaches the window's buttons.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void save();
     QDateTime start() const;
+    // The ending time follows the start by the usual length of an
+    // operation; without late bookings that is also the earliest end the
+    // picker offers (on the next day when the operation runs past midnight).
+    void endAfterStart();
 
     QString m_idNum;
     QString m_hospNum;

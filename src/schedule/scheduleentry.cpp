@@ -1,7 +1,6 @@
 #include "schedule/scheduleentry.h"
 
 #include "components/clsPatientSearch.h"
-#include "shared/clientprofile.h"
 #include "shared/windowlinks.h"
 #include "platform/db/connection.h"
 #include "platform/ui/form.h"
@@ -68,6 +67,11 @@ ScheduleEntryPanel::ScheduleEntryPanel(QWidget* parent) : QFrame(parent)
     for (int i : {1, 3, 5})
         txtAdmitted[i]->hide();
     txtAdmitted[0]->setReadOnly(true);
+    // A doctor's name box holds the search text of its picker. Typed over,
+    // it no longer names the doctor picked before, whose code then goes, so
+    // the save asks for a doctor instead of storing one the user replaced.
+    for (int i : {4, 6})
+        connect(txtAdmitted[i], &QLineEdit::textEdited, this, [this, i] { txtAdmitted[i - 1]->clear(); });
 
     grid->addWidget(new QLabel(QStringLiteral("Patient Name"), this), row, 0);
     grid->addWidget(txtAdmitted[0], row, 1, 1, 2);
@@ -224,7 +228,7 @@ void ScheduleEntryPanel::cmdRequestPatient_Click()
     dtpAdmitted0->setMinimumDate(gServerDate.date());
     const QTime start(gServerDate.time().addSecs(3600).hour(), 0);
     cboStartTime[0]->setEditText(HourItem(start));
-    cboStartTime[1]->setEditText(HourItem(start.addSecs(clientProfile().usualOperationHours * 3600)));
+    cboStartTime[1]->setEditText(HourItem(Usual_EndTime(start)));
 }
 
 void ScheduleEntryPanel::Command1_Click()
@@ -287,7 +291,7 @@ void ScheduleEntryPanel::cboStartTime_Validate(int Index)
         if (Index == 0) {
             const QTime from = readTime(cboStartTime[0]->currentText());
             if (from.isValid())
-                cboStartTime[1]->setEditText(HourItem(from.addSecs(clientProfile().usualOperationHours * 3600)));
+                cboStartTime[1]->setEditText(HourItem(Usual_EndTime(from)));
         }
         bool ok = false;
         const int minutes = lengthMinutes(ok);
@@ -328,12 +332,16 @@ void ScheduleEntryPanel::save()
         QString text;
         const char* message;
     };
+    // An anesthesiologist is stored by the code of the one picked: a name
+    // typed without a pick is refused like a missing one, also where none
+    // is required, since it would be kept in the description alone.
+    const bool anesthesiologistAsked = gSettings->RequireAnestSchedule() || !txtAdmitted[6]->text().trimmed().isEmpty();
     QList<Check> checks{{txtAdmitted[0]->text(), "Incomplete data. Please enter patient name."},
                         {cboAdmitted->currentText(), "Incomplete data. Please select OR room."},
-                        {txtAdmitted[3]->text(), "Incomplete data. Please enter Surgeon."},
+                        {txtAdmitted[3]->text().trimmed(), "Incomplete data. Please enter Surgeon."},
                         {txtAdmitted[2]->text(), "Incomplete data. Please enter Procedure."}};
-    if (gSettings->RequireAnestSchedule())
-        checks.append({txtAdmitted[6]->text(), "Incomplete data. Please enter Anesthesiologist."});
+    if (anesthesiologistAsked)
+        checks.append({txtAdmitted[5]->text().trimmed(), "Incomplete data. Please enter Anesthesiologist."});
     for (const Check& c : checks)
         if (c.text.isEmpty()) {
             MsgBox(QString::fromLatin1(c.message), vbInformation, kNotification);

@@ -10,6 +10,7 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/windowlinks.h"
+#include "platform/db/clock.h"
 #include "support/testdb.h"
 #include "support/testowner.h"
 
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimeEdit>
 #include <QPushButton>
@@ -65,6 +67,15 @@ class TestBooking : public QObject {
         QTest::mouseClick(p->cmdAnesthesiologist, Qt::LeftButton);
         pickInCodeSearch(ms, QStringLiteral("P2"));
         QTest::mouseClick(p->cmdProcedure, Qt::LeftButton);
+    }
+
+    // The hours of a time picker stepped with the arrow keys, as a user does.
+    static void stepHours(QTimeEdit* picker, int hours)
+    {
+        picker->setFocus();
+        picker->setCurrentSection(QDateTimeEdit::HourSection);
+        for (int i = 0; i < qAbs(hours); ++i)
+            QTest::keyClick(picker, hours > 0 ? Qt::Key_Up : Qt::Key_Down);
     }
 
 private slots:
@@ -244,7 +255,7 @@ private slots:
     }
 
     // Enter in a box never reaches the window's buttons: in the end time it
-    // moves on, in a code box it opens that box's picker; the patient list
+    // moves on; on a picker's button it opens that picker; the patient list
     // is not reopened and the entries stay.
     void enterKeepsTheForm()
     {
@@ -258,9 +269,11 @@ private slots:
         QTest::keyClick(p->dtpTime1, Qt::Key_Return);
         QTest::keyClick(p->dtpScheduleDate, Qt::Key_Enter);
         pickInCodeSearch(ms, QStringLiteral("D4"));
-        QTest::keyClick(p->txtSurgeonID, Qt::Key_Return);
+        p->cmdSurgeon->setFocus();
+        QTest::keyClick(p->cmdSurgeon, Qt::Key_Return);
         pickInCodeSearch(ms, QStringLiteral("P1"));
-        QTest::keyClick(p->txtProcedureCode, Qt::Key_Return);
+        p->cmdProcedure->setFocus();
+        QTest::keyClick(p->cmdProcedure, Qt::Key_Return);
         ms.verifyDone();
         QCOMPARE(listOpened, 0);
         QVERIFY(!p->isHidden());
@@ -354,6 +367,105 @@ private slots:
         }
     }
 
+    // The end follows the start by the client's usual length of an
+    // operation, and without late bookings no earlier end can be picked: on
+    // opening and after each change of the start, also past midnight.
+    void endFollowsTheStart_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<QTime>("start"); // offered on opening
+        QTest::addColumn<QTime>("end");
+        QTest::addColumn<QTime>("endAfterStep"); // the start an hour later
+        QTest::newRow("one hour") << "SBQ" << QTime(10, 0) << QTime(11, 0) << QTime(12, 0) << QTime(13, 0);
+        QTest::newRow("two hours") << "XQ" << QTime(10, 0) << QTime(11, 0) << QTime(13, 0) << QTime(14, 0);
+        QTest::newRow("one hour, into the next day") << "SBQ" << QTime(21, 35) << QTime(22, 0) << QTime(23, 0) << QTime(0, 0);
+        QTest::newRow("two hours, into the next day") << "XQ" << QTime(21, 35) << QTime(22, 0) << QTime(0, 0) << QTime(1, 0);
+    }
+    void endFollowsTheStart()
+    {
+        QFETCH(QString, client);
+        QFETCH(QTime, now);
+        QFETCH(QTime, start);
+        QFETCH(QTime, end);
+        QFETCH(QTime, endAfterStep);
+        gHospitalCode = client;
+        Clock::set(QDateTime(Clock::today(), now));
+        ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
+        form<frmSchedule>().window()->show();
+        const int minutes = (client == QLatin1String("XQ") ? 2 : 1) * 60;
+        // The earliest end: the usual end itself; an operation that ends on
+        // the next day ends before its start on the clock.
+        auto checkEnd = [&](const QTime& from, const QTime& to) {
+            QCOMPARE(p->dtpTime0->time(), from);
+            QCOMPARE(p->dtpTime1->time(), to);
+            QCOMPARE(p->dtpTime1->minimumTime(), to);
+            QCOMPARE(p->dtpTime1->maximumTime(), to > from ? QTime(23, 59, 59, 999) : from.addSecs(-60));
+            QCOMPARE(p->lblRequest[1]->text(), QString::number(minutes));
+        };
+        checkEnd(start, end);
+        stepHours(p->dtpTime0, 1);
+        checkEnd(start.addSecs(3600), endAfterStep);
+        // Stepping the end down stops at the earliest end, without a message.
+        stepHours(p->dtpTime1, -1);
+        QCOMPARE(p->dtpTime1->time(), endAfterStep);
+        // ... and the end follows a start moved back as well.
+        stepHours(p->dtpTime0, -1);
+        checkEnd(start, end);
+    }
+
+    // Where late bookings are allowed the panel keeps its times and sets no
+    // earliest end: the start still moves the end, and an end moved back to
+    // the start is refused on the change and at the save.
+    void lateBookingEndIsChecked()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORAllowLateSchedule', '1')"));
+        gSettings->LoadParameters();
+        gHospitalCode = QStringLiteral("XQ");
+        ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
+        form<frmSchedule>().window()->show();
+        MessageScript ms;
+        fill(p, ms, QStringLiteral("OR-2"), QTime(10, 0));
+        QCOMPARE(p->dtpTime1->time(), QTime(12, 0));
+        QCOMPARE(p->dtpTime1->minimumTime(), QTime(0, 0));
+        stepHours(p->dtpTime1, -1);
+        QCOMPARE(p->lblRequest[1]->text(), QStringLiteral("60"));
+        ms.expect(QStringLiteral("Invalid Ending Time."), QStringLiteral("Notification"), vbCritical, vbOK);
+        stepHours(p->dtpTime1, -1);
+        ms.verifyDone();
+        QCOMPARE(p->dtpTime1->time(), QTime(10, 0));
+        ms.expect(QStringLiteral("Please provide a valid ending time."), QStringLiteral("Notification"), vbCritical, vbOK);
+        QTest::mouseClick(p->cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SCHEDULE..TBORSCHEDULEDETAILS")), 0);
+    }
+
+    // The doctors are booked as picked: the panel shows no box of codes to
+    // type into, and the doctor chosen in the picker is the one stored.
+    void pickedDoctorIsBooked()
+    {
+        ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
+        form<frmSchedule>().window()->show();
+        for (QLineEdit* box : {p->txtSurgeonID, p->txtAnesthesiologistID, p->txtSurgeonID1, p->txtSurgeonID2, p->txtSurgeonID3,
+                               p->txtProcedureCode})
+            QVERIFY2(!box->isVisible() && box->focusPolicy() == Qt::NoFocus, qPrintable(box->objectName()));
+        MessageScript ms;
+        fill(p, ms, QStringLiteral("OR-2"), QTime(10, 0));
+        pickInCodeSearch(ms, QStringLiteral("D4"));
+        QTest::mouseClick(p->cmdSurgeon, Qt::LeftButton);
+        pickInCodeSearch(ms, QStringLiteral("D3"));
+        QTest::mouseClick(p->cmdCoSurgeon2, Qt::LeftButton);
+        QCOMPARE(p->lblRequest[3]->text(), QStringLiteral("LIM, TESS"));
+        revalidate(ms);
+        ms.expect(QStringLiteral("Operation successfully scheduled."));
+        QTest::mouseClick(p->cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+        const QString t = p->LastTransNum();
+        QCOMPARE(column(t, QStringLiteral("DoctorID1")).toString(), QStringLiteral("D4"));
+        QCOMPARE(column(t, QStringLiteral("AsstSurgeon2")).toString(), QStringLiteral("D3"));
+        QVERIFY(column(t, QStringLiteral("Description")).toString().contains(QStringLiteral("\r\nSurgeon:LIM, TESS\r\n")));
+    }
+
     // A room that is no longer active refuses the booking.
     void removedRoomRefused()
     {
@@ -378,6 +490,9 @@ private slots:
         ScheduleEntryPanel* p = f.entryPanel();
         QTest::mouseClick(f.cmdRequestPatient, Qt::LeftButton);
         QVERIFY(!p->isHidden());
+        // Opened at 10:00: the next full hour, and the client's two hours.
+        QCOMPARE(p->cboStartTime[0]->currentText(), QStringLiteral("11:00:00 AM"));
+        QCOMPARE(p->cboStartTime[1]->currentText(), QStringLiteral("01:00:00 PM"));
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmPatientPicker"), [](QDialog* dlg) {
             auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("mshflexPatients"));
@@ -419,6 +534,91 @@ private slots:
         QVERIFY(p->AdmittedHospNum().isEmpty());
     }
 
+    // The entry's doctor is the one picked: typing over a picked name drops
+    // the pick, a name typed without a pick is refused, and Enter in the
+    // name box searches for what was typed.
+    void entryDoctorAsPicked_data()
+    {
+        QTest::addColumn<int>("box"); // 4 surgeon, 6 anesthesiologist
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("message"); // empty: saved
+        QTest::addColumn<QString>("surgeon");
+        QTest::addColumn<QString>("anesthesiologist");
+        QTest::newRow("surgeon typed over the pick") << 4 << "lim" << false << "Incomplete data. Please enter Surgeon."
+                                                     << ""
+                                                     << "";
+        QTest::newRow("anesthesiologist typed over the pick")
+            << 6 << "lim" << false << "Incomplete data. Please enter Anesthesiologist."
+            << ""
+            << "";
+        QTest::newRow("surgeon searched with Enter") << 4 << "lim" << true << ""
+                                                     << "D4"
+                                                     << "D2";
+        QTest::newRow("anesthesiologist searched with Enter") << 6 << "lim" << true << ""
+                                                              << "D1"
+                                                              << "D4";
+    }
+    void entryDoctorAsPicked()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(QString, message);
+        QFETCH(QString, surgeon);
+        QFETCH(QString, anesthesiologist);
+        // Even where no anesthesiologist is required, a typed one is not
+        // silently dropped.
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORRequireAnestSchedule', '0')"));
+        gSettings->LoadParameters();
+        gHospitalCode = QStringLiteral("XQ");
+        frmSchedule& f = form<frmSchedule>();
+        f.Load();
+        f.window()->show();
+        ScheduleEntryPanel* p = f.entryPanel();
+        QTest::mouseClick(f.cmdRequestPatient, Qt::LeftButton);
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmPatientPicker"), [](QDialog* dlg) {
+            dlg->findChild<FlexGrid*>(QStringLiteral("mshflexPatients"))->setRow(1);
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(p->Command1, Qt::LeftButton);
+        p->cboAdmitted->setCurrentIndex(p->cboAdmitted->findText(QStringLiteral("OR-1")));
+        p->dtpAdmitted0->setDate(tomorrow);
+        pickInCodeSearch(ms, QStringLiteral("P1"));
+        QTest::mouseClick(p->cmdProc, Qt::LeftButton);
+        pickInCodeSearch(ms, QStringLiteral("D1"));
+        QTest::mouseClick(p->cmdDoctor1, Qt::LeftButton);
+        pickInCodeSearch(ms, QStringLiteral("D2"));
+        QTest::mouseClick(p->cmdDoctor2, Qt::LeftButton);
+        ms.verifyDone();
+
+        QLineEdit* name = p->txtAdmitted[box];
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        QCOMPARE(name->text(), typed.toUpper());
+        if (enter) {
+            pickInCodeSearch(ms, QStringLiteral("D4"));
+            QTest::keyClick(name, Qt::Key_Return);
+            QCOMPARE(name->text(), QStringLiteral("LIM, TESS"));
+        }
+        if (message.isEmpty()) {
+            revalidate(ms);
+            ms.expect(QStringLiteral("Schedule successfully saved."));
+        } else {
+            ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
+        }
+        QTest::mouseClick(p->cmdAdmittedOption[0], Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SCHEDULE..TBORSCHEDULEDETAILS")), message.isEmpty() ? 1 : 0);
+        if (message.isEmpty()) {
+            QCOMPARE(column(p->LastTransNum(), QStringLiteral("DoctorID1")).toString(), surgeon);
+            QCOMPARE(column(p->LastTransNum(), QStringLiteral("DoctorID2")).toString(), anesthesiologist);
+        }
+    }
+
     void entryRefused_data()
     {
         QTest::addColumn<QString>("start");
@@ -451,6 +651,7 @@ private slots:
         p->cboAdmitted->setCurrentIndex(0);
         p->txtAdmitted[2]->setText(QStringLiteral("APPENDECTOMY"));
         p->txtAdmitted[3]->setText(QStringLiteral("D1"));
+        p->txtAdmitted[5]->setText(QStringLiteral("D2"));
         p->txtAdmitted[6]->setText(QStringLiteral("SANTOS, ANA"));
         p->dtpAdmitted0->setDate(today ? tomorrow.addDays(-1) : tomorrow);
         p->cboStartTime[0]->setEditText(start);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace schedfx;
@@ -93,6 +94,39 @@ private slots:
         QCOMPARE(f.SelectedTransNum(), QStringLiteral("101"));
         QCOMPARE(f.dtpTime0->dateTime(), QDateTime(tomorrow, QTime(8, 0)));
         QCOMPARE(f.dtpTime1->dateTime(), QDateTime(tomorrow, QTime(9, 0)));
+    }
+
+    // The end follows the requested start, and every change of the start,
+    // by the client's usual length of an operation. The panel shows no
+    // box of doctors' codes to type into.
+    void endFollowsTheStart_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<int>("hours");
+        QTest::newRow("start editable by the switch") << "SBQ" << 1;
+        QTest::newRow("start editable for the client") << "XQ" << 2;
+    }
+    void endFollowsTheStart()
+    {
+        QFETCH(QString, client);
+        QFETCH(int, hours);
+        gHospitalCode = client;
+        gORAllowEditScheduleDateTime = client != QLatin1String("XQ");
+        auto& f = openRequests();
+        f.window()->show();
+        clickRow(f, 1);
+        QCOMPARE(f.dtpTime1->dateTime(), QDateTime(tomorrow, QTime(8 + hours, 0)));
+        QTest::mouseClick(f.cmdPending0, Qt::LeftButton);
+        for (QLineEdit* code : {f.txtSurgeonID.data(), f.txtAnesthesiologistID.data(), f.txtSurgeonID1.data(),
+                                f.txtSurgeonID2.data(), f.txtSurgeonID3.data(), f.txtProcedureCode.data()})
+            QVERIFY2(!code->isVisible() && code->focusPolicy() == Qt::NoFocus, qPrintable(code->objectName()));
+        QVERIFY(f.dtpTime0->isEnabled());
+        f.dtpTime0->setFocus();
+        f.dtpTime0->setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClick(f.dtpTime0, Qt::Key_Up);
+        QCOMPARE(f.dtpTime0->dateTime(), QDateTime(tomorrow, QTime(9, 0)));
+        QCOMPARE(f.dtpTime1->dateTime(), QDateTime(tomorrow, QTime(9 + hours, 0)));
+        QCOMPARE(f.lblRequest1->text(), QString::number(hours * 60));
     }
 
     // Confirm: room, another anesthesiologist picked, Save, signed again;
