@@ -99,16 +99,26 @@ frmCharge::Step frmCharge::Enter_ItemCode(int row, QString& text)
         return Step::Leave;
     }
     Step step = Step::Continue;
+    bool service = false;
     if (Check_DepartmentListed(dept)) {
-        if (Get_RevenueLocation(dept))
+        if (Get_RevenueLocation(dept)) {
             step = Enter_StockItemCode(row, text);
-        else if (isDoctorDept(dept))
+        } else if (isDoctorDept(dept)) {
             step = Enter_DoctorCode(row, text);
-        else
+        } else {
+            service = true;
             step = Enter_ServiceCode(row, text);
+        }
     }
     if (step != Step::Continue)
         return step;
+    // A line priced afresh carries no STAT answer until its quantity is
+    // entered, and a rate letter only when it is a service.
+    g.setTextMatrix(row, chgStat, QString());
+    if (!service) {
+        g.setTextMatrix(row, chgRate, QString());
+        Text1->clear();
+    }
     if (dept != QLatin1String("OR") && !Money::cell(g.TextMatrix(row, chgPrice)).isPositive() && !gIsShowAmount) {
         MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
                vbCritical, kNotification);
@@ -283,7 +293,8 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     // The patient type other screens read afterwards is this patient's.
     gPatientType = Check_OutPatientAdmission() ? QStringLiteral("O") : QStringLiteral("I");
     const PricedService priced = entry::priceByLetter(quote, PricingSwitches::hospital(), servicePricing());
-    Text1->setText(priced.letter + QStringLiteral(", ") + priced.letterPrice.plain());
+    g.setTextMatrix(row, chgRate, priced.letter + QStringLiteral(", ") + priced.letterPrice.plain());
+    Text1->setText(g.TextMatrix(row, chgRate));
     setMoney(row, chgPrice, priced.price);
     if (entry::takesProcedurePricing(quote, PricingSwitches::hospital()))
         Apply_ORProcedurePricing(row);
@@ -427,9 +438,9 @@ void frmCharge::Ask_SecondOperation(int row)
         == vbYes) {
         const Money p = Money::cell(g.TextMatrix(row, chgPrice));
         const Money discounted = p - p.percent(Decimal::whole(gSecProcPercentDiscount));
-        // The discounted price shows its cents, as the slip does.
-        g.setTextMatrix(row, chgPrice, discounted.toString());
-        g.setTextMatrix(row, chgAmount, discounted.times(quantityOf(row)).toString());
+        // Written as every other price of the grid is.
+        setMoney(row, chgPrice, discounted);
+        setMoney(row, chgAmount, discounted.times(quantityOf(row)));
         g.setTextMatrix(row, chgSecondOp, QStringLiteral("1"));
     } else {
         g.setTextMatrix(row, chgSecondOp, QStringLiteral("0"));
@@ -439,14 +450,21 @@ void frmCharge::Ask_SecondOperation(int row)
 void frmCharge::Apply_ORProcedurePricing(int row)
 {
     FlexGrid& g = *mshflexEntry;
+    const PricingSwitches switches = PricingSwitches::hospital();
     const QString idNum = m_patient.txtId.trimmed();
     entry::ServiceQuote procedure;
     procedure.dept = g.TextMatrix(row, chgDept).trimmed();
     procedure.code = g.TextMatrix(row, chgItem).trimmed();
     procedure.procedureFee = [idNum, code = procedure.code] { return money(Get_ProcedureRUV(idNum, code)); };
+    Money price = Money::cell(g.TextMatrix(row, chgPrice));
+    entry::applyProcedureFee(price, procedure, servicePricing());
+    setMoney(row, chgPrice, price);
     PricedService priced;
+    // The surcharge for the hour works on the line itself; a line it raised
+    // is not offered the mark-up.
+    priced.afterTime = switches.autoMarkUp && Apply_AfterTimeRate(row);
     priced.price = Money::cell(g.TextMatrix(row, chgPrice));
-    entry::priceProcedure(priced, procedure, PricingSwitches::hospital(), servicePricing(), Screen_PricingAsks());
+    entry::markUpProcedure(priced, switches, servicePricing(), Screen_PricingAsks());
     setMoney(row, chgPrice, priced.price);
     if (priced.markUpAsked)
         g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
@@ -459,9 +477,11 @@ bool frmCharge::Apply_AfterTimeRate(int row)
 {
     FlexGrid& g = *mshflexEntry;
     Money price = Money::cell(g.TextMatrix(row, chgPrice));
-    if (!entry::applyAfterTime(price, PricingSwitches::hospital(), Screen_PricingAsks()))
+    if (!entry::applyAfterTime(
+            price, PricingSwitches::hospital(), [this] { return Check_AfterTimeWindow(); }, Screen_PricingAsks().holiday))
         return false;
     setMoney(row, chgPrice, price);
+    // A line without a quantity yet comes to nothing until it has one.
     setMoney(row, chgAmount, price.times(quantityOf(row)));
     return true;
 }
@@ -547,6 +567,9 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         amount = price.times(q.value);
         g.setTextMatrix(row, chgQty, text);
     }
+    // The line keeps its own answer, so that a price entered afterwards
+    // keeps the surcharge; a line not asked carries none.
+    g.setTextMatrix(row, chgStat, QString());
     if (gIsStat && !gAutoORMarkUp && !gIsShowMarkUp) {
         // The surcharge is added to the amount just computed, so a PSI
         // reading keeps its price.
@@ -556,6 +579,7 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         } else {
             gStatAnswer = QStringLiteral("N");
         }
+        g.setTextMatrix(row, chgStat, gStatAnswer);
     }
     setMoney(row, chgAmount, amount);
     if (DoctorsMealOn && g.TextMatrix(row, chgDept) == QLatin1String("OR")) {
@@ -589,11 +613,12 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
         return Step::Stop;
     }
     const Money first = Money::cell(g.TextMatrix(row, chgFirstPrice));
-    // A typed price recomputes the amount as a typed quantity does, the
-    // line's doctors' meal included.
+    // A typed price recomputes the amount as a typed quantity does: the
+    // line's own STAT answer and its doctors' meal included.
+    const bool stat = g.TextMatrix(row, chgStat) == QLatin1String("Y");
     auto price = [&](Money p) {
         setMoney(row, chgPrice, p);
-        setMoney(row, chgAmount, p.times(q));
+        setMoney(row, chgAmount, lineAmount(p, q, stat, rate(gCashStatRate)));
         Add_DoctorsMeal(row);
     };
     // A price below the looked-up one is refused where the hospital says so,

@@ -513,7 +513,11 @@ bool frmCharge::Revoke_CheckedCharges()
     for (int r : rows)
         if (!Check_ChargeAlreadyZero(r))
             revocable << r;
-    if (revocable.isEmpty())
+    if (revocable.isEmpty()) {
+        // No transaction for nothing; the list still shows the charges as
+        // they stand now, its marks cleared.
+        reloadPosted();
         return false;
+    }
     return revokeAndSay(revocable, true);
 }

@@ -43,7 +43,9 @@ enum ChargeCol {
     chgSecondOp = 19,
     chgMealAmount = 20,
     chgMealRemarks = 21,
-    chgColumns = 22
+    chgStat = 22, // "Y" or "N": the line's answer to the STAT question, empty when not asked
+    chgRate = 23, // a service line's rate letter and the letter's price ("F, 15000"), as Text1 shows them
+    chgColumns = 24
 };
 
 // The posted list's columns.
@@ -157,10 +159,13 @@ public:
     // Operating-room procedure lines: the line's procedure pricing (its
     // fee, the after-time surcharge or the mark-up) on the price its rate
     // letter gave, then the second-operation discount and the
-    // major-operation tag. The after-time window and surcharge by
-    // themselves, on a line's price and amount.
+    // major-operation tag.
     void Apply_ORProcedurePricing(int row);
+    // Whether the server's hour is inside the after-time window (a window
+    // that cannot be tested is said and answers false).
     bool Check_AfterTimeWindow();
+    // The after-time surcharge on the line's price and amount, inside the
+    // window or on a holiday; true when it raised them.
     bool Apply_AfterTimeRate(int row);
     void Tag_ORProcedure(int row);
     void Ask_SecondOperation(int row);

@@ -157,21 +157,23 @@ bool insideAfterTimeWindow(const PricingSwitches& s, const PricingAsks& asks)
     return window == AfterTimeWindow::Inside;
 }
 
-bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks)
-{
-    return applyAfterTime(price, s, asks, [&] { return insideAfterTimeWindow(s, asks); });
-}
-
-bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks, const std::function<bool()>& insideWindow)
+bool applyAfterTime(Money& price, const PricingSwitches& s, const std::function<bool()>& insideWindow,
+                    const std::function<bool()>& holiday)
 {
     if (!s.afterTimeRate || s.afterTimeStart.isEmpty())
         return false;
-    const bool inside = insideWindow();
-    const bool holiday = ask(asks.holiday);
-    if (!inside && !holiday)
+    const bool inside = ask(insideWindow);
+    const bool holidayToday = ask(holiday);
+    if (!inside && !holidayToday)
         return false;
     price = price + price.percent(Decimal::whole(s.afterTimePercent));
     return true;
+}
+
+bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks)
+{
+    return applyAfterTime(
+        price, s, [&s, &asks] { return insideAfterTimeWindow(s, asks); }, asks.holiday);
 }
 
 PricedService priceByLetter(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p)
@@ -185,6 +187,27 @@ PricedService priceByLetter(const ServiceQuote& q, const PricingSwitches& s, con
     return r;
 }
 
+void applyProcedureFee(Money& price, const ServiceQuote& q, const ServicePricingPolicy& p)
+{
+    if (!p.procedureFee)
+        return;
+    const Money fee = ask(q.procedureFee);
+    if (fee.isPositive())
+        price = fee;
+}
+
+void markUpProcedure(PricedService& r, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks)
+{
+    // A price raised for the hour is not marked up as well.
+    if (!s.showMarkUp || r.afterTime)
+        return;
+    r.markUpAsked = true;
+    const MarkedUp m = applyMarkUp(r.price, asks.chooseMarkUp ? asks.chooseMarkUp() : MarkUp());
+    if (!m.note.isEmpty())
+        r.price = m.price;
+    r.markUpNote = p.trimMarkUpNote ? m.note.trimmed() : m.note;
+}
+
 void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p,
                     const PricingAsks& asks)
 {
@@ -195,21 +218,10 @@ void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitch
                     const PricingAsks& asks, const std::function<bool(Money&)>& afterTime)
 {
     r.procedure = true;
-    if (p.procedureFee) {
-        const Money fee = ask(q.procedureFee);
-        if (fee.isPositive())
-            r.price = fee;
-    }
+    applyProcedureFee(r.price, q, p);
     if (s.autoMarkUp)
         r.afterTime = afterTime(r.price);
-    // A price raised for the hour is not marked up as well.
-    if (s.showMarkUp && !r.afterTime) {
-        r.markUpAsked = true;
-        const MarkedUp m = applyMarkUp(r.price, asks.chooseMarkUp ? asks.chooseMarkUp() : MarkUp());
-        if (!m.note.isEmpty())
-            r.price = m.price;
-        r.markUpNote = p.trimMarkUpNote ? m.note.trimmed() : m.note;
-    }
+    markUpProcedure(r, s, p, asks);
 }
 
 PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks)

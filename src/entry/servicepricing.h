@@ -116,14 +116,19 @@ bool takesProcedurePricing(const ServiceQuote& q, const PricingSwitches& s);
 // cannot be tested is said (where the screen listens) and answers false.
 bool insideAfterTimeWindow(const PricingSwitches& s, const PricingAsks& asks);
 // The after-time surcharge on a procedure's price: inside the window or on a
-// holiday, the holiday asked whatever the window says. True when it raised
-// the price.
+// holiday, the window asked first and the holiday whatever it answers. True
+// when it raised the price. A screen with its own window test hands it over.
+bool applyAfterTime(Money& price, const PricingSwitches& s, const std::function<bool()>& insideWindow,
+                    const std::function<bool()>& holiday);
 bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks);
-// The same, where the screen tests the window with its own operation; the
-// test runs only while the surcharge is in use, before the holiday's.
-bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks, const std::function<bool()>& insideWindow);
 // The price of the patient's rate letter, with the international rate.
 PricedService priceByLetter(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p);
+// An operating-room procedure's relative-value fee in place of its letter's
+// price, where the screen takes the fee and the procedure has one.
+void applyProcedureFee(Money& price, const ServiceQuote& q, const ServicePricingPolicy& p);
+// The mark-up the user picks for a procedure, where the hospital asks for
+// one and the hour did not raise its price already (`r.afterTime`).
+void markUpProcedure(PricedService& r, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks);
 // An operating-room procedure's pricing of the price its letter gave: its
 // fee, then the after-time surcharge, else the mark-up the user picks.
 void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p,

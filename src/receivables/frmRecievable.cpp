@@ -703,7 +703,8 @@ bool frmRecievable::Apply_AfterTimeRate()
     FlexGrid& g = *mshflexEntry;
     const int row = g.Row();
     entry::Money price = entry::Money::cell(g.TextMatrix(row, chgPrice));
-    if (!entry::applyAfterTime(price, entry::PricingSwitches::hospital(), Screen_PricingAsks(), [this] { return Is_StatTimeFrame(); }))
+    if (!entry::applyAfterTime(
+            price, entry::PricingSwitches::hospital(), [this] { return Is_StatTimeFrame(); }, Screen_PricingAsks().holiday))
         return false;
     setMoney(row, chgPrice, price);
     // A line being entered has no quantity yet: its amount is nothing

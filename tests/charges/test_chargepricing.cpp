@@ -95,7 +95,7 @@ private slots:
                                  "will have a 20% discount. \r\n\r\nClick Yes to proceed and No to charge with regular amount."),
                   QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbYes);
         typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
-        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("6400.00"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("6400"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("6400"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgSecondOp), QStringLiteral("1"));
         expectSave(ms, true);
@@ -116,7 +116,7 @@ private slots:
         QTest::addColumn<QString>("client");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<QString>("price");
-        QTest::newRow("another client") << "QGH" << true << "6400.00";
+        QTest::newRow("another client") << "QGH" << true << "6400";
         QTest::newRow("TAVO") << "TAVO" << false << "8000";
         QTest::newRow("TAVO, padded by the database") << "TAVO  " << false << "8000";
     }
@@ -172,37 +172,61 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
     }
 
-    // The window's own after-time surcharge on a line already priced: raised
-    // with its amount where the switch is on and the hour inside the window
-    // (a window of 24 hours holds every hour), left as it is where the
-    // switch is off.
-    void afterTimeRateOfALine_data()
+    // The line entry raises a procedure for the hour through the window's
+    // own after-time surcharge and window test: inside the window (24 hours
+    // hold every hour) or on a holiday, price and amount raised and no
+    // mark-up offered; a window that cannot be tested is said once, and the
+    // line is then raised only on a holiday and otherwise offered the mark-up.
+    void afterTimeRateOnTheLine_data()
     {
         QTest::addColumn<int>("allowed");
-        QTest::addColumn<bool>("raised");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<bool>("holiday");
+        QTest::addColumn<QString>("said");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("surcharge in use") << 1 << true << "12000"
-                                          << "24000";
-        QTest::newRow("surcharge not in use") << 0 << false << "8000"
+        const QString notConfigured = QStringLiteral("STAT time frame is not properly configured. Please notify the EDP department.");
+        QTest::newRow("inside the window") << 1 << 24 << false << ""
+                                           << "12000"
+                                           << "24000";
+        QTest::newRow("surcharge not in use") << 0 << 24 << true << ""
+                                              << "8000"
                                               << "16000";
+        QTest::newRow("window not configured") << 1 << 0 << false << notConfigured << "8000"
+                                               << "16000";
+        QTest::newRow("window not configured, a holiday") << 1 << 25 << true << notConfigured << "12000"
+                                                          << "24000";
     }
-    void afterTimeRateOfALine()
+    void afterTimeRateOnTheLine()
     {
         QFETCH(int, allowed);
-        QFETCH(bool, raised);
+        QFETCH(int, hours);
+        QFETCH(bool, holiday);
+        QFETCH(QString, said);
         QFETCH(QString, price);
         QFETCH(QString, amount);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowMarkUp = 1"));
         db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (AllowAfterTimeRate, ORAfterTime, ORAfterTimeRate, "
-                                    "AutoORMarkUp, AfterTimeStatHours) VALUES (?, '0700', 50, 0, 24)"),
-                     {allowed});
+                                    "AutoORMarkUp, AfterTimeStatHours) VALUES (?, '0700', 50, 1, ?)"),
+                     {allowed, hours});
+        if (holiday)
+            db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbHoliday (HolidayDate, HolidayName, HolidayGreeting) "
+                                        "VALUES (GETDATE(), 'FOUNDATION DAY', '')"));
         frmCharge& f = open();
+        MessageScript ms;
+        if (!said.isEmpty())
+            ms.expect(said, QStringLiteral("Notification"), vbInformation, vbOK);
+        const bool raised = price != QLatin1String("8000");
+        if (!raised)
+            ms.expectModal(QStringLiteral("frmMarkUp"), [](QDialog*) {
+                QTest::mouseClick(form<frmMarkUp>().cmdCancel.data(), Qt::LeftButton);
+                return 0;
+            });
         typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("2"));
-        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("8000"));
-        QVERIFY(f.Check_AfterTimeWindow());
-        QCOMPARE(f.Apply_AfterTimeRate(1), raised);
+        ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgMarkUp), QString());
     }
 
     // The mark-up dialog, driven through its own controls, prices the procedure line.
@@ -495,6 +519,42 @@ private slots:
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
         QCOMPARE(gStatAnswer, QStringLiteral("Y"));
+    }
+
+    // A price entered after the STAT question keeps the line's own answer:
+    // Enter on the unchanged price keeps the surcharge the user confirmed,
+    // a new price takes it at that price, and a line answered No takes none.
+    // What the line shows is what is posted.
+    void statAnswerKeptOnTheUnitPrice_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("STAT, price unchanged") << int(vbYes) << "8000"
+                                               << "18400";
+        QTest::newRow("STAT, another price") << int(vbYes) << "9000"
+                                             << "20700";
+        QTest::newRow("not STAT") << int(vbNo) << "8000"
+                                  << "16000";
+    }
+    void statAnswerKeptOnTheUnitPrice()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, typed);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = 30, IsAllowEditAmount = 1"));
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Is it Stat/Holiday?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo | vbDefaultButton2, answer);
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("2"));
+        ms.verifyDone();
+        QCOMPARE(f.Editor()->col(), int(chgPrice));
+        enter(f, typed);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+        expectSave(ms, true);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT Amount FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004'")), amount.toInt());
     }
 
     void statOptionPricesLinesWithoutAmount()

@@ -214,6 +214,24 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("700"));
     }
 
+    // The rate read-out is the current line's: a stock line entered after a
+    // service shows none, and moving back to the service shows its rate again.
+    void rateReadOutFollowsTheLine()
+    {
+        frmCharge& f = open();
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
+        enter(f, QStringLiteral("PH"));
+        enter(f, QStringLiteral("1001"));
+        QCOMPARE(f.Editor()->row(), 2);
+        QCOMPARE(f.Text1->text(), QString());
+        QTest::keyClick(f.txtEntry, Qt::Key_Up);
+        QCOMPARE(f.Editor()->row(), 1);
+        QVERIFY2(f.Text1->text().endsWith(QLatin1String(", 8000")), qPrintable(f.Text1->text()));
+        QTest::keyClick(f.txtEntry, Qt::Key_Down);
+        QCOMPARE(f.Editor()->row(), 2);
+        QCOMPARE(f.Text1->text(), QString());
+    }
+
     // The main road: a stock line, an OR procedure, a doctor's fee and an
     // oxygen reading typed in, posted under one slip and printed.
     void typedLinesArePostedAndPrinted()
@@ -233,15 +251,20 @@ private slots:
             dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect"))->click();
             return 0;
         });
-        typeLine(f, QStringLiteral("OR"), QStringLiteral("APPEND"), QStringLiteral("1"));
+        enter(f, QStringLiteral("OR"));
+        enter(f, QStringLiteral("APPEND"));
         QCOMPARE(f.mshflexEntry->TextMatrix(2, chgItem), QStringLiteral("OR004"));
-        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgAmount), QStringLiteral("8000"));
-        // The service's rate is read out under its caption, not offered as a
-        // box to type into.
+        // The service's rate is read out under its caption while its line is
+        // entered, not offered as a box to type into.
         QVERIFY2(f.Text1->text().endsWith(QLatin1String(", 8000")), qPrintable(f.Text1->text()));
         QCOMPARE(f.Text1->focusPolicy(), Qt::NoFocus);
         QLabel* rate = f.window()->findChild<QLabel*>(QStringLiteral("lblRate"));
         QVERIFY(rate && rate->isVisibleTo(f.window()) && rate->buddy() == f.Text1);
+        enter(f, QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgAmount), QStringLiteral("8000"));
+        // The next line has no rate yet.
+        QCOMPARE(f.Text1->text(), QString());
+        QVERIFY(!rate->isVisibleTo(f.window()));
 
         ms.expectModal(QStringLiteral("frmDoctorsFee"), [](QDialog*) {
             frmDoctorsFee& fees = form<frmDoctorsFee>();

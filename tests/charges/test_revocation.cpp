@@ -312,6 +312,36 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 8);
     }
 
+    // Checked lines that another workstation revoked while this one signed:
+    // each is said to have nothing left, nothing is written, and the list is
+    // loaded again to show the charges as they stand, every box empty.
+    void checkedLinesWithNothingLeft()
+    {
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('MultiCancel', '1')"));
+        frmCharge& f = openWithList();
+        FlexGrid& L = *f.MSHFlexList;
+        const int listed = L.Rows();
+        clickListCell(f, rowOf(f, QStringLiteral("OR004")), pstCheck);
+        clickListCell(f, rowOf(f, QStringLiteral("1001")), pstCheck);
+        MessageScript ms;
+        signAfter(ms, QStringLiteral("NURSE01"), [] {
+            elsewhere([](Connection& c) {
+                revokeAppendectomy(c);
+                giveBackVials(c, 2, QStringLiteral("PH"));
+            });
+        });
+        const QString nothingLeft = QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0).");
+        ms.expect(nothingLeft, QStringLiteral("Notification"), vbCritical, vbOK);
+        ms.expect(nothingLeft, QStringLiteral("Notification"), vbCritical, vbOK);
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0 AND UserID = 'NURSE01'")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE Quantity < 0 AND UserID = 'NURSE01'")), 0);
+        QVERIFY2(L.Rows() > listed, "the list was not loaded again");
+        for (int r = 1; r < L.Rows(); ++r)
+            QVERIFY(!L.CellChecked(r, pstCheck));
+    }
+
     // Another workstation's revocation of the vials is under way, the
     // issue's rows locked, when this one revokes them: the revocation waits
     // for it and then refuses, so the vials come back once (PostgreSQL;

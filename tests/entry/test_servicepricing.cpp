@@ -99,11 +99,19 @@ private slots:
         QTest::newRow("late: a visit's rate type") << c << "B"
                                                    << "200" << false << "";
         c = Case();
+        c.patientTypeLetter = QStringLiteral("G");
+        QTest::newRow("the last letter with a rate column") << c << "G"
+                                                            << "700" << false << "";
         c.patientTypeLetter = QStringLiteral("Z");
         QTest::newRow("a letter without a rate column") << c << "Z"
                                                         << "555" << false << "";
 
         // HMO and emergency letters.
+        c = Case();
+        c.switches.hmoRate = true;
+        c.switches.hmoByRoomClass = true;
+        QTest::newRow("no HMO patient, HMO rates on") << c << "F"
+                                                      << "600" << false << "";
         c = Case();
         c.hmo = true;
         QTest::newRow("HMO patient, switch off") << c << "F"
@@ -294,6 +302,8 @@ private slots:
         QTest::newRow("first hour") << "2000" << 4 << 20 << inside;
         QTest::newRow("last hour") << "2000" << 4 << 23 << inside;
         QTest::newRow("before") << "2000" << 4 << 19 << outside;
+        QTest::newRow("same day, last hour") << "0800" << 10 << 17 << inside;
+        QTest::newRow("same day, the hour it ends") << "0800" << 10 << 18 << outside;
         QTest::newRow("over midnight, after") << "2200" << 4 << 1 << inside;
         QTest::newRow("over midnight, ended") << "2200" << 4 << 2 << outside;
         QTest::newRow("minutes play no part") << "2059" << 1 << 20 << inside;
