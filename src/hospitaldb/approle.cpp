@@ -701,8 +701,8 @@ PasswordCheck checkPassword(Connection& c, const QString& employee, const QStrin
 {
     if (c.engine() == Engine::PostgreSQL) {
         const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
-        return outcomeOf(c.sealedWrite(QStringLiteral("SELECT password.check_password(?, ?, ?, ?, ?)"),
-                                       {employee, password, proofFor(setting, password), department.trimmed(), right.trimmed()})
+        return outcomeOf(c.sealedScalar(QStringLiteral("SELECT password.check_password(?, ?, ?, ?, ?)"),
+                                        {employee, password, proofFor(setting, password), department.trimmed(), right.trimmed()})
                              .toString());
     }
     const StoredPassword p = storedPassword(c, employee);
@@ -721,8 +721,8 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
         return checkPassword(c, employee, password, department);
     logOut(c);
     const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
-    const QString answer = c.sealedWrite(QStringLiteral("SELECT password.log_in(?, ?, ?, ?)"),
-                                         {employee, password, proofFor(setting, password), department.trimmed()})
+    const QString answer = c.sealedScalar(QStringLiteral("SELECT password.log_in(?, ?, ?, ?)"),
+                                          {employee, password, proofFor(setting, password), department.trimmed()})
                                .toString();
     if (answer == QLatin1String("wrong") || answer == QLatin1String("department"))
         return outcomeOf(answer);
@@ -740,7 +740,7 @@ void logOut(Connection& c)
     if (session.isEmpty() || c.engine() != Engine::PostgreSQL || !c.isOpen())
         return;
     try {
-        c.sealedWrite(QStringLiteral("SELECT password.log_out(?)"), {session});
+        c.sealedScalar(QStringLiteral("SELECT password.log_out(?)"), {session});
     } catch (const DbError&) {
         // The token is gone from this workstation; the server's digest of it
         // only lingers, and nobody holds what it was made from.
@@ -795,7 +795,7 @@ bool checkAccessCode(Connection& c, const QString& code)
         const RecordSet settings = c.open(QStringLiteral("SELECT * FROM station.access_code_settings()"));
         for (int r = 0; r < settings.RecordCount(); ++r)
             proofs << proofFor(settings.value(r, 0).toString(), code);
-        return c.sealedWrite(QStringLiteral("SELECT station.check_access_code(?, ?)"), {code, proofs.join(QLatin1Char('\n'))}).toBool();
+        return c.sealedScalar(QStringLiteral("SELECT station.check_access_code(?, ?)"), {code, proofs.join(QLatin1Char('\n'))}).toBool();
     }
     const RecordSet rs = c.open(QStringLiteral("SELECT AccessCodeHash FROM STATION..tbNurseAccessCode ORDER BY AccessCodeID"));
     for (int r = 0; r < rs.RecordCount(); ++r)
