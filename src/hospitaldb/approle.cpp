@@ -701,6 +701,9 @@ PasswordCheck checkPassword(Connection& c, const QString& employee, const QStrin
 {
     if (c.engine() == Engine::PostgreSQL) {
         const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
+        // Sent as a read: a check writes only its trace, and a window whose
+        // save is in doubt must still be able to sign the next one. Sent
+        // again after a lost answer, it traces at most one failure twice.
         return outcomeOf(c.sealedScalar(QStringLiteral("SELECT password.check_password(?, ?, ?, ?, ?)"),
                                         {employee, password, proofFor(setting, password), department.trimmed(), right.trimmed()})
                              .toString());
