@@ -371,6 +371,15 @@ bool ORRecordForm::WithClinicalOperationData(const QString& OtherSectionID, cons
 // ---------------------------------------------------------------------------
 // Save
 
+bool ORRecordForm::Check_Surgeons()
+{
+    return orrecord::surgeonsGiven({txtSurgeon(0)->text(), txtSurgeon(1)->text(), txtSurgeon(2)->text()}, OR_IsDoctorCode);
+}
+
+bool ORRecordForm::Check_Anesthesiologist() { return orrecord::anesthesiologistGiven(txtAnesthesiologist->text(), OR_IsDoctorCode); }
+
+bool ORRecordForm::Check_AnesthesiaType() { return orrecord::anesthesiaGiven(txtAnesthesia->text()); }
+
 bool ORRecordForm::procedureKnown()
 {
     return !txtOPerformed->text().trimmed().isEmpty() && OR_IsItemCode(QStringLiteral("OR"), txtOPerformed->text());

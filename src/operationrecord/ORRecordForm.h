@@ -169,6 +169,15 @@ protected:
     // A refusal of the form's own before re-validation; true refuses.
     virtual bool extraChecks() { return false; }
     virtual bool procedureKnown();
+
+public:
+    // The save's questions about the staff, each its piece of the record's
+    // refusal for the form's boxes; both record windows ask them.
+    bool Check_Surgeons();
+    bool Check_Anesthesiologist();
+    bool Check_AnesthesiaType();
+
+protected:
     virtual bool timeChainApplies() const;
     // The columns written one by one after the save procedure.
     using Column = orrecord::Column;

@@ -15,21 +15,6 @@ void frmChart::buildControls(QWidget* w)
     });
 }
 
-bool frmChart::Check_Surgeons()
-{
-    return orrecord::surgeonsGiven({txtSurgeon(0)->text(), txtSurgeon(1)->text(), txtSurgeon(2)->text()}, OR_IsDoctorCode);
-}
-
-bool frmChart::Check_Anesthesiologist()
-{
-    return orrecord::anesthesiologistGiven(txtAnesthesiologist->text(), OR_IsDoctorCode);
-}
-
-bool frmChart::Check_AnesthesiaType()
-{
-    return orrecord::anesthesiaGiven(txtAnesthesia->text());
-}
-
 bool frmChart::Check_Procedure()
 {
     return procedureKnown();

@@ -11,10 +11,7 @@ protected:
     void buildControls(QWidget* w) override;
 
 public:
-    // The save's questions about the staff and the procedure: each answers
-    // its piece of the record's refusal for this window's boxes.
-    bool Check_Surgeons();
-    bool Check_Anesthesiologist();
-    bool Check_AnesthesiaType();
+    // The save's question about the procedure, beside the staff's of the
+    // record form.
     bool Check_Procedure();
 };

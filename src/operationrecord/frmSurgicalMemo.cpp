@@ -540,23 +540,3 @@ void frmSurgicalMemo::Load_CaseNumber()
                              {gOperatingNum.toLongLong()});
     txtCaseNo->setText(rs.Eof() ? QString() : rs.Fields(QStringLiteral("CaseNumber")).toString());
 }
-
-bool frmSurgicalMemo::Check_SurgeonCode()
-{
-    return orrecord::surgeonsGiven({txtSurgeon(0)->text(), txtSurgeon(1)->text(), txtSurgeon(2)->text()}, OR_IsDoctorCode);
-}
-
-bool frmSurgicalMemo::Check_AnesthesiologistCode()
-{
-    return orrecord::anesthesiologistGiven(txtAnesthesiologist->text(), OR_IsDoctorCode);
-}
-
-bool frmSurgicalMemo::Check_AnesthesiaType()
-{
-    return orrecord::anesthesiaGiven(txtAnesthesia->text());
-}
-
-bool frmSurgicalMemo::Check_ProcedureCode()
-{
-    return procedureKnown();
-}

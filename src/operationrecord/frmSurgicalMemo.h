@@ -103,10 +103,9 @@ private:
 public:
     // The save's questions about the staff and the procedure, each its piece
     // of the record's refusal for this window's boxes.
-    bool Check_SurgeonCode();
-    bool Check_AnesthesiologistCode();
-    bool Check_AnesthesiaType();
-    bool Check_ProcedureCode();
+    bool Check_SurgeonCode() { return Check_Surgeons(); }
+    bool Check_AnesthesiologistCode() { return Check_Anesthesiologist(); }
+    bool Check_ProcedureCode() { return procedureKnown(); }
     // The checked save of the memorandum, the list of operating rooms and the
     // write of one column of a saved record, as the record window does them.
     bool Save_SurgicalMemo() { return Save_OperationRecord(); }
