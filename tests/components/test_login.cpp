@@ -361,13 +361,7 @@ void TestLogin::checkNotMadeKeepsWhatWasTyped()
     QFETCH(QString, password);
     QFETCH(bool, slowed);
     QFETCH(QString, message);
-    Connection& owner = testdb::owner();
-    if (slowed)
-        owner.execute(QStringLiteral("INSERT INTO password.tbcheckcounts (subject, clientaddress, failures, lastfailed) "
-                                     "VALUES ('nurse01', '127.0.0.1', 9, clock_timestamp())"));
-    Transaction hold(owner);
-    if (!slowed)
-        owner.execute(QStringLiteral("LOCK TABLE password.tbfailedchecks IN ACCESS EXCLUSIVE MODE"));
+    const testdb::ChecksNotMade notMade(QStringLiteral("nurse01"), slowed);
 
     MessageScript ms;
     bool stayed = false;

@@ -677,13 +677,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, slowed);
         QFETCH(QString, message);
-        Connection& owner = testdb::owner();
-        if (slowed)
-            owner.execute(QStringLiteral("INSERT INTO password.tbcheckcounts (subject, clientaddress, failures, lastfailed) "
-                                         "VALUES ('super01', '127.0.0.1', 9, clock_timestamp())"));
-        Transaction hold(owner);
-        if (!slowed)
-            owner.execute(QStringLiteral("LOCK TABLE password.tbfailedchecks IN ACCESS EXCLUSIVE MODE"));
+        const testdb::ChecksNotMade notMade(QStringLiteral("super01"), slowed);
 
         MessageScript ms;
         if (supervisor) {

@@ -260,6 +260,25 @@ void dropTable(const QString& table)
     owner().execute(QStringLiteral("DROP TABLE ") + table);
 }
 
+ChecksNotMade::ChecksNotMade(const QString& subject, bool slowed)
+{
+    Connection& c = owner();
+    if (slowed)
+        c.execute(QStringLiteral("INSERT INTO password.tbcheckcounts (subject, clientaddress, failures, lastfailed) "
+                                 "VALUES (?, '127.0.0.1', 9, clock_timestamp())"),
+                  {subject});
+    c.BeginTrans();
+    if (!slowed)
+        c.execute(QStringLiteral("LOCK TABLE password.tbfailedchecks IN ACCESS EXCLUSIVE MODE"));
+}
+
+ChecksNotMade::~ChecksNotMade()
+{
+    Connection& c = owner();
+    if (c.transactionDepth() > 0)
+        c.RollbackTrans();
+}
+
 void restoreSchema()
 {
     hospitaldb::createOrUpgrade(owner());

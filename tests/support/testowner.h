@@ -35,6 +35,18 @@ void olderRelease(int version, const QString& table, const QString& createTable,
 // they pass on whatever day they run.
 void makeTodayOrdinary();
 
+// PostgreSQL: for the length of a scope the server makes no password check
+// of `subject` (a user ID in lower case): slowed, its failures counted just
+// now from this workstation; or not slowed, the trace of failed checks held
+// locked by the owner's open transaction.
+class ChecksNotMade {
+public:
+    ChecksNotMade(const QString& subject, bool slowed);
+    ~ChecksNotMade();
+    ChecksNotMade(const ChecksNotMade&) = delete;
+    ChecksNotMade& operator=(const ChecksNotMade&) = delete;
+};
+
 // Drops a table for the length of a scope and puts the schema back after it,
 // however the test leaves: a missing audit table makes every audited action fail.
 class DroppedTable {
