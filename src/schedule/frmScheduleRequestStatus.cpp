@@ -8,6 +8,7 @@
 #include "platform/vb/vb.h"
 #include "schedule/frmEditORSchedule.h"
 #include "schedule/modScheduleCommon.h"
+#include "schedule/scheduleentry.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,6 +46,18 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override { e->accept(); }
 };
+
+// Shows `text` in a pick-only list, adding it when the list lacks it: the
+// panel's lists may not have been filled.
+void showInList(QComboBox* list, const QString& text)
+{
+    int at = list->findText(text);
+    if (at < 0) {
+        list->addItem(text);
+        at = list->count() - 1;
+    }
+    list->setCurrentIndex(at);
+}
 
 } // namespace
 
@@ -121,6 +135,14 @@ void frmScheduleRequestStatus::buildControls(QWidget* w)
     for (int i : {0, 1, 3, 2})
         buttonRow->addWidget(*buttons[i]);
 
+    pctEdit = new ScheduleEntryPanel(w);
+    pctEdit->setObjectName(QStringLiteral("pctEdit"));
+    // In this copy the names of procedure and doctors are shown, not typed.
+    for (int i : {2, 4, 6})
+        pctEdit->txtAdmitted[i]->setReadOnly(true);
+    layout->addWidget(pctEdit);
+    pctEdit->hide();
+
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     // Picking a date searches at once.
     connect(dtpFilterDate, &QDateEdit::dateChanged, this, [this] { cmdSearch_Click(); });
@@ -148,6 +170,7 @@ void frmScheduleRequestStatus::Form_Load()
         }
         if (hasData && mshflexPending->Rows() > 1)
             mshflexPending_EnterCell();
+        pctEdit->cmdProc->hide();
     } catch (const std::exception& e) {
         Show_Error(e);
         Unload();
@@ -217,6 +240,52 @@ void frmScheduleRequestStatus::mshflexPending_EnterCell()
 {
     lblRecNum->setText(QString::number(mshflexPending->Row()) + QStringLiteral("  out of  ")
                        + QString::number(mshflexPending->Rows() - 1));
+}
+
+void frmScheduleRequestStatus::Load_ConfirmedEntry(const QString& scheduleNumber)
+{
+    try {
+        const RecordSet rs = db().call(QStringLiteral("SCHEDULE..sp_List_ConfirmedORSchedule"),
+                                       {QStringLiteral("10"), QString(), scheduleNumber});
+        if (rs.Eof())
+            return;
+        const auto text = [&rs](const char* name) { return rs.Fields(QString::fromLatin1(name)).toString().trimmed(); };
+        ScheduleEntryPanel& p = *pctEdit;
+        m_editHospNum = text("HospNum");
+        p.txtAdmitted[0]->setText(text("PatientName"));
+        showInList(p.cboPatientClass, text("PatientClass"));
+        showInList(p.cboAdmitted, text("RoomName"));
+        const int length = rs.Fields(QStringLiteral("Length")).toInt();
+        p.lblSchedule35->setText(text("Length"));
+        const QDateTime start = rs.Fields(QStringLiteral("SCHEDULE DATE/TIME")).toDateTime();
+        if (start.isValid()) {
+            p.dtpAdmitted0->setDate(start.date());
+            const QTime hour(start.time().hour(), 0);
+            p.cboStartTime[0]->setCurrentText(ScheduleEntryPanel::HourItem(hour));
+            p.cboStartTime[1]->setCurrentText(hour.addSecs(length * 60).toString(QStringLiteral("hh:mm:ss AP")));
+        }
+        const char* boxes[] = {"ProcID", "OR PROCEDURE", "DoctorID1", "Surgeon", "DoctorID2", "Anesthesiologist"};
+        for (int i = 0; i < 6; ++i)
+            p.txtAdmitted[i + 1]->setText(text(boxes[i]));
+        p.txtAge->setText(text("Age"));
+        // Any other sex leaves the choice as it was.
+        const QString sex = text("Sex");
+        if (sex == QLatin1String("M"))
+            p.optSex[0]->setChecked(true);
+        else if (sex == QLatin1String("F"))
+            p.optSex[1]->setChecked(true);
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmScheduleRequestStatus::Load_EntryRooms()
+{
+    try {
+        Fill_ORRooms(pctEdit->cboAdmitted);
+    } catch (const std::exception&) {
+        LogDroppedFailure("listing the rooms of the entry panel");
+    }
 }
 
 QString frmScheduleRequestStatus::cell(int col) const

@@ -7,6 +7,9 @@
 //
 // Control arrays carry their index in the objectName: cmdPending_0..3,
 // lblInstructions_1, Label1_1, Label1_3.
+//
+// The window also holds a copy of the schedule window's entry panel,
+// pctEdit, which stays hidden; its loaders fill it from a confirmed booking.
 #include "platform/ui/form.h"
 
 #include <QString>
@@ -18,6 +21,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ScheduleEntryPanel;
 
 class frmScheduleRequestStatus : public Form {
     Q_OBJECT
@@ -34,12 +38,24 @@ public:
     // 0 "Print Confirmation Slip", 1 "Revoke", 2 "Exit", 3 "Edit".
     Ctl<QPushButton> cmdPending0{this}, cmdPending1{this}, cmdPending2{this}, cmdPending3{this};
 
+    // The entry panel, never shown.
+    Ctl<ScheduleEntryPanel> pctEdit{this};
+
     QPushButton* cmdPending(int Index) const;
+    // The hospital number of the booking last loaded into pctEdit.
+    QString EditHospNum() const { return m_editHospNum; }
 
     void cmdSearch_Click();
     void cmdPending_Click(int Index);
     void mshflexPending_Click();
     void mshflexPending_EnterCell();
+
+    // Fills pctEdit from the confirmed booking `scheduleNumber` (TransNum).
+    // An unknown number leaves the panel as it was.
+    void Load_ConfirmedEntry(const QString& scheduleNumber);
+    // Lists the operating rooms in pctEdit's room box; a failure leaves the
+    // box empty.
+    void Load_EntryRooms();
 
 protected:
     QWidget* createWindow() override;
@@ -68,4 +84,6 @@ private:
     static QString notRevokedMessage(RevokeOutcome outcome, const QString& transNum, const QString& patient);
     void edit();
     QString cell(int col) const;
+
+    QString m_editHospNum;
 };

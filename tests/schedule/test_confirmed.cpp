@@ -1,10 +1,12 @@
 // The list of confirmed schedules: the day's search, the confirmation slip,
-// the revoke after signing again, and the hand-over to the schedule editor.
+// the revoke after signing again, the hand-over to the schedule editor, and
+// the hidden entry panel filled from a confirmed booking.
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "components/clsCurrentuser.h"
 #include "schedule/frmEditORSchedule.h"
 #include "schedule/frmScheduleRequestStatus.h"
+#include "schedule/scheduleentry.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <memory>
@@ -457,6 +460,86 @@ private slots:
         ms.verifyDone();
         QVERIFY(transNum.isEmpty());
         QVERIFY(procedure.isEmpty());
+    }
+
+    void loadConfirmedEntry_data()
+    {
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("sex");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("startText");
+        QTest::addColumn<QString>("endText");
+        QTest::newRow("male") << "DELA CRUZ, JUAN"
+                              << "M" << QTime(14, 30) << 90 << "02:00:00 PM"
+                              << "03:30:00 PM";
+        QTest::newRow("female") << "SANTOS, ANA"
+                                << "F" << QTime(9, 0) << 120 << "09:00:00 AM"
+                                << "11:00:00 AM";
+        QTest::newRow("apostrophe in the name") << "O'NEIL, MARIA"
+                                                << "F" << QTime(23, 10) << 45 << "11:00:00 PM"
+                                                << "11:45:00 PM";
+    }
+
+    void loadConfirmedEntry()
+    {
+        QFETCH(QString, patient);
+        QFETCH(QString, sex);
+        QFETCH(QTime, start);
+        QFETCH(int, length);
+        QFETCH(QString, startText);
+        QFETCH(QString, endText);
+        schedfx::addRoom(1, QStringLiteral("OR-1"));
+        schedfx::addRoom(2, QStringLiteral("OR-2"));
+        const QDate day = today.addDays(3);
+        // Another booking of the day, listed first: the panel must show the
+        // one asked for.
+        addOperation(QStringLiteral("T1"), QStringLiteral("OTHER, PAT"), QDateTime(day, QTime(7, 0)), QStringLiteral("C"),
+                     QStringLiteral("240300"), QStringLiteral("00011"), QStringLiteral("1"));
+        db().execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, HospNum, PatientName, PatientClass, RoomID,"
+                                    " ScheduleDate, StartTime, Length, ProcedureCode, ProcedureDesc, DoctorID1, DoctorID2, Age, Sex,"
+                                    " RecordStatus) VALUES ('T7', '00077', ?, 'PRIVATE', '2', ?, ?, ?, 'P2', 'CHOLECYSTECTOMY', 'D2', 'D1',"
+                                    " '52', ?, 'C')"),
+                     {patient, QDateTime(day, start), QDateTime(day, start), length, sex});
+        auto& f = openList();
+        f.Load_ConfirmedEntry(QStringLiteral("T7"));
+        const ScheduleEntryPanel& p = *f.pctEdit;
+        QVERIFY(p.isHidden());
+        QCOMPARE(f.EditHospNum(), QStringLiteral("00077"));
+        QCOMPARE(p.txtAdmitted[0]->text(), patient);
+        QCOMPARE(p.cboPatientClass->currentText(), QStringLiteral("PRIVATE"));
+        QCOMPARE(p.cboAdmitted->currentText(), QStringLiteral("OR-2"));
+        QCOMPARE(p.lblSchedule35->text(), QString::number(length));
+        QCOMPARE(p.dtpAdmitted0->date(), day);
+        QCOMPARE(p.cboStartTime[0]->currentText(), startText);
+        QCOMPARE(p.cboStartTime[1]->currentText(), endText);
+        QStringList boxes;
+        for (int i = 1; i <= 6; ++i)
+            boxes << p.txtAdmitted[i]->text();
+        QCOMPARE(boxes, (QStringList{QStringLiteral("P2"), QStringLiteral("CHOLECYSTECTOMY"), QStringLiteral("D2"), QStringLiteral("SANTOS, DR."), QStringLiteral("D1"), QStringLiteral("REYES, DR.")}));
+        QCOMPARE(p.txtAge->text(), QStringLiteral("52"));
+        QCOMPARE(p.optSex[0]->isChecked(), sex == QLatin1String("M"));
+        QCOMPARE(p.optSex[1]->isChecked(), sex == QLatin1String("F"));
+
+        // A number no booking has leaves the panel as it was.
+        f.Load_ConfirmedEntry(QStringLiteral("NO-SUCH"));
+        QCOMPARE(p.txtAdmitted[0]->text(), patient);
+        QCOMPARE(f.EditHospNum(), QStringLiteral("00077"));
+    }
+
+    void loadEntryRoomsListsTheActiveRooms()
+    {
+        schedfx::addRoom(1, QStringLiteral("OR-1"));
+        schedfx::addRoom(2, QStringLiteral("OR-2"));
+        schedfx::addRoom(3, QStringLiteral("OR-OLD"), QStringLiteral("X"));
+        auto& f = openList();
+        QCOMPARE(f.pctEdit->cboAdmitted->count(), 0);
+        f.Load_EntryRooms();
+        f.Load_EntryRooms();
+        QStringList rooms;
+        for (int i = 0; i < f.pctEdit->cboAdmitted->count(); ++i)
+            rooms << f.pctEdit->cboAdmitted->itemText(i);
+        QCOMPARE(rooms, (QStringList{QStringLiteral("OR-1"), QStringLiteral("OR-2")}));
     }
 };
 

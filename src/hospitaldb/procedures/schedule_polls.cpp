@@ -54,6 +54,29 @@ RecordSet withRoomNames(Connection& c, const RecordSet& rs)
     return RecordSet(fields, rows);
 }
 
+// One booking by its TransNum with the named columns the entry panel reads;
+// the room is given by its name.
+RecordSet confirmedEntry(Connection& c, const QString& transNum)
+{
+    using schedulerow::doctorName;
+    const RecordSet rs = c.open(
+        QStringLiteral("SELECT S.HospNum AS \"HospNum\", S.PatientName AS \"PatientName\", S.PatientClass AS \"PatientClass\","
+                       " S.RoomID AS \"RoomName\", S.Length AS \"Length\", S.StartTime AS \"SCHEDULE DATE/TIME\","
+                       " S.ProcedureCode AS \"ProcID\", S.ProcedureDesc AS \"OR PROCEDURE\", S.DoctorID1 AS \"DoctorID1\", ")
+            + doctorName("D1") + QStringLiteral(" AS \"Surgeon\", S.DoctorID2 AS \"DoctorID2\", ") + doctorName("D2")
+            + QStringLiteral(" AS \"Anesthesiologist\", S.Age AS \"Age\", S.Sex AS \"Sex\"") + schedulerow::fromWithDoctors()
+            + QStringLiteral(" WHERE S.TransNum = ?"),
+        {transNum});
+    const QHash<QString, QString> names = schedulerow::roomNames(c);
+    QVector<QVector<QVariant>> rows = rs.rows();
+    for (auto& row : rows) {
+        const auto name = names.constFind(row[3].toString().trimmed());
+        if (name != names.constEnd() && !name->isEmpty())
+            row[3] = *name;
+    }
+    return RecordSet(rs.FieldNames(), rows);
+}
+
 } // namespace
 
 // The day's confirmed bookings by patient (kinds "0" to "3"): schedule_confirmed.cpp.
@@ -84,8 +107,8 @@ REGISTER_PROCEDURES(schedule_polls)
 
     // Confirmed bookings by kind: "9" those of admitted patients that the
     // operating room has not yet checked (the search text narrows by name or
-    // admission number), "10" one booking by its TransNum. Column 9 is the
-    // TransNum.
+    // admission number), "10" one booking by its TransNum (the third value)
+    // with named columns. In the lists column 9 is the TransNum.
     procedures::add(QStringLiteral("SCHEDULE..sp_List_ConfirmedORSchedule"),
                     {QStringLiteral("@Kind"), QStringLiteral("@SearchText"), QStringLiteral("@Extra"), QStringLiteral("@Date")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
@@ -100,7 +123,7 @@ REGISTER_PROCEDURES(schedule_polls)
                                                                  " ORDER BY S.StartTime, S.TransNum"),
                                         {likePattern(search), likePattern(search)});
                         } else if (kind == QLatin1String("10")) {
-                            rs = c.open(columns + QStringLiteral(" WHERE S.TransNum = ?"), {procedures::text(a, 1)});
+                            return confirmedEntry(c, procedures::text(a, 2));
                         } else {
                             rs = listConfirmedSchedulesOfDay(c, a);
                         }
