@@ -672,6 +672,8 @@ QString Connection::mapped(const QString& sql)
 
 void Connection::raw(const QString& sql)
 {
+    if (m_engine == Engine::PostgreSQL)
+        ++m_roundTrips;
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw failure(q.lastError());
@@ -769,6 +771,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
             raw(QStringLiteral("SAVEPOINT qm_stmt"));
         if (sealed && m_engine == Engine::PostgreSQL) {
             try {
+                ++m_roundTrips;
                 RecordSet answer = runSealed(*this, mapped(sql), values);
                 if (rows)
                     *rows = std::move(answer);
@@ -784,6 +787,8 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         bool ok;
+        if (m_engine == Engine::PostgreSQL)
+            m_roundTrips += values.isEmpty() ? 1 : 3;
         if (values.isEmpty()) {
             // Without values nothing is bound; statements the server cannot
             // prepare (CREATE, TRUNCATE, ...) run directly.

@@ -162,6 +162,12 @@ public:
 
     QSqlDatabase& database() { return m_db; }
 
+    // PostgreSQL: how many times this connection has waited for the
+    // server's answer since it was made (each exchange, whatever it held);
+    // 0 on SQLite. The benchmarks print it beside their figures, and tests
+    // hold a window's opening or a save to a number of round trips.
+    qint64 roundTrips() const { return m_roundTrips; }
+
     // How long a commit whose answer was lost waits, at least, for the
     // server to come back and tell what became of it; never less than the
     // server's own limit for an idle transaction and kServerDecisionMarginMs.
@@ -224,6 +230,7 @@ private:
     int m_commandTimeout = 30;
     bool m_readOnly = false;
     QHash<QString, QString> m_mapCache;
+    qint64 m_roundTrips = 0;
 };
 
 // The program's one connection.
