@@ -913,14 +913,23 @@ bool frmCharge::Save_Charges()
     return true;
 }
 
-bool frmCharge::alreadyPosted(const QString& slip, const QString& item, const QString& dept) const
+frmCharge::SlipPosted frmCharge::postedUnder(const QString& slip) const
 {
-    if (Check_RefNumItemExists(slip, item))
-        return true;
-    return !db().scalar(QStringLiteral("SELECT 1 FROM STATION..tbNurseLogBook WHERE ReferenceNum = ? AND ItemID = ? "
-                                       "AND RevenueID = ? AND IDNum = ?"),
-                        {slip, item, dept, m_patient.txtId.trimmed()})
-                .isNull();
+    SlipPosted posted;
+    RecordSet rs = db().open(QStringLiteral("SELECT ItemID, NULL AS RevenueID FROM BILLING..tbBillDailyBill WHERE RefNum = ? "
+                                            "UNION ALL SELECT ItemID, NULL FROM BILLING..tbBillOPDailyOut WHERE RefNum = ? "
+                                            "UNION ALL SELECT ItemID, NULL FROM INVENTORY..tbInvStockcard WHERE RefNum = ? "
+                                            "UNION ALL SELECT ItemID, RevenueID FROM STATION..tbNurseLogBook "
+                                            "WHERE ReferenceNum = ? AND IDNum = ?"),
+                             {slip, slip, slip, slip, m_patient.txtId.trimmed()});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString item = rs.Fields(0).toString();
+        if (rs.Fields(1).isNull())
+            posted.items.insert(item.toLower());
+        else
+            posted.logged.insert(SlipPosted::key(item, rs.Fields(1).toString()));
+    }
+    return posted;
 }
 
 bool frmCharge::postLines(const QString& slip)
@@ -930,7 +939,18 @@ bool frmCharge::postLines(const QString& slip)
     const QString station = lblDeptCode->text().trimmed().isEmpty() ? gStationID.toString() : lblDeptCode->text();
     entry::PostingPolicy policy;
     policy.complete = completePolicy();
-    policy.alreadyPosted = [&](Connection&, const entry::EntryLine& l) { return alreadyPosted(slip, l.item.trimmed(), l.dept.trimmed()); };
+    SlipPosted posted = postedUnder(slip);
+    policy.alreadyPosted = [&](Connection&, const entry::EntryLine& l) {
+        return posted.items.contains(l.item.trimmed().toLower()) || posted.logged.contains(SlipPosted::key(l.item.trimmed(), l.dept.trimmed()));
+    };
+    // The locations' inventory types, read once a location.
+    QHash<QString, QString> inventoryTypes;
+    auto inventoryType = [&](const QString& location) {
+        auto it = inventoryTypes.constFind(location);
+        if (it == inventoryTypes.constEnd())
+            it = inventoryTypes.insert(location, Get_InventoryType(location));
+        return it.value();
+    };
     policy.writeLine = [&](Connection& c, const ChargePatient& p, const entry::EntryLine& l) {
         auto cell = [&](int col) { return g.TextMatrix(l.row, col); };
         const QString dept = l.dept.trimmed();
@@ -951,11 +971,12 @@ bool frmCharge::postLines(const QString& slip)
             e.DosageID = l.dosage;
             e.LocationID = l.location.trimmed();
             e.RoomID = p.txtRoom;
-            e.RevenueID = Get_InventoryType(e.LocationID) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
+            e.RevenueID = inventoryType(e.LocationID) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
             e.PatientType = patientType;
             const qlonglong seq = drug().AppendStockCard(e);
+            posted.items.insert(item.toLower());
             if (seq != 0 && !package.isEmpty())
-                c.execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});
+                c.post(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});
             // The slip prints the stock lines; services reach the bill through the charge log.
             if (!gSettings->OnlyShowPackageCSlip() || package.isEmpty())
                 c.call(QStringLiteral("STATION..sp_OR_SaveChargePrint"), {item, amount.toString(), qty, dept, l.description, QStringLiteral("OR"), slip});
@@ -964,10 +985,11 @@ bool frmCharge::postLines(const QString& slip)
                    {p.txtPno, p.txtId, item, amount.toString(), qty, gServerDate, dept, QStringLiteral("X"), m_signer,
                     l.description, patientType, QStringLiteral("D"), p.txtRoom, station, gRequestingDoctorID, slip,
                     l.arCode.trimmed(), gRequestingDoctorName, package, QVariant(), lead(l.markUp.trimmed())});
+            posted.logged.insert(SlipPosted::key(item, dept));
             if (gSecProcPercentDiscount > 0)
-                c.execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET isSecORProc = ? WHERE ReferenceNum = ? "
-                                         "AND ItemID = ? AND IDNum = ?"),
-                          {cell(chgSecondOp), slip, item, p.txtId});
+                c.post(QStringLiteral("UPDATE STATION..tbNurseLogBook SET isSecORProc = ? WHERE ReferenceNum = ? "
+                                      "AND ItemID = ? AND IDNum = ?"),
+                       {cell(chgSecondOp), slip, item, p.txtId});
             if (DoctorsMealOn && l.dept == QLatin1String("OR"))
                 Log_DoctorsMeal(p.txtId, slip, item, entry::Money::cell(cell(chgMealAmount)).plain(), cell(chgMealRemarks), m_signer);
         }

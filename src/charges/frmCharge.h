@@ -14,6 +14,7 @@
 #include "shared/modRates.h"
 
 #include <QMap>
+#include <QSet>
 
 #include <functional>
 
@@ -308,7 +309,15 @@ private:
     // The hospital's rules on revoking package lines.
     entry::PackageRules packageRules() const;
     void setCheckMark(int row, bool checked);
-    bool alreadyPosted(const QString& slip, const QString& item, const QString& dept) const;
+    // What a slip already holds, read once for a save: a line is not posted
+    // twice under one slip (stock and billing rows by item, the charge log
+    // by item and department), the save's own earlier lines included.
+    struct SlipPosted {
+        QSet<QString> items; // lower case
+        QSet<QString> logged; // item and department, lower case
+        static QString key(const QString& item, const QString& dept) { return (item + QLatin1Char('\n') + dept).toLower(); }
+    };
+    SlipPosted postedUnder(const QString& slip) const;
 
     QMap<int, EntryStep> m_steps;
     QPointer<QPushButton> m_command1[7];

@@ -94,20 +94,22 @@ qlonglong DrugItem::AppendStockCard(const StockCardEntry& e)
     // so a decimal quantity is taken as a number on either engine.
     const QString quantity = e.Quantity.plain();
     Transaction t(c);
-    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, "
-                             "Amount, UserID, DosageID, LocationID, RoomID, RevenueID, TransType, PatientType) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {e.HospNum.trimmed(), e.IdNum.trimmed(), item,
-               e.TransDate.isValid() ? QVariant(e.TransDate) : c.scalar(QStringLiteral("SELECT GETDATE()")),
-               e.RefNum.trimmed(), quantity, e.Amount.toString(), e.UserID, e.DosageID.trimmed(), e.LocationID.trimmed(),
-               e.RoomID, e.RevenueID.trimmed(), e.TransType, e.PatientType});
+    // The card's row goes with the question for its number, and the on-hand
+    // count with the save's next statement: a posting of many lines costs
+    // one round trip a line.
+    c.post(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, "
+                          "Amount, UserID, DosageID, LocationID, RoomID, RevenueID, TransType, PatientType) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+           {e.HospNum.trimmed(), e.IdNum.trimmed(), item, e.TransDate.isValid() ? QVariant(e.TransDate) : c.scalar(QStringLiteral("SELECT GETDATE()")),
+            e.RefNum.trimmed(), quantity, e.Amount.toString(), e.UserID, e.DosageID.trimmed(), e.LocationID.trimmed(), e.RoomID,
+            e.RevenueID.trimmed(), e.TransType, e.PatientType});
     const qlonglong seq = c.lastInsertId(QStringLiteral("INVENTORY..tbInvStockCard"));
-    const int moved = c.execute(QStringLiteral("UPDATE INVENTORY..tbInvOnHand SET OnHand = OnHand - CAST(? AS NUMERIC) "
-                                               "WHERE LocationID = ? AND ItemID = ?"),
-                                {quantity, e.LocationID.trimmed(), item});
-    if (moved == 0)
-        c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES (?, ?, 0 - CAST(? AS NUMERIC))"),
-                  {e.LocationID.trimmed(), item, quantity});
+    c.post(QStringLiteral("UPDATE INVENTORY..tbInvOnHand SET OnHand = OnHand - CAST(? AS NUMERIC) WHERE LocationID = ? AND ItemID = ?"),
+           {quantity, e.LocationID.trimmed(), item});
+    // An item the location never held starts its count below zero.
+    c.post(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) SELECT ?, ?, 0 - CAST(? AS NUMERIC) "
+                          "WHERE NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvOnHand WHERE LocationID = ? AND ItemID = ?)"),
+           {e.LocationID.trimmed(), item, quantity, e.LocationID.trimmed(), item});
     t.commit();
     return seq;
 }

@@ -54,7 +54,8 @@ REGISTER_PROCEDURES(station_charges)
                         const QString item = text(a, 2).trimmed();
                         if (idNum.isEmpty() || item.isEmpty())
                             throw DbError(QStringLiteral("Nurse_AppendCharging: the admission number and the item are required."));
-                        c.execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, "
+                        // Posted with the save's next statement: a save of many lines costs no round trip per line.
+                        c.post(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, "
                                                  "TransDate, RevenueID, ChargeFlag, UserID, Description, PatientType, RoomID, "
                                                  "StationID, DoctorID, ReferenceNum, ARCode, DoctorName, PackageID, RequestNum, "
                                                  "MarkUp, RecordStatus) "
@@ -77,10 +78,10 @@ REGISTER_PROCEDURES(station_charges)
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         if (text(a, 6).trimmed().isEmpty())
                             throw DbError(QStringLiteral("sp_OR_SaveChargePrint: the charge slip is required."));
-                        c.execute(QStringLiteral("INSERT INTO STATION..tbORChargePrint (ItemID, Amount, Quantity, RevenueID, "
-                                                 "Description, StationID, ChargeSlip) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                                  {text(a, 0).trimmed(), number(a, 1), number(a, 2), text(a, 3).trimmed(), text(a, 4),
-                                   text(a, 5).trimmed(), text(a, 6).trimmed()});
+                        c.post(QStringLiteral("INSERT INTO STATION..tbORChargePrint (ItemID, Amount, Quantity, RevenueID, "
+                                              "Description, StationID, ChargeSlip) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                               {text(a, 0).trimmed(), number(a, 1), number(a, 2), text(a, 3).trimmed(), text(a, 4),
+                                text(a, 5).trimmed(), text(a, 6).trimmed()});
                         return RecordSet();
                     });
 
@@ -209,7 +210,8 @@ REGISTER_PROCEDURES(station_charges)
                                                 {idNum, item, slip, dept});
                         if (line.Eof())
                             throw DbError(QStringLiteral("Nurse_UpdateCharging: no posted line %1 under %2.").arg(item, slip));
-                        c.execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, "
+                        // Posted with the save's next statement: a save of many lines costs no round trip per line.
+                        c.post(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, "
                                                  "TransDate, RevenueID, UserID, PatientType, ChargeFlag, RoomID, ReferenceNum, "
                                                  "ARCode, SupervisorID, Remarks, Description, StationID, RecordStatus) "
                                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),

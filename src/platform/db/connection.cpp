@@ -26,7 +26,9 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -177,13 +179,6 @@ const QStringList& libpqOptions()
     return names;
 }
 
-void rawExec(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw failure(q.lastError());
-}
-
 // What a connection's session was told, kept beside it.
 struct SessionState {
     int activeTimeout = 0; // seconds the server was last told (0: nothing yet)
@@ -239,45 +234,74 @@ sqlite3* sqliteHandle(Connection& c)
 
 void applyTimeout(Connection& c, int seconds)
 {
-    if (c.engine() == Engine::PostgreSQL) {
-        // 0 means no limit on the server.
-        rawExec(c.database(), QStringLiteral("SET statement_timeout = %1").arg(qlonglong(seconds) * 1000));
-        rawExec(c.database(), QStringLiteral("SET lock_timeout = %1").arg(qlonglong(seconds) * 1000));
-    } else {
-        // Another process's write is waited for, up to the timeout, instead
-        // of failing at once.
-        sqlite3_busy_timeout(sqliteHandle(c), seconds > 0 ? seconds * 1000 : 24 * 3600 * 1000);
-    }
+    // Another process's write is waited for, up to the timeout, instead
+    // of failing at once.
+    sqlite3_busy_timeout(sqliteHandle(c), seconds > 0 ? seconds * 1000 : 24 * 3600 * 1000);
     session(&c).activeTimeout = seconds;
 }
 
-void applyClock(Connection& c)
+// What the session must be told before the next statement (its timeout,
+// the clock a test set), as statements of the server's that go first in
+// that statement's flight; `told` marks them told once they went through.
+// On SQLite it is done at once.
+std::vector<ServerStatement> sessionStatements(Connection& c, int commandTimeout, std::function<void()>& told)
 {
+    std::vector<ServerStatement> flight;
     SessionState& s = session(&c);
+    const int timeout = s.shortTimeout > 0 ? s.shortTimeout : commandTimeout;
     const int generation = Clock::generation();
-    if (s.clockGeneration == generation)
-        return;
-    // SQLite's GETDATE() asks the clock itself; the server's reads the moment
-    // a test set, if any.
-    if (c.engine() == Engine::PostgreSQL) {
-        const QString moment = Clock::isSet() ? sqliteDateTime(Clock::now()) : QString();
-        QSqlQuery q(c.database());
-        q.prepare(QStringLiteral("select set_config('quillmere.now', ?, false)"));
-        q.addBindValue(moment);
-        if (!q.exec())
-            throw failure(q.lastError());
+    if (c.engine() == Engine::SQLite) {
+        if (timeout != s.activeTimeout)
+            applyTimeout(c, timeout);
+        s.clockGeneration = generation; // GETDATE() asks the clock itself
+        return flight;
     }
-    s.clockGeneration = generation;
+    const bool timeoutChanged = timeout != s.activeTimeout;
+    const bool clockChanged = s.clockGeneration != generation;
+    if (timeoutChanged) {
+        // 0 means no limit on the server.
+        const QByteArray ms = QByteArray::number(qlonglong(timeout) * 1000);
+        flight.push_back(ServerStatement::command("SET statement_timeout = " + ms));
+        flight.push_back(ServerStatement::command("SET lock_timeout = " + ms));
+    }
+    if (clockChanged) {
+        // The server's GETDATE() reads the moment a test set, if any.
+        const QString moment = Clock::isSet() ? sqliteDateTime(Clock::now()) : QString();
+        flight.emplace_back(QByteArrayLiteral("select set_config('quillmere.now', $1, false)"), QVariantList{moment});
+    }
+    told = [&c, timeout, generation, timeoutChanged, clockChanged] {
+        SessionState& state = session(&c);
+        if (timeoutChanged)
+            state.activeTimeout = timeout;
+        if (clockChanged)
+            state.clockGeneration = generation;
+    };
+    return flight;
 }
 
-// Before a statement or a transaction: the session's timeout and clock.
+// Before a statement or a transaction on SQLite: the session's timeout and clock.
 void prepareSession(Connection& c, int commandTimeout)
 {
-    const SessionState& s = session(&c);
-    const int timeout = s.shortTimeout > 0 ? s.shortTimeout : commandTimeout;
-    if (timeout != s.activeTimeout)
-        applyTimeout(c, timeout);
-    applyClock(c);
+    std::function<void()> told;
+    (void)sessionStatements(c, commandTimeout, told);
+}
+
+// The server's failure in the sentences the user reads; its words with
+// its code, as the log keeps them.
+DbError serverFailure(const ServerAnswer& a)
+{
+    QString why = a.error;
+    if (!a.code.isEmpty())
+        why += QStringLiteral("(%1)").arg(a.code);
+    return failure(why.trimmed().isEmpty() ? QStringLiteral("Unknown database error.") : why.trimmed(), a.code);
+}
+
+PGconn* serverConnection(Connection& c)
+{
+    auto* conn = *static_cast<PGconn* const*>(c.database().driver()->handle().data());
+    if (!conn)
+        throw DbError(QStringLiteral("The connection to the database is not open."));
+    return conn;
 }
 
 ServerWaitHook gWaitBegin = nullptr;
@@ -509,31 +533,46 @@ void Connection::connect(const QString& spec, bool createIfMissing)
     session(this).kept.clear();
     // What every new session is told, first and after a reconnect.
     forgetSession(this);
-    if (m_engine == Engine::PostgreSQL) {
-        m_db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        raw(QStringLiteral("SET client_min_messages = warning"));
-        if (m_readOnly)
-            raw(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
-        execute(QStringLiteral("select set_config('quillmere.host_name', ?, false)"), {workstationName()});
-        // Date-times are the workstation's local times: the server reads and
-        // writes them in the workstation's zone, whatever its own.
-        try {
-            execute(QStringLiteral("select set_config('TimeZone', ?, false)"), {workstationTimeZone()});
-        } catch (const DbError&) {
-            // A zone name the server does not know: its offset now, written the POSIX way.
-            const int m = QDateTime::currentDateTime().offsetFromUtc() / 60;
-            execute(QStringLiteral("select set_config('TimeZone', ?, false)"),
-                    {QStringLiteral("WS%1%2:%3").arg(m > 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(qAbs(m) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(m) % 60, 2, 10, QLatin1Char('0'))});
-        }
-        // How soon the server ends a transaction of this session left idle
-        // (the role's setting): a lost commit is waited for past it.
-        if (!m_readOnly) {
-            try {
-                m_serverIdleLimitMs = scalar(QStringLiteral("select (extract(epoch from current_setting('idle_in_transaction_session_timeout')::interval) * 1000)::int")).toInt();
-            } catch (const DbError& e) {
-                qCWarning(lcConnection).noquote() << "reading the server's limit for an idle transaction failed:" << e.Description();
-            }
-        }
+    if (m_engine == Engine::PostgreSQL)
+        startServerSession();
+}
+
+void Connection::startServerSession()
+{
+    // What every new session is told, in one flight: the workstation's name
+    // for the audit rows, and its time zone (date-times are the
+    // workstation's local times: the server reads and writes them in the
+    // workstation's zone, whatever its own); and how soon the server ends a
+    // transaction of this session left idle (the role's setting), for
+    // waiting past it for a lost commit.
+    std::vector<ServerStatement> flight;
+    flight.push_back(ServerStatement::command("SET client_min_messages = warning"));
+    if (m_readOnly)
+        flight.push_back(ServerStatement::command("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    flight.emplace_back(QByteArrayLiteral("select set_config('quillmere.host_name', $1, false)"), QVariantList{workstationName()});
+    const size_t limit = flight.size();
+    if (!m_readOnly)
+        flight.push_back(ServerStatement::command(
+            "select (extract(epoch from current_setting('idle_in_transaction_session_timeout')::interval) * 1000)::int"));
+    const size_t zone = flight.size();
+    flight.emplace_back(QByteArrayLiteral("select set_config('TimeZone', $1, false)"), QVariantList{workstationTimeZone()});
+    ++m_roundTrips;
+    std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
+    for (size_t i = 0; i < zone; ++i)
+        if (!answers[i].ok)
+            throw serverFailure(answers[i]);
+    if (!m_readOnly) {
+        const PGresult* r = answers[limit].result.get();
+        if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
+            m_serverIdleLimitMs = QByteArray(PQgetvalue(r, 0, 0)).toInt();
+    }
+    if (!answers[zone].ok) {
+        if (connectionLost(*this))
+            throw serverFailure(answers[zone]);
+        // A zone name the server does not know: its offset now, written the POSIX way.
+        const int m = QDateTime::currentDateTime().offsetFromUtc() / 60;
+        execute(QStringLiteral("select set_config('TimeZone', ?, false)"),
+                {QStringLiteral("WS%1%2:%3").arg(m > 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(qAbs(m) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(m) % 60, 2, 10, QLatin1Char('0'))});
     }
 }
 
@@ -588,6 +627,15 @@ void Connection::openPostgres(const QString& spec)
         const QString why = driverWords(m_db.lastError());
         qCWarning(lcConnection).noquote() << "connecting to" << url.host() << "failed:" << why;
         close();
+        // Every connection the server (or the role, or the database) allows
+        // is taken: the network is fine, and waiting helps.
+        if (why.contains(QLatin1String("too many clients"), Qt::CaseInsensitive)
+            || why.contains(QLatin1String("too many connections"), Qt::CaseInsensitive)
+            || why.contains(QLatin1String("connection slots are reserved"), Qt::CaseInsensitive))
+            throw DbError(QStringLiteral("The database server %1 has no free connection: every connection it allows is in use. "
+                                         "Please try again in a moment, or ask your IT department.")
+                              .arg(url.host()),
+                          -1, why);
         QString what = QStringLiteral("Please check that the server is running and that the network reaches it, or ask your IT department.");
         if (why.contains(QLatin1String("password"), Qt::CaseInsensitive))
             what = QStringLiteral("It did not accept the user name or password. Please check them, or ask your IT department.");
@@ -617,6 +665,9 @@ void Connection::close()
     }
     m_depth = 0;
     m_lost = false;
+    m_begun = false;
+    m_pending.clear();
+    m_xid = QVariant();
     forgetSession(this);
     session(this).lostSpec.clear();
     m_mapCache.clear();
@@ -672,72 +723,23 @@ QString Connection::mapped(const QString& sql)
 
 void Connection::raw(const QString& sql)
 {
-    if (m_engine == Engine::PostgreSQL)
+    if (m_engine == Engine::PostgreSQL) {
+        auto* conn = *static_cast<PGconn* const*>(m_db.driver()->handle().data());
         ++m_roundTrips;
+        const std::vector<ServerAnswer> answer = exchange(conn, {ServerStatement::command(sql.toUtf8())});
+        if (!answer.front().ok)
+            throw failure(answer.front().error, answer.front().code);
+        return;
+    }
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw failure(q.lastError());
 }
 
-namespace {
-
-// Runs a statement with its values sent apart from its text (the server's
-// own parameters, $1, $2...), and reads its rows as text.
-RecordSet runSealed(Connection& c, const QString& sql, const QVariantList& values)
-{
-    auto* conn = *static_cast<PGconn* const*>(c.database().driver()->handle().data());
-    if (!conn)
-        throw DbError(QStringLiteral("The connection to the database is not open."));
-    QString text;
-    int n = 0;
-    for (const QChar ch : sql)
-        text += ch == QLatin1Char('?') ? QStringLiteral("$%1").arg(++n) : QString(ch);
-    std::vector<QByteArray> utf8;
-    std::vector<const char*> pointers;
-    utf8.reserve(values.size());
-    for (const QVariant& v : values) {
-        utf8.push_back(v.isNull() ? QByteArray() : v.toString().toUtf8());
-        pointers.push_back(v.isNull() ? nullptr : utf8.back().constData());
-    }
-    PGresult* r = PQexecParams(conn, text.toUtf8().constData(), int(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0);
-    const std::unique_ptr<PGresult, void (*)(PGresult*)> owned(r, PQclear);
-    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        // Worded as the driver words the other statements' failures, and
-        // told to the user in the same sentences.
-        const QString code = r && PQresultErrorField(r, PG_DIAG_SQLSTATE) ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
-        QString why = QString::fromUtf8(PQerrorMessage(conn));
-        if (!code.isEmpty())
-            why += QStringLiteral("(%1)").arg(code);
-        throw failure(why.trimmed().isEmpty() ? QStringLiteral("Unknown database error.") : why.trimmed(), code);
-    }
-    QStringList names;
-    QVector<QVector<QVariant>> rows;
-    if (status == PGRES_TUPLES_OK) {
-        for (int col = 0; col < PQnfields(r); ++col)
-            names << QString::fromUtf8(PQfname(r, col));
-        for (int row = 0; row < PQntuples(r); ++row) {
-            QVector<QVariant> line;
-            for (int col = 0; col < PQnfields(r); ++col) {
-                constexpr Oid kBoolean = 16;
-                const char* value = PQgetvalue(r, row, col);
-                if (PQgetisnull(r, row, col))
-                    line << QVariant();
-                else if (PQftype(r, col) == kBoolean)
-                    line << QVariant(value[0] == 't');
-                else
-                    line << QVariant(QString::fromUtf8(value));
-            }
-            rows << line;
-        }
-    }
-    return RecordSet(names, rows);
-}
-
-} // namespace
 
 int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed, bool writes)
 {
+    Q_UNUSED(sealed); // every statement's values travel apart from its text
     const UserWait wait(this);
     checkNotStopped(*this);
     // Text longer than its column is refused here, for every save of the
@@ -755,102 +757,216 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
         m_postChecked = true;
     }
 
-    // One attempt at the statement.
-    auto once = [&]() -> int {
-        QVariantList values;
-        values.reserve(params.size());
-        for (const QVariant& v : params)
-            values << bindable(v, m_engine);
-        prepareSession(*this, m_commandTimeout);
-        // On PostgreSQL a failed statement spoils the whole transaction; a savepoint
-        // around each statement keeps the server's behaviour, where only the
-        // failed statement is lost and the caller decides what to do.
-        // A write run alone has no caller to go on after its failure.
-        const bool guard = m_engine == Engine::PostgreSQL && m_depth > 0 && !m_alone;
-        if (guard)
-            raw(QStringLiteral("SAVEPOINT qm_stmt"));
-        if (sealed && m_engine == Engine::PostgreSQL) {
-            try {
-                ++m_roundTrips;
-                RecordSet answer = runSealed(*this, mapped(sql), values);
-                if (rows)
-                    *rows = std::move(answer);
-            } catch (const DbError&) {
-                if (guard && !connectionLost(*this))
-                    raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_stmt"));
-                throw;
-            }
-            if (guard)
-                raw(QStringLiteral("RELEASE SAVEPOINT qm_stmt"));
-            return 0;
-        }
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        bool ok;
-        if (m_engine == Engine::PostgreSQL)
-            m_roundTrips += values.isEmpty() ? 1 : 3;
-        if (values.isEmpty()) {
-            // Without values nothing is bound; statements the server cannot
-            // prepare (CREATE, TRUNCATE, ...) run directly.
-            ok = q.exec(mapped(sql));
-        } else {
-            ok = q.prepare(mapped(sql));
-            if (ok) {
-                for (const QVariant& v : std::as_const(values))
-                    q.addBindValue(v);
-                ok = q.exec();
-            }
-        }
-        if (!ok) {
-            // A trigger's RAISE on the file's engine refuses in the user's
-            // words, as the server's functions do (their SQLSTATE P0001).
-            const bool raised = m_engine == Engine::SQLite && sqlite3_extended_errcode(sqliteHandle(*this)) == SQLITE_CONSTRAINT_TRIGGER;
-            const DbError why = raised ? failure(driverWords(q.lastError()), QStringLiteral("P0001")) : failure(q.lastError());
-            q.finish();
-            if (guard && !connectionLost(*this))
-                raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_stmt"));
-            throw why;
-        }
-        // The rows are read before anything else runs on the connection: the
-        // PostgreSQL driver streams them and would drop them otherwise.
-        int affected = 0;
-        if (rows)
-            *rows = RecordSet::fromQuery(q);
-        else
-            affected = q.numRowsAffected();
-        q.finish();
-        if (guard)
-            raw(QStringLiteral("RELEASE SAVEPOINT qm_stmt"));
-        return affected;
-    };
-
     // A statement of a transaction the server dropped runs nowhere: on a new
     // connection it would run alone and be kept.
     if (m_lost)
         throw DbError(lostTransactionSentence());
     if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
         throw DbError(QStringLiteral("The connection to the database is not open."));
+
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& v : params)
+        values << bindable(v, m_engine);
+
+    if (m_engine == Engine::PostgreSQL) {
+        // A plain read before the transaction's first write reads what it
+        // would read inside it, and needs no transaction on the server.
+        const bool plainRead = kind == StatementKind::Read && !locksRows(sql);
+        const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+        const bool inTransaction = m_depth > 0 && (m_begun || !plainRead || posted);
+        return runServer(sql, values, rows, inTransaction, kind == StatementKind::Read);
+    }
+
+    // SQLite: one attempt at the statement.
+    prepareSession(*this, m_commandTimeout);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    bool ok;
+    if (values.isEmpty()) {
+        // Without values nothing is bound; statements that cannot be
+        // prepared run directly.
+        ok = q.exec(mapped(sql));
+    } else {
+        ok = q.prepare(mapped(sql));
+        if (ok) {
+            for (const QVariant& v : std::as_const(values))
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+    }
+    if (!ok) {
+        // A trigger's RAISE on the file's engine refuses in the user's
+        // words, as the server's functions do (their SQLSTATE P0001).
+        const bool raised = sqlite3_extended_errcode(sqliteHandle(*this)) == SQLITE_CONSTRAINT_TRIGGER;
+        const DbError why = raised ? failure(driverWords(q.lastError()), QStringLiteral("P0001")) : failure(q.lastError());
+        q.finish();
+        throw why;
+    }
+    int affected = 0;
+    if (rows)
+        *rows = RecordSet::fromQuery(q);
+    else
+        affected = q.numRowsAffected();
+    q.finish();
+    return affected;
+}
+
+int Connection::runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable)
+{
+    const QByteArray text = numbered(mapped(sql));
+    // One flight: what the session must be told, the transaction's BEGIN
+    // when this statement opens it, what waits for the transaction's next
+    // statement, then the statement itself. A savepoint around it keeps the
+    // server's behaviour of the hospital's, where only a failed statement is
+    // lost and its caller decides what to do; a write run alone has no
+    // caller to go on after its failure. Until the transaction has its
+    // number (the server gives one at its first change), the flight asks for
+    // it, for asking about the transaction should the answer to its COMMIT
+    // be lost.
+    auto once = [&](bool& opened) -> int {
+        if (!m_begun) {
+            // Before anything of a transaction reaches the server: a session
+            // the server ended meanwhile (a restart) has said so on the
+            // socket, and a new one is opened without a word to the user.
+            // (Its last words and the end of the stream take two reads.)
+            PGconn* conn = serverConnection(*this);
+            if (PQconsumeInput(conn) == 0 || PQconsumeInput(conn) == 0 || PQstatus(conn) == CONNECTION_BAD)
+                if (!reconnectBeforeBegin())
+                    throw DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet."));
+        }
+        std::function<void()> told;
+        std::vector<ServerStatement> flight = sessionStatements(*this, m_commandTimeout, told);
+        if (!inTransaction && !rerunnable && !flight.empty()) {
+            // A command outside a transaction (CREATE DATABASE, VACUUM) runs
+            // alone: a flight is one transaction on the server.
+            ++m_roundTrips;
+            for (const ServerAnswer& a : exchange(serverConnection(*this), flight))
+                if (!a.ok)
+                    throw serverFailure(a);
+            told();
+            flight.clear();
+        }
+        const size_t sessionItems = flight.size();
+        opened = inTransaction && !m_begun;
+        if (opened)
+            flight.push_back(ServerStatement::command("BEGIN"));
+        const qsizetype pending = inTransaction ? m_pending.size() : 0;
+        for (qsizetype i = 0; i < pending; ++i)
+            flight.emplace_back(numbered(m_pending.at(i).sql), m_pending.at(i).values);
+        const bool guard = inTransaction && !m_alone;
+        if (guard)
+            flight.push_back(ServerStatement::command("SAVEPOINT qm_stmt"));
+        const size_t statement = flight.size();
+        flight.emplace_back(text, values);
+        if (guard)
+            flight.push_back(ServerStatement::command("RELEASE SAVEPOINT qm_stmt"));
+        const bool askNumber = inTransaction && !m_readOnly && m_xid.isNull();
+        if (askNumber)
+            flight.push_back(ServerStatement::command("select txid_current_if_assigned()"));
+
+        ++m_roundTrips;
+        const std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
+        // A flight cut off is taken whole as not done: the caller decides
+        // from the connection whether it runs again.
+        if (connectionLost(*this)) {
+            for (const ServerAnswer& a : answers)
+                if (!a.ok)
+                    throw serverFailure(a);
+            throw DbError(lostTransactionSentence());
+        }
+        // What went through is done, up to the first failure.
+        size_t i = 0;
+        for (; i < sessionItems; ++i)
+            if (!answers[i].ok)
+                throw serverFailure(answers[i]);
+        if (told)
+            told();
+        if (opened) {
+            if (!answers[i].ok)
+                throw serverFailure(answers[i]);
+            m_begun = true;
+            ++i;
+        }
+        qsizetype sent = 0;
+        for (; sent < pending && answers[i].ok; ++sent)
+            ++i;
+        m_pending.remove(0, sent);
+        if (sent < pending) {
+            // A post of the transaction failed: the transaction is spoilt up
+            // to its owner's rollback, and what waited after it went nowhere.
+            m_pending.clear();
+            throw serverFailure(answers[i]);
+        }
+        if (guard && !answers[i].ok)
+            throw serverFailure(answers[i]);
+        const ServerAnswer& answer = answers[statement];
+        if (!answer.ok) {
+            if (guard) {
+                // The transaction goes on without the failed statement.
+                m_pending.append({QStringLiteral("ROLLBACK TO SAVEPOINT qm_stmt"), {}, false});
+                m_pending.append({QStringLiteral("RELEASE SAVEPOINT qm_stmt"), {}, false});
+            }
+            throw serverFailure(answer);
+        }
+        if (askNumber && answers.back().ok && !PQgetisnull(answers.back().result.get(), 0, 0))
+            m_xid = QVariant(QByteArray(PQgetvalue(answers.back().result.get(), 0, 0)).toLongLong());
+        if (rows) {
+            *rows = serverRows(answer.result.get(), mapped(sql));
+            return 0;
+        }
+        return QByteArray(PQcmdTuples(answer.result.get())).toInt();
+    };
+
+    bool opened = false;
+    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
     try {
-        return once();
+        return once(opened);
     } catch (const DbError&) {
-        // A server that went away and came back: outside a transaction a
-        // read is tried once more on a new connection. Inside one the
+        // A server that went away and came back: a read is tried once more
+        // on a new connection, when nothing of a transaction had reached the
+        // server before it (a read that opens one included). Inside one the
         // transaction is gone: the caller hears of it, and so does every
-        // later statement of it until its owner ends it.
+        // later statement of it until its owner ends it. Anything else may
+        // have been done before the answer was lost: run again it could be
+        // done twice.
         if (!connectionLost(*this))
             throw;
-        if (m_depth > 0)
+        const bool again = rerunnable && (!inTransaction || (opened && !posted));
+        if (inTransaction && !again)
             loseTransaction();
-        const bool reconnected = reconnect(*this);
-        // Anything else may have been done before the answer was lost: run
-        // again it could be done twice.
-        if (kind != StatementKind::Read)
+        const bool reconnected = reconnectBeforeBegin();
+        if (!again)
             throw DbError(QStringLiteral("The connection to the database was lost, and it cannot be known whether this was "
                                          "done. Please check before doing it again."));
         if (!reconnected)
             throw DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet."));
-        return once();
+        try {
+            return once(opened);
+        } catch (const DbError&) {
+            if (inTransaction && connectionLost(*this))
+                loseTransaction();
+            throw;
+        }
     }
+}
+
+bool Connection::reconnectBeforeBegin()
+{
+    // Opening anew forgets the transaction's levels: nothing of them had
+    // reached the server, and they are kept for the next statement.
+    const int depth = m_depth;
+    const bool postChecked = m_postChecked;
+    const bool alone = m_alone;
+    const QList<Pending> pending = m_pending;
+    const bool reconnected = reconnect(*this);
+    m_depth = depth;
+    m_postChecked = postChecked;
+    m_alone = alone;
+    m_pending = pending;
+    m_begun = false;
+    m_xid = QVariant();
+    return reconnected;
 }
 
 int Connection::runAlone(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed, bool writes)
@@ -886,6 +1002,24 @@ RecordSet Connection::openLocked(const QString& sql, const QVariantList& params)
 int Connection::execute(const QString& sql, const QVariantList& params)
 {
     return run(sql, params, nullptr);
+}
+
+void Connection::post(const QString& sql, const QVariantList& params)
+{
+    if (m_engine != Engine::PostgreSQL || m_depth == 0 || m_lost || !isOpen()) {
+        run(sql, params, nullptr);
+        return;
+    }
+    columnwidths::check(sql, params);
+    if (!m_postChecked) {
+        checkPost();
+        m_postChecked = true;
+    }
+    QVariantList values;
+    values.reserve(params.size());
+    for (const QVariant& v : params)
+        values << bindable(v, m_engine);
+    m_pending.append({mapped(sql), values, true});
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)
@@ -976,34 +1110,34 @@ void Connection::begin()
         throw DbError(lostTransactionSentence());
     if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
         throw DbError(QStringLiteral("The connection to the database is not open."));
+    if (m_engine == Engine::PostgreSQL) {
+        // Nothing goes to the server yet: the transaction's first statement
+        // that needs it takes its BEGIN along, and a level's savepoint goes
+        // with the level's first statement.
+        if (m_depth == 0) {
+            m_begun = false;
+            m_pending.clear();
+            m_xid = QVariant();
+            m_postChecked = false;
+        } else {
+            m_pending.append({QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth), {}, false});
+        }
+        ++m_depth;
+        return;
+    }
     if (m_depth == 0) {
         auto start = [&] {
             prepareSession(*this, m_commandTimeout);
-            // SQLite: the write lock is taken at the start, where waiting for
-            // another process's write is possible; a read that later wants to
-            // write could only fail.
-            // One that only reads takes no lock it would never use.
-            if (m_engine == Engine::SQLite)
-                raw(m_readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-            else if (!m_db.transaction())
-                throw failure(m_db.lastError());
+            // The write lock is taken at the start, where waiting for
+            // another process's write is possible; a read that later wants
+            // to write could only fail. One that only reads takes no lock it
+            // would never use.
+            raw(m_readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
         };
-        try {
-            start();
-        } catch (const DbError&) {
-            if (!connectionLost(*this) || !reconnect(*this))
-                throw;
-            start();
-        }
+        start();
         m_postChecked = false;
     } else {
-        try {
-            raw(QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth));
-        } catch (const DbError&) {
-            if (connectionLost(*this))
-                loseTransaction();
-            throw;
-        }
+        raw(QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth));
     }
     ++m_depth;
 }
@@ -1016,13 +1150,13 @@ void Connection::CommitTrans()
     if (m_lost)
         throw DbError(lostTransactionSentence());
     if (m_depth > 1) {
-        try {
-            raw(QStringLiteral("RELEASE SAVEPOINT qm_level%1").arg(m_depth - 1));
-        } catch (const DbError&) {
-            if (connectionLost(*this))
-                loseTransaction();
-            throw;
-        }
+        const QString savepoint = QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth - 1);
+        if (m_engine == Engine::SQLite)
+            raw(QStringLiteral("RELEASE ") + savepoint);
+        else if (!m_pending.isEmpty() && m_pending.last().sql == savepoint)
+            m_pending.removeLast(); // the level ran nothing on the server
+        else
+            m_pending.append({QStringLiteral("RELEASE ") + savepoint, {}, false});
         --m_depth;
         return;
     }
@@ -1040,33 +1174,92 @@ void Connection::CommitTrans()
         m_depth = 0;
         return;
     }
-    // The server's number of this transaction, for asking about it when the
-    // answer to COMMIT is lost; none when it wrote nothing.
-    QVariant xid;
-    if (!m_readOnly) {
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("select txid_current_if_assigned()")) || !q.next()) {
-            if (connectionLost(*this))
-                loseTransaction();
-            throw failure(q.lastError());
-        }
-        xid = q.value(0);
-    }
-    if (m_db.commit()) {
+    commitOnServer();
+}
+
+void Connection::commitOnServer()
+{
+    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+    if (!m_begun && !posted) {
+        // Nothing of the transaction reached the server.
+        m_pending.clear();
         m_depth = 0;
         return;
     }
-    const QSqlError why = m_db.lastError();
-    m_depth = 0;
-    forgetSession(this);
-    if (!connectionLost(*this)) {
-        const DbError refused = failure(why);
-        m_db.rollback();
-        throw refused;
+    auto flightOf = [this](bool opening) {
+        std::vector<ServerStatement> flight;
+        if (opening)
+            flight.push_back(ServerStatement::command("BEGIN"));
+        for (const Pending& p : std::as_const(m_pending))
+            flight.emplace_back(numbered(p.sql), p.values);
+        return flight;
+    };
+    // Ends the transaction after a failure on its way to the caller.
+    auto abandon = [this](const DbError& why) -> DbError {
+        m_depth = 0;
+        m_pending.clear();
+        forgetSession(this);
+        if (m_begun && !connectionLost(*this)) {
+            ++m_roundTrips;
+            (void)exchange(serverConnection(*this), {ServerStatement::command("ROLLBACK")});
+        }
+        m_begun = false;
+        return why;
+    };
+    // The server's number of this transaction, for asking about it when the
+    // answer to COMMIT is lost, must be in hand before COMMIT leaves: posts
+    // that may be its first change go ahead with the question.
+    if (m_xid.isNull() && !m_readOnly && posted) {
+        const bool opening = !m_begun;
+        std::vector<ServerStatement> flight = flightOf(opening);
+        flight.push_back(ServerStatement::command("select txid_current_if_assigned()"));
+        ++m_roundTrips;
+        const std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
+        for (const ServerAnswer& a : answers) {
+            if (a.ok)
+                continue;
+            if (connectionLost(*this)) {
+                // Nothing was committed: the server ends the transaction.
+                m_lost = false;
+                m_depth = 0;
+                m_pending.clear();
+                m_begun = false;
+                forgetSession(this);
+                throw DbError(lostTransactionSentence());
+            }
+            m_begun = m_begun || (opening && answers.front().ok);
+            throw abandon(serverFailure(a));
+        }
+        m_begun = true;
+        m_pending.clear();
+        const ServerAnswer& number = answers.back();
+        if (!PQgetisnull(number.result.get(), 0, 0))
+            m_xid = QVariant(QByteArray(PQgetvalue(number.result.get(), 0, 0)).toLongLong());
     }
+    std::vector<ServerStatement> flight = flightOf(!m_begun);
+    flight.push_back(ServerStatement::command("COMMIT"));
+    const QVariant xid = m_xid;
+    ++m_roundTrips;
+    const std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
+    if (answers.back().ok) {
+        m_depth = 0;
+        m_pending.clear();
+        m_begun = false;
+        return;
+    }
+    if (!connectionLost(*this)) {
+        for (const ServerAnswer& a : answers)
+            if (!a.ok && !a.skipped)
+                throw abandon(serverFailure(a));
+        throw abandon(serverFailure(answers.back()));
+    }
+    m_depth = 0;
+    m_pending.clear();
+    m_begun = false;
+    forgetSession(this);
     // The server may have kept the transaction before the connection went:
     // it is in doubt, not failed, and the server is asked what became of it.
-    qCWarning(lcConnection).noquote() << "the answer to COMMIT was lost:" << driverWords(why);
+    qCWarning(lcConnection).noquote() << "the answer to COMMIT was lost:" << answers.back().error;
     resolveLostCommit(xid);
 }
 
@@ -1097,15 +1290,40 @@ void Connection::RollbackTrans()
             m_lost = false;
         return;
     }
-    if (m_depth == 0) {
-        if (m_engine == Engine::SQLite)
+    if (m_engine == Engine::SQLite) {
+        if (m_depth == 0) {
             raw(QStringLiteral("ROLLBACK"));
-        else if (!m_db.rollback() && !connectionLost(*this))
-            throw failure(m_db.lastError());
-    } else {
-        raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_level%1").arg(m_depth));
-        raw(QStringLiteral("RELEASE SAVEPOINT qm_level%1").arg(m_depth));
+        } else {
+            raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_level%1").arg(m_depth));
+            raw(QStringLiteral("RELEASE SAVEPOINT qm_level%1").arg(m_depth));
+        }
+        return;
     }
+    if (m_depth == 0) {
+        m_pending.clear();
+        const bool begun = m_begun;
+        m_begun = false;
+        m_xid = QVariant();
+        if (!begun)
+            return; // nothing of it reached the server
+        ++m_roundTrips;
+        const std::vector<ServerAnswer> answer = exchange(serverConnection(*this), {ServerStatement::command("ROLLBACK")});
+        if (!answer.front().ok && !connectionLost(*this))
+            throw serverFailure(answer.front());
+        return;
+    }
+    // A level whose savepoint has not left yet is dropped with all that came
+    // after it; otherwise what waits belongs to the level and goes with it.
+    const QString savepoint = QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth);
+    for (qsizetype i = m_pending.size() - 1; i >= 0; --i) {
+        if (m_pending.at(i).sql == savepoint) {
+            m_pending.resize(i);
+            return;
+        }
+    }
+    m_pending.clear();
+    m_pending.append({QStringLiteral("ROLLBACK TO ") + savepoint, {}, false});
+    m_pending.append({QStringLiteral("RELEASE ") + savepoint, {}, false});
 }
 
 Connection& db()

@@ -90,6 +90,13 @@ public:
     RecordSet openLocked(const QString& sql, const QVariantList& params = {});
     // Runs a command; answers the number of rows it changed.
     int execute(const QString& sql, const QVariantList& params = {});
+    // A write whose answer its caller does not need (no rows, no count),
+    // inside a transaction: on PostgreSQL it travels with the transaction's
+    // next statement or with its commit, in one flight, so that the rows of
+    // a save cost no round trip each. Its failure is thrown by that
+    // statement or commit and spoils the transaction, which its owner then
+    // rolls back. Outside a transaction, and on SQLite, it runs at once.
+    void post(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or Null.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // As scalar, for a statement that carries a password or a session's
@@ -170,11 +177,15 @@ public:
 
     // How long a commit whose answer was lost waits, at least, for the
     // server to come back and tell what became of it; never less than the
-    // server's own limit for an idle transaction and kServerDecisionMarginMs.
+    // server's own limit for an idle transaction and kServerDecisionMarginMs,
+    // up to kLostCommitCapMs.
     static constexpr int kLostCommitPatienceMs = 5000;
     // What the wait adds to the server's limit, for the server to notice
     // the orphan and end it.
     static constexpr int kServerDecisionMarginMs = 5000;
+    // The longest a commit whose answer was lost is waited for while the
+    // server says it still runs, however long the server's limit.
+    static constexpr int kLostCommitCapMs = 15000;
     // Tests shorten the wait for a server that cannot be reached; one that
     // answers the transaction is still running is asked until past its
     // limit all the same. 0 puts the default back.
@@ -202,9 +213,21 @@ private:
     int runAlone(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed, bool writes);
     // writes: a write whatever its text says (sealedWrite).
     int run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed = false, bool writes = false);
+    // PostgreSQL: one statement in one flight, with what must go before it.
+    // inTransaction: it runs inside the outermost transaction (opened on the
+    // server by this flight when it is not yet).
+    int runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable);
+    // PostgreSQL: reopens a connection the server dropped while the
+    // transaction had not reached it yet, keeping the transaction's levels.
+    bool reconnectBeforeBegin();
+    // PostgreSQL: sends the outermost transaction's waiting statements and
+    // its end (COMMIT or ROLLBACK).
+    void commitOnServer();
     QString mapped(const QString& sql);
     void openSqlite(const QString& path, bool createIfMissing);
     void openPostgres(const QString& url);
+    // What a new session on the server is told first.
+    void startServerSession();
     void raw(const QString& sql);
     // SQLite: what the engine's check finds wrong with the file (full: its
     // indexes against their tables too); empty when whole.
@@ -231,6 +254,20 @@ private:
     bool m_readOnly = false;
     QHash<QString, QString> m_mapCache;
     qint64 m_roundTrips = 0;
+    // PostgreSQL: the outermost transaction is opened on the server by its
+    // first statement that must run inside it (a write, a read that locks,
+    // anything after them); until then its reads run on their own, where
+    // they read the same rows.
+    bool m_begun = false;
+    // What goes to the server with the transaction's next statement, in
+    // order: the savepoints of nested levels and their ends, and posts.
+    struct Pending {
+        QString sql; // mapped for the engine
+        QVariantList values; // bound
+        bool post = false;
+    };
+    QList<Pending> m_pending;
+    QVariant m_xid; // the server's number of the transaction, once it has one
 };
 
 // The program's one connection.

@@ -3,10 +3,20 @@
 // lostcommit.cpp); nothing outside platform/db includes it.
 #include "platform/db/dberror.h"
 
+#include "platform/db/recordset.h"
+
+#include <QByteArray>
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QString>
+#include <QVariantList>
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 class Connection;
 
@@ -37,5 +47,48 @@ enum class StatementKind { Read,
                            Write,
                            Other };
 StatementKind statementKind(const QString& sql);
+// A read that locks the rows it reads (FOR UPDATE, FOR SHARE): it belongs
+// to the transaction that holds the locks.
+bool locksRows(const QString& sql);
+
+// PostgreSQL (pgflight.cpp): the statement's text with the server's own
+// placeholders ($1, $2, ...) for its '?'s outside quotes and comments.
+QByteArray numbered(const QString& sql);
+// A bound value as the server reads it in text.
+QByteArray serverText(const QVariant& bound);
+// A value the server answered in text, as the program reads it (the
+// types the rest of the program expects: int, qlonglong, double, QDate,
+// QDateTime in the workstation's local time, bool, text).
+QVariant serverValue(const char* value, int length, unsigned int type);
+// The rows of an answer.
+// sql: the statement as sent, whose spelling the columns' names keep.
+RecordSet serverRows(const PGresult* r, const QString& sql);
+
+// One statement of a flight: its text and values, sent apart.
+struct ServerStatement {
+    ServerStatement(const QByteArray& sql, const QVariantList& bound);
+    // A command without values that may be sent as plain text.
+    static ServerStatement command(const QByteArray& sql)
+    {
+        ServerStatement s(sql, {});
+        s.simple = true;
+        return s;
+    }
+    QByteArray text;
+    std::vector<std::optional<QByteArray>> values;
+    bool simple = false;
+};
+struct ServerAnswer {
+    std::unique_ptr<PGresult, void (*)(PGresult*)> result{nullptr, PQclear};
+    bool ok = false;
+    bool skipped = false; // not run: a statement before it in the flight failed
+    QString error; // the server's or the client library's words
+    QString code; // SQLSTATE
+};
+// Sends the statements in one flight (one round trip) and reads their
+// answers in order. Nothing after a failed statement runs; a lost
+// connection leaves the answers it did not get as failed, with the words
+// of the client library.
+std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight);
 
 } // namespace connectiondetail

@@ -100,6 +100,13 @@ StatementKind connectiondetail::statementKind(const QString& sql)
     return reads.contains(word) ? StatementKind::Read : StatementKind::Other;
 }
 
+bool connectiondetail::locksRows(const QString& sql)
+{
+    static const QRegularExpression locking(QStringLiteral("\\bFOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE|KEY\\s+SHARE)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return sql.contains(locking);
+}
+
 void Connection::resolveLostCommit(const QVariant& xid)
 {
     // A transaction that wrote nothing has nothing to lose.
@@ -114,7 +121,9 @@ void Connection::resolveLostCommit(const QVariant& xid)
     // an idle one: while it says the transaction still runs, it is asked
     // until a little past that limit; a server that cannot be reached at
     // all is waited for as long, or as a test asks.
-    const int limitMs = m_serverIdleLimitMs > 0 ? m_serverIdleLimitMs + kServerDecisionMarginMs : 0;
+    // The window waits with it, so the wait has a cap whatever the limit:
+    // past it the save is in doubt, and the server is asked again later.
+    const int limitMs = m_serverIdleLimitMs > 0 ? qMin(m_serverIdleLimitMs + kServerDecisionMarginMs, kLostCommitCapMs) : 0;
     const int patienceMs = m_lostCommitPatienceMs > 0 ? m_lostCommitPatienceMs : qMax(kLostCommitPatienceMs, limitMs);
     QDeadlineTimer patience(patienceMs);
     QDeadlineTimer serverDecides(qMax(patienceMs, limitMs));

@@ -114,10 +114,12 @@ namespace {
 
 bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
+} // namespace
+
 // PostgreSQL folds unquoted names to lower case; a column keeps the spelling
 // the statement gave it ("PatientName"), so that headers read as written.
 // Names the statement does not spell out (select *) stay as the server gives them.
-QString spelledAsWritten(const QString& name, const QString& sql)
+QString RecordSet::spelledAsWritten(const QString& name, const QString& sql)
 {
     if (name.isEmpty() || name != name.toLower())
         return name;
@@ -131,7 +133,7 @@ QString spelledAsWritten(const QString& name, const QString& sql)
     return name;
 }
 
-} // namespace
+QVariant RecordSet::normalised(const QVariant& v) { return normalise(v); }
 
 RecordSet RecordSet::fromQuery(QSqlQuery& query)
 {

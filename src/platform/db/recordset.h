@@ -40,6 +40,12 @@ public:
     RecordSet(QStringList names, QVector<QVector<QVariant>> rows);
     // Reads every row of an executed query.
     static RecordSet fromQuery(QSqlQuery& query);
+    // A value as both engines read it: text in the server's own date-time
+    // form ("yyyy-MM-dd hh:mm:ss[.zzz]") is a date-time.
+    static QVariant normalised(const QVariant& v);
+    // A column's name as the statement spells it: PostgreSQL folds unquoted
+    // names to lower case.
+    static QString spelledAsWritten(const QString& name, const QString& sql);
 
     bool Eof() const { return m_pos >= m_rows.size(); }
     bool Bof() const { return m_pos < 0 || m_rows.isEmpty(); }

@@ -350,6 +350,58 @@ private slots:
         QCOMPARE(logRows(), kept + 1);
     }
 
+    // A save left in doubt is asked about again before the next write: the
+    // server may tell its fate, may no longer know it (too long ago: over
+    // either way), or may not be reached while it is asked, when the write
+    // is refused in words and nothing is written.
+    void doubtIsAskedBeforeTheNextWrite_data()
+    {
+        QTest::addColumn<QString>("answer"); // what the question meets
+        QTest::addColumn<bool>("written");
+        QTest::newRow("the server tells") << QStringLiteral("committed") << true;
+        QTest::newRow("the server no longer knows") << QStringLiteral("null") << true;
+        QTest::newRow("the connection is lost while asking") << QStringLiteral("lost") << false;
+    }
+    void doubtIsAskedBeforeTheNextWrite()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, written);
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached, true, "station.tbstationlogs");
+        QVERIFY_THROWS_EXCEPTION(CommitInDoubt, insertLog(QStringLiteral("in doubt")));
+        QCOMPARE(logRows(), 1);
+        if (answer == QLatin1String("null")) {
+            // The server's answer for a transaction too old to know, for
+            // this session only: a function of the same name ahead of the
+            // server's own.
+            Connection& owner = testdb::owner();
+            owner.execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS qmtest_forgot"));
+            owner.execute(QStringLiteral("CREATE OR REPLACE FUNCTION qmtest_forgot.txid_status(bigint) RETURNS text LANGUAGE sql AS 'SELECT NULL::text'"));
+            owner.execute(QStringLiteral("GRANT USAGE ON SCHEMA qmtest_forgot TO %1").arg(testdb::appRole()));
+            const QString path = owner.scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();
+            keepSessionSetting(db(), QStringLiteral("search_path"), QStringLiteral("qmtest_forgot, pg_catalog, ") + path);
+        }
+        if (answer == QLatin1String("lost")) {
+            // Back for the question only, which is cut as it reaches the server.
+            proxy.cutAtNextCommit(CutProxy::Cut::AfterStatementReached, true, "txid_status");
+        }
+        proxy.refuseNewConnections(false);
+        QString said;
+        try {
+            insertLog(QStringLiteral("next"));
+        } catch (const InDoubtRefusal& e) {
+            said = e.Description();
+        }
+        keepSessionSetting(db(), QStringLiteral("search_path"), QString());
+        QCOMPARE(logRows(), written ? 2 : 1);
+        QCOMPARE(said, written ? QString()
+                               : QStringLiteral("It cannot be known yet whether an earlier save reached the database, so this was not "
+                                                "saved. Please try again in a moment."));
+        QCOMPARE(db().transactionDepth(), 0);
+    }
+
     // A write outside any transaction whose answer is lost, or whose own
     // commit's answer is, is never run a second time: it is kept once, or
     // the user reads that nothing was saved, or that it cannot be known.
@@ -415,6 +467,8 @@ private slots:
         QTest::addColumn<int>("limitSeconds"); // the server's limit for an idle transaction; 0: none
         QTest::newRow("the server ends it") << 2;
         QTest::newRow("the server has no limit") << 0;
+        // The window is not held for a minute: past the cap the save is in doubt.
+        QTest::newRow("the server's limit is past the cap") << 60;
     }
     void heldTransactionIsWaitedFor()
     {
@@ -442,7 +496,8 @@ private slots:
         }
         QVERIFY(proxy.cutDone());
         QCOMPARE(logRows(), 0);
-        if (limitSeconds > 0) {
+        QVERIFY2(waited.elapsed() < Connection::kLostCommitCapMs + 5000, qPrintable(QString::number(waited.elapsed())));
+        if (limitSeconds > 0 && limitSeconds * 1000 + Connection::kServerDecisionMarginMs <= Connection::kLostCommitCapMs) {
             QVERIFY2(!inDoubt, qPrintable(said));
             QCOMPARE(said, QStringLiteral("The connection to the database was lost while saving, and the database did not keep the "
                                           "save: nothing was saved. Please try again."));

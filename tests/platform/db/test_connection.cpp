@@ -47,6 +47,7 @@ private slots:
     void shortTimeoutGivesUpOnALock();
     void sqliteWaitsForAnotherWriter();
     void reconnectsAfterServerRestart();
+    void fullServerIsSaidInWords();
     void lostConnectionInTransactionIsReported();
     void lostTransactionStaysLost();
     void timeZoneOfTheWorkstation();
@@ -252,6 +253,27 @@ void TestConnection::reconnectsAfterServerRestart()
     QVERIFY(db().scalar(QStringLiteral("select pg_backend_pid()")).toInt() != pid);
     // The new session was set up like the first one.
     QCOMPARE(db().scalar(QStringLiteral("select HOST_NAME()")).toString(), Connection::workstationName());
+}
+
+void TestConnection::fullServerIsSaidInWords()
+{
+    SKIP_UNLESS_POSTGRES();
+    // The role's connections are all taken, as when other workstations
+    // fill the server's slots.
+    Connection& admin = testdb::owner();
+    admin.execute(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT 0").arg(testdb::appRole()));
+    Connection another(QStringLiteral("another_workstation"));
+    QString said;
+    try {
+        another.connect(testdb::spec());
+    } catch (const DbError& e) {
+        said = e.Description();
+    }
+    admin.execute(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT -1").arg(testdb::appRole()));
+    QVERIFY2(said.contains(QLatin1String("has no free connection")), qPrintable(said));
+    QVERIFY2(!said.contains(QLatin1String("network")), qPrintable(said));
+    another.connect(testdb::spec());
+    QVERIFY(another.isOpen());
 }
 
 void TestConnection::lostConnectionInTransactionIsReported()
