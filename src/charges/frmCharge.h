@@ -155,9 +155,10 @@ public:
     Step Enter_Quantity(int row, QString& text);
     Step Enter_UnitPrice(int row, QString& text);
 
-    // Operating-room procedure lines, priced by the service pricing: the
-    // after-time surcharge on the line, then (Tag_ORProcedure) the
-    // second-operation discount and the major-operation tag.
+    // Operating-room procedure lines, priced by the service pricing with
+    // the after-time surcharge on the line; then the second-operation
+    // discount and the major-operation tag (Tag_ORProcedure).
+    //
     // Whether the server's hour is inside the after-time window (a window
     // that cannot be tested is said and answers false).
     bool Check_AfterTimeWindow();
