@@ -224,6 +224,8 @@ private:
     void tagRow(int row, const QColor& colour);
     void untagEffects(int row);
     void mshflxICD_Click();
+    // Puts the diagnosis entry box over the cell, holding the cell's text.
+    void Place_ICDEditor(int Col, int Row);
     void mshflxICD_MouseDown(int row);
     void editICDDescription(int row);
     void editRVSDescription(int row);

@@ -306,9 +306,15 @@ void frmHBPSCaseRate::mshflxICD_Click()
     const int row = mshflxICD->Row();
     const int col = mshflxICD->Col();
     if (mshflxICD->isDataRow(row) && (col == icdCode || (col == icdRVS && gSettings->HBPSSearchRVS())))
-        m_diagEntry->edit(row, col);
+        Place_ICDEditor(col, row);
     else
         m_diagEntry->cancel();
+}
+
+void frmHBPSCaseRate::Place_ICDEditor(int Col, int Row)
+{
+    // The entry box floats over the cell with the cell's text, focused.
+    m_diagEntry->edit(Row, Col);
 }
 
 void frmHBPSCaseRate::cmdICDSearch_Click(int Index)

@@ -292,12 +292,22 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
 
     // The patient type other screens read afterwards is this patient's.
     gPatientType = Check_OutPatientAdmission() ? QStringLiteral("O") : QStringLiteral("I");
-    const PricedService priced = entry::priceByLetter(quote, PricingSwitches::hospital(), servicePricing());
+    // The surcharge for the hour works on the line itself; a line it raised
+    // is not offered the mark-up.
+    const auto afterTime = [this, &g, row](Money& price) {
+        setMoney(row, chgPrice, price);
+        const bool raised = Apply_AfterTimeRate(row);
+        price = Money::cell(g.TextMatrix(row, chgPrice));
+        return raised;
+    };
+    const PricedService priced = entry::priceService(quote, PricingSwitches::hospital(), servicePricing(), Screen_PricingAsks(), afterTime);
     g.setTextMatrix(row, chgRate, priced.letter + QStringLiteral(", ") + priced.letterPrice.plain());
     Text1->setText(g.TextMatrix(row, chgRate));
     setMoney(row, chgPrice, priced.price);
-    if (entry::takesProcedurePricing(quote, PricingSwitches::hospital()))
-        Apply_ORProcedurePricing(row);
+    if (priced.markUpAsked)
+        g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
+    if (priced.procedure)
+        Tag_ORProcedure(row);
     const Money price = Money::cell(g.TextMatrix(row, chgPrice));
     setMoney(row, chgAmount, price.times(quantityOf(row)));
     Add_DoctorsMeal(row);
@@ -445,30 +455,6 @@ void frmCharge::Ask_SecondOperation(int row)
     } else {
         g.setTextMatrix(row, chgSecondOp, QStringLiteral("0"));
     }
-}
-
-void frmCharge::Apply_ORProcedurePricing(int row)
-{
-    FlexGrid& g = *mshflexEntry;
-    const PricingSwitches switches = PricingSwitches::hospital();
-    const QString idNum = m_patient.txtId.trimmed();
-    entry::ServiceQuote procedure;
-    procedure.dept = g.TextMatrix(row, chgDept).trimmed();
-    procedure.code = g.TextMatrix(row, chgItem).trimmed();
-    procedure.procedureFee = [idNum, code = procedure.code] { return money(Get_ProcedureRUV(idNum, code)); };
-    Money price = Money::cell(g.TextMatrix(row, chgPrice));
-    entry::applyProcedureFee(price, procedure, servicePricing());
-    setMoney(row, chgPrice, price);
-    PricedService priced;
-    // The surcharge for the hour works on the line itself; a line it raised
-    // is not offered the mark-up.
-    priced.afterTime = switches.autoMarkUp && Apply_AfterTimeRate(row);
-    priced.price = Money::cell(g.TextMatrix(row, chgPrice));
-    entry::markUpProcedure(priced, switches, servicePricing(), Screen_PricingAsks());
-    setMoney(row, chgPrice, priced.price);
-    if (priced.markUpAsked)
-        g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
-    Tag_ORProcedure(row);
 }
 
 bool frmCharge::Check_AfterTimeWindow() { return entry::insideAfterTimeWindow(PricingSwitches::hospital(), Screen_PricingAsks()); }

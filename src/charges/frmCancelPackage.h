@@ -42,7 +42,6 @@ public:
     void Load_PackageItems(const QString& packageCode, const QString& chargeSlip);
     // True when every item listed is un-used.
     bool AllItemsUnused() const;
-    int SelectedPackageRow() const { return m_selected; }
 
 protected:
     QWidget* createWindow() override;

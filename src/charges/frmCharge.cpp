@@ -329,9 +329,9 @@ void frmCharge::mshflexEntry_EnterCell()
         const int row = mshflexEntry->Row();
         if (!mshflexEntry->isDataRow(row))
             return;
-        if (gSettings->NoPackageItemExclude() && Check_PackageLine(row))
+        if (gSettings->NoPackageItemExclude() && Is_PackageRow(row))
             return;
-        if (gSettings->DontMixPackages() && Check_PackageLine(1))
+        if (gSettings->DontMixPackages() && Is_PackageRow(1))
             return;
         openEditor(row, mshflexEntry->Col());
     } catch (const std::exception&) {
@@ -571,28 +571,15 @@ bool frmCharge::Check_RowHasData(int row) const
     return rowHasData(row, chgColumns - 1);
 }
 
-bool frmCharge::Check_PackageLine(int row) const
+bool frmCharge::Is_PackageRow(int row) const
 {
     return mshflexEntry->isDataRow(row) && !mshflexEntry->TextMatrix(row, chgPackage).isEmpty();
 }
 
-bool frmCharge::Check_HasPackageLine() const
+bool frmCharge::Has_PackageRows() const
 {
     for (int r = 1; r < mshflexEntry->Rows(); ++r)
-        if (Check_PackageLine(r))
-            return true;
-    return false;
-}
-
-bool frmCharge::Check_DuplicateLines() const
-{
-    return entry::hasDuplicateLines(Entry_Lines());
-}
-
-bool frmCharge::Check_ZeroAmountLine() const
-{
-    for (const entry::EntryLine& l : Entry_Lines())
-        if (!l.description.trimmed().isEmpty() && l.amount.value_or(entry::Money()).isZero())
+        if (Is_PackageRow(r))
             return true;
     return false;
 }
@@ -655,7 +642,7 @@ void frmCharge::Command1_Click(int index)
             const int row = g.Row();
             if (!g.isDataRow(row))
                 break;
-            if (gSettings->NoPackageItemExclude() && Check_PackageLine(row)) {
+            if (gSettings->NoPackageItemExclude() && Is_PackageRow(row)) {
                 MsgBox(QStringLiteral("Sorry, you are not allowed to exclude package items.") + vbCrLf + vbCrLf + QStringLiteral("If you want to clear the grid, please use Ignore All button."),
                        vbInformation, kNotification);
                 break;
@@ -1006,7 +993,7 @@ bool frmCharge::postLines(const QString& slip)
                     price.toString(), m_signer});
     };
     policy.afterLines = [&](Connection& c, const ChargePatient& p) {
-        if (mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty() || !Check_HasPackageLine())
+        if (mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty() || !Has_PackageRows())
             return;
         Save_UnusedPackageItems(c, p.txtId, slip);
     };

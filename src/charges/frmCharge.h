@@ -97,7 +97,7 @@ public:
     bool Check_ColumnLocked(int col) const;
     void optStat_Click(int index);
     virtual void Command1_Click(int index);
-    void cmdOption_Click(int index);
+    virtual void cmdOption_Click(int index);
     void Load_PostedCharges();
     entry::Money Get_PostedGrossAmount() const;
     // Colours the posted list's revoked lines.
@@ -107,13 +107,12 @@ public:
     bool Check_RowComplete(int row) const;
     void Add_EntryRow(int row);
     bool Check_DepartmentListed(const QString& code) const;
-    virtual void Delete_EntryRow(int row);
+    void Delete_EntryRow(int row);
     bool Check_DuplicateItem(const QString& code) const;
     bool Check_RowHasData(int row) const;
-    bool Check_PackageLine(int row) const;
-    bool Check_HasPackageLine() const;
-    bool Check_DuplicateLines() const;
-    bool Check_ZeroAmountLine() const;
+    // A line of a package, and whether the grid holds one.
+    bool Is_PackageRow(int row) const;
+    bool Has_PackageRows() const;
     bool Has_UnsavedLines() const;
 
     // Save and posting: true when the lines were posted.
@@ -129,7 +128,7 @@ public:
     QString SlipNumber;
 
     // Revocation of the posted list's current line / of its checked lines.
-    virtual bool Revoke_SelectedCharge();
+    bool Revoke_SelectedCharge();
     virtual bool Revoke_CheckedCharges();
     // True when no line of the posted list is checked.
     bool Check_NoChargeChecked() const;
@@ -139,7 +138,7 @@ public:
     // left of the line, read again. "" when it may still be revoked as the
     // list shows it, else why it may not.
     QString Check_StillRevocable(int row);
-    virtual void Toggle_ChargeCheckMark();
+    void Toggle_ChargeCheckMark();
     // Every line of the posted list gets an empty check box (multiple revocation).
     void Draw_ChargeCheckMarks();
 
@@ -157,11 +156,10 @@ public:
     Step Enter_Quantity(int row, QString& text);
     Step Enter_UnitPrice(int row, QString& text);
 
-    // Operating-room procedure lines: the line's procedure pricing (its
-    // fee, the after-time surcharge or the mark-up) on the price its rate
-    // letter gave, then the second-operation discount and the
-    // major-operation tag.
-    void Apply_ORProcedurePricing(int row);
+    // Operating-room procedure lines, priced by the service pricing with
+    // the after-time surcharge on the line; then the second-operation
+    // discount and the major-operation tag (Tag_ORProcedure).
+    //
     // Whether the server's hour is inside the after-time window (a window
     // that cannot be tested is said and answers false).
     bool Check_AfterTimeWindow();
@@ -181,9 +179,6 @@ public:
     bool Check_CashBasisRestriction(const QString& itemCode, const QString& dept);
     // Whether the patient's number is an emergency or out-patient visit's.
     bool Check_OutPatientAdmission() const;
-    // Whether the admission is an HMO patient; a failed look-up reaches the
-    // line entry that asked.
-    bool Check_HMOPatient(const QString& IdNum) const { return Ask_HMO(IdNum); }
 
     // What the screen learns about its patient while it is open for them:
     // emptied whenever it takes a patient and whenever it loads, so nothing
@@ -199,7 +194,9 @@ public:
     // stock returned when the package is revoked, package lines coloured.
     void Load_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid);
     void Remove_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid);
-    void Reverse_PackageStockCard(const QString& slip);
+    // Credits the cancel grid's package items to the stock card under the
+    // reference, then empties that grid.
+    void Credit_PackageItems(const QString& RefNum);
     void Mark_PackageRows();
     void Hide_PackageItemPrices();
     // An instrument-handling department's amount times its fee rate.

@@ -12,7 +12,6 @@ class PellagonComponent : public Component {
 public:
     // Called by the program's shut-down before the object is released.
     void Class_Terminate() { m_terminated = true; }
-    bool terminated() const { return m_terminated; }
 
 private:
     bool m_terminated = false;

@@ -26,8 +26,6 @@ class Component : public QObject {
 public:
     Component() = default;
     ~Component() override;
-    // The name the object was created under.
-    QString ProgID() const { return m_progId; }
 
     void setProgID(const QString& progId) { m_progId = progId; }
 

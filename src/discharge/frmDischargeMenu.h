@@ -36,7 +36,6 @@ public:
 
     // The codes of the discharge ("1".."5", "1".."6"; "" until chosen).
     QString ResultCode() const { return m_result; }
-    QString DispositionCode() const { return m_disposition; }
 
     void cmdOptions_Click(int Index);
     void cmdTransfer_Click(int Index);

@@ -165,7 +165,7 @@ int duplicateOf(const QList<EntryLine>& lines, int current, const QString& dept,
     return -1;
 }
 
-bool hasDuplicateLines(const QList<EntryLine>& lines)
+bool Has_DuplicateRows(const QList<EntryLine>& lines)
 {
     auto key = [](const EntryLine& l) { return l.dept.trimmed() + QLatin1Char('\t') + l.item.trimmed() + QLatin1Char('\t') + l.description.trimmed(); };
     for (int a = 0; a < lines.size(); ++a) {
@@ -175,6 +175,14 @@ bool hasDuplicateLines(const QList<EntryLine>& lines)
             if (key(lines.at(a)) == key(lines.at(b)))
                 return true;
     }
+    return false;
+}
+
+bool Has_ZeroAmountRows(const QList<EntryLine>& lines)
+{
+    for (const EntryLine& l : lines)
+        if (!l.description.trimmed().isEmpty() && l.amount.value_or(Money()).isZero())
+            return true;
     return false;
 }
 

@@ -115,8 +115,12 @@ struct DuplicatePolicy {
 // Codes are compared trimmed, case counting.
 int duplicateOf(const QList<EntryLine>& lines, int current, const QString& dept, const QString& item,
                 const DuplicatePolicy& policy = {});
-// Whether two lines share department, item and description.
-bool hasDuplicateLines(const QList<EntryLine>& lines);
+// Whether two lines share department, item and description (blank lines
+// are not the same item).
+bool Has_DuplicateRows(const QList<EntryLine>& lines);
+// Whether a described line's amount is zero (an amount not given counts as
+// zero).
+bool Has_ZeroAmountRows(const QList<EntryLine>& lines);
 // Whether the code is one of the listed departments.
 bool isListedDepartment(const QStringList& departments, const QString& code);
 

@@ -71,12 +71,10 @@ QList<SaveRefusal> saveRefusals(const QList<SaveLine>& lines, const SavePolicy& 
     QList<EntryLine> entries;
     for (const SaveLine& l : lines)
         entries << l.line;
-    if (policy.duplicates && hasDuplicateLines(entries))
+    if (policy.duplicates && Has_DuplicateRows(entries))
         return {SaveRefusal{QStringLiteral("Please double-check list for duplicate items."), true}};
-    if (policy.zeroAmounts)
-        for (const EntryLine& l : entries)
-            if (!l.description.trimmed().isEmpty() && l.amount.value_or(Money()).isZero())
-                return {SaveRefusal{QStringLiteral("Please check items with zero amount."), true}};
+    if (policy.zeroAmounts && Has_ZeroAmountRows(entries))
+        return {SaveRefusal{QStringLiteral("Please check items with zero amount."), true}};
     // A line begun and not finished is not left out without a word.
     if (policy.unfinishedLines)
         for (int i = 0; i < lines.size(); ++i) {

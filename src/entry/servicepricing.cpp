@@ -145,11 +145,6 @@ Money letterPrice(const QString& letter, const ServiceQuote& q, const PricingSwi
     return ask(q.rateByClass);
 }
 
-bool takesProcedurePricing(const ServiceQuote& q, const PricingSwitches& s)
-{
-    return q.dept == QLatin1String("OR") && !sameClientCode(s.client, QStringLiteral("TAVO")) && ask(q.orProcedure);
-}
-
 bool insideAfterTimeWindow(const PricingSwitches& s, const PricingAsks& asks)
 {
     const AfterTimeWindow window = afterTimeWindow(s.afterTimeStart, s.afterTimeHours, asks.serverHour);
@@ -170,13 +165,8 @@ bool applyAfterTime(Money& price, const PricingSwitches& s, const std::function<
     return true;
 }
 
-bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks)
-{
-    return applyAfterTime(
-        price, s, [&s, &asks] { return insideAfterTimeWindow(s, asks); }, asks.holiday);
-}
-
-PricedService priceByLetter(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p)
+PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks,
+                           const std::function<bool(Money&)>& afterTime)
 {
     PricedService r;
     r.letter = Select_RateLetter(q, s, p);
@@ -184,51 +174,26 @@ PricedService priceByLetter(const ServiceQuote& q, const PricingSwitches& s, con
     r.price = r.letterPrice;
     if (s.internationalRate && ask(q.international))
         r.price = r.price + r.price.percent(Decimal::whole(10));
-    return r;
-}
-
-void applyProcedureFee(Money& price, const ServiceQuote& q, const ServicePricingPolicy& p)
-{
-    if (!p.procedureFee)
-        return;
-    const Money fee = ask(q.procedureFee);
-    if (fee.isPositive())
-        price = fee;
-}
-
-void markUpProcedure(PricedService& r, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks)
-{
+    if (q.dept != QLatin1String("OR") || sameClientCode(s.client, QStringLiteral("TAVO")) || !ask(q.orProcedure))
+        return r;
+    r.procedure = true;
+    if (p.procedureFee) {
+        const Money fee = ask(q.procedureFee);
+        if (fee.isPositive())
+            r.price = fee;
+    }
+    if (s.autoMarkUp)
+        r.afterTime = afterTime ? afterTime(r.price)
+                                : applyAfterTime(
+                                    r.price, s, [&s, &asks] { return insideAfterTimeWindow(s, asks); }, asks.holiday);
     // A price raised for the hour is not marked up as well.
     if (!s.showMarkUp || r.afterTime)
-        return;
+        return r;
     r.markUpAsked = true;
     const MarkedUp m = applyMarkUp(r.price, asks.chooseMarkUp ? asks.chooseMarkUp() : MarkUp());
     if (!m.note.isEmpty())
         r.price = m.price;
     r.markUpNote = p.trimMarkUpNote ? m.note.trimmed() : m.note;
-}
-
-void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p,
-                    const PricingAsks& asks)
-{
-    priceProcedure(r, q, s, p, asks, [&](Money& price) { return applyAfterTime(price, s, asks); });
-}
-
-void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p,
-                    const PricingAsks& asks, const std::function<bool(Money&)>& afterTime)
-{
-    r.procedure = true;
-    applyProcedureFee(r.price, q, p);
-    if (s.autoMarkUp)
-        r.afterTime = afterTime(r.price);
-    markUpProcedure(r, s, p, asks);
-}
-
-PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks)
-{
-    PricedService r = priceByLetter(q, s, p);
-    if (takesProcedurePricing(q, s))
-        priceProcedure(r, q, s, p, asks);
     return r;
 }
 

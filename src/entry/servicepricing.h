@@ -108,38 +108,22 @@ QString Select_RateLetter(const ServiceQuote& q, const PricingSwitches& s, const
 // The price of a rate letter: its own rate "A" to "G", the HMO rates "H" and
 // "I", or the class-rate look-up for any other letter.
 Money letterPrice(const QString& letter, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p);
-// Whether the service takes the operating-room procedure's pricing: an
-// operating-room procedure, for every client but the one whose procedures
-// keep the letter's price.
-bool takesProcedurePricing(const ServiceQuote& q, const PricingSwitches& s);
 // Whether the server's hour is inside the after-time window; a window that
 // cannot be tested is said (where the screen listens) and answers false.
 bool insideAfterTimeWindow(const PricingSwitches& s, const PricingAsks& asks);
 // The after-time surcharge on a procedure's price: inside the window or on a
 // holiday, the window asked first and the holiday whatever it answers. True
-// when it raised the price. A screen with its own window test hands it over.
+// when it raised the price.
 bool applyAfterTime(Money& price, const PricingSwitches& s, const std::function<bool()>& insideWindow,
                     const std::function<bool()>& holiday);
-bool applyAfterTime(Money& price, const PricingSwitches& s, const PricingAsks& asks);
-// The price of the patient's rate letter, with the international rate.
-PricedService priceByLetter(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p);
-// An operating-room procedure's relative-value fee in place of its letter's
-// price, where the screen takes the fee and the procedure has one.
-void applyProcedureFee(Money& price, const ServiceQuote& q, const ServicePricingPolicy& p);
-// The mark-up the user picks for a procedure, where the hospital asks for
-// one and the hour did not raise its price already (`r.afterTime`).
-void markUpProcedure(PricedService& r, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks);
-// An operating-room procedure's pricing of the price its letter gave: its
-// fee, then the after-time surcharge, else the mark-up the user picks.
-void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p,
-                    const PricingAsks& asks);
-// The same, where the screen adds the after-time surcharge with its own
-// operation: `afterTime` raises the price it is given and answers whether
+// The whole price of the service: its letter's, with the international
+// rate; then, for an operating-room procedure (of every client but the one
+// whose procedures keep the letter's price), its relative-value fee where
+// the policy takes it, the after-time surcharge, else the mark-up the user
+// picks. A screen that adds the surcharge with its own operation hands it
+// over as `afterTime`: it raises the price it is given and answers whether
 // it did.
-void priceProcedure(PricedService& r, const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p,
-                    const PricingAsks& asks, const std::function<bool(Money&)>& afterTime);
-// The whole price of the service: its letter's, and a procedure's pricing
-// where the service takes it.
-PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks);
+PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks,
+                           const std::function<bool(Money&)>& afterTime = {});
 
 } // namespace entry

@@ -123,8 +123,6 @@ QStringList schemaStatements(int engine)
     return out;
 }
 
-void createSchema(Connection& c) { createOrUpgrade(c); }
-
 QString columnType(const QString& qualifiedTable, const QString& column)
 {
     static const QRegularExpression create(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\S+?)\s*\((.*)\)\s*$)"),

@@ -20,7 +20,6 @@ QString toDialect(const QString& statement, int engine);
 // The statements that create every table, index and helper function on the
 // connection's engine; creating again is harmless (tables that exist stay).
 QStringList schemaStatements(int engine);
-void createSchema(Connection& c);
 
 // The characters a long-text column (TEXT) holds. The engines would take
 // any length; a bound keeps a pasted book out of a note.

@@ -187,8 +187,6 @@ void registerMigration(int version, const QString& description, MigrationBody bo
     r.items.insert(at, Migration{version, description, std::move(body)});
 }
 
-QList<Migration> migrations() { return registry().items; }
-
 int programSchemaVersion()
 {
     const Registry& r = registry();

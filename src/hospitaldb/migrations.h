@@ -42,8 +42,6 @@ struct Migration {
 
 // Registers a migration; the registry keeps them ordered by version.
 void registerMigration(int version, const QString& description, MigrationBody body);
-// Every registered migration, lowest version first.
-QList<Migration> migrations();
 // The schema version this program needs: the highest registered, at least 1.
 // Throws DbError when two migrations claim one version.
 int programSchemaVersion();

@@ -134,7 +134,6 @@ public:
     void mnuListDischargeNotice_Click();
     void Agent1_DblClick(const QString& characterId);
     void Toolbar1_ButtonClick(const QString& key) { runCommand(key); }
-    void Toolbar1_ButtonMenuClick(const QString& key) { runCommand(key); }
     void Toolbar1_Operation();
     void mnuLabChemistry_Click();
     void mnuLabHematology_Click();

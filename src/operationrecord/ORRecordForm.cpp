@@ -5,6 +5,7 @@
 #include "components/clsCurrentuser.h"
 #include "components/clsRVS.h"
 #include "operationrecord/frmPHICRVS.h"
+#include "operationrecord/frmSurgicalMemo.h"
 #include "operationrecord/modORCodeSearch.h"
 #include "operationrecord/modOperationRecord.h"
 #include "platform/db/connection.h"
@@ -371,19 +372,28 @@ bool ORRecordForm::WithClinicalOperationData(const QString& OtherSectionID, cons
 // ---------------------------------------------------------------------------
 // Save
 
+// Every surgeon box that holds something must hold a doctor's code, and at
+// least one must.
 bool ORRecordForm::Check_Surgeons()
 {
-    return orrecord::surgeonsGiven({txtSurgeon(0)->text(), txtSurgeon(1)->text(), txtSurgeon(2)->text()}, OR_IsDoctorCode);
+    bool any = false;
+    for (int i = 0; i < 3; ++i) {
+        const QString code = txtSurgeon(i)->text();
+        if (code.trimmed().isEmpty())
+            continue;
+        if (!OR_IsDoctorCode(code))
+            return false;
+        any = true;
+    }
+    return any;
 }
 
-bool ORRecordForm::Check_Anesthesiologist() { return orrecord::anesthesiologistGiven(txtAnesthesiologist->text(), OR_IsDoctorCode); }
-
-bool ORRecordForm::Check_AnesthesiaType() { return orrecord::anesthesiaGiven(txtAnesthesia->text()); }
-
-bool ORRecordForm::procedureKnown()
+bool ORRecordForm::Check_Anesthesiologist()
 {
-    return !txtOPerformed->text().trimmed().isEmpty() && OR_IsItemCode(QStringLiteral("OR"), txtOPerformed->text());
+    return !txtAnesthesiologist->text().trimmed().isEmpty() && OR_IsDoctorCode(txtAnesthesiologist->text());
 }
+
+bool ORRecordForm::Check_AnesthesiaType() { return !txtAnesthesia->text().trimmed().isEmpty(); }
 
 bool ORRecordForm::timeChainApplies() const
 {
@@ -399,15 +409,11 @@ orrecord::RecordCheck ORRecordForm::recordCheck()
 {
     orrecord::RecordCheck c;
     c.procedureFirst = gSettings->ClinicalOperationWithNoPostCharge();
-    c.procedureKnown = [this] { return procedureKnown(); };
+    askQuestions(c);
     c.requirePhicCode = !gSettings->DontRequirePHICCOde();
     c.phicCode = txtPhicCode->text();
-    for (int i = 0; i < 3; ++i)
-        c.surgeons << txtSurgeon(i)->text();
     c.requireAnesthesiologist = !gSettings->DontRequireAnes();
-    c.anesthesiologist = txtAnesthesiologist->text();
     c.requireAnesthesia = !gSettings->DontRequireAnesthesia();
-    c.anesthesia = txtAnesthesia->text();
     c.requireCirculating = !gSettings->DontRequireCirc();
     c.circulating = {txtCNurse(0)->text(), txtCNurse(1)->text(), txtCOthers->text()};
     c.requireScrub = !gSettings->DontRequireScrub();
@@ -449,7 +455,7 @@ bool ORRecordForm::Save_OperationRecord()
     };
     const QString savedNum = gOperatingNum;
     try {
-        if (const auto r = orrecord::recordRefusal(recordCheck(), OR_IsDoctorCode)) {
+        if (const auto r = orrecord::recordRefusal(recordCheck())) {
             using F = orrecord::Refusal::Focus;
             QWidget* const focus[] = {nullptr, txtPhicCode, txtCNurse(0), txtSNurse(0), cboORRoom, txtProphylaxis, txtEntry(0), txtEntry(1)};
             MsgBox(r->text, r->critical ? vbCritical : vbInformation, kNotification);
@@ -599,7 +605,6 @@ bool ORRecordForm::Save_OperationRecord()
                 columns << Column{QString::fromLatin1(lat[g]), letter};
             }
         }
-        columns += extraColumns();
         orrecord::Record record;
         record.idNum = txtId->text();
         record.user = signer;
@@ -634,7 +639,10 @@ void ORRecordForm::cmdOption_Click(int Index)
 {
     switch (Index) {
     case 0:
-        Save_OperationRecord();
+        if (auto* memo = qobject_cast<frmSurgicalMemo*>(this))
+            memo->Save_SurgicalMemo();
+        else
+            Save_OperationRecord();
         if (isLoaded() && gSettings->ShowSignature() && gOperatingNum != QLatin1String("0")) {
             for (int i : {0, 3, 6, 8})
                 cmdSignature(i)->show();

@@ -168,20 +168,23 @@ protected:
     virtual void loadExtras(const RecordSet& rs) { Q_UNUSED(rs); }
     // A refusal of the form's own before re-validation; true refuses.
     virtual bool extraChecks() { return false; }
-    virtual bool procedureKnown();
+    // Hands the save the window's questions about the procedure and the
+    // staff, under the window's own names.
+    virtual void askQuestions(orrecord::RecordCheck& check) = 0;
 
 public:
-    // The save's questions about the staff, each its piece of the record's
-    // refusal for the form's boxes; both record windows ask them.
+    // The save's questions about the staff, shared by both record windows:
+    // a filled surgeon box holds a doctor's code, and one is filled; the
+    // anesthesiologist box holds a doctor's code; an anesthesia type is given.
     bool Check_Surgeons();
     bool Check_Anesthesiologist();
     bool Check_AnesthesiaType();
 
 protected:
     virtual bool timeChainApplies() const;
-    // The columns written one by one after the save procedure.
     using Column = orrecord::Column;
-    virtual QList<Column> extraColumns() { return {}; }
+    // What the form writes of its own under the saved record's number, in
+    // the save's transaction.
     virtual void saveExtras() { }
     virtual void printRecord();
     virtual void afterSaved() { }

@@ -17,5 +17,13 @@ void frmChart::buildControls(QWidget* w)
 
 bool frmChart::Check_Procedure()
 {
-    return procedureKnown();
+    return !txtOPerformed->text().trimmed().isEmpty() && OR_IsItemCode(QStringLiteral("OR"), txtOPerformed->text());
+}
+
+void frmChart::askQuestions(orrecord::RecordCheck& c)
+{
+    c.procedureKnown = [this] { return Check_Procedure(); };
+    c.surgeonsKnown = [this] { return Check_Surgeons(); };
+    c.anesthesiologistKnown = [this] { return Check_Anesthesiologist(); };
+    c.anesthesiaGiven = [this] { return Check_AnesthesiaType(); };
 }

@@ -9,9 +9,10 @@ public:
 
 protected:
     void buildControls(QWidget* w) override;
+    void askQuestions(orrecord::RecordCheck& check) override;
 
 public:
-    // The save's question about the procedure, beside the staff's of the
-    // record form.
+    // The save's question about the procedure: the box holds an
+    // operating-room item's code.
     bool Check_Procedure();
 };

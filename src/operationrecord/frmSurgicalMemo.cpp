@@ -420,7 +420,15 @@ void frmSurgicalMemo::loadExtras(const RecordSet& rs)
     txtVSTemp->setText(text("PreOPTemp"));
 }
 
-bool frmSurgicalMemo::procedureKnown()
+void frmSurgicalMemo::askQuestions(orrecord::RecordCheck& c)
+{
+    c.procedureKnown = [this] { return Check_ProcedureCode(); };
+    c.surgeonsKnown = [this] { return Check_SurgeonCode(); };
+    c.anesthesiologistKnown = [this] { return Check_AnesthesiologistCode(); };
+    c.anesthesiaGiven = [this] { return Check_AnesthesiaType(); };
+}
+
+bool frmSurgicalMemo::Check_ProcedureCode()
 {
     if (txtOPerformed->text().trimmed().isEmpty())
         return false;
@@ -507,6 +515,8 @@ QList<ORRecordForm::Column> frmSurgicalMemo::extraColumns()
 
 void frmSurgicalMemo::saveExtras()
 {
+    for (const Column& c : extraColumns())
+        Update_MasterColumn(gOperatingNum, c.name, c.value);
     if (isClient(kNubek) && grdSponges)
         Save_SpongeCount();
 }

@@ -64,9 +64,10 @@ protected:
     void initialExtras() override;
     void loadExtras(const RecordSet& rs) override;
     bool extraChecks() override;
-    bool procedureKnown() override;
+    void askQuestions(orrecord::RecordCheck& check) override;
     bool timeChainApplies() const override { return true; }
-    QList<Column> extraColumns() override;
+    // The memorandum's own columns, written after the record's.
+    QList<Column> extraColumns();
     void saveExtras() override;
     void printRecord() override;
     void openingDone() override;
@@ -101,16 +102,18 @@ private:
     std::array<QPointer<QLineEdit>, 2> m_txtCounterStaff;
 
 public:
-    // The save's questions about the staff and the procedure, each its piece
-    // of the record's refusal for this window's boxes.
+    // The save's questions: the staff's are the record form's, under this
+    // window's names; a procedure may be an operating-room or a delivery-room
+    // item.
     bool Check_SurgeonCode() { return Check_Surgeons(); }
     bool Check_AnesthesiologistCode() { return Check_Anesthesiologist(); }
-    bool Check_ProcedureCode() { return procedureKnown(); }
-    // The checked save of the memorandum, the list of operating rooms and the
-    // write of one column of a saved record, as the record window does them.
+    bool Check_ProcedureCode();
+    // The checked save of the memorandum, the record window's save; true only
+    // after the commit.
     bool Save_SurgicalMemo() { return Save_OperationRecord(); }
-    void Load_RoomList() { Load_ORRoomList(); }
-    void Update_MasterColumn(const QString& OperatingNum, const QString& Column, const QString& Value)
+    // Writes one column of the saved memorandum, as the record window writes
+    // its own.
+    void Update_MasterColumn(const QString& OperatingNum, const QString& Column, const QVariant& Value)
     {
         orrecord::Update_RecordColumn(OperatingNum, Column, Value);
     }

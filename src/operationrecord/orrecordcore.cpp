@@ -47,18 +47,18 @@ QString noApostrophes(QString text)
     return text.replace(QLatin1Char('\''), QLatin1Char('`'));
 }
 
-std::optional<Refusal> recordRefusal(const RecordCheck& c, const std::function<bool(const QString&)>& isDoctor)
+std::optional<Refusal> recordRefusal(const RecordCheck& c)
 {
     using F = Refusal::Focus;
     if (c.procedureFirst && !c.procedureKnown())
         return details(QStringLiteral("Please provide operation procedure."), true, true);
     if (c.requirePhicCode && c.phicCode.trimmed().isEmpty())
         return details(QStringLiteral("Can't save blank PHIC Code and RVS. Please enter RVS."), true, false, F::PhicCode, 1);
-    if (!surgeonsGiven(c.surgeons, isDoctor))
+    if (!c.surgeonsKnown())
         return details(QStringLiteral("Please provide the surgeons."), true, true);
-    if (c.requireAnesthesiologist && !anesthesiologistGiven(c.anesthesiologist, isDoctor))
+    if (c.requireAnesthesiologist && !c.anesthesiologistKnown())
         return details(QStringLiteral("Please provide the anesthesiologists."), true, true);
-    if (c.requireAnesthesia && !anesthesiaGiven(c.anesthesia))
+    if (c.requireAnesthesia && !c.anesthesiaGiven())
         return details(QStringLiteral("Please provide anesthesia type."), true, true);
     if (!c.procedureKnown())
         return details(QStringLiteral("Please provide operation procedure."), true, true);
@@ -102,31 +102,6 @@ std::optional<Refusal> recordRefusal(const RecordCheck& c, const std::function<b
             return notes(1, F::PostOpDiagnosis, QStringLiteral("Please provide Post-Operative Diagnosis."), true);
     }
     return std::nullopt;
-}
-
-// Every surgeon box that holds something must hold a doctor's code, and at
-// least one must.
-bool surgeonsGiven(const QStringList& surgeons, const std::function<bool(const QString&)>& isDoctor)
-{
-    bool any = false;
-    for (const QString& s : surgeons) {
-        if (s.trimmed().isEmpty())
-            continue;
-        if (!isDoctor(s))
-            return false;
-        any = true;
-    }
-    return any;
-}
-
-bool anesthesiologistGiven(const QString& anesthesiologist, const std::function<bool(const QString&)>& isDoctor)
-{
-    return !anesthesiologist.trimmed().isEmpty() && isDoctor(anesthesiologist);
-}
-
-bool anesthesiaGiven(const QString& anesthesia)
-{
-    return !anesthesia.trimmed().isEmpty();
 }
 
 void Update_RecordColumn(const QString& operatingNumber, const QString& column, const QVariant& value)

@@ -42,16 +42,14 @@ struct Refusal {
 // What a save is checked against: the boxes' texts and the settings in force.
 struct RecordCheck {
     bool procedureFirst = false; // the procedure is asked before anything else
-    // Whether the procedure box holds a known code; asked only when a rule
-    // comes to it, as the lookup changes the code search's mode.
-    std::function<bool()> procedureKnown;
+    // The window's questions about the procedure and the staff, each asked
+    // only when a rule comes to it, as a look-up changes the code search's
+    // mode.
+    std::function<bool()> procedureKnown, surgeonsKnown, anesthesiologistKnown, anesthesiaGiven;
     bool requirePhicCode = true;
     QString phicCode;
-    QStringList surgeons; // the three surgeon boxes
     bool requireAnesthesiologist = true;
-    QString anesthesiologist;
     bool requireAnesthesia = true;
-    QString anesthesia;
     bool requireCirculating = true;
     QStringList circulating; // both nurses and the others box
     bool requireScrub = true;
@@ -69,15 +67,8 @@ struct RecordCheck {
     bool requireOperativeDiagnosis = false;
     QString preOpDiagnosis, postOpDiagnosis;
 };
-// The first rule the record breaks; nothing when it may be saved. `isDoctor`
-// tells whether a box holds a doctor's code.
-std::optional<Refusal> recordRefusal(const RecordCheck& check, const std::function<bool(const QString&)>& isDoctor);
-// The pieces of that refusal that ask about the staff: a surgeon box that is
-// filled must hold a doctor's code, and one must be filled; the
-// anesthesiologist box holds a doctor's code; an anesthesia type is given.
-bool surgeonsGiven(const QStringList& surgeons, const std::function<bool(const QString&)>& isDoctor);
-bool anesthesiologistGiven(const QString& anesthesiologist, const std::function<bool(const QString&)>& isDoctor);
-bool anesthesiaGiven(const QString& anesthesia);
+// The first rule the record breaks; nothing when it may be saved.
+std::optional<Refusal> recordRefusal(const RecordCheck& check);
 
 // One column of the record written after the save procedure.
 struct Column {

@@ -23,7 +23,6 @@ public:
 
     // "PH" pharmacy; any other value central supply. Set before showing.
     void SetRevenue(const QString& revenue) { m_revenue = revenue; }
-    QString Revenue() const { return m_revenue; }
     // The chart's central-supply gate, which opens the supply entry when the
     // patient passes it; set by the chart before showing the menu.
     std::function<void()> CSRGate;

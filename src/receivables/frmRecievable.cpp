@@ -489,7 +489,7 @@ QString frmRecievable::entryPrompt(int col) const
     }
 }
 
-void frmRecievable::Delete_EntryRow(int row)
+void frmRecievable::Remove_EntryRow(int row)
 {
     FlexGrid& g = *mshflexEntry;
     if (!g.isDataRow(row))
@@ -650,7 +650,7 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
     const QString code = record->ResultCode();
     const entry::ServiceQuote quote = entry::ServiceQuote::forPatient(Patient(), dept, *record);
     text = code;
-    if (Check_DuplicateItem(code)) {
+    if (Is_DuplicateItem(code)) {
         MsgBox(QStringLiteral("Can't charge the same Service."), vbInformation, kNotification);
         return Step::Stop;
     }
@@ -658,12 +658,22 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
     g.setTextMatrix(row, chgItem, code);
     g.setTextMatrix(row, chgDesc, record->OtherRevenue());
 
-    setMoney(row, chgPrice, entry::priceByLetter(quote, entry::PricingSwitches::hospital(), latePricing()).price);
     // Late charges ask nothing more of an operating-room procedure than its
-    // after-time surcharge or mark-up; the client whose procedures keep
-    // their letter's price is asked neither.
-    if (entry::takesProcedurePricing(quote, entry::PricingSwitches::hospital()))
-        Apply_LateProcedurePricing(row, quote);
+    // after-time surcharge, the window's own operation on the line's cells,
+    // or mark-up; the client whose procedures keep their letter's price is
+    // asked neither.
+    const auto afterTime = [this, &g, row](entry::Money& price) {
+        Get_ServerDate();
+        setMoney(row, chgPrice, price);
+        const bool raised = Apply_AfterTimeRate();
+        price = entry::Money::cell(g.TextMatrix(row, chgPrice));
+        return raised;
+    };
+    const entry::PricedService priced =
+        entry::priceService(quote, entry::PricingSwitches::hospital(), latePricing(), Screen_PricingAsks(), afterTime);
+    setMoney(row, chgPrice, priced.price);
+    if (priced.markUpAsked)
+        g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
     const entry::Money price = entry::Money::cell(g.TextMatrix(row, chgPrice));
     g.setTextMatrix(row, chgQty, QStringLiteral("1"));
     setMoney(row, chgAmount, price);
@@ -671,26 +681,6 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
     setMoney(row, chgFirstPrice, price);
     Apply_InstrumentHandlingFee(row);
     return Step::Continue;
-}
-
-void frmRecievable::Apply_LateProcedurePricing(int row, const entry::ServiceQuote& procedure)
-{
-    FlexGrid& g = *mshflexEntry;
-    Get_ServerDate();
-    entry::PricedService priced;
-    priced.price = entry::Money::cell(g.TextMatrix(row, chgPrice));
-    // The surcharge is the window's own operation on the line's cells: the
-    // price goes to the line, and comes back as the surcharge left it.
-    const auto afterTime = [this, &g, row](entry::Money& price) {
-        setMoney(row, chgPrice, price);
-        const bool raised = Apply_AfterTimeRate();
-        price = entry::Money::cell(g.TextMatrix(row, chgPrice));
-        return raised;
-    };
-    entry::priceProcedure(priced, procedure, entry::PricingSwitches::hospital(), latePricing(), Screen_PricingAsks(), afterTime);
-    setMoney(row, chgPrice, priced.price);
-    if (priced.markUpAsked)
-        g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
 }
 
 bool frmRecievable::Is_StatTimeFrame()
@@ -717,6 +707,12 @@ bool frmRecievable::Apply_AfterTimeRate()
 
 bool frmRecievable::eventFilter(QObject* watched, QEvent* event)
 {
+    // F3 anywhere in the window removes the grid's current line.
+    if ((watched == txtEntry || watched == window()) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+        Remove_EntryRow(mshflexEntry->Row());
+        return true;
+    }
     if (watched == txtEntry && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Home || key == Qt::Key_End) {
@@ -765,6 +761,20 @@ void frmRecievable::Set_CheckMarks()
         L.setCellChecked(r, pstCheck, false);
     }
     L.setColAlignment(pstCheck, flexAlignCenterCenter);
+}
+
+void frmRecievable::cmdOption_Click(int index)
+{
+    if (index != 1)
+        return frmCharge::cmdOption_Click(index);
+    try {
+        if (gSettings->MultiCancel())
+            Revoke_CheckedCharges();
+        else
+            Revoke_Charge();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
 }
 
 void frmRecievable::MSHFlexList_Click()

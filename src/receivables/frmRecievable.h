@@ -17,6 +17,9 @@ public:
     void Load_ChargesEntered();
     void Load_DepartmentCodes();
     void Command1_Click(int index) override;
+    // "Revoke" runs this window's revocation; the other buttons are the
+    // charge screen's.
+    void cmdOption_Click(int index) override;
     void mshflexEntry_EnterCell() override;
     // Posts the complete lines under one slip, in one transaction with the
     // reset of the account's late-charge flag; true when posted.
@@ -37,10 +40,6 @@ public:
     // tests the window with Is_StatTimeFrame.
     bool Is_StatTimeFrame();
     bool Apply_AfterTimeRate();
-    // A late operating-room procedure's pricing of the line's unit price:
-    // the after-time surcharge through Apply_AfterTimeRate where the
-    // hospital tries it, else the mark-up the user picks.
-    void Apply_LateProcedurePricing(int row, const entry::ServiceQuote& procedure);
 
 protected:
     void buildControls(QWidget* w) override;
@@ -60,7 +59,9 @@ protected:
 public:
     // F3: the current line goes without a question; the other lines keep
     // their numbers.
-    void Delete_EntryRow(int row) override;
+    void Remove_EntryRow(int row);
+    // Another line has the current line's department and this item code.
+    bool Is_DuplicateItem(const QString& code) const { return Check_DuplicateItem(code); }
     // "&Delete": the grid's current line, after a question; the lines are
     // numbered afresh.
     void Delete_CurrentRow();
@@ -101,26 +102,11 @@ public:
         Load_PackageItems(revenue, package, grid);
     }
 
-    // The charge screen's buttons and clicks reach this window's revocation.
-    bool Revoke_SelectedCharge() override { return Revoke_Charge(); }
-    void Toggle_ChargeCheckMark() override { Toggle_CheckMark(); }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void revokePostedLine(int row, bool multiple) override;
     // The posted list with this window's check boxes.
     void reloadPosted() override;
-
-public:
-    // The entry grid's package, duplicate and zero-amount questions and the
-    // stock credit of a revoked package, under this window's names.
-    bool Is_PackageRow(int row) const { return Check_PackageLine(row); }
-    bool Has_PackageRows() const { return Check_HasPackageLine(); }
-    bool Has_DuplicateRows() const { return Check_DuplicateLines(); }
-    bool Has_ZeroAmountRows() const { return Check_ZeroAmountLine(); }
-    // Credits the cancel grid's package items to the stock card under the
-    // reference, then empties that grid.
-    void Credit_PackageItems(const QString& RefNum) { Reverse_PackageStockCard(RefNum); }
 
 private:
     bool checkEntries();

@@ -13,7 +13,6 @@ class FlexGrid;
 class clsLaboratoryTabularFormat {
 public:
     QString LabExamID() const { return m_labExamID; }
-    void setLabExamID(const QString& id) { m_labExamID = id; }
     QString AdmissionNumber() const { return m_admission; }
     void setAdmissionNumber(const QString& idNum) { m_admission = idNum; }
 

@@ -48,9 +48,6 @@ public:
     Ctl<QLabel> lblUltra{this};
     Ctl<QProgressBar> pbarUltra{this};
 
-    // Whether the tab's list held rows when it was last loaded.
-    bool hasResults(int tab) const { return tab >= 0 && tab < 4 && m_has[tab]; }
-
     void Refresh_ResultLists();
     void Load_LabAutoPrint() { loadList(0); }
     void Load_XrayAutoPrint() { loadList(1); }

@@ -98,16 +98,11 @@ double Get_RateByClass(const QString& IdNum, const QString& RoomID, const QStrin
     return rateFor(QStringLiteral("Station..Nurse_GetRateByClass"), QStringLiteral("Rate"), IdNum, RoomID, DeptCode, ItemCode);
 }
 
-bool Ask_HMO(const QString& IdNum)
-{
-    RecordSet rs = db().call(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {Trim(IdNum)});
-    return !rs.Eof() && rs.Fields(QStringLiteral("Class")).toString() == QLatin1String("P");
-}
-
 bool Check_HMO(const QString& IdNum)
 {
     try {
-        return Ask_HMO(IdNum);
+        RecordSet rs = db().call(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {Trim(IdNum)});
+        return !rs.Eof() && rs.Fields(QStringLiteral("Class")).toString() == QLatin1String("P");
     } catch (const std::exception& e) {
         Show_Error(e);
         return false;

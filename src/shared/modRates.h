@@ -10,9 +10,9 @@ QString Get_RoomClassification(const QString& RoomID);
 QString Get_PatientType(const QString& IdNum, const QString& PatientType, const QString& RoomID);
 QString Get_PackageRate(const QString& PackageID, const QString& RateClass);
 double Get_RateByClass(const QString& IdNum, const QString& RoomID, const QString& DeptCode, const QString& ItemCode);
+// Whether the admission is an HMO patient's; a failed look-up is shown and
+// answers false.
 bool Check_HMO(const QString& IdNum);
-// The same question with a failed look-up passed on to the caller.
-bool Ask_HMO(const QString& IdNum);
 double Get_HMORateByClass(const QString& IdNum, const QString& RoomID, const QString& DeptCode, const QString& ItemCode);
 bool Check_International(const QString& IdNum);
 

@@ -62,10 +62,3 @@ bool Read_OutpatientDetails(const QString& idNum, OutpatientDetails& details)
     details = d;
     return true;
 }
-
-void Open_OutpatientRecord()
-{
-    frmUpdateORRecord& record = form<frmUpdateORRecord>();
-    record.Show(vbModal);
-    record.Unload();
-}

@@ -24,7 +24,3 @@ struct OutpatientDetails {
 // The details of the visit; false when there is no such visit. Errors reach
 // the caller.
 bool Read_OutpatientDetails(const QString& idNum, OutpatientDetails& details);
-
-// Opens the result entry of the current patient's visit (gHospNum, gIdNum)
-// modally and unloads it when it closes.
-void Open_OutpatientRecord();

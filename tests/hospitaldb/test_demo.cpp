@@ -309,9 +309,10 @@ void TestDemo::afterTimeRateApplies()
     asks.misconfigured = [&said](entry::AfterTimeWindow w) { said << w; };
     entry::ServiceQuote procedure;
     procedure.dept = QStringLiteral("OR");
-    entry::PricedService line;
-    line.price = entry::Money::cell(QStringLiteral("1000"));
-    entry::priceProcedure(line, procedure, entry::PricingSwitches::hospital(), entry::ServicePricingPolicy(), asks);
+    procedure.rates[0] = entry::Money::cell(QStringLiteral("1000"));
+    procedure.patientTypeLetter = [] { return QStringLiteral("A"); };
+    procedure.orProcedure = [] { return true; };
+    const entry::PricedService line = entry::priceService(procedure, entry::PricingSwitches::hospital(), entry::ServicePricingPolicy(), asks);
     QCOMPARE(said.size(), 0);
     QVERIFY(line.afterTime);
     QCOMPARE(line.price.toString(), entry::Money::cell(QString::number(1000 + 10 * gORAfterTimeRate)).toString());

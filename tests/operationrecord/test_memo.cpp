@@ -186,6 +186,37 @@ private slots:
         }
     }
 
+    // The memorandum asks its own question of the procedure: a delivery-room
+    // item is a procedure here, though the standard record takes only the
+    // operating room's.
+    void procedureOfEitherRoom_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("operating room") << "OR004" << true;
+        QTest::newRow("delivery room") << "DR001" << true;
+        QTest::newRow("unknown") << "OR999" << false;
+    }
+    void procedureOfEitherRoom()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(bool, saved);
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID) "
+                                    "VALUES ('DR001', 'NORMAL SPONTANEOUS DELIVERY', 'DR', 'PRC')"));
+        pickInIndex(procedure, QStringLiteral("X"));
+        MessageScript ms;
+        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        fillMemo(m);
+        if (saved) {
+            save(m, ms);
+        } else {
+            ms.expect(QStringLiteral("Please provide operation procedure.")).withTitle(QStringLiteral("Notification"));
+            m.cmdOption(0)->click();
+        }
+        ms.verifyDone();
+        QCOMPARE(recordCount(), saved ? 1 : 0);
+    }
+
     // The memorandum's own columns are written and read back.
     void saveAndReload()
     {

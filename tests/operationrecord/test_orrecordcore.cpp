@@ -21,15 +21,12 @@ QDateTime at(int h, int m, int dayOffset = 0)
     return QDateTime(kDay.addDays(dayOffset), QTime(h, m));
 }
 
-// A record every rule takes: doctors D1 and D2, times in order.
+// A record every rule takes: the staff known, times in order.
 orrecord::RecordCheck passing()
 {
     orrecord::RecordCheck c;
-    c.procedureKnown = [] { return true; };
+    c.procedureKnown = c.surgeonsKnown = c.anesthesiologistKnown = c.anesthesiaGiven = [] { return true; };
     c.phicCode = QStringLiteral("44950");
-    c.surgeons = {QStringLiteral("D1"), QString(), QString()};
-    c.anesthesiologist = QStringLiteral("D2");
-    c.anesthesia = QStringLiteral("GA");
     c.circulating = {QStringLiteral("N1"), QString(), QString()};
     c.scrub = {QString(), QString(), QStringLiteral("TRAINEE")};
     c.room = QStringLiteral("OR 1");
@@ -43,11 +40,6 @@ orrecord::RecordCheck passing()
     c.specimenIn = at(8, 40);
     c.specimenOut = at(9, 0);
     return c;
-}
-
-bool isDoctor(const QString& code)
-{
-    return code == QLatin1String("D1") || code == QLatin1String("D2");
 }
 
 } // namespace
@@ -74,14 +66,17 @@ private slots:
         QTest::newRow("PHIC code not required") << c << "" << -1 << -1 << int(F::None);
 
         c = passing();
-        c.surgeons = {QString(), QString(), QString()};
+        c.surgeonsKnown = [] { return false; };
         QTest::newRow("no surgeon") << c << "Please provide the surgeons." << 0 << -1 << int(F::None);
-        c.surgeons = {QStringLiteral("D1"), QStringLiteral("N1"), QString()};
-        QTest::newRow("a nurse as surgeon") << c << "Please provide the surgeons." << 0 << -1 << int(F::None);
 
         c = passing();
-        c.anesthesiologist = QStringLiteral("N1");
+        c.anesthesiologistKnown = [] { return false; };
         QTest::newRow("anesthesiologist not a doctor") << c << "Please provide the anesthesiologists." << 0 << -1 << int(F::None);
+        c.requireAnesthesiologist = false;
+        c.anesthesiaGiven = [] { return false; };
+        QTest::newRow("no anesthesia type") << c << "Please provide anesthesia type." << 0 << -1 << int(F::None);
+        c.requireAnesthesia = false;
+        QTest::newRow("anesthesia not required") << c << "" << -1 << -1 << int(F::None);
 
         c = passing();
         c.procedureKnown = [] { return false; };
@@ -143,7 +138,7 @@ private slots:
         QFETCH(int, detailsTab);
         QFETCH(int, notesTab);
         QFETCH(int, focus);
-        const auto r = orrecord::recordRefusal(check, isDoctor);
+        const auto r = orrecord::recordRefusal(check);
         QCOMPARE(r ? r->text : QString(), text);
         if (r) {
             QCOMPARE(r->detailsTab, detailsTab);
@@ -163,7 +158,7 @@ private slots:
             return true;
         };
         c.phicCode.clear();
-        QVERIFY(orrecord::recordRefusal(c, isDoctor));
+        QVERIFY(orrecord::recordRefusal(c));
         QCOMPARE(asked, 0);
     }
 

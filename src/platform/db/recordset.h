@@ -48,19 +48,12 @@ public:
     static QString spelledAsWritten(const QString& name, const QString& sql);
 
     bool Eof() const { return m_pos >= m_rows.size(); }
-    bool Bof() const { return m_pos < 0 || m_rows.isEmpty(); }
     void MoveNext()
     {
         if (m_pos < m_rows.size())
             ++m_pos;
     }
-    void MovePrevious()
-    {
-        if (m_pos >= 0)
-            --m_pos;
-    }
     void MoveFirst() { m_pos = 0; }
-    void MoveLast() { m_pos = m_rows.isEmpty() ? 0 : m_rows.size() - 1; }
     int RecordCount() const { return int(m_rows.size()); }
     int AbsolutePosition() const { return m_pos + 1; }
     void setAbsolutePosition(int onebased) { m_pos = onebased - 1; }

@@ -54,7 +54,6 @@ public:
     QStringList queued() const;
     bool shown() const { return m_shown; }
     QString balloonText() const;
-    QString pose() const { return m_pose; }
     bool hasAnimation(const QString& name) const { return m_animations.contains(name.toLower()); }
 
 signals:

@@ -64,7 +64,6 @@ public:
     explicit CellEditor(FlexGrid* grid);
 
     void setEditableColumns(const QList<int>& columns);
-    QList<int> editableColumns() const { return m_columns; }
     // A data row and an editable column.
     bool isEditable(int row, int col) const;
 

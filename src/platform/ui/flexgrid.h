@@ -123,7 +123,6 @@ public:
     // > right, ^ centre, none general). A column with a title gets the
     // width of its title. Text after ";" (row titles) is ignored.
     void setFormatString(const QString& format);
-    QString FormatString() const { return m_formatString; }
 
     int ColWidth(int col) const;
     void setColWidth(int col, int twips); // 0 hides, -1 restores the default width
@@ -167,7 +166,6 @@ public:
     void setCellFontBold(int row, int col, bool bold);
 
     // The cell under the mouse at the last press (-1 outside the cells).
-    int MouseRow() const { return m_mouseRow; }
     int MouseCol() const { return m_mouseCol; }
 
     bool Redraw() const { return m_redraw; }
