@@ -191,14 +191,14 @@ void loadDemoLookups(Connection& c)
     for (const auto& l : locations)
         c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(l[0]), QString::fromLatin1(l[1]), QString::fromLatin1(l[2])});
-    const char* const onHand[][3] = {{"PH1", "PH0001", "240"}, {"PH1", "PH0002", "85"}, {"PH1", "PH0003", "0"}, {"CS1", "CS0001", "500"}, {"CS1", "CS0002", "120"}, {"ORS", "CS0001", "60"}};
+    const char* const onHand[][3] = {{"PH1", "PH001", "240"}, {"PH1", "PH002", "85"}, {"PH1", "PH003", "0"}, {"CS1", "CS001", "500"}, {"CS1", "CS002", "120"}, {"ORS", "CS001", "60"}};
     for (const auto& o : onHand)
         c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(o[0]), QString::fromLatin1(o[1]), QString::fromLatin1(o[2]).toInt()});
-    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvPNF (ItemID, Description) VALUES ('PH0001', 'CEFAZOLIN 1 G VIAL')"));
-    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvPNF (ItemID, Description) VALUES ('PH0002', 'TRAMADOL 50 MG/ML AMPULE')"));
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvPNF (ItemID, Description) VALUES ('PH001', 'CEFAZOLIN 1 G VIAL')"));
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvPNF (ItemID, Description) VALUES ('PH002', 'TRAMADOL 50 MG/ML AMPULE')"));
     c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvSwitch (IDKey, Description, KeyValue) VALUES ('89', 'POST STOCK ON CHARGE ENTRY', '1')"));
-    c.execute(QStringLiteral("INSERT INTO CAPD..tbCAPDWare_Invent (ItemID, Description, TransType) VALUES ('CS0002', 'PERITONEAL DIALYSIS SET', 'ZPACKAGE AND CASERATE')"));
+    c.execute(QStringLiteral("INSERT INTO CAPD..tbCAPDWare_Invent (ItemID, Description, TransType) VALUES ('CS002', 'PERITONEAL DIALYSIS SET', 'ZPACKAGE AND CASERATE')"));
 
     // Packages.
     const char* const packages[][2] = {{"PK001", "NORMAL DELIVERY PACKAGE"}, {"PK002", "CESAREAN SECTION PACKAGE"}, {"PK003", "LAPAROSCOPIC CHOLECYSTECTOMY PACKAGE"}};
