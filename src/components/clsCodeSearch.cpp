@@ -2,6 +2,7 @@
 
 #include "components/codesearchkinds.h"
 #include "platform/db/dberror.h"
+#include "platform/db/likepattern.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
 
@@ -24,14 +25,28 @@ QMap<int, CodeSearchKind>& kinds()
     return all;
 }
 
-// A typed % or _ is a letter of the code or name, not a wildcard.
-QString beginsWith(const QString& typed)
+// The marks a word of a name may follow: "INGUINAL HERNIA", "(REGIONAL
+// ENTERITIS)", "POST-OPERATIVE", "STOMACH/CARDIA", "[BOWEL]".
+const QStringList& wordStarts()
 {
-    QString s = typed.trimmed();
-    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    s.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    s.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return s + QLatin1Char('%');
+    static const QStringList marks{QStringLiteral(" "), QStringLiteral("("), QStringLiteral("["), QStringLiteral("-"),
+                                   QStringLiteral("/")};
+    return marks;
+}
+
+// "column LIKE ?" tests, joined by OR, that find `word` at the beginning of
+// the column or of any word in it; the values join `values`. A typed %, _
+// or \ is a letter, not a wildcard.
+QString wordTest(const QString& column, const QString& word, QVariantList& values)
+{
+    const QString test = column + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    QStringList tests{test};
+    values << likeBeginsWith(word);
+    for (const QString& mark : wordStarts()) {
+        tests << test;
+        values << QLatin1Char('%') + mark + likeBeginsWith(word);
+    }
+    return QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
 // SELECT ... WHERE <scope> AND <condition> [ORDER BY ...]
@@ -255,7 +270,18 @@ RecordSet clsCodeSearch::listing(int kind, const QString& searchText)
         QStringList tests;
         for (const QString& column : QStringList{k->codeColumn} + k->nameColumns) {
             tests << column + QStringLiteral(" LIKE ? ESCAPE '\\'");
-            values << beginsWith(text);
+            values << likeBeginsWith(text);
+        }
+        // Every typed word begins a word of one name column, in any order:
+        // "hernia inguinal" finds "UNILATERAL INGUINAL HERNIA".
+        if (k->matchWords) {
+            const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            for (const QString& column : k->nameColumns) {
+                QStringList all;
+                for (const QString& word : words)
+                    all << wordTest(column, word, values);
+                tests << QLatin1Char('(') + all.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            }
         }
         condition = QLatin1Char('(') + tests.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }

@@ -17,6 +17,9 @@ CodeSearchKind icdKind(int number, bool claimsOnly)
     k.select = QStringLiteral("SELECT Code AS ResultCode, Description FROM BUILD_FILE..tbICDDiagMain");
     k.codeColumn = QStringLiteral("Code");
     k.nameColumns = {QStringLiteral("Description")};
+    // A diagnosis is looked for by what it is: "hernia" finds
+    // "UNILATERAL OR UNSPECIFIED INGUINAL HERNIA".
+    k.matchWords = true;
     k.orderBy = QStringLiteral("Code");
     k.columns = {{QStringLiteral("ResultCode"), QStringLiteral("ICD Code")},
                  {QStringLiteral("Description"), QStringLiteral("Description")}};

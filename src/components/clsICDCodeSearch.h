@@ -8,9 +8,10 @@
 //         txtCode->setText(gICDSearch->clsICD.ICDCode);
 //
 // A text that is a code of the master is taken at once; otherwise the code
-// search's pick list opens over the master, narrowed to the codes and
-// descriptions that begin with the text, and the answer is whether the user
-// picked one. After True, clsICD describes the code; after False it holds
+// search's pick list opens over the master, narrowed to the codes that begin
+// with the text and the descriptions that begin with it or hold each of its
+// words at the beginning of one of theirs, and the answer is whether the
+// user picked one. After True, clsICD describes the code; after False it holds
 // what the last successful check found.
 #include "components/registry.h"
 

@@ -51,6 +51,9 @@ struct CodeSearchKind {
     QString select; // SELECT ... FROM ..., without WHERE or ORDER BY
     QString codeColumn; // the code: matched exactly by the check, by its beginning in the list
     QStringList nameColumns; // also matched by their beginning in the list
+    // The list also matches the name columns by their words: each typed word
+    // begins a word of the name, in any order.
+    bool matchWords = false;
     QString orderBy; // the list's order
     QList<CodeSearchColumn> columns; // shown in the pick list
     // Optional: a condition from the component's state.

@@ -5,6 +5,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,22 @@
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The grid's widths are in twips, fifteen to a pixel of its heading.
+constexpr int kTwipsPerPixel = 15;
+
+// Widens every column shown to its heading.
+void keepHeadingsWhole(FlexGrid& g)
+{
+    const QHeaderView* header = g.horizontalHeader();
+    for (int col = 0; col < g.Cols(); ++col)
+        if (!g.isColumnHidden(col) && header->sectionSize(col) < header->sectionSizeHint(col))
+            g.setColWidth(col, header->sectionSizeHint(col) * kTwipsPerPixel);
+}
+
+} // namespace
 
 using entry::EntryLine;
 using entry::Money;
@@ -176,7 +193,12 @@ void EntryScreen::initEntryGrid(const QString& format, int cols, const QString& 
     g.setRows(2);
     g.setTextMatrix(1, 0, firstNumber);
     g.setColWidth(c.qty, 1000);
-    g.setColWidth(0, g.ColWidth(c.desc) / 3 + 50);
+    // The widths follow the description's heading, never the width its
+    // column has now: a description column that takes the room the others
+    // leave would otherwise widen the others at each new layout until it
+    // has none left.
+    const int heading = g.horizontalHeader()->sectionSizeHint(c.desc) * kTwipsPerPixel;
+    g.setColWidth(0, heading / 3 + 50);
     g.setColWidth(c.dept, 2 * g.ColWidth(0) - 300);
     g.setColWidth(c.item, 2 * g.ColWidth(0) - 300);
     g.setColWidth(c.desc, 4 * g.ColWidth(c.qty));
@@ -185,6 +207,7 @@ void EntryScreen::initEntryGrid(const QString& format, int cols, const QString& 
     // The hidden columns carry the line's keys; nobody reads them on screen.
     for (int col = c.amount + 1; col < cols; ++col)
         g.setColWidth(col, 0);
+    keepHeadingsWhole(g);
 }
 
 bool EntryScreen::stepGoesOn(Step step, const QString& text)

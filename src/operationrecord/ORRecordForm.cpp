@@ -410,6 +410,16 @@ orrecord::RecordCheck ORRecordForm::recordCheck()
     orrecord::RecordCheck c;
     c.procedureFirst = gSettings->ClinicalOperationWithNoPostCharge();
     askQuestions(c);
+    // The surgeon box a refusal names: the first filled with something that
+    // is no doctor's code, else the first.
+    c.surgeonAtFault = [this] {
+        using F = orrecord::Refusal::Focus;
+        const F boxes[] = {F::FirstSurgeon, F::SecondSurgeon, F::ThirdSurgeon};
+        for (int i = 0; i < 3; ++i)
+            if (!txtSurgeon(i)->text().trimmed().isEmpty() && !OR_IsDoctorCode(txtSurgeon(i)->text()))
+                return boxes[i];
+        return boxes[0];
+    };
     c.requirePhicCode = !gSettings->DontRequirePHICCOde();
     c.phicCode = txtPhicCode->text();
     c.requireAnesthesiologist = !gSettings->DontRequireAnes();
@@ -440,39 +450,96 @@ orrecord::RecordCheck ORRecordForm::recordCheck()
     return c;
 }
 
+void ORRecordForm::showBox(QWidget* box)
+{
+    if (!box)
+        return;
+    // Every tab strip around the box turns to the page that holds it, the
+    // outer strips as well as the inner ones.
+    for (QWidget* w = box->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i) == box || tabs->widget(i)->isAncestorOf(box))
+                    tabs->setCurrentIndex(i);
+        }
+    }
+    for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+        if (auto* page = qobject_cast<QScrollArea*>(w))
+            page->ensureWidgetVisible(box);
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* ORRecordForm::refusedBox(orrecord::Refusal::Focus focus) const
+{
+    using F = orrecord::Refusal::Focus;
+    switch (focus) {
+    case F::None:
+        return nullptr;
+    case F::PhicCode:
+        return txtPhicCode;
+    case F::CirculatingNurse:
+        return txtCNurse(0);
+    case F::ScrubNurse:
+        return txtSNurse(0);
+    case F::Room:
+        return cboORRoom;
+    case F::Prophylaxis:
+        return txtProphylaxis;
+    case F::PreOpDiagnosis:
+        return txtEntry(0);
+    case F::PostOpDiagnosis:
+        return txtEntry(1);
+    case F::Procedure:
+        return txtOPerformed;
+    case F::FirstSurgeon:
+        return txtSurgeon(0);
+    case F::SecondSurgeon:
+        return txtSurgeon(1);
+    case F::ThirdSurgeon:
+        return txtSurgeon(2);
+    case F::Anesthesiologist:
+        return txtAnesthesiologist;
+    case F::Anesthesia:
+        return txtAnesthesia;
+    case F::AnesthesiaTime:
+        return dtpAnesTime;
+    case F::CuttingTime:
+        return dtpCuttingTime;
+    case F::ClosingTime:
+        return dtpClosingTime;
+    case F::AnesthesiaDoneTime:
+        return dtpAnesDone;
+    case F::TimeOut:
+        return dtpTimeOut;
+    case F::OperationDate:
+        return dtpOp;
+    case F::SpecimenInDate:
+        return dateSpecimenIn;
+    case F::SpecimenOut:
+        return dtpSpecimenOut;
+    }
+    return nullptr;
+}
+
 bool ORRecordForm::Save_OperationRecord()
 {
     QString signer;
-    auto refuse = [&](const QString& text, int icon, int tab, QWidget* focus, bool resetMode) {
-        MsgBox(text, icon, kNotification);
-        if (tab >= 0)
-            SSTab2->setCurrentIndex(tab);
-        if (focus)
-            focus->setFocus();
-        if (resetMode)
-            OR_SetSearchMode(true);
-        return false;
-    };
     const QString savedNum = gOperatingNum;
     try {
         if (const auto r = orrecord::recordRefusal(recordCheck())) {
-            using F = orrecord::Refusal::Focus;
-            QWidget* const focus[] = {nullptr, txtPhicCode, txtCNurse(0), txtSNurse(0), cboORRoom, txtProphylaxis, txtEntry(0), txtEntry(1)};
             MsgBox(r->text, r->critical ? vbCritical : vbInformation, kNotification);
-            if (r->detailsTab >= 0)
-                SSTab2->setCurrentIndex(r->detailsTab);
-            if (r->notesTab >= 0)
-                SSTab1->setCurrentIndex(r->notesTab);
-            if (r->focus != F::None)
-                focus[int(r->focus)]->setFocus();
+            showBox(refusedBox(r->focus));
             if (r->resetSearch)
                 OR_SetSearchMode(true);
             return false;
         }
         OR_SetSearchMode(true);
         const QString category = categoryCode();
-        if (gSettings->RequireChartCategory() && category.isEmpty())
-            return refuse(QStringLiteral("Please select category of procedure."), vbInformation, 0, nullptr, false);
+        if (gSettings->RequireChartCategory() && category.isEmpty()) {
+            MsgBox(QStringLiteral("Please select category of procedure."), vbInformation, kNotification);
+            showBox(cboCategory);
+            return false;
+        }
         if (extraChecks())
             return false;
         QString sponge, sutures, instruments;

@@ -192,6 +192,10 @@ protected:
     virtual void openingDone() { }
 
     // ---- shared helpers -----------------------------------------------------------
+    // Shows a box a refusal names: the tabs that hold it turn to it, the
+    // page scrolls to it and the focus goes into it.
+    static void showBox(QWidget* box);
+    QWidget* refusedBox(orrecord::Refusal::Focus focus) const;
     // The logged-in user's employee code.
     static QString loggedInUser();
     // Apostrophes of free text become backticks before they are stored.

@@ -439,7 +439,7 @@ bool frmSurgicalMemo::extraChecks()
 {
     if (gSettings->OREnableCaseNumberEntry() && txtCaseNo->text().isEmpty()) {
         MsgBox(QStringLiteral("Please enter Case Number."), vbInformation, QStringLiteral("Notification"));
-        txtCaseNo->setFocus();
+        showBox(txtCaseNo);
         return true;
     }
     if (isClient(kNubek) && grdSponges) {
@@ -448,8 +448,7 @@ bool frmSurgicalMemo::extraChecks()
             if (Check_SpongeRowComplete(r) && grdSponges->TextMatrix(r, spInitial).trimmed().isEmpty()) {
                 MsgBox(QStringLiteral("Please enter the initial count of %1.").arg(grdSponges->TextMatrix(r, spSponge)), vbInformation,
                        QStringLiteral("Notification"));
-                SSTab2->setCurrentIndex(1);
-                SSTab1->setCurrentIndex(3);
+                showBox(grdSponges);
                 return true;
             }
         }

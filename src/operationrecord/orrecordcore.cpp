@@ -15,14 +15,9 @@ bool allBlank(const QStringList& boxes)
     return true;
 }
 
-Refusal details(const QString& text, bool critical, bool resetSearch, Refusal::Focus focus = Refusal::Focus::None, int tab = 0)
+Refusal refusal(const QString& text, bool critical, Refusal::Focus focus, bool resetSearch = false)
 {
-    return Refusal{text, critical, tab, -1, focus, resetSearch};
-}
-
-Refusal notes(int tab, Refusal::Focus focus, const QString& text, bool critical)
-{
-    return Refusal{text, critical, -1, tab, focus, false};
+    return Refusal{text, critical, focus, resetSearch};
 }
 
 } // namespace
@@ -51,55 +46,58 @@ std::optional<Refusal> recordRefusal(const RecordCheck& c)
 {
     using F = Refusal::Focus;
     if (c.procedureFirst && !c.procedureKnown())
-        return details(QStringLiteral("Please provide operation procedure."), true, true);
+        return refusal(QStringLiteral("Please provide operation procedure."), true, F::Procedure, true);
     if (c.requirePhicCode && c.phicCode.trimmed().isEmpty())
-        return details(QStringLiteral("Can't save blank PHIC Code and RVS. Please enter RVS."), true, false, F::PhicCode, 1);
+        return refusal(QStringLiteral("Can't save blank PHIC Code and RVS. Please enter RVS."), true, F::PhicCode);
     if (!c.surgeonsKnown())
-        return details(QStringLiteral("Please provide the surgeons."), true, true);
+        return refusal(QStringLiteral("Please provide the surgeons."), true, c.surgeonAtFault ? c.surgeonAtFault() : F::FirstSurgeon, true);
     if (c.requireAnesthesiologist && !c.anesthesiologistKnown())
-        return details(QStringLiteral("Please provide the anesthesiologists."), true, true);
+        return refusal(QStringLiteral("Please provide the anesthesiologists."), true, F::Anesthesiologist, true);
     if (c.requireAnesthesia && !c.anesthesiaGiven())
-        return details(QStringLiteral("Please provide anesthesia type."), true, true);
+        return refusal(QStringLiteral("Please provide anesthesia type."), true, F::Anesthesia, true);
     if (!c.procedureKnown())
-        return details(QStringLiteral("Please provide operation procedure."), true, true);
+        return refusal(QStringLiteral("Please provide operation procedure."), true, F::Procedure, true);
     if (c.requireCirculating && allBlank(c.circulating))
-        return details(QStringLiteral("Please provide circulating nurses."), true, false, F::CirculatingNurse);
+        return refusal(QStringLiteral("Please provide circulating nurses."), true, F::CirculatingNurse);
     if (c.requireScrub && allBlank(c.scrub))
-        return details(QStringLiteral("Please provide scrub nurses."), true, false, F::ScrubNurse);
+        return refusal(QStringLiteral("Please provide scrub nurses."), true, F::ScrubNurse);
     if (c.room.trimmed().isEmpty())
-        return details(QStringLiteral("Please provide OR room."), true, false, F::Room);
+        return refusal(QStringLiteral("Please provide OR room."), true, F::Room);
     if (c.requireProphylaxis && c.prophylaxis.isEmpty())
-        return details(QStringLiteral("Please provide Antibiotic Prophylaxis Given."), true, false, F::Prophylaxis);
+        return refusal(QStringLiteral("Please provide Antibiotic Prophylaxis Given."), true, F::Prophylaxis);
     if (c.timeChain) {
         if (c.anesthesiaTime <= c.timeIn)
-            return details(QStringLiteral("Anesthesia time must not be the same or earlier than Patient Time In."), false, false);
+            return refusal(QStringLiteral("Anesthesia time must not be the same or earlier than Patient Time In."), false, F::AnesthesiaTime);
         if (c.cuttingTime <= c.anesthesiaTime)
-            return details(QStringLiteral("Cutting time must not be the same or earlier than Anesthesia Time."), false, false);
+            return refusal(QStringLiteral("Cutting time must not be the same or earlier than Anesthesia Time."), false, F::CuttingTime);
         if (c.closingTime <= c.cuttingTime)
-            return details(QStringLiteral("Closing time must not be the same or earlier than Cutting Time."), false, false);
+            return refusal(QStringLiteral("Closing time must not be the same or earlier than Cutting Time."), false, F::ClosingTime);
         if (c.anesthesiaDone) {
             if (c.anesthesiaDoneTime <= c.closingTime)
-                return details(QStringLiteral("Anesthesia Done Time must not be the same or earlier than Closing Time."), false, false);
+                return refusal(QStringLiteral("Anesthesia Done Time must not be the same or earlier than Closing Time."), false,
+                               F::AnesthesiaDoneTime);
             if (c.timeOut <= c.anesthesiaDoneTime)
-                return details(QStringLiteral("Patient Time Out must not be the same or earlier than Anesthesia Done Time."), false, false);
+                return refusal(QStringLiteral("Patient Time Out must not be the same or earlier than Anesthesia Done Time."), false,
+                               F::TimeOut);
         } else if (c.timeOut <= c.closingTime) {
-            return details(QStringLiteral("Patient Time Out must not be the same or earlier than Closing Time."), false, false);
+            return refusal(QStringLiteral("Patient Time Out must not be the same or earlier than Closing Time."), false, F::TimeOut);
         }
     }
     if (c.operationDate > c.dateOut)
-        return details(QStringLiteral("Operation Date must not be later than Date Out."), false, false);
+        return refusal(QStringLiteral("Operation Date must not be later than Date Out."), false, F::OperationDate);
     if (c.specimen) {
         if (c.specimenOut <= c.specimenIn)
-            return notes(10, F::None, QStringLiteral("Specimen out time must not be the same or earlier than Specimen in Time."), false);
+            return refusal(QStringLiteral("Specimen out time must not be the same or earlier than Specimen in Time."), false,
+                           F::SpecimenOut);
         // A specimen cannot be taken before the patient came in.
         if (c.specimenIn.date() < c.operationDate)
-            return notes(10, F::None, QStringLiteral("Specimen In Date must not be earlier than Date In."), false);
+            return refusal(QStringLiteral("Specimen In Date must not be earlier than Date In."), false, F::SpecimenInDate);
     }
     if (c.requireOperativeDiagnosis) {
         if (c.preOpDiagnosis.isEmpty())
-            return notes(0, F::PreOpDiagnosis, QStringLiteral("Please provide Prep-Operative Diagnosis."), true);
+            return refusal(QStringLiteral("Please provide Prep-Operative Diagnosis."), true, F::PreOpDiagnosis);
         if (c.postOpDiagnosis.isEmpty())
-            return notes(1, F::PostOpDiagnosis, QStringLiteral("Please provide Post-Operative Diagnosis."), true);
+            return refusal(QStringLiteral("Please provide Post-Operative Diagnosis."), true, F::PostOpDiagnosis);
     }
     return std::nullopt;
 }

@@ -21,7 +21,8 @@ QString categoryCode(const QString& category);
 // Apostrophes of free text become backticks before they are stored.
 QString noApostrophes(QString text);
 
-// Why a save is refused, and where the window takes the user.
+// Why a save is refused, and the box it names: the window shows that box,
+// whichever tab holds it, and puts the focus in it.
 struct Refusal {
     enum class Focus { None,
                        PhicCode,
@@ -30,11 +31,23 @@ struct Refusal {
                        Room,
                        Prophylaxis,
                        PreOpDiagnosis,
-                       PostOpDiagnosis };
+                       PostOpDiagnosis,
+                       Procedure,
+                       FirstSurgeon,
+                       SecondSurgeon,
+                       ThirdSurgeon,
+                       Anesthesiologist,
+                       Anesthesia,
+                       AnesthesiaTime,
+                       CuttingTime,
+                       ClosingTime,
+                       AnesthesiaDoneTime,
+                       TimeOut,
+                       OperationDate,
+                       SpecimenInDate,
+                       SpecimenOut };
     QString text;
     bool critical = true; // else information
-    int detailsTab = -1; // the tab of the details strip to show, -1 for none
-    int notesTab = -1; // the tab of the notes strip to show, -1 for none
     Focus focus = Focus::None;
     bool resetSearch = false; // the code boxes go back to searching
 };
@@ -46,6 +59,8 @@ struct RecordCheck {
     // only when a rule comes to it, as a look-up changes the code search's
     // mode.
     std::function<bool()> procedureKnown, surgeonsKnown, anesthesiologistKnown, anesthesiaGiven;
+    // The surgeon box a refusal of the surgeons names (the first when unset).
+    std::function<Refusal::Focus()> surgeonAtFault;
     bool requirePhicCode = true;
     QString phicCode;
     bool requireAnesthesiologist = true;

@@ -124,6 +124,35 @@ private slots:
         QVERIFY(!m_icd.clsICD.Description.isEmpty());
     }
 
+    // The list finds a diagnosis by the words of its description: each
+    // typed word begins one of them, in any order and case; a piece inside
+    // a word finds nothing, and typed wildcards and quotes are letters.
+    void descriptionWords_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("a later word") << "appendicitis" << QStringList{"K35.8"};
+        QTest::newRow("the beginning of a word after a comma") << "unspec" << QStringList{"J18.9", "K35.8", "R50.9"};
+        QTest::newRow("words in any order and case") << "Cholecystitis ACUTE" << QStringList{"K81.0"};
+        QTest::newRow("every word must be there") << "acute fever" << QStringList{};
+        QTest::newRow("inside a word") << "pendic" << QStringList{};
+        QTest::newRow("a typed wildcard") << "%itis" << QStringList{};
+        QTest::newRow("a quote") << "o'brien unspecified" << QStringList{};
+    }
+    void descriptionWords()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, offered);
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [&](QDialog* dlg) {
+            [&] { QCOMPARE(listed(dlg), offered); }();
+            QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+            return 0;
+        });
+        QVERIFY(!m_icd.ValidateICDCode(typed, QStringLiteral("Diagnosis")));
+        ms.verifyDone();
+    }
+
     // A refused code under the switch, then Cancel: False, and what the
     // last successful check found stays.
     void cancelKeepsTheLastCode()

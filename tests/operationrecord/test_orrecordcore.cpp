@@ -52,99 +52,93 @@ private slots:
     {
         QTest::addColumn<orrecord::RecordCheck>("check");
         QTest::addColumn<QString>("text"); // "" when the record may be saved
-        QTest::addColumn<int>("detailsTab");
-        QTest::addColumn<int>("notesTab");
-        QTest::addColumn<int>("focus");
+        QTest::addColumn<int>("focus"); // the box the refusal names
         using F = Refusal::Focus;
 
-        QTest::newRow("passes") << passing() << "" << -1 << -1 << int(F::None);
+        QTest::newRow("passes") << passing() << "" << int(F::None);
 
         orrecord::RecordCheck c = passing();
         c.phicCode = QStringLiteral(" ");
-        QTest::newRow("no PHIC code") << c << "Can't save blank PHIC Code and RVS. Please enter RVS." << 1 << -1 << int(F::PhicCode);
+        QTest::newRow("no PHIC code") << c << "Can't save blank PHIC Code and RVS. Please enter RVS." << int(F::PhicCode);
         c.requirePhicCode = false;
-        QTest::newRow("PHIC code not required") << c << "" << -1 << -1 << int(F::None);
+        QTest::newRow("PHIC code not required") << c << "" << int(F::None);
 
         c = passing();
         c.surgeonsKnown = [] { return false; };
-        QTest::newRow("no surgeon") << c << "Please provide the surgeons." << 0 << -1 << int(F::None);
+        QTest::newRow("no surgeon") << c << "Please provide the surgeons." << int(F::FirstSurgeon);
+        c.surgeonAtFault = [] { return F::SecondSurgeon; };
+        QTest::newRow("the window names the surgeon at fault") << c << "Please provide the surgeons." << int(F::SecondSurgeon);
 
         c = passing();
         c.anesthesiologistKnown = [] { return false; };
-        QTest::newRow("anesthesiologist not a doctor") << c << "Please provide the anesthesiologists." << 0 << -1 << int(F::None);
+        QTest::newRow("anesthesiologist not a doctor") << c << "Please provide the anesthesiologists." << int(F::Anesthesiologist);
         c.requireAnesthesiologist = false;
         c.anesthesiaGiven = [] { return false; };
-        QTest::newRow("no anesthesia type") << c << "Please provide anesthesia type." << 0 << -1 << int(F::None);
+        QTest::newRow("no anesthesia type") << c << "Please provide anesthesia type." << int(F::Anesthesia);
         c.requireAnesthesia = false;
-        QTest::newRow("anesthesia not required") << c << "" << -1 << -1 << int(F::None);
+        QTest::newRow("anesthesia not required") << c << "" << int(F::None);
 
         c = passing();
         c.procedureKnown = [] { return false; };
         c.phicCode.clear();
-        QTest::newRow("unknown procedure after the PHIC code") << c << "Can't save blank PHIC Code and RVS. Please enter RVS." << 1 << -1
+        QTest::newRow("unknown procedure after the PHIC code") << c << "Can't save blank PHIC Code and RVS. Please enter RVS."
                                                                << int(F::PhicCode);
         c.procedureFirst = true;
-        QTest::newRow("unknown procedure first") << c << "Please provide operation procedure." << 0 << -1 << int(F::None);
+        QTest::newRow("unknown procedure first") << c << "Please provide operation procedure." << int(F::Procedure);
 
         c = passing();
         c.circulating = {QStringLiteral(" "), QString(), QString()};
-        QTest::newRow("no circulating nurse") << c << "Please provide circulating nurses." << 0 << -1 << int(F::CirculatingNurse);
+        QTest::newRow("no circulating nurse") << c << "Please provide circulating nurses." << int(F::CirculatingNurse);
         c.requireCirculating = false;
         c.scrub = {QString(), QString(), QString()};
-        QTest::newRow("no scrub nurse") << c << "Please provide scrub nurses." << 0 << -1 << int(F::ScrubNurse);
+        QTest::newRow("no scrub nurse") << c << "Please provide scrub nurses." << int(F::ScrubNurse);
 
         c = passing();
         c.requireProphylaxis = true;
-        QTest::newRow("no prophylaxis") << c << "Please provide Antibiotic Prophylaxis Given." << 0 << -1 << int(F::Prophylaxis);
+        QTest::newRow("no prophylaxis") << c << "Please provide Antibiotic Prophylaxis Given." << int(F::Prophylaxis);
 
         c = passing();
         c.cuttingTime = c.anesthesiaTime;
-        QTest::newRow("cutting with anesthesia") << c << "Cutting time must not be the same or earlier than Anesthesia Time." << 0 << -1
-                                                 << int(F::None);
+        QTest::newRow("cutting with anesthesia") << c << "Cutting time must not be the same or earlier than Anesthesia Time."
+                                                 << int(F::CuttingTime);
         c.timeChain = false;
-        QTest::newRow("times not chained") << c << "" << -1 << -1 << int(F::None);
+        QTest::newRow("times not chained") << c << "" << int(F::None);
 
         c = passing();
         c.timeOut = at(9, 35);
-        QTest::newRow("out before anesthesia done, not recorded") << c << "" << -1 << -1 << int(F::None);
+        QTest::newRow("out before anesthesia done, not recorded") << c << "" << int(F::None);
         c.anesthesiaDone = true;
         QTest::newRow("out before anesthesia done")
-            << c << "Patient Time Out must not be the same or earlier than Anesthesia Done Time." << 0 << -1 << int(F::None);
+            << c << "Patient Time Out must not be the same or earlier than Anesthesia Done Time." << int(F::TimeOut);
 
         c = passing();
         c.operationDate = kDay.addDays(1);
         c.timeChain = false;
-        QTest::newRow("operation after date out") << c << "Operation Date must not be later than Date Out." << 0 << -1 << int(F::None);
+        QTest::newRow("operation after date out") << c << "Operation Date must not be later than Date Out." << int(F::OperationDate);
 
         c = passing();
         c.specimen = true;
         c.specimenOut = c.specimenIn;
-        QTest::newRow("specimen out with in") << c << "Specimen out time must not be the same or earlier than Specimen in Time." << -1 << 10
-                                              << int(F::None);
+        QTest::newRow("specimen out with in") << c << "Specimen out time must not be the same or earlier than Specimen in Time."
+                                              << int(F::SpecimenOut);
         c.specimenIn = at(23, 0, -1);
         c.specimenOut = at(9, 0);
-        QTest::newRow("specimen before the day") << c << "Specimen In Date must not be earlier than Date In." << -1 << 10 << int(F::None);
+        QTest::newRow("specimen before the day") << c << "Specimen In Date must not be earlier than Date In." << int(F::SpecimenInDate);
 
         c = passing();
         c.requireOperativeDiagnosis = true;
         c.preOpDiagnosis = QStringLiteral("Appendicitis");
-        QTest::newRow("no post-operative diagnosis") << c << "Please provide Post-Operative Diagnosis." << -1 << 1
-                                                     << int(F::PostOpDiagnosis);
+        QTest::newRow("no post-operative diagnosis") << c << "Please provide Post-Operative Diagnosis." << int(F::PostOpDiagnosis);
     }
     void refusal()
     {
         QFETCH(orrecord::RecordCheck, check);
         QFETCH(QString, text);
-        QFETCH(int, detailsTab);
-        QFETCH(int, notesTab);
         QFETCH(int, focus);
         const auto r = orrecord::recordRefusal(check);
         QCOMPARE(r ? r->text : QString(), text);
-        if (r) {
-            QCOMPARE(r->detailsTab, detailsTab);
-            QCOMPARE(r->notesTab, notesTab);
+        if (r)
             QCOMPARE(int(r->focus), focus);
-        }
     }
 
     void procedureAskedOnlyWhenReached()

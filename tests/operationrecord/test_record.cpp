@@ -541,42 +541,68 @@ private slots:
         QVERIFY(chart.isLoaded());
     }
 
-    // Every refusal of the save, before anything is written.
+    // Every refusal of the save, before anything is written; the window
+    // shows the box the refusal names, whichever tab holds it, with the
+    // focus in it.
     void saveRefusals_data()
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<int>("change");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no code") << "" << 0 << "Can't save blank PHIC Code and RVS. Please enter RVS.";
-        QTest::newRow("no surgeon") << "" << 1 << "Please provide the surgeons.";
-        QTest::newRow("one surgeon box not a doctor") << "" << 2 << "Please provide the surgeons.";
-        QTest::newRow("no anesthesiologist") << "" << 3 << "Please provide the anesthesiologists.";
-        QTest::newRow("no anesthesia") << "" << 4 << "Please provide anesthesia type.";
-        QTest::newRow("unknown procedure") << "" << 5 << "Please provide operation procedure.";
-        QTest::newRow("no circulating nurse") << "" << 6 << "Please provide circulating nurses.";
-        QTest::newRow("no scrub nurse") << "" << 7 << "Please provide scrub nurses.";
-        QTest::newRow("no room") << "" << 8 << "Please provide OR room.";
-        QTest::newRow("no antibiotic") << "ORRequireAntibioticGiven" << 9 << "Please provide Antibiotic Prophylaxis Given.";
-        QTest::newRow("anesthesia at time in") << "" << 10 << "Anesthesia time must not be the same or earlier than Patient Time In.";
-        QTest::newRow("cutting before anesthesia") << "" << 11 << "Cutting time must not be the same or earlier than Anesthesia Time.";
-        QTest::newRow("closing before cutting") << "" << 12 << "Closing time must not be the same or earlier than Cutting Time.";
-        QTest::newRow("out before closing") << "" << 13 << "Patient Time Out must not be the same or earlier than Closing Time.";
-        QTest::newRow("date in after date out") << "ORDisableDateTimeOperation" << 14 << "Operation Date must not be later than Date Out.";
+        QTest::addColumn<QString>("box");
+        QTest::newRow("no code") << "" << 0 << "Can't save blank PHIC Code and RVS. Please enter RVS."
+                                 << "txtPhicCode";
+        QTest::newRow("no surgeon") << "" << 1 << "Please provide the surgeons."
+                                    << "txtSurgeon_0";
+        QTest::newRow("one surgeon box not a doctor") << "" << 2 << "Please provide the surgeons."
+                                                      << "txtSurgeon_1";
+        QTest::newRow("no anesthesiologist") << "" << 3 << "Please provide the anesthesiologists."
+                                             << "txtAnesthesiologist";
+        QTest::newRow("no anesthesia") << "" << 4 << "Please provide anesthesia type."
+                                       << "txtAnesthesia";
+        QTest::newRow("unknown procedure") << "" << 5 << "Please provide operation procedure."
+                                           << "txtOPerformed";
+        QTest::newRow("no circulating nurse") << "" << 6 << "Please provide circulating nurses."
+                                              << "txtCNurse_0";
+        QTest::newRow("no scrub nurse") << "" << 7 << "Please provide scrub nurses."
+                                        << "txtSNurse_0";
+        QTest::newRow("no room") << "" << 8 << "Please provide OR room."
+                                 << "cboORRoom";
+        QTest::newRow("no antibiotic") << "ORRequireAntibioticGiven" << 9 << "Please provide Antibiotic Prophylaxis Given."
+                                       << "txtProphylaxis";
+        QTest::newRow("anesthesia at time in") << "" << 10 << "Anesthesia time must not be the same or earlier than Patient Time In."
+                                               << "dtpAnesTime";
+        QTest::newRow("cutting before anesthesia") << "" << 11 << "Cutting time must not be the same or earlier than Anesthesia Time."
+                                                   << "dtpCuttingTime";
+        QTest::newRow("closing before cutting") << "" << 12 << "Closing time must not be the same or earlier than Cutting Time."
+                                                << "dtpClosingTime";
+        QTest::newRow("out before closing") << "" << 13 << "Patient Time Out must not be the same or earlier than Closing Time."
+                                            << "dtpTimeOut";
+        QTest::newRow("date in after date out") << "ORDisableDateTimeOperation" << 14 << "Operation Date must not be later than Date Out."
+                                                << "dtpOp";
         QTest::newRow("specimen out before in") << "ORShowSpecimen" << 15
-                                                << "Specimen out time must not be the same or earlier than Specimen in Time.";
-        QTest::newRow("specimen before date in") << "ORShowSpecimen" << 16 << "Specimen In Date must not be earlier than Date In.";
-        QTest::newRow("no diagnosis") << "ORRequireOperativeDiagnosis" << 17 << "Please provide Post-Operative Diagnosis.";
-        QTest::newRow("no category") << "ORRequireChartCategory" << 18 << "Please select category of procedure.";
+                                                << "Specimen out time must not be the same or earlier than Specimen in Time."
+                                                << "dtpSpecimenOut";
+        QTest::newRow("specimen before date in") << "ORShowSpecimen" << 16 << "Specimen In Date must not be earlier than Date In."
+                                                 << "dateSpecimenIn";
+        QTest::newRow("no diagnosis") << "ORRequireOperativeDiagnosis" << 17 << "Please provide Post-Operative Diagnosis."
+                                      << "txtEntry_1";
+        QTest::newRow("no category") << "ORRequireChartCategory" << 18 << "Please select category of procedure."
+                                     << "cboCategory";
     }
     void saveRefusals()
     {
         QFETCH(QString, setting);
         QFETCH(int, change);
         QFETCH(QString, message);
+        QFETCH(QString, box);
         if (!setting.isEmpty())
             orfixture::setting(setting);
         MessageScript ms;
         frmChart& chart = openChart(QStringLiteral("0"));
+        QWidget* w = chart.window();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
         chart.txtOPerformed->setText(QStringLiteral("OR004"));
         fillRecord(chart, ms);
         const QDate today = chart.dtpOp->date();
@@ -646,6 +672,14 @@ private slots:
         chart.cmdOption(0)->click();
         ms.verifyDone();
         QCOMPARE(recordCount(), 0);
+        QWidget* named = w->findChild<QWidget*>(box);
+        QVERIFY2(named, qPrintable(box));
+        QVERIFY(named->isVisible());
+        // A date, time or list box takes the focus in its own edit line; a
+        // box the settings lock (the times without their entry) takes none.
+        QWidget* focus = w->focusWidget();
+        if (named->isEnabled())
+            QVERIFY2(focus && (focus == named || named->isAncestorOf(focus)), qPrintable(focus ? focus->objectName() : QString()));
     }
 
     // A record can only be opened for an admission the patient search finds;

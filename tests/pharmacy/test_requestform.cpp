@@ -99,10 +99,10 @@ private slots:
         QTest::addColumn<QString>("dosage");
         QTest::addColumn<double>("quantity");
         QTest::newRow("pharmacy") << "PH"
-                                  << "PH0001"
+                                  << "PH001"
                                   << "Q12HPRN" << 2.5;
         QTest::newRow("supply") << "CS"
-                                << "CS0002"
+                                << "CS002"
                                 << "" << 9999.0;
         QTest::newRow("the longest code and dosage") << "PH"
                                                      << "CSW00088"
@@ -116,7 +116,7 @@ private slots:
         QFETCH(double, quantity);
         storeLine(revenue, QStringLiteral("00012345"), code, QStringLiteral("CEFAZOLIN 1 G VIAL"), dosage, quantity, 875,
                   QStringLiteral("FOR THE 2ND DOSE"));
-        storeLine(revenue, QStringLiteral("00012346"), QStringLiteral("PH0002"), QStringLiteral("PERITONEAL DIALYSIS SET ADULT"), dosage,
+        storeLine(revenue, QStringLiteral("00012346"), QStringLiteral("PH002"), QStringLiteral("PERITONEAL DIALYSIS SET ADULT"), dosage,
                   quantity, 99999.99, QString());
         auto report = reports::Report::open(reports::templatePath(QStringLiteral("PHCSRequest.RPT")));
         report->setHospital(QStringLiteral("Quillmere General"), QStringLiteral("Main Street"));

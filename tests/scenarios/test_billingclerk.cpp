@@ -111,7 +111,7 @@ private slots:
 
         // A supply of central supply.
         enter(f, QStringLiteral("CS"));
-        enter(f, QStringLiteral("CS0001"));
+        enter(f, QStringLiteral("CS001"));
         enter(f, QStringLiteral("2"));
         QCOMPARE(g.TextMatrix(2, chgDesc).left(15), QStringLiteral("SURGICAL GLOVES"));
         if (f.Editor()->col() == chgPrice)
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = ? AND IDNum = ?"),
                                  {slip, idNum}),
                  4); // the procedure, the fee and the package's two services
-        QCOMPARE(scenario::scalar(QStringLiteral("SELECT RevenueID FROM INVENTORY..tbInvStockCard WHERE RefNum = ? AND ItemID = 'CS0001'"),
+        QCOMPARE(scenario::scalar(QStringLiteral("SELECT RevenueID FROM INVENTORY..tbInvStockCard WHERE RefNum = ? AND ItemID = 'CS001'"),
                                   {slip})
                      .toString(),
                  QStringLiteral("CS"));
@@ -184,7 +184,7 @@ private slots:
         QVERIFY2(title > 0 && headings > title, qPrintable(lines.join(QLatin1Char('\n'))));
         // It prints the stock lines: the gloves and the package's medicine.
         const QString text = lines.join(QLatin1Char('\n'));
-        QVERIFY2(text.contains(QStringLiteral("CS0001")) && text.contains(QStringLiteral("PH0002")) && !text.contains(QStringLiteral("OR004")),
+        QVERIFY2(text.contains(QStringLiteral("CS001")) && text.contains(QStringLiteral("PH002")) && !text.contains(QStringLiteral("OR004")),
                  qPrintable(text));
 
         // The list of what was posted.
@@ -236,13 +236,13 @@ private slots:
 
         // A recovery-room fee and a pair of gloves, not at a STAT rate.
         ms.allow(QStringLiteral("Is it Stat/Holiday?"), vbNo);
-        for (const auto& [dept, item] : {std::pair{"OR", "OR003"}, std::pair{"CS", "CS0001"}}) {
+        for (const auto& [dept, item] : {std::pair{"OR", "OR003"}, std::pair{"CS", "CS001"}}) {
             enter(*w, QString::fromLatin1(dept));
             enter(*w, QString::fromLatin1(item));
             for (int guard = 0; guard < 3 && w->Editor()->isEditing() && w->Editor()->col() != asDept; ++guard)
                 enter(*w, w->mshflexEntry->TextMatrix(w->Editor()->row(), w->Editor()->col()));
         }
-        QCOMPARE(w->mshflexEntry->TextMatrix(2, asItem), QStringLiteral("CS0001"));
+        QCOMPARE(w->mshflexEntry->TextMatrix(2, asItem), QStringLiteral("CS001"));
 
         ms.allowContaining(QStringLiteral("Do you want to"), vbYes);
         scenario::signAs(ms, kClerk);

@@ -88,7 +88,7 @@ private slots:
 
         scenario::clickCell(f.mshflexEntry, 1, chgDept);
         scenario::enterInCell(f.Editor(), QStringLiteral("PH"));
-        scenario::enterInCell(f.Editor(), QStringLiteral("PH0002"));
+        scenario::enterInCell(f.Editor(), QStringLiteral("PH002"));
         scenario::enterInCell(f.Editor(), QStringLiteral("2"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("240"));
 
@@ -99,7 +99,7 @@ private slots:
         ui::press(w, QStringLiteral("Command1_0"));
         ms.verifyDone();
 
-        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = 'PH0002' "
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = 'PH002' "
                                                 "AND Quantity = 2 AND Amount = 240 AND UserID = 'BILLING01'"),
                                  {idNum}),
                  1);
@@ -126,22 +126,22 @@ private slots:
         const QString idNum = scenario::admissionOf(QStringLiteral("SALAZAR"), QStringLiteral("BENJAMIN"));
         const int memo = scenario::count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter"));
         const int vials = scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'PH1' "
-                                                         "AND ItemID = 'PH0001'"));
+                                                         "AND ItemID = 'PH001'"));
         {
             MessageScript ms;
             ws.openChart(QStringLiteral("SALAZAR, BENJAMIN"));
             ms.verifyDone();
         }
-        returnIssuedItem(ws, 1, QStringLiteral("PH0001"), QStringLiteral("2"));
-        returnIssuedItem(ws, 2, QStringLiteral("CS0001"), QStringLiteral("4"));
+        returnIssuedItem(ws, 1, QStringLiteral("PH001"), QStringLiteral("2"));
+        returnIssuedItem(ws, 2, QStringLiteral("CS001"), QStringLiteral("4"));
 
         const QString medicineMemo = QStringLiteral("CM%1").arg(memo, 6, 10, QLatin1Char('0'));
         const QString supplyMemo = QStringLiteral("CM%1").arg(memo + 1, 6, 10, QLatin1Char('0'));
-        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = 'PH0001' "
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = 'PH001' "
                                                 "AND Quantity = -2 AND Amount = -700 AND CreditMemoNum = ? AND RevenueID = 'PC'"),
                                  {idNum, medicineMemo}),
                  1);
-        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = 'CS0001' "
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ? AND ItemID = 'CS001' "
                                                 "AND Quantity = -4 AND Amount = -180 AND CreditMemoNum = ? AND RevenueID = 'CC'"),
                                  {idNum, supplyMemo}),
                  1);
@@ -149,7 +149,7 @@ private slots:
                                  {idNum, medicineMemo, supplyMemo}),
                  2);
         QCOMPARE(scenario::count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter")), memo + 2);
-        QCOMPARE(scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'PH1' AND ItemID = 'PH0001'")),
+        QCOMPARE(scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'PH1' AND ItemID = 'PH001'")),
                  vials + 2);
     }
 };

@@ -256,7 +256,7 @@ private slots:
             typeLine(e, {"XR", "XR001", "1"});
             ms.verifyDone();
             // Two ampules of tramadol from the pharmacy's stock.
-            typeLine(e, {"PH", "PH0002", "2"});
+            typeLine(e, {"PH", "PH002", "2"});
             ms.verifyDone();
             // The oxygen tank, 2000 PSI down to 1500.
             remarks(QString(), QString());
@@ -288,7 +288,7 @@ private slots:
         checkSaved(QStringLiteral("BILLING..tbCashAssessment"), number,
                    {{"RefNum = ? AND ItemID = 'LB016' AND SpecimenID = 'WND' AND Remarks = 'RIGHT THIGH WOUND, DAY 3'", 1},
                     {"RefNum = ? AND ItemID = 'XR001'", 1},
-                    {"RefNum = ? AND ItemID = 'PH0002' AND Quantity = 2", 1}});
+                    {"RefNum = ? AND ItemID = 'PH002' AND Quantity = 2", 1}});
         checkSaved(QStringLiteral("STATION..tbNurseOxygenMonitoring"), number,
                    {{"ChargeSlip = ? AND InitialReading = 2000 AND LastReading = 1500", 1}});
         QVERIFY2(slip.contains(number) && slip.contains(QStringLiteral("CULTURE AND SENSITIVITY"))

@@ -96,7 +96,7 @@ private slots:
         QTest::keyClick(w.txtName.data(), Qt::Key_Return);
         ms.allow(QStringLiteral("Is it Stat/Holiday?"), vbNo);
         enter(w, QStringLiteral("CS"));
-        enter(w, QStringLiteral("CS0001"));
+        enter(w, QStringLiteral("CS001"));
         for (int guard = 0; guard < 3 && w.Editor()->isEditing() && w.Editor()->col() != asDept; ++guard)
             enter(w, w.mshflexEntry->TextMatrix(w.Editor()->row(), w.Editor()->col()));
         ms.allowContaining(QStringLiteral("Do you want to"), vbYes);

@@ -150,7 +150,7 @@ private slots:
         const int memo = scenario::count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter"));
         const QString memoNumber = QStringLiteral("CM%1").arg(memo, 6, 10, QLatin1Char('0'));
         const int onHand = scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'CS1' "
-                                                          "AND ItemID = 'CS0001'"));
+                                                          "AND ItemID = 'CS001'"));
         {
             MessageScript ms;
             ws.openChart(QStringLiteral("SALAZAR, BENJAMIN"));
@@ -162,7 +162,7 @@ private slots:
         // then closes the menu.
         scenario::returnThroughSupplyMenu(ws, ms, 2, [&](QDialog* dlg) {
             frmReturn& r = form<frmReturn>();
-            scenario::expectIssuedItemPick(ms, QStringLiteral("CS0001"));
+            scenario::expectIssuedItemPick(ms, QStringLiteral("CS001"));
             ui::press(dlg, QStringLiteral("cmdEntry"));
             scenario::enterInCell(r.Editor(), QStringLiteral("1"));
             scenario::doubleClickCell(r.flexMSEntry, 1, retRemarks);
@@ -202,7 +202,7 @@ private slots:
                                                 "AND Remarks = 'UNUSED'"),
                                  {memoNumber}),
                  1);
-        QCOMPARE(scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'CS1' AND ItemID = 'CS0001'")),
+        QCOMPARE(scenario::count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE LocationID = 'CS1' AND ItemID = 'CS001'")),
                  onHand + 1);
         QCOMPARE(scenario::count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter")), memo + 1);
         const QString nurse = scenario::scalar(QStringLiteral("SELECT LastName FROM PASSWORD..tbpasswordmain WHERE EmployeeID = 'NURSE01'"))

@@ -104,7 +104,7 @@ private slots:
 
         scenario::clickCell(f.mshflexEntry, 1, chgDept);
         enter(f.Editor(), QStringLiteral("PH"));
-        enter(f.Editor(), QStringLiteral("PH0002"));
+        enter(f.Editor(), QStringLiteral("PH002"));
         enter(f.Editor(), QStringLiteral("2"));
         ms.verifyDone();
         // Where unit prices are shown and typed the line ends on the price,

@@ -197,15 +197,20 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("warning"); // what the item's line tells the nurse, "" nothing
         QTest::newRow("pharmacy") << 1 << "frmPHEntrywithDosage"
-                                  << QStringList{"cefazolin", "PRN", "1 g iv", "2", "for surgery", "N"} << "PH0001"
+                                  << QStringList{"cefazolin", "PRN", "1 g iv", "2", "for surgery", "N"} << "PH001"
                                   << "PH" << 2.0
                                   << "FOR SURGERY"
                                   << "PHARMACY REQUEST FORM"
                                   << "CEFAZOLIN . The Drug you are requesting is CEPHALOSPORIN ANTIBIOTIC";
-        QTest::newRow("supply") << 2 << "frmCSREntry" << QStringList{"surgical gloves", "3", "size 7", "N"} << "CS0001"
+        QTest::newRow("supply") << 2 << "frmCSREntry" << QStringList{"surgical gloves", "3", "size 7", "N"} << "CS001"
                                 << "CS" << 3.0 << "SIZE 7"
                                 << "CSSR REQUEST FORM"
                                 << "";
+        // The code box takes five characters: every item code fits it.
+        QTest::newRow("supply typed by its code") << 2 << "frmCSREntry" << QStringList{"CS002", "1", "adult", "N"} << "CS002"
+                                                  << "CS" << 1.0 << "ADULT"
+                                                  << "CSSR REQUEST FORM"
+                                                  << "";
     }
     void requestsMedicinesAndSupplies()
     {

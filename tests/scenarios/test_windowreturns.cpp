@@ -162,7 +162,7 @@ private slots:
             stayedOpen = form<frmPharmacyRequest>().isLoaded() && dlg->isVisible();
             // What the entry window saved meanwhile.
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (IDNum, RevenueID, ItemID, Description, "
-                                        "Quantity, StationID, UserID, RequestDate) VALUES (?, 'PH', 'PH0001', 'CEFUROXIME 750MG VIAL', 1, "
+                                        "Quantity, StationID, UserID, RequestDate) VALUES (?, 'PH', 'PH001', 'CEFUROXIME 750MG VIAL', 1, "
                                         "'OR', 'SUPER01', GETDATE())"),
                          {idNum});
             ui::press(dlg, QStringLiteral("cmdRequest_2"));

@@ -392,21 +392,21 @@ private slots:
         QVERIFY(!Check_CommunicationInclude(QStringLiteral("R2")));
         QVERIFY(!Check_CommunicationInclude(QStringLiteral("R3")));
 
-        exec(QStringLiteral("INSERT INTO STATION..tbNurseUnusedMeds (IDNum, ItemID, Flag, Quantity) VALUES (?, 'PH0001', 2, 3), (?, 'PH0002', 1, 3)"), {kId, kId});
-        QVERIFY(Check_NotAdministeredMeds(kId, QStringLiteral("PH0001"), 2));
-        QVERIFY(!Check_NotAdministeredMeds(kId, QStringLiteral("PH0002"), 2));
+        exec(QStringLiteral("INSERT INTO STATION..tbNurseUnusedMeds (IDNum, ItemID, Flag, Quantity) VALUES (?, 'PH001', 2, 3), (?, 'PH002', 1, 3)"), {kId, kId});
+        QVERIFY(Check_NotAdministeredMeds(kId, QStringLiteral("PH001"), 2));
+        QVERIFY(!Check_NotAdministeredMeds(kId, QStringLiteral("PH002"), 2));
 
         QCOMPARE(Get_LabSection(QStringLiteral("LB006")), QStringLiteral("BB"));
         QCOMPARE(Get_LabSection(QStringLiteral("LB007")), QString());
         QCOMPARE(Get_LabSection(QStringLiteral("LB999")), QString());
 
-        exec(QStringLiteral("INSERT INTO CAPD..tbCAPDWare_Invent (ItemID, TransType) VALUES ('CS0002', 'ZPACKAGE AND CASERATE'), ('CS0003', 'REGULAR')"));
-        QVERIFY(Check_ZPackageItem(QStringLiteral("CS0002")));
-        QVERIFY(!Check_ZPackageItem(QStringLiteral("CS0003")));
+        exec(QStringLiteral("INSERT INTO CAPD..tbCAPDWare_Invent (ItemID, TransType) VALUES ('CS002', 'ZPACKAGE AND CASERATE'), ('CS003', 'REGULAR')"));
+        QVERIFY(Check_ZPackageItem(QStringLiteral("CS002")));
+        QVERIFY(!Check_ZPackageItem(QStringLiteral("CS003")));
 
-        exec(QStringLiteral("INSERT INTO INVENTORY..tbInvPNF (ItemID) VALUES ('PH0001')"));
-        QVERIFY(Check_PNF(QStringLiteral("PH0001")));
-        QVERIFY(!Check_PNF(QStringLiteral("PH0009")));
+        exec(QStringLiteral("INSERT INTO INVENTORY..tbInvPNF (ItemID) VALUES ('PH001')"));
+        QVERIFY(Check_PNF(QStringLiteral("PH001")));
+        QVERIFY(!Check_PNF(QStringLiteral("PH009")));
     }
 
     void fixedRate_data()

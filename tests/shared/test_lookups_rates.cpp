@@ -328,10 +328,10 @@ private slots:
     void stockAndInventory()
     {
         exec(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, LocationID, StockCardRevenueID) VALUES ('PH', 'PH1', 'PH'), ('CS', 'CS1', 'CS')"));
-        exec(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES ('PH1', 'PH0001', 240)"));
+        exec(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES ('PH1', 'PH001', 240)"));
         exec(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, InventoryType) VALUES ('PH1', 'M'), ('CS1', NULL)"));
-        QCOMPARE(Get_OnHand(QStringLiteral("PH1"), QStringLiteral("PH0001")), 240);
-        QCOMPARE(Get_OnHand(QStringLiteral("PH1"), QStringLiteral("PH0002")), 0);
+        QCOMPARE(Get_OnHand(QStringLiteral("PH1"), QStringLiteral("PH001")), 240);
+        QCOMPARE(Get_OnHand(QStringLiteral("PH1"), QStringLiteral("PH002")), 0);
         QCOMPARE(Get_InventoryType(QStringLiteral(" PH1 ")), QStringLiteral("M"));
         QCOMPARE(Get_InventoryType(QStringLiteral("CS1")), QString());
         QVERIFY(Check_PharmacyRevenue(QStringLiteral("PH")));
@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(Get_PackageRate(QStringLiteral("PK001"), QStringLiteral("A")), QStringLiteral("18000"));
         QVERIFY(Get_DoctorsRate(QStringLiteral("D001"), Get_RoomClassification(room)) > 0);
         QVERIFY(Get_RevenueLocation(QStringLiteral("PH")));
-        QVERIFY(Get_OnHand(gRevenueLocation, QStringLiteral("PH0001")) > 0);
+        QVERIFY(Get_OnHand(gRevenueLocation, QStringLiteral("PH001")) > 0);
         QVERIFY(Get_InvSwitch89());
     }
 };

@@ -30,6 +30,8 @@ void loadDemoBoard(Connection& c)
                                        {"1", "OR007", "HERNIORRHAPHY"},
                                        {"2", "OR004", "APPENDECTOMY"},
                                        {"2", "OR008", "EXCISION OF SKIN MASS"},
+                                       {"4", "EY001", "ESOPHAGOGASTRODUODENOSCOPY, DIAGNOSTIC"},
+                                       {"4", "EY003", "COLONOSCOPY, DIAGNOSTIC"},
                                        {"5", "OR006", "LOW TRANSVERSE CESAREAN SECTION"}};
     for (const auto& a : assigned)
         c.execute(QStringLiteral("INSERT INTO SCHEDULE..tbProcedureRoom (RoomID, RoomName, Code, ProcedureDesc) VALUES (?, ?, ?, ?)"),

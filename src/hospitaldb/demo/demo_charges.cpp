@@ -24,12 +24,12 @@ void loadDemoCharges(Connection& c)
         double in, out, cost;
         int status;
     };
-    const Item items[] = {{"PH0001", "CEFAZOLIN", "1 G VIAL", 350, 385, 210, 0},
-                          {"PH0002", "TRAMADOL", "50 MG/ML AMPULE", 120, 132, 70, 0},
-                          {"PH0003", "BUPIVACAINE", "0.5% 10 ML VIAL", 480, 528, 300, 0},
-                          {"CS0001", "SURGICAL GLOVES", "SIZE 7 PAIR", 45, 50, 22, 0},
-                          {"CS0002", "PERITONEAL DIALYSIS SET", "ADULT", 1800, 1980, 1200, 0},
-                          {"CS0003", "SUTURE CHROMIC 2-0", "DISCONTINUED", 95, 105, 50, 1}};
+    const Item items[] = {{"PH001", "CEFAZOLIN", "1 G VIAL", 350, 385, 210, 0},
+                          {"PH002", "TRAMADOL", "50 MG/ML AMPULE", 120, 132, 70, 0},
+                          {"PH003", "BUPIVACAINE", "0.5% 10 ML VIAL", 480, 528, 300, 0},
+                          {"CS001", "SURGICAL GLOVES", "SIZE 7 PAIR", 45, 50, 22, 0},
+                          {"CS002", "PERITONEAL DIALYSIS SET", "ADULT", 1800, 1980, 1200, 0},
+                          {"CS003", "SUTURE CHROMIC 2-0", "DISCONTINUED", 95, 105, 50, 1}};
     for (const Item& i : items)
         c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, SellingPriceIn, "
                                  "SellingPriceOut, AverageCost, Status, Unrestricted) VALUES (?, ?, ?, ?, ?, ?, ?, 1)"),
@@ -72,7 +72,7 @@ void loadDemoCharges(Connection& c)
         double quantity, amount;
         const char* location;
     };
-    const PackageItem packageItems[] = {{"PK001", "OR", "OR001", 1, 3500, ""}, {"PK001", "OR", "OR003", 1, 1800, ""}, {"PK001", "PH", "PH0002", 2, 240, "PH1"}, {"PK002", "OR", "OR006", 1, 28000, ""}, {"PK002", "OR", "OR003", 1, 1800, ""}, {"PK002", "PH", "PH0001", 2, 700, "PH1"}, {"PK002", "CS", "CS0002", 1, 1800, "CS1"}, {"PK003", "OR", "OR005", 1, 35000, ""}, {"PK003", "OR", "OR010", 1, 900, ""}, {"PK003", "PH", "PH0001", 1, 350, "PH1"}, {"PK003", "LB", "LB016", 1, 1200, ""}};
+    const PackageItem packageItems[] = {{"PK001", "OR", "OR001", 1, 3500, ""}, {"PK001", "OR", "OR003", 1, 1800, ""}, {"PK001", "PH", "PH002", 2, 240, "PH1"}, {"PK002", "OR", "OR006", 1, 28000, ""}, {"PK002", "OR", "OR003", 1, 1800, ""}, {"PK002", "PH", "PH001", 2, 700, "PH1"}, {"PK002", "CS", "CS002", 1, 1800, "CS1"}, {"PK003", "OR", "OR005", 1, 35000, ""}, {"PK003", "OR", "OR010", 1, 900, ""}, {"PK003", "PH", "PH001", 1, 350, "PH1"}, {"PK003", "LB", "LB016", 1, 1200, ""}};
     for (const PackageItem& i : packageItems)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoPackageItems (PackageID, RevenueID, SummaryCode, ItemID, Quantity, Amount, "
                                  "LocationID) VALUES (?, ?, ?, ?, ?, ?, ?)"),

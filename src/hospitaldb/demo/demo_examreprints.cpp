@@ -60,10 +60,10 @@ void loadDemoExamReprints(Connection& c)
         const char* status;
     };
     const Line lines[] = {
-        {0, "PH", "PH0001", "CEFAZOLIN 1 G VIAL", "TID", 3, 1050, "P"},
-        {0, "PH", "PH0002", "TRAMADOL 50 MG/ML AMPULE", "BID", 2, 240, "P"},
-        {1, "PH", "PH0003", "BUPIVACAINE 0.5% 10 ML VIAL", "STAT", 1, 480, ""},
-        {2, "CS", "CS0001", "SURGICAL GLOVES SIZE 7 PAIR", "", 4, 180, ""},
+        {0, "PH", "PH001", "CEFAZOLIN 1 G VIAL", "TID", 3, 1050, "P"},
+        {0, "PH", "PH002", "TRAMADOL 50 MG/ML AMPULE", "BID", 2, 240, "P"},
+        {1, "PH", "PH003", "BUPIVACAINE 0.5% 10 ML VIAL", "STAT", 1, 480, ""},
+        {2, "CS", "CS001", "SURGICAL GLOVES SIZE 7 PAIR", "", 4, 180, ""},
     };
     qlonglong number = c.scalar(QStringLiteral("SELECT ISNULL(MAX(LastValue), 0) FROM STATION..tbNurseCounters WHERE CounterName = 'REQUEST'"))
                            .toLongLong();

@@ -116,6 +116,15 @@ const OtherRevenue kORItems[] = {
     {"OR011", "CORONARY ARTERY BYPASS GRAFT", "PRC", "MAJOR OR", 250000},
 };
 
+// The endoscopy room (OR-4) books from its own revenue section, "EY".
+const OtherRevenue kEndoscopyItems[] = {
+    {"EY001", "ESOPHAGOGASTRODUODENOSCOPY, DIAGNOSTIC", "PRC", "ENDOSCOPY", 6500},
+    {"EY002", "ESOPHAGOGASTRODUODENOSCOPY WITH BIOPSY", "PRC", "ENDOSCOPY", 8500},
+    {"EY003", "COLONOSCOPY, DIAGNOSTIC", "PRC", "ENDOSCOPY", 9500},
+    {"EY004", "COLONOSCOPY WITH POLYPECTOMY", "PRC", "ENDOSCOPY", 14000},
+    {"EY005", "ENDOSCOPIC RETROGRADE CHOLANGIOPANCREATOGRAPHY", "PRC", "ENDOSCOPY", 28000},
+};
+
 } // namespace
 
 void loadDemoLookups(Connection& c)
@@ -151,8 +160,8 @@ void loadDemoLookups(Connection& c)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabProfileExam (ProfileID, LabExamID, SortOrder) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(profileExams[i][0]), QString::fromLatin1(profileExams[i][1]), i + 1});
 
-    for (const OtherRevenue& o : kORItems) {
-        QVariantList values{QString::fromLatin1(o.id), QString::fromLatin1(o.description), QStringLiteral("OR"),
+    const auto insertItem = [&c](const OtherRevenue& o, const QString& otherSection) {
+        QVariantList values{QString::fromLatin1(o.id), QString::fromLatin1(o.description), otherSection,
                             QString::fromLatin1(o.section), QString::fromLatin1(o.orSection)};
         values += rates(o.rateA);
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
@@ -163,8 +172,12 @@ void loadDemoLookups(Connection& c)
         if (qstrcmp(o.section, "PRC") == 0)
             c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoORProcedures (ItemID, ItemName) VALUES (?, ?)"),
                       {QString::fromLatin1(o.id), QString::fromLatin1(o.description)});
-    }
-    const char* const ruv[][3] = {{"OR004", "APPENDECTOMY", "150"}, {"OR005", "LAPAROSCOPIC CHOLECYSTECTOMY", "300"}, {"OR006", "LOW TRANSVERSE CESAREAN SECTION", "250"}, {"OR007", "HERNIORRHAPHY", "160"}, {"OR008", "EXCISION OF SKIN MASS", "40"}};
+    };
+    for (const OtherRevenue& o : kORItems)
+        insertItem(o, QStringLiteral("OR"));
+    for (const OtherRevenue& o : kEndoscopyItems)
+        insertItem(o, QStringLiteral("EY"));
+    const char* const ruv[][3] = {{"OR004", "APPENDECTOMY", "150"}, {"OR005", "LAPAROSCOPIC CHOLECYSTECTOMY", "300"}, {"OR006", "LOW TRANSVERSE CESAREAN SECTION", "250"}, {"OR007", "HERNIORRHAPHY", "160"}, {"OR008", "EXCISION OF SKIN MASS", "40"}, {"EY001", "ESOPHAGOGASTRODUODENOSCOPY, DIAGNOSTIC", "60"}, {"EY002", "ESOPHAGOGASTRODUODENOSCOPY WITH BIOPSY", "70"}, {"EY003", "COLONOSCOPY, DIAGNOSTIC", "80"}, {"EY004", "COLONOSCOPY WITH POLYPECTOMY", "100"}, {"EY005", "ENDOSCOPIC RETROGRADE CHOLANGIOPANCREATOGRAPHY", "180"}};
     for (const auto& r : ruv)
         c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoProcedureRUV (ProcedureCode, Description, RUV) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2]).toDouble()});
@@ -178,14 +191,14 @@ void loadDemoLookups(Connection& c)
     for (const auto& l : locations)
         c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(l[0]), QString::fromLatin1(l[1]), QString::fromLatin1(l[2])});
-    const char* const onHand[][3] = {{"PH1", "PH0001", "240"}, {"PH1", "PH0002", "85"}, {"PH1", "PH0003", "0"}, {"CS1", "CS0001", "500"}, {"CS1", "CS0002", "120"}, {"ORS", "CS0001", "60"}};
+    const char* const onHand[][3] = {{"PH1", "PH001", "240"}, {"PH1", "PH002", "85"}, {"PH1", "PH003", "0"}, {"CS1", "CS001", "500"}, {"CS1", "CS002", "120"}, {"ORS", "CS001", "60"}};
     for (const auto& o : onHand)
         c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(o[0]), QString::fromLatin1(o[1]), QString::fromLatin1(o[2]).toInt()});
-    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvPNF (ItemID, Description) VALUES ('PH0001', 'CEFAZOLIN 1 G VIAL')"));
-    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvPNF (ItemID, Description) VALUES ('PH0002', 'TRAMADOL 50 MG/ML AMPULE')"));
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvPNF (ItemID, Description) VALUES ('PH001', 'CEFAZOLIN 1 G VIAL')"));
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvPNF (ItemID, Description) VALUES ('PH002', 'TRAMADOL 50 MG/ML AMPULE')"));
     c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvSwitch (IDKey, Description, KeyValue) VALUES ('89', 'POST STOCK ON CHARGE ENTRY', '1')"));
-    c.execute(QStringLiteral("INSERT INTO CAPD..tbCAPDWare_Invent (ItemID, Description, TransType) VALUES ('CS0002', 'PERITONEAL DIALYSIS SET', 'ZPACKAGE AND CASERATE')"));
+    c.execute(QStringLiteral("INSERT INTO CAPD..tbCAPDWare_Invent (ItemID, Description, TransType) VALUES ('CS002', 'PERITONEAL DIALYSIS SET', 'ZPACKAGE AND CASERATE')"));
 
     // Packages.
     const char* const packages[][2] = {{"PK001", "NORMAL DELIVERY PACKAGE"}, {"PK002", "CESAREAN SECTION PACKAGE"}, {"PK003", "LAPAROSCOPIC CHOLECYSTECTOMY PACKAGE"}};

@@ -11,7 +11,7 @@ void loadDemoPharmacy(Connection& c)
     c.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET ItemKind = '20' WHERE ItemID LIKE 'PH%'"));
     c.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET ItemKind = '21' WHERE ItemID LIKE 'CS%'"));
     c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvAntibioticClass (AntiBioticClassID, AntiBioticClass) VALUES ('CEPH', 'CEPHALOSPORIN')"));
-    const char* const items[][5] = {{"PH0001", "IV", "CEPH", "0", "0"}, {"PH0002", "IM", "", "1", "0"}, {"PH0003", "EPI", "", "1", "1"}};
+    const char* const items[][5] = {{"PH001", "IV", "CEPH", "0", "0"}, {"PH002", "IM", "", "1", "0"}, {"PH003", "EPI", "", "1", "1"}};
     for (const auto& i : items)
         c.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET Route = ?, AntiBioticClassID = ?, HighAlert = ?, Refrigerated = ? "
                                  "WHERE ItemID = ?"),

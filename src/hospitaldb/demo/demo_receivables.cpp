@@ -44,7 +44,7 @@ void issueToAdmittedPatient(Connection& c)
         double amount;
         const char* location;
         const char* revenue;
-    } issues[] = {{"PH0001", 3, 1050, "PH1", "PH"}, {"CS0001", 10, 450, "CS1", "CS"}};
+    } issues[] = {{"PH001", 3, 1050, "PH1", "PH"}, {"CS001", 10, 450, "CS1", "CS"}};
     for (const auto& i : issues) {
         c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, Amount, "
                                  "UserID, LocationID, RoomID, RevenueID, PatientType) VALUES (?, ?, ?, ?, 'C90001O', ?, ?, 'NURSE01', ?, ?, ?, 'I')"),
@@ -77,8 +77,8 @@ void loadDemoReceivables(Connection& c)
     setCounters(c);
     c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvClassification (ClassificationCode, Classification) VALUES "
                              "('I', 'INJECTABLE'), ('O', 'ORAL')"));
-    c.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET GenericID = 'G0001', ClassificationCode = 'I' WHERE ItemID = 'PH0001'"));
-    c.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET GenericID = 'G0002', ClassificationCode = 'I' WHERE ItemID = 'PH0002'"));
+    c.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET GenericID = 'G0001', ClassificationCode = 'I' WHERE ItemID = 'PH001'"));
+    c.execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET GenericID = 'G0002', ClassificationCode = 'I' WHERE ItemID = 'PH002'"));
     const RecordSet paid = c.open(QStringLiteral("SELECT RefNum, IDNum, TransDate FROM BILLING..tbCashAssessment "
                                                  "WHERE RecordStatus = 'G' AND StationID = 'OR' ORDER BY RefNum"));
     if (paid.Eof())

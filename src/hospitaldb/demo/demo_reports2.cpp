@@ -33,7 +33,7 @@ void loadDemoReports2(Connection& c)
 
     // The operating room's stock room keeps a few medicines besides its
     // gloves, so that stocks monitoring shows both.
-    const char* const stock[][2] = {{"PH0001", "12"}, {"PH0002", "6"}, {"CS0003", "40"}};
+    const char* const stock[][2] = {{"PH001", "12"}, {"PH002", "6"}, {"CS003", "40"}};
     for (const auto& s : stock)
         c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES ('ORS', ?, ?)"),
                   {QString::fromLatin1(s[0]), QString::fromLatin1(s[1]).toInt()});
