@@ -149,7 +149,7 @@ void AssessmentWindow::buildControls(QWidget* w)
     cmdCDF = addButton(body, QStringLiteral("CDF"), QStringLiteral("cmdCDF"));
     cmdCDF->setEnabled(false);
     cmdCDF->setVisible(walkIn);
-    connect(cmdCDF, &QPushButton::clicked, this, [] { Guarded([] { form<frmCdfViewing>().Show(vbModal); }); });
+    connect(cmdCDF, &QPushButton::clicked, this, &AssessmentWindow::cmdCDF_Click);
     side->addWidget(cmdCDF);
     side->addStretch();
     middle->addLayout(side);
@@ -184,13 +184,7 @@ void AssessmentWindow::buildControls(QWidget* w)
 
     connect(mshflexEntry, &FlexGrid::Click, this, [this] { mshflexEntry_EnterCell(); });
     connect(mshflexEntry, &FlexGrid::LeaveCell, this, [this] { mshflexEntry_LeaveCell(); });
-    connect(lvwDepartments, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (!item || mshflexEntry->Col() != asDept)
-            return;
-        Show_CellEditor(asDept, mshflexEntry->Row());
-        txtEntry->setText(item->text(0));
-        txtEntry->setFocus();
-    });
+    connect(lvwDepartments, &QTreeWidget::itemDoubleClicked, this, &AssessmentWindow::lvwDepartments_DblClick);
     connect(MSHFlexList, &FlexGrid::Click, this, [this] { MSHFlexList_Click(); });
     connect(MSHFlexList, &FlexGrid::DblClick, this, [this] { Guarded([this] { MSHFlexList_DblClick(); }); });
 
@@ -373,6 +367,22 @@ void AssessmentWindow::Show_CellEditor(int col, int row)
         txtEntry->setText(g.TextMatrix(row, col));
         txtEntry->selectAll();
     }
+}
+
+void AssessmentWindow::cmdCDF_Click()
+{
+    Guarded([] { form<frmCdfViewing>().Show(vbModal); });
+}
+
+// A department picked from the list goes into the current line's department
+// cell.
+void AssessmentWindow::lvwDepartments_DblClick(QTreeWidgetItem* item)
+{
+    if (!item || mshflexEntry->Col() != asDept)
+        return;
+    Show_CellEditor(asDept, mshflexEntry->Row());
+    txtEntry->setText(item->text(0));
+    txtEntry->setFocus();
 }
 
 void AssessmentWindow::mshflexEntry_EnterCell()

@@ -18,6 +18,8 @@
 
 #include <variant>
 
+class QTreeWidgetItem;
+
 // The entry grid's columns. The hidden ones travel with their line.
 enum AssessCol {
     asLine = 0,
@@ -86,6 +88,8 @@ public:
     void Remove_EntryRow(int row);
     void mshflexEntry_EnterCell();
     void mshflexEntry_LeaveCell();
+    void lvwDepartments_DblClick(QTreeWidgetItem* item);
+    void cmdCDF_Click();
     // Enter (13), the arrow keys (37 - 40) of the cell editor.
     void txtEntry_KeyDown(int keyCode);
 

@@ -56,21 +56,25 @@ void frmAssessmentEntry::Form_Load()
 
 bool frmAssessmentEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter after a name moves on; the name is held in capitals.
-    if (watched == txtName && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (!txtName->text().isEmpty())
-                txtName->nextInFocusChain()->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        const QString t = key->text();
-        if (t.size() == 1 && t.at(0).isLower() && t != QLatin1String("'")) {
-            txtName->insert(t.toUpper());
-            return true;
-        }
-    }
+    if (watched == txtName && event->type() == QEvent::KeyPress && txtName_KeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
     return AssessmentWindow::eventFilter(watched, event);
+}
+
+// Enter after a name moves on; the name is held in capitals.
+bool frmAssessmentEntry::txtName_KeyPress(QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (!txtName->text().isEmpty())
+            txtName->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    const QString t = key->text();
+    if (t.size() == 1 && t.at(0).isLower() && t != QLatin1String("'")) {
+        txtName->insert(t.toUpper());
+        return true;
+    }
+    return false;
 }
 
 bool frmAssessmentEntry::Is_PriceOpen(int row) const

@@ -5,6 +5,8 @@
 // doctors' fees are typed in. Lines are saved under the patient key "CASH".
 #include "assessments/assessmentwindow.h"
 
+class QKeyEvent;
+
 class frmAssessmentEntry : public AssessmentWindow {
     Q_OBJECT
 public:
@@ -15,6 +17,8 @@ public:
     Step Enter_Quantity(int row, QString& text) override;
     Step Enter_UnitPrice(int row, QString& text, entry::Money typed) override;
     Step Enter_Amount(int row, QString& text) override;
+    // True when the key was handled here.
+    bool txtName_KeyPress(QKeyEvent* key);
 
 protected:
     void Form_Load() override;

@@ -112,6 +112,21 @@ void frmHBPSCaseRate::dateBounds(QDateEdit* picker, bool upperToday)
     });
 }
 
+void frmHBPSCaseRate::dtpOrder_Change()
+{
+    dateBounds(dtpOrder, true);
+}
+
+void frmHBPSCaseRate::dtpBill_Change()
+{
+    dateBounds(dtpBill, false);
+}
+
+void frmHBPSCaseRate::dtpOperation_Change()
+{
+    dateBounds(dtpOperation, true);
+}
+
 void frmHBPSCaseRate::Form_Load()
 {
     resetState();
@@ -411,28 +426,61 @@ bool frmHBPSCaseRate::eventFilter(QObject* watched, QEvent* event)
             Guarded([this] { Allow_ShortStay(); });
             return true;
         }
-        // Remarks and the free-text boxes are typed in capitals; the remarks
-        // take no key once the order can no longer be changed.
-        auto* text = qobject_cast<QPlainTextEdit*>(watched);
-        if (text == txtRemarks && !cmdSend->isEnabled())
+        if (watched == txtRemarks.data())
+            return txtRemarks_KeyPress(key);
+        if (watched == txtMedDiagnosis.data())
+            return txtMedDiagnosis_KeyPress(key);
+        if (watched == txtMedicalFees.data())
+            return txtMedicalFees_KeyPress(key);
+        if (watched == txtOperation.data())
+            return txtOperation_KeyPress(key);
+        // The other free-text boxes are typed in capitals too.
+        if (qobject_cast<QPlainTextEdit*>(watched) && typeCapitals(watched, key))
             return true;
-        const QString typed = key->text();
-        const bool letter = typed.size() == 1 && typed.at(0).isLower() && !(key->modifiers() & Qt::ControlModifier);
-        if (letter && (text || watched == txtOperation)) {
-            int keyAscii = typed.at(0).unicode();
-            if (gKeyFilter)
-                gKeyFilter->AllUppers(keyAscii);
-            else
-                keyAscii = typed.at(0).toUpper().unicode();
-            const QString upper{QChar(char16_t(keyAscii))};
-            if (text)
-                text->insertPlainText(upper);
-            else
-                txtOperation->insert(upper);
-            return true;
-        }
     }
     return Form::eventFilter(watched, event);
+}
+
+// The remarks take no key once the order can no longer be changed.
+bool frmHBPSCaseRate::txtRemarks_KeyPress(QKeyEvent* key)
+{
+    return !cmdSend->isEnabled() || typeCapitals(txtRemarks, key);
+}
+
+bool frmHBPSCaseRate::txtMedDiagnosis_KeyPress(QKeyEvent* key)
+{
+    return typeCapitals(txtMedDiagnosis, key);
+}
+
+bool frmHBPSCaseRate::txtMedicalFees_KeyPress(QKeyEvent* key)
+{
+    return typeCapitals(txtMedicalFees, key);
+}
+
+bool frmHBPSCaseRate::txtOperation_KeyPress(QKeyEvent* key)
+{
+    return typeCapitals(txtOperation, key);
+}
+
+// A lower-case letter goes into the box (a plain-text box or the operation
+// line) in capitals; true when it was put in here.
+bool frmHBPSCaseRate::typeCapitals(QObject* box, QKeyEvent* key)
+{
+    const QString typed = key->text();
+    const bool letter = typed.size() == 1 && typed.at(0).isLower() && !(key->modifiers() & Qt::ControlModifier);
+    if (!letter)
+        return false;
+    int keyAscii = typed.at(0).unicode();
+    if (gKeyFilter)
+        gKeyFilter->AllUppers(keyAscii);
+    else
+        keyAscii = typed.at(0).toUpper().unicode();
+    const QString upper{QChar(char16_t(keyAscii))};
+    if (auto* text = qobject_cast<QPlainTextEdit*>(box))
+        text->insertPlainText(upper);
+    else if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->insert(upper);
+    return true;
 }
 
 void frmHBPSCaseRate::Allow_ShortStay()

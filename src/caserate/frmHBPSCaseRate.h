@@ -25,6 +25,7 @@ class FlexGrid;
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -158,6 +159,15 @@ public:
     void cmdCommon_Click();
     void cmdICDSearch_Click(int Index);
     void optWithOperation_Click(int Index);
+    void dtpOrder_Change();
+    // The keys of the text boxes: letters go in capitals. True when the key
+    // was handled here.
+    bool txtRemarks_KeyPress(QKeyEvent* key);
+    bool txtMedDiagnosis_KeyPress(QKeyEvent* key);
+    bool txtMedicalFees_KeyPress(QKeyEvent* key);
+    bool txtOperation_KeyPress(QKeyEvent* key);
+    void dtpBill_Change();
+    void dtpOperation_Change();
     void mshFlexCheckList_Click();
     // The right-click menu of the diagnosis grid on row `row`, the menu's
     // choice already in gHBPSPopupAction (the mouse handler shows the menu).
@@ -227,6 +237,15 @@ private:
     // Puts the diagnosis entry box over the cell, holding the cell's text.
     void Place_ICDEditor(int Col, int Row);
     void mshflxICD_MouseDown(int row);
+    void mnuCase1_Click();
+    void mnuCase2_Click();
+    void mnuUntag_Click();
+    void mnuEdit_Click();
+    void mnuEditRVS_Click();
+    void mshflxPF_Click();
+    void flxCaseRate1Dr_Click();
+    void flxCaseRate2Dr_Click();
+    void mnuRoles_Click(int Index);
     void editICDDescription(int row);
     void editRVSDescription(int row);
     bool Check_ICDListed(const QString& code, int row) const;
@@ -252,7 +271,9 @@ private:
     void setRowTextColour(FlexGrid* grid, int row, const QColor& colour);
     bool feeCommit(int kind, int row, int col, QString& text);
     void feeCommitted(int kind, int row, int col);
-    void openFeeEditor(int kind);
+    // Opens the fee editor of grid kind on the grid's current cell.
+    void flxDx_Click(int kind);
+    bool typeCapitals(QObject* box, QKeyEvent* key);
     bool leavingFeeEditor(int kind) const;
     FlexGrid* feeGrid(int kind) const;
     void dropBlankAddedRow(int kind, int row);

@@ -358,6 +358,33 @@ QStringList frmHBPSCaseRate::Popup_Items(int row) const
     return items;
 }
 
+// The diagnosis grid's pop-up menu: each item only says which it was; the
+// right click that opened the menu acts on it.
+void frmHBPSCaseRate::mnuCase1_Click()
+{
+    gHBPSPopupAction = 0;
+}
+
+void frmHBPSCaseRate::mnuCase2_Click()
+{
+    gHBPSPopupAction = 1;
+}
+
+void frmHBPSCaseRate::mnuUntag_Click()
+{
+    gHBPSPopupAction = 2;
+}
+
+void frmHBPSCaseRate::mnuEdit_Click()
+{
+    gHBPSPopupAction = 3;
+}
+
+void frmHBPSCaseRate::mnuEditRVS_Click()
+{
+    gHBPSPopupAction = 4;
+}
+
 void frmHBPSCaseRate::mshflxICD_MouseDown(int row)
 {
     m_diagEntry->cancel();

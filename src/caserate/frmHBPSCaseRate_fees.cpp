@@ -262,7 +262,7 @@ QList<caserate::FeeRow> frmHBPSCaseRate::feeRows(FlexGrid* grid, bool withRoles)
     return rows;
 }
 
-void frmHBPSCaseRate::openFeeEditor(int kind)
+void frmHBPSCaseRate::flxDx_Click(int kind)
 {
     FlexGrid* grid = feeGrid(kind);
     if (kind == kindOthers && !cmdSend->isEnabled())
@@ -468,6 +468,36 @@ QString frmHBPSCaseRate::Get_DoctorPHICRole(const QString& doctorID)
     }
 }
 
+// The role of menu item Index goes to the current doctor of the fee grid.
+void frmHBPSCaseRate::mnuRoles_Click(int Index)
+{
+    const QList<QAction*> items = mnuDocClass->actions();
+    if (Index < 0 || Index >= items.size())
+        return;
+    if (!cmdSend->isEnabled()) {
+        MsgBox(QStringLiteral("Sorry, discharge order was already sent. You can no longer modify the data."), vbCritical, kNotification);
+        return;
+    }
+    const QString role = items.at(Index)->text();
+    setRowTextColour(mshflxPF, mshflxPF->Row(), oleColour(Get_RoleColor(role)));
+    mshflxPF->setTextMatrix(mshflxPF->Row(), pfRole, role.toUpper());
+}
+
+void frmHBPSCaseRate::mshflxPF_Click()
+{
+    flxDx_Click(kindOthers);
+}
+
+void frmHBPSCaseRate::flxCaseRate1Dr_Click()
+{
+    flxDx_Click(kindCaseRate1);
+}
+
+void frmHBPSCaseRate::flxCaseRate2Dr_Click()
+{
+    flxDx_Click(kindCaseRate2);
+}
+
 void frmHBPSCaseRate::Load_RoleList()
 {
     try {
@@ -478,14 +508,7 @@ void frmHBPSCaseRate::Load_RoleList()
             const QString role = r.Fields(0).toString();
             QAction* item = mnuDocClass->addAction(role);
             item->setObjectName(QStringLiteral("mnuRoles_%1").arg(n));
-            connect(item, &QAction::triggered, this, [this, role] {
-                if (!cmdSend->isEnabled()) {
-                    MsgBox(QStringLiteral("Sorry, discharge order was already sent. You can no longer modify the data."), vbCritical, kNotification);
-                    return;
-                }
-                setRowTextColour(mshflxPF, mshflxPF->Row(), oleColour(Get_RoleColor(role)));
-                mshflxPF->setTextMatrix(mshflxPF->Row(), pfRole, role.toUpper());
-            });
+            connect(item, &QAction::triggered, this, [this, n] { mnuRoles_Click(n); });
             if (n < lblRoles.size() && lblRoles[n]) {
                 lblRoles[n]->setText(role);
                 QPalette p = lblRoles[n]->palette();

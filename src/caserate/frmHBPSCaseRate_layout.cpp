@@ -169,10 +169,13 @@ void frmHBPSCaseRate::buildControls(QWidget* w)
     mnuPop = new QMenu(dlg);
     mnuPop->setObjectName(QStringLiteral("mnuPop"));
     const char* items[][2] = {{"mnuCase1", "PHIC First Case Rate"}, {"mnuCase2", "PHIC Second Case Rate"}, {"mnuUntag", "Untag"}, {"mnuEdit", "Edit ICD Description"}, {"mnuEditRVS", "Edit RVS Description"}};
+    void (frmHBPSCaseRate::*const chosen[])() = {&frmHBPSCaseRate::mnuCase1_Click, &frmHBPSCaseRate::mnuCase2_Click,
+                                                 &frmHBPSCaseRate::mnuUntag_Click, &frmHBPSCaseRate::mnuEdit_Click,
+                                                 &frmHBPSCaseRate::mnuEditRVS_Click};
     for (int i = 0; i < 5; ++i) {
         QAction* a = mnuPop->addAction(QString::fromLatin1(items[i][1]));
         a->setObjectName(QString::fromLatin1(items[i][0]));
-        connect(a, &QAction::triggered, this, [i] { gHBPSPopupAction = i; });
+        connect(a, &QAction::triggered, this, chosen[i]);
     }
     mnuDocClass = new QMenu(dlg);
     mnuDocClass->setObjectName(QStringLiteral("mnuDocClass"));
@@ -347,9 +350,11 @@ void frmHBPSCaseRate::buildFeeFrame(QWidget* parent)
             dropBlankAddedRow(kind, row);
         });
         connect(editor, &CellEditor::cancelled, this, [this, kind](int row, int) { dropBlankAddedRow(kind, row); });
-        connect(grid, &FlexGrid::Click, this, [this, kind] { openFeeEditor(kind); });
         m_pfEntry[k] = editor;
     }
+    connect(mshflxPF, &FlexGrid::Click, this, &frmHBPSCaseRate::mshflxPF_Click);
+    connect(flxCaseRate1Dr, &FlexGrid::Click, this, &frmHBPSCaseRate::flxCaseRate1Dr_Click);
+    connect(flxCaseRate2Dr, &FlexGrid::Click, this, &frmHBPSCaseRate::flxCaseRate2Dr_Click);
     fraGridPF->hide();
 
     fraOldPF = addControl<QGroupBox>(parent, "fraOldPF");
@@ -401,7 +406,7 @@ void frmHBPSCaseRate::buildOperationFrames(QWidget* parent)
     g->setColumnStretch(5, 1);
     connect(optWithOperation0, &QRadioButton::clicked, this, [this] { optWithOperation_Click(0); });
     connect(optWithOperation1, &QRadioButton::clicked, this, [this] { optWithOperation_Click(1); });
-    connect(dtpOperation, &QDateEdit::dateChanged, this, [this] { dateBounds(dtpOperation, true); });
+    connect(dtpOperation, &QDateEdit::dateChanged, this, &frmHBPSCaseRate::dtpOperation_Change);
     fraOperationTAVO->hide();
 }
 
@@ -423,8 +428,8 @@ void frmHBPSCaseRate::buildDischargeFrames(QWidget* parent)
     g->addWidget(caption(fraDcrInfo, QStringLiteral("Bill Up To"), "Label3"), 2, 0);
     g->addWidget(dtpBill, 2, 1);
     g->setRowStretch(3, 1);
-    connect(dtpOrder, &QDateEdit::dateChanged, this, [this] { dateBounds(dtpOrder, true); });
-    connect(dtpBill, &QDateEdit::dateChanged, this, [this] { dateBounds(dtpBill, false); });
+    connect(dtpOrder, &QDateEdit::dateChanged, this, &frmHBPSCaseRate::dtpOrder_Change);
+    connect(dtpBill, &QDateEdit::dateChanged, this, &frmHBPSCaseRate::dtpBill_Change);
 
     fraRemarks = addControl<QGroupBox>(parent, "fraRemarks");
     fraRemarks->setTitle(QStringLiteral("Remarks"));

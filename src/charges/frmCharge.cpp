@@ -143,13 +143,7 @@ void frmCharge::buildControls(QWidget* w)
     cmdCDF = addButton(body, QStringLiteral("CDF"), QStringLiteral("cmdCDF"));
     cmdCDF->setEnabled(false);
     cmdCDF->hide();
-    connect(cmdCDF, &QPushButton::clicked, this, [] {
-        try {
-            form<frmCdfViewing>().Show(vbModal);
-        } catch (const std::exception& e) {
-            Show_Error(e);
-        }
-    });
+    connect(cmdCDF, &QPushButton::clicked, this, &frmCharge::cmdCDF_Click);
     side->addWidget(cmdCDF);
     side->addStretch();
     middle->addLayout(side);
@@ -174,30 +168,11 @@ void frmCharge::buildControls(QWidget* w)
 
     connect(optStat0, &QRadioButton::clicked, this, [this] { optStat_Click(0); });
     connect(optStat1, &QRadioButton::clicked, this, [this] { optStat_Click(1); });
-    connect(mshflexEntry, &FlexGrid::Click, this, [this] { mshflexEntry_EnterCell(); });
-    connect(mshflexEntry, &FlexGrid::LeaveCell, this, [this] {
-        const int row = mshflexEntry->Row();
-        if (mshflexEntry->isDataRow(row) && mshflexEntry->Col() < 8 && Check_RowComplete(row))
-            Add_EntryRow(row);
-    });
-    connect(lvwDepartments, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
-        if (!item || mshflexEntry->Col() != chgDept)
-            return;
-        openEditor(mshflexEntry->Row(), chgDept);
-        setEntryText(item->text(0));
-        txtEntry->setFocus();
-    });
-    connect(MSHFlexList, &FlexGrid::Click, this, [this] {
-        cmdOption(0)->setEnabled(gSettings->EnableChargeSlipPrinting() || gIsPrintChargeSlip);
-        cmdOption(1)->setEnabled(true);
-        cmdOption(1)->show();
-        if (gSettings->MultiCancel() && MSHFlexList->MouseCol() == pstCheck)
-            Toggle_ChargeCheckMark();
-    });
-    connect(MSHFlexList, &FlexGrid::DblClick, this, [this] {
-        if (!gSettings->MultiCancel())
-            cmdOption_Click(1);
-    });
+    connect(mshflexEntry, &FlexGrid::Click, this, &frmCharge::mshflexEntry_Click);
+    connect(mshflexEntry, &FlexGrid::LeaveCell, this, &frmCharge::mshflexEntry_LeaveCell);
+    connect(lvwDepartments, &QTreeWidget::itemDoubleClicked, this, &frmCharge::lvwDepartments_DblClick);
+    connect(MSHFlexList, &FlexGrid::Click, this, &frmCharge::MSHFlexList_Click);
+    connect(MSHFlexList, &FlexGrid::DblClick, this, &frmCharge::MSHFlexList_DblClick);
     w->installEventFilter(this);
     w->resize(1200, 720);
 
@@ -205,6 +180,56 @@ void frmCharge::buildControls(QWidget* w)
     m_steps[chgItem] = [](frmCharge& f, int row, QString& text) { return f.Enter_ItemCode(row, text); };
     m_steps[chgQty] = [](frmCharge& f, int row, QString& text) { return f.Enter_Quantity(row, text); };
     m_steps[chgPrice] = [](frmCharge& f, int row, QString& text) { return f.Enter_UnitPrice(row, text); };
+}
+
+void frmCharge::cmdCDF_Click()
+{
+    try {
+        form<frmCdfViewing>().Show(vbModal);
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void frmCharge::mshflexEntry_Click()
+{
+    mshflexEntry_EnterCell();
+}
+
+// Leaving a complete line adds the next empty one.
+void frmCharge::mshflexEntry_LeaveCell()
+{
+    const int row = mshflexEntry->Row();
+    if (mshflexEntry->isDataRow(row) && mshflexEntry->Col() < 8 && Check_RowComplete(row))
+        Add_EntryRow(row);
+}
+
+// A department picked from the list goes into the current line's department
+// cell.
+void frmCharge::lvwDepartments_DblClick(QTreeWidgetItem* item)
+{
+    if (!item || mshflexEntry->Col() != chgDept)
+        return;
+    openEditor(mshflexEntry->Row(), chgDept);
+    setEntryText(item->text(0));
+    txtEntry->setFocus();
+}
+
+void frmCharge::MSHFlexList_Click()
+{
+    cmdOption(0)->setEnabled(gSettings->EnableChargeSlipPrinting() || gIsPrintChargeSlip);
+    cmdOption(1)->setEnabled(true);
+    cmdOption(1)->show();
+    if (gSettings->MultiCancel() && MSHFlexList->MouseCol() == pstCheck)
+        Toggle_ChargeCheckMark();
+}
+
+// One line at a time is revoked by a double click; with several checked at
+// once, Revoke does it.
+void frmCharge::MSHFlexList_DblClick()
+{
+    if (!gSettings->MultiCancel())
+        cmdOption_Click(1);
 }
 
 void frmCharge::Form_Load()

@@ -19,6 +19,7 @@
 #include <functional>
 
 class QRadioButton;
+class QTreeWidgetItem;
 
 // The entry grid's columns.
 enum ChargeCol {
@@ -93,6 +94,12 @@ public:
     // Window operations.
     void Init_EntryGrid();
     virtual void mshflexEntry_EnterCell();
+    void mshflexEntry_Click();
+    void mshflexEntry_LeaveCell();
+    void lvwDepartments_DblClick(QTreeWidgetItem* item);
+    void MSHFlexList_Click();
+    void MSHFlexList_DblClick();
+    void cmdCDF_Click();
     void Show_EntryEditor(int col, int row);
     bool Check_ColumnLocked(int col) const;
     void optStat_Click(int index);

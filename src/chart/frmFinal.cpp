@@ -3,6 +3,7 @@
 #include "shared/clientprofile.h"
 #include "chart/frmHtWt.h"
 #include "chart/frmPostDiet.h"
+#include "chart/frmPrecautions.h"
 #include "chart/modPrecautions.h"
 #include "chart/pgClinicalSummary.h"
 #include "chart/pgNursesNotes.h"
@@ -172,7 +173,7 @@ void frmFinal::buildControls(QWidget* w)
     tmrPrecautions = new QTimer(w);
     tmrPrecautions->setObjectName(QStringLiteral("tmrPrecautions"));
     tmrPrecautions->setInterval(60000);
-    connect(tmrPrecautions, &QTimer::timeout, this, [] { tmrPrecautions_Timer(); });
+    connect(tmrPrecautions, &QTimer::timeout, this, &frmFinal::tmrPrecautions_Timer);
     tmrOtherPages = new QTimer(w);
     tmrOtherPages->setObjectName(QStringLiteral("tmrOtherPages"));
     tmrOtherPages->setSingleShot(true);
@@ -181,8 +182,8 @@ void frmFinal::buildControls(QWidget* w)
     tmrBlinkPrecautions = new QTimer(w);
     tmrBlinkPrecautions->setObjectName(QStringLiteral("tmrBlinkPrecautions"));
     tmrBlinkPrecautions->setInterval(50);
-    connect(tmrBlinkPrecautions, &QTimer::timeout, this, [] { tmrBlinkPrecautions_Timer(); });
-    connect(cmdPrecautions, &QPushButton::clicked, this, [] { cmdPrecautions_Click(); });
+    connect(tmrBlinkPrecautions, &QTimer::timeout, this, &frmFinal::tmrBlinkPrecautions_Timer);
+    connect(cmdPrecautions, &QPushButton::clicked, this, &frmFinal::cmdPrecautions_Click);
 
     PatientHeader::Hooks& hooks = Header->hooks;
     hooks.enableOrdering = [this] {
@@ -543,6 +544,33 @@ void frmFinal::Close_ForNewPatient()
     Unload();
 }
 
+void frmFinal::tmrPrecautions_Timer()
+{
+    if (isLoaded())
+        CheckPrecautions();
+}
+
+void frmFinal::tmrBlinkPrecautions_Timer()
+{
+    if (isLoaded())
+        Blink_Precautions(cmdPrecautions, BlinkStep);
+}
+
+void frmFinal::cmdPrecautions_Click()
+{
+    form<frmPrecautions>().Show(vbModal);
+    form<frmPrecautions>().Unload();
+    tmrPrecautions_Timer();
+}
+
+bool frmFinal::txtPatient_KeyPress(QKeyEvent* key)
+{
+    if (key->text().isEmpty() || key->text() == key->text().toUpper())
+        return false;
+    txtPatient->insert(key->text().toUpper());
+    return true;
+}
+
 bool frmFinal::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -555,10 +583,8 @@ bool frmFinal::eventFilter(QObject* watched, QEvent* event)
         }
         if (key->text() == QLatin1String("'"))
             return true;
-        if (watched == txtPatient.data() && !key->text().isEmpty() && key->text() != key->text().toUpper()) {
-            txtPatient->insert(key->text().toUpper());
+        if (watched == txtPatient.data() && txtPatient_KeyPress(key))
             return true;
-        }
     }
     return Form::eventFilter(watched, event);
 }

@@ -31,6 +31,7 @@ class pgNursesNotes;
 class pgPatientProfile;
 class pgClinicalSummary;
 class QCalendarWidget;
+class QKeyEvent;
 class QLabel;
 class QTimer;
 class QListWidget;
@@ -152,6 +153,13 @@ public:
     void SetHeightWeight(const QString& height, const QString& weight);
     // Checks the patient's precautions and blinks their button when any.
     void CheckPrecautions();
+    void tmrPrecautions_Timer();
+    void tmrBlinkPrecautions_Timer();
+    // Opens the precautions entry modally, then checks at once.
+    void cmdPrecautions_Click();
+    // Letters typed into the patient's name go in upper case; true when the
+    // key was handled here.
+    bool txtPatient_KeyPress(QKeyEvent* key);
     QTextEdit* ClinicalText() const;
     QListWidget* LaboratoryList() const;
     FlexGrid* OrderGrid() const;

@@ -128,13 +128,20 @@ void frmHtWt::Save_HeightWeight()
     Unload();
 }
 
+bool frmHtWt::txtHeight_KeyPress(int Index, QKeyEvent* key)
+{
+    Q_UNUSED(Index);
+    return !measureKey(key->text());
+}
+
 bool frmHtWt::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && isLoaded()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->text() == QLatin1String("'"))
             return true;
-        if ((watched == m_txtHeight0.data() || watched == m_txtHeight1.data()) && !measureKey(key->text()))
+        if ((watched == m_txtHeight0.data() || watched == m_txtHeight1.data())
+            && txtHeight_KeyPress(watched == m_txtHeight0.data() ? 0 : 1, key))
             return true;
     }
     return Form::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 // one transaction after re-validation of the user.
 #include "platform/ui/form.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +24,9 @@ public:
     QString OldWeight;
 
     void cmdOption_Click(int Index);
+    // Heights and weights take digits, "." and "/"; true when the key is
+    // dropped.
+    bool txtHeight_KeyPress(int Index, QKeyEvent* key);
 
 protected:
     QWidget* createWindow() override;

@@ -186,19 +186,24 @@ bool frmPostDiet::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->text() == QLatin1String("'"))
             return true;
-        if (watched == txtNewDiet.data()) {
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                Search_Diet(txtNewDiet->text());
-                return true;
-            }
-            const QString t = key->text();
-            if (!t.isEmpty() && t.at(0).isPrint() && t != t.toUpper()) {
-                txtNewDiet->insert(t.toUpper());
-                return true;
-            }
-        }
+        if (watched == txtNewDiet.data() && txtNewDiet_KeyPress(key))
+            return true;
     }
     return Form::eventFilter(watched, event);
+}
+
+bool frmPostDiet::txtNewDiet_KeyPress(QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        Search_Diet(txtNewDiet->text());
+        return true;
+    }
+    const QString t = key->text();
+    if (!t.isEmpty() && t.at(0).isPrint() && t != t.toUpper()) {
+        txtNewDiet->insert(t.toUpper());
+        return true;
+    }
+    return false;
 }
 
 void Change_Diet()

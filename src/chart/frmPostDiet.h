@@ -9,6 +9,7 @@
 #include <functional>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,9 @@ public:
     QString ExtraMeal;
 
     void cmdSearchDiet_Click();
+    // Enter searches the diets for the text; letters go in upper case. True
+    // when the key was handled here.
+    bool txtNewDiet_KeyPress(QKeyEvent* key);
     void Command1_Click(int Index);
 
 protected:

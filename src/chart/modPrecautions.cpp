@@ -1,7 +1,5 @@
 #include "chart/modPrecautions.h"
 
-#include "chart/frmFinal.h"
-#include "chart/frmPrecautions.h"
 #include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
@@ -88,26 +86,4 @@ void Blink_Precautions(QPushButton* Button, int& BlinkStep)
         Button->setAutoFillBackground(true);
     }
     BlinkStep = BlinkStep == 11 ? 0 : BlinkStep + 1;
-}
-
-void tmrPrecautions_Timer()
-{
-    frmFinal& chart = form<frmFinal>();
-    if (chart.isLoaded())
-        chart.CheckPrecautions();
-}
-
-void tmrBlinkPrecautions_Timer()
-{
-    frmFinal& chart = form<frmFinal>();
-    if (!chart.isLoaded())
-        return;
-    Blink_Precautions(chart.cmdPrecautions, chart.BlinkStep);
-}
-
-void cmdPrecautions_Click()
-{
-    form<frmPrecautions>().Show(vbModal);
-    form<frmPrecautions>().Unload();
-    tmrPrecautions_Timer();
 }

@@ -30,10 +30,3 @@ void Blink_Precautions(QPushButton* Button, int& BlinkStep);
 
 // The button at rest (the style's own button colour).
 void Reset_PrecautionsButton(QPushButton* Button);
-
-// The chart's handlers, on the open chart (frmFinal); each does nothing
-// while the chart is not loaded.
-void tmrPrecautions_Timer();
-void tmrBlinkPrecautions_Timer();
-// Opens the entry window modally, then checks at once.
-void cmdPrecautions_Click();

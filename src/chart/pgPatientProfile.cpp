@@ -174,15 +174,18 @@ void pgPatientProfile::buildControls()
 
 bool pgPatientProfile::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtLympNodes && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QCoreApplication::sendEvent(txtLympNodes, &tab);
-            return true;
-        }
-    }
+    if (watched == txtLympNodes && event->type() == QEvent::KeyPress)
+        return txtLympNodes_KeyPress(static_cast<QKeyEvent*>(event));
     return QWidget::eventFilter(watched, event);
+}
+
+bool pgPatientProfile::txtLympNodes_KeyPress(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(txtLympNodes, &tab);
+    return true;
 }
 
 QLineEdit* pgPatientProfile::chartBox(const char* name) const

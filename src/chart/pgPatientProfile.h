@@ -13,6 +13,7 @@
 #include <array>
 
 class QCheckBox;
+class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -56,10 +57,11 @@ public:
     void cmdSaveprofile_Click();
     void cmdProfileRefresh_Click();
     void cmdViewSummary_Click();
+    // Enter in the lymph-node box moves on to the next box instead of
+    // starting a new line; true when the key was handled here.
+    bool txtLympNodes_KeyPress(QKeyEvent* key);
 
 protected:
-    // Enter in the lymph-node box moves on to the next box instead of
-    // starting a new line.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -219,26 +219,59 @@ QLineEdit* pgVitalSigns::boxOf(VSBox box) const
 bool pgVitalSigns::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const VSBox boxes[] = {VSBox::Systolic, VSBox::Diastolic, VSBox::Temperature,
-                               VSBox::RespiratoryRate, VSBox::PulseRate, VSBox::OxygenSaturation};
-        for (VSBox b : boxes) {
-            if (watched != boxOf(b))
-                continue;
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                enterPressed(b);
-                return true;
-            }
-            const QString text = key->text();
-            if (text.size() == 1 && text.at(0).isPrint()) {
-                const QChar c = text.at(0);
-                if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('/'))
-                    return true; // dropped before it reaches the box
-            }
-            break;
-        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == txtBloodPressure[0] || watched == txtBloodPressure[1])
+            return txtBloodPressure_KeyPress(watched == txtBloodPressure[0] ? 0 : 1, key);
+        if (watched == txtTemperature)
+            return txtTemperature_KeyPress(key);
+        if (watched == txtRespiratoryrate)
+            return txtRespiratoryrate_KeyPress(key);
+        if (watched == txtPulserate)
+            return txtPulserate_KeyPress(key);
+        if (watched == txtO2Sat)
+            return txtO2Sat_KeyPress(key);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool pgVitalSigns::txtBloodPressure_KeyPress(int Index, QKeyEvent* key)
+{
+    return vitalSignKey(Index == 0 ? VSBox::Systolic : VSBox::Diastolic, key);
+}
+
+bool pgVitalSigns::txtTemperature_KeyPress(QKeyEvent* key)
+{
+    return vitalSignKey(VSBox::Temperature, key);
+}
+
+bool pgVitalSigns::txtRespiratoryrate_KeyPress(QKeyEvent* key)
+{
+    return vitalSignKey(VSBox::RespiratoryRate, key);
+}
+
+bool pgVitalSigns::txtPulserate_KeyPress(QKeyEvent* key)
+{
+    return vitalSignKey(VSBox::PulseRate, key);
+}
+
+bool pgVitalSigns::txtO2Sat_KeyPress(QKeyEvent* key)
+{
+    return vitalSignKey(VSBox::OxygenSaturation, key);
+}
+
+bool pgVitalSigns::vitalSignKey(VSBox box, QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        enterPressed(box);
+        return true;
+    }
+    const QString text = key->text();
+    if (text.size() == 1 && text.at(0).isPrint()) {
+        const QChar c = text.at(0);
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('/'))
+            return true; // dropped before it reaches the box
+    }
+    return false;
 }
 
 void pgVitalSigns::enterPressed(VSBox box)

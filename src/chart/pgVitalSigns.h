@@ -16,6 +16,7 @@ class FlexGrid;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,6 +56,13 @@ public:
     void cmdDeleteVitalSign_Click();
     void cmdPrintVitalSigns_Click();
     void cmdVitalExit_Click(int Index);
+    // The entry boxes take digits, "." and "/"; Enter checks the box and
+    // moves on. True when the key was handled here.
+    bool txtBloodPressure_KeyPress(int Index, QKeyEvent* key);
+    bool txtTemperature_KeyPress(QKeyEvent* key);
+    bool txtRespiratoryrate_KeyPress(QKeyEvent* key);
+    bool txtPulserate_KeyPress(QKeyEvent* key);
+    bool txtO2Sat_KeyPress(QKeyEvent* key);
 
     // The entry being edited ("" while a save creates a new entry).
     const QString& editedTransNum() const { return m_editTransNum; }
@@ -66,6 +74,7 @@ private:
     void buildControls();
     // The Enter check of a box and the focus move it asks for.
     void enterPressed(VSBox box);
+    bool vitalSignKey(VSBox box, QKeyEvent* key);
     QLineEdit* boxOf(VSBox box) const;
     void clearBoxes();
     // A patient box of the chart this page sits in, or the fallback.

@@ -59,7 +59,7 @@ void frmCVORPatients::buildControls(QWidget* w)
     connect(lblRegister.data(), &QLabel::linkActivated, this, &frmCVORPatients::lblRegister_Click);
     connect(cmdPrint.data(), &QPushButton::clicked, this, &frmCVORPatients::cmdPrint_Click);
     connect(cmdEdit.data(), &QPushButton::clicked, this, &frmCVORPatients::cmdEdit_Click);
-    connect(cmdClose.data(), &QPushButton::clicked, this, [this] { Unload(); });
+    connect(cmdClose.data(), &QPushButton::clicked, this, &frmCVORPatients::cmdClose_Click);
     txtKey->installEventFilter(this);
     cboSearchType->installEventFilter(this);
 }
@@ -168,20 +168,31 @@ void frmCVORPatients::cmdEdit_Click()
     update.Unload();
 }
 
+void frmCVORPatients::cmdClose_Click()
+{
+    Unload();
+}
+
 bool frmCVORPatients::eventFilter(QObject* watched, QEvent* event)
 {
+    // The search kind is picked, never typed.
     if (watched == cboSearchType.data() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
         return true;
-    if (watched == txtKey.data() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            lblRegister_Click();
-            return true;
-        }
-        if (!key->text().isEmpty() && key->text() != key->text().toUpper()) {
-            txtKey->insert(key->text().toUpper());
-            return true;
-        }
-    }
+    if (watched == txtKey.data() && event->type() == QEvent::KeyPress && txtKey_KeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
     return Form::eventFilter(watched, event);
+}
+
+// Enter searches; letters go in capitals. True when the key was handled here.
+bool frmCVORPatients::txtKey_KeyPress(QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        lblRegister_Click();
+        return true;
+    }
+    if (!key->text().isEmpty() && key->text() != key->text().toUpper()) {
+        txtKey->insert(key->text().toUpper());
+        return true;
+    }
+    return false;
 }

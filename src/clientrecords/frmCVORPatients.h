@@ -8,6 +8,7 @@
 
 class FlexGrid;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,8 @@ public:
     void lblRegister_Click();
     void cmdPrint_Click();
     void cmdEdit_Click();
+    void cmdClose_Click();
+    bool txtKey_KeyPress(QKeyEvent* key);
 
 protected:
     QWidget* createWindow() override;

@@ -536,57 +536,122 @@ bool frmChart_XQ::eventFilter(QObject* watched, QEvent* event)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return Form::eventFilter(watched, event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    struct Staff {
-        QLineEdit* box;
-        int label;
-        bool doctor;
-    };
-    const Staff staff[] = {{txtSurgeon(0), 0, true}, {txtSurgeon(1), 1, true}, {txtSurgeon(2), 2, true}, {txtAnesthesiologist, 7, true}, {txtAnesth(0), 10, true}, {txtAnesth(1), 12, true}, {txtCNurse(0), 5, false}, {txtCNurse(1), 6, false}, {txtSNurse(0), 3, false}, {txtSNurse(1), 4, false}, {txtSNurse(2), 13, false}};
-    bool handled = false;
-    bool upper = box == txtORNumber || box == txtAnesthesia;
     try {
-        for (const Staff& s : staff) {
-            if (box != s.box)
-                continue;
-            upper = true;
-            if (enter) {
-                staffEnter(box, s.label, s.doctor);
-                return box->property("picked").toBool() ? (box->setProperty("picked", false), true) : false;
-            }
+        for (int i = 0; i < 3; ++i) {
+            if (box == txtSurgeon(i))
+                return txtSurgeon_KeyPress(i, key);
+            if (box == txtSNurse(i))
+                return txtSNurse_KeyPress(i, key);
         }
-        if (box == txtAnesthesia && enter) {
-            ORCodePick pick;
-            if (OR_PickItem(QStringLiteral("EA"), box->text(), pick, false)) {
-                box->setText(pick.description);
-                QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-                return true;
-            }
-            return false;
+        for (int i = 0; i < 2; ++i) {
+            if (box == txtAnesth(i))
+                return txtAnesth_KeyPress(i, key);
+            if (box == txtCNurse(i))
+                return txtCNurse_KeyPress(i, key);
         }
-        if (box == txtOPerformed) {
-            if (!gSettings->ClinicalOperationWithNoPostCharge())
-                return false;
-            if (enter) {
-                ORCodePick pick;
-                if (OR_PickItem(QStringLiteral("OR"), box->text(), pick, true)) {
-                    box->setText(pick.code);
-                    lblInfo(9)->setText(pick.description);
-                    QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
-                    return true;
-                }
-                return false;
-            }
-        }
+        if (box == txtAnesthesiologist)
+            return txtAnesthesiologist_KeyPress(key);
+        if (box == txtAnesthesia)
+            return txtAnesthesia_KeyPress(key);
+        if (box == txtOPerformed)
+            return txtOPerformed_KeyPress(key);
+        if (box == txtORNumber)
+            return txtORNumber_KeyPress(key);
     } catch (const std::exception& e) {
         Show_Error(e);
         return true;
     }
-    if (upper && !key->text().isEmpty() && key->text() != key->text().toUpper()) {
-        box->insert(key->text().toUpper());
-        handled = true;
-    }
-    return handled || Form::eventFilter(watched, event);
+    return Form::eventFilter(watched, event);
+}
+
+namespace {
+
+bool isEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// A letter typed in lower case goes into the box in capitals.
+bool typeUpper(QLineEdit* box, const QKeyEvent* key)
+{
+    if (key->text().isEmpty() || key->text() == key->text().toUpper())
+        return false;
+    box->insert(key->text().toUpper());
+    return true;
+}
+
+} // namespace
+
+// The staff boxes: Enter picks the doctor or staff member the text names and
+// moves on (label: the caption that shows the name); letters go in capitals.
+// True when the key was handled here.
+bool frmChart_XQ::staffBoxKey(QLineEdit* box, int label, bool doctor, QKeyEvent* key)
+{
+    if (!isEnter(key))
+        return typeUpper(box, key);
+    staffEnter(box, label, doctor);
+    return box->property("picked").toBool() ? (box->setProperty("picked", false), true) : false;
+}
+
+bool frmChart_XQ::txtSurgeon_KeyPress(int Index, QKeyEvent* key)
+{
+    return staffBoxKey(txtSurgeon(Index), Index, true, key);
+}
+
+bool frmChart_XQ::txtAnesthesiologist_KeyPress(QKeyEvent* key)
+{
+    return staffBoxKey(txtAnesthesiologist, 7, true, key);
+}
+
+bool frmChart_XQ::txtAnesth_KeyPress(int Index, QKeyEvent* key)
+{
+    const int labels[] = {10, 12};
+    return staffBoxKey(txtAnesth(Index), labels[Index], true, key);
+}
+
+bool frmChart_XQ::txtCNurse_KeyPress(int Index, QKeyEvent* key)
+{
+    const int labels[] = {5, 6};
+    return staffBoxKey(txtCNurse(Index), labels[Index], false, key);
+}
+
+bool frmChart_XQ::txtSNurse_KeyPress(int Index, QKeyEvent* key)
+{
+    const int labels[] = {3, 4, 13};
+    return staffBoxKey(txtSNurse(Index), labels[Index], false, key);
+}
+
+// Enter picks the anesthesia type by its description.
+bool frmChart_XQ::txtAnesthesia_KeyPress(QKeyEvent* key)
+{
+    if (!isEnter(key))
+        return typeUpper(txtAnesthesia, key);
+    ORCodePick pick;
+    if (!OR_PickItem(QStringLiteral("EA"), txtAnesthesia->text(), pick, false))
+        return false;
+    txtAnesthesia->setText(pick.description);
+    QCoreApplication::postEvent(txtAnesthesia, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    return true;
+}
+
+// Where operations are recorded without charges, Enter picks the operation
+// performed by its code.
+bool frmChart_XQ::txtOPerformed_KeyPress(QKeyEvent* key)
+{
+    if (!gSettings->ClinicalOperationWithNoPostCharge() || !isEnter(key))
+        return false;
+    ORCodePick pick;
+    if (!OR_PickItem(QStringLiteral("OR"), txtOPerformed->text(), pick, true))
+        return false;
+    txtOPerformed->setText(pick.code);
+    lblInfo(9)->setText(pick.description);
+    QCoreApplication::postEvent(txtOPerformed, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    return true;
+}
+
+bool frmChart_XQ::txtORNumber_KeyPress(QKeyEvent* key)
+{
+    return typeUpper(txtORNumber, key);
 }
 
 void frmChart_XQ::staffEnter(QLineEdit* box, int label, bool doctor)

@@ -15,6 +15,7 @@ class CellEditor;
 class FlexGrid;
 class QComboBox;
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -58,6 +59,16 @@ public:
 
     void cmdOption_Click(int Index);
     void cmdReset_Click();
+    // The keys of the staff and code boxes; true when the key was handled
+    // here.
+    bool txtSurgeon_KeyPress(int Index, QKeyEvent* key);
+    bool txtAnesthesiologist_KeyPress(QKeyEvent* key);
+    bool txtAnesth_KeyPress(int Index, QKeyEvent* key);
+    bool txtCNurse_KeyPress(int Index, QKeyEvent* key);
+    bool txtSNurse_KeyPress(int Index, QKeyEvent* key);
+    bool txtAnesthesia_KeyPress(QKeyEvent* key);
+    bool txtOPerformed_KeyPress(QKeyEvent* key);
+    bool txtORNumber_KeyPress(QKeyEvent* key);
     bool Validate_OperationRecord();
     bool Save_OperationRecord();
 
@@ -75,6 +86,7 @@ private:
     void Load_PatientHeader();
     void Load_OperationCounts();
     void staffEnter(QLineEdit* box, int label, bool doctor);
+    bool staffBoxKey(QLineEdit* box, int label, bool doctor, QKeyEvent* key);
 
     std::array<QPointer<QLineEdit>, 3> m_txtSurgeon, m_txtSNurse;
     std::array<QPointer<QLineEdit>, 2> m_txtAnesth, m_txtCNurse;

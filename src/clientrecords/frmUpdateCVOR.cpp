@@ -46,24 +46,25 @@ void frmUpdateCVOR::buildControls(QWidget* w)
         ++row;
     }
     layout->addWidget(info);
+    using Pick = void (frmUpdateCVOR::*)();
     struct Staff {
         Ctl<QLineEdit>* box;
         const char* name;
         const char* caption;
         Ctl<QPushButton>* button;
         const char* buttonName;
-        bool doctor;
+        Pick click;
     };
-    const Staff medical[] = {{&txtSurgeon, "txtSurgeon", "Surgeon:", &cmdSurgeon, "cmdSurgeon", true},
-                             {&txtAssistSurg, "txtAssistSurg", "Asst: Surgeon:", &cmdAssistSurg, "cmdAssistSurg", true},
-                             {&txtAnes, "txtAnes", "Anesthesiologist.:", &cmdAnes, "cmdAnes", true},
-                             {&txtAssocAnes, "txtAssocAnes", "Assoc. Anest:", &cmdAssoc, "cmdAssoc", true},
-                             {&txtIntensivist, "txtIntensivist", "Intensivist:", &cmdIntensivist, "cmdIntensivist", true}};
-    const Staff allied[] = {{&txtPerfutionist, "txtPerfutionist", "Perfutionist", nullptr, nullptr, false},
-                            {&txtSurgical1, "txtSurgical1", "Surgical Nurse 1:", &cmdSurgNurse1, "cmdSurgNurse1", false},
-                            {&txtSurgical2, "txtSurgical2", "Surgical Nurse2:", &cmdSurgNurse2, "cmdSurgNurse2", false},
-                            {&txtCirculator1, "txtCirculator1", "Circulator 1:", &cmdCirc1, "cmdCirc1", false},
-                            {&txtCirculator2, "txtCirculator2", "Circulator 2:", &cmdCirc2, "cmdCirc2", false}};
+    const Staff medical[] = {{&txtSurgeon, "txtSurgeon", "Surgeon:", &cmdSurgeon, "cmdSurgeon", &frmUpdateCVOR::cmdSurgeon_Click},
+                             {&txtAssistSurg, "txtAssistSurg", "Asst: Surgeon:", &cmdAssistSurg, "cmdAssistSurg", &frmUpdateCVOR::cmdAssistSurg_Click},
+                             {&txtAnes, "txtAnes", "Anesthesiologist.:", &cmdAnes, "cmdAnes", &frmUpdateCVOR::cmdAnes_Click},
+                             {&txtAssocAnes, "txtAssocAnes", "Assoc. Anest:", &cmdAssoc, "cmdAssoc", &frmUpdateCVOR::cmdAssoc_Click},
+                             {&txtIntensivist, "txtIntensivist", "Intensivist:", &cmdIntensivist, "cmdIntensivist", &frmUpdateCVOR::cmdIntensivist_Click}};
+    const Staff allied[] = {{&txtPerfutionist, "txtPerfutionist", "Perfutionist", nullptr, nullptr, nullptr},
+                            {&txtSurgical1, "txtSurgical1", "Surgical Nurse 1:", &cmdSurgNurse1, "cmdSurgNurse1", &frmUpdateCVOR::cmdSurgNurse1_Click},
+                            {&txtSurgical2, "txtSurgical2", "Surgical Nurse2:", &cmdSurgNurse2, "cmdSurgNurse2", &frmUpdateCVOR::cmdSurgNurse2_Click},
+                            {&txtCirculator1, "txtCirculator1", "Circulator 1:", &cmdCirc1, "cmdCirc1", &frmUpdateCVOR::cmdCirc1_Click},
+                            {&txtCirculator2, "txtCirculator2", "Circulator 2:", &cmdCirc2, "cmdCirc2", &frmUpdateCVOR::cmdCirc2_Click}};
     auto frame = [&](const char* title, const Staff* staff, int n) {
         auto* f = new QGroupBox(QString::fromLatin1(title), w);
         auto* g = new QGridLayout(f);
@@ -77,14 +78,7 @@ void frmUpdateCVOR::buildControls(QWidget* w)
                 (*s.button)->setText(QStringLiteral("..."));
                 (*s.button)->setAutoDefault(false);
                 g->addWidget(*s.button, i, 2);
-                QLineEdit* target = *s.box;
-                const bool doctor = s.doctor;
-                connect(s.button->data(), &QPushButton::clicked, this, [this, target, doctor] {
-                    if (doctor)
-                        pickDoctor(target);
-                    else
-                        pickStaff(target);
-                });
+                connect(s.button->data(), &QPushButton::clicked, this, s.click);
             }
         }
         layout->addWidget(f);
@@ -104,6 +98,53 @@ void frmUpdateCVOR::buildControls(QWidget* w)
     layout->addLayout(buttons);
     connect(cmdSave.data(), &QPushButton::clicked, this, &frmUpdateCVOR::cmdSave_Click);
     connect(cmdClose.data(), &QPushButton::clicked, this, &frmUpdateCVOR::cmdClose_Click);
+}
+
+// The pick buttons: a doctor for the medical staff, a staff member for the
+// allied staff.
+void frmUpdateCVOR::cmdSurgeon_Click()
+{
+    pickDoctor(txtSurgeon);
+}
+
+void frmUpdateCVOR::cmdAssistSurg_Click()
+{
+    pickDoctor(txtAssistSurg);
+}
+
+void frmUpdateCVOR::cmdAnes_Click()
+{
+    pickDoctor(txtAnes);
+}
+
+void frmUpdateCVOR::cmdAssoc_Click()
+{
+    pickDoctor(txtAssocAnes);
+}
+
+void frmUpdateCVOR::cmdIntensivist_Click()
+{
+    pickDoctor(txtIntensivist);
+}
+
+void frmUpdateCVOR::cmdSurgNurse1_Click()
+{
+    pickStaff(txtSurgical1);
+}
+
+void frmUpdateCVOR::cmdSurgNurse2_Click()
+{
+    pickStaff(txtSurgical2);
+}
+
+void frmUpdateCVOR::cmdCirc1_Click()
+{
+    pickStaff(txtCirculator1);
+}
+
+void frmUpdateCVOR::cmdCirc2_Click()
+{
+    pickStaff(txtCirculator2);
 }
 
 void frmUpdateCVOR::Form_Load()

@@ -21,6 +21,15 @@ public:
         cmdSurgNurse1{this}, cmdSurgNurse2{this}, cmdCirc1{this}, cmdCirc2{this};
     Ctl<QPushButton> cmdSave{this}, cmdClose{this};
 
+    void cmdSurgeon_Click();
+    void cmdAssistSurg_Click();
+    void cmdAnes_Click();
+    void cmdAssoc_Click();
+    void cmdIntensivist_Click();
+    void cmdSurgNurse1_Click();
+    void cmdSurgNurse2_Click();
+    void cmdCirc1_Click();
+    void cmdCirc2_Click();
     void cmdSave_Click();
     void cmdClose_Click();
 

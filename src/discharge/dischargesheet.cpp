@@ -263,14 +263,30 @@ void DischargeSheet::buildControls(QWidget* w)
     pv->addLayout(buttonRow(plan, "lblHomeCare", QStringLiteral("Save As Draft"), m_homeCare, &DischargeSheet::lblHomeCare_Click));
     tabDcr->addTab(plan, QStringLiteral("Home Care Plan"));
 
-    connect(imgLegend1, &QToolButton::clicked, this, [this] { Unload(); });
-    connect(cmdShowdoctor, &QPushButton::clicked, this, [this] { cmdShowdoctor_Click(); });
-    connect(cmdRefreshList, &QPushButton::clicked, this, [this] { Form_Load(); });
-    connect(tabDcr, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == 0)
-            Clear_Sheet();
-    });
+    connect(imgLegend1, &QToolButton::clicked, this, [this] { imgLegend_Click(1); });
+    connect(cmdShowdoctor, &QPushButton::clicked, this, &DischargeSheet::cmdShowdoctor_Click);
+    connect(cmdRefreshList, &QPushButton::clicked, this, &DischargeSheet::cmdRefreshList_Click);
+    connect(tabDcr, &QTabWidget::currentChanged, this, &DischargeSheet::tabDcr_Click);
     txtSearch->installEventFilter(this);
+}
+
+// The banner's exit picture closes the sheet.
+void DischargeSheet::imgLegend_Click(int Index)
+{
+    Q_UNUSED(Index);
+    Unload();
+}
+
+void DischargeSheet::cmdRefreshList_Click()
+{
+    Form_Load();
+}
+
+// Back on the list, the sheet of the last patient is cleared.
+void DischargeSheet::tabDcr_Click()
+{
+    if (tabDcr->currentIndex() == 0)
+        Clear_Sheet();
 }
 
 void DischargeSheet::Clear_Sheet()
@@ -578,18 +594,22 @@ void DischargeSheet::Take_Template(const HCPTemplate& t)
 
 bool DischargeSheet::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtSearch.data() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            txtSearch_Enter();
-            return true;
-        }
-        // Template descriptions are searched as typed in capitals.
-        const QString typed = key->text();
-        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && typed.toUpper() != typed) {
-            txtSearch->insert(typed.toUpper());
-            return true;
-        }
-    }
+    if (watched == txtSearch.data() && event->type() == QEvent::KeyPress && txtSearch_KeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
     return Form::eventFilter(watched, event);
+}
+
+// Enter searches the templates; they are searched as typed in capitals.
+bool DischargeSheet::txtSearch_KeyPress(QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        txtSearch_Enter();
+        return true;
+    }
+    const QString typed = key->text();
+    if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && typed.toUpper() != typed) {
+        txtSearch->insert(typed.toUpper());
+        return true;
+    }
+    return false;
 }

@@ -11,6 +11,7 @@
 
 class FlexGrid;
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -78,6 +79,11 @@ public:
     void lblExit_Click(int Index);
     void lblHomeCare_Click(int Index);
     void cmdShowdoctor_Click();
+    void cmdRefreshList_Click();
+    void imgLegend_Click(int Index);
+    void tabDcr_Click();
+    // True when the key was handled here.
+    bool txtSearch_KeyPress(QKeyEvent* key);
     void txtSearch_Enter();
 
 protected:

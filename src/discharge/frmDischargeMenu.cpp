@@ -231,16 +231,23 @@ bool frmDischargeMenu::txtNewRoom_Validate()
     return valid;
 }
 
+// Enter checks the room and moves on to the transfer time; true when the key
+// was handled here.
+bool frmDischargeMenu::txtNewRoom_KeyPress(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if (txtNewRoom_Validate())
+        dtpTimeTransfer->setFocus();
+    return true;
+}
+
 bool frmDischargeMenu::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtNewRoom.data() && isLoaded()) {
         if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (txtNewRoom_Validate())
-                    dtpTimeTransfer->setFocus();
+            if (txtNewRoom_KeyPress(static_cast<QKeyEvent*>(event)))
                 return true;
-            }
         } else if (event->type() == QEvent::FocusOut) {
             // A room that does not exist keeps the focus, except for the
             // Cancel buttons, which close the window anyway.

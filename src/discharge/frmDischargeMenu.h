@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 class QDateTimeEdit;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -41,6 +42,7 @@ public:
     void cmdTransfer_Click(int Index);
     // The room check; true when the typed room exists.
     bool txtNewRoom_Validate();
+    bool txtNewRoom_KeyPress(QKeyEvent* key);
     void optResults_Click(int Index);
     void optDisposition_Click(int Index);
     void Timer2_Timer();

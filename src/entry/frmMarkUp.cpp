@@ -54,14 +54,22 @@ void frmMarkUp::buildControls(QWidget* w)
     buttons->addWidget(cmdOption);
     buttons->addWidget(cmdCancel);
     v->addLayout(buttons);
-    connect(chkMarkup, &QCheckBox::toggled, this, [this](bool on) {
-        mshFlexMarkUp->setEnabled(on);
-        cmdOption->setEnabled(on);
-    });
-    connect(chkHoliday, &QCheckBox::toggled, this, [this](bool on) { clearOptions(on); });
+    connect(chkMarkup, &QCheckBox::toggled, this, &frmMarkUp::chkMarkup_Click);
+    connect(chkHoliday, &QCheckBox::toggled, this, &frmMarkUp::chkHoliday_Click);
     connect(cmdOption, &QPushButton::clicked, this, [this] { cmdOption_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     w->resize(420, 360);
+}
+
+void frmMarkUp::chkMarkup_Click()
+{
+    mshFlexMarkUp->setEnabled(chkMarkup->isChecked());
+    cmdOption->setEnabled(chkMarkup->isChecked());
+}
+
+void frmMarkUp::chkHoliday_Click()
+{
+    clearOptions(chkHoliday->isChecked());
 }
 
 void frmMarkUp::clearOptions(bool enabled)

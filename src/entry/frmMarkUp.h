@@ -23,6 +23,8 @@ public:
     Ctl<QPushButton> cmdCancel{this};
 
     void cmdOption_Click();
+    void chkMarkup_Click();
+    void chkHoliday_Click();
     void cmdCancel_Click();
 
 protected:

@@ -470,38 +470,60 @@ void frmNotificationforHemodialysis::Load_HemoPatientInfo(const QString& admissi
     }
 }
 
+// Only a picked name goes into the dialyzer box: Backspace shortens it, Enter
+// lists the dialyzers that begin with what is left. True when the key goes no
+// further.
+bool frmNotificationforHemodialysis::txtDialyzer_KeyPress(QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        Search_Dialyzers();
+        return true;
+    }
+    if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier)
+        return false;
+    const bool moves = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape;
+    return !moves;
+}
+
+void frmNotificationforHemodialysis::txtDialyzer_DblClick()
+{
+    txtDialyzer[0]->selectAll();
+}
+
+// Enter in a doctor's box looks the doctor up.
+bool frmNotificationforHemodialysis::txtConsultant_KeyPress(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    cmdConsultant_Click();
+    return true;
+}
+
+bool frmNotificationforHemodialysis::txtResident_KeyPress(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    cmdResident_Click();
+    return true;
+}
+
 bool frmNotificationforHemodialysis::eventFilter(QObject* watched, QEvent* event)
 {
     if (txtDialyzer[0] && watched == txtDialyzer[0].data()) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            // Only a picked name goes into the box: Backspace shortens it,
-            // Enter lists the dialyzers that begin with what is left.
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                Search_Dialyzers();
-                return true;
-            }
-            if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier)
-                return false;
-            const bool moves = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape;
-            return !moves;
-        }
+        if (event->type() == QEvent::KeyPress)
+            return txtDialyzer_KeyPress(static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::MouseButtonDblClick) {
-            txtDialyzer[0]->selectAll();
+            txtDialyzer_DblClick();
             return true;
         }
     }
-    for (Ctl<QLineEdit>* boxes : {&txtConsultant[0], &txtResident[0]})
-        if (*boxes && watched == boxes->data() && event->type() == QEvent::KeyPress) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                if (boxes == &txtConsultant[0])
-                    cmdConsultant_Click();
-                else
-                    cmdResident_Click();
-                return true;
-            }
-        }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (txtConsultant[0] && watched == txtConsultant[0].data() && txtConsultant_KeyPress(key))
+            return true;
+        if (txtResident[0] && watched == txtResident[0].data() && txtResident_KeyPress(key))
+            return true;
+    }
     // The list closes when the user leaves it for anything outside it.
     if (mshflexDialyzer && watched == mshflexDialyzer.data() && event->type() == QEvent::FocusOut && Picture6) {
         QWidget* next = QApplication::focusWidget();

@@ -29,6 +29,8 @@
 #include <QString>
 #include <QTimeEdit>
 
+class QKeyEvent;
+
 class frmNotificationforHemodialysis : public Form {
     Q_OBJECT
 public:
@@ -97,6 +99,10 @@ public:
     void mshflexDialyzer_Click();
     void cmdConsultant_Click();
     void cmdResident_Click();
+    bool txtDialyzer_KeyPress(QKeyEvent* key);
+    void txtDialyzer_DblClick();
+    bool txtConsultant_KeyPress(QKeyEvent* key);
+    bool txtResident_KeyPress(QKeyEvent* key);
     void cmdList_Click();
     void mshflexLsitHemodialysis_DblClick();
 

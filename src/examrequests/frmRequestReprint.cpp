@@ -98,11 +98,19 @@ void frmRequestReprint::buildControls(QWidget* window)
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     // The details follow the transaction list's current row however it
     // moves, so what the user sees is what "Reprint" prints.
-    connect(mshPerTransaction, &FlexGrid::Click, this, [this] { Load_RequestDetails(); });
-    connect(mshPerTransaction, &FlexGrid::EnterCell, this, [this] {
-        if (!m_filling)
-            Load_RequestDetails();
-    });
+    connect(mshPerTransaction, &FlexGrid::Click, this, &frmRequestReprint::mshPerTransaction_Click);
+    connect(mshPerTransaction, &FlexGrid::EnterCell, this, &frmRequestReprint::mshPerTransaction_EnterCell);
+}
+
+void frmRequestReprint::mshPerTransaction_Click()
+{
+    Load_RequestDetails();
+}
+
+void frmRequestReprint::mshPerTransaction_EnterCell()
+{
+    if (!m_filling)
+        Load_RequestDetails();
 }
 
 void frmRequestReprint::Form_Load()

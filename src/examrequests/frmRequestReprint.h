@@ -26,6 +26,8 @@ public:
 
     void cmdPrint_Click();
     void cmdClose_Click();
+    void mshPerTransaction_Click();
+    void mshPerTransaction_EnterCell();
 
 protected:
     QWidget* createWindow() override;

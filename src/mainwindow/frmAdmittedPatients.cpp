@@ -95,15 +95,18 @@ bool frmAdmittedPatients::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         if (watched == cboBySearch.data())
             return true;
-        if (watched == txtSearch.data()) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                cmdSearch_Click();
-                return true;
-            }
-        }
+        if (watched == txtSearch.data() && txtSearch_KeyPress(static_cast<QKeyEvent*>(event)))
+            return true;
     }
     return Form::eventFilter(watched, event);
+}
+
+bool frmAdmittedPatients::txtSearch_KeyPress(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    cmdSearch_Click();
+    return true;
 }
 
 void frmAdmittedPatients::Prepare_Grid()

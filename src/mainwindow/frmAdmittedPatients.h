@@ -11,6 +11,7 @@
 class FlexGrid;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,8 @@ public:
     QPushButton* cmdPending(int Index) const;
 
     void cmdSearch_Click();
+    // Enter searches; true when the key was handled here.
+    bool txtSearch_KeyPress(QKeyEvent* key);
     void cmdPending_Click(int Index);
     void mshflexAdmitted_Click();
     void mshflexAdmitted_EnterCell();

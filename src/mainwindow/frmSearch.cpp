@@ -117,6 +117,8 @@ void frmSearch::buildControls(QWidget* w)
     txtSearch0 = search.boxes[0];
     txtSearch1 = search.boxes[1];
     txtSearch2 = search.boxes[2];
+    for (int i = 0; i < 3; ++i)
+        connect(search.boxes[i], &QLineEdit::textChanged, this, [this, i] { txtSearch_Change(i); });
     Command1 = search.search;
     Command2 = search.refresh;
     cmdAdmDate = addControl<QPushButton>(Picture1, "cmdAdmDate");
@@ -250,8 +252,13 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event)
     for (int i = 0; i < 3; ++i) {
         QLineEdit* box = txtSearch(i);
         if (watched == box && box) {
-            if (filterSearchBox({txtSearch(0), txtSearch(1), txtSearch(2)}, i, event, [this] { Command1_Click(); }))
-                return true;
+            if (event->type() == QEvent::FocusIn)
+                txtSearch_GotFocus(i);
+            if (event->type() == QEvent::KeyPress) {
+                auto* key = static_cast<QKeyEvent*>(event);
+                if (txtSearch_KeyDown(i, key) || txtSearch_KeyPress(i, key))
+                    return true;
+            }
             return Form::eventFilter(watched, event);
         }
         QLabel* link = lblProcedures(i);
@@ -261,17 +268,45 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event)
                 lblProcedures_Click(i);
                 return true;
             }
-            if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-                for (int j = 0; j < 3; ++j) {
-                    QFont f = lblProcedures(j)->font();
-                    f.setUnderline(j == i);
-                    lblProcedures(j)->setFont(f);
-                }
-            }
+            if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+                lblProcedures_MouseMove(i);
             return Form::eventFilter(watched, event);
         }
     }
     return Form::eventFilter(watched, event);
+}
+
+void frmSearch::lblProcedures_MouseMove(int Index)
+{
+    for (int j = 0; j < 3; ++j) {
+        QFont f = lblProcedures(j)->font();
+        f.setUnderline(j == Index);
+        lblProcedures(j)->setFont(f);
+    }
+}
+
+void frmSearch::txtSearch_GotFocus(int Index)
+{
+    clearOtherSearchBoxes({txtSearch(0), txtSearch(1), txtSearch(2)}, Index);
+}
+
+void frmSearch::txtSearch_Change(int Index)
+{
+    Command1->setEnabled(!txtSearch(Index)->text().isEmpty());
+}
+
+bool frmSearch::txtSearch_KeyDown(int Index, QKeyEvent* key)
+{
+    Q_UNUSED(Index);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    Command1_Click();
+    return true;
+}
+
+bool frmSearch::txtSearch_KeyPress(int Index, QKeyEvent* key)
+{
+    return searchBoxKeyPress(txtSearch(Index), Index, key);
 }
 
 // --- loading ------------------------------------------------------------------------

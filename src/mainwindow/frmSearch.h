@@ -16,6 +16,7 @@
 class FlexGrid;
 class QDateEdit;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -69,6 +70,13 @@ public:
     void MSHFlexList_KeyDown(int& keyCode, int shift);
     void MSHFlexList_MouseDown();
     void lblProcedures_Click(int Index);
+    // The link under the pointer is underlined, the other two not.
+    void lblProcedures_MouseMove(int Index);
+    void txtSearch_GotFocus(int Index);
+    void txtSearch_Change(int Index);
+    // Enter in any box searches; true when the key was handled here.
+    bool txtSearch_KeyDown(int Index, QKeyEvent* key);
+    bool txtSearch_KeyPress(int Index, QKeyEvent* key);
 
     // The colours of the rows.
     static QColor windowText();

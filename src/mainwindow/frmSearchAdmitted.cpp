@@ -61,6 +61,8 @@ void frmSearchAdmitted::buildControls(QWidget* w)
     txtSearch0 = search.boxes[0];
     txtSearch1 = search.boxes[1];
     txtSearch2 = search.boxes[2];
+    for (int i = 0; i < 3; ++i)
+        connect(search.boxes[i], &QLineEdit::textChanged, this, [this, i] { txtSearch_Change(i); });
     Command1 = search.search;
     Command2 = search.refresh;
     connect(Command1, &QPushButton::clicked, this, &frmSearchAdmitted::Command1_Click);
@@ -157,11 +159,32 @@ bool frmSearchAdmitted::eventFilter(QObject* watched, QEvent* event)
         QLineEdit* box = txtSearch(i);
         if (watched != box || !box)
             continue;
-        if (filterSearchBox({txtSearch(0), txtSearch(1), txtSearch(2)}, i, event, [this] { Command1_Click(); }))
+        if (event->type() == QEvent::FocusIn)
+            txtSearch_GotFocus(i);
+        if (event->type() == QEvent::KeyPress && txtSearch_KeyPress(i, static_cast<QKeyEvent*>(event)))
             return true;
         break;
     }
     return Form::eventFilter(watched, event);
+}
+
+void frmSearchAdmitted::txtSearch_GotFocus(int Index)
+{
+    clearOtherSearchBoxes({txtSearch(0), txtSearch(1), txtSearch(2)}, Index);
+}
+
+void frmSearchAdmitted::txtSearch_Change(int Index)
+{
+    Command1->setEnabled(!txtSearch(Index)->text().isEmpty());
+}
+
+bool frmSearchAdmitted::txtSearch_KeyPress(int Index, QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        Command1_Click();
+        return true;
+    }
+    return searchBoxKeyPress(txtSearch(Index), Index, key);
 }
 
 // --- loading ------------------------------------------------------------------------

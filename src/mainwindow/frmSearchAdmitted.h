@@ -15,6 +15,7 @@
 class FlexGrid;
 class QFrame;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -39,6 +40,10 @@ public:
     void Command1_Click();
     void Command2_Click() { Command1_Click(); }
     void optPatientType_Click(int Index);
+    void txtSearch_GotFocus(int Index);
+    void txtSearch_Change(int Index);
+    // Enter searches; true when the key was handled here.
+    bool txtSearch_KeyPress(int Index, QKeyEvent* key);
     void MSHFlexList_EnterCell();
     void MSHFlexList_Click();
     void MSHFlexList_DblClick();

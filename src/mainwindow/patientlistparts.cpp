@@ -63,36 +63,27 @@ SearchControls addSearchControls(QWidget* parent, QBoxLayout* layout, QObject* f
     s.buttons->addWidget(s.search);
     s.buttons->addWidget(s.refresh);
     layout->addLayout(s.buttons);
-    QPushButton* search = s.search;
-    for (QLineEdit* box : s.boxes)
-        QObject::connect(box, &QLineEdit::textChanged, search, [search](const QString& text) { search->setEnabled(!text.isEmpty()); });
     return s;
 }
 
-bool filterSearchBox(const std::array<QLineEdit*, 3>& boxes, int index, QEvent* event, const std::function<void()>& search)
+void clearOtherSearchBoxes(const std::array<QLineEdit*, 3>& boxes, int index)
 {
-    QLineEdit* box = boxes[index];
-    if (event->type() == QEvent::FocusIn) {
-        // One criterion at a time.
-        for (int j = 0; j < 3; ++j)
-            if (j != index && boxes[j])
-                boxes[j]->clear();
-    } else if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            search();
+    for (int j = 0; j < 3; ++j)
+        if (j != index && boxes[j])
+            boxes[j]->clear();
+}
+
+bool searchBoxKeyPress(QLineEdit* box, int index, QKeyEvent* key)
+{
+    const QString text = key->text();
+    if (text == QLatin1String("'"))
+        return true;
+    if (index == 0 && !text.isEmpty() && text.at(0).isPrint()) {
+        if (text.at(0).isDigit())
             return true;
-        }
-        const QString text = key->text();
-        if (text == QLatin1String("'"))
+        if (text != text.toUpper()) {
+            box->insert(text.toUpper());
             return true;
-        if (index == 0 && !text.isEmpty() && text.at(0).isPrint()) {
-            if (text.at(0).isDigit())
-                return true;
-            if (text != text.toUpper()) {
-                box->insert(text.toUpper());
-                return true;
-            }
         }
     }
     return false;

@@ -13,6 +13,7 @@ class QBoxLayout;
 class QEvent;
 class QHBoxLayout;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 class QPushButton;
@@ -40,13 +41,16 @@ struct SearchControls {
 };
 
 // Adds the three labelled search boxes and the Search/Refresh buttons to
-// `layout`; `filter` watches the boxes' focus and keys (see filterSearchKey).
+// `layout`; `filter` watches the boxes' focus and keys.
 SearchControls addSearchControls(QWidget* parent, QBoxLayout* layout, QObject* filter);
 
-// The search boxes' focus and keys: entering a box clears the others (one
-// criterion at a time), Enter searches, a quote is refused and the last-name
-// box takes no digits and upper-cases letters. True when the event is used up.
-bool filterSearchBox(const std::array<QLineEdit*, 3>& boxes, int index, QEvent* event, const std::function<void()>& search);
+// Entering a search box clears the other two: one criterion at a time.
+void clearOtherSearchBoxes(const std::array<QLineEdit*, 3>& boxes, int index);
+
+// A key typed into search box `index`: a quote is refused and the last-name
+// box (0) takes no digits and upper-cases letters. True when the key is used
+// up.
+bool searchBoxKeyPress(QLineEdit* box, int index, QKeyEvent* key);
 
 // Puts the rows of `rs` into grid rows 1.. (the grid already has n + 1 rows).
 void fillRows(FlexGrid& g, const RecordSet& rs);

@@ -189,9 +189,8 @@ void frmHourlyMonitor::buildControls(QWidget* w)
     // Installed after the editor's own filter, so it sees the keys first.
     m_editor->lineEdit()->installEventFilter(this);
     connect(m_editor, &CellEditor::committed, this, [this](int row, int) { Compute_RowTotals(row); });
-    // Only Enter commits: leaving the cell drops what was typed.
-    connect(grdEntry.data(), &FlexGrid::LeaveCell, this, [this] { m_editor->cancel(); });
-    connect(grdEntry.data(), &FlexGrid::Click, this, [this] { Show_CellEditor(grdEntry->Col(), grdEntry->Row()); });
+    connect(grdEntry.data(), &FlexGrid::LeaveCell, this, &frmHourlyMonitor::grdEntry_LeaveCell);
+    connect(grdEntry.data(), &FlexGrid::Click, this, &frmHourlyMonitor::grdEntry_Click);
 
     auto* bar = new QWidget(dlg);
     auto* buttons = new QHBoxLayout(bar);
@@ -206,9 +205,9 @@ void frmHourlyMonitor::buildControls(QWidget* w)
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    connect(cmdSave.data(), &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(Command1.data(), &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(cmdClose.data(), &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(cmdSave.data(), &QPushButton::clicked, this, &frmHourlyMonitor::cmdSave_Click);
+    connect(Command1.data(), &QPushButton::clicked, this, &frmHourlyMonitor::Command1_Click);
+    connect(cmdClose.data(), &QPushButton::clicked, this, &frmHourlyMonitor::cmdClose_Click);
     frameWindow(dlg, content, bar);
     dlg->resize(1340, 700);
 }
@@ -230,7 +229,7 @@ void frmHourlyMonitor::Form_Load()
     Load_Sheet();
     Color_Grid();
     Compute_AllTotals();
-    connect(dtpDate.data(), &QDateEdit::dateChanged, this, [this] { dtpDate_Change(); });
+    connect(dtpDate.data(), &QDateEdit::dateChanged, this, &frmHourlyMonitor::dtpDate_Change);
 }
 
 void frmHourlyMonitor::dtpDate_Change()
@@ -309,6 +308,17 @@ void frmHourlyMonitor::Compute_RowTotals(int row)
     };
     grdEntry->setTextMatrix(row, colIntakeTotal, sum(colMainLeft, colOral));
     grdEntry->setTextMatrix(row, colOutputTotal, sum(colUrine, colOthers));
+}
+
+void frmHourlyMonitor::grdEntry_Click()
+{
+    Show_CellEditor(grdEntry->Col(), grdEntry->Row());
+}
+
+// Only Enter commits: leaving the cell drops what was typed.
+void frmHourlyMonitor::grdEntry_LeaveCell()
+{
+    m_editor->cancel();
 }
 
 void frmHourlyMonitor::Show_CellEditor(int col, int row)

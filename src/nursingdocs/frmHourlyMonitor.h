@@ -61,6 +61,8 @@ public:
     void Command1_Click();
     void cmdClose_Click();
     void dtpDate_Change();
+    void grdEntry_Click();
+    void grdEntry_LeaveCell();
 
     // The row's two totals, as the grid shows them.
     void Compute_RowTotals(int row);

@@ -179,76 +179,124 @@ bool ORRecordForm::eventFilter(QObject* watched, QEvent* event)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return Form::eventFilter(watched, event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    bool swallow = false;
     try {
-        struct Staff {
-            QLineEdit* box;
-            int label;
-            int signature;
-            bool doctor;
-        };
-        const Staff staff[] = {
-            {txtSurgeon(0), 0, 0, true},
-            {txtSurgeon(1), 1, 1, true},
-            {txtSurgeon(2), 2, 1, true},
-            {txtAnesthesiologist, 7, 3, true},
-            {txtAnesth(0), 10, -1, true},
-            {txtAnesth(1), 12, -1, true},
-            {txtCNurse(0), 5, 6, false},
-            {txtCNurse(1), 6, 6, false},
-            {txtSNurse(0), 3, 8, false},
-            {txtSNurse(1), 4, 8, false},
-            {txtSNurse(2), 13, 8, false},
-            {txtANurse(0), 11, -1, false},
-            {txtANurse(1), 14, -1, false},
-        };
-        for (const Staff& s : staff) {
-            if (box != s.box)
-                continue;
-            if (enter)
-                staffKey(box, s.label, s.signature, s.doctor, key, swallow);
-            else if (!key->text().isEmpty() && key->text() != key->text().toUpper()) {
-                box->insert(key->text().toUpper());
-                swallow = true;
-            }
-            return swallow;
+        for (int i = 0; i < 3; ++i) {
+            if (box == txtSurgeon(i))
+                return txtSurgeon_KeyPress(i, key);
+            if (box == txtSNurse(i))
+                return txtSNurse_KeyPress(i, key);
         }
-        if (box == txtAnesthesia || (box == txtOPerformed && gSettings->ClinicalOperationWithNoPostCharge())) {
-            if (enter) {
-                const QString before = box->text();
-                if (box == txtAnesthesia)
-                    txtAnesthesia_Enter();
-                else
-                    txtOPerformed_Enter();
-                return box->property("picked").toBool() ? (box->setProperty("picked", false), true) : false;
-            }
-            if (!key->text().isEmpty() && key->text() != key->text().toUpper()) {
-                box->insert(key->text().toUpper());
-                return true;
-            }
-            return false;
+        for (int i = 0; i < 2; ++i) {
+            if (box == txtAnesth(i))
+                return txtAnesth_KeyPress(i, key);
+            if (box == txtCNurse(i))
+                return txtCNurse_KeyPress(i, key);
+            if (box == txtANurse(i))
+                return txtANurse_KeyPress(i, key);
         }
-        if (box == txtPhicCode) {
-            // Every key first empties the description and the points: they
-            // always belong to the code as last confirmed with Enter.
-            txtRVSDescription->clear();
-            lblInfo(15)->clear();
-            if (enter) {
-                txtPhicCode_Enter();
-                return false;
-            }
-            if (!key->text().isEmpty() && key->text() != key->text().toUpper()) {
-                box->insert(key->text().toUpper());
-                return true;
-            }
-            return false;
-        }
+        if (box == txtAnesthesiologist)
+            return txtAnesthesiologist_KeyPress(key);
+        if (box == txtAnesthesia)
+            return txtAnesthesia_KeyPress(key);
+        if (box == txtOPerformed && gSettings->ClinicalOperationWithNoPostCharge())
+            return txtOPerformed_KeyPress(key);
+        if (box == txtPhicCode)
+            return txtPhicCode_KeyPress(key);
     } catch (const std::exception& e) {
         Show_Error(e);
         return true;
     }
     return Form::eventFilter(watched, event);
+}
+
+// Each staff box: Enter picks the doctor or the staff member named by the
+// text (label: the caption showing the name; signature: the signatory the
+// box belongs to, -1 for none); other letters go in capitals.
+bool ORRecordForm::txtSurgeon_KeyPress(int Index, QKeyEvent* key)
+{
+    const int labels[] = {0, 1, 2};
+    return staffBoxKey(txtSurgeon(Index), labels[Index], Index == 0 ? 0 : 1, true, key);
+}
+
+bool ORRecordForm::txtAnesthesiologist_KeyPress(QKeyEvent* key)
+{
+    return staffBoxKey(txtAnesthesiologist, 7, 3, true, key);
+}
+
+bool ORRecordForm::txtAnesth_KeyPress(int Index, QKeyEvent* key)
+{
+    const int labels[] = {10, 12};
+    return staffBoxKey(txtAnesth(Index), labels[Index], -1, true, key);
+}
+
+bool ORRecordForm::txtCNurse_KeyPress(int Index, QKeyEvent* key)
+{
+    const int labels[] = {5, 6};
+    return staffBoxKey(txtCNurse(Index), labels[Index], 6, false, key);
+}
+
+bool ORRecordForm::txtSNurse_KeyPress(int Index, QKeyEvent* key)
+{
+    const int labels[] = {3, 4, 13};
+    return staffBoxKey(txtSNurse(Index), labels[Index], 8, false, key);
+}
+
+bool ORRecordForm::txtANurse_KeyPress(int Index, QKeyEvent* key)
+{
+    const int labels[] = {11, 14};
+    return staffBoxKey(txtANurse(Index), labels[Index], -1, false, key);
+}
+
+bool ORRecordForm::txtAnesthesia_KeyPress(QKeyEvent* key)
+{
+    return pickBoxKey(txtAnesthesia, key, [this] { txtAnesthesia_Enter(); });
+}
+
+bool ORRecordForm::txtOPerformed_KeyPress(QKeyEvent* key)
+{
+    return pickBoxKey(txtOPerformed, key, [this] { txtOPerformed_Enter(); });
+}
+
+bool ORRecordForm::pickBoxKey(QLineEdit* box, QKeyEvent* key, const std::function<void()>& enter)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        enter();
+        return box->property("picked").toBool() ? (box->setProperty("picked", false), true) : false;
+    }
+    if (!key->text().isEmpty() && key->text() != key->text().toUpper()) {
+        box->insert(key->text().toUpper());
+        return true;
+    }
+    return false;
+}
+
+bool ORRecordForm::txtPhicCode_KeyPress(QKeyEvent* key)
+{
+    // Every key first empties the description and the points: they always
+    // belong to the code as last confirmed with Enter.
+    txtRVSDescription->clear();
+    lblInfo(15)->clear();
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        txtPhicCode_Enter();
+        return false;
+    }
+    if (!key->text().isEmpty() && key->text() != key->text().toUpper()) {
+        txtPhicCode->insert(key->text().toUpper());
+        return true;
+    }
+    return false;
+}
+
+bool ORRecordForm::staffBoxKey(QLineEdit* box, int label, int signature, bool doctor, QKeyEvent* key)
+{
+    bool swallow = false;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        staffKey(box, label, signature, doctor, key, swallow);
+    else if (!key->text().isEmpty() && key->text() != key->text().toUpper()) {
+        box->insert(key->text().toUpper());
+        swallow = true;
+    }
+    return swallow;
 }
 
 void ORRecordForm::staffKey(QLineEdit* box, int label, int signature, bool doctor, QKeyEvent* key, bool& swallow)

@@ -25,12 +25,14 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <map>
 
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
 class QDateTimeEdit;
+class QKeyEvent;
 class QTabWidget;
 class QTimeEdit;
 class QVBoxLayout;
@@ -123,6 +125,17 @@ public:
     void cmdReset_Click();
     void cmdSignature_Click(int Index);
     void cmdAROD_Click();
+    // The keys of the staff and code boxes: Enter picks, letters go in
+    // capitals. True when the key was handled here.
+    bool txtSurgeon_KeyPress(int Index, QKeyEvent* key);
+    bool txtAnesthesiologist_KeyPress(QKeyEvent* key);
+    bool txtAnesth_KeyPress(int Index, QKeyEvent* key);
+    bool txtCNurse_KeyPress(int Index, QKeyEvent* key);
+    bool txtSNurse_KeyPress(int Index, QKeyEvent* key);
+    bool txtANurse_KeyPress(int Index, QKeyEvent* key);
+    bool txtAnesthesia_KeyPress(QKeyEvent* key);
+    bool txtOPerformed_KeyPress(QKeyEvent* key);
+    bool txtPhicCode_KeyPress(QKeyEvent* key);
 
     // Whether the other-revenue item of the section is a fixed-rate item.
     // Offered to other windows; a failed look-up is shown and answers false.
@@ -249,7 +262,10 @@ private:
     void buildCompleteTab(QWidget* tab);
     void buildAnesthesiaTab(QWidget* tab);
     void opening();
+    bool staffBoxKey(QLineEdit* box, int label, int signature, bool doctor, QKeyEvent* key);
     void staffKey(QLineEdit* box, int label, int signature, bool doctor, QKeyEvent* key, bool& swallow);
+    // Enter runs the box's picker; letters go in capitals.
+    bool pickBoxKey(QLineEdit* box, QKeyEvent* key, const std::function<void()>& enter);
     void txtPhicCode_Enter();
     void txtAnesthesia_Enter();
     void txtOPerformed_Enter();

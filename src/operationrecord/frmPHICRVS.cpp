@@ -165,16 +165,20 @@ void frmPHICRVS::Form_QueryUnload(bool& cancel)
 
 bool frmPHICRVS::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == txtKey.data() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            cmdSearch_Click();
-            return true;
-        }
-        if (!key->text().isEmpty() && key->text() != key->text().toUpper()) {
-            txtKey->insert(key->text().toUpper());
-            return true;
-        }
-    }
+    if (watched == txtKey.data() && event->type() == QEvent::KeyPress && txtKey_KeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
     return Form::eventFilter(watched, event);
+}
+
+bool frmPHICRVS::txtKey_KeyPress(QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        cmdSearch_Click();
+        return true;
+    }
+    if (!key->text().isEmpty() && key->text() != key->text().toUpper()) {
+        txtKey->insert(key->text().toUpper());
+        return true;
+    }
+    return false;
 }

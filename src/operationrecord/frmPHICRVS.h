@@ -12,6 +12,7 @@
 #include <QString>
 
 class FlexGrid;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -29,6 +30,9 @@ public:
 
     void cmdSearch_Click();
     void cmdSelect_Click();
+    // Enter searches; letters go in capitals. True when the key was handled
+    // here.
+    bool txtKey_KeyPress(QKeyEvent* key);
     void cmdClose_Click();
 
 protected:

@@ -82,8 +82,13 @@ private:
     // columns change, without touching what is typed.
     void followSpongeCell();
     void grdSponges_EnterCell();
-    // A key typed into the sheet's box; true when the sheet took it.
-    bool txtEntrySponge_Key(QKeyEvent* key);
+    void grdSponges_Click() { grdSponges_EnterCell(); }
+    // Enter stores the box's text in its cell and moves on; the arrows and
+    // page keys stay in the box. True when the sheet took the key.
+    bool txtEntrySponge_KeyDown(QKeyEvent* key);
+    // A count takes digits only, a sponge's name goes in capitals. True when
+    // the sheet took the key.
+    bool txtEntrySponge_KeyPress(QKeyEvent* key);
     void txtEntrySponge_Enter();
     void Load_SpongeRecords();
     void Save_SpongeCount();

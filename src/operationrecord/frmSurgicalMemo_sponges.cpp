@@ -68,7 +68,7 @@ void frmSurgicalMemo::buildSpongeSheet(QWidget* tab, QVBoxLayout* layout)
     txtEntrySponge->setFrame(false);
     txtEntrySponge->hide();
     connect(grdSponges.data(), &FlexGrid::EnterCell, this, &frmSurgicalMemo::grdSponges_EnterCell);
-    connect(grdSponges.data(), &FlexGrid::Click, this, &frmSurgicalMemo::grdSponges_EnterCell);
+    connect(grdSponges.data(), &FlexGrid::Click, this, &frmSurgicalMemo::grdSponges_Click);
     connect(grdSponges->horizontalScrollBar(), &QScrollBar::valueChanged, this, &frmSurgicalMemo::followSpongeCell);
     connect(grdSponges->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmSurgicalMemo::followSpongeCell);
     connect(grdSponges->horizontalHeader(), &QHeaderView::sectionResized, this, &frmSurgicalMemo::followSpongeCell);
@@ -150,7 +150,7 @@ void frmSurgicalMemo::grdSponges_EnterCell()
         txtEntrySponge->setFocus(Qt::OtherFocusReason);
 }
 
-bool frmSurgicalMemo::txtEntrySponge_Key(QKeyEvent* key)
+bool frmSurgicalMemo::txtEntrySponge_KeyDown(QKeyEvent* key)
 {
     switch (key->key()) {
     case Qt::Key_Return:
@@ -164,8 +164,12 @@ bool frmSurgicalMemo::txtEntrySponge_Key(QKeyEvent* key)
     case Qt::Key_PageDown:
         return true;
     default:
-        break;
+        return false;
     }
+}
+
+bool frmSurgicalMemo::txtEntrySponge_KeyPress(QKeyEvent* key)
+{
     const QString text = key->text();
     if (text.isEmpty() || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
@@ -334,7 +338,8 @@ bool frmSurgicalMemo::eventFilter(QObject* watched, QEvent* event)
             }
         } else if (event->type() == QEvent::KeyPress) {
             try {
-                if (txtEntrySponge_Key(static_cast<QKeyEvent*>(event)))
+                auto* key = static_cast<QKeyEvent*>(event);
+                if (txtEntrySponge_KeyDown(key) || txtEntrySponge_KeyPress(key))
                     return true;
             } catch (const std::exception& e) {
                 Show_Error(e);

@@ -154,30 +154,25 @@ pgChartOrders::pgChartOrders(QWidget* parent)
         list->setFont(fixed);
         list->setEnabled(false);
         layout->addWidget(list, 1, i);
-        if (i < 3)
-            connect(list, &QListWidget::itemChanged, this, [this, list](QListWidgetItem* item) {
-                if (!m_loadingLists)
-                    lstList_Click(list, item);
-            });
     }
-    connect(lstListOthers, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        if (!m_loadingLists)
-            lstListOthers_Click(item);
-    });
+    connect(lstListLaboratory, &QListWidget::itemChanged, this, &pgChartOrders::lstListLaboratory_Click);
+    connect(lstListXray, &QListWidget::itemChanged, this, &pgChartOrders::lstListXray_Click);
+    connect(lstListUltra, &QListWidget::itemChanged, this, &pgChartOrders::lstListUltra_Click);
+    connect(lstListOthers, &QListWidget::itemChanged, this, &pgChartOrders::lstListOthers_Click);
     cmdLabMore = named<QPushButton>(this, "cmdLabMore");
     cmdLabMore->setText(QStringLiteral("Search Laboratory Exams"));
     cmdXrayMore = named<QPushButton>(this, "cmdXrayMore");
     cmdXrayMore->setText(QStringLiteral("Search Xray Exams"));
     cmdUltraMore = named<QPushButton>(this, "cmdUltraMore");
     cmdUltraMore->setText(QStringLiteral("Search Ultrasound Exams"));
-    const std::pair<QPushButton*, QString> more[] = {{cmdLabMore, QStringLiteral("LB")}, {cmdXrayMore, QStringLiteral("XR")}, {cmdUltraMore, QStringLiteral("US")}};
     int col = 0;
-    for (const auto& [b, dept] : more) {
+    for (QPushButton* b : {cmdLabMore, cmdXrayMore, cmdUltraMore}) {
         b->setEnabled(false);
         layout->addWidget(b, 2, col++);
-        const QString d = dept;
-        connect(b, &QPushButton::clicked, this, [this, d] { cmdMore_Click(d); });
     }
+    connect(cmdLabMore, &QPushButton::clicked, this, &pgChartOrders::cmdLabMore_Click);
+    connect(cmdXrayMore, &QPushButton::clicked, this, &pgChartOrders::cmdXrayMore_Click);
+    connect(cmdUltraMore, &QPushButton::clicked, this, &pgChartOrders::cmdUltraMore_Click);
     mshflexOrders = named<FlexGrid>(this, "mshflexOrders");
     mshflexOrders->setEnabled(false);
     layout->addWidget(mshflexOrders, 3, 0, 1, 4);
@@ -280,6 +275,26 @@ void pgChartOrders::untick(QListWidgetItem* item)
 }
 
 // --- the chart's examination lists ----------------------------------------------------------
+
+// A tick or untick of the user's; the program's own filling of the lists is
+// no click.
+void pgChartOrders::lstListLaboratory_Click(QListWidgetItem* item)
+{
+    if (!m_loadingLists)
+        lstList_Click(lstListLaboratory, item);
+}
+
+void pgChartOrders::lstListXray_Click(QListWidgetItem* item)
+{
+    if (!m_loadingLists)
+        lstList_Click(lstListXray, item);
+}
+
+void pgChartOrders::lstListUltra_Click(QListWidgetItem* item)
+{
+    if (!m_loadingLists)
+        lstList_Click(lstListUltra, item);
+}
 
 void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
 {
@@ -426,6 +441,8 @@ void pgChartOrders::Untick_OtherRequest(QListWidgetItem* item)
 
 void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
 {
+    if (m_loadingLists)
+        return;
     try {
         lstListOthers->setCurrentItem(item);
         const bool ticked = item->checkState() == Qt::Checked;
@@ -534,6 +551,21 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
     } catch (const std::exception& e) {
         Show_Error(e);
     }
+}
+
+void pgChartOrders::cmdLabMore_Click()
+{
+    cmdMore_Click(QStringLiteral("LB"));
+}
+
+void pgChartOrders::cmdXrayMore_Click()
+{
+    cmdMore_Click(QStringLiteral("XR"));
+}
+
+void pgChartOrders::cmdUltraMore_Click()
+{
+    cmdMore_Click(QStringLiteral("US"));
 }
 
 void pgChartOrders::cmdMore_Click(const QString& dept)

@@ -59,8 +59,14 @@ public:
     bool hasUnsentRows() const;
 
     // Handlers of the lists and buttons.
+    void lstListLaboratory_Click(QListWidgetItem* item);
+    void lstListXray_Click(QListWidgetItem* item);
+    void lstListUltra_Click(QListWidgetItem* item);
     void lstList_Click(QListWidget* list, QListWidgetItem* item);
     void lstListOthers_Click(QListWidgetItem* item);
+    void cmdLabMore_Click();
+    void cmdXrayMore_Click();
+    void cmdUltraMore_Click();
     void cmdMore_Click(const QString& dept);
 
     // After a save that staged laboratory rows, and the patient's pending list.

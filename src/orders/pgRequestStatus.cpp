@@ -203,13 +203,7 @@ pgRequestStatus::pgRequestStatus(QWidget* parent)
     connect(mshflexReports, &FlexGrid::DblClick, this, &pgRequestStatus::mshflexReports_DblClick);
     cmdView0 = new QPushButton(QStringLiteral("Refresh"), this);
     cmdView0->setObjectName(QStringLiteral("cmdView_0"));
-    connect(cmdView0, &QPushButton::clicked, this, [this] {
-        try {
-            Get_CanPenProc();
-        } catch (const std::exception& e) {
-            Show_Error(e);
-        }
-    });
+    connect(cmdView0, &QPushButton::clicked, this, [this] { cmdView_Click(0); });
     const char* pending[] = {"Pending Requests Current Station", "Pending Requests All Station"};
     const char* tips[] = {"View All Pending Request in current Station", "View All Pending Request in All Station"};
     for (int i = 0; i < 2; ++i) {
@@ -521,14 +515,36 @@ void pgRequestStatus::toggleZoom(QWidget* list)
     }
 }
 
+// Refresh (member 0) reloads the lists; no other member is shown.
+void pgRequestStatus::cmdView_Click(int Index)
+{
+    if (Index != 0)
+        return;
+    try {
+        Get_CanPenProc();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
+}
+
+void pgRequestStatus::fraList_DblClick()
+{
+    toggleZoom(fraList);
+}
+
+void pgRequestStatus::imgRequest_DblClick(int Index)
+{
+    toggleZoom(mshflexProcessed[Index - 1]);
+}
+
 bool pgRequestStatus::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == fraList)
-            toggleZoom(fraList);
+            fraList_DblClick();
         for (int i = 1; i < 4; ++i)
             if (watched == imgRequest[i])
-                toggleZoom(mshflexProcessed[i - 1]);
+                imgRequest_DblClick(i);
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (int i = 0; i < 2; ++i)

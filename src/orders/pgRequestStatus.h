@@ -55,6 +55,11 @@ public:
     // Revokes the pending request of the current row (member 1), then refills.
     void mshflexProcessed_DblClick(int Index);
     void imgPendingRequest_Click(int Index);
+    void cmdView_Click(int Index);
+    // Enlarges the assessment list over the tab, or restores it.
+    void fraList_DblClick();
+    // Enlarges the request list under heading Index (1 to 3), or restores it.
+    void imgRequest_DblClick(int Index);
     // The all-station label says, in bold, that its report prints the
     // patient's pending requests first; otherwise it names the report.
     void Show_PrintPendingRequests(bool on);

@@ -190,19 +190,17 @@ void frmListPosted::buildControls(QWidget* w)
     connect(cmdFind, &QPushButton::clicked, this, [this] { Guarded([this] { cmdFind_Click(); }); });
     connect(cdmPrintPosted, &QPushButton::clicked, this, [this] { cdmPrintPosted_Click(); });
     connect(cmdDrugProfile, &QPushButton::clicked, this, [this] { cmdDrugProfile_Click(); });
+    // Letters typed into the find box go in upper case.
     connect(txtFind, &QLineEdit::textEdited, this, [this](const QString& text) {
         const int at = txtFind->cursorPosition();
         txtFind->setText(text.toUpper());
         txtFind->setCursorPosition(at);
     });
-    connect(txtFind, &QLineEdit::textChanged, this, [this] {
-        if (cmdFind)
-            cmdFind->setEnabled(true);
-    });
-    connect(txtFind, &QLineEdit::returnPressed, this, [this] { Guarded([this] { cmdFind_Click(); }); });
-    connect(flexMSHList, &FlexGrid::Click, this, [this] { flexMSHList_Click(); });
-    connect(flexMSHList, &FlexGrid::EnterCell, this, [this] { Set_GridHighlight(*flexMSHList, true); });
-    connect(flexMSHList, &FlexGrid::LeaveCell, this, [this] { Set_GridHighlight(*flexMSHList, false); });
+    connect(txtFind, &QLineEdit::textChanged, this, &frmListPosted::txtFind_Change);
+    connect(txtFind, &QLineEdit::returnPressed, this, [this] { txtFind_KeyPress(QChar::CarriageReturn); });
+    connect(flexMSHList, &FlexGrid::Click, this, &frmListPosted::flexMSHList_Click);
+    connect(flexMSHList, &FlexGrid::EnterCell, this, &frmListPosted::flexMSHList_EnterCell);
+    connect(flexMSHList, &FlexGrid::LeaveCell, this, &frmListPosted::flexMSHList_LeaveCell);
     flexMSHList->installEventFilter(this);
     w->installEventFilter(this);
     w->resize(1100, 600);
@@ -443,6 +441,34 @@ void frmListPosted::cmdClose_Click()
     Unload();
 }
 
+void frmListPosted::txtFind_Change()
+{
+    if (cmdFind)
+        cmdFind->setEnabled(true);
+}
+
+// Enter (13) runs the find.
+void frmListPosted::txtFind_KeyPress(int KeyAscii)
+{
+    if (KeyAscii == QChar::CarriageReturn)
+        Guarded([this] { cmdFind_Click(); });
+}
+
+void frmListPosted::flexMSHList_EnterCell()
+{
+    Set_GridHighlight(*flexMSHList, true);
+}
+
+void frmListPosted::flexMSHList_LeaveCell()
+{
+    Set_GridHighlight(*flexMSHList, false);
+}
+
+void frmListPosted::flexMSHList_GotFocus()
+{
+    Set_GridHighlight(*flexMSHList, true);
+}
+
 bool frmListPosted::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && watched == window() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
@@ -450,6 +476,6 @@ bool frmListPosted::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (event->type() == QEvent::FocusIn && flexMSHList && watched == flexMSHList)
-        Set_GridHighlight(*flexMSHList, true);
+        flexMSHList_GotFocus();
     return Form::eventFilter(watched, event);
 }

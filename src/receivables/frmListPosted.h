@@ -49,6 +49,11 @@ public:
     void cmdDrugProfile_Click();
     void cmdClose_Click();
     void flexMSHList_Click();
+    void flexMSHList_EnterCell();
+    void flexMSHList_LeaveCell();
+    void flexMSHList_GotFocus();
+    void txtFind_Change();
+    void txtFind_KeyPress(int KeyAscii);
 
 protected:
     QWidget* createWindow() override;

@@ -184,17 +184,9 @@ void frmReturn::buildControls(QWidget* w)
     connect(cmdPosted, &QPushButton::clicked, this, [this] { Guarded([this] { cmdPosted_Click(); }); });
     connect(cmdPrintSave, &QPushButton::clicked, this, [this] { cmdPrintSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    connect(flexMSEntry, &FlexGrid::EnterCell, this, [this] { refreshButtons(); });
-    // A click on a quantity or a reason opens its editor, as typing and Enter do.
-    connect(flexMSEntry, &FlexGrid::Click, this, [this] {
-        const int col = flexMSEntry->Col();
-        if ((col == retReturned || col == retRemarks) && !m_editor->isEditing())
-            m_editor->edit(flexMSEntry->Row(), col);
-    });
-    connect(flexMSEntry, &FlexGrid::DblClick, this, [this] {
-        if (flexMSEntry->Col() == retCode)
-            Guarded([this] { cmdEntry_Click(); });
-    });
+    connect(flexMSEntry, &FlexGrid::EnterCell, this, &frmReturn::flexMSEntry_EnterCell);
+    connect(flexMSEntry, &FlexGrid::Click, this, &frmReturn::flexMSEntry_Click);
+    connect(flexMSEntry, &FlexGrid::DblClick, this, &frmReturn::flexMSEntry_DblClick);
     connect(m_editor, &CellEditor::committed, this, [this](int row, int col, const QString&, const QString&) {
         if (col == retReturned) {
             const double q = lead(flexMSEntry->TextMatrix(row, retReturned));
@@ -206,6 +198,26 @@ void frmReturn::buildControls(QWidget* w)
     });
     flexMSEntry->installEventFilter(this);
     w->installEventFilter(this);
+}
+
+void frmReturn::flexMSEntry_EnterCell()
+{
+    refreshButtons();
+}
+
+// A click on a quantity or a reason opens its editor, as typing and Enter do.
+void frmReturn::flexMSEntry_Click()
+{
+    const int col = flexMSEntry->Col();
+    if ((col == retReturned || col == retRemarks) && !m_editor->isEditing())
+        m_editor->edit(flexMSEntry->Row(), col);
+}
+
+// A double click on a line's code lists the issued items to pick from.
+void frmReturn::flexMSEntry_DblClick()
+{
+    if (flexMSEntry->Col() == retCode)
+        Guarded([this] { cmdEntry_Click(); });
 }
 
 void frmReturn::setupGrids()

@@ -66,6 +66,9 @@ public:
     void cmdClearRow_Click();
     void cmdPosted_Click();
     void cmdClose_Click();
+    void flexMSEntry_EnterCell();
+    void flexMSEntry_Click();
+    void flexMSEntry_DblClick();
     // The Post command: true when the lines were posted.
     bool cmdPrintSave_Click();
 

@@ -55,9 +55,14 @@ void frmPanicValues::buildControls(QWidget* window)
 
     connect(cmdViewResult, &QPushButton::clicked, this, &frmPanicValues::cmdViewResult_Click);
     connect(cmdRefresh, &QPushButton::clicked, this, &frmPanicValues::cmdRefresh_Click);
-    connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(cmdClose, &QPushButton::clicked, this, &frmPanicValues::cmdClose_Click);
     connect(mshPx, &FlexGrid::Click, this, &frmPanicValues::mshPx_Click);
     connect(mshPx, &FlexGrid::DblClick, this, &frmPanicValues::mshPx_DblClick);
+}
+
+void frmPanicValues::cmdClose_Click()
+{
+    Unload();
 }
 
 void frmPanicValues::Form_Load()

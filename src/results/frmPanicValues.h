@@ -22,6 +22,7 @@ public:
     void Load_PanicValues();
     void Paint_PanicValues();
     void cmdRefresh_Click();
+    void cmdClose_Click();
     void cmdViewResult_Click();
     void mshPx_Click();
     void mshPx_DblClick();

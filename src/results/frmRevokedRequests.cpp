@@ -66,7 +66,12 @@ void frmRevokedRequests::buildControls(QWidget* window)
 
     connect(Command1, &QPushButton::clicked, this, &frmRevokedRequests::Command1_Click);
     connect(cmdAcknowledge, &QPushButton::clicked, this, &frmRevokedRequests::cmdAcknowledge_Click);
-    connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(cmdClose, &QPushButton::clicked, this, &frmRevokedRequests::cmdClose_Click);
+}
+
+void frmRevokedRequests::cmdClose_Click()
+{
+    Unload();
 }
 
 void frmRevokedRequests::Form_Load()

@@ -22,6 +22,7 @@ public:
     Ctl<QLabel> lblNote{this};
 
     void Command1_Click();
+    void cmdClose_Click();
     void cmdAcknowledge_Click();
     void Format_Grid();
     void Load_RevokedRequests();

@@ -65,7 +65,12 @@ void LabResultListForm::buildControls(QWidget* window)
     connect(cmdAcknowledge, &QPushButton::clicked, this, &LabResultListForm::cmdAcknowledge_Click);
     connect(cmdRefresh, &QPushButton::clicked, this, &LabResultListForm::cmdRefresh_Click);
     connect(cmdPrintList, &QPushButton::clicked, this, &LabResultListForm::cmdPrintList_Click);
-    connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(cmdClose, &QPushButton::clicked, this, &LabResultListForm::cmdClose_Click);
+}
+
+void LabResultListForm::cmdClose_Click()
+{
+    Unload();
 }
 
 void LabResultListForm::Form_Load()

@@ -26,6 +26,7 @@ public:
     Ctl<QLabel> lblLegend{this};
 
     void cmdRefresh_Click();
+    void cmdClose_Click();
     void cmdAcknowledge_Click();
     void cmdPrintList_Click();
     void Format_Grid();

@@ -128,6 +128,7 @@ public:
     void Get_UltraResults();
     void Get_CTResults();
     void Get_LabResults();
+    void cmdExitResultL_Click(int Index);
     void Get_HeartResults();
     void Get_PTResults();
     void Get_NuclearResults();

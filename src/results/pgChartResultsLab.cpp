@@ -73,9 +73,16 @@ void pgChartResults::buildLabPage()
         connect(cmdLabView[i], &QPushButton::clicked, this, [this, i] { cmdLabView_Click(i); });
     }
     layout->addLayout(row);
-    connect(cmdExitResultL1, &QPushButton::clicked, this, [this] { Get_LabResults(); });
+    connect(cmdExitResultL1, &QPushButton::clicked, this, [this] { cmdExitResultL_Click(1); });
     connect(mshflexLab, &FlexGrid::Click, this, &pgChartResults::mshflexLab_Click);
     connect(mshflexLabTabular, &FlexGrid::Click, this, &pgChartResults::mshflexLabTabular_Click);
+}
+
+// Refresh is member 1, the only one.
+void pgChartResults::cmdExitResultL_Click(int Index)
+{
+    if (Index == 1)
+        Get_LabResults();
 }
 
 void pgChartResults::Get_LabResults()

@@ -143,12 +143,23 @@ void frmScheduleRequestStatus::buildControls(QWidget* w)
     layout->addWidget(pctEdit);
     pctEdit->hide();
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
-    // Picking a date searches at once.
-    connect(dtpFilterDate, &QDateEdit::dateChanged, this, [this] { cmdSearch_Click(); });
-    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { cmdSearch_Click(); });
-    connect(mshflexPending, &FlexGrid::Click, this, [this] { mshflexPending_Click(); });
-    connect(mshflexPending, &FlexGrid::EnterCell, this, [this] { mshflexPending_EnterCell(); });
+    connect(cmdSearch, &QPushButton::clicked, this, &frmScheduleRequestStatus::cmdSearch_Click);
+    connect(dtpFilterDate, &QDateEdit::dateChanged, this, &frmScheduleRequestStatus::dtpFilterDate_Change);
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { txtSearch_KeyPress(QChar::CarriageReturn); });
+    connect(mshflexPending, &FlexGrid::Click, this, &frmScheduleRequestStatus::mshflexPending_Click);
+    connect(mshflexPending, &FlexGrid::EnterCell, this, &frmScheduleRequestStatus::mshflexPending_EnterCell);
+}
+
+// Picking a date searches at once.
+void frmScheduleRequestStatus::dtpFilterDate_Change()
+{
+    cmdSearch_Click();
+}
+
+void frmScheduleRequestStatus::txtSearch_KeyPress(int KeyAscii)
+{
+    if (KeyAscii == QChar::CarriageReturn)
+        cmdSearch_Click();
 }
 
 void frmScheduleRequestStatus::Form_Load()

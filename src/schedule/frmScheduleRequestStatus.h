@@ -46,6 +46,9 @@ public:
     QString EditHospNum() const { return m_editHospNum; }
 
     void cmdSearch_Click();
+    void dtpFilterDate_Change();
+    // Enter (13) searches; other keys go into the box as typed.
+    void txtSearch_KeyPress(int KeyAscii);
     void cmdPending_Click(int Index);
     void mshflexPending_Click();
     void mshflexPending_EnterCell();

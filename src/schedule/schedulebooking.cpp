@@ -183,14 +183,51 @@ ScheduleBookingPanel::ScheduleBookingPanel(QWidget* parent) : QFrame(parent)
     connect(dtpTime0, &QTimeEdit::timeChanged, this, [this] { dtpTime_Change(0); });
     connect(dtpTime1, &QTimeEdit::timeChanged, this, [this] { dtpTime_Change(1); });
     connect(cmdProcedure, &QPushButton::clicked, this, &ScheduleBookingPanel::cmdProcedure_Click);
-    QPushButton* doctorButtons[] = {cmdSurgeon, cmdAnesthesiologist, cmdCoSurgeon1, cmdCoSurgeon2, cmdCoSurgeon3};
-    for (int i = 0; i < 5; ++i)
-        connect(doctorButtons[i], &QPushButton::clicked, this, [this, i] { pickDoctor(i); });
-    connect(Command2, &QPushButton::clicked, this, [this] { pickNurse(0); });
-    connect(Command3, &QPushButton::clicked, this, [this] { pickNurse(1); });
+    connect(cmdSurgeon, &QPushButton::clicked, this, &ScheduleBookingPanel::cmdSurgeon_Click);
+    connect(cmdAnesthesiologist, &QPushButton::clicked, this, &ScheduleBookingPanel::cmdAnesthesiologist_Click);
+    connect(cmdCoSurgeon1, &QPushButton::clicked, this, &ScheduleBookingPanel::cmdCoSurgeon1_Click);
+    connect(cmdCoSurgeon2, &QPushButton::clicked, this, &ScheduleBookingPanel::cmdCoSurgeon2_Click);
+    connect(cmdCoSurgeon3, &QPushButton::clicked, this, &ScheduleBookingPanel::cmdCoSurgeon3_Click);
+    connect(Command2, &QPushButton::clicked, this, &ScheduleBookingPanel::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &ScheduleBookingPanel::Command3_Click);
     connect(cmdRequestOption0, &QPushButton::clicked, this, [this] { cmdRequestOption_Click(0); });
     connect(cmdRequestOption1, &QPushButton::clicked, this, [this] { cmdRequestOption_Click(1); });
     hide();
+}
+
+void ScheduleBookingPanel::cmdSurgeon_Click()
+{
+    pickDoctor(0);
+}
+
+void ScheduleBookingPanel::cmdAnesthesiologist_Click()
+{
+    pickDoctor(1);
+}
+
+void ScheduleBookingPanel::cmdCoSurgeon1_Click()
+{
+    pickDoctor(2);
+}
+
+void ScheduleBookingPanel::cmdCoSurgeon2_Click()
+{
+    pickDoctor(3);
+}
+
+void ScheduleBookingPanel::cmdCoSurgeon3_Click()
+{
+    pickDoctor(4);
+}
+
+void ScheduleBookingPanel::Command2_Click()
+{
+    pickNurse(0);
+}
+
+void ScheduleBookingPanel::Command3_Click()
+{
+    pickNurse(1);
 }
 
 bool ScheduleBookingPanel::eventFilter(QObject* watched, QEvent* event)

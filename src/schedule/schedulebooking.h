@@ -61,8 +61,16 @@ public:
     void dtpTime_Change(int Index);
     // 0 surgeon, 1 anesthesiologist, 2..4 co-surgeons.
     void pickDoctor(int Index);
+    void cmdSurgeon_Click();
+    void cmdAnesthesiologist_Click();
+    void cmdCoSurgeon1_Click();
+    void cmdCoSurgeon2_Click();
+    void cmdCoSurgeon3_Click();
     void cmdProcedure_Click();
     void pickNurse(int Index);
+    // The scrub and the circulating nurse.
+    void Command2_Click();
+    void Command3_Click();
     void cmdRequestOption_Click(int Index);
 
     // Whether the user has entered anything that a new patient's opening

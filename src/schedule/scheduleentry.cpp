@@ -151,7 +151,6 @@ ScheduleEntryPanel::ScheduleEntryPanel(QWidget* parent) : QFrame(parent)
         *p.button = new QPushButton(QStringLiteral("..."), this);
         (*p.button)->setObjectName(QString::fromLatin1(p.name));
         grid->addWidget(*p.button, row++, 3);
-        connect(*p.button, &QPushButton::clicked, this, [this, i] { pick(i); });
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -164,35 +163,54 @@ ScheduleEntryPanel::ScheduleEntryPanel(QWidget* parent) : QFrame(parent)
     }
     grid->addLayout(buttons, row++, 0, 1, 4);
     connect(Command1, &QPushButton::clicked, this, &ScheduleEntryPanel::Command1_Click);
+    connect(cmdProc, &QPushButton::clicked, this, &ScheduleEntryPanel::cmdProc_Click);
+    connect(cmdDoctor1, &QPushButton::clicked, this, &ScheduleEntryPanel::cmdDoctor1_Click);
+    connect(cmdDoctor2, &QPushButton::clicked, this, &ScheduleEntryPanel::cmdDoctor2_Click);
     hide();
 }
 
 bool ScheduleEntryPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        for (int i = 0; i < 7; ++i) {
-            if (watched != txtAdmitted[i])
-                continue;
-            if (enter) {
-                if (i == 2 || i == 4 || i == 6)
-                    pick(i / 2 - 1);
+        for (int i = 0; i < 7; ++i)
+            if (watched == txtAdmitted[i] && txtAdmitted_KeyPress(i, static_cast<QKeyEvent*>(event)))
                 return true;
-            }
-            // Codes and names are kept in capitals.
-            const QString upper = key->text().toUpper();
-            if (!upper.isEmpty() && upper != key->text()) {
-                txtAdmitted[i]->insert(upper);
-                return true;
-            }
-        }
     } else if (event->type() == QEvent::FocusOut) {
         for (int i = 0; i < 2; ++i)
             if (watched == cboStartTime[i] || (cboStartTime[i] && watched == cboStartTime[i]->lineEdit()))
                 cboStartTime_Validate(i);
     }
     return QFrame::eventFilter(watched, event);
+}
+
+bool ScheduleEntryPanel::txtAdmitted_KeyPress(int Index, QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (Index == 2 || Index == 4 || Index == 6)
+            pick(Index / 2 - 1);
+        return true;
+    }
+    // Codes and names are kept in capitals.
+    const QString upper = key->text().toUpper();
+    if (upper.isEmpty() || upper == key->text())
+        return false;
+    txtAdmitted[Index]->insert(upper);
+    return true;
+}
+
+void ScheduleEntryPanel::cmdProc_Click()
+{
+    pick(0);
+}
+
+void ScheduleEntryPanel::cmdDoctor1_Click()
+{
+    pick(1);
+}
+
+void ScheduleEntryPanel::cmdDoctor2_Click()
+{
+    pick(2);
 }
 
 void ScheduleEntryPanel::Load_PatientClasses()

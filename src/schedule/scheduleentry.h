@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +48,12 @@ public:
     void Command1_Click();
     // 0 procedure, 1 surgeon, 2 anesthesiologist; searchText as typed.
     void pick(int Index);
+    void cmdProc_Click();
+    void cmdDoctor1_Click();
+    void cmdDoctor2_Click();
+    // Enter in a picker's box starts that picker; letters go in capitals.
+    // True when the key was handled here.
+    bool txtAdmitted_KeyPress(int Index, QKeyEvent* key);
     void cboStartTime_Validate(int Index);
     void cmdAdmittedOption_Click(int Index);
     void Load_PatientClasses();

@@ -203,24 +203,28 @@ bool frmCSFDoctors::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() == QEvent::KeyPress && isLoaded()) {
-        for (int i = 0; i < 2; ++i) {
-            if (watched != txtRequestingDoctorCode[i].data())
-                continue;
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                txtRequestingDoctor[i]->clear();
-                Lookup_Doctor(i);
+        for (int i = 0; i < 2; ++i)
+            if (watched == txtRequestingDoctorCode[i].data() && txtRequestingDoctorCode_KeyPress(i, static_cast<QKeyEvent*>(event)))
                 return true;
-            }
-            const QString text = key->text();
-            if (text.size() == 1 && text.at(0).isPrint()) {
-                const int upper = Upper_Key(text.at(0).unicode());
-                if (upper != text.at(0).unicode()) {
-                    txtRequestingDoctorCode[i]->insert(QString(QChar(char16_t(upper))));
-                    return true;
-                }
-            }
-        }
     }
     return Form::eventFilter(watched, event);
+}
+
+// Enter looks the typed code up; letters go in capitals. True when the key
+// was handled here.
+bool frmCSFDoctors::txtRequestingDoctorCode_KeyPress(int Index, QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        txtRequestingDoctor[Index]->clear();
+        Lookup_Doctor(Index);
+        return true;
+    }
+    const QString text = key->text();
+    if (text.size() != 1 || !text.at(0).isPrint())
+        return false;
+    const int upper = Upper_Key(text.at(0).unicode());
+    if (upper == text.at(0).unicode())
+        return false;
+    txtRequestingDoctorCode[Index]->insert(QString(QChar(char16_t(upper))));
+    return true;
 }

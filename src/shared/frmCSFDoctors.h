@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,7 @@ public:
     qint16 Mode = 0;
 
     void cmdReqDoc_Click(int index);
+    bool txtRequestingDoctorCode_KeyPress(int Index, QKeyEvent* key);
     void cmdPrint_Click();
     void cmdClose_Click();
     // The Enter key in a code box.

@@ -89,10 +89,10 @@ DischargeMedicationGrid::DischargeMedicationGrid(FlexGrid* grid, QPushButton* fi
     // Installed after the editor's own filter, so it sees the keys first.
     m_editor->lineEdit()->installEventFilter(this);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_grid, &FlexGrid::EnterCell, this, [this] { grdDrugs_EnterCell(); });
-    connect(m_grid, &FlexGrid::LeaveCell, this, [this] { grdDrugs_LeaveCell(); });
-    connect(m_grid, &FlexGrid::Click, this, [this] { grdDrugs_EnterCell(); });
-    connect(m_find, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
+    connect(m_grid, &FlexGrid::EnterCell, this, &DischargeMedicationGrid::grdDrugs_EnterCell);
+    connect(m_grid, &FlexGrid::LeaveCell, this, &DischargeMedicationGrid::grdDrugs_LeaveCell);
+    connect(m_grid, &FlexGrid::Click, this, &DischargeMedicationGrid::grdDrugs_Click);
+    connect(m_find, &QPushButton::clicked, this, &DischargeMedicationGrid::cmdFind_Click);
     m_find->setVisible(false);
 }
 

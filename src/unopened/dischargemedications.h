@@ -59,6 +59,7 @@ public:
     // The medications tab came up: the editor goes to the first drug.
     void Show_Medications();
     void grdDrugs_EnterCell();
+    void grdDrugs_Click() { grdDrugs_EnterCell(); }
     void grdDrugs_LeaveCell();
     // "...": the drug pick list for what is typed in the drug cell.
     void cmdFind_Click();

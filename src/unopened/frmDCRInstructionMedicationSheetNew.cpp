@@ -235,17 +235,20 @@ void frmDCRInstructionMedicationSheetNew::cmdSearchDoctor_Click()
 
 bool frmDCRInstructionMedicationSheetNew::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter looks the typed follow-up doctor up; without a pick the focus
-    // moves on.
-    if (watched == txtCheckUp.data() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (!Pick_Doctor(txtCheckUp->text().trimmed(), txtCheckUp))
-                dtpFollowUp->setFocus();
-            return true;
-        }
-    }
+    if (watched == txtCheckUp.data() && event->type() == QEvent::KeyPress && txtCheckUp_KeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
     return DischargeSheet::eventFilter(watched, event);
+}
+
+// Enter looks the typed follow-up doctor up; without a pick the focus moves
+// on. True when the key was handled here.
+bool frmDCRInstructionMedicationSheetNew::txtCheckUp_KeyPress(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if (!Pick_Doctor(txtCheckUp->text().trimmed(), txtCheckUp))
+        dtpFollowUp->setFocus();
+    return true;
 }
 
 void Open_DischargeInstructionsWithMedicationGrid()

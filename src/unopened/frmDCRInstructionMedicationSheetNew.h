@@ -8,6 +8,7 @@
 
 class DischargeMedicationGrid;
 class QDateTimeEdit;
+class QKeyEvent;
 
 class frmDCRInstructionMedicationSheetNew : public DischargeSheet {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
     DischargeMedicationGrid* medications() const;
 
     void cmdSearchDoctor_Click();
+    bool txtCheckUp_KeyPress(QKeyEvent* key);
 
 protected:
     void buildControls(QWidget* w) override;

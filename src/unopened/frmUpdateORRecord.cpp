@@ -377,23 +377,10 @@ bool frmUpdateORRecord::eventFilter(QObject* watched, QEvent* event)
         return Form::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (watched == txtReferredTo.data()) {
-        // The box takes a hospital's name from the search; typing only
-        // shortens it.
-        if (enter) {
-            moveFocusOn(txtReferredTo);
-            return true;
-        }
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        return key != Qt::Key_Backspace && key != Qt::Key_Tab && key != Qt::Key_Backtab && !typed.isEmpty();
-    }
-    if (watched == txtDietID.data()) {
-        if (enter) {
-            cmdSearchDiet_Click();
-            return true;
-        }
-        return false;
-    }
+    if (watched == txtReferredTo.data())
+        return txtReferredTo_KeyPress(static_cast<QKeyEvent*>(event));
+    if (watched == txtDietID.data())
+        return txtDietID_KeyPress(static_cast<QKeyEvent*>(event));
     for (int i = 0; i < 5; ++i) {
         if (!enter)
             break;
@@ -445,6 +432,26 @@ void lookupFailed(const std::exception& e, const char* where, int buttons, const
 }
 
 } // namespace
+
+// The box takes a hospital's name from the search; typing only shortens it,
+// Enter moves on. True when the key goes no further.
+bool frmUpdateORRecord::txtReferredTo_KeyPress(QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        moveFocusOn(txtReferredTo);
+        return true;
+    }
+    return key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && !key->text().isEmpty();
+}
+
+// Enter searches the diets for the typed code.
+bool frmUpdateORRecord::txtDietID_KeyPress(QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    cmdSearchDiet_Click();
+    return true;
+}
 
 void frmUpdateORRecord::txtDoctor_KeyPress(int Index, int KeyAscii)
 {

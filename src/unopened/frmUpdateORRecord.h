@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 
+class QKeyEvent;
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
@@ -142,6 +143,8 @@ public:
     void optPrecaution_Click(int Index);
     // Enter looks the code up; the "..." buttons do the same.
     void txtDoctor_KeyPress(int Index, int KeyAscii);
+    bool txtReferredTo_KeyPress(QKeyEvent* key);
+    bool txtDietID_KeyPress(QKeyEvent* key);
     void txtService_KeyPress(int Index, int KeyAscii);
     void txtICDCode_KeyPress(int Index, int KeyAscii);
     void txtChiefID_KeyPress(int Index, int KeyAscii);

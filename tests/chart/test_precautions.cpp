@@ -180,9 +180,9 @@ private slots:
         addHistory(QStringLiteral("A1"), QStringLiteral("FALL RISK"));
         frmFinal& chart = chartfixture::chartOn(QStringLiteral("A1"));
         MessageScript ms;
-        tmrPrecautions_Timer();
+        chart.tmrPrecautions_Timer();
         QVERIFY(chart.tmrBlinkPrecautions->isActive());
-        tmrBlinkPrecautions_Timer();
+        chart.tmrBlinkPrecautions_Timer();
         QCOMPARE(chart.BlinkStep, 1);
 
         ms.expectModal(QStringLiteral("frmPrecautions"), [this](QDialog*) {
@@ -194,7 +194,7 @@ private slots:
         ms.expect(kSaveQuestion, vbYes);
         signAs(ms, QStringLiteral("NURSE01"));
         ms.expect(kSaved, vbOK);
-        cmdPrecautions_Click();
+        chart.cmdPrecautions->click();
         ms.verifyDone();
         QVERIFY(!entry().isLoaded());
         QVERIFY(!chart.tmrBlinkPrecautions->isActive());

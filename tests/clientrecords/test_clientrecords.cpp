@@ -10,14 +10,17 @@
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
+#include "shared/frmStaff.h"
 #include "support/scenario.h"
 #include "support/testowner.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QtTest>
@@ -506,6 +509,74 @@ private slots:
         list.lblRegister_Click();
         ms.verifyDone();
         QVERIFY(g->TextMatrix(1, frmCVORPatients::colRefNum).isEmpty());
+    }
+
+    // Each pick button of the staff update fills its own box and no other:
+    // a doctor from the code search, a nurse from the staff picker.
+    void staffPickButtonsFillTheirOwnBoxes_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("doctor");
+        QTest::newRow("surgeon") << "cmdSurgeon"
+                                 << "txtSurgeon" << true;
+        QTest::newRow("assistant surgeon") << "cmdAssistSurg"
+                                           << "txtAssistSurg" << true;
+        QTest::newRow("anesthesiologist") << "cmdAnes"
+                                          << "txtAnes" << true;
+        QTest::newRow("associate anesthesiologist") << "cmdAssoc"
+                                                    << "txtAssocAnes" << true;
+        QTest::newRow("intensivist") << "cmdIntensivist"
+                                     << "txtIntensivist" << true;
+        QTest::newRow("surgical nurse 1") << "cmdSurgNurse1"
+                                          << "txtSurgical1" << false;
+        QTest::newRow("surgical nurse 2") << "cmdSurgNurse2"
+                                          << "txtSurgical2" << false;
+        QTest::newRow("circulator 1") << "cmdCirc1"
+                                      << "txtCirculator1" << false;
+        QTest::newRow("circulator 2") << "cmdCirc2"
+                                      << "txtCirculator2" << false;
+    }
+
+    void staffPickButtonsFillTheirOwnBoxes()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, box);
+        QFETCH(bool, doctor);
+        frmUpdateCVOR& u = form<frmUpdateCVOR>();
+        u.ID = kIdNum;
+        u.RefNo = QStringLiteral("OR7001");
+        u.ItemID = QStringLiteral("OR004");
+        u.Load();
+        MessageScript ms;
+        if (doctor) {
+            ms.expectModal(QStringLiteral("frmCodeSearch"), [](QDialog* dlg) {
+                auto* g = dlg->findChild<FlexGrid*>(QStringLiteral("grdList"));
+                for (int r = 1; r < g->Rows(); ++r)
+                    if (g->TextMatrix(r, 0) == QLatin1String("D004"))
+                        g->setRow(r);
+                QTest::mouseClick(dlg->findChild<QPushButton*>(QStringLiteral("cmdSelect")), Qt::LeftButton);
+                return 0;
+            });
+        } else {
+            ms.expectModal([](QDialog*) {
+                frmStaff& s = form<frmStaff>();
+                FlexGrid* g = s.MSHFlexGrid1;
+                for (int r = 1; r < g->Rows(); ++r)
+                    if (g->TextMatrix(r, 1).trimmed() == QLatin1String("NURSE02")) {
+                        g->setRow(r);
+                        s.MSHFlexGrid1_DblClick();
+                    }
+                return 1;
+            });
+        }
+        QTest::mouseClick(u.window()->findChild<QPushButton*>(button), Qt::LeftButton);
+        ms.verifyDone();
+        for (QLineEdit* e : {u.txtSurgeon.data(), u.txtAssistSurg.data(), u.txtAnes.data(), u.txtAssocAnes.data(), u.txtIntensivist.data(),
+                             u.txtPerfutionist.data(), u.txtSurgical1.data(), u.txtSurgical2.data(), u.txtCirculator1.data(),
+                             u.txtCirculator2.data()})
+            QCOMPARE(e->text().isEmpty(), e->objectName() != box);
+        QVERIFY(u.window()->findChild<QLineEdit*>(box)->text().contains(doctor ? QStringLiteral("SANTOS") : QStringLiteral("RAMOS")));
     }
 
 private:
