@@ -77,6 +77,7 @@ void frmHBPSCaseRate::resetState()
     blnCanceled = false;
     m_case1PF = m_case2PF = 0;
     m_addedRow[0] = m_addedRow[1] = m_addedRow[2] = -1;
+    txtOREntry->hide();
 }
 
 bool frmHBPSCaseRate::orderSent() const
@@ -419,6 +420,12 @@ bool frmHBPSCaseRate::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == txtOREntry) {
+            const int keyCode = CellEditor::KeyCode(key->key());
+            Guarded([this, keyCode] { txtOREntry_KeyDown(keyCode); });
+            if (keyCode == 13)
+                return true;
+        }
         if (key->text() == QLatin1String("'"))
             return true;
         blnAllowShortStay = false;

@@ -112,6 +112,9 @@ public:
     Ctl<QPlainTextEdit> txtMedicalFees{this};
 
     Ctl<FlexGrid> flxRVS{this};
+    // The operation-procedure entry box over flxRVS: hidden whenever the
+    // window opens, and nothing in the window shows it.
+    Ctl<QLineEdit> txtOREntry{this};
 
     Ctl<QLabel> lblWOperation{this};
     Ctl<QRadioButton> optWithOperation0{this}; // "Yes"
@@ -254,6 +257,16 @@ private:
     bool Take_RVSCode(int row, QString& text);
     void Clear_DiagnosisRow(int row);
     bool diagnosisCommit(int row, int col, QString& text);
+    // A key pressed in txtOREntry (13 for Enter): Enter looks the typed
+    // operating-room item up into the current row of flxRVS; any other key,
+    // or a failed look-up, empties that row.
+    void txtOREntry_KeyDown(int KeyCode);
+    void Clear_ProcedureRow();
+    // A key typed into a fee editor, as the fee grids take it: only digits
+    // and backspace while the grid's current column is the amount, and
+    // letters upper-cased. Changes the key in place (0 drops it) and
+    // returns it.
+    int Filter_UpperCaseKey(int& KeyAscii, const FlexGrid* grid) const;
 
     // Fees.
     void Load_ProfessionalFees();

@@ -737,6 +737,34 @@ void frmHBPSCaseRate::Clear_DiagnosisRow(int row)
         Compute_CaseRateTotals();
 }
 
+void frmHBPSCaseRate::txtOREntry_KeyDown(int KeyCode)
+{
+    if (KeyCode != 13) {
+        // Typing over a taken item drops it until Enter takes one again.
+        Clear_ProcedureRow();
+        return;
+    }
+    gCodeSearch->OtherSectionID = QStringLiteral("OR");
+    gCodeSearch->SearchMode = true;
+    if (!gCodeSearch->SearchListing(txtOREntry->text(), clsCodeSearch::kOtherRevenue)) {
+        Clear_ProcedureRow();
+        return;
+    }
+    const int row = flxRVS->Row();
+    flxRVS->setTextMatrix(row, 0, gCodeSearch->OtherRevenueRecord()->ResultCode());
+    flxRVS->setTextMatrix(row, 1, gCodeSearch->OtherRevenueRecord()->OtherRevenue());
+    txtOREntry->hide();
+    if (row == flxRVS->Rows() - 1)
+        flxRVS->setRows(flxRVS->Rows() + 1);
+}
+
+void frmHBPSCaseRate::Clear_ProcedureRow()
+{
+    // The code, its description, points, date and fees; the case rate stays.
+    for (int c = 0; c <= 5; ++c)
+        flxRVS->setTextMatrix(flxRVS->Row(), c, QString());
+}
+
 void frmHBPSCaseRate::cmdCommon_Click()
 {
     try {

@@ -565,3 +565,14 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
         Show_Error(e);
     }
 }
+
+int frmHBPSCaseRate::Filter_UpperCaseKey(int& KeyAscii, const FlexGrid* grid) const
+{
+    if (grid->Col() == pfAmount)
+        Digits_KeyPress(KeyAscii);
+    if (gKeyFilter)
+        gKeyFilter->AllUppers(KeyAscii);
+    else if (KeyAscii > 0 && KeyAscii < 0x10000)
+        KeyAscii = QChar(char16_t(KeyAscii)).toUpper().unicode();
+    return KeyAscii;
+}

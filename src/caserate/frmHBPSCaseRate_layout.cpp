@@ -340,9 +340,7 @@ void frmHBPSCaseRate::buildFeeFrame(QWidget* parent)
         editor->lineEdit()->setObjectName(QString::fromLatin1(editors[k]));
         editor->setEnterMove(CellEditor::StayPut);
         editor->setEditableColumns({pfDoctorID, pfName, pfAmount});
-        editor->setKeyFilter(pfDoctorID, CellEditor::UpperCase);
-        editor->setKeyFilter(pfName, CellEditor::UpperCase);
-        editor->setKeyFilter(pfAmount, CellEditor::Digits);
+        editor->setKeyHook([this, grid](int& key) { Filter_UpperCaseKey(key, grid); });
         const int kind = k + 1;
         editor->setValidation([this, kind](int row, int col, QString& text) { return feeCommit(kind, row, col, text); });
         connect(editor, &CellEditor::committed, this, [this, kind](int row, int col, const QString&, const QString&) {
@@ -376,6 +374,9 @@ void frmHBPSCaseRate::buildOperationFrames(QWidget* parent)
     flxRVS->setMinimumHeight(90);
     flxRVS->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(flxRVS);
+    // Floats over the grid's cells, as the grids' own editors do.
+    txtOREntry = addControl<QLineEdit>(flxRVS->viewport(), "txtOREntry");
+    txtOREntry->hide();
     fraNewOR->hide();
 
     fraOperationTAVO = addControl<QGroupBox>(parent, "fraOperationTAVO");

@@ -200,7 +200,7 @@ void frmCharge::mshflexEntry_Click()
 void frmCharge::mshflexEntry_LeaveCell()
 {
     const int row = mshflexEntry->Row();
-    if (mshflexEntry->isDataRow(row) && mshflexEntry->Col() < 8 && Check_RowComplete(row))
+    if (mshflexEntry->isDataRow(row) && mshflexEntry->Col() < 8 && lineComplete(row))
         Add_EntryRow(row);
 }
 
@@ -471,7 +471,7 @@ void frmCharge::txtEntry_KeyDown(int keyCode)
 void frmCharge::Finish_EnterKey(int row, int col)
 {
     FlexGrid& g = *mshflexEntry;
-    if (col < 8 && Check_RowComplete(row)) {
+    if (col < 8 && lineComplete(row)) {
         Add_EntryRow(row);
         fraStat->setEnabled(true);
         optStat_Click(optStat0->isChecked() ? 0 : 1);
@@ -570,7 +570,7 @@ bool frmCharge::Check_RowComplete(int row) const
 void frmCharge::Add_EntryRow(int row)
 {
     appendEntryRow(
-        row, [this](int r) { return Check_RowComplete(r); }, mshflexEntry->Rows());
+        row, [this](int r) { return lineComplete(r); }, mshflexEntry->Rows());
 }
 
 bool frmCharge::Check_DepartmentListed(const QString& code) const
@@ -623,7 +623,7 @@ void frmCharge::optStat_Click(int index)
 {
     FlexGrid& g = *mshflexEntry;
     for (int r = 1; r < g.Rows(); ++r) {
-        if (!Check_RowComplete(r) || entry::Money::cell(g.TextMatrix(r, chgAmount)).isPositive())
+        if (!lineComplete(r) || entry::Money::cell(g.TextMatrix(r, chgAmount)).isPositive())
             continue;
         // A STAT procedure of the "P" section costs a quarter more.
         const bool stat = index == 0 && g.TextMatrix(r, chgORSection).trimmed() == QLatin1String("P");
@@ -683,7 +683,7 @@ void frmCharge::Command1_Click(int index)
             if (g.Rows() > 2) {
                 g.RemoveItem(row);
                 const int now = std::min(row, g.Rows() - 1);
-                fraStat->setEnabled(Check_RowComplete(now));
+                fraStat->setEnabled(lineComplete(now));
             } else {
                 clearLine(row, chgDept);
                 fraStat->setEnabled(false);
@@ -811,7 +811,7 @@ QList<entry::SaveLine> frmCharge::saveLines() const
 {
     QList<entry::SaveLine> lines;
     for (int r = 1; r < mshflexEntry->Rows(); ++r)
-        lines << entry::SaveLine{Entry_Line(r), Check_RowHasData(r), Check_RowComplete(r)};
+        lines << entry::SaveLine{Entry_Line(r), Check_RowHasData(r), lineComplete(r)};
     return lines;
 }
 

@@ -243,6 +243,10 @@ protected:
     // Whether Enter in the column ends the line, so that the editor goes to
     // the next line's department.
     virtual bool endsLine(int row, int col);
+    // The line-complete test of every shared path (a new line, the STAT
+    // amounts, the save): Check_RowComplete here, and the same rule under
+    // the name a window's design gives it there.
+    virtual bool lineComplete(int row) const { return Check_RowComplete(row); }
     // Posts every complete line under the slip, in one transaction.
     bool postLines(const QString& slip);
     // The grid's lines as the save rules read them.

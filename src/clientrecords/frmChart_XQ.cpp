@@ -328,6 +328,11 @@ void frmChart_XQ::buildControls(QWidget* w)
             }
             return true;
         });
+        // Enter writes the count and closes the editor on its cell; entering
+        // or clicking a cell opens it there.
+        editor->setEnterMove(CellEditor::StayPut);
+        connect(g, &FlexGrid::EnterCell, this, [this, g, editor] { Place_CellEditor(g->Col(), g->Row(), g, editor); });
+        connect(g, &FlexGrid::Click, this, [this, g, editor] { Place_CellEditor(g->Col(), g->Row(), g, editor); });
         (g == mshSponge.data() ? m_spongeEditor : m_otherEditor) = editor;
     }
     for (QWidget* child : w->findChildren<QWidget*>())
@@ -492,6 +497,10 @@ void frmChart_XQ::Load_OperationCounts()
             const char* const* labels;
             int type;
         };
+        // An edit left open on the last record's counts must not be written
+        // into this one's.
+        m_spongeEditor->cancel();
+        m_otherEditor->cancel();
         const Grid grids[] = {
             {mshSponge,
              QStringLiteral("<     SPONGE COUNT      |<  ON TABLE  |<  ON FLOOR  |<     TOTAL      |<  ON TABLE  |<  ON FLOOR  |<     TOTAL      "),
@@ -515,10 +524,21 @@ void frmChart_XQ::Load_OperationCounts()
                 for (int c = 0; c < 7; ++c)
                     g->setTextMatrix(r, c, rs.Fields(c).toString());
             }
+            // Placed once the stored counts are in, so that the editor holds
+            // the cell's text as loaded, never a label the rows replaced.
+            CellEditor* editor = g == mshSponge.data() ? m_spongeEditor.data() : m_otherEditor.data();
+            editor->cancel();
+            Place_CellEditor(0, 1, g, editor);
         }
     } catch (const std::exception& e) {
         Show_Error(e);
     }
+}
+
+void frmChart_XQ::Place_CellEditor(int col, int row, FlexGrid* grid, CellEditor* editor)
+{
+    if (grid->isDataRow(row))
+        editor->edit(row, col);
 }
 
 void frmChart_XQ::Form_Unload(bool& cancel)

@@ -85,6 +85,8 @@ private:
     void Clear_OperationRecord();
     void Load_PatientHeader();
     void Load_OperationCounts();
+    // Opens the count grid's editor over the cell, holding the cell's text.
+    void Place_CellEditor(int col, int row, FlexGrid* grid, CellEditor* editor);
     void staffEnter(QLineEdit* box, int label, bool doctor);
     bool staffBoxKey(QLineEdit* box, int label, bool doctor, QKeyEvent* key);
 

@@ -55,6 +55,7 @@ protected:
     // A late line ends on its unit price while prices are shown and typed,
     // else on its quantity; no client's rule of the charge screen applies.
     bool endsLine(int row, int col) override;
+    bool lineComplete(int row) const override { return Is_RowComplete(row); }
 
 public:
     // F3: the current line goes without a question; the other lines keep
@@ -94,6 +95,7 @@ public:
     // The entry grid's rules under this window's names.
     bool Is_DepartmentListed(const QString& code) const { return Check_DepartmentListed(code); }
     bool Has_RowData(int row) const { return Check_RowHasData(row); }
+    bool Is_RowComplete(int row) const { return Check_RowComplete(row); }
     bool Is_SkippedColumn(int col) const { return Check_ColumnLocked(col); }
     void Show_EntryBox(int col, int row) { Show_EntryEditor(col, row); }
     // A package revenue's stocked items appended to the package grid.

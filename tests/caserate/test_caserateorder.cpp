@@ -435,6 +435,102 @@ private slots:
         QCOMPARE(gridRow(f.mshflxPF, 3, 3), row3);
     }
 
+    // Every fee editor takes only digits in the amount column and upper-cases
+    // the letters of the other columns, keys dropped before they reach the box.
+    void feeEditorKeys_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // the editor's text
+
+        QTest::newRow("other doctors' amount") << "mshflxPF" << 2 << int(frmHBPSCaseRate::pfAmount) << "1a5-b0 0"
+                                               << "1500";
+        QTest::newRow("case rate 1 amount, a letter first") << "flxCaseRate1Dr" << 1 << int(frmHBPSCaseRate::pfAmount) << "x7.2,00"
+                                                            << "7200";
+        QTest::newRow("other doctors' code") << "mshflxPF" << 2 << int(frmHBPSCaseRate::pfDoctorID) << "d4x"
+                                             << "D4X";
+        QTest::newRow("case rate 1 code") << "flxCaseRate1Dr" << 1 << int(frmHBPSCaseRate::pfDoctorID) << "d9-1"
+                                          << "D9-1";
+        QTest::newRow("doctor typed by name") << "mshflxPF" << 2 << int(frmHBPSCaseRate::pfName) << "de la cruz 2"
+                                              << "DE LA CRUZ 2";
+    }
+
+    void feeEditorKeys()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+
+        frmHBPSCaseRate& f = openOrder();
+        auto* g = f.window()->findChild<FlexGrid*>(grid);
+        QVERIFY(g);
+        // A doctor typed by name has "0" for a code.
+        if (col == frmHBPSCaseRate::pfName)
+            g->setTextMatrix(row, frmHBPSCaseRate::pfDoctorID, QStringLiteral("0"));
+        MessageScript quiet;
+        clickCell(g, row, col);
+        CellEditor* editor = g->findChild<CellEditor*>();
+        QVERIFY(editor && editor->isEditing());
+        editor->lineEdit()->clear();
+        QTest::keyClicks(editor->lineEdit(), typed);
+        QCOMPARE(editor->lineEdit()->text(), shown);
+        editor->cancel();
+        quiet.verifyDone();
+    }
+
+    // The operation-procedure box over the posted procedures is never shown;
+    // a key typed in it empties the current row but its case rate, and
+    // Enter takes an operating-room item into the row (a row is added
+    // after the last) or, when none is picked, empties the row as well.
+    void procedureEntry_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("row1"); // columns 0 to 5
+        QTest::addColumn<int>("rows");
+
+        QTest::newRow("typed, no Enter") << "OR7" << false << false << "|||||" << 2;
+        QTest::newRow("item taken") << "OR777" << true << true << "OR777|CHOLECYSTECTOMY||||" << 3;
+        QTest::newRow("nothing picked") << "ZZ" << true << false << "|||||" << 2;
+    }
+
+    void procedureEntry()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(bool, found);
+        QFETCH(QString, row1);
+        QFETCH(int, rows);
+
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID) "
+                                    "VALUES ('OR777', 'CHOLECYSTECTOMY', 'OR'), ('LB777', 'CHOLESTEROL', 'LB')"));
+        frmHBPSCaseRate& f = openOrder();
+        QVERIFY(!f.txtOREntry->isVisible());
+        FlexGrid* rvs = f.flxRVS;
+        QCOMPARE(rvs->Rows(), 2);
+        QCOMPARE(rvs->TextMatrix(1, 0), QStringLiteral("44950"));
+        rvs->setTextMatrix(1, 6, QStringLiteral("APPENDECTOMY PACKAGE"));
+        rvs->setRowCol(1, 0);
+
+        MessageScript ms;
+        QTest::keyClicks(f.txtOREntry, typed);
+        if (enter) {
+            if (!found)
+                ms.expectModal([](QDialog*) { return 0; });
+            QTest::keyClick(f.txtOREntry, Qt::Key_Return);
+        }
+        ms.verifyDone();
+        QCOMPARE(gridRow(rvs, 1, 6), row1);
+        QCOMPARE(rvs->TextMatrix(1, 6), QStringLiteral("APPENDECTOMY PACKAGE"));
+        QCOMPARE(rvs->Rows(), rows);
+        QVERIFY(!f.txtOREntry->isVisible());
+    }
+
     // Saved fees come back in the order of the rows they were saved from.
     void savedFeesInTheirOrder()
     {

@@ -184,6 +184,38 @@ private slots:
         QVERIFY2(printed.text.contains(QStringLiteral("Count rows kept: 9")), qPrintable(printed.text));
     }
 
+    // A count grid's editor opens on the cell entered, holding its text, and
+    // Enter closes it there. After a load it stands on the first label as
+    // stored, so going on to another cell never writes the default label
+    // back over the stored one.
+    void countEditorFollowsTheCell()
+    {
+        MessageScript ms;
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        fill(w);
+        typeCount(w.mshSponge, 1, 0, QStringLiteral("8x4 gauze"));
+        save(w, ms);
+        ms.verifyDone();
+        const QString number = gOperatingNum;
+        w.Unload();
+
+        frmChart_XQ& again = openClient(number);
+        CellEditor* editor = again.mshSponge->findChild<CellEditor*>();
+        QVERIFY(editor->isEditing());
+        QCOMPARE(QPoint(editor->row(), editor->col()), QPoint(1, 0));
+        QCOMPARE(editor->lineEdit()->text(), QStringLiteral("8X4 GAUZE"));
+        again.mshSponge->setRowCol(3, 2);
+        QVERIFY(editor->isEditing());
+        QCOMPARE(QPoint(editor->row(), editor->col()), QPoint(3, 2));
+        QCOMPARE(again.mshSponge->TextMatrix(1, 0), QStringLiteral("8X4 GAUZE"));
+        QTest::keyClicks(editor->lineEdit(), QStringLiteral("7"));
+        QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+        QVERIFY(!editor->isEditing());
+        QCOMPARE(QPoint(again.mshSponge->Row(), again.mshSponge->Col()), QPoint(3, 2));
+        QCOMPARE(again.mshSponge->TextMatrix(3, 2), QStringLiteral("7"));
+        ms.verifyDone();
+    }
+
     // A failure inside the save leaves no record and no counts.
     void failedSaveLeavesNothing()
     {

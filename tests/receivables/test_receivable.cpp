@@ -202,6 +202,48 @@ private slots:
         QCOMPARE(gIsAllowEditAmount, typed);
     }
 
+    // Leaving a cell of a complete line adds the next line. While amounts are
+    // shown a line needs an amount above 0, which a free operating-room
+    // procedure does without when such procedures may be free.
+    void completeLineAddsLine_data()
+    {
+        QTest::addColumn<QStringList>("line");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("freeProcedures");
+        QTest::addColumn<bool>("added");
+        const QStringList cefazolin{"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1"};
+        QStringList noAmount = cefazolin;
+        noAmount[5] = "0";
+        QStringList noQuantity = cefazolin;
+        noQuantity[3].clear();
+        const QStringList freeProcedure{"OR", "OR004", "APPENDECTOMY", "1", "0", "0"};
+        QTest::newRow("complete") << cefazolin << true << false << true;
+        QTest::newRow("no amount") << noAmount << true << false << false;
+        QTest::newRow("no amount, amounts hidden") << noAmount << false << false << true;
+        QTest::newRow("no quantity") << noQuantity << false << false << false;
+        QTest::newRow("free procedure allowed") << freeProcedure << true << true << true;
+        QTest::newRow("free procedure not allowed") << freeProcedure << true << false << false;
+    }
+    void completeLineAddsLine()
+    {
+        QFETCH(QStringList, line);
+        QFETCH(bool, shown);
+        QFETCH(bool, freeProcedures);
+        QFETCH(bool, added);
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        gIsShowAmount = shown;
+        gIsAllowZeroAmountForORProcedures = freeProcedures;
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.Rows(), 2);
+        putLine(f, 1, line);
+        g.setRowCol(1, chgQty);
+        g.setRowCol(1, chgPrice);
+        ms.verifyDone();
+        QCOMPARE(g.Rows(), added ? 3 : 2);
+    }
+
     // A PSI reading is the oxygen line's quantity as a plain number, and the
     // line is priced by hundreds of PSI.
     void psiReadingQuantity()

@@ -219,7 +219,13 @@ bool CellEditor::accepts(int col, QChar c, const QString& current) const
 
 QChar CellEditor::transformed(int col, QChar c) const
 {
-    return (m_filter.value(col, AnyText) & UpperCase) ? c.toUpper() : c;
+    const QChar t = (m_filter.value(col, AnyText) & UpperCase) ? c.toUpper() : c;
+    if (!m_keyHook)
+        return t;
+    int key = t.unicode();
+    m_keyHook(key);
+    // A null character: the hook dropped it.
+    return key > 0 && key < 0x10000 ? QChar(char16_t(key)) : QChar();
 }
 
 bool CellEditor::gridKey(QKeyEvent* event)
@@ -245,9 +251,10 @@ bool CellEditor::gridKey(QKeyEvent* event)
     if (text.isEmpty() || !text.at(0).isPrint() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     const QChar c = text.at(0);
-    if (!accepts(col, c, QString()))
+    const QChar t = accepts(col, c, QString()) ? transformed(col, c) : QChar();
+    if (t.isNull())
         return true; // swallowed: it could not be typed into this column
-    open(row, col, QString(transformed(col, c)), false);
+    open(row, col, QString(t), false);
     return true;
 }
 
@@ -291,6 +298,8 @@ bool CellEditor::editorKey(QKeyEvent* event)
     if (!accepts(m_col, c, rest))
         return true;
     const QChar t = transformed(m_col, c);
+    if (t.isNull())
+        return true;
     if (t != c) {
         m_edit->insert(QString(t));
         return true;

@@ -60,6 +60,10 @@ public:
     static int KeyCode(int qtKey);
 
     using Validation = std::function<bool(int row, int col, QString& text)>;
+    // A window's own filter of typed characters, run on each one after the
+    // column's filter: it may change the key code, or make it 0 to drop the
+    // character.
+    using KeyHook = std::function<void(int& keyAscii)>;
 
     explicit CellEditor(FlexGrid* grid);
 
@@ -72,6 +76,7 @@ public:
     void setValidation(Validation validation) { m_validation = std::move(validation); }
     void setMaxLength(int col, int maxLength); // 0: no limit
     void setKeyFilter(int col, int filter);
+    void setKeyHook(KeyHook hook) { m_keyHook = std::move(hook); }
     void setEnterMove(EnterMove move) { m_enterMove = move; }
 
     // Makes (row, col) the current cell and opens the editor on it with the
@@ -118,6 +123,7 @@ private:
     QMap<int, int> m_maxLength;
     QMap<int, int> m_filter;
     Validation m_validation;
+    KeyHook m_keyHook;
     EnterMove m_enterMove = MoveDown;
     bool m_editing = false;
     bool m_busy = false;
