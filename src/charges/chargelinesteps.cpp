@@ -101,7 +101,7 @@ frmCharge::Step frmCharge::Enter_ItemCode(int row, QString& text)
     Step step = Step::Continue;
     bool service = false;
     if (Check_DepartmentListed(dept)) {
-        if (Get_RevenueLocation(dept)) {
+        if (revenueLocation(dept)) {
             step = Enter_StockItemCode(row, text);
         } else if (isDoctorDept(dept)) {
             step = Enter_DoctorCode(row, text);
@@ -193,7 +193,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text, const Sto
     setMoney(row, chgPrice, price);
     setMoney(row, chgAmount, policy.clientPrices ? price + listCostMarkUp(price) : price);
     g.setTextMatrix(row, chgLocation, location);
-    g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), policy.arFlag));
+    g.setTextMatrix(row, chgARCode, arCode(dept, policy.arFlag));
     setMoney(row, chgFirstPrice, price);
     if (gSettings->ShowDosagePostMedicines() && Check_PharmacyRevenue(dept)) {
         clsCodeSearch& search = codeSearch();
@@ -201,7 +201,7 @@ frmCharge::Step frmCharge::Enter_StockItemCode(int row, QString& text, const Sto
         if (search.SearchListing(QString(), kDosages, true)) {
             g.setTextMatrix(row, chgDosage, dosage->ResultCode());
             g.setTextMatrix(row, chgQty, dosage->Frequency());
-            if (Get_RevenueLocation(dept) && gAllowZeroOnHand && d.Invent.StockOnHand < quantityOf(row)) {
+            if (revenueLocation(dept) && gAllowZeroOnHand && d.Invent.StockOnHand < quantityOf(row)) {
                 MsgBox(QStringLiteral("There is no stock left for ") + d.DrugName + QStringLiteral(". The system can't process the specified item."),
                        vbCritical, kNotification);
                 return reenterEmptied(row, chgItem, chgItem);
@@ -272,7 +272,7 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
         return Step::Stop;
     const QString code = record->ResultCode();
     const QString name = record->OtherRevenue();
-    const ServiceQuote quote = ServiceQuote::forPatient(m_patient, dept, *record);
+    const ServiceQuote quote = quoteFor(dept, *record);
     text = code;
     if (isClient("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(code, dept))
         return Step::Leave;
@@ -287,8 +287,9 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     g.setTextMatrix(row, chgDesc, name);
     if (g.TextMatrix(row, chgQty).isEmpty())
         g.setTextMatrix(row, chgQty, QStringLiteral("1"));
+    // The item's operating-room section came with it from the search.
     if (dept == QLatin1String("OR"))
-        g.setTextMatrix(row, chgORSection, Get_ORSection(code));
+        g.setTextMatrix(row, chgORSection, record->hasField(QStringLiteral("ORSection")) ? record->Text(QStringLiteral("ORSection")) : Get_ORSection(code));
 
     // The patient type other screens read afterwards is this patient's.
     gPatientType = Check_OutPatientAdmission() ? QStringLiteral("O") : QStringLiteral("I");
@@ -312,7 +313,7 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     setMoney(row, chgAmount, price.times(quantityOf(row)));
     Add_DoctorsMeal(row);
     Apply_InstrumentHandlingFee(row);
-    g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("1")));
+    g.setTextMatrix(row, chgARCode, arCode(dept, QStringLiteral("1")));
     setMoney(row, chgFirstPrice, price);
     return Step::Continue;
 }
@@ -516,7 +517,7 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             }
         }
         amount = price.times(q.value);
-        if (gIsListCost && m_state.ListCostPatient && Get_RevenueLocation(dept))
+        if (gIsListCost && m_state.ListCostPatient && revenueLocation(dept))
             amount = amount + listCostMarkUp(amount);
         g.setTextMatrix(row, chgQty, q.value.plain());
     } else if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kNotification) == vbYes) {

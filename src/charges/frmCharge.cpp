@@ -237,6 +237,10 @@ void frmCharge::Form_Load()
     gIsSaving = false;
     SlipNumber.clear();
     m_state = PatientState();
+    // Each opening reads the departments' locations afresh.
+    m_locationsOf.clear();
+    m_locations.clear();
+    m_arCodes.clear();
     m_invSwitch89On = false;
     try {
         m_invSwitch89On = Get_InvSwitch89();
@@ -1035,14 +1039,77 @@ void frmCharge::Save_UnusedPackageItems(Connection& c, const QString& idNum, con
                 pkg.TextMatrix(r, 4).trimmed(), pkg.TextMatrix(r, 5).trimmed(), pkg.TextMatrix(r, 6).trimmed(), m_signer, slip});
 }
 
+bool frmCharge::revenueLocation(const QString& dept)
+{
+    const QStringList listed = Listed_Departments();
+    if (listed != m_locationsOf) {
+        m_locations.clear();
+        m_locationsOf.clear();
+        if (!listed.isEmpty()) {
+            const QString marks = QStringList(listed.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+            QVariantList codes;
+            for (const QString& code : listed)
+                codes << vb::Trim(code);
+            const RecordSet rs = db().open(QStringLiteral("SELECT RevenueID, isnull(locationid,'') AS LocationID FROM BUILD_FILE..tbCoRevenueCode "
+                                                          "WHERE revenueid IN (%1)")
+                                               .arg(marks),
+                                           codes);
+            // Codes match without regard to case, as the database compares them.
+            for (int r = 0; r < rs.RecordCount(); ++r)
+                m_locations.insert(rs.value(r, 0).toString().toUpper(), rs.value(r, 1).toString());
+        }
+        m_locationsOf = listed;
+    }
+    const QString key = vb::Trim(dept).toUpper();
+    bool listedHere = false;
+    for (const QString& code : listed)
+        listedHere = listedHere || vb::Trim(code).toUpper() == key;
+    if (!listedHere)
+        return Get_RevenueLocation(dept);
+    const auto found = m_locations.constFind(key);
+    if (found == m_locations.constEnd())
+        return false; // gRevenueLocation keeps its value, as Get_RevenueLocation leaves it
+    gRevenueLocation = found.value();
+    return !gRevenueLocation.isEmpty();
+}
+
+entry::ServiceQuote frmCharge::quoteFor(const QString& dept, const clsCodeSearchRecord& service)
+{
+    entry::ServiceQuote quote = entry::ServiceQuote::forPatient(m_patient, dept, service);
+    const std::function<QString()> ask = quote.patientTypeLetter;
+    const QString of = m_patient.txtId.trimmed() + QLatin1Char('|') + (quote.visit ? QStringLiteral("O") : QStringLiteral("I"))
+        + QLatin1Char('|') + m_patient.txtRoom;
+    quote.patientTypeLetter = [this, ask, of] {
+        if (m_state.PatientTypeOf != of) {
+            m_state.PatientTypeLetter = ask();
+            m_state.PatientTypeOf = of;
+        }
+        return m_state.PatientTypeLetter;
+    };
+    // The search read the item of this section with its section code.
+    if (dept.trimmed() == QLatin1String("OR") && service.hasField(QStringLiteral("SectionID"))) {
+        const QString section = service.Text(QStringLiteral("SectionID"));
+        quote.orProcedure = [section] { return vb::Trim(section) == QLatin1String("PRC") || gORProceduresAllSection; };
+    }
+    return quote;
+}
+
+QString frmCharge::arCode(const QString& dept, const QString& flag)
+{
+    const QString key = vb::Trim(dept).toUpper() + QLatin1Char('|') + flag;
+    const auto found = m_arCodes.constFind(key);
+    if (found != m_arCodes.constEnd())
+        return found.value();
+    const QString code = Get_ARCode(dept, QStringLiteral("OR"), flag);
+    m_arCodes.insert(key, code);
+    return code;
+}
+
 void frmCharge::Load_DoctorsMealSetting()
 {
-    DoctorsMealOn = false;
-    try {
-        DoctorsMealOn = db().scalar(QStringLiteral("SELECT ORDRMealDoctors FROM STATION..tbNursing_Settings")).toInt() != 0;
-    } catch (const std::exception&) {
-        // Without the setting no meals are charged.
-    }
+    // Read with the hospital's settings just before; without the setting
+    // no meals are charged.
+    DoctorsMealOn = DoctorsMealsSetting();
 }
 
 void frmCharge::Log_DoctorsMeal(const QString& idNum, const QString& slip, const QString& itemCode, const QString& amount,

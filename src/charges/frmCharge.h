@@ -13,6 +13,7 @@
 #include "shared/frmSupervisorAccessCode.h"
 #include "shared/modRates.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
@@ -194,6 +195,10 @@ public:
         bool ListCostPatient = false; // an admission priced from list cost
         QString ListCostMarkUp; // that pricing's mark-up, in per cent
         QString DrawnSlipNumber; // a slip drawn by a save that did not finish
+        // The patient's class letter (Get_PatientType), asked once, and
+        // the admission, type and room it was asked for.
+        QString PatientTypeLetter;
+        QString PatientTypeOf;
     };
     const PatientState& State() const { return m_state; }
 
@@ -206,6 +211,16 @@ public:
     void Credit_PackageItems(const QString& RefNum);
     void Mark_PackageRows();
     void Hide_PackageItemPrices();
+    // Get_RevenueLocation for a department of the window's list, from one
+    // read of all of them; another department is asked on its own.
+    bool revenueLocation(const QString& dept);
+    // The pricing questions of a service line: the patient's class letter
+    // asked once for the patient, and whether an operating-room item is a
+    // procedure answered from the item the search just read.
+    entry::ServiceQuote quoteFor(const QString& dept, const clsCodeSearchRecord& service);
+    // Get_ARCode(dept, "OR", flag), asked once per department and flag in
+    // an opening.
+    QString arCode(const QString& dept, const QString& flag);
     // An instrument-handling department's amount times its fee rate.
     void Apply_InstrumentHandlingFee(int row);
     // Doctors' meals: charged on operating-room lines while the hospital says so.
@@ -328,6 +343,11 @@ private:
     SlipPosted postedUnder(const QString& slip) const;
 
     QMap<int, EntryStep> m_steps;
+    // The listed departments' stock locations (Get_RevenueLocation for
+    // each), read once for the list the window holds.
+    QStringList m_locationsOf;
+    QHash<QString, QString> m_locations;
+    QHash<QString, QString> m_arCodes;
     QPointer<QPushButton> m_command1[7];
     QPointer<QPushButton> m_cmdOption[3];
     bool m_invSwitch89On = false;

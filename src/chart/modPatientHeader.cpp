@@ -203,8 +203,11 @@ void PatientHeader::Load_PatientInfo()
             txtDoctor3->setText(a.AttendingDoctor2.CompleteName);
             txtDoctor1->setText(a.AdmittingDoctor.CompleteName);
 
-            if (ps.PatientMaster().LoadPatient(txtPno->text())) {
-                const PatientRecord& m = ps.PatientMaster();
+            // The admission's patient came with it: read again only when
+            // the chart names another hospital number.
+            PatientRecord& master = ps.PatientMaster();
+            if (master.holds(txtPno->text()) || master.LoadPatient(txtPno->text())) {
+                const PatientRecord& m = master;
                 gChartAddress = m.Address.CompleteAddress;
                 gAccountNum = m.Account.AccountNumber;
                 txtBloodType->setText(m.BloodType);
@@ -220,8 +223,8 @@ void PatientHeader::Load_PatientInfo()
     } else {
         OutPatientVisit& v = ps.PatientClass().clsOutPatient();
         QString id = txtId->text(), hosp = txtPno->text();
+        // Read just now, with its patient: no second read.
         if (v.OpenOutPatient(id, hosp)) {
-            v.Refresh();
             gRoomClass = QStringLiteral("A");
             if (clientProfile().outpatientRateH && Check_OPDRateTypeH(gIdNum))
                 gRoomClass = QStringLiteral("H");
@@ -230,7 +233,7 @@ void PatientHeader::Load_PatientInfo()
             gRoomID = QStringLiteral("OPD");
             gRoomRate.clear();
 
-            if (v.Patient.LoadPatient(txtPno->text())) {
+            if (v.Patient.holds(txtPno->text()) || v.Patient.LoadPatient(txtPno->text())) {
                 const PatientRecord& p = v.Patient;
                 txtPatient->setText(patientName(p));
                 txtSex->setText(p.Sex);

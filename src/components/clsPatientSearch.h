@@ -102,6 +102,12 @@ public:
     // Reads the patient with this hospital number; false (and nothing
     // changed) when there is none.
     bool LoadPatient(const QString& hospNum);
+    // The record holds the patient with this hospital number already (read
+    // with an admission or a visit just now): LoadPatient need not read it.
+    bool holds(const QString& hospNum) const
+    {
+        return isLoaded() && HospitalNumber.trimmed().compare(hospNum.trimmed(), Qt::CaseInsensitive) == 0;
+    }
     // Reads the current patient again.
     void Refresh();
     bool isLoaded() const { return !HospitalNumber.isEmpty(); }

@@ -18,6 +18,11 @@ RecordSet clsRequest::GetRequests(const QString& connectionString, const QString
         where = QStringLiteral("ISNULL(F.RecordStatus, '') = 'X' AND F.ResultDate IS NOT NULL");
     else
         return {};
+    return requestRows(idNum, where, k == QLatin1String("2") ? QStringLiteral(", F.RequestNum AS \"Request No.\"") : QString());
+}
+
+RecordSet clsRequest::requestRows(const QString& idNum, const QString& where, const QString& extraColumns)
+{
     return db().open(QStringLiteral(
                          "SELECT F.Description AS \"ITEM DESCRIPTION\", F.Quantity AS Qty, F.RevenueID AS DEPT, "
                          "F.RequestDate AS \"Request Date/Time\", F.ItemID AS Code, "
@@ -27,8 +32,36 @@ RecordSet clsRequest::GetRequests(const QString& connectionString, const QString
                          "FROM STATION..tbNurseCommunicationFile F "
                          "LEFT JOIN PASSWORD..tbpasswordmain U ON U.EmployeeID = F.UserID "
                          "WHERE F.IDNum = ? AND %2 ORDER BY F.RequestDate DESC, F.LineID DESC")
-                         .arg(k == QLatin1String("2") ? QStringLiteral(", F.RequestNum AS \"Request No.\"") : QString(), where),
+                         .arg(extraColumns, where),
                      {idNum.trimmed()});
+}
+
+clsRequest::Lists clsRequest::GetRequestLists(const QString& idNum)
+{
+    // Every request of the three lists, with the request number and which
+    // list it belongs to (1 processed, 2 pending) as two more columns; the
+    // rows are then dealt out in their order, each list with its own columns.
+    const RecordSet rs = requestRows(idNum, QStringLiteral("(ISNULL(F.RecordStatus, '') = 'X' OR ISNULL(F.RecordStatus, '') = '')"),
+                                     QStringLiteral(", F.RequestNum AS \"Request No.\", "
+                                                    "CASE WHEN ISNULL(F.RecordStatus, '') = '' THEN 2 ELSE 1 END AS ListKind"));
+    const int written = rs.FieldCount() - 2; // the columns of kinds "1" and "3"
+    const int resultDate = int(rs.FieldNames().indexOf(QStringLiteral("RESULT DATE/TIME")));
+    QVector<QVector<QVariant>> processed, pending, results;
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        QVector<QVariant> row;
+        for (int c = 0; c < written + 1; ++c)
+            row << rs.value(r, c);
+        if (rs.value(r, written + 1).toInt() == 2) {
+            pending << row;
+            continue;
+        }
+        row.removeLast();
+        processed << row;
+        if (!rs.value(r, resultDate).isNull())
+            results << row;
+    }
+    const QStringList names = rs.FieldNames().mid(0, written);
+    return {RecordSet(names, processed), RecordSet(names + QStringList{rs.FieldNames().at(written)}, pending), RecordSet(names, results)};
 }
 
 RecordSet clsRequest::VitalSigns(const QString& idNum)

@@ -25,6 +25,17 @@ public:
     // result; kind "4" the admission's vital-sign entries, oldest first.
     RecordSet GetRequests(const QString& connectionString, const QString& idNum, const QString& kind);
     static RecordSet VitalSigns(const QString& idNum);
+    // Kinds "1", "2" and "3" of GetRequests at once, read in one statement.
+    struct Lists {
+        RecordSet processed;
+        RecordSet pending;
+        RecordSet results;
+    };
+    Lists GetRequestLists(const QString& idNum);
+
+private:
+    // The statement of kinds "1" to "3"; `where` picks the requests.
+    static RecordSet requestRows(const QString& idNum, const QString& where, const QString& extraColumns);
 };
 
 class clsResults : public PellagonComponent {

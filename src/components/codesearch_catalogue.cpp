@@ -28,7 +28,7 @@ REGISTER_CODE_SEARCH_KIND(other_revenue)
     k.number = clsCodeSearch::kOtherRevenue;
     k.title = QStringLiteral("Other Revenue");
     k.record = QStringLiteral("OtherRevenueRecord");
-    k.select = QStringLiteral("SELECT OtherRevenueID AS ResultCode, Description AS OtherRevenue, OtherSectionID, SectionID, "
+    k.select = QStringLiteral("SELECT OtherRevenueID AS ResultCode, Description AS OtherRevenue, OtherSectionID, SectionID, ORSection, "
                               "RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI "
                               "FROM BUILD_FILE..tbCoOtherRevenue");
     k.codeColumn = QStringLiteral("OtherRevenueID");

@@ -363,8 +363,9 @@ void ORRecordForm::txtOPerformed_Enter()
 void ORRecordForm::txtPhicCode_Enter()
 {
     if (!isClient("ZEP") && !isClient("KXV") && !gSettings->UseNonPHICDescription()) {
-        txtRVSDescription->setText(Get_RVSDescription(txtPhicCode->text()));
-        lblInfo(15)->setText(Get_RVSUnit(txtPhicCode->text()));
+        const RVSEntry scale = Get_RVSEntry(txtPhicCode->text());
+        txtRVSDescription->setText(scale.description);
+        lblInfo(15)->setText(scale.unit);
         if (txtRVSDescription->text().trimmed().isEmpty()) {
             frmPHICRVS& picker = form<frmPHICRVS>();
             picker.SetKey(txtPhicCode->text());

@@ -350,12 +350,14 @@ void ORRecordForm::Load_Record()
     if (isClient("KXV") || isClient("ZEP")) {
         txtPhicCode->setText(openingProcedureID());
         txtRVSDescription->setText(openingProcedureName());
+        lblInfo(15)->setText(Get_RVSUnit(txtPhicCode->text()));
     } else {
         txtPhicCode->setText(fieldText(rs, "PHICCode"));
+        const RVSEntry scale = Get_RVSEntry(txtPhicCode->text());
         if (!txtPhicCode->text().trimmed().isEmpty())
-            txtRVSDescription->setText(Get_RVSDescription(txtPhicCode->text()));
+            txtRVSDescription->setText(scale.description);
+        lblInfo(15)->setText(scale.unit);
     }
-    lblInfo(15)->setText(Get_RVSUnit(txtPhicCode->text()));
     txtOtherSurgeons->setText(fieldText(rs, "OtherSurgeons"));
     const char* const notes[] = {"prod", "psod", "procnd", "psoc", "meds", "drains", "PF", "ot", "Opfindings"};
     for (int i = 0; i < 9; ++i)

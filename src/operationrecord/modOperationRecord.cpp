@@ -47,8 +47,8 @@ void Load_ORPatientHeader(const ORHeaderBoxes& b)
         QString idNum = gIdNum;
         if (!gPatientSearch->ValidateAdmission(idNum))
             return;
-        AdmissionRecord& a = gPatientSearch->Admission();
-        a.Refresh();
+        // Just read afresh by the validation.
+        const AdmissionRecord& a = gPatientSearch->Admission();
         b.patient->setText(fullName(a.Patient));
         b.sex->setText(a.Patient.Sex);
         if (b.status)
@@ -70,7 +70,8 @@ void Load_ORPatientHeader(const ORHeaderBoxes& b)
     QString hospNum = b.pno->text();
     if (!v.OpenOutPatient(idNum, hospNum))
         return;
-    if (v.Patient.LoadPatient(b.pno->text())) {
+    // The visit was read with its patient just now.
+    if (v.Patient.holds(b.pno->text()) || v.Patient.LoadPatient(b.pno->text())) {
         b.patient->setText(fullName(v.Patient));
         b.sex->setText(v.Patient.Sex);
         if (b.status)

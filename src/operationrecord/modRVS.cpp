@@ -20,22 +20,37 @@ QString firstText(const QString& sql, const QVariantList& params)
 
 } // namespace rvs
 
-QString Get_RVSDescription(const QString& RVSCode)
+RVSEntry Get_RVSEntry(const QString& RVSCode)
 {
-    // The insurer's description wins over the scale's own.
-    RecordSet rs = db().open(QStringLiteral("SELECT DESCRIPTION FROM MEDICARE..TBMED_PROCEDURES WHERE RVSCODE = ?"), {RVSCode});
-    QVariant description = rs.Eof() ? QVariant() : rs.Fields(QStringLiteral("DESCRIPTION")).Value();
-    bool found = !rs.Eof();
-    if (description.isNull()) {
-        RecordSet scale = db().open(QStringLiteral("SELECT DESCRIPTION FROM MEDICARE..TBMEDRVS WHERE NODE_KEY = ?"), {RVSCode});
-        if (!scale.Eof()) {
-            found = true;
-            description = scale.Fields(QStringLiteral("DESCRIPTION")).Value();
+    // Both tables in one statement, the insurer's rows first: its
+    // description wins over the scale's own, and the units are the scale's.
+    const RecordSet rs = db().open(QStringLiteral("SELECT 1 AS Source, DESCRIPTION, NULL AS UNIT FROM MEDICARE..TBMED_PROCEDURES "
+                                                  "WHERE RVSCODE = ? "
+                                                  "UNION ALL SELECT 2, DESCRIPTION, UNIT FROM MEDICARE..TBMEDRVS WHERE NODE_KEY = ? "
+                                                  "ORDER BY 1"),
+                                   {RVSCode, RVSCode});
+    bool insurer = false, scale = false;
+    QVariant insurerDescription, scaleDescription;
+    RVSEntry entry;
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        if (rs.value(r, 0).toInt() == 1 && !insurer) {
+            insurer = true;
+            insurerDescription = rs.value(r, 1);
+        } else if (rs.value(r, 0).toInt() == 2 && !scale) {
+            scale = true;
+            scaleDescription = rs.value(r, 1);
+            entry.unit = rs.value(r, 2).toString();
         }
     }
-    if (!found || description.isNull())
-        return QString();
-    return rvs::upper(description.toString());
+    const QVariant description = insurerDescription.isNull() && scale ? scaleDescription : insurerDescription;
+    if (!description.isNull())
+        entry.description = rvs::upper(description.toString());
+    return entry;
+}
+
+QString Get_RVSDescription(const QString& RVSCode)
+{
+    return Get_RVSEntry(RVSCode).description;
 }
 
 QString Get_RVSUnit(const QString& RVSCode)

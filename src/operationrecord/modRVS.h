@@ -4,6 +4,12 @@
 #include <QString>
 #include <QVariantList>
 
+// A code's description and units (see below), read together.
+struct RVSEntry {
+    QString description;
+    QString unit;
+};
+RVSEntry Get_RVSEntry(const QString& RVSCode);
 // The description of a code: the insurer's procedure description, else the
 // scale's own; upper-cased unless DisableAutoUCaseHBPS is on. "" for a code
 // in neither table.

@@ -195,7 +195,8 @@ pgChartOrders::pgChartOrders(QWidget* parent)
     status = new pgRequestStatus(this);
     statusPage = status;
     schedule = new pgScheduleRequest;
-    Layout_OrderCart(*mshflexOrders);
+    // The cart is laid out by Form_Initialize, which the chart's load runs
+    // first: laying it out here as well read the hospital's settings twice.
 }
 
 // --- catalogues -----------------------------------------------------------------------------
@@ -831,8 +832,12 @@ void pgChartOrders::Enable_RequestLists()
     if (!isVisitNumber(idNum)) {
         if (!gPatientSearch)
             return;
-        gPatientSearch->Admission().Refresh();
-        const DepartmentFlags& f = gPatientSearch->Admission().Okey;
+        // The header has just read the chart's admission; one held for
+        // another number is read afresh.
+        AdmissionRecord& admission = gPatientSearch->Admission();
+        if (admission.IDNumber.trimmed() != idNum)
+            admission.Refresh();
+        const DepartmentFlags& f = admission.Okey;
         const std::pair<bool, std::pair<QWidget*, QWidget*>> lists[] = {
             {f.OkeyLab, {lstListLaboratory, cmdLabMore}}, {f.OkeyXray, {lstListXray, cmdXrayMore}}, {f.OkeyUltra, {lstListUltra, cmdUltraMore}}};
         for (const auto& [ok, controls] : lists) {
@@ -846,8 +851,11 @@ void pgChartOrders::Enable_RequestLists()
         if (!f.OkeyPH || !f.OkeyCS || !f.OkeyCT || !f.OkeyPT || !f.OkeyHS || !f.OkeyRTS || !f.OkeyNU)
             clinical->setEnabled(true);
     } else {
-        if (gPatientSearch)
-            gPatientSearch->PatientClass().clsOutPatient().Refresh();
+        if (gPatientSearch) {
+            OutPatientVisit& visit = gPatientSearch->PatientClass().clsOutPatient();
+            if (visit.IDNumber.trimmed() != idNum)
+                visit.Refresh();
+        }
         for (QWidget* w : std::initializer_list<QWidget*>{lstListLaboratory, cmdLabMore, lstListXray, cmdXrayMore, lstListUltra, cmdUltraMore,
                                                           pharmacy, supply})
             w->setEnabled(!personal);

@@ -272,8 +272,13 @@ void pgRequestStatus::prepare(int index)
 
 void pgRequestStatus::fillPending()
 {
-    FlexGrid& g = *mshflexProcessed[Pending];
     RecordSet rs = requests().GetRequests(db().ConnectionString(), chartId(), QStringLiteral("2"));
+    fillPending(rs);
+}
+
+void pgRequestStatus::fillPending(RecordSet& rs)
+{
+    FlexGrid& g = *mshflexProcessed[Pending];
     if (rs.RecordCount() == 0) {
         g.setRows(2);
         g.setEnabled(false);
@@ -319,12 +324,11 @@ void pgRequestStatus::Get_CanPenProc()
 {
     for (int i = 0; i < 3; ++i)
         prepare(i);
-    fillPending();
     const QString id = chartId();
-    RecordSet processed = requests().GetRequests(db().ConnectionString(), id, QStringLiteral("1"));
-    fillWritten(Processed, processed);
-    RecordSet results = requests().GetRequests(db().ConnectionString(), id, QStringLiteral("3"));
-    fillWritten(Results, results);
+    clsRequest::Lists lists = requests().GetRequestLists(id);
+    fillPending(lists.pending);
+    fillWritten(Processed, lists.processed);
+    fillWritten(Results, lists.results);
 
     FlexGrid& a = *MSHFlexList;
     a.Clear();

@@ -81,5 +81,6 @@ private:
     bool revokeIfPending(const QString& requestNum, const QVariantList& values);
     void prepare(int index);
     void fillPending();
+    void fillPending(RecordSet& rs);
     void fillWritten(int index, RecordSet& rs);
 };

@@ -197,10 +197,10 @@ void frmRecievable::restoreChartPatient()
     if (isVisitNumber(id)) {
         QString hosp = id == gIdNum.trimmed() ? gHospNum : QString();
         OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
-        if (v.OpenOutPatient(id, hosp))
-            v.Refresh();
-    } else if (gPatientSearch->ValidateAdmission(id)) {
-        gPatientSearch->Admission().Refresh();
+        // Each reads the record afresh.
+        v.OpenOutPatient(id, hosp);
+    } else {
+        gPatientSearch->ValidateAdmission(id);
     }
 }
 
@@ -216,7 +216,8 @@ void frmRecievable::Load_PatientInfo()
         OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
         if (v.OpenOutPatient(id, hospNum)) {
             PatientRecord& pr = v.Patient;
-            if (pr.LoadPatient(hospNum)) {
+            // Read with the visit just now.
+            if (pr.holds(hospNum) || pr.LoadPatient(hospNum)) {
                 p.txtPatient = joinName(pr.LastName, pr.FirstName, pr.MiddleName);
                 p.txtSex = pr.Sex;
                 p.txtStatus = pr.CivilStatus.Description;
@@ -254,8 +255,9 @@ void frmRecievable::Load_PatientInfo()
             p.txtDoctor2 = a.AttendingDoctor1.CompleteName;
             p.txtDoctor3 = a.AttendingDoctor2.CompleteName;
             p.txtDoctor1 = a.AdmittingDoctor.CompleteName;
+            // Read with the admission just now.
             PatientRecord& master = gPatientSearch->PatientMaster();
-            if (master.LoadPatient(p.txtPno))
+            if (master.holds(p.txtPno) || master.LoadPatient(p.txtPno))
                 p.txtBloodType = master.BloodType;
             RecordSet diet = db().open(QStringLiteral("SELECT D.Diet FROM PATIENT_DATA..tbPatient2 P "
                                                       "LEFT OUTER JOIN BUILD_FILE..tbCoDiet D ON P.DietID = D.DietID WHERE P.IDNum = ?"),
@@ -617,7 +619,7 @@ frmCharge::Step frmRecievable::Enter_LateItemCode(int row, QString& text)
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
     Step step = Step::Continue;
     if (Is_DepartmentListed(dept)) {
-        if (Get_RevenueLocation(dept))
+        if (revenueLocation(dept))
             step = Enter_StockItemCode(row, text, lateStockItems());
         else if (isDoctorDept(g.TextMatrix(row, chgDept)))
             step = Enter_DoctorCode(row, text, QStringLiteral("No Record(s) found in the Doctor's Fee table! "), false);
@@ -648,7 +650,7 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
     if (!search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true))
         return Step::Stop;
     const QString code = record->ResultCode();
-    const entry::ServiceQuote quote = entry::ServiceQuote::forPatient(Patient(), dept, *record);
+    const entry::ServiceQuote quote = quoteFor(dept, *record);
     text = code;
     if (Is_DuplicateItem(code)) {
         MsgBox(QStringLiteral("Can't charge the same Service."), vbInformation, kNotification);
@@ -677,7 +679,7 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
     const entry::Money price = entry::Money::cell(g.TextMatrix(row, chgPrice));
     g.setTextMatrix(row, chgQty, QStringLiteral("1"));
     setMoney(row, chgAmount, price);
-    g.setTextMatrix(row, chgARCode, Get_ARCode(dept, QStringLiteral("OR"), QStringLiteral("3")));
+    g.setTextMatrix(row, chgARCode, arCode(dept, QStringLiteral("3")));
     setMoney(row, chgFirstPrice, price);
     Apply_InstrumentHandlingFee(row);
     return Step::Continue;

@@ -183,39 +183,30 @@ bool Check_AccountClosed()
 QString Get_PatientCompany(const QString& IdNum)
 {
     QString result;
-    // The first account, then the second; a failing step is passed over.
+    // The first account, then the second, read together.
     try {
         RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(P.HospNum, '') AS HospNum, ISNULL(P.AccountNum, '') AS AccountNum,"
-                                                " ISNULL(C.Company, '') AS CompanyName"
+                                                " ISNULL(C.Company, '') AS CompanyName, ISNULL(P.AccountNumII, '') AS AccountNumII,"
+                                                " ISNULL(C2.Company, '') AS CompanyNameII"
                                                 " FROM PATIENT_DATA..tbPatient P"
                                                 " LEFT OUTER JOIN BUILD_FILE..tbCoCompany C ON C.AccountNum = P.AccountNum"
+                                                " LEFT OUTER JOIN BUILD_FILE..tbCoCompany C2 ON C2.AccountNum = P.AccountNumII"
                                                 " WHERE P.IdNum = ?"),
                                  {IdNum});
         if (!rs.Eof()) {
-            if (rs.Fields(QStringLiteral("AccountNum")).toString() == rs.Fields(QStringLiteral("HospNum")).toString())
+            const QString hospNum = rs.Fields(QStringLiteral("HospNum")).toString();
+            if (rs.Fields(QStringLiteral("AccountNum")).toString() == hospNum)
                 result = QStringLiteral("PERSONAL");
             else
                 result = rs.Fields(QStringLiteral("CompanyName")).toString();
-        }
-    } catch (...) {
-        LogDroppedFailure("looking up the admission's account");
-    }
-    try {
-        RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(P.HospNum, '') AS HospNum, ISNULL(P.AccountNumII, '') AS AccountNum,"
-                                                " ISNULL(C.Company, '') AS CompanyName"
-                                                " FROM PATIENT_DATA..tbPatient P"
-                                                " LEFT OUTER JOIN BUILD_FILE..tbCoCompany C ON C.AccountNum = P.AccountNumII"
-                                                " WHERE P.IdNum = ?"),
-                                 {IdNum});
-        if (!rs.Eof()) {
-            const QString account = rs.Fields(QStringLiteral("AccountNum")).toString();
-            if (account == rs.Fields(QStringLiteral("HospNum")).toString())
+            const QString second = rs.Fields(QStringLiteral("AccountNumII")).toString();
+            if (second == hospNum)
                 result += QStringLiteral("/PERSONAL");
-            else if (!account.trimmed().isEmpty())
-                result += QLatin1Char('/') + rs.Fields(QStringLiteral("CompanyName")).toString();
+            else if (!second.trimmed().isEmpty())
+                result += QLatin1Char('/') + rs.Fields(QStringLiteral("CompanyNameII")).toString();
         }
     } catch (...) {
-        LogDroppedFailure("looking up the patient's second account");
+        LogDroppedFailure("looking up the admission's accounts");
     }
     return result;
 }

@@ -27,12 +27,18 @@ QString chartAdmissionNumber()
 
 void Get_PatientPackageInfo(const QString& IdNum)
 {
+    // An admission's package (Get_PatientPackage) is on the same row: it is
+    // read with the rest.
+    const bool admission = !isVisitNumber(IdNum);
     RecordSet rs = db().open(QStringLiteral(
                                  "select isnull(A.transplantID,'0') as transplantID, isnull(A.dialysisID,'0') as dialysisID, "
-                                 "isnull(B.Description,'') As Package, IsNull(A.VIP,0) As VIP "
+                                 "isnull(B.Description,'') As Package, IsNull(A.VIP,0) As VIP%1 "
                                  "from PATIENT_DATA..tbPatient2 A "
-                                 "LEFT OUTER JOIN build_file..tbExecPackageCode B On A.PackageId = B.PackageID "
-                                 "Where A.idnum = ?"),
+                                 "LEFT OUTER JOIN build_file..tbExecPackageCode B On A.PackageId = B.PackageID%2 "
+                                 "Where A.idnum = ?")
+                                 .arg(admission ? QStringLiteral(", Isnull(C.Package,'') AS AdmPackage") : QString(),
+                                      admission ? QStringLiteral(" Left Outer Join Build_file..tbCoADmPackage C On A.PackageID = C.PackageID")
+                                                : QString()),
                              {IdNum});
     if (rs.Eof())
         return;
@@ -49,7 +55,7 @@ void Get_PatientPackageInfo(const QString& IdNum)
     if (Check_SeniorCitizen(chartAdmissionNumber()))
         chart.setCaption(Trim(chart.caption()) + QStringLiteral(" ( Patient is Senior Citizen )"));
 
-    const QString admPackage = Get_PatientPackage(IdNum, isVisitNumber(IdNum) ? QStringLiteral("O") : QStringLiteral("I"));
+    const QString admPackage = admission ? rs.Fields(QStringLiteral("AdmPackage")).toString() : Get_PatientPackage(IdNum, QStringLiteral("O"));
     chart.setCaption(Trim(chart.caption())
                      + (Trim(admPackage).isEmpty() ? QString() : QStringLiteral("Executive Package Type : ") + admPackage));
 

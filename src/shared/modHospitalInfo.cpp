@@ -13,6 +13,8 @@ namespace {
 
 using Target = std::variant<bool*, int*, double*, QDateTime*, QString*>;
 
+bool gDoctorsMeals = false;
+
 struct Column {
     const char* name;
     Target global;
@@ -97,6 +99,7 @@ const QList<Column>& nursingSettingsColumns()
         {"ORHidePatientClass", &gORHidePatientClass, true},
         {"EditVSByAuthor", &gEditVSByAuthor, true},
         {"AllowEditDeleteVitalSigns", &gAllowEditDeleteVitalSigns, true},
+        {"ORDRMealDoctors", &gDoctorsMeals, true},
     };
     return c;
 }
@@ -252,4 +255,9 @@ void Load_HospitalInfo()
     } catch (const std::exception&) {
         // The switches keep their defaults.
     }
+}
+
+bool DoctorsMealsSetting()
+{
+    return gDoctorsMeals;
 }

@@ -11,3 +11,7 @@
 // two rates, the cut-off time and the two schedule-editing switches are not,
 // and keep their previous value when their column gives nothing usable.
 void Load_HospitalInfo();
+// The charge screen's switch read with them (ORDRMealDoctors of
+// STATION..tbNursing_Settings): doctors' meals are asked on every
+// operating-room line. False until read, or when it gives nothing usable.
+bool DoctorsMealsSetting();
