@@ -1,6 +1,7 @@
 // Charge posting timings: a 60-line and a 10-line charge (half stock, half
 // services) saved and posted, and the posted list of a patient with 2,000
-// lines.
+// lines. At a workstation's 1 ms round trip the 60-line charge must be saved
+// in under 400 ms and the 10-line one in under 150 ms.
 //
 //     bench_charges        (runs without a display)
 #include "benchprogram.h"

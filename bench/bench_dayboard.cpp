@@ -1,6 +1,6 @@
 // The schedule window's day board: 20 rooms and 200 confirmed operations of
 // one day loaded (procedure and board fill together), against a budget of
-// 150 ms; a busy neighbouring day stays out of the load.
+// 150 ms on SQLite; a busy neighbouring day stays out of the load.
 //
 //     bench_dayboard        (runs without a display)
 #include "benchprogram.h"

@@ -1,8 +1,8 @@
 // The drug pick list over 20,000 items: how long it takes to open (until
 // the list shows), as the median of several openings against the median of
-// its bare query (the two taken in turns; the list must stay within 1.3x of
-// its query), and how long each typed key takes to filter the list and
-// show it again (under 50 ms per key).
+// its bare query (the two taken in turns; on SQLite the list must stay
+// within 1.3x of its query), and how long each typed key takes to filter
+// the list and show it again (under 50 ms per key on SQLite).
 //
 //     bench_druglist        (runs without a display)
 #include "benchprogram.h"

@@ -1,7 +1,7 @@
 // Chart-orders timings: a patient with 3,000 requests over two years (the
 // station's other patients with their own), the Send Requests tab laid out
 // with its catalogues, and the request-status lists refilled. Each must be
-// under 150 ms.
+// under 150 ms on SQLite.
 //
 //     bench_orders        (runs without a display)
 #include "benchprogram.h"

@@ -2,7 +2,9 @@
 // into the grid (colours, precautions and the first row's look-ups included)
 // against the bare list query behind it, printed as a ratio; and the chart
 // opened on a patient with two years of records, its first page first, the
-// other pages after the first paint, and each tab's first showing.
+// other pages after the first paint, and each tab's first showing. The first
+// page must show in under 100 ms, and at a workstation's 1 ms round trip the
+// other pages within 300 ms of the link.
 //
 //     bench_patientlist        (runs without a display)
 #include "benchprogram.h"

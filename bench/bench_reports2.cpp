@@ -1,7 +1,7 @@
 // The largest department report: the detailed income report of a busy
 // operating room's month, 20,000 charge lines, from its template to the
-// first page in the viewer (the target is under 300 ms, however long the
-// report: the rest is laid out after the first page shows). The report must
+// first page in the viewer (the target is under 300 ms on SQLite, however
+// long the report: the rest is laid out after the first page shows). The report must
 // hold every line with the month's totals, and a day without charges says
 // there is nothing to report.
 //

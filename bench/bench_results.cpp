@@ -1,6 +1,6 @@
 // Results timing: the laboratory page of a patient with 5,000 laboratory
 // results (the station's other patients with their own) must open in under
-// 100 ms.
+// 100 ms on SQLite.
 //
 //     bench_results       (runs without a display)
 #include "benchprogram.h"
