@@ -1,5 +1,7 @@
-// Charge posting timings: a 60-line charge (half stock, half services)
-// saved and posted, and the posted list of a patient with 2,000 lines.
+// Charge posting timings: a 60-line and a 10-line charge (half stock, half
+// services) saved and posted, and the posted list of a patient with 2,000
+// lines. At a workstation's 1 ms round trip the 60-line charge must be saved
+// in under 400 ms and the 10-line one in under 150 ms.
 //
 //     bench_charges        (runs without a display)
 #include "benchprogram.h"
@@ -26,22 +28,22 @@ void expectSave(MessageScript& dialogs)
     dialogs.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return int(QDialog::Rejected); });
 }
 
-void catalogue(int items)
+void catalogue(Connection& c, int items)
 {
-    Transaction t;
-    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, clientname, IsShowAmount, IsPrintChargeSlip) "
-                                "VALUES ('Quillmere General', 'QGH', 1, 0)"));
-    db().execute(QStringLiteral("INSERT INTO STATION..tbORChargeSlip (Chargeslip) VALUES (1)"));
-    db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES ('PH1', 'PHARMACY', 'M')"));
-    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) "
-                                "VALUES ('301', '301', 'C', '3P', 2800)"));
-    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID) VALUES ('240001', 'H1', '301')"));
+    Transaction t(c);
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbHospitalInfo (Company, clientname, IsShowAmount, IsPrintChargeSlip) "
+                             "VALUES ('Quillmere General', 'QGH', 1, 0)"));
+    c.execute(QStringLiteral("INSERT INTO STATION..tbORChargeSlip (Chargeslip) VALUES (1)"));
+    c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES ('PH1', 'PHARMACY', 'M')"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) "
+                             "VALUES ('301', '301', 'C', '3P', 2800)"));
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, RoomID) VALUES ('240001', 'H1', '301')"));
     for (int i = 0; i < items; ++i) {
         const QString id = QStringLiteral("%1").arg(100000 + i);
-        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, SellingPriceIn, SellingPriceOut, "
-                                    "AverageCost, Status) VALUES (?, ?, '', 100, 110, 50, 0)"),
-                     {id, QStringLiteral("ITEM %1").arg(i)});
-        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES ('PH1', ?, 1000000)"), {id});
+        c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, Description, SellingPriceIn, SellingPriceOut, "
+                                 "AverageCost, Status) VALUES (?, ?, '', 100, 110, 50, 0)"),
+                  {id, QStringLiteral("ITEM %1").arg(i)});
+        c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES ('PH1', ?, 1000000)"), {id});
     }
     t.commit();
 }
@@ -66,7 +68,7 @@ void fill(frmCharge& f, int lines, int run)
 int main(int argc, char** argv)
 {
     bench::Program program(argc, argv);
-    catalogue(bench::volume(200, 40));
+    catalogue(bench::direct(), bench::volume(200, 40));
     program.start(QStringLiteral("NURSE01"), QStringLiteral("|3"));
     gStationID = QStringLiteral("OR");
 
@@ -80,40 +82,52 @@ int main(int argc, char** argv)
     f.Set_Patient(p);
     f.Set_Departments({{QStringLiteral("OR"), QStringLiteral("OR")}, {QStringLiteral("PH"), QStringLiteral("PH")}});
 
-    const int lines = bench::volume(60, 10);
+    // A charge of a long operation and an everyday one; the short mode
+    // saves the everyday one alone.
+    struct Charge {
+        int lines;
+        bench::Budget budget;
+    };
+    QList<Charge> charges{{60, {.sqliteMs = 300, .networkMs = 400}}, {10, {.networkMs = 150}}};
+    if (bench::isShort())
+        charges.removeFirst();
     int run = 0;
+    int savedLines = 0;
     bool posted = true;
-    const double save = bench::medianMs(
-        7, [&] { posted = f.Save_Charges() && posted; },
-        [&] {
-            fill(f, lines, ++run);
-            expectSave(program.dialogs());
-        });
+    bool within = true;
+    for (const Charge& charge : charges) {
+        const bench::Figure save = bench::medianMs(
+            7, [&] { posted = f.Save_Charges() && posted; },
+            [&] {
+                fill(f, charge.lines, ++run);
+                savedLines += charge.lines;
+                expectSave(program.dialogs());
+            });
+        within = bench::report(QStringLiteral("%1-line charge saved and posted").arg(charge.lines), save, charge.budget) && within;
+    }
     const int postedLines = db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = '240001'")).toInt()
         + db().scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = '240001'")).toInt();
-    posted = posted && postedLines == run * lines;
-    std::printf("%s: %d-line charge saved and posted: %.1f ms (%s)\n", bench::engineName(), lines, save,
-                !posted ? "FAILED: not every line was posted" : save < 300 ? "ok, < 300"
-                                                                           : "TOO SLOW");
+    bench::check(posted && postedLines == savedLines,
+                 QStringLiteral("%1 lines were posted of the %2 saved").arg(postedLines).arg(savedLines));
 
     // The same patient, brought up to 2,000 posted lines.
     const int listed = bench::volume(2000, 200);
     {
-        Transaction t;
+        Connection& c = bench::direct();
+        Transaction t(c);
         for (int i = 0; i < listed - postedLines; ++i)
-            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Description, Quantity, Amount, "
-                                        "TransDate, RevenueID, ReferenceNum, StationID, UserID, RecordStatus) "
-                                        "VALUES ('H1', '240001', ?, 'SERVICE', 1, 100, GETDATE(), 'OR', ?, 'OR', 'NURSE01', '')"),
-                         {QStringLiteral("S%1").arg(i), QStringLiteral("C%1O").arg(i / 20)});
+            c.execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Description, Quantity, Amount, "
+                                     "TransDate, RevenueID, ReferenceNum, StationID, UserID, RecordStatus) "
+                                     "VALUES ('H1', '240001', ?, 'SERVICE', 1, 100, GETDATE(), 'OR', ?, 'OR', 'NURSE01', '')"),
+                      {QStringLiteral("S%1").arg(i), QStringLiteral("C%1O").arg(i / 20)});
         t.commit();
     }
     int rows = 0;
-    const double list = bench::medianMs(7, [&] {
+    const bench::Figure list = bench::medianMs(7, [&] {
         f.Load_PostedCharges();
         rows = f.MSHFlexList->Rows() - 1;
     });
-    std::printf("%s: posted list of a patient with %d lines: %.1f ms (%s)\n", bench::engineName(), rows, list,
-                list < 150 ? "ok, < 150" : "TOO SLOW");
+    within = bench::report(QStringLiteral("posted list of a patient with %1 lines").arg(listed), list, {.sqliteMs = 150}) && within;
     program.dialogs().verifyDone();
-    return bench::verdict(posted && rows == listed, save < 300 && list < 150);
+    return bench::verdict(rows == listed, within);
 }

@@ -1,6 +1,6 @@
 // The schedule window's day board: 20 rooms and 200 confirmed operations of
 // one day loaded (procedure and board fill together), against a budget of
-// 150 ms; a busy neighbouring day stays out of the load.
+// 150 ms on SQLite; a busy neighbouring day stays out of the load.
 //
 //     bench_dayboard        (runs without a display)
 #include "benchprogram.h"
@@ -15,28 +15,28 @@
 
 namespace {
 
-void fill(const QDate& day, int rooms, int perDay)
+void fill(Connection& c, const QDate& day, int rooms, int perDay)
 {
-    Transaction t;
-    db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORApplication (StartTime, DayLength, ScheduleIncrement) VALUES (?, 24, 15)"),
-                 {QDateTime(QDate(1900, 1, 1), QTime(0, 0))});
+    Transaction t(c);
+    c.execute(QStringLiteral("INSERT INTO SCHEDULE..tbORApplication (StartTime, DayLength, ScheduleIncrement) VALUES (?, 24, 15)"),
+              {QDateTime(QDate(1900, 1, 1), QTime(0, 0))});
     for (int r = 1; r <= rooms; ++r)
-        db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, RevenueID, Status) VALUES (?, ?, ?, 'OR', 'Y')"),
-                     {r, QStringLiteral("OR-%1").arg(r, 2, 10, QLatin1Char('0')), r});
+        c.execute(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, RevenueID, Status) VALUES (?, ?, ?, 'OR', 'Y')"),
+                  {r, QStringLiteral("OR-%1").arg(r, 2, 10, QLatin1Char('0')), r});
     for (int d = 0; d < 30; ++d)
-        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES (?, ?, 'JOSE')"),
-                     {QStringLiteral("D%1").arg(d), QStringLiteral("SURGEON%1").arg(d)});
+        c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES (?, ?, 'JOSE')"),
+                  {QStringLiteral("D%1").arg(d), QStringLiteral("SURGEON%1").arg(d)});
     int number = 0;
     // The day itself and the days around it, so the load has to pick its day.
     for (int offset = -3; offset <= 3; ++offset)
         for (int i = 0; i < perDay; ++i) {
             const QDateTime start(day.addDays(offset), QTime(6 + (i / rooms) % 16, (i % 2) * 30));
-            db().execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, RoomID,"
-                                        " ScheduleDate, StartTime, Length, ProcedureDesc, DoctorID1, DoctorID2, RecordStatus)"
-                                        " VALUES (?, ?, ?, ?, ?, ?, ?, 45, 'APPENDECTOMY', ?, ?, 'C')"),
-                         {QString::number(++number), QStringLiteral("A%1").arg(number), QStringLiteral("H%1").arg(number),
-                          QStringLiteral("PATIENT %1, ANA").arg(number), QString::number(1 + i % rooms), start, start,
-                          QStringLiteral("D%1").arg(i % 30), QStringLiteral("D%1").arg((i + 7) % 30)});
+            c.execute(QStringLiteral("INSERT INTO SCHEDULE..TBORSCHEDULEDETAILS (TransNum, IdNum, HospNum, PatientName, RoomID,"
+                                     " ScheduleDate, StartTime, Length, ProcedureDesc, DoctorID1, DoctorID2, RecordStatus)"
+                                     " VALUES (?, ?, ?, ?, ?, ?, ?, 45, 'APPENDECTOMY', ?, ?, 'C')"),
+                      {QString::number(++number), QStringLiteral("A%1").arg(number), QStringLiteral("H%1").arg(number),
+                       QStringLiteral("PATIENT %1, ANA").arg(number), QString::number(1 + i % rooms), start, start,
+                       QStringLiteral("D%1").arg(i % 30), QStringLiteral("D%1").arg((i + 7) % 30)});
         }
     t.commit();
 }
@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     const QDate day = QDate::currentDate().addDays(1);
     const int rooms = 20;
     const int operations = bench::volume(200, 40);
-    fill(day, rooms, operations);
+    fill(bench::direct(), day, rooms, operations);
     program.start();
     gServerDate = QDateTime(day, QTime(7, 0));
 
@@ -57,14 +57,14 @@ int main(int argc, char** argv)
     board.Load();
     board.MonthView1->setSelectedDate(day);
     board.Load_DaySchedule(0);
-    const int shown = board.Schedule1->entryCount();
-    if (shown != operations)
-        std::fprintf(stderr, "expected %d operations on the board, shown %d\n", operations, shown);
-    const double load = bench::medianMs(9, [&] {
+    const bench::Figure load = bench::medianMs(9, [&] {
         board.Load_BoardRooms();
         board.Load_DaySchedule(0);
     });
-    std::printf("%s: day board, %d rooms and %d operations: loaded in %.1f ms (budget 150 ms: %s)\n", bench::engineName(), rooms,
-                operations, load, load < 150 ? "met" : "MISSED");
-    return bench::verdict(shown == operations, load < 150);
+    const int shown = board.Schedule1->entryCount();
+    bench::check(shown == operations, QStringLiteral("the board shows %1 operations, expected %2").arg(shown).arg(operations));
+    const bool within = bench::report(QStringLiteral("day board, %1 rooms and %2 operations loaded").arg(rooms).arg(operations), load,
+                                      {.sqliteMs = 150});
+    program.dialogs().verifyDone();
+    return bench::verdict(true, within);
 }

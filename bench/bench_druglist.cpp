@@ -1,8 +1,8 @@
 // The drug pick list over 20,000 items: how long it takes to open (until
 // the list shows), as the median of several openings against the median of
-// its bare query (the two taken in turns; the list must stay within 1.3x of
-// its query), and how long each typed key takes to filter the list and
-// show it again (under 50 ms per key).
+// its bare query (the two taken in turns; on SQLite the list must stay
+// within 1.3x of its query), and how long each typed key takes to filter
+// the list and show it again (under 50 ms per key on SQLite).
 //
 //     bench_druglist        (runs without a display)
 #include "benchprogram.h"
@@ -13,37 +13,36 @@
 #include "shared/globals.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <algorithm>
-#include <cstdio>
+#include <optional>
 
 namespace {
 
 const char* const kWords[] = {"AMOXICILLIN", "PARACETAMOL", "CEFAZOLIN", "METRONIDAZOLE", "KETOROLAC", "OMEPRAZOLE", "TRAMADOL",
                               "CEFUROXIME", "AMPICILLIN", "DEXAMETHASONE", "FUROSEMIDE", "HYDROCORTISONE", "LIDOCAINE", "MORPHINE"};
 
-void catalogue(int items)
+void catalogue(Connection& c, int items)
 {
-    Transaction t;
-    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, Description, LocationID, StockCardRevenueID) "
-                                "VALUES ('PH', 'PHARMACY', 'PH1', 'PH')"));
+    Transaction t(c);
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, Description, LocationID, StockCardRevenueID) "
+                             "VALUES ('PH', 'PHARMACY', 'PH1', 'PH')"));
     for (int i = 0; i < items; ++i) {
         const QString id = QString::number(100000 + i);
         const QString name = QStringLiteral("%1 %2 MG").arg(QLatin1String(kWords[i % 14])).arg(i);
-        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, SellingPriceIn, SellingPriceOut, Status, ItemKind) "
-                                    "VALUES (?, ?, 100, 110, 0, '20')"),
-                     {id, name});
-        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES ('PH1', ?, 50)"), {id});
+        c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, SellingPriceIn, SellingPriceOut, Status, ItemKind) "
+                                 "VALUES (?, ?, 100, 110, 0, '20')"),
+                  {id, name});
+        c.execute(QStringLiteral("INSERT INTO INVENTORY..tbInvOnHand (LocationID, ItemID, OnHand) VALUES ('PH1', ?, 50)"), {id});
     }
     t.commit();
 }
 
 // Types into the list as a user does, timing each key.
-QList<double> typeKeys(QDialog* dlg)
+QList<bench::Figure> typeKeys(QDialog* dlg)
 {
-    QList<double> perKey;
+    QList<bench::Figure> perKey;
     auto* search = dlg->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
     if (!search)
         bench::fail(QStringLiteral("the pick list has no search box"));
@@ -71,7 +70,7 @@ int main(int argc, char** argv)
 {
     bench::Program program(argc, argv);
     const int items = bench::volume(20000, 500);
-    catalogue(items);
+    catalogue(bench::direct(), items);
     program.start();
     auto* list = qobject_cast<DrugPickList*>(gDrugList);
     if (!list)
@@ -81,38 +80,36 @@ int main(int argc, char** argv)
     // shown. The list is then cancelled.
     int shown = 0;
     const auto open = [&] {
-        QElapsedTimer e;
-        double ms = 0;
+        std::optional<bench::Stopwatch> watch;
+        bench::Figure ms;
         program.dialogs().expectModal(QStringLiteral("frmListDrugs"), [&](QDialog* dlg) {
-            ms = e.nsecsElapsed() / 1e6;
+            ms = watch->elapsed();
             const auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("grdList"));
             shown = grid ? grid->Rows() - 1 : 0;
             return int(QDialog::Rejected);
         });
-        e.start();
+        watch.emplace();
         list->ShowList(QString(), false, kDrugKindMedicine);
         return ms;
     };
     const auto query = [&] { return bench::timeMs([&] { list->Open_Entries(kDrugKindMedicine); }); };
     const bench::Pair t = bench::medianPairMs(11, query, open);
-    const double ratio = t.second / t.first;
-    std::printf("%s: pick list of %d items: query %.1f ms, opened %.1f ms, ratio %.2f (must be at most 1.3)\n", bench::engineName(),
-                items, t.first, t.second, ratio);
+    const QString what = QStringLiteral("pick list of %1 items").arg(items);
+    bool within = bench::report(what + QStringLiteral(", its bare query"), t.first, bench::kShownOnly);
+    within = bench::report(what + QStringLiteral(" opened"), t.second, {}) && within;
+    within = bench::reportRatio(what + QStringLiteral(" opened against its query"), t.second / t.first, 1.3) && within;
 
-    QList<double> keys;
+    QList<bench::Figure> keys;
     program.dialogs().expectModal(QStringLiteral("frmListDrugs"), [&](QDialog* dlg) {
         keys = typeKeys(dlg);
         return int(QDialog::Rejected);
     });
     list->ShowList(QString(), false, kDrugKindMedicine);
-    std::sort(keys.begin(), keys.end());
-    const double median = keys.at(keys.size() / 2);
-    const double worst = keys.last();
-    std::printf("%s: filter per typed key (%lld keys): median %.1f ms, worst %.1f ms (%s)\n", bench::engineName(),
-                static_cast<long long>(keys.size()), median, worst, worst < 50 ? "ok, < 50" : "TOO SLOW");
+    const QString filter = QStringLiteral("filter per typed key (%1 keys)").arg(keys.size());
+    const bench::Figure worst = *std::max_element(keys.begin(), keys.end(), [](const bench::Figure& a, const bench::Figure& b) { return a.ms < b.ms; });
+    within = bench::report(filter + QStringLiteral(", median"), bench::median(keys), bench::kShownOnly) && within;
+    within = bench::report(filter + QStringLiteral(", worst"), worst, {.sqliteMs = 50}) && within;
     program.dialogs().verifyDone();
-    const bool right = shown == std::min(items, int(DrugPickList::kShownRows));
-    if (!right)
-        std::fprintf(stderr, "the list showed %d rows\n", shown);
-    return bench::verdict(right, ratio <= 1.3 && worst < 50);
+    bench::check(shown == std::min(items, int(DrugPickList::kShownRows)), QStringLiteral("the list showed %1 rows").arg(shown));
+    return bench::verdict(true, within);
 }

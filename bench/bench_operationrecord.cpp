@@ -1,7 +1,9 @@
 // Operation record timings: the operations index of a patient with 50
 // posted procedures, each with its record, looked up and listed; and the
 // record window opened on one of them (patient header, rooms, the saved
-// record with its names and code look-ups). Both must stay under 150 ms.
+// record with its names and code look-ups). Both must stay under 150 ms on
+// SQLite; at a workstation's 1 ms round trip the index must take under
+// 20 ms and the window under 100 ms.
 //
 //     bench_operationrecord        (runs without a display)
 #include "benchprogram.h"
@@ -21,36 +23,36 @@ const QString kId = QStringLiteral("300000");
 
 // 2,000 patients with a posted procedure each, the first with 50; 40
 // rooms; every procedure of the first patient with its record.
-void hospital(int patients)
+void hospital(Connection& c, int patients)
 {
-    Transaction t;
-    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D1', 'VILLA', 'RAMON')"));
+    Transaction t(c);
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D1', 'VILLA', 'RAMON')"));
     // The user directory is the schema owner's to write.
     testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, FirstName, MiddleName, OriginalDepartment) "
                                            "VALUES ('N1', 'SANTOS', 'MARIA', 'LUNA', '29')"));
     for (int r = 0; r < 40; ++r)
-        db().execute(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, Status) VALUES (?, ?, ?, 'Y')"),
-                     {r + 1, QStringLiteral("OR-%1").arg(r + 1), r});
+        c.execute(QStringLiteral("INSERT INTO SCHEDULE..tbORRoom (RoomID, RoomName, SortOrder, Status) VALUES (?, ?, ?, 'Y')"),
+                  {r + 1, QStringLiteral("OR-%1").arg(r + 1), r});
     for (int p = 0; p < 200; ++p)
-        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID) "
-                                    "VALUES (?, ?, 'OR', 'PRC')"),
-                     {QStringLiteral("OR%1").arg(p, 3, 10, QLatin1Char('0')), QStringLiteral("PROCEDURE %1").arg(p)});
-    db().execute(QStringLiteral("INSERT INTO MEDICARE..TBMEDRVS (NODE_KEY, DESCRIPTION, UNIT) VALUES ('44950', 'APPENDECTOMY', '80')"));
+        c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID) "
+                                 "VALUES (?, ?, 'OR', 'PRC')"),
+                  {QStringLiteral("OR%1").arg(p, 3, 10, QLatin1Char('0')), QStringLiteral("PROCEDURE %1").arg(p)});
+    c.execute(QStringLiteral("INSERT INTO MEDICARE..TBMEDRVS (NODE_KEY, DESCRIPTION, UNIT) VALUES ('44950', 'APPENDECTOMY', '80')"));
     const QDateTime base(QDate::currentDate().addDays(-30), QTime(8, 0));
     for (int i = 0; i < patients; ++i) {
         const QString hosp = QStringLiteral("H%1").arg(100000 + i);
         const QString id = QStringLiteral("%1").arg(300000 + i);
-        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex) VALUES (?, ?, 'ANA', 'CRUZ', 'F')"),
-                     {hosp, QStringLiteral("REYES%1").arg(i)});
-        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AttendingDr1) VALUES (?, ?, ?, '301', 'D1')"),
-                     {id, hosp, base});
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex) VALUES (?, ?, 'ANA', 'CRUZ', 'F')"),
+                  {hosp, QStringLiteral("REYES%1").arg(i)});
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AttendingDr1) VALUES (?, ?, ?, '301', 'D1')"),
+                  {id, hosp, base});
         const int procedures = i == 0 ? 50 : 1;
         for (int k = 0; k < procedures; ++k) {
             const QString item = QStringLiteral("OR%1").arg((i + k) % 200, 3, 10, QLatin1Char('0'));
             const QString ref = QStringLiteral("S%1-%2").arg(i).arg(k);
-            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (IDNum, HospNum, RevenueID, ItemID, Description, ReferenceNum, "
-                                        "TransDate, RecordStatus) VALUES (?, ?, 'OR', ?, 'PROCEDURE', ?, ?, 'X')"),
-                         {id, hosp, item, ref, base.addSecs(k * 3600)});
+            c.execute(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (IDNum, HospNum, RevenueID, ItemID, Description, ReferenceNum, "
+                                     "TransDate, RecordStatus) VALUES (?, ?, 'OR', ?, 'PROCEDURE', ?, ?, 'X')"),
+                      {id, hosp, item, ref, base.addSecs(k * 3600)});
             if (i == 0) {
                 QVariantList v{hosp, id, base, QStringLiteral("N1"), QStringLiteral("D1"), QString(), QString(), QStringLiteral("N1"), QString(),
                                QStringLiteral("N1"), QString(), QStringLiteral("D1"), QStringLiteral("SPINAL"), base, base.addSecs(1800),
@@ -60,7 +62,7 @@ void hospital(int patients)
                 v << QStringLiteral("I") << QStringLiteral("OR") << ref << 0 << base << base.addSecs(600) << QString() << QStringLiteral("Remarks")
                   << QStringLiteral("44950") << base << base.addSecs(7200) << QStringLiteral("OR-1") << QStringLiteral("Findings") << QString()
                   << QString() << QString() << QString() << QString() << QStringLiteral("80") << QString();
-                db().call(QStringLiteral("STATION..sp_Save_ORDiagnosis"), v);
+                c.call(QStringLiteral("STATION..sp_Save_ORDiagnosis"), v);
             }
         }
     }
@@ -73,30 +75,32 @@ int main(int argc, char** argv)
 {
     bench::Program program(argc, argv);
     program.start();
-    hospital(bench::volume(2000, 50));
+    hospital(bench::direct(), bench::volume(2000, 50));
     gServerDate = QDateTime::currentDateTime();
 
     frmPatientIndex& index = form<frmPatientIndex>();
     index.Load();
-    const double list = bench::medianMs(7, [&] {
+    const bench::Figure list = bench::medianMs(7, [&] {
         index.txtHospNum->setText(kHosp);
         bool cancel = false;
         index.txtHospNum_Validate(cancel);
     });
     const int rows = index.grdAdmissionList->Rows() - 1;
-    std::printf("%s: operations index, patient with %d posted procedures: %.1f ms (%s)\n", bench::engineName(), rows, list,
-                list < 150 ? "ok" : "TOO SLOW");
+    bench::check(rows == 50, QStringLiteral("the index lists %1 procedures of the patient's 50").arg(rows));
+    bool within = bench::report(QStringLiteral("operations index, patient with 50 posted procedures"), list,
+                                {.sqliteMs = 150, .networkMs = 20});
 
     const QString operatingNum = index.grdAdmissionList->TextMatrix(1, frmPatientIndex::colOperatingNum);
-    const double open = bench::medianMs(7, [&] {
+    const bench::Figure open = bench::medianMs(7, [&] {
         form<frmChart>().Unload();
         gHospNum = kHosp;
         gIdNum = kId;
         gOperatingNum = operatingNum;
         form<frmChart>().Load();
     });
-    const bool loaded = form<frmChart>().isLoaded() && !form<frmChart>().txtSurgeon(0)->text().isEmpty();
-    std::printf("%s: record window opened on a saved record: %.1f ms (%s)%s\n", bench::engineName(), open, open < 150 ? "ok" : "TOO SLOW",
-                loaded ? "" : " -- the record did not load");
-    return bench::verdict(rows == 50 && loaded, list < 150 && open < 150);
+    bench::check(form<frmChart>().isLoaded() && !form<frmChart>().txtSurgeon(0)->text().isEmpty(),
+                 QStringLiteral("the record did not load"));
+    within = bench::report(QStringLiteral("record window opened on a saved record"), open, {.sqliteMs = 150, .networkMs = 100}) && within;
+    program.dialogs().verifyDone();
+    return bench::verdict(true, within);
 }

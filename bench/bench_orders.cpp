@@ -1,7 +1,7 @@
 // Chart-orders timings: a patient with 3,000 requests over two years (the
 // station's other patients with their own), the Send Requests tab laid out
 // with its catalogues, and the request-status lists refilled. Each must be
-// under 150 ms.
+// under 150 ms on SQLite.
 //
 //     bench_orders        (runs without a display)
 #include "benchprogram.h"
@@ -30,25 +30,25 @@ struct Requests {
     int resulted = 0;
 };
 
-Requests hospital(int requests)
+Requests hospital(Connection& c, int requests)
 {
     Requests a1;
-    Transaction t;
-    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) VALUES ('301', '301', 'C', '3P', 2800)"));
-    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex) VALUES ('H1', 'SANTOS', 'ANA', 'F')"));
-    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AccountNum) VALUES ('A1', 'H1', GETDATE(), '301', 'H1')"));
-    db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyLab, OkeyXray, OkeyUltra, OkeyPH, OkeyCS) VALUES ('A1', 1, 1, 1, 1, 1)"));
+    Transaction t(c);
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) VALUES ('301', '301', 'C', '3P', 2800)"));
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex) VALUES ('H1', 'SANTOS', 'ANA', 'F')"));
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AccountNum) VALUES ('A1', 'H1', GETDATE(), '301', 'H1')"));
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, OkeyLab, OkeyXray, OkeyUltra, OkeyPH, OkeyCS) VALUES ('A1', 1, 1, 1, 1, 1)"));
     for (int i = 0; i < kExams; ++i) {
         const QVariantList values{QString::number(1000 + i), QStringLiteral("EXAMINATION NUMBER %1").arg(i)};
         if (i % 3 == 0)
-            db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabExamID, Description, LabSectionID, Status, Common) "
-                                        "VALUES (?, ?, 'CH', 'A', 'Y')"),
-                         values);
+            c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoLabExam (LabExamID, Description, LabSectionID, Status, Common) "
+                                     "VALUES (?, ?, 'CH', 'A', 'Y')"),
+                      values);
         else
-            db().execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?, 'A', 'Y')")
-                             .arg(i % 3 == 1 ? QStringLiteral("BUILD_FILE..tbCoXrayExam (XrayExamID, Description, Status, Common)")
-                                             : QStringLiteral("BUILD_FILE..tbCoUltraExam (UltraExamID, Description, Status, Common)")),
-                         values);
+            c.execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?, 'A', 'Y')")
+                          .arg(i % 3 == 1 ? QStringLiteral("BUILD_FILE..tbCoXrayExam (XrayExamID, Description, Status, Common)")
+                                          : QStringLiteral("BUILD_FILE..tbCoUltraExam (UltraExamID, Description, Status, Common)")),
+                      values);
     }
     const char* depts[] = {"LB", "XR", "US", "CT", "HS"};
     const QDateTime now = QDateTime::currentDateTime();
@@ -63,13 +63,13 @@ Requests hospital(int requests)
                 a1.processed += status == QLatin1String("X");
                 a1.resulted += resulted;
             }
-            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, Description, "
-                                        "Quantity, StationID, UserID, RequestDate, RecordStatus, ProcessDate, ResultDate, Remarks) "
-                                        "VALUES (?, 'H1', ?, ?, ?, ?, 1, 'OR', 'NURSE01', ?, ?, ?, ?, 'ROUTINE')"),
-                         {QStringLiteral("%1-%2").arg(id).arg(r), id, QString::fromLatin1(depts[r % 5]), QString::number(1000 + r % 400),
-                          QStringLiteral("EXAMINATION NUMBER %1").arg(r % 400), when, status,
-                          status == QLatin1String("X") ? QVariant(when.addSecs(3600)) : QVariant(),
-                          resulted ? QVariant(when.addSecs(7200)) : QVariant()});
+            c.execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, Description, "
+                                     "Quantity, StationID, UserID, RequestDate, RecordStatus, ProcessDate, ResultDate, Remarks) "
+                                     "VALUES (?, 'H1', ?, ?, ?, ?, 1, 'OR', 'NURSE01', ?, ?, ?, ?, 'ROUTINE')"),
+                      {QStringLiteral("%1-%2").arg(id).arg(r), id, QString::fromLatin1(depts[r % 5]), QString::number(1000 + r % 400),
+                       QStringLiteral("EXAMINATION NUMBER %1").arg(r % 400), when, status,
+                       status == QLatin1String("X") ? QVariant(when.addSecs(3600)) : QVariant(),
+                       resulted ? QVariant(when.addSecs(7200)) : QVariant()});
         }
     }
     t.commit();
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     bench::Program program(argc, argv);
     program.start();
     const int requests = bench::volume(3000, 100);
-    const Requests a1 = hospital(requests);
+    const Requests a1 = hospital(bench::direct(), requests);
     gIdNum = QStringLiteral("A1");
     gPatientType = QStringLiteral("I");
 
@@ -99,11 +99,11 @@ int main(int argc, char** argv)
     chart.txtPno->setText(QStringLiteral("H1"));
     chart.txtId->setText(QStringLiteral("A1"));
     chart.Show();
-    const double tab = bench::medianMs(7, [&] { chart.Orders->Form_Initialize(); });
-    const double lists = bench::medianMs(7, [&] { chart.Orders->Get_CanPenProc(); });
-    std::printf("%s: patient with %d requests over two years:\n", bench::engineName(), requests);
-    std::printf("  Send Requests tab (catalogues, cart, report list): %.1f ms (%s)\n", tab, tab < 150 ? "ok" : "TOO SLOW");
-    std::printf("  request-status lists: %.1f ms (%s)\n", lists, lists < 150 ? "ok" : "TOO SLOW");
+    const bench::Figure tab = bench::medianMs(7, [&] { chart.Orders->Form_Initialize(); });
+    const bench::Figure lists = bench::medianMs(7, [&] { chart.Orders->Get_CanPenProc(); });
+    const QString patient = QStringLiteral(", patient with %1 requests over two years").arg(requests);
+    bool within = bench::report(QStringLiteral("Send Requests tab (catalogues, cart, report list)") + patient, tab, {.sqliteMs = 150});
+    within = bench::report(QStringLiteral("request-status lists") + patient, lists, {.sqliteMs = 150}) && within;
     // The catalogues hold every exam of their department (the exams take the
     // three departments in turn), and the lists every request of the patient.
     const std::pair<const QListWidget*, int> catalogues[] = {{chart.Orders->lstListLaboratory, (kExams + 2) / 3},
@@ -118,5 +118,6 @@ int main(int argc, char** argv)
         const int shown = listed(chart.Orders->status->mshflexProcessed[index]);
         bench::check(shown == expected, QStringLiteral("request-status list %1 shows %2 requests, expected %3").arg(index).arg(shown).arg(expected));
     }
-    return bench::verdict(true, tab < 150 && lists < 150);
+    program.dialogs().verifyDone();
+    return bench::verdict(true, within);
 }

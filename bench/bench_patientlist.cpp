@@ -2,7 +2,9 @@
 // into the grid (colours, precautions and the first row's look-ups included)
 // against the bare list query behind it, printed as a ratio; and the chart
 // opened on a patient with two years of records, its first page first, the
-// other pages after the first paint, and each tab's first showing.
+// other pages after the first paint, and each tab's first showing. The first
+// page must show in under 100 ms, and at a workstation's 1 ms round trip the
+// other pages within 300 ms of the link.
 //
 //     bench_patientlist        (runs without a display)
 #include "benchprogram.h"
@@ -14,42 +16,38 @@
 #include "shared/globals.h"
 #include "support/testowner.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
-
-#include <algorithm>
-#include <cstdio>
 
 namespace {
 
-void hospital(int patients)
+void hospital(Connection& c, int patients)
 {
-    Transaction t;
+    Transaction t(c);
     const char* last[] = {"SANTOS", "REYES", "CRUZ", "BAUTISTA", "GARCIA", "MENDOZA", "TORRES", "VILLANUEVA", "RAMOS", "AQUINO"};
-    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) VALUES ('301', '301', 'C', '3P', 2800)"));
-    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D1', 'VILLA', 'RAMON')"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) VALUES ('301', '301', 'C', '3P', 2800)"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D1', 'VILLA', 'RAMON')"));
     const QDateTime base(QDate::currentDate().addDays(-30), QTime(8, 0));
     for (int i = 0; i < patients; ++i) {
         const QString hosp = QStringLiteral("H%1").arg(100000 + i);
         const QString id = QStringLiteral("%1").arg(300000 + i);
-        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Town)"
-                                    " VALUES (?, ?, ?, ?, 'F', ?, 'PASIG')"),
-                     {hosp, QString::fromLatin1(last[i % 10]) + QString::number(i % 97), QStringLiteral("ANA %1").arg(i), QStringLiteral("CRUZ"),
-                      QDateTime(QDate(1950 + i % 60, 1 + i % 12, 1 + i % 28), QTime(0, 0))});
-        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, BillingDate, RoomID, AccountNum, AttendingDr1, PrecautionID)"
-                                    " VALUES (?, ?, ?, ?, '301', ?, 'D1', ?)"),
-                     {id, hosp, base.addSecs(i * 300), i % 9 == 0 ? QVariant(base.addDays(20)) : QVariant(), hosp, 1 + i % 5});
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, Town)"
+                                 " VALUES (?, ?, ?, ?, 'F', ?, 'PASIG')"),
+                  {hosp, QString::fromLatin1(last[i % 10]) + QString::number(i % 97), QStringLiteral("ANA %1").arg(i), QStringLiteral("CRUZ"),
+                   QDateTime(QDate(1950 + i % 60, 1 + i % 12, 1 + i % 28), QTime(0, 0))});
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, BillingDate, RoomID, AccountNum, AttendingDr1, PrecautionID)"
+                                 " VALUES (?, ?, ?, ?, '301', ?, 'D1', ?)"),
+                  {id, hosp, base.addSecs(i * 300), i % 9 == 0 ? QVariant(base.addDays(20)) : QVariant(), hosp, 1 + i % 5});
         if (i % 13 == 0)
-            db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientCashBasis (IdNum, Remarks) VALUES (?, 'CASH ONLY')"), {id});
+            c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientCashBasis (IdNum, Remarks) VALUES (?, 'CASH ONLY')"), {id});
     }
     // Two years of records of the first patient: earlier admissions and the station's log of them.
     const QString hosp = QStringLiteral("H100000");
     for (int a = 0; a < 24; ++a)
-        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, RoomID, AccountNum) VALUES (?, ?, ?, ?, '301', ?)"),
-                     {QStringLiteral("P%1").arg(a), hosp, base.addDays(-730 + a * 30), base.addDays(-727 + a * 30), hosp});
+        c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, RoomID, AccountNum) VALUES (?, ?, ?, ?, '301', ?)"),
+                  {QStringLiteral("P%1").arg(a), hosp, base.addDays(-730 + a * 30), base.addDays(-727 + a * 30), hosp});
     for (int d = 0; d < 730 * 6; ++d)
-        db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) VALUES (?, ?, ?, 'NURSE01', 'WS', 'OR')"),
-                     {QStringLiteral("300000"), base.addSecs(-d * 4 * 3600), QStringLiteral("UPDATE VITAL SIGNS: %1").arg(d)});
+        c.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) VALUES (?, ?, ?, 'NURSE01', 'WS', 'OR')"),
+                  {QStringLiteral("300000"), base.addSecs(-d * 4 * 3600), QStringLiteral("UPDATE VITAL SIGNS: %1").arg(d)});
     // Their requests: twenty in each earlier admission, sixty in this one
     // (processed, resulted, revoked and pending), and this month's vital signs.
     const char* depts[] = {"LB", "XR", "US", "CT"};
@@ -60,20 +58,20 @@ void hospital(int patients)
         for (int r = 0; r < (a < 24 ? 20 : 60); ++r, ++request) {
             const char* status[] = {"X", "X", "R", ""};
             const QString st = QString::fromLatin1(status[r % 4]);
-            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, Description, "
-                                        "Quantity, StationID, UserID, RequestDate, RecordStatus, ProcessBy, ProcessDate, ResultDate) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, 1, 'OR', 'N1', ?, ?, ?, ?, ?)"),
-                         {QStringLiteral("R%1").arg(request), hosp, id, QString::fromLatin1(depts[r % 4]), QString::number(100 + r % 40),
-                          QStringLiteral("EXAMINATION %1").arg(r % 40), from.addSecs(r * 3600), st,
-                          st == QLatin1String("X") ? QVariant(QStringLiteral("LAB01")) : QVariant(),
-                          st == QLatin1String("X") ? QVariant(from.addSecs(r * 3600 + 1800)) : QVariant(),
-                          r % 4 == 0 ? QVariant(from.addSecs(r * 3600 + 7200)) : QVariant()});
+            c.execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, HospNum, IDNum, RevenueID, ItemID, Description, "
+                                     "Quantity, StationID, UserID, RequestDate, RecordStatus, ProcessBy, ProcessDate, ResultDate) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, 1, 'OR', 'N1', ?, ?, ?, ?, ?)"),
+                      {QStringLiteral("R%1").arg(request), hosp, id, QString::fromLatin1(depts[r % 4]), QString::number(100 + r % 40),
+                       QStringLiteral("EXAMINATION %1").arg(r % 40), from.addSecs(r * 3600), st,
+                       st == QLatin1String("X") ? QVariant(QStringLiteral("LAB01")) : QVariant(),
+                       st == QLatin1String("X") ? QVariant(from.addSecs(r * 3600 + 1800)) : QVariant(),
+                       r % 4 == 0 ? QVariant(from.addSecs(r * 3600 + 7200)) : QVariant()});
         }
     }
     for (int v = 0; v < 30 * 6; ++v)
-        db().execute(QStringLiteral("INSERT INTO STATION..TBNURSEVITALSIGNS (IDNUM, TRANSDATE, BP, TEMPERATURE, PULSERATE, RESPRATE, NInitial) "
-                                    "VALUES ('300000', ?, '120/80', '36.8', '80', '18', 'N1')"),
-                     {base.addSecs(v * 4 * 3600)});
+        c.execute(QStringLiteral("INSERT INTO STATION..TBNURSEVITALSIGNS (IDNUM, TRANSDATE, BP, TEMPERATURE, PULSERATE, RESPRATE, NInitial) "
+                                 "VALUES ('300000', ?, '120/80', '36.8', '80', '18', 'N1')"),
+                  {base.addSecs(v * 4 * 3600)});
     t.commit();
 }
 
@@ -85,7 +83,7 @@ int main(int argc, char** argv)
     // Results and the profile are the user's to see.
     program.start(QStringLiteral("NURSE01"), QStringLiteral("|10|11"));
     const int patients = bench::volume(5000, 200);
-    hospital(patients);
+    hospital(bench::direct(), patients);
 
     const auto query = [] {
         return bench::timeMs([] {
@@ -94,21 +92,22 @@ int main(int argc, char** argv)
     };
     frmSearch& list = form<frmSearch>();
     list.Show();
-    const bool allListed = list.MSHFlexList->Rows() == patients + 1;
-    if (!allListed)
-        std::fprintf(stderr, "expected %d rows, listed %d\n", patients, list.MSHFlexList->Rows() - 1);
+    bench::check(list.MSHFlexList->Rows() == patients + 1,
+                 QStringLiteral("the list shows %1 patients, expected %2").arg(list.MSHFlexList->Rows() - 1).arg(patients));
     const auto fill = [&] { return bench::timeMs([&] { list.Command1_Click(); }); };
-    const char* engine = bench::engineName();
+    const QString listed = QStringLiteral("patient list, %1 admitted patients").arg(patients);
     const bench::Pair plain = bench::medianPairMs(11, query, fill);
-    std::printf("%s: patient list, %d admitted patients: query %.1f ms, filled grid %.1f ms, ratio %.2f\n", engine, patients, plain.first,
-                plain.second, plain.second / plain.first);
+    bool within = bench::report(listed + QStringLiteral(", its bare query"), plain.first, bench::kShownOnly);
+    within = bench::report(listed + QStringLiteral(", filled grid"), plain.second, {}) && within;
+    within = bench::reportRatio(listed + QStringLiteral(", filled grid against its query"), plain.second / plain.first, 0) && within;
 
     testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('OREnableNewPrecaution', '1')"));
     gSettings->LoadParameters();
     const bench::Pair coloured = bench::medianPairMs(11, query, fill);
-    const double ratio = coloured.second / coloured.first;
-    std::printf("%s:   with precaution colours: query %.1f ms, filled grid %.1f ms, ratio %.2f (must be at most 1.3)\n", engine,
-                coloured.first, coloured.second, ratio);
+    const QString withColours = listed + QStringLiteral(" with precaution colours");
+    within = bench::report(withColours + QStringLiteral(", its bare query"), coloured.first, bench::kShownOnly) && within;
+    within = bench::report(withColours + QStringLiteral(", filled grid"), coloured.second, {}) && within;
+    within = bench::reportRatio(withColours + QStringLiteral(", filled grid against its query"), coloured.second / coloured.first, 1.3) && within;
 
     // The chart on the patient with two years of records: from the link to
     // the loaded header and first page; then until the other pages have
@@ -116,22 +115,20 @@ int main(int argc, char** argv)
     for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
         if (list.AdmissionNumberAt(r) == QLatin1String("300000"))
             list.MSHFlexList->setRow(r);
-    const bool found = list.AdmissionNumberAt(list.MSHFlexList->Row()) == QLatin1String("300000");
-    if (!found)
-        std::fprintf(stderr, "the patient with two years of records is not listed\n");
+    bench::check(list.AdmissionNumberAt(list.MSHFlexList->Row()) == QLatin1String("300000"),
+                 QStringLiteral("the patient with two years of records is not listed"));
     list.MSHFlexList_Click();
     // From the link to the end of the patient's load (the header and the
     // first page), read when the load's timer has run; the pass of the
     // event loop may go on into the other pages, which the second figure
     // waits for.
-    const auto open = [&]() -> double {
-        QElapsedTimer e;
-        e.start();
+    const auto open = [&] {
+        const bench::Stopwatch watch;
         form<frmFinal>().Unload();
         list.lblProcedures_Click(0);
         frmFinal& f = form<frmFinal>();
-        double loaded = 0;
-        QObject::connect(f.Timer1, &QTimer::timeout, f.Timer1, [&] { loaded = e.nsecsElapsed() / 1e6; });
+        bench::Figure loaded;
+        QObject::connect(f.Timer1, &QTimer::timeout, f.Timer1, [&] { loaded = watch.elapsed(); });
         while (f.Timer1 && f.Timer1->isActive())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return loaded;
@@ -141,19 +138,19 @@ int main(int argc, char** argv)
         while (f.isLoaded() && f.OtherPagesDue())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     };
-    const double chart = bench::medianOf(5, open);
-    const double whole = bench::medianMs(5, [&] {
+    const bench::Figure chart = bench::medianOf(5, open);
+    const bench::Figure whole = bench::medianMs(5, [&] {
         open();
         settle();
     });
-    std::printf("%s: chart opened on a patient with two years of records: %.1f ms (must be under 100 ms); "
-                "its other pages loaded after the first paint: %.1f ms\n",
-                engine, chart, whole);
+    const QString opened = QStringLiteral("chart opened on a patient with two years of records");
+    within = bench::report(opened + QStringLiteral(", its first page"), chart, {.sqliteMs = 100, .networkMs = 100}) && within;
+    within = bench::report(opened + QStringLiteral(", its other pages loaded after the first paint"), whole, {.networkMs = 300}) && within;
     // Each tab's first showing right after the opening, before the other
     // pages load: its building and its records.
     static const char* const tabs[] = {"Send Requests", "Nurses Activity Request", "View Results", "Vital Signs",
                                        "Nurses Notes", "Patient Profile", "Clinical Summary", "Schedule Operation"};
-    QList<QList<double>> perTab(8);
+    QList<QList<bench::Figure>> perTab(8);
     for (int run = 0; run < (bench::isShort() ? 1 : 5); ++run) {
         open();
         frmFinal& f = form<frmFinal>();
@@ -161,12 +158,9 @@ int main(int argc, char** argv)
         for (int tab : {1, 2, 3, 4, 5, 6, 7, 0})
             perTab[tab] << bench::timeMs([&] { f.tabSSTab1->setCurrentIndex(tab); });
     }
-    std::printf("%s:   first showing of each tab:", engine);
     for (int tab = 0; tab < 8; ++tab) {
-        std::sort(perTab[tab].begin(), perTab[tab].end());
-        std::printf("%s %s %.1f ms", tab ? "," : "", tabs[tab], perTab[tab].at(perTab[tab].size() / 2));
+        bench::report(QStringLiteral("chart tab %1, first showing").arg(QLatin1String(tabs[tab])), bench::median(perTab[tab]), bench::kShownOnly);
     }
-    std::printf("\n");
     program.dialogs().verifyDone();
-    return bench::verdict(allListed && found, ratio <= 1.3 && chart < 100);
+    return bench::verdict(true, within);
 }

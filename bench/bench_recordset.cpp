@@ -86,6 +86,7 @@ double bestMs(F f, qint64& checksum)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const auto dialogs = bench::scriptedDialogs();
     QTextStream out(stdout);
     QTemporaryDir dir;
     Connection c(QStringLiteral("bench"));
@@ -102,5 +103,7 @@ int main(int argc, char** argv)
     out << "ratio: " << QString::number(ratio, 'f', 2) << "x (must be at most 1.5x)\n";
     if (a != b)
         out << "warning: the two loops read different values (" << a << " vs " << b << ")\n";
+    out.flush();
+    dialogs->verifyDone();
     return bench::verdict(a == b, ratio <= 1.5);
 }

@@ -8,7 +8,6 @@
 #include "platform/reports/report.h"
 #include "platform/reports/reportview.h"
 
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -46,13 +45,14 @@ int main(int argc, char** argv)
         cents += (i % 97) * 100 + 25;
     const int wards = (lines + 249) / 250;
     {
-        Transaction t;
+        Connection& c = bench::direct();
+        Transaction t(c);
         for (int i = 0; i < lines; ++i)
-            db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
-                                        "VALUES (?, ?, ?, 'NURSE01', ?, 'OR')"),
-                         {QString::number(i % 97 + 0.25), QDateTime(QDate(2024, 2, 1 + i % 28), QTime(8, i % 60)),
-                          QStringLiteral("Supply line %1 issued to the patient's room").arg(i),
-                          QStringLiteral("WARD %1").arg(i / 250, 2, 10, QLatin1Char('0'))});
+            c.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
+                                     "VALUES (?, ?, ?, 'NURSE01', ?, 'OR')"),
+                      {QString::number(i % 97 + 0.25), QDateTime(QDate(2024, 2, 1 + i % 28), QTime(8, i % 60)),
+                       QStringLiteral("Supply line %1 issued to the patient's room").arg(i),
+                       QStringLiteral("WARD %1").arg(i / 250, 2, 10, QLatin1Char('0'))});
         t.commit();
     }
 
@@ -63,26 +63,28 @@ int main(int argc, char** argv)
         return r;
     };
 
-    QElapsedTimer t;
-    t.start();
-    auto r = open();
-    const int pages = r->pageCount();
-    const qint64 layoutMs = t.elapsed();
-    t.restart();
-    r->writePdf(dir.filePath(QStringLiteral("bench.pdf")));
-    const qint64 pdfMs = std::max<qint64>(1, t.elapsed());
-    std::printf("%s: %d rows, %d pages: query and layout %lld ms, PDF %lld ms (%.1f pages/s, %.1f pages/s overall)\n",
-                bench::engineName(), lines, pages, static_cast<long long>(layoutMs), static_cast<long long>(pdfMs), pages * 1000.0 / pdfMs,
-                pages * 1000.0 / (pdfMs + layoutMs));
+    std::shared_ptr<reports::Report> r;
+    int pages = 0;
+    const bench::Figure layout = bench::timeMs([&] {
+        r = open();
+        pages = r->pageCount();
+    });
+    const bench::Figure pdf = bench::timeMs([&] { r->writePdf(dir.filePath(QStringLiteral("bench.pdf"))); });
+    const QString report = QStringLiteral("report of %1 rows, %2 pages").arg(lines).arg(pages);
+    bool within = bench::report(report + QStringLiteral(", query and layout"), layout, {});
+    within = bench::report(report + QStringLiteral(", PDF written"), pdf, bench::kShownOnly) && within;
+    std::printf("%s: %s: %.1f pages/s written, %.1f pages/s overall\n", bench::engineName(), qPrintable(report),
+                pages * 1000.0 / std::max(1.0, pdf.ms), pages * 1000.0 / std::max(1.0, pdf.ms + layout.ms));
 
-    t.restart();
-    reports::ReportView view;
-    view.resize(1000, 800);
-    view.setReport(open());
-    const QImage first = view.renderPage(0);
-    const qint64 viewMs = t.elapsed();
-    std::printf("%s: viewer: first page of %d shown after %lld ms%s\n", bench::engineName(), view.pageCount(), static_cast<long long>(viewMs),
-                first.isNull() ? " (no image!)" : "");
+    std::unique_ptr<reports::ReportView> view;
+    QImage first;
+    const bench::Figure viewed = bench::timeMs([&] {
+        view = std::make_unique<reports::ReportView>();
+        view->resize(1000, 800);
+        view->setReport(open());
+        first = view->renderPage(0);
+    });
+    within = bench::report(report + QStringLiteral(", the viewer's first page shown"), viewed, {}) && within;
     const QStringList args = QCoreApplication::arguments();
     const int png = args.indexOf(QStringLiteral("--png"));
     if (png > 0 && png + 1 < args.size())
@@ -100,5 +102,5 @@ int main(int argc, char** argv)
     bench::check(count(QStringLiteral("Total WARD ")) == wards, QStringLiteral("the report shows %1 ward totals of %2").arg(count(QStringLiteral("Total WARD "))).arg(wards));
     const QString total = QStringLiteral("Grand total | ") + QLocale(QLocale::English).toString(cents / 100.0, 'f', 2);
     bench::check(text.contains(total), QStringLiteral("the report has no line \"%1\"").arg(total));
-    return bench::verdict(true, true);
+    return bench::verdict(true, within);
 }

@@ -1,6 +1,6 @@
 // Results timing: the laboratory page of a patient with 5,000 laboratory
 // results (the station's other patients with their own) must open in under
-// 100 ms.
+// 100 ms on SQLite.
 //
 //     bench_results       (runs without a display)
 #include "benchprogram.h"
@@ -14,23 +14,21 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include <cstdio>
-
 namespace {
 
-void results(int perPatient)
+void results(Connection& c, int perPatient)
 {
-    Transaction t;
+    Transaction t(c);
     const char* sections[] = {"BLOOD CHEMISTRY", "HEMATOLOGY", "SEROLOGY", "CLINICAL MICROSCOPY", "MICBIOLOGY", "OTHER"};
     const QDateTime now = QDateTime::currentDateTime();
     for (int patient = 0; patient < 10; ++patient) {
         const QString id = patient == 0 ? QStringLiteral("A1") : QStringLiteral("B%1").arg(patient);
         for (int r = 0; r < perPatient; ++r)
-            db().execute(QStringLiteral("INSERT INTO LABORATORY..tbLabResults (IdNum, RequestNum, Reference, LabExamID, ExamName, Section,"
-                                        " Result, Unit, NormalValues, ResultDate) VALUES (?, ?, ?, ?, ?, ?, '5.1', 'mmol/L', '3.5 - 5.1', ?)"),
-                         {id, QStringLiteral("L%1-%2").arg(patient).arg(r / 4), QStringLiteral("CS-%1").arg(r / 12),
-                          QStringLiteral("LB%1").arg(r % 60), QStringLiteral("EXAMINATION NUMBER %1").arg(r % 60),
-                          QString::fromLatin1(sections[r % 6]), now.addSecs(-qint64(r) * 3600)});
+            c.execute(QStringLiteral("INSERT INTO LABORATORY..tbLabResults (IdNum, RequestNum, Reference, LabExamID, ExamName, Section,"
+                                     " Result, Unit, NormalValues, ResultDate) VALUES (?, ?, ?, ?, ?, ?, '5.1', 'mmol/L', '3.5 - 5.1', ?)"),
+                      {id, QStringLiteral("L%1-%2").arg(patient).arg(r / 4), QStringLiteral("CS-%1").arg(r / 12),
+                       QStringLiteral("LB%1").arg(r % 60), QStringLiteral("EXAMINATION NUMBER %1").arg(r % 60),
+                       QString::fromLatin1(sections[r % 6]), now.addSecs(-qint64(r) * 3600)});
     }
     t.commit();
 }
@@ -43,17 +41,17 @@ int main(int argc, char** argv)
     // The results are the user's to see.
     program.start(QStringLiteral("NURSE01"), QStringLiteral("|10"));
     const int perPatient = bench::volume(5000, 200);
-    results(perPatient);
+    results(bench::direct(), perPatient);
 
     frmFinal& chart = form<frmFinal>();
     chart.Load();
     chart.Timer1->stop();
     chart.txtId->setText(QStringLiteral("A1"));
     chart.Show();
-    const double page = bench::medianMs(7, [&] { chart.Results->Get_LabResults(); });
+    const bench::Figure page = bench::medianMs(7, [&] { chart.Results->Get_LabResults(); });
     const int rows = chart.Results->mshflexLab->Rows() - 1;
-    std::printf("%s: patient with %d laboratory results:\n", bench::engineName(), rows);
-    std::printf("  laboratory page: %.1f ms (%s)\n", page, page < 100 ? "ok, < 100" : "TOO SLOW");
+    bench::check(rows == perPatient, QStringLiteral("the laboratory page lists %1 results of %2").arg(rows).arg(perPatient));
+    const bool within = bench::report(QStringLiteral("laboratory page of a patient with %1 results").arg(perPatient), page, {.sqliteMs = 100});
     program.dialogs().verifyDone();
-    return bench::verdict(rows == perPatient, page < 100);
+    return bench::verdict(true, within);
 }

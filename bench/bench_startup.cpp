@@ -5,9 +5,9 @@
 // the splash window's half second are left out: the user is logged in
 // without the dialog and the splash window is answered at once (any other
 // dialog ends the benchmark). Each run must end with the patient list
-// showing the demo hospital's patients still admitted. Prints the best and
-// the median of a few runs; exits with 1 when the median is one second or
-// more.
+// showing the demo hospital's patients still admitted. Prints the medians
+// of a few runs; the whole must take under a second on SQLite and under
+// 600 ms at a workstation's 1 ms round trip.
 #include "benchprogram.h"
 #include "components/clsCurrentuser.h"
 #include "components/registry.h"
@@ -20,12 +20,8 @@
 #include "support/testuser.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTextStream>
 #include <QWidget>
-
-#include <algorithm>
 
 namespace {
 
@@ -52,7 +48,7 @@ public:
     void showmain() override
     {
         if (!db().isOpen())
-            db().connect(testdb::spec());
+            db().connect(bench::databaseSpec());
         user().logInWithoutPassword(QStringLiteral("NURSE01"));
         testuser::openSession(QStringLiteral("NURSE01"));
     }
@@ -63,7 +59,6 @@ public:
 int main(int argc, char** argv)
 {
     bench::Program program(argc, argv);
-    QTextStream out(stdout);
     scenario::makeDemoHospital();
 
     QTemporaryDir dir;
@@ -79,27 +74,26 @@ int main(int argc, char** argv)
     if (admitted.isEmpty())
         bench::fail(QStringLiteral("the demo hospital has no patient in"));
 
+    QList<bench::Figure> loads, ticks, totals;
     const int runs = bench::isShort() ? 1 : kRuns;
-    QList<double> loadMs, tickMs, totalMs;
     for (int run = 0; run < runs; ++run) {
         // The splash window stands while the program starts, and goes by itself.
         program.dialogs().expectModal(QStringLiteral("frmSplash"), [](QDialog*) { return int(QDialog::Accepted); });
-        QElapsedTimer t;
-        t.start();
+        const bench::Stopwatch started;
         mdiORMenu& m = form<mdiORMenu>();
         m.Show();
-        const qint64 loaded = t.nsecsElapsed();
+        const bench::Figure loaded = started.elapsed();
         if (!m.isLoaded())
             bench::fail(QStringLiteral("the start-up stopped"));
+        const bench::Stopwatch tick;
         m.Timer1_Timer();
         QCoreApplication::processEvents();
-        const qint64 ticked = t.nsecsElapsed();
+        ticks << tick.elapsed();
+        totals << started.elapsed();
+        loads << loaded;
         QStringList listed = listedAdmissions();
         listed.sort();
         bench::check(listed == admitted, QStringLiteral("the patient list shows %1 admissions (%2), expected the %3 still admitted (%4)").arg(listed.size()).arg(listed.join(QLatin1Char(' '))).arg(admitted.size()).arg(admitted.join(QLatin1Char(' '))));
-        loadMs << loaded / 1e6;
-        tickMs << (ticked - loaded) / 1e6;
-        totalMs << ticked / 1e6;
         if (run == runs - 1 && argc > 1) {
             // bench_startup <file.png>: a picture of the running window.
             m.window()->resize(1100, 700);
@@ -109,18 +103,11 @@ int main(int argc, char** argv)
         m.Unload();
         QCoreApplication::processEvents();
     }
-    auto median = [](QList<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.at(v.size() / 2);
-    };
-    auto best = [](const QList<double>& v) { return *std::min_element(v.begin(), v.end()); };
-    out << QStringLiteral("%1: start-up to first tick, %2 runs on the demo hospital (offscreen)\n").arg(QLatin1String(bench::engineName())).arg(runs);
-    out << QStringLiteral("  load:        best %1 ms, median %2 ms\n").arg(best(loadMs), 0, 'f', 1).arg(median(loadMs), 0, 'f', 1);
-    out << QStringLiteral("  first tick:  best %1 ms, median %2 ms\n").arg(best(tickMs), 0, 'f', 1).arg(median(tickMs), 0, 'f', 1);
-    out << QStringLiteral("  total:       best %1 ms, median %2 ms (limit 1000 ms)\n")
-               .arg(best(totalMs), 0, 'f', 1)
-               .arg(median(totalMs), 0, 'f', 1);
-    out.flush();
+    const QString what = QStringLiteral("start-up on the demo hospital (median of %1)").arg(runs);
+    bench::report(what + QStringLiteral(", main window loaded"), bench::median(loads), bench::kShownOnly);
+    bench::report(what + QStringLiteral(", its first tick"), bench::median(ticks), bench::kShownOnly);
+    const bool within = bench::report(what + QStringLiteral(", to the end of the first tick"), bench::median(totals),
+                                      {.sqliteMs = 1000, .networkMs = 600});
     program.dialogs().verifyDone();
-    return bench::verdict(true, median(totalMs) < 1000.0);
+    return bench::verdict(true, within);
 }

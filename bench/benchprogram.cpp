@@ -8,13 +8,20 @@
 #include "platform/db/connection.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
+#include "hospitaldb/approle.h"
+#include "support/delayproxy.h"
+#include "support/loopback.h"
 #include "support/testdb.h"
 #include "support/testowner.h"
 #include "support/testuser.h"
 
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,35 +37,139 @@ int& offscreenUnlessSet(int& argc)
     return argc;
 }
 
-double median(QList<double> v)
+// The network between db() and the server, while a Program has one.
+DelayProxy* gNetwork = nullptr;
+// The connection beside it that fills the database, once asked for.
+Connection* gDirect = nullptr;
+
+bool onNetwork() { return gNetwork != nullptr; }
+
+qint64 roundTripsNow() { return db().roundTrips(); }
+
+// A number of the environment, `fallback` when unset; a value that is not
+// one ends the benchmark rather than measure something else than asked.
+double setting(const char* name, double fallback, double least, bool whole)
 {
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
+    if (qEnvironmentVariableIsEmpty(name))
+        return fallback;
+    bool ok = false;
+    const double value = qEnvironmentVariable(name).toDouble(&ok);
+    if (!ok || value < least || (whole && value != std::floor(value)))
+        fail(QStringLiteral("%1=%2 is not a %3 of at least %4")
+                 .arg(QLatin1String(name), qEnvironmentVariable(name), whole ? QStringLiteral("whole number") : QStringLiteral("number"))
+                 .arg(least));
+    return value;
+}
+
+// The file in QUILLMERE_BENCH_FIGURES where a run of this benchmark on this
+// engine and network leaves its figures; empty when no folder is named.
+QString figuresFile(bool atDistance)
+{
+    const QString folder = qEnvironmentVariable("QUILLMERE_BENCH_FIGURES");
+    if (folder.isEmpty())
+        return QString();
+    QString mode = db().engine() == Engine::PostgreSQL ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
+    if (atDistance)
+        mode += QStringLiteral("-rtt%1ms").arg(roundTripMs());
+    return QDir(folder).filePath(QStringLiteral("%1.%2").arg(QCoreApplication::applicationName(), mode));
+}
+
+void record(const QString& what, const Figure& f)
+{
+    const QString path = figuresFile(roundTripMs() > 0);
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        fail(QStringLiteral("the figures cannot be written to %1").arg(path));
+    QTextStream(&file) << QString::number(f.ms, 'f', 1) << '\t' << f.roundTrips << '\t' << what << '\n';
+}
+
+// The same figure of the run on the server's own machine, or -1.
+double directFigure(const QString& what)
+{
+    static const QHash<QString, double> figures = [] {
+        QHash<QString, double> read;
+        QFile file(figuresFile(false));
+        if (!figuresFile(false).isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text))
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                const QStringList parts = line.split(QLatin1Char('\t'));
+                if (parts.size() == 3)
+                    read.insert(parts.at(2), parts.at(0).toDouble());
+            }
+        return read;
+    }();
+    return figures.value(what, -1);
+}
+
+// The budget a figure is held to in this run, said as "budget 150 ms", and
+// its limit in milliseconds (0: not held).
+std::pair<QString, double> limitOf(const QString& what, const Budget& b)
+{
+    const auto ms = [](double v) { return QString::number(v, 'f', v < 10 ? 1 : 0) + QStringLiteral(" ms"); };
+    if (!b.held)
+        return {};
+    double fixed = 0;
+    if (db().engine() != Engine::PostgreSQL)
+        fixed = b.sqliteMs;
+    else if (roundTripMs() == 0)
+        return {QStringLiteral("held at 1 ms round trip"), 0};
+    else if (roundTripMs() != 1)
+        return {QStringLiteral("budgets hold at 1 ms round trip"), 0};
+    else if (b.networkMs > 0)
+        fixed = b.networkMs;
+    else {
+        const double directly = directFigure(what);
+        if (directly < 0)
+            return {QStringLiteral("no direct figure to hold it to"), 0};
+        return {QStringLiteral("budget 1.5 x %1 directly = %2").arg(ms(directly), ms(1.5 * directly)), 1.5 * directly};
+    }
+    if (fixed <= 0)
+        return {};
+    if (scale() != 1)
+        return {QStringLiteral("budget %1 at scale 1").arg(ms(fixed)), 0};
+    return {QStringLiteral("budget %1").arg(ms(fixed)), fixed};
 }
 
 } // namespace
 
 bool isShort() { return !qEnvironmentVariableIsEmpty("QUILLMERE_BENCH_SHORT"); }
 
-int volume(int full, int few) { return isShort() ? few : full; }
+int scale() { return int(setting("QUILLMERE_BENCH_SCALE", 1, 1, true)); }
 
-double timeMs(const std::function<void()>& f)
+int volume(int full, int few) { return isShort() ? few : full * scale(); }
+
+double roundTripMs() { return setting("QUILLMERE_BENCH_RTT_MS", 0, 0, false); }
+
+Figure median(const QList<Figure>& figures)
 {
-    QElapsedTimer e;
-    e.start();
-    f();
-    return e.nsecsElapsed() / 1e6;
+    QList<double> ms;
+    for (const Figure& f : figures)
+        ms << f.ms;
+    std::sort(ms.begin(), ms.end());
+    return {ms.at(ms.size() / 2), figures.last().roundTrips};
 }
 
-double medianOf(int runs, const std::function<double()>& run)
+Stopwatch::Stopwatch() : m_roundTrips(roundTripsNow()) { m_timer.start(); }
+
+Figure Stopwatch::elapsed() const { return {m_timer.nsecsElapsed() / 1e6, roundTripsNow() - m_roundTrips}; }
+
+Figure timeMs(const std::function<void()>& f)
 {
-    QList<double> t;
+    const Stopwatch watch;
+    f();
+    return watch.elapsed();
+}
+
+Figure medianOf(int runs, const std::function<Figure()>& run)
+{
+    QList<Figure> t;
     for (int i = 0; i < (isShort() ? 1 : runs); ++i)
         t << run();
     return median(t);
 }
 
-double medianMs(int runs, const std::function<void()>& f, const std::function<void()>& before)
+Figure medianMs(int runs, const std::function<void()>& f, const std::function<void()>& before)
 {
     return medianOf(runs, [&] {
         if (before)
@@ -67,14 +178,39 @@ double medianMs(int runs, const std::function<void()>& f, const std::function<vo
     });
 }
 
-Pair medianPairMs(int runs, const std::function<double()>& first, const std::function<double()>& second)
+Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::function<Figure()>& second)
 {
-    QList<double> a, b;
+    QList<Figure> a, b;
     for (int i = 0; i < (isShort() ? 1 : runs); ++i) {
         a << first();
         b << second();
     }
     return {median(a), median(b)};
+}
+
+bool report(const QString& what, const Figure& figure, const Budget& budget)
+{
+    record(what, figure);
+    const auto [said, limit] = limitOf(what, budget);
+    const bool within = limit <= 0 || figure.ms < limit;
+    QString line = QStringLiteral("%1: %2: %3 ms").arg(QLatin1String(engineName()), what, QString::number(figure.ms, 'f', 1));
+    if (db().engine() == Engine::PostgreSQL)
+        line += QStringLiteral(", %1 round trips").arg(figure.roundTrips);
+    if (!said.isEmpty())
+        line += QStringLiteral(" (%1%2)").arg(said, limit <= 0 ? QString() : within ? QStringLiteral(": met")
+                                                                                    : QStringLiteral(": MISSED"));
+    std::printf("%s\n", qPrintable(line));
+    return within || isShort();
+}
+
+bool reportRatio(const QString& what, double ratio, double sqliteMost)
+{
+    const bool held = db().engine() != Engine::PostgreSQL && sqliteMost > 0;
+    const bool within = !held || ratio <= sqliteMost;
+    std::printf("%s: %s: ratio %.2f%s\n", engineName(), qPrintable(what), ratio,
+                held ? qPrintable(QStringLiteral(" (at most %1: %2)").arg(sqliteMost).arg(within ? QStringLiteral("met") : QStringLiteral("MISSED")))
+                     : "");
+    return within || isShort();
 }
 
 void fail(const QString& why)
@@ -105,19 +241,77 @@ int verdict(bool right, bool withinBudget)
     return 1;
 }
 
-const char* engineName() { return db().engine() == Engine::PostgreSQL ? "PostgreSQL" : "SQLite"; }
+const char* engineName()
+{
+    if (db().engine() != Engine::PostgreSQL)
+        return "SQLite";
+    if (!onNetwork())
+        return "PostgreSQL";
+    static const QByteArray name = QStringLiteral("PostgreSQL at %1 ms round trip").arg(roundTripMs()).toUtf8();
+    return name.constData();
+}
+
+std::unique_ptr<MessageScript> scriptedDialogs()
+{
+    auto script = std::make_unique<MessageScript>();
+    script->setFailureHandler([](const QString& why) { fail(why); });
+    return script;
+}
+
+QString databaseSpec() { return onNetwork() ? gNetwork->spec() : testdb::spec(); }
+
+Connection& direct()
+{
+    if (!onNetwork())
+        return db();
+    if (!gDirect)
+        gDirect = new Connection(QStringLiteral("quillmere_bench_direct")); // never destroyed, like db()
+    if (!gDirect->isOpen())
+        gDirect->connect(testdb::spec());
+    hospitaldb::carrySession(*gDirect);
+    return *gDirect;
+}
 
 Program::Program(int& argc, char** argv) : m_app(offscreenUnlessSet(argc), argv)
 {
+    const double roundTrip = roundTripMs();
+    if (roundTrip > 0 && !testdb::isPostgres()) {
+        std::printf("SQLite: a file on the workstation has no network to cross: not run at %g ms round trip\n", roundTrip);
+        std::fflush(stdout);
+        std::exit(kNotApplicable);
+    }
     Register_WindowLinks();
     testdb::fresh();
+    if (roundTrip > 0) {
+        const int server = loopback::testServerPort();
+        if (server < 0)
+            fail(QStringLiteral("the test server %1 is not on this machine's loopback address").arg(testdb::spec()));
+        m_network = std::make_unique<DelayProxy>(server, std::chrono::microseconds(qRound64(roundTrip * 500)));
+        if (m_network->port() < 0)
+            fail(QStringLiteral("the forwarder found no port to listen on"));
+        gNetwork = m_network.get();
+        db().close();
+        db().connect(databaseSpec());
+    }
     // The test database stops the clock; a benchmark runs on the workstation's.
     Clock::reset();
-    m_dialogs = std::make_unique<MessageScript>();
-    m_dialogs->setFailureHandler([](const QString& why) { fail(why); });
+    m_dialogs = scriptedDialogs();
 }
 
-Program::~Program() = default;
+Program::~Program()
+{
+    if (!m_network)
+        return;
+    // Whatever runs after the benchmark (the windows' clean-up, the test
+    // database's drop) finds db() on the server directly, as before it.
+    db().close();
+    gNetwork = nullptr;
+    try {
+        db().connect(testdb::spec());
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "the test server could not be reached again: %s\n", qPrintable(e.Description()));
+    }
+}
 
 void Program::start(const QString& employee, const QString& rights)
 {

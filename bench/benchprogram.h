@@ -7,12 +7,14 @@
 //     int main(int argc, char** argv)
 //     {
 //         bench::Program program(argc, argv);  // offscreen, links, database, dialogs
-//         fill(bench::volume(20000, 500));
+//         fill(bench::direct(), bench::volume(20000, 500));
 //         program.start();                     // NURSE01 logged in, the components created
 //         program.dialogs().expect(...);       // each dialog the timed work shows
-//         const double ms = bench::medianMs(7, [&] { ... });
-//         bench::check(shown == expected, "the list shows ...");  // what the timed screen shows
-//         return bench::verdict(true, ms < 150);
+//         const bench::Figure shown = bench::medianMs(7, [&] { ... });
+//         bench::check(rows == expected, "the list shows ...");  // what the timed screen shows
+//         const bool within = bench::report("list shown", shown, {.sqliteMs = 150});
+//         program.dialogs().verifyDone();
+//         return bench::verdict(true, within);
 //     }
 //
 // A dialog the benchmark did not expect ends it at once with exit code 1,
@@ -23,9 +25,17 @@
 // runs each timing once on small volumes and holds no time budget: a wrong
 // result, an unexpected dialog, an abort or a hang fails it, a slow machine
 // does not.
+//
+// With QUILLMERE_BENCH_RTT_MS set, a PostgreSQL benchmark reaches the server
+// through a forwarder that holds every byte half that time each way, as a
+// workstation across the hospital's network does: db() and every connection
+// the program opens from its address. QUILLMERE_BENCH_FIGURES names a
+// folder where each run leaves its figures, and where a run at 1 ms finds
+// the direct run's to be held to.
 #include "support/messagescript.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -34,32 +44,86 @@
 #include <memory>
 
 class Component;
+class Connection;
+class DelayProxy;
 class PatientSearchComponent;
 
 namespace bench {
 
 bool isShort();
-// `full` in a full run, `few` in the short mode.
+// How many times a full run's volumes are multiplied (QUILLMERE_BENCH_SCALE,
+// 1 unless set): the figures of a bigger hospital. Budgets set for the
+// usual volumes are not held at another scale.
+int scale();
+// `full` times the scale in a full run, `few` in the short mode.
 int volume(int full, int few);
+// The round trip in milliseconds that a network between the program and a
+// PostgreSQL server adds (QUILLMERE_BENCH_RTT_MS; 1 is a hospital's
+// workstation), or 0: the server's own machine.
+double roundTripMs();
 
-// How long `f` takes, in milliseconds.
-double timeMs(const std::function<void()>& f);
-// The median of the figures of `runs` runs, each answering its own
-// (a timing, or a part of what it does); one run in the short mode.
-double medianOf(int runs, const std::function<double()>& run);
-// The median of `runs` timings of `f` in milliseconds, `before` run
-// untimed ahead of each; one timing in the short mode.
-double medianMs(int runs, const std::function<void()>& f, const std::function<void()>& before = {});
-
-// The medians of two figures in milliseconds, each run of `first` and
-// `second` answering its own (timeMs, or a part of what it does), taken in
-// turns so that a busy moment of the machine weighs on both alike: a
-// window's figure and the bare query it is compared with.
-struct Pair {
-    double first = 0;
-    double second = 0;
+// A timing, and how many round trips db() waited for the server in it (in
+// its last run, for a median): a figure at a workstation's distance is
+// mostly its round trips.
+struct Figure {
+    double ms = 0;
+    qint64 roundTrips = 0;
+    operator double() const { return ms; }
 };
-Pair medianPairMs(int runs, const std::function<double()>& first, const std::function<double()>& second);
+
+// Started when made: the time and db()'s round trips since.
+class Stopwatch {
+public:
+    Stopwatch();
+    Figure elapsed() const;
+
+private:
+    QElapsedTimer m_timer;
+    qint64 m_roundTrips = 0;
+};
+
+// The median of the figures, with the round trips of the last.
+Figure median(const QList<Figure>& figures);
+// How long `f` takes.
+Figure timeMs(const std::function<void()>& f);
+// The median of the figures of `runs` runs, each answering its own (a
+// timing, or a part of what it does); one run in the short mode.
+Figure medianOf(int runs, const std::function<Figure()>& run);
+// The median of `runs` timings of `f`, `before` run untimed ahead of each;
+// one timing in the short mode.
+Figure medianMs(int runs, const std::function<void()>& f, const std::function<void()>& before = {});
+
+// The medians of two figures, each run of `first` and `second` answering
+// its own (timeMs, or a part of what it does), taken in turns so that a
+// busy moment of the machine weighs on both alike: a window's figure and
+// the bare query it is compared with.
+struct Pair {
+    Figure first;
+    Figure second;
+};
+Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::function<Figure()>& second);
+
+// What a figure is held to in a full run. On SQLite: sqliteMs (0: nothing).
+// On PostgreSQL, only at a workstation's 1 ms round trip: networkMs, or
+// without one 1.5 times the same figure measured on the server's own
+// machine, which scripts/bench runs first. Millisecond budgets hold at
+// scale 1 only; the comparison with the direct figure at every scale.
+struct Budget {
+    double sqliteMs = 0;
+    double networkMs = 0;
+    bool held = true;
+};
+// A figure printed for what it tells, held to nothing.
+inline constexpr Budget kShownOnly{.held = false};
+
+// Prints one figure, "<engine>: <what>: 12.3 ms, 14 round trips (budget
+// ...)", the round trips on PostgreSQL, and answers whether it is within its
+// budget (always in the short mode). `what` names the figure the same way
+// in every run, for it is compared across them.
+bool report(const QString& what, const Figure& figure, const Budget& budget);
+// Prints a ratio of two figures, held on SQLite to at most `sqliteMost`
+// (0: printed only).
+bool reportRatio(const QString& what, double ratio, double sqliteMost);
 
 // Ends the benchmark: prints why to standard error and exits with 1.
 [[noreturn]] void fail(const QString& why);
@@ -73,8 +137,25 @@ void check(bool right, const QString& wrong);
 // said on standard error.
 int verdict(bool right, bool withinBudget);
 
-// "SQLite" or "PostgreSQL": the engine db() runs on.
+// The exit code of a benchmark that does not apply to its engine (a
+// network to an SQLite file); CTest counts it as skipped.
+constexpr int kNotApplicable = 77;
+
+// "SQLite", "PostgreSQL", or "PostgreSQL at 1 ms round trip": the engine
+// db() runs on, and the network between.
 const char* engineName();
+
+// The script of the dialogs a benchmark expects: any other ends it, and so
+// does one it expected and never met (verifyDone).
+std::unique_ptr<MessageScript> scriptedDialogs();
+
+// Where db() reaches the database: through the network when there is one.
+QString databaseSpec();
+// What a benchmark fills its database through: db(), or with a network a
+// connection of its own straight to the server (the same role, in db()'s
+// session), so that thousands of rows nobody times do not cost a round trip
+// each.
+Connection& direct();
 
 class Program {
 public:
@@ -97,6 +178,7 @@ private:
     std::unique_ptr<MessageScript> m_dialogs;
     QList<QPointer<Component>> m_components;
     QPointer<PatientSearchComponent> m_patientSearch;
+    std::unique_ptr<DelayProxy> m_network;
 };
 
 } // namespace bench

@@ -3,14 +3,21 @@
 // says why on standard error; one that meets only what it expects, with the
 // right result, passes, and only a full run holds it to its time budget.
 //
+// A figure is held to the budget of its engine and network: on PostgreSQL
+// only across a workstation's 1 ms round trip, where the program reaches
+// the server through the forwarder and waits for each answer.
+//
 // Each case runs this program again as a benchmark (`--bench <case>`), on
 // a database of its own, as CTest runs the benchmarks.
 #include "benchprogram.h"
 
+#include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
+#include "support/testdb.h"
 
 #include <QDialog>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -19,6 +26,29 @@ int runAsBenchmark(int argc, char** argv, const QString& which)
 {
     bench::Program program(argc, argv);
     program.start();
+    if (which == QLatin1String("figure")) {
+        // --bench figure <ms> <fixed|relative>: a figure of that many
+        // milliseconds, held to a budget of its own at 1 ms or to its
+        // direct figure.
+        const bench::Budget budget = qstrcmp(argv[4], "fixed") == 0 ? bench::Budget{.sqliteMs = 100, .networkMs = 400} : bench::Budget{.sqliteMs = 100};
+        return bench::verdict(true, bench::report(QStringLiteral("a figure"), {QByteArray(argv[3]).toDouble(), 3}, budget));
+    }
+    if (which == QLatin1String("network")) {
+        // What a workstation across the network meets: db(), a second
+        // connection made from its address (as the polls' is), and the
+        // rows filled beside them.
+        const bench::Figure mine = bench::timeMs([] { db().scalar(QStringLiteral("SELECT 1")); });
+        Connection second(QStringLiteral("second"));
+        second.connect(db().spec());
+        const bench::Figure other = bench::timeMs([&] { second.scalar(QStringLiteral("SELECT 1")); });
+        Connection& c = bench::direct();
+        c.execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum, Transdate, Remarks, UserID, Hostname, StationID) "
+                                 "VALUES ('A1', ?, 'filled', 'NURSE01', 'WS', 'OR')"),
+                  {QDateTime::currentDateTime()});
+        const int seen = db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = 'filled'")).toInt();
+        std::printf("db %.3f %lld\nsecond %.3f\nseen %d\n", mine.ms, static_cast<long long>(mine.roundTrips), other.ms, seen);
+        return 0;
+    }
     if (which == QLatin1String("message")) {
         MsgBox(QStringLiteral("Charge slip 12 is not posted."), vbExclamation, QStringLiteral("Post Charges"));
     } else if (which == QLatin1String("window")) {
@@ -38,6 +68,29 @@ int runAsBenchmark(int argc, char** argv, const QString& which)
     // Printed last: a benchmark its harness ended never gets here.
     std::printf("finished\n");
     return bench::verdict(which != QLatin1String("wrong verdict"), which != QLatin1String("slow"));
+}
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// This program run as a benchmark, with the environment changed so.
+Run runBenchmark(const QStringList& args, const QHash<QString, QString>& env)
+{
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QUILLMERE_BENCH_SHORT", "QUILLMERE_BENCH_RTT_MS", "QUILLMERE_BENCH_SCALE", "QUILLMERE_BENCH_FIGURES"})
+        e.remove(QString::fromLatin1(name));
+    for (auto it = env.cbegin(); it != env.cend(); ++it)
+        e.insert(it.key(), it.value());
+    p.setProcessEnvironment(e);
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--bench")} + args);
+    if (!p.waitForFinished(120000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
 } // namespace
@@ -69,25 +122,119 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, said);
         QFETCH(bool, ranToItsEnd);
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QHash<QString, QString> env;
         if (shortMode)
             env.insert(QStringLiteral("QUILLMERE_BENCH_SHORT"), QStringLiteral("1"));
-        else
-            env.remove(QStringLiteral("QUILLMERE_BENCH_SHORT"));
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--bench"), which});
-        QVERIFY2(p.waitForFinished(120000), "the benchmark did not end");
-        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
-        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(p.exitCode() == exitCode, qPrintable(QStringLiteral("exit code %1, standard error:\n%2").arg(p.exitCode()).arg(err)));
+        const Run r = runBenchmark({which}, env);
+        const QString& err = r.err;
+        const QString& out = r.out;
+        QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit code %1, standard error:\n%2").arg(r.exitCode).arg(err)));
         if (said.isEmpty())
             QVERIFY2(!err.contains(QLatin1String("benchmark failed")), qPrintable(err));
         else
             QVERIFY2(err.contains(QStringLiteral("benchmark failed: ")) && err.contains(said), qPrintable(err));
         // A benchmark its harness ended does not go on to time anything.
         QCOMPARE(out.contains(QLatin1String("finished")), ranToItsEnd);
+    }
+
+    // A full run's figure against its budget: which budget holds depends
+    // on the engine, the network and the scale.
+    void budgets_data()
+    {
+        QTest::addColumn<bool>("postgres");
+        QTest::addColumn<QString>("roundTrip"); // QUILLMERE_BENCH_RTT_MS; "" directly
+        QTest::addColumn<QString>("scale"); // QUILLMERE_BENCH_SCALE; "" unset
+        QTest::addColumn<double>("direct"); // the direct run's figure; -1 none
+        QTest::addColumn<double>("ms");
+        QTest::addColumn<QString>("budget"); // fixed: 100 ms on SQLite, 400 ms at 1 ms; relative: 100 ms on SQLite
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("SQLite within its budget") << false << ""
+                                                  << "" << -1.0 << 90.0 << "fixed" << 0 << "(budget 100 ms: met)";
+        QTest::newRow("SQLite over its budget") << false << ""
+                                                << "" << -1.0 << 150.0 << "fixed" << 1 << "(budget 100 ms: MISSED)";
+        QTest::newRow("SQLite at scale 10") << false << ""
+                                            << "10" << -1.0 << 150.0 << "fixed" << 0 << "(budget 100 ms at scale 1)";
+        QTest::newRow("PostgreSQL directly") << true << ""
+                                             << "" << -1.0 << 5000.0 << "fixed" << 0 << ", 3 round trips (held at 1 ms round trip)";
+        QTest::newRow("1 ms within its own budget") << true << "1"
+                                                    << "" << 10.0 << 300.0 << "fixed" << 0 << "(budget 400 ms: met)";
+        QTest::newRow("1 ms over its own budget") << true << "1"
+                                                  << "" << 10.0 << 450.0 << "fixed" << 1 << "(budget 400 ms: MISSED)";
+        QTest::newRow("1 ms within 1.5 x directly") << true << "1"
+                                                    << "" << 100.0 << 140.0 << "relative" << 0
+                                                    << "(budget 1.5 x 100 ms directly = 150 ms: met)";
+        QTest::newRow("1 ms over 1.5 x directly") << true << "1"
+                                                  << "" << 100.0 << 160.0 << "relative" << 1 << "= 150 ms: MISSED)";
+        QTest::newRow("1 ms at scale 10, still 1.5 x directly") << true << "1"
+                                                                << "10" << 100.0 << 160.0 << "relative" << 1 << "= 150 ms: MISSED)";
+        QTest::newRow("1 ms without a direct figure") << true << "1"
+                                                      << "" << -1.0 << 5000.0 << "relative" << 0 << "(no direct figure to hold it to)";
+        QTest::newRow("2 ms: budgets are for 1 ms") << true << "2"
+                                                    << "" << 10.0 << 5000.0 << "fixed" << 0 << "(budgets hold at 1 ms round trip)";
+    }
+    void budgets()
+    {
+        QFETCH(bool, postgres);
+        QFETCH(QString, roundTrip);
+        QFETCH(QString, scale);
+        QFETCH(double, direct);
+        QFETCH(double, ms);
+        QFETCH(QString, budget);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        if (postgres)
+            SKIP_UNLESS_POSTGRES();
+        else
+            SKIP_UNLESS_SQLITE();
+        QTemporaryDir figures;
+        const QString name = QCoreApplication::applicationName();
+        if (direct >= 0) {
+            QFile f(figures.filePath(name + QStringLiteral(".postgresql")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("%1\t2\ta figure\n").arg(direct).toUtf8());
+        }
+        QHash<QString, QString> env{{QStringLiteral("QUILLMERE_BENCH_FIGURES"), figures.path()}};
+        if (!roundTrip.isEmpty())
+            env.insert(QStringLiteral("QUILLMERE_BENCH_RTT_MS"), roundTrip);
+        if (!scale.isEmpty())
+            env.insert(QStringLiteral("QUILLMERE_BENCH_SCALE"), scale);
+        const Run r = runBenchmark({QStringLiteral("figure"), QString::number(ms), budget}, env);
+        QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit code %1:\n%2%3").arg(r.exitCode).arg(r.out, r.err)));
+        QVERIFY2(r.out.contains(QStringLiteral(": a figure: %1 ms").arg(ms, 0, 'f', 1)) && r.out.contains(said), qPrintable(r.out));
+        // The run leaves its figure for the runs it is compared with.
+        const QString mode = !postgres ? QStringLiteral("sqlite")
+            : roundTrip.isEmpty()      ? QStringLiteral("postgresql")
+                                       : QStringLiteral("postgresql-rtt%1ms").arg(roundTrip);
+        QFile left(figures.filePath(name + QLatin1Char('.') + mode));
+        QVERIFY(left.open(QIODevice::ReadOnly));
+        QVERIFY(left.readAll().endsWith(QStringLiteral("%1\t3\ta figure\n").arg(ms, 0, 'f', 1).toUtf8()));
+    }
+
+    // Across a network the program waits for the server: db() and a second
+    // connection from its address each take at least the round trip for
+    // an answer, while the rows a benchmark fills reach db() all the same.
+    void network()
+    {
+        SKIP_UNLESS_POSTGRES();
+        const Run r = runBenchmark({QStringLiteral("network")}, {{QStringLiteral("QUILLMERE_BENCH_RTT_MS"), QStringLiteral("20")}});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList db = r.out.section(QStringLiteral("db "), 1).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
+        QCOMPARE(db.size(), 2);
+        QVERIFY2(db.at(0).toDouble() >= 20, qPrintable(r.out));
+        QVERIFY2(db.at(1).toLongLong() >= 1, qPrintable(r.out));
+        QVERIFY2(r.out.section(QStringLiteral("second "), 1).section(QLatin1Char('\n'), 0, 0).toDouble() >= 20, qPrintable(r.out));
+        QVERIFY2(r.out.contains(QLatin1String("seen 1")), qPrintable(r.out));
+    }
+
+    // A file on the workstation has no network to cross: the run at 1 ms
+    // is skipped, not a second run of the same figures.
+    void noNetworkToAFile()
+    {
+        SKIP_UNLESS_SQLITE();
+        const Run r = runBenchmark({QStringLiteral("expected")}, {{QStringLiteral("QUILLMERE_BENCH_RTT_MS"), QStringLiteral("1")}});
+        QCOMPARE(r.exitCode, bench::kNotApplicable);
+        QVERIFY(!r.out.contains(QLatin1String("finished")));
     }
 };
 

@@ -1,15 +1,10 @@
 #include "support/cutproxy.h"
+#include "support/loopback.h"
 #include "support/testdb.h"
 
 #include "platform/db/connection.h"
 
-#include <QUrl>
-
-#include <arpa/inet.h>
 #include <cerrno>
-#include <cstring>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,28 +18,6 @@ constexpr quint32 kGssRequest = 80877104;
 quint32 bigEndian32(const char* p)
 {
     return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) | quint32(quint8(p[3]));
-}
-
-bool sendAll(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-void cut(int fd)
-{
-    if (fd < 0)
-        return;
-    ::shutdown(fd, SHUT_RDWR);
-    ::close(fd);
 }
 
 // One connection of the program, and the proxy's to the server for it.
@@ -130,19 +103,8 @@ QByteArray preparedName(const QByteArray& text, const char* verb)
 
 CutProxy::CutProxy()
 {
-    const QUrl url(testdb::spec());
-    m_targetHost = url.host();
-    m_targetPort = url.port(5432);
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(m_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::listen(m_listener, 16);
-    socklen_t len = sizeof addr;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
+    m_targetPort = loopback::testServerPort();
+    m_listener = loopback::listen(&m_port);
     if (::pipe(m_wake) != 0)
         m_wake[0] = m_wake[1] = -1;
     m_thread = std::thread([this] { run(); });
@@ -159,13 +121,7 @@ CutProxy::~CutProxy()
     ::close(m_wake[1]);
 }
 
-QString CutProxy::spec() const
-{
-    QUrl url(testdb::spec());
-    url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(m_port);
-    return url.toString();
-}
+QString CutProxy::spec() const { return loopback::testSpecAt(m_port); }
 
 void CutProxy::cutAtNextCommit(Cut how, bool serverGone, const QByteArray& writing)
 {
@@ -189,28 +145,13 @@ void CutProxy::run()
 {
     std::vector<Pair> pairs;
     std::vector<int> held; // server sides kept open after a cut
-    auto connectToServer = [this]() -> int {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(quint16(m_targetPort));
-        ::inet_pton(AF_INET, m_targetHost == QLatin1String("localhost") ? "127.0.0.1" : m_targetHost.toLatin1().constData(),
-                    &addr.sin_addr);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        return fd;
-    };
     auto waitsForWrite = [this](const Pair& p) {
         std::lock_guard<std::mutex> lock(m_lock);
         return !m_writing.isEmpty() && !p.wrote;
     };
     auto closePair = [](Pair& p) {
-        cut(p.client);
-        cut(p.server);
+        loopback::cut(p.client);
+        loopback::cut(p.server);
         p.client = p.server = -1;
         p.closed = true;
     };
@@ -250,7 +191,7 @@ void CutProxy::run()
                 } else if ((!executed.isEmpty() && executed == p.preparedWrite)
                            || (preparedName(text, "prepare").isEmpty() && writesInto(text, writing))) {
                     m_cut.store(-1);
-                    if (!sendAll(p.server, message.constData(), message.size())) {
+                    if (!loopback::sendAll(p.server, message.constData(), message.size())) {
                         closePair(p);
                         return;
                     }
@@ -274,7 +215,7 @@ void CutProxy::run()
                     cutAsAsked(p);
                     return;
                 }
-                if (!sendAll(p.server, message.constData(), message.size())) {
+                if (!loopback::sendAll(p.server, message.constData(), message.size())) {
                     closePair(p);
                     return;
                 }
@@ -283,7 +224,7 @@ void CutProxy::run()
                 p.awaitingAnswer = true;
                 continue;
             }
-            if (!sendAll(p.server, message.constData(), message.size())) {
+            if (!loopback::sendAll(p.server, message.constData(), message.size())) {
                 closePair(p);
                 return;
             }
@@ -311,7 +252,7 @@ void CutProxy::run()
                 break;
             if (m_dropHeld.exchange(false)) {
                 for (int fd : held)
-                    cut(fd);
+                    loopback::cut(fd);
                 held.clear();
             }
             continue;
@@ -328,7 +269,7 @@ void CutProxy::run()
                     m_refuse.store(m_refuse.load() || m_goneAfterCut.load());
                     m_done.store(true);
                     cutAsAsked(p);
-                } else if (!sendAll(p.client, buffer, n)) {
+                } else if (!loopback::sendAll(p.client, buffer, n)) {
                     closePair(p);
                 }
             }
@@ -344,12 +285,11 @@ void CutProxy::run()
         if (fds[0].revents & POLLIN) {
             const int client = ::accept(m_listener, nullptr, nullptr);
             if (client >= 0) {
-                const int server = m_refuse.load() ? -1 : connectToServer();
+                const int server = m_refuse.load() ? -1 : loopback::connectTo(m_targetPort);
                 if (server < 0) {
-                    cut(client);
+                    loopback::cut(client);
                 } else {
-                    const int one = 1;
-                    ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                    loopback::sendAtOnce(client);
                     Pair p;
                     p.client = client;
                     p.server = server;
@@ -361,7 +301,7 @@ void CutProxy::run()
     for (Pair& p : pairs)
         closePair(p);
     for (int fd : held)
-        cut(fd);
+        loopback::cut(fd);
 }
 
 ThroughProxy::ThroughProxy(const CutProxy& proxy)

@@ -66,7 +66,6 @@ public:
 private:
     void run();
 
-    QString m_targetHost;
     int m_targetPort = 0;
     int m_listener = -1;
     int m_port = 0;

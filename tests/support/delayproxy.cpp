@@ -1,0 +1,208 @@
+#include "support/delayproxy.h"
+#include "support/loopback.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <deque>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A flow that holds this much reads no more until its receiver takes some:
+// a sender faster than its receiver fills no memory.
+constexpr qsizetype kMostHeld = 4 * 1024 * 1024;
+
+struct Held {
+    Clock::time_point due;
+    QByteArray bytes; // empty: the sender closed its side here
+};
+
+// One direction of a connection: what `from` sent, held until its time,
+// then written to `to`.
+struct Flow {
+    int from = -1;
+    int to = -1;
+    std::deque<Held> held;
+    qsizetype heldBytes = 0;
+    QByteArray due; // past its time, not yet taken by `to`
+    bool ended = false; // `from` closed its side: nothing more to read
+    bool shut = false; // ... and the close was passed on to `to`
+
+    bool reads() const { return !ended && heldBytes + due.size() < kMostHeld; }
+
+    void take(const QByteArray& bytes, Clock::time_point at)
+    {
+        held.push_back({at, bytes});
+        heldBytes += bytes.size();
+    }
+
+    // Passes on what is due by now; false when `to` is gone.
+    bool pass(Clock::time_point now)
+    {
+        while (!held.empty() && held.front().due <= now && !held.front().bytes.isEmpty()) {
+            due += held.front().bytes;
+            heldBytes -= held.front().bytes.size();
+            held.pop_front();
+        }
+        while (!due.isEmpty()) {
+            const ssize_t n = ::send(to, due.constData(), size_t(due.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0)
+                due.remove(0, n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return true;
+            else
+                return false;
+        }
+        if (!held.empty() && held.front().due <= now) { // the close, after every byte before it
+            held.pop_front();
+            ::shutdown(to, SHUT_WR);
+            shut = true;
+        }
+        return true;
+    }
+};
+
+struct Link {
+    int client = -1;
+    int server = -1;
+    Flow up; // client to server
+    Flow down; // server to client
+    bool broken = false;
+
+    bool finished() const { return broken || (up.shut && down.shut); }
+};
+
+void nonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+} // namespace
+
+DelayProxy::DelayProxy(int targetPort, std::chrono::microseconds oneWay) : m_targetPort(targetPort), m_oneWay(oneWay)
+{
+    m_listener = loopback::listen(&m_port);
+    if (m_listener < 0 || ::pipe(m_wake) != 0) {
+        m_port = -1;
+        return;
+    }
+    nonBlocking(m_listener);
+    m_thread = std::thread([this] { run(); });
+}
+
+DelayProxy::~DelayProxy()
+{
+    m_stop.store(true);
+    if (m_wake[1] >= 0)
+        (void)!::write(m_wake[1], "x", 1);
+    if (m_thread.joinable())
+        m_thread.join();
+    for (int fd : {m_listener, m_wake[0], m_wake[1]})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+QString DelayProxy::spec() const { return loopback::testSpecAt(m_port); }
+
+void DelayProxy::run()
+{
+    // The thread sleeps until the next chunk's time, which the kernel would
+    // otherwise round up by tens of microseconds.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    std::vector<Link> links;
+    std::vector<pollfd> fds;
+    char buffer[65536];
+    while (!m_stop.load()) {
+        const Clock::time_point now = Clock::now();
+        std::optional<Clock::time_point> next;
+        for (Link& l : links)
+            for (Flow* f : {&l.up, &l.down}) {
+                if (!l.broken && !f->shut && !f->pass(now))
+                    l.broken = true;
+                if (!f->held.empty())
+                    next = std::min(next.value_or(f->held.front().due), f->held.front().due);
+            }
+        std::erase_if(links, [](const Link& l) {
+            if (l.finished()) {
+                loopback::cut(l.client);
+                loopback::cut(l.server);
+            }
+            return l.finished();
+        });
+
+        // A socket is watched only for what the forwarder wants of it: one
+        // that is neither read nor written to would wake the wait at once
+        // when its peer hangs up.
+        fds.clear();
+        fds.push_back({m_listener, POLLIN, 0});
+        fds.push_back({m_wake[0], POLLIN, 0});
+        auto watch = [&fds](int fd, const Flow& reading, const Flow& writing) {
+            const short events = short((reading.reads() ? POLLIN : 0) | (writing.due.isEmpty() ? 0 : POLLOUT));
+            fds.push_back({events ? fd : -1, events, 0});
+        };
+        for (const Link& l : links) {
+            watch(l.client, l.up, l.down);
+            watch(l.server, l.down, l.up);
+        }
+        timespec wait{};
+        if (next) {
+            const auto ns = std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now).count());
+            wait.tv_sec = ns / 1000000000;
+            wait.tv_nsec = ns % 1000000000;
+        }
+        if (::ppoll(fds.data(), nfds_t(fds.size()), next ? &wait : nullptr, nullptr) < 0 && errno != EINTR)
+            break;
+        const Clock::time_point arrived = Clock::now();
+        if (fds[1].revents)
+            break; // told to stop
+        for (size_t i = 0; i < links.size(); ++i) {
+            Link& l = links[i];
+            const std::pair<const pollfd&, Flow&> sides[] = {{fds[2 + 2 * i], l.up}, {fds[3 + 2 * i], l.down}};
+            for (const auto& [p, flow] : sides) {
+                if (l.broken || !(p.revents & (POLLIN | POLLHUP | POLLERR)) || !flow.reads())
+                    continue;
+                const ssize_t n = ::recv(flow.from, buffer, sizeof buffer, MSG_DONTWAIT);
+                if (n > 0) {
+                    flow.take(QByteArray(buffer, n), arrived + m_oneWay);
+                } else if (n == 0) {
+                    flow.ended = true;
+                    flow.take(QByteArray(), arrived + m_oneWay);
+                } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                    l.broken = true;
+                }
+            }
+        }
+        if (fds[0].revents & POLLIN) {
+            for (int client; (client = ::accept(m_listener, nullptr, nullptr)) >= 0;) {
+                const int server = loopback::connectTo(m_targetPort);
+                if (server < 0) {
+                    loopback::cut(client);
+                    continue;
+                }
+                loopback::sendAtOnce(client);
+                nonBlocking(client);
+                nonBlocking(server);
+                Link l;
+                l.client = client;
+                l.server = server;
+                l.up.from = l.down.to = client;
+                l.up.to = l.down.from = server;
+                links.push_back(std::move(l));
+            }
+        }
+    }
+    for (const Link& l : links) {
+        loopback::cut(l.client);
+        loopback::cut(l.server);
+    }
+}
