@@ -179,8 +179,9 @@ public:
     bool Check_CashBasisRestriction(const QString& itemCode, const QString& dept);
     // Whether the patient's number is an emergency or out-patient visit's.
     bool Check_OutPatientAdmission() const;
-    // Whether the admission is an HMO patient; a failed look-up reaches the
-    // line entry that asked.
+    // Whether the admission is an HMO patient, a failed look-up passed on to
+    // the caller. The line entry's pricing asks Check_HMO instead, which
+    // says the failure and answers no.
     bool Check_HMOPatient(const QString& IdNum) const { return Ask_HMO(IdNum); }
 
     // What the screen learns about its patient while it is open for them:
