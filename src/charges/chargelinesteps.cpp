@@ -99,26 +99,19 @@ frmCharge::Step frmCharge::Enter_ItemCode(int row, QString& text)
         return Step::Leave;
     }
     Step step = Step::Continue;
-    bool service = false;
     if (Check_DepartmentListed(dept)) {
-        if (revenueLocation(dept)) {
+        if (revenueLocation(dept))
             step = Enter_StockItemCode(row, text);
-        } else if (isDoctorDept(dept)) {
+        else if (isDoctorDept(dept))
             step = Enter_DoctorCode(row, text);
-        } else {
-            service = true;
+        else
             step = Enter_ServiceCode(row, text);
-        }
     }
     if (step != Step::Continue)
         return step;
     // A line priced afresh carries no STAT answer until its quantity is
-    // entered, and a rate letter only when it is a service.
+    // entered.
     g.setTextMatrix(row, chgStat, QString());
-    if (!service) {
-        g.setTextMatrix(row, chgRate, QString());
-        Text1->clear();
-    }
     if (dept != QLatin1String("OR") && !Money::cell(g.TextMatrix(row, chgPrice)).isPositive() && !gIsShowAmount) {
         MsgBox(QStringLiteral("Record(s) indicate that the amount of the item is zero! ") + vbCrLf + QStringLiteral("Please contact EDP for further assistance."),
                vbCritical, kNotification);
@@ -449,9 +442,9 @@ void frmCharge::Ask_SecondOperation(int row)
         == vbYes) {
         const Money p = Money::cell(g.TextMatrix(row, chgPrice));
         const Money discounted = p - p.percent(Decimal::whole(gSecProcPercentDiscount));
-        // Written as every other price of the grid is.
-        setMoney(row, chgPrice, discounted);
-        setMoney(row, chgAmount, discounted.times(quantityOf(row)));
+        // The discounted price and its amount keep their cents: "6400.00".
+        g.setTextMatrix(row, chgPrice, vb::Format(discounted.toDouble(), QStringLiteral("###00.00")));
+        g.setTextMatrix(row, chgAmount, vb::Format(discounted.times(quantityOf(row)).toDouble(), QStringLiteral("###00.00")));
         g.setTextMatrix(row, chgSecondOp, QStringLiteral("1"));
     } else {
         g.setTextMatrix(row, chgSecondOp, QStringLiteral("0"));

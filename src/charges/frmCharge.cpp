@@ -103,8 +103,8 @@ void frmCharge::buildControls(QWidget* w)
     auto* middle = new QHBoxLayout;
     buildDepartments(body, middle);
     QHBoxLayout* message = buildEntryGrid(body, middle, 180);
-    // The rate letter and price of the current line's service ("A, 900"):
-    // a read-out with its caption, not a box to type into.
+    // The rate letter and price of the last service priced ("A, 900"): a
+    // read-out with its caption, not a box to type into.
     auto* rateCaption = new QLabel(QStringLiteral("Rate, price:"), lblMessage->parentWidget());
     rateCaption->setObjectName(QStringLiteral("lblRate"));
     Text1 = addControl<QLineEdit>(lblMessage->parentWidget(), "Text1");
@@ -115,7 +115,7 @@ void frmCharge::buildControls(QWidget* w)
     readOut.setColor(QPalette::Base, readOut.color(QPalette::Window));
     Text1->setPalette(readOut);
     Text1->setMaximumWidth(160);
-    Text1->setAccessibleName(QStringLiteral("Rate and price of the current line's service"));
+    Text1->setAccessibleName(QStringLiteral("Rate and price of the last service"));
     rateCaption->setBuddy(Text1);
     rateCaption->hide();
     connect(Text1, &QLineEdit::textChanged, rateCaption,
@@ -389,8 +389,6 @@ void frmCharge::openEditor(int row, int col)
     FlexGrid& g = *mshflexEntry;
     if (!g.isDataRow(row) || col < 0 || col >= chgColumns)
         return;
-    // The rate read-out is the current line's: empty on a line that is no service.
-    Text1->setText(g.TextMatrix(row, chgRate));
     m_lockedPrice = priceLocked(row) ? chgPrice : 0;
     if (col > chgAmount || Check_ColumnLocked(col))
         return;

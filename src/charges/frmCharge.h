@@ -47,8 +47,7 @@ enum ChargeCol {
     chgMealAmount = 20,
     chgMealRemarks = 21,
     chgStat = 22, // "Y" or "N": the line's answer to the STAT question, empty when not asked
-    chgRate = 23, // a service line's rate letter and the letter's price ("F, 15000"), as Text1 shows them
-    chgColumns = 24
+    chgColumns = 23
 };
 
 // The posted list's columns.

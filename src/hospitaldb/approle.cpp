@@ -143,7 +143,10 @@ END
 $fn$)sql";
 
 // After a check: a failure is traced (it was counted when the check began),
-// a success ends the count of its subject at this address.
+// a success ends the count of its subject at this address. The trace's
+// clean-up passes over rows another session holds (another check pruning
+// the same old rows): they go with a later check, and no check waits for
+// them or fails on them.
 const char* const kNoteCheck = R"sql(
 CREATE OR REPLACE FUNCTION password.note_check(p_kind text, p_subject text, p_failed boolean)
 RETURNS void LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp SET lock_timeout = '1s' AS $fn$
@@ -157,15 +160,16 @@ BEGIN
     INSERT INTO password.tbfailedchecks (kind, subject, hostname, clientaddress)
     VALUES (p_kind, p_subject, nullif(current_setting('quillmere.host_name', true), ''), v_address);
     DELETE FROM password.tbfailedchecks WHERE checkid = ANY (ARRAY(
-        SELECT f.checkid FROM password.tbfailedchecks f WHERE f.failed < clock_timestamp() - interval '7 days' LIMIT 100));
+        SELECT f.checkid FROM password.tbfailedchecks f WHERE f.failed < clock_timestamp() - interval '7 days'
+         LIMIT 100 FOR UPDATE SKIP LOCKED));
     IF v_address IS NULL THEN
         DELETE FROM password.tbfailedchecks WHERE checkid = ANY (ARRAY(
             SELECT f.checkid FROM password.tbfailedchecks f WHERE f.clientaddress IS NULL
-             ORDER BY f.failed DESC, f.checkid DESC OFFSET 1000 LIMIT 100));
+             ORDER BY f.failed DESC, f.checkid DESC OFFSET 1000 LIMIT 100 FOR UPDATE SKIP LOCKED));
     ELSE
         DELETE FROM password.tbfailedchecks WHERE checkid = ANY (ARRAY(
             SELECT f.checkid FROM password.tbfailedchecks f WHERE f.clientaddress = v_address
-             ORDER BY f.failed DESC, f.checkid DESC OFFSET 1000 LIMIT 100));
+             ORDER BY f.failed DESC, f.checkid DESC OFFSET 1000 LIMIT 100 FOR UPDATE SKIP LOCKED));
     END IF;
 END
 $fn$)sql";
@@ -875,6 +879,11 @@ void slowedChecksAnswerAtOnce(Connection& c)
 // quillmere-dbsetup, which makes the guard and hides the signatures from the
 // role; the version step itself has nothing to change.
 void auditRowsNameVerifiedPeople(Connection&) { }
+
+// A database whose trace clean-up waited for rows another session holds is
+// sent back to quillmere-dbsetup, which replaces the check's function with
+// one that passes over them; the version step itself has nothing to change.
+void traceCleanUpSkipsHeldRows(Connection&) { }
 } // namespace
 REGISTER_MIGRATION(130, "Passwords and rights change through the owner's functions; audit rows are kept", passwordsAndRightsThroughTheOwner);
 REGISTER_MIGRATION(180, "The server checks passwords and names the actor of each change it audits", serverVerifiesWhoIsWho);
@@ -882,3 +891,4 @@ REGISTER_MIGRATION(181, "A signature's password check also judges the right it a
 REGISTER_MIGRATION(182, "An audit row names only someone the server verified", auditRowsNameVerifiedPeople);
 REGISTER_MIGRATION(185, "Failed password and access-code checks are traced on the server and slow repeated guesses", failedChecksAreTraced);
 REGISTER_MIGRATION(186, "A slowed check is refused at once with the seconds left, counted per user and workstation address", slowedChecksAnswerAtOnce);
+REGISTER_MIGRATION(188, "A failed check's trace clean-up passes over rows another session holds", traceCleanUpSkipsHeldRows);

@@ -144,7 +144,7 @@ RequestEntryForm::Step frmCSREntry::Commit_Code(int row, const QString& typed)
         Reset_EntryRow();
         return Step::Stop;
     }
-    if (Check_SupplyStatus(idNum, code.trimmed()) || Check_ExamPosted(idNum, code.trimmed(), kCS)) {
+    if (Check_ExamStatus(idNum, code.trimmed(), kCS) || Check_ExamPosted(idNum, code.trimmed(), kCS)) {
         Reset_EntryRow();
         return Step::Stop;
     }

@@ -29,7 +29,6 @@
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
-const QTime kEndOfDay(23, 59, 59, 999);
 
 QLabel* heading(const QString& text, QWidget* parent, int index)
 {
@@ -293,9 +292,9 @@ void ScheduleBookingPanel::Show_BookingPanel(const QString& idNum, const QString
     Get_ServerDate();
     {
         const QScopedValueRollback<bool> quiet(m_settingTimes, true);
+        m_earliestEnd = QDateTime();
         dtpScheduleDate->setMinimumDate(QDate(1900, 1, 1));
         dtpTime0->setMinimumTime(QTime(0, 0));
-        dtpTime1->setTimeRange(QTime(0, 0), kEndOfDay);
         dtpScheduleDate->setDate(gServerDate.date());
         if (!gSettings->AllowLateSchedule()) {
             const QTime nextHour(gServerDate.time().hour(), 0);
@@ -304,7 +303,11 @@ void ScheduleBookingPanel::Show_BookingPanel(const QString& idNum, const QString
             dtpTime0->setTime(start);
             if (start > nextHour) // not past midnight
                 dtpTime0->setMinimumTime(start);
-            endAfterStart();
+            // The earliest end is set here, once: a start moved later takes
+            // the end with it, but on this date the end never comes before
+            // the one proposed now.
+            m_earliestEnd = Usual_EndTime(this->start());
+            dtpTime1->setTime(m_earliestEnd.time());
         }
     }
     lblRequest[1]->setText(QString::number(LengthMinutes()));
@@ -322,6 +325,8 @@ void ScheduleBookingPanel::dtpScheduleDate_Change()
         dtpTime0->setMinimumTime(later ? QTime(0, 0) : QTime(gServerDate.time().hour(), 0));
     else if (later)
         dtpTime0->setMinimumTime(QTime(0, 0));
+    if (keepEarliestEnd())
+        lblRequest[1]->setText(QString::number(LengthMinutes()));
 }
 
 int ScheduleBookingPanel::LengthMinutes() const
@@ -336,26 +341,27 @@ QDateTime ScheduleBookingPanel::start() const
     return QDateTime(dtpScheduleDate->date(), QTime(dtpTime0->time().hour(), dtpTime0->time().minute()));
 }
 
-void ScheduleBookingPanel::endAfterStart()
+bool ScheduleBookingPanel::keepEarliestEnd()
 {
+    if (!m_earliestEnd.isValid())
+        return false;
+    const QDateTime end = start().addSecs(qint64(LengthMinutes()) * 60);
+    if (end >= m_earliestEnd)
+        return false;
     const QScopedValueRollback<bool> quiet(m_settingTimes, true);
-    const QTime start = dtpTime0->time();
-    const QTime end = Usual_EndTime(start);
-    if (gSettings->AllowLateSchedule())
-        dtpTime1->setTimeRange(QTime(0, 0), kEndOfDay);
-    else if (end > start)
-        dtpTime1->setTimeRange(end, kEndOfDay);
-    else // the operation ends on the next day: up to a minute before the start
-        dtpTime1->setTimeRange(end, start.addSecs(-60));
-    dtpTime1->setTime(end);
+    dtpTime1->setTime(m_earliestEnd.time());
+    return true;
 }
 
 void ScheduleBookingPanel::dtpTime_Change(int Index)
 {
     if (m_settingTimes)
         return;
-    if (Index == 0)
-        endAfterStart();
+    if (Index == 0) {
+        const QScopedValueRollback<bool> quiet(m_settingTimes, true);
+        dtpTime1->setTime(Usual_EndTime(dtpTime0->time()));
+    }
+    keepEarliestEnd();
     const int minutes = LengthMinutes();
     if (minutes < 1) {
         MsgBox(QStringLiteral("Invalid Ending Time."), vbCritical, kNotification);

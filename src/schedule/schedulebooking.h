@@ -94,10 +94,10 @@ protected:
 private:
     void save();
     QDateTime start() const;
-    // The ending time follows the start by the usual length of an
-    // operation; without late bookings that is also the earliest end the
-    // picker offers (on the next day when the operation runs past midnight).
-    void endAfterStart();
+    // Without late bookings the panel offers no end before the one it
+    // proposed on opening: an end on the schedule date before that moment
+    // is put back to it (true when it was).
+    bool keepEarliestEnd();
 
     QString m_idNum;
     QString m_hospNum;
@@ -107,5 +107,6 @@ private:
     QString m_age;
     QString m_lastTransNum;
     bool m_settingTimes = false;
+    QDateTime m_earliestEnd; // invalid where late bookings are allowed
     QList<QWidget*> m_nurseFields;
 };

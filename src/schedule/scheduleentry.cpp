@@ -350,16 +350,12 @@ void ScheduleEntryPanel::save()
         QString text;
         const char* message;
     };
-    // An anesthesiologist is stored by the code of the one picked: a name
-    // typed without a pick is refused like a missing one, also where none
-    // is required, since it would be kept in the description alone.
-    const bool anesthesiologistAsked = gSettings->RequireAnestSchedule() || !txtAdmitted[6]->text().trimmed().isEmpty();
     QList<Check> checks{{txtAdmitted[0]->text(), "Incomplete data. Please enter patient name."},
                         {cboAdmitted->currentText(), "Incomplete data. Please select OR room."},
                         {txtAdmitted[3]->text().trimmed(), "Incomplete data. Please enter Surgeon."},
                         {txtAdmitted[2]->text(), "Incomplete data. Please enter Procedure."}};
-    if (anesthesiologistAsked)
-        checks.append({txtAdmitted[5]->text().trimmed(), "Incomplete data. Please enter Anesthesiologist."});
+    if (gSettings->RequireAnestSchedule())
+        checks.append({txtAdmitted[6]->text(), "Incomplete data. Please enter Anesthesiologist."});
     for (const Check& c : checks)
         if (c.text.isEmpty()) {
             MsgBox(QString::fromLatin1(c.message), vbInformation, kNotification);

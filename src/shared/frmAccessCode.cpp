@@ -28,7 +28,7 @@ QWidget* frmAccessCode::createWindow()
 
 void frmAccessCode::buildControls(QWidget* w)
 {
-    w->setWindowTitle(QStringLiteral("Access Code Entry"));
+    w->setWindowTitle(QString());
     w->setFixedSize(320, 130);
     auto* layout = new QVBoxLayout(w);
     lblHeading = addControl<QLabel>(w, "lblHeading");

@@ -32,7 +32,7 @@ QWidget* frmStaff::createWindow()
 void frmStaff::buildControls(QWidget* w)
 {
     auto* dlg = static_cast<QDialog*>(w);
-    dlg->setWindowTitle(QStringLiteral("OR Staff"));
+    dlg->setWindowTitle(QString());
     dlg->resize(520, 480);
 
     auto* layout = new QVBoxLayout(w);

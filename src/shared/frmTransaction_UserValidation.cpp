@@ -52,7 +52,7 @@ bool Check_UserDepartmentAccess(const QString& userID, const QString& password, 
 
 void frmTransaction_UserValidation::buildControls(QWidget* w)
 {
-    w->setWindowTitle(QStringLiteral("Access Code Entry"));
+    w->setWindowTitle(QString());
     QVBoxLayout* layout = addSignInControls(w, kWidth, QStringLiteral("Access Code Entry"),
                                             QStringLiteral("Please sign in to validate user..."), QStringLiteral("User Code / ID"));
 

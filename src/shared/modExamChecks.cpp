@@ -35,15 +35,6 @@ bool askPosted(const QString& IdNum, const QString& code, const QString& DeptCod
     return MsgBox(prompt, vbYesNo | vbCritical, kMessageTitle) == vbNo;
 }
 
-bool askPending(const QString& IdNum, const QString& code, const QString& DeptCode, const QString& head, const QString& tail)
-{
-    RecordSet rs = db().call(QStringLiteral("STATION..Nurse_CheckExamStatus"), {Trim(IdNum), Trim(code), Trim(DeptCode)});
-    if (rs.Eof())
-        return false;
-    MsgBox(head + Trim(asText(rs.Fields(QStringLiteral("Requestdate")))) + tail, vbOKOnly, kMessageTitle);
-    return true;
-}
-
 // A grid whose only data row has nothing in column 1 holds nothing.
 bool isEmptyGrid(const FlexGrid& g)
 {
@@ -65,13 +56,11 @@ double maxQty(const QString& table, const QString& key, const QString& code)
 
 bool Check_ExamStatus(const QString& IdNum, const QString& ExamCode, const QString& DeptCode)
 {
-    return askPending(IdNum, ExamCode, DeptCode, gExamPendingMsgHead, gExamPendingMsgTail);
-}
-
-bool Check_SupplyStatus(const QString& IdNum, const QString& ItemCode)
-{
-    return askPending(IdNum, ItemCode, QStringLiteral("CS"), QStringLiteral("The same supply had been requested at "),
-                      QStringLiteral(" and it is pending."));
+    RecordSet rs = db().call(QStringLiteral("STATION..Nurse_CheckExamStatus"), {Trim(IdNum), Trim(ExamCode), Trim(DeptCode)});
+    if (rs.Eof())
+        return false;
+    MsgBox(gExamPendingMsgHead + Trim(asText(rs.Fields(QStringLiteral("Requestdate")))) + gExamPendingMsgTail, vbOKOnly, kMessageTitle);
+    return true;
 }
 
 bool Check_ExamPosted(const QString& IdNum, const QString& ExamCode, const QString& DeptCode)

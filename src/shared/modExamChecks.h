@@ -13,8 +13,6 @@ class FlexGrid;
 bool Check_ExamStatus(const QString& IdNum, const QString& ExamCode, const QString& DeptCode);
 bool Check_ExamPosted(const QString& IdNum, const QString& ExamCode, const QString& DeptCode);
 bool Check_ItemPosted(const QString& IdNum, const QString& ItemCode, const QString& DeptCode);
-// Pending, for a central-supply item: its words name the supply.
-bool Check_SupplyStatus(const QString& IdNum, const QString& ItemCode);
 
 // The specimen a laboratory examination takes; sets gSpecimenCode and gMultiSpecimen.
 QString Get_LabExamSpecimen(const QString& LabExamID, QString& SpecimenCode);

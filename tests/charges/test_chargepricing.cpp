@@ -85,7 +85,8 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
     }
 
-    // A second operation is discounted once and marked on its posted line.
+    // A second operation is discounted once and marked on its posted line;
+    // the discounted price is written with its cents.
     void secondOperationDiscount()
     {
         db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (SecProcPercentDiscount) VALUES (20)"));
@@ -94,8 +95,11 @@ private slots:
         ms.expect(QStringLiteral("Would you like to tag this operation as patient's second operation? \r\n\r\nSecond operation "
                                  "will have a 20% discount. \r\n\r\nClick Yes to proceed and No to charge with regular amount."),
                   QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbYes);
-        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
-        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("6400"));
+        enter(f, QStringLiteral("OR"));
+        enter(f, QStringLiteral("OR004"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("6400.00"));
+        enter(f, QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("6400.00"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("6400"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgSecondOp), QStringLiteral("1"));
         expectSave(ms, true);
@@ -116,7 +120,7 @@ private slots:
         QTest::addColumn<QString>("client");
         QTest::addColumn<bool>("asked");
         QTest::addColumn<QString>("price");
-        QTest::newRow("another client") << "QGH" << true << "6400";
+        QTest::newRow("another client") << "QGH" << true << "6400.00";
         QTest::newRow("TAVO") << "TAVO" << false << "8000";
         QTest::newRow("TAVO, padded by the database") << "TAVO  " << false << "8000";
     }

@@ -214,22 +214,27 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("700"));
     }
 
-    // The rate read-out is the current line's: a stock line entered after a
-    // service shows none, and moving back to the service shows its rate again.
-    void rateReadOutFollowsTheLine()
+    // The rate read-out shows the last service priced: a stock line or a
+    // move of the cursor leaves it, pricing another service replaces it.
+    void rateReadOutIsTheLastServicePriced()
     {
         frmCharge& f = open();
         typeLine(f, QStringLiteral("OR"), QStringLiteral("OR004"), QStringLiteral("1"));
-        enter(f, QStringLiteral("PH"));
-        enter(f, QStringLiteral("1001"));
-        QCOMPARE(f.Editor()->row(), 2);
-        QCOMPARE(f.Text1->text(), QString());
+        const QString appendectomy = f.Text1->text();
+        QVERIFY2(appendectomy.endsWith(QLatin1String(", 8000")), qPrintable(appendectomy));
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("1"));
+        QCOMPARE(f.Editor()->row(), 3);
+        QCOMPARE(f.Text1->text(), appendectomy);
+        QTest::keyClick(f.txtEntry, Qt::Key_Up);
         QTest::keyClick(f.txtEntry, Qt::Key_Up);
         QCOMPARE(f.Editor()->row(), 1);
-        QVERIFY2(f.Text1->text().endsWith(QLatin1String(", 8000")), qPrintable(f.Text1->text()));
+        QCOMPARE(f.Text1->text(), appendectomy);
         QTest::keyClick(f.txtEntry, Qt::Key_Down);
-        QCOMPARE(f.Editor()->row(), 2);
-        QCOMPARE(f.Text1->text(), QString());
+        QTest::keyClick(f.txtEntry, Qt::Key_Down);
+        QCOMPARE(f.Editor()->row(), 3);
+        enter(f, QStringLiteral("OX"));
+        enter(f, QStringLiteral("OX001"));
+        QVERIFY2(f.Text1->text().endsWith(QLatin1String(", 500")), qPrintable(f.Text1->text()));
     }
 
     // The main road: a stock line, an OR procedure, a doctor's fee and an
@@ -254,17 +259,14 @@ private slots:
         enter(f, QStringLiteral("OR"));
         enter(f, QStringLiteral("APPEND"));
         QCOMPARE(f.mshflexEntry->TextMatrix(2, chgItem), QStringLiteral("OR004"));
-        // The service's rate is read out under its caption while its line is
-        // entered, not offered as a box to type into.
+        // The service's rate is read out under its caption, not offered as a
+        // box to type into.
         QVERIFY2(f.Text1->text().endsWith(QLatin1String(", 8000")), qPrintable(f.Text1->text()));
         QCOMPARE(f.Text1->focusPolicy(), Qt::NoFocus);
         QLabel* rate = f.window()->findChild<QLabel*>(QStringLiteral("lblRate"));
         QVERIFY(rate && rate->isVisibleTo(f.window()) && rate->buddy() == f.Text1);
         enter(f, QStringLiteral("1"));
         QCOMPARE(f.mshflexEntry->TextMatrix(2, chgAmount), QStringLiteral("8000"));
-        // The next line has no rate yet.
-        QCOMPARE(f.Text1->text(), QString());
-        QVERIFY(!rate->isVisibleTo(f.window()));
 
         ms.expectModal(QStringLiteral("frmDoctorsFee"), [](QDialog*) {
             frmDoctorsFee& fees = form<frmDoctorsFee>();

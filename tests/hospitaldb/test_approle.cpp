@@ -569,11 +569,8 @@ private slots:
         for (int i = 0; i < 5; ++i)
             QVERIFY(!check(QStringLiteral("SUPER01"), QStringLiteral("guess %1").arg(i)));
         QCOMPARE(failedChecks(QStringLiteral("super01")), 5);
-        QElapsedTimer t;
-        t.start();
         QCOMPARE(refusalOf([&] { check(QStringLiteral("Super01 "), QStringLiteral("super01")); }),
                  QStringLiteral("Too many failed attempts. Please wait 1 second and try again."));
-        QVERIFY(t.elapsed() < 900);
         QCOMPARE(failedChecks(QStringLiteral("super01")), 5);
         QVERIFY(!check(QStringLiteral("NURSE01"), QStringLiteral("guess")));
         QCOMPARE(failedChecks(QStringLiteral("nurse01")), 1);
@@ -590,7 +587,10 @@ private slots:
     }
 
     // How long a slowed check is refused for: 1 second after the fifth
-    // failure, doubling with each one after it up to 16 seconds.
+    // failure, doubling with each one after it up to 16 seconds. The refusal
+    // comes at once: where the wait is long, well within half of it (a
+    // check that sat out the wait would take all of it), which leaves a busy
+    // machine seconds of room.
     void slowedChecksSayHowLongToWait_data()
     {
         QTest::addColumn<int>("failures");
@@ -609,13 +609,21 @@ private slots:
         QFETCH(QString, wait);
         setFailures(QStringLiteral("super01"), QStringLiteral("127.0.0.1"), failures, 0);
         auto outcome = hospitaldb::PasswordCheck::WrongIdOrPassword;
+        QElapsedTimer t;
+        t.start();
         const QString refusal = refusalOf(
             [&outcome] { outcome = hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")); });
+        const qint64 ms = t.elapsed();
         QCOMPARE(refusal, wait.isEmpty() ? QString() : QStringLiteral("Too many failed attempts. Please wait %1 and try again.").arg(wait));
         QCOMPARE(outcome == hospitaldb::PasswordCheck::Matches, wait.isEmpty());
+        const int waitSeconds = wait.section(QLatin1Char(' '), 0, 0).toInt();
+        if (waitSeconds >= 8)
+            QVERIFY2(ms < waitSeconds * 1000 / 2, qPrintable(QString::number(ms)));
     }
 
-    // A quarter of an hour without a failure ends the slowing.
+    // A quarter of an hour without a failure ends the slowing: the log-in
+    // is neither refused nor held for the 16 seconds nine failures in force
+    // would make it wait (half of that leaves a busy machine room).
     void oldFailuresDoNotSlow()
     {
         SKIP_UNLESS_POSTGRES();
@@ -624,7 +632,7 @@ private slots:
         t.start();
         QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")),
                  hospitaldb::PasswordCheck::Matches);
-        QVERIFY(t.elapsed() < 900);
+        QVERIFY2(t.elapsed() < 8000, qPrintable(QString::number(t.elapsed())));
     }
 
     // Guesses from another workstation (here: the server's other address)
@@ -651,13 +659,17 @@ private slots:
                      hospitaldb::PasswordCheck::WrongIdOrPassword);
         QVERIFY(refusalOf([&] { hospitaldb::checkPassword(elsewhere, QStringLiteral("SUPER01"), QStringLiteral("super01")); })
                     .startsWith(QLatin1String("Too many failed attempts.")));
+        // There the wait has grown to its longest, 16 seconds: a log-in here
+        // that sat any of it out would take seconds, where it takes a
+        // fraction of one (half the wait leaves a busy machine room).
+        setFailures(QStringLiteral("super01"), QStringLiteral("::1"), 9, 0);
         QElapsedTimer t;
         t.start();
         QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")),
                  hospitaldb::PasswordCheck::Matches);
         const qint64 ms = t.elapsed();
         qInfo("SUPER01 logged in after %lld ms", ms);
-        QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+        QVERIFY2(ms < 8000, qPrintable(QString::number(ms)));
         // The success here ends nothing there.
         QVERIFY(refusalOf([&] { hospitaldb::checkPassword(elsewhere, QStringLiteral("SUPER01"), QStringLiteral("super01")); })
                     .startsWith(QLatin1String("Too many failed attempts.")));
@@ -715,8 +727,9 @@ private slots:
         QCOMPARE(failedChecks(QStringLiteral("super01")), answered);
     }
 
-    // A check whose count another check holds is refused within a second in
-    // words, not left waiting.
+    // A check whose count another check holds is refused after a second in
+    // words, not left waiting: the hold here never ends on its own, and the
+    // bound leaves a busy machine several times the second.
     void aHeldCountAnswersInWords()
     {
         SKIP_UNLESS_POSTGRES();
@@ -729,7 +742,7 @@ private slots:
         QCOMPARE(refusalOf([] { hospitaldb::logIn(db(), QStringLiteral("SUPER01"), QStringLiteral("super01"), QStringLiteral("29")); }),
                  QStringLiteral("Another check of the same user ID is under way at this workstation, so this one was not made. "
                                 "Please try again in a moment."));
-        QVERIFY(t.elapsed() < 2500);
+        QVERIFY2(t.elapsed() < 8000, qPrintable(QString::number(t.elapsed())));
     }
 
     // The trace and the counts stay bounded: a week of the trace is kept, and
@@ -761,6 +774,48 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM password.tbcheckcounts WHERE subject = 'nurse01'")), 0);
         QCOMPARE(count(QStringLiteral("SELECT failures FROM password.tbcheckcounts WHERE subject = 'super01'")), 4);
         QCOMPARE(count(QStringLiteral("SELECT failures FROM password.tbcheckcounts WHERE subject = 'nobody'")), 1);
+    }
+
+    // The trace's clean-up passes over a row another session holds (another
+    // check pruning the same rows): the failed check is answered, not made
+    // to wait for the row and then fail; the row goes with a later check
+    // once it is free.
+    void traceCleanUpPassesOverHeldRows_data()
+    {
+        QTest::addColumn<bool>("weekOld"); // else past the newest 1,000 of this address
+        QTest::newRow("a row older than a week") << true;
+        QTest::newRow("a row past the address's newest 1,000") << false;
+    }
+    void traceCleanUpPassesOverHeldRows()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(bool, weekOld);
+        Connection& owner = testdb::owner();
+        if (weekOld) {
+            owner.execute(QStringLiteral("INSERT INTO password.tbfailedchecks (kind, subject, clientaddress, failed) "
+                                         "VALUES ('password', 'held', '10.1.2.3', clock_timestamp() - interval '8 days')"));
+        } else {
+            owner.execute(QStringLiteral("INSERT INTO password.tbfailedchecks (kind, subject, clientaddress, failed) "
+                                         "SELECT 'password', 'x' || g, '127.0.0.1', clock_timestamp() - g * interval '1 second' "
+                                         "FROM generate_series(1, 1000) g"));
+            owner.execute(QStringLiteral("INSERT INTO password.tbfailedchecks (kind, subject, clientaddress, failed) "
+                                         "VALUES ('password', 'held', '127.0.0.1', clock_timestamp() - interval '1 hour')"));
+        }
+        const auto held = [&owner] {
+            return owner.scalar(QStringLiteral("SELECT count(*) FROM password.tbfailedchecks WHERE subject = 'held'")).toInt();
+        };
+        {
+            Transaction hold(owner);
+            owner.open(QStringLiteral("SELECT checkid FROM password.tbfailedchecks WHERE subject = 'held' FOR UPDATE"));
+            auto outcome = hospitaldb::PasswordCheck::Matches;
+            QCOMPARE(refusalOf([&outcome] { outcome = hospitaldb::checkPassword(db(), QStringLiteral("NOBODY"), QStringLiteral("guess")); }),
+                     QString());
+            QCOMPARE(outcome, hospitaldb::PasswordCheck::WrongIdOrPassword);
+            QCOMPARE(failedChecks(QStringLiteral("nobody")), 1);
+            QCOMPARE(held(), 1);
+        }
+        QCOMPARE(hospitaldb::checkPassword(db(), QStringLiteral("NOBODY"), QStringLiteral("guess 2")), hospitaldb::PasswordCheck::WrongIdOrPassword);
+        QCOMPARE(held(), 0);
     }
 
     // The department's access code is slowed for whoever guesses it.

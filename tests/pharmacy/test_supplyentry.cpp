@@ -5,6 +5,7 @@
 #include "pharmacy/frmPharmacyRequest.h"
 #include "pharmacy_fixture.h"
 #include "shared/modHospitalInfo.h"
+#include "shared/modLookups.h"
 #include "support/testowner.h"
 
 using namespace pharmacyfixture;
@@ -123,15 +124,18 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(row, col), cell);
     }
 
-    // A supply still pending from an earlier request is named as a supply,
-    // with the date it was asked for, and its row starts again.
-    void pendingSupplyIsNamed()
+    // A supply still pending from an earlier request is said in the pending
+    // examination's words the chart set when it opened, with the date it
+    // was asked for, and its row starts again.
+    void pendingSupplyIsSaid()
     {
+        gExamPendingMsgHead = QStringLiteral("The same exam had been requested at ");
+        gExamPendingMsgTail = QStringLiteral(" and it is pending.");
         db().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, RevenueID, ItemID, Quantity, "
                                     "RequestDate) VALUES ('R0007', 'A1', 'CS', '2001', 1, '2026-03-10 08:30:00')"));
         frmCSREntry& f = open();
         MessageScript ms;
-        ms.expect(QStringLiteral("The same supply had been requested at 3/10/2026 8:30:00 AM and it is pending."), QStringLiteral("Message "),
+        ms.expect(QStringLiteral("The same exam had been requested at 3/10/2026 8:30:00 AM and it is pending."), QStringLiteral("Message "),
                   vbOKOnly, vbOK);
         enter(f, QStringLiteral("2001"));
         ms.verifyDone();

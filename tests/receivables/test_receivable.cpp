@@ -362,6 +362,51 @@ private slots:
         QCOMPARE(f.Editor()->col(), int(chgDept));
     }
 
+    // A package typed as a late line brings its stocked items into the
+    // package grid; with the package's own lines picked beside it, the save
+    // posts them under the slip, tagged with the package, records the
+    // package's items with the slip, and the next lines start without them.
+    void latePackageCharge()
+    {
+        package();
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        gPatientType = QStringLiteral("I");
+        enter(f, QStringLiteral("PK"));
+        enter(f, QStringLiteral("PK001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("20000"));
+        FlexGrid& items = *f.mshflexPackageItems;
+        QCOMPARE(items.Rows(), 3);
+        QCOMPARE(items.TextMatrix(1, 3), QStringLiteral("1001"));
+        QCOMPARE(items.TextMatrix(2, 3), QStringLiteral("2001"));
+        enter(f, QStringLiteral("1"));
+        ms.expectModal(QStringLiteral("frmListPackage"), [](QDialog*) {
+            frmListPackage& p = form<frmListPackage>();
+            p.lstPackages->setCurrentItem(p.lstPackages->topLevelItem(0));
+            p.lstPackages_Click();
+            QTest::mouseClick(p.cmdAccept.data(), Qt::LeftButton);
+            return 0;
+        });
+        QTest::mouseClick(f.Command1(1), Qt::LeftButton);
+        expectSave(ms);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = 'C1234O' AND ItemID = 'PK001' "
+                                      "AND IDNum = ? AND Amount = 20000"),
+                       {kIdNum}),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O' AND ItemID = '1001' "
+                                      "AND PackageID = 'PK001'")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNursePackageItemsUnused WHERE ChargeSlip = 'C1234O' "
+                                      "AND PackageID = 'PK001' AND IDNum = ?"),
+                       {kIdNum}),
+                 2);
+        QCOMPARE(count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {kIdNum}), 0);
+        QCOMPARE(items.TextMatrix(1, 3), QString());
+    }
+
     // The window shows no box of the charge screen's rate note.
     void noRateNoteBox()
     {

@@ -35,6 +35,15 @@ void revokeOxygenElsewhere()
     other.close();
 }
 
+// The oxygen line revoked before the window opens: nothing left of it.
+void revokeOxygenEarlier()
+{
+    db().call(QStringLiteral("STATION..Nurse_UpdateCharging"),
+              {kHospNum, kIdNum, QStringLiteral("OX001"), 500, 1, QVariant(), QStringLiteral("OX"), QStringLiteral("NURSE01"),
+               QStringLiteral("I"), QStringLiteral("C"), QStringLiteral("301"), QStringLiteral("C0200O"), QString(), QString(),
+               QStringLiteral("EARLIER")});
+}
+
 // Another workstation's return of one of the two vials under the slip.
 void returnOneVialElsewhere()
 {
@@ -504,10 +513,7 @@ private slots:
         if (multiple)
             multiCancel();
         if (nothingLeft)
-            db().call(QStringLiteral("STATION..Nurse_UpdateCharging"),
-                      {kHospNum, kIdNum, QStringLiteral("OX001"), 500, 1, QVariant(), QStringLiteral("OX"), QStringLiteral("NURSE01"),
-                       QStringLiteral("I"), QStringLiteral("C"), QStringLiteral("301"), QStringLiteral("C0200O"), QString(), QString(),
-                       QStringLiteral("EARLIER")});
+            revokeOxygenEarlier();
         const int before = count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0"));
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
@@ -532,6 +538,43 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0")), before);
         if (multiple)
             QVERIFY(f.MSHFlexList->CellChecked(rowOf(f, QStringLiteral("OX001")), pstCheck));
+    }
+
+    // "Revoke" with several lines revocable at once and none of them
+    // checked asks for a choice and writes nothing: a line checked and
+    // unchecked again, or a line with nothing left, which is said at its
+    // check box and stays unchecked.
+    void revokeCheckedWithNoneChecked_data()
+    {
+        QTest::addColumn<bool>("nothingLeft");
+        QTest::newRow("a line checked and unchecked again") << false;
+        QTest::newRow("a line with nothing left clicked") << true;
+    }
+    void revokeCheckedWithNoneChecked()
+    {
+        QFETCH(bool, nothingLeft);
+        multiCancel();
+        if (nothingLeft)
+            revokeOxygenEarlier();
+        const int before = count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0"));
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        if (nothingLeft) {
+            ms.expect(QStringLiteral("Can't revoke this charge. The Total Amount is already zero(0)."), QStringLiteral("Notification"),
+                      vbCritical, vbOK);
+            clickListCell(f, QStringLiteral("OX001"), pstCheck);
+            ms.verifyDone();
+        } else {
+            clickListCell(f, QStringLiteral("OX001"), pstCheck);
+            QVERIFY(f.MSHFlexList->CellChecked(rowOf(f, QStringLiteral("OX001")), pstCheck));
+            clickListCell(f, QStringLiteral("OX001"), pstCheck);
+        }
+        QVERIFY(!f.MSHFlexList->CellChecked(rowOf(f, QStringLiteral("OX001")), pstCheck));
+        ms.expect(QStringLiteral("Please select items to revoke."), QStringLiteral("Notification"), vbInformation, vbOK);
+        QTest::mouseClick(f.cmdOption(1), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0")), before);
     }
 };
 

@@ -368,50 +368,63 @@ private slots:
     }
 
     // The end follows the start by the client's usual length of an
-    // operation, and without late bookings no earlier end can be picked: on
-    // opening and after each change of the start, also past midnight.
-    void endFollowsTheStart_data()
+    // operation. Without late bookings the end proposed on opening is the
+    // earliest one of that date, set once: an earlier end is put back to it;
+    // after the start has moved an hour later the end may come back to it
+    // (refused in words where that leaves no time at all), also past
+    // midnight; on a later date an end in the morning is taken.
+    void earliestEndSetOnOpening_data()
     {
         QTest::addColumn<QString>("client");
         QTest::addColumn<QTime>("now");
         QTest::addColumn<QTime>("start"); // offered on opening
         QTest::addColumn<QTime>("end");
-        QTest::addColumn<QTime>("endAfterStep"); // the start an hour later
-        QTest::newRow("one hour") << "SBQ" << QTime(10, 0) << QTime(11, 0) << QTime(12, 0) << QTime(13, 0);
-        QTest::newRow("two hours") << "XQ" << QTime(10, 0) << QTime(11, 0) << QTime(13, 0) << QTime(14, 0);
-        QTest::newRow("one hour, into the next day") << "SBQ" << QTime(21, 35) << QTime(22, 0) << QTime(23, 0) << QTime(0, 0);
-        QTest::newRow("two hours, into the next day") << "XQ" << QTime(21, 35) << QTime(22, 0) << QTime(0, 0) << QTime(1, 0);
+        QTest::newRow("one hour") << "SBQ" << QTime(10, 0) << QTime(11, 0) << QTime(12, 0);
+        QTest::newRow("two hours") << "XQ" << QTime(10, 0) << QTime(11, 0) << QTime(13, 0);
+        QTest::newRow("one hour, ending at midnight") << "SBQ" << QTime(21, 35) << QTime(22, 0) << QTime(23, 0);
+        QTest::newRow("two hours, into the next day") << "XQ" << QTime(21, 35) << QTime(22, 0) << QTime(0, 0);
     }
-    void endFollowsTheStart()
+    void earliestEndSetOnOpening()
     {
         QFETCH(QString, client);
         QFETCH(QTime, now);
         QFETCH(QTime, start);
         QFETCH(QTime, end);
-        QFETCH(QTime, endAfterStep);
         gHospitalCode = client;
         Clock::set(QDateTime(Clock::today(), now));
         ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
         form<frmSchedule>().window()->show();
-        const int minutes = (client == QLatin1String("XQ") ? 2 : 1) * 60;
-        // The earliest end: the usual end itself; an operation that ends on
-        // the next day ends before its start on the clock.
-        auto checkEnd = [&](const QTime& from, const QTime& to) {
+        const int usual = (client == QLatin1String("XQ") ? 2 : 1) * 60;
+        // A failed comparison returns from the lambda only: each call is
+        // followed by a look at the test's state, so the test ends there.
+        auto times = [&](const QTime& from, const QTime& to, int minutes) {
             QCOMPARE(p->dtpTime0->time(), from);
             QCOMPARE(p->dtpTime1->time(), to);
-            QCOMPARE(p->dtpTime1->minimumTime(), to);
-            QCOMPARE(p->dtpTime1->maximumTime(), to > from ? QTime(23, 59, 59, 999) : from.addSecs(-60));
             QCOMPARE(p->lblRequest[1]->text(), QString::number(minutes));
         };
-        checkEnd(start, end);
+        MessageScript ms;
+        times(start, end, usual);
+        if (QTest::currentTestFailed())
+            return;
+        p->dtpTime1->setTime(end.addSecs(-3600));
+        times(start, end, usual);
+        if (QTest::currentTestFailed())
+            return;
         stepHours(p->dtpTime0, 1);
-        checkEnd(start.addSecs(3600), endAfterStep);
-        // Stepping the end down stops at the earliest end, without a message.
-        stepHours(p->dtpTime1, -1);
-        QCOMPARE(p->dtpTime1->time(), endAfterStep);
-        // ... and the end follows a start moved back as well.
-        stepHours(p->dtpTime0, -1);
-        checkEnd(start, end);
+        times(start.addSecs(3600), end.addSecs(3600), usual);
+        if (QTest::currentTestFailed())
+            return;
+        if (usual == 60)
+            ms.expect(QStringLiteral("Invalid Ending Time."), QStringLiteral("Notification"), vbCritical, vbOK);
+        p->dtpTime1->setTime(end);
+        ms.verifyDone();
+        times(start.addSecs(3600), end, 60);
+        if (QTest::currentTestFailed())
+            return;
+        p->dtpScheduleDate->setDate(Clock::today().addDays(1));
+        p->dtpTime0->setTime(QTime(8, 0));
+        times(QTime(8, 0), QTime(8, 0).addSecs(usual * 60), usual);
+        ms.verifyDone();
     }
 
     // Where late bookings are allowed the panel keeps its times and sets no
@@ -535,42 +548,53 @@ private slots:
     }
 
     // The entry's doctor is the one picked: typing over a picked name drops
-    // the pick, a name typed without a pick is refused, and Enter in the
-    // name box searches for what was typed.
+    // the pick's code, so no code is stored under another name; the
+    // surgeon's code is required, the anesthesiologist's name only where the
+    // hospital requires one; Enter in a name box searches for what was typed.
     void entryDoctorAsPicked_data()
     {
         QTest::addColumn<int>("box"); // 4 surgeon, 6 anesthesiologist
-        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("required"); // RequireAnestSchedule
+        QTest::addColumn<QString>("typed"); // empty: the name box emptied
         QTest::addColumn<bool>("enter");
         QTest::addColumn<QString>("message"); // empty: saved
         QTest::addColumn<QString>("surgeon");
         QTest::addColumn<QString>("anesthesiologist");
-        QTest::newRow("surgeon typed over the pick") << 4 << "lim" << false << "Incomplete data. Please enter Surgeon."
+        const QString noAnesthesiologist = QStringLiteral("Incomplete data. Please enter Anesthesiologist.");
+        QTest::newRow("surgeon typed over the pick") << 4 << true << "lim" << false << "Incomplete data. Please enter Surgeon."
                                                      << ""
                                                      << "";
-        QTest::newRow("anesthesiologist typed over the pick")
-            << 6 << "lim" << false << "Incomplete data. Please enter Anesthesiologist."
-            << ""
-            << "";
-        QTest::newRow("surgeon searched with Enter") << 4 << "lim" << true << ""
+        QTest::newRow("anesthesiologist typed over the pick, required") << 6 << true << "lim" << false << ""
+                                                                        << "D1"
+                                                                        << "";
+        QTest::newRow("anesthesiologist typed over the pick, not required") << 6 << false << "lim" << false << ""
+                                                                            << "D1"
+                                                                            << "";
+        QTest::newRow("anesthesiologist emptied, required") << 6 << true << "" << false << noAnesthesiologist << ""
+                                                            << "";
+        QTest::newRow("anesthesiologist emptied, not required") << 6 << false << "" << false << ""
+                                                                << "D1"
+                                                                << "";
+        QTest::newRow("surgeon searched with Enter") << 4 << true << "lim" << true << ""
                                                      << "D4"
                                                      << "D2";
-        QTest::newRow("anesthesiologist searched with Enter") << 6 << "lim" << true << ""
+        QTest::newRow("anesthesiologist searched with Enter") << 6 << true << "lim" << true << ""
                                                               << "D1"
                                                               << "D4";
     }
     void entryDoctorAsPicked()
     {
         QFETCH(int, box);
+        QFETCH(bool, required);
         QFETCH(QString, typed);
         QFETCH(bool, enter);
         QFETCH(QString, message);
         QFETCH(QString, surgeon);
         QFETCH(QString, anesthesiologist);
-        // Even where no anesthesiologist is required, a typed one is not
-        // silently dropped.
-        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORRequireAnestSchedule', '0')"));
-        gSettings->LoadParameters();
+        if (!required) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORRequireAnestSchedule', '0')"));
+            gSettings->LoadParameters();
+        }
         gHospitalCode = QStringLiteral("XQ");
         frmSchedule& f = form<frmSchedule>();
         f.Load();
@@ -597,7 +621,10 @@ private slots:
         QLineEdit* name = p->txtAdmitted[box];
         name->setFocus();
         name->selectAll();
-        QTest::keyClicks(name, typed);
+        if (typed.isEmpty())
+            QTest::keyClick(name, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(name, typed);
         QCOMPARE(name->text(), typed.toUpper());
         if (enter) {
             pickInCodeSearch(ms, QStringLiteral("D4"));
@@ -610,12 +637,16 @@ private slots:
         } else {
             ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
         }
+        const QString anesthesiologistName = p->txtAdmitted[6]->text();
         QTest::mouseClick(p->cmdAdmittedOption[0], Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(count(QStringLiteral("SCHEDULE..TBORSCHEDULEDETAILS")), message.isEmpty() ? 1 : 0);
         if (message.isEmpty()) {
             QCOMPARE(column(p->LastTransNum(), QStringLiteral("DoctorID1")).toString(), surgeon);
             QCOMPARE(column(p->LastTransNum(), QStringLiteral("DoctorID2")).toString(), anesthesiologist);
+            const QString description = column(p->LastTransNum(), QStringLiteral("Description")).toString();
+            QVERIFY2(description.contains(QStringLiteral("Anesthesiologist :") + anesthesiologistName + QStringLiteral("\r\n")),
+                     qPrintable(description));
         }
     }
 

@@ -1,5 +1,6 @@
-// The shared dialogs a user meets in the middle of a task say in their title
-// bar what they are: the staff picker and the access-code prompts.
+// The shared dialogs a user meets in the middle of a task carry no caption of
+// their own: the staff picker and the access-code prompts say what they are
+// in their headings.
 #include "test_rights_fixture.h"
 
 #include "platform/ui/form.h"
@@ -28,25 +29,20 @@ private slots:
     }
     void cleanup() { Forms::destroyAll(); }
 
-    void titled_data()
+    void noCaption_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("staff picker") << "frmStaff"
-                                      << "OR Staff";
-        QTest::newRow("re-validation") << "frmTransaction_UserValidation"
-                                       << "Access Code Entry";
-        QTest::newRow("access code") << "frmAccessCode"
-                                     << "Access Code Entry";
+        QTest::newRow("staff picker") << "frmStaff";
+        QTest::newRow("re-validation") << "frmTransaction_UserValidation";
+        QTest::newRow("access code") << "frmAccessCode";
     }
-    void titled()
+    void noCaption()
     {
         QFETCH(QString, window);
-        QFETCH(QString, title);
         Form& f = window == QLatin1String("frmStaff")  ? static_cast<Form&>(form<frmStaff>())
             : window == QLatin1String("frmAccessCode") ? static_cast<Form&>(form<frmAccessCode>())
                                                        : static_cast<Form&>(form<frmTransaction_UserValidation>());
-        QString shown;
+        QString shown = QStringLiteral("not shown");
         MessageScript ms;
         ms.expectModal(window, [&shown](QDialog* dlg) {
             shown = dlg->windowTitle();
@@ -54,7 +50,7 @@ private slots:
         });
         f.Show(vbModal);
         ms.verifyDone();
-        QCOMPARE(shown, title);
+        QCOMPARE(shown, QString());
     }
 };
 

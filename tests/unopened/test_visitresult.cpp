@@ -100,15 +100,24 @@ private slots:
         QCOMPARE(dischargeorder::erClassIds(QList<bool>(7, true)).join(QLatin1Char(',')), QStringLiteral("0,1,2,3,4"));
     }
 
+    // The result is written whole or not at all: a visit the history's
+    // procedure does not find fails at the first step, a chief complaint
+    // too long for its column fails in the middle, after the history, the
+    // remarks and the transfer were written; either way nothing is kept.
     void writeResult_data()
     {
         QTest::addColumn<bool>("visitKnown");
-        QTest::newRow("written") << true;
-        QTest::newRow("visit missing") << false;
+        QTest::addColumn<QString>("chiefComplaint");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("written") << true << "7" << true;
+        QTest::newRow("visit missing") << false << "7" << false;
+        QTest::newRow("an update refused in the middle") << true << QString(21, QLatin1Char('7')) << false;
     }
     void writeResult()
     {
         QFETCH(bool, visitKnown);
+        QFETCH(QString, chiefComplaint);
+        QFETCH(bool, written);
         testdb::fresh();
         testuser::openSession(QStringLiteral("NURSE01"));
         if (visitKnown)
@@ -126,13 +135,17 @@ private slots:
         r.user = QStringLiteral("NURSE01");
         r.remarks = QStringLiteral("Home with crutches");
         r.transferred = QVariant(QMetaType(QMetaType::QDateTime));
-        r.chiefComplaintIds = {QStringLiteral("7"), QString(), QString()};
+        r.chiefComplaintIds = {chiefComplaint, QString(), QString()};
         r.briefHistory = QStringLiteral("Fell on the stairs");
         r.writeCondition = true;
         r.condition = 1;
-        if (!visitKnown) {
+        if (!written) {
             QVERIFY_THROWS_EXCEPTION(std::exception, dischargeorder::writeResult(r));
-            // The open request to admit stays with the unsaved result.
+            // Nothing of the result is kept, and the open request to admit
+            // stays with it.
+            QCOMPARE(db().open(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbOutpatientHistory")).Fields(0).toInt(), 0);
+            QCOMPARE(db().open(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbOutPatient WHERE DoctorID1 IS NOT NULL")).Fields(0).toInt(), 0);
+            QVERIFY(db().open(QStringLiteral("SELECT DischargeRemarks FROM PATIENT_DATA..tbERMaster WHERE IdNum = 'V1'")).Fields(0).isNull());
             QCOMPARE(db().open(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbER_Admitting_Communication")).Fields(0).toInt(), 1);
             return;
         }

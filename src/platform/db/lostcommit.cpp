@@ -115,7 +115,8 @@ void Connection::resolveLostCommit(const QVariant& xid)
         return;
     }
     const qlonglong id = xid.toLongLong();
-    // Meanwhile (the window's timers run) no other write goes ahead of it.
+    // Until the server tells, every other write is refused (checkPost); the
+    // wait below only repaints the windows: no timer or handler runs in it.
     m_undecided.append(id);
     // The server ends the dropped session's transaction at its limit for
     // an idle one: while it says the transaction still runs, it is asked

@@ -105,6 +105,7 @@ protected:
         layout->setMenuBar(mnuBar);
         mnuInquiry = mnuBar->addMenu(QStringLiteral("Inquiry"));
         mnuTag = mnuInquiry->addAction(QStringLiteral("Tag"));
+        mnuTag->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
         mnuOther = mnuInquiry->addAction(QStringLiteral("Other"));
         tabPages = addControl<QTabWidget>(w, "tabPages");
         layout->addWidget(tabPages);
@@ -132,9 +133,17 @@ int logRowsOf(const char* id)
     return testdb::owner().scalar(QStringLiteral("select count(*) from STATION..tbStationLogs where Idnum = ?"), {QString::fromLatin1(id)}).toInt();
 }
 
-// Gives a command of the menu as a user does: opens the menu and clicks it.
-void give(frmPages& f, QAction* command)
+// Gives a command of the menu as a user does: opens the menu and clicks it,
+// or presses the command's shortcut key in the window.
+void give(frmPages& f, QAction* command, bool byKey = false)
 {
+    if (byKey) {
+        f.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.window()));
+        const QKeyCombination key = command->shortcut()[0];
+        QTest::keyClick(f.window(), key.key(), key.keyboardModifiers());
+        return;
+    }
     f.mnuInquiry->popup(f.window()->mapToGlobal(QPoint(0, 0)));
     QVERIFY(QTest::qWaitForWindowExposed(f.mnuInquiry));
     QTest::mouseClick(f.mnuInquiry, Qt::LeftButton, {}, f.mnuInquiry->actionGeometry(command).center());
@@ -316,8 +325,17 @@ private slots:
     // A command of a window's menu (a tag the main window gives) whose save
     // was left in doubt is refused while the server cannot tell, and given
     // again once it has told; the window's other commands post meanwhile.
+    // The command counts as the same one whether its menu was clicked or
+    // its shortcut key pressed.
+    void commandPostsAgainOnceTheServerTells_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("menu clicked") << false;
+        QTest::newRow("shortcut key") << true;
+    }
     void commandPostsAgainOnceTheServerTells()
     {
+        QFETCH(bool, byKey);
         CutProxy proxy;
         ThroughProxy via(proxy);
         testuser::openSession();
@@ -325,21 +343,21 @@ private slots:
         MessageScript ms;
         ms.expectContaining(kInDoubt);
         proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached, true, "station.tbstationlogs");
-        give(f, f.mnuTag);
+        give(f, f.mnuTag, byKey);
         ms.verifyDone();
         QCOMPARE(logRowsOf("tag"), 1);
 
         ms.expect(QStringLiteral("This command's last save is in doubt: it cannot be known yet whether the save reached the database. "
                                  "It is not done again until the database can tell; please try again in a moment and check what was saved."),
                   QStringLiteral("Notification"), vbInformation, vbOK);
-        give(f, f.mnuTag);
+        give(f, f.mnuTag, byKey);
         ms.verifyDone();
         QCOMPARE(logRowsOf("tag"), 1);
 
         proxy.refuseNewConnections(false);
         give(f, f.mnuOther);
         QCOMPARE(logRowsOf("other"), 1);
-        give(f, f.mnuTag);
+        give(f, f.mnuTag, byKey);
         QCOMPARE(logRowsOf("tag"), 2);
     }
 };
