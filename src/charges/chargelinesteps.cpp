@@ -295,8 +295,8 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
         return raised;
     };
     const PricedService priced = entry::priceService(quote, PricingSwitches::hospital(), servicePricing(), Screen_PricingAsks(), afterTime);
-    g.setTextMatrix(row, chgRate, priced.letter + QStringLiteral(", ") + priced.letterPrice.plain());
-    Text1->setText(g.TextMatrix(row, chgRate));
+    // The read-out keeps the last service priced until another one is.
+    Text1->setText(priced.letter + QStringLiteral(", ") + priced.letterPrice.plain());
     setMoney(row, chgPrice, priced.price);
     if (priced.markUpAsked)
         g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
