@@ -56,17 +56,17 @@ REGISTER_PROCEDURES(station_charges)
                             throw DbError(QStringLiteral("Nurse_AppendCharging: the admission number and the item are required."));
                         // Posted with the save's next statement: a save of many lines costs no round trip per line.
                         c.post(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, "
-                                                 "TransDate, RevenueID, ChargeFlag, UserID, Description, PatientType, RoomID, "
-                                                 "StationID, DoctorID, ReferenceNum, ARCode, DoctorName, PackageID, RequestNum, "
-                                                 "MarkUp, RecordStatus) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
-                                  {text(a, 0).trimmed(), idNum, item,
-                                   procedures::boundedNumberArg(a, 3, 9999 * 1e9, QStringLiteral("Nurse_AppendCharging"), QStringLiteral("amount")),
-                                   procedures::boundedNumberArg(a, 4, 9999, QStringLiteral("Nurse_AppendCharging"), QStringLiteral("quantity")),
-                                   nowOr(c, a, 5),
-                                   text(a, 6).trimmed(), text(a, 7), text(a, 8), text(a, 9), text(a, 10), text(a, 12),
-                                   text(a, 13).trimmed(), text(a, 14), text(a, 15).trimmed(), text(a, 16).trimmed(),
-                                   text(a, 17), text(a, 18).trimmed(), arg(a, 19), number(a, 20)});
+                                              "TransDate, RevenueID, ChargeFlag, UserID, Description, PatientType, RoomID, "
+                                              "StationID, DoctorID, ReferenceNum, ARCode, DoctorName, PackageID, RequestNum, "
+                                              "MarkUp, RecordStatus) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
+                               {text(a, 0).trimmed(), idNum, item,
+                                procedures::boundedNumberArg(a, 3, 9999 * 1e9, QStringLiteral("Nurse_AppendCharging"), QStringLiteral("amount")),
+                                procedures::boundedNumberArg(a, 4, 9999, QStringLiteral("Nurse_AppendCharging"), QStringLiteral("quantity")),
+                                nowOr(c, a, 5),
+                                text(a, 6).trimmed(), text(a, 7), text(a, 8), text(a, 9), text(a, 10), text(a, 12),
+                                text(a, 13).trimmed(), text(a, 14), text(a, 15).trimmed(), text(a, 16).trimmed(),
+                                text(a, 17), text(a, 18).trimmed(), arg(a, 19), number(a, 20)});
                         return RecordSet();
                     });
 
@@ -212,13 +212,13 @@ REGISTER_PROCEDURES(station_charges)
                             throw DbError(QStringLiteral("Nurse_UpdateCharging: no posted line %1 under %2.").arg(item, slip));
                         // Posted with the save's next statement: a save of many lines costs no round trip per line.
                         c.post(QStringLiteral("INSERT INTO STATION..tbNurseLogBook (HospNum, IDNum, ItemID, Amount, Quantity, "
-                                                 "TransDate, RevenueID, UserID, PatientType, ChargeFlag, RoomID, ReferenceNum, "
-                                                 "ARCode, SupervisorID, Remarks, Description, StationID, RecordStatus) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
-                                  {text(a, 0).trimmed(), idNum, item, -number(a, 3), -number(a, 4), nowOr(c, a, 5), dept,
-                                   text(a, 7), text(a, 8), text(a, 9), text(a, 10), slip, text(a, 12), text(a, 13),
-                                   text(a, 14), line.Fields(QStringLiteral("Description")).toString(),
-                                   line.Fields(QStringLiteral("StationID")).toString()});
+                                              "TransDate, RevenueID, UserID, PatientType, ChargeFlag, RoomID, ReferenceNum, "
+                                              "ARCode, SupervisorID, Remarks, Description, StationID, RecordStatus) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
+                               {text(a, 0).trimmed(), idNum, item, -number(a, 3), -number(a, 4), nowOr(c, a, 5), dept,
+                                text(a, 7), text(a, 8), text(a, 9), text(a, 10), slip, text(a, 12), text(a, 13),
+                                text(a, 14), line.Fields(QStringLiteral("Description")).toString(),
+                                line.Fields(QStringLiteral("StationID")).toString()});
                         return RecordSet();
                     });
 

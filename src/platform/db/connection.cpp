@@ -736,7 +736,6 @@ void Connection::raw(const QString& sql)
         throw failure(q.lastError());
 }
 
-
 int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed, bool writes)
 {
     Q_UNUSED(sealed); // every statement's values travel apart from its text

@@ -396,9 +396,8 @@ private slots:
         }
         keepSessionSetting(db(), QStringLiteral("search_path"), QString());
         QCOMPARE(logRows(), written ? 2 : 1);
-        QCOMPARE(said, written ? QString()
-                               : QStringLiteral("It cannot be known yet whether an earlier save reached the database, so this was not "
-                                                "saved. Please try again in a moment."));
+        QCOMPARE(said, written ? QString() : QStringLiteral("It cannot be known yet whether an earlier save reached the database, so this was not "
+                                                            "saved. Please try again in a moment."));
         QCOMPARE(db().transactionDepth(), 0);
     }
 
