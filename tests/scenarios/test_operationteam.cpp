@@ -55,7 +55,9 @@ private slots:
                 QVERIFY(panel->isVisible());
                 QCOMPARE(from->time(), start);
                 QCOMPARE(to->time(), start.addSecs(hours * 3600));
-                QCOMPARE(to->minimumTime(), start.addSecs(hours * 3600));
+                // An end before the one proposed is put back to it.
+                to->setTime(start);
+                QCOMPARE(to->time(), start.addSecs(hours * 3600));
                 // Doctors are looked up by name; no code is typed.
                 for (QLineEdit* box : panel->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^txt"))))
                     QVERIFY2(!box->isVisible(), qPrintable(box->objectName()));
