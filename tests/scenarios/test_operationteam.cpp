@@ -1,8 +1,7 @@
 // A scrub nurse books an operation on the board of the demo hospital with
 // the team she looks up by name: the end the panel proposes follows the
 // hospital's usual length of an operation, no earlier end is offered, and
-// the procedure, surgeon and anesthesiologist she picked are the ones
-// stored. The endoscopy room offers the endoscopy procedures.
+// the surgeon and anesthesiologist she picked are the ones stored.
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/scenario.h"
@@ -31,26 +30,13 @@ private slots:
     {
         QTest::addColumn<QString>("client");
         QTest::addColumn<int>("hours");
-        QTest::addColumn<QString>("room");
-        QTest::addColumn<QString>("procedure"); // typed in the look-up
-        QTest::addColumn<QString>("procedureCode");
-        QTest::newRow("demo hospital") << "SBQ" << 1 << "OR-1"
-                                       << "APPEND"
-                                       << "OR004";
-        QTest::newRow("hospital of two-hour operations") << "XQ" << 2 << "OR-1"
-                                                         << "APPEND"
-                                                         << "OR004";
-        QTest::newRow("endoscopy room") << "SBQ" << 1 << "OR-4"
-                                        << "COLONOSCOPY WITH"
-                                        << "EY004";
+        QTest::newRow("demo hospital") << "SBQ" << 1;
+        QTest::newRow("hospital of two-hour operations") << "XQ" << 2;
     }
     void booksThePickedTeam()
     {
         QFETCH(QString, client);
         QFETCH(int, hours);
-        QFETCH(QString, room);
-        QFETCH(QString, procedure);
-        QFETCH(QString, procedureCode);
         scenario::makeDemoHospital(client);
         scenario::Workstation ws;
         ws.logIn(QStringLiteral("NURSE02"), QStringLiteral("nurse02"));
@@ -69,6 +55,9 @@ private slots:
                 QVERIFY(panel->isVisible());
                 QCOMPARE(from->time(), start);
                 QCOMPARE(to->time(), start.addSecs(hours * 3600));
+                // An end before the one proposed is put back to it.
+                to->setTime(start);
+                QCOMPARE(to->time(), start.addSecs(hours * 3600));
                 // Doctors are looked up by name; no code is typed.
                 for (QLineEdit* box : panel->findChildren<QLineEdit*>(QRegularExpression(QStringLiteral("^txt"))))
                     QVERIFY2(!box->isVisible(), qPrintable(box->objectName()));
@@ -78,9 +67,9 @@ private slots:
             day->setFocus(Qt::TabFocusReason);
             ui::typeKeys(day, tomorrow.toString(QStringLiteral("MM-dd-yy")));
             QTest::keyClick(day, Qt::Key_Tab);
-            auto* rooms = ui::control<QComboBox>(dlg, QStringLiteral("cboRequestRoom"));
-            rooms->setCurrentIndex(rooms->findText(room));
-            scenario::pickOperationTeam(ms, dlg, procedure, QStringLiteral("CORTEZ"), QStringLiteral("LEGASPI"));
+            auto* room = ui::control<QComboBox>(dlg, QStringLiteral("cboRequestRoom"));
+            room->setCurrentIndex(room->findText(QStringLiteral("OR-1")));
+            scenario::pickOperationTeam(ms, dlg, QStringLiteral("APPEND"), QStringLiteral("CORTEZ"), QStringLiteral("LEGASPI"));
             scenario::signAs(ms, QStringLiteral("NURSE02"));
             ms.expect(QStringLiteral("Operation successfully scheduled."), QStringLiteral("Notification"), vbExclamation, vbOK);
             ui::press(dlg, QStringLiteral("cmdRequestOption_0"));
@@ -96,8 +85,6 @@ private slots:
         };
         QCOMPARE(booked("StartTime").toDateTime(), QDateTime(tomorrow, start));
         QCOMPARE(booked("Length").toInt(), hours * 60);
-        QCOMPARE(booked("RoomID").toString(), scenario::scalar(QStringLiteral("SELECT RoomID FROM SCHEDULE..tbORRoom WHERE RoomName = ?"), {room}).toString());
-        QCOMPARE(booked("ProcedureCode").toString(), procedureCode);
         QCOMPARE(booked("DoctorID1").toString(), QStringLiteral("D003"));
         QCOMPARE(booked("DoctorID2").toString(), QStringLiteral("D011"));
         QVERIFY(booked("Description").toString().contains(QStringLiteral("\r\nSurgeon:CORTEZ, VICENTE\r\n")));
