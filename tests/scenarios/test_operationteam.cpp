@@ -1,7 +1,8 @@
 // A scrub nurse books an operation on the board of the demo hospital with
 // the team she looks up by name: the end the panel proposes follows the
 // hospital's usual length of an operation, no earlier end is offered, and
-// the surgeon and anesthesiologist she picked are the ones stored.
+// the procedure, surgeon and anesthesiologist she picked are the ones
+// stored. The endoscopy room offers the endoscopy procedures.
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/scenario.h"
@@ -30,13 +31,26 @@ private slots:
     {
         QTest::addColumn<QString>("client");
         QTest::addColumn<int>("hours");
-        QTest::newRow("demo hospital") << "SBQ" << 1;
-        QTest::newRow("hospital of two-hour operations") << "XQ" << 2;
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QString>("procedure"); // typed in the look-up
+        QTest::addColumn<QString>("procedureCode");
+        QTest::newRow("demo hospital") << "SBQ" << 1 << "OR-1"
+                                       << "APPEND"
+                                       << "OR004";
+        QTest::newRow("hospital of two-hour operations") << "XQ" << 2 << "OR-1"
+                                                         << "APPEND"
+                                                         << "OR004";
+        QTest::newRow("endoscopy room") << "SBQ" << 1 << "OR-4"
+                                        << "COLONOSCOPY WITH"
+                                        << "EY004";
     }
     void booksThePickedTeam()
     {
         QFETCH(QString, client);
         QFETCH(int, hours);
+        QFETCH(QString, room);
+        QFETCH(QString, procedure);
+        QFETCH(QString, procedureCode);
         scenario::makeDemoHospital(client);
         scenario::Workstation ws;
         ws.logIn(QStringLiteral("NURSE02"), QStringLiteral("nurse02"));
@@ -67,9 +81,9 @@ private slots:
             day->setFocus(Qt::TabFocusReason);
             ui::typeKeys(day, tomorrow.toString(QStringLiteral("MM-dd-yy")));
             QTest::keyClick(day, Qt::Key_Tab);
-            auto* room = ui::control<QComboBox>(dlg, QStringLiteral("cboRequestRoom"));
-            room->setCurrentIndex(room->findText(QStringLiteral("OR-1")));
-            scenario::pickOperationTeam(ms, dlg, QStringLiteral("APPEND"), QStringLiteral("CORTEZ"), QStringLiteral("LEGASPI"));
+            auto* rooms = ui::control<QComboBox>(dlg, QStringLiteral("cboRequestRoom"));
+            rooms->setCurrentIndex(rooms->findText(room));
+            scenario::pickOperationTeam(ms, dlg, procedure, QStringLiteral("CORTEZ"), QStringLiteral("LEGASPI"));
             scenario::signAs(ms, QStringLiteral("NURSE02"));
             ms.expect(QStringLiteral("Operation successfully scheduled."), QStringLiteral("Notification"), vbExclamation, vbOK);
             ui::press(dlg, QStringLiteral("cmdRequestOption_0"));
@@ -85,6 +99,8 @@ private slots:
         };
         QCOMPARE(booked("StartTime").toDateTime(), QDateTime(tomorrow, start));
         QCOMPARE(booked("Length").toInt(), hours * 60);
+        QCOMPARE(booked("RoomID").toString(), scenario::scalar(QStringLiteral("SELECT RoomID FROM SCHEDULE..tbORRoom WHERE RoomName = ?"), {room}).toString());
+        QCOMPARE(booked("ProcedureCode").toString(), procedureCode);
         QCOMPARE(booked("DoctorID1").toString(), QStringLiteral("D003"));
         QCOMPARE(booked("DoctorID2").toString(), QStringLiteral("D011"));
         QVERIFY(booked("Description").toString().contains(QStringLiteral("\r\nSurgeon:CORTEZ, VICENTE\r\n")));
