@@ -1,6 +1,8 @@
 // The schedule window's day board: 20 rooms and 200 confirmed operations of
 // one day loaded (procedure and board fill together), against a budget of
-// 150 ms; a busy neighbouring day stays out of the load.
+// 150 ms, and against the bare queries of the load (the two taken in
+// turns), so that a board growing faster than its queries shows; a busy
+// neighbouring day stays out of the load.
 //
 //     bench_dayboard        (runs without a display)
 #include "benchprogram.h"
@@ -60,11 +62,22 @@ int main(int argc, char** argv)
     const int shown = board.Schedule1->entryCount();
     if (shown != operations)
         std::fprintf(stderr, "expected %d operations on the board, shown %d\n", operations, shown);
-    const double load = bench::medianMs(9, [&] {
-        board.Load_BoardRooms();
-        board.Load_DaySchedule(0);
-    });
-    std::printf("%s: day board, %d rooms and %d operations: loaded in %.1f ms (budget 150 ms: %s)\n", bench::engineName(), rooms,
-                operations, load, load < 150 ? "met" : "MISSED");
+    const auto query = [&] {
+        return bench::timeMs([&] {
+            db().call(QStringLiteral("SCHEDULE..sp_List_ORRooms"));
+            db().open(QStringLiteral("Select * from SCHEDULE..tbORApplication"));
+            db().call(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {day});
+        });
+    };
+    const auto loaded = [&] {
+        return bench::timeMs([&] {
+            board.Load_BoardRooms();
+            board.Load_DaySchedule(0);
+        });
+    };
+    const bench::Pair t = bench::medianPairMs(9, query, loaded);
+    const double load = t.second;
+    std::printf("%s: day board, %d rooms and %d operations: query %.1f ms, loaded in %.1f ms, ratio %.2f (budget 150 ms: %s)\n",
+                bench::engineName(), rooms, operations, t.first, load, load / t.first, load < 150 ? "met" : "MISSED");
     return bench::verdict(shown == operations, load < 150);
 }

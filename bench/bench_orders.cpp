@@ -1,11 +1,13 @@
 // Chart-orders timings: a patient with 3,000 requests over two years (the
 // station's other patients with their own), the Send Requests tab laid out
 // with its catalogues, and the request-status lists refilled. Each must be
-// under 150 ms.
+// under 150 ms. The lists are timed in turns with their bare queries, so
+// that lists growing faster than their queries show.
 //
 //     bench_orders        (runs without a display)
 #include "benchprogram.h"
 #include "chart/frmFinal.h"
+#include "components/clsRequest.h"
 #include "orders/pgChartOrders.h"
 #include "orders/pgRequestStatus.h"
 #include "platform/db/connection.h"
@@ -100,10 +102,19 @@ int main(int argc, char** argv)
     chart.txtId->setText(QStringLiteral("A1"));
     chart.Show();
     const double tab = bench::medianMs(7, [&] { chart.Orders->Form_Initialize(); });
-    const double lists = bench::medianMs(7, [&] { chart.Orders->Get_CanPenProc(); });
+    const auto query = [] {
+        return bench::timeMs([] {
+            for (const char* kind : {"2", "1", "3"})
+                gNurseRequest->GetRequests(QString(), QStringLiteral("A1"), QString::fromLatin1(kind));
+            db().call(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {QStringLiteral("A1")});
+        });
+    };
+    const bench::Pair t = bench::medianPairMs(7, query, [&] { return bench::timeMs([&] { chart.Orders->Get_CanPenProc(); }); });
+    const double lists = t.second;
     std::printf("%s: patient with %d requests over two years:\n", bench::engineName(), requests);
     std::printf("  Send Requests tab (catalogues, cart, report list): %.1f ms (%s)\n", tab, tab < 150 ? "ok" : "TOO SLOW");
-    std::printf("  request-status lists: %.1f ms (%s)\n", lists, lists < 150 ? "ok" : "TOO SLOW");
+    std::printf("  request-status lists: query %.1f ms, lists %.1f ms, ratio %.2f (%s)\n", t.first, lists, lists / t.first,
+                lists < 150 ? "ok" : "TOO SLOW");
     // The catalogues hold every exam of their department (the exams take the
     // three departments in turn), and the lists every request of the patient.
     const std::pair<const QListWidget*, int> catalogues[] = {{chart.Orders->lstListLaboratory, (kExams + 2) / 3},

@@ -1,10 +1,12 @@
 // Results timing: the laboratory page of a patient with 5,000 laboratory
 // results (the station's other patients with their own) must open in under
-// 100 ms.
+// 100 ms; its bare queries (the list and the exams-by-day table) are timed
+// in turns with it, so that a page growing faster than its queries shows.
 //
 //     bench_results       (runs without a display)
 #include "benchprogram.h"
 #include "chart/frmFinal.h"
+#include "components/clsRequest.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "results/pgChartResults.h"
@@ -50,10 +52,19 @@ int main(int argc, char** argv)
     chart.Timer1->stop();
     chart.txtId->setText(QStringLiteral("A1"));
     chart.Show();
-    const double page = bench::medianMs(7, [&] { chart.Results->Get_LabResults(); });
+    const auto query = [] {
+        return bench::timeMs([] {
+            NurseResults().GetResults(QString(), QStringLiteral("A1"), QStringLiteral("4"));
+            db().call(QStringLiteral("STATION..sp_Nurse_GetPatient_LabResult_MaxCol"), {QStringLiteral("A1")});
+            db().call(QStringLiteral("STATION..sp_Nurse_GetPatient_LabResult_NormalValues"), {QStringLiteral("A1")});
+        });
+    };
+    const bench::Pair t = bench::medianPairMs(7, query, [&] { return bench::timeMs([&] { chart.Results->Get_LabResults(); }); });
+    const double page = t.second;
     const int rows = chart.Results->mshflexLab->Rows() - 1;
     std::printf("%s: patient with %d laboratory results:\n", bench::engineName(), rows);
-    std::printf("  laboratory page: %.1f ms (%s)\n", page, page < 100 ? "ok, < 100" : "TOO SLOW");
+    std::printf("  laboratory page: query %.1f ms, page %.1f ms, ratio %.2f (%s)\n", t.first, page, page / t.first,
+                page < 100 ? "ok, < 100" : "TOO SLOW");
     program.dialogs().verifyDone();
     return bench::verdict(rows == perPatient, page < 100);
 }
