@@ -57,14 +57,28 @@ int main(int argc, char** argv)
     board.Load();
     board.MonthView1->setSelectedDate(day);
     board.Load_DaySchedule(0);
-    const bench::Figure load = bench::medianMs(9, [&] {
-        board.Load_BoardRooms();
-        board.Load_DaySchedule(0);
-    });
+    // Timed in turns with the bare queries of the load, so that a board
+    // growing faster than its queries shows.
+    const auto query = [&] {
+        return bench::timeMs([&] {
+            db().call(QStringLiteral("SCHEDULE..sp_List_ORRooms"));
+            db().open(QStringLiteral("Select * from SCHEDULE..tbORApplication"));
+            db().call(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {day});
+        });
+    };
+    const auto loaded = [&] {
+        return bench::timeMs([&] {
+            board.Load_BoardRooms();
+            board.Load_DaySchedule(0);
+        });
+    };
+    const bench::Pair t = bench::medianPairMs(9, query, loaded);
     const int shown = board.Schedule1->entryCount();
     bench::check(shown == operations, QStringLiteral("the board shows %1 operations, expected %2").arg(shown).arg(operations));
-    const bool within = bench::report(QStringLiteral("day board, %1 rooms and %2 operations loaded").arg(rooms).arg(operations), load,
-                                      {.sqliteMs = 150});
+    const QString what = QStringLiteral("day board, %1 rooms and %2 operations").arg(rooms).arg(operations);
+    bench::report(what + QStringLiteral(", its bare queries"), t.first, bench::kShownOnly);
+    bool within = bench::report(what + QStringLiteral(" loaded"), t.second, {.sqliteMs = 150});
+    within = bench::reportRatio(what + QStringLiteral(" loaded against its queries"), t.second / t.first, 0) && within;
     program.dialogs().verifyDone();
     return bench::verdict(true, within);
 }

@@ -39,28 +39,53 @@ void catalogue(Connection& c, int items)
     t.commit();
 }
 
-// Types into the list as a user does, timing each key.
-QList<bench::Figure> typeKeys(QDialog* dlg)
+// How many of the catalogue's items have a name beginning with `word`.
+int named(int items, const QString& word)
 {
-    QList<bench::Figure> perKey;
+    int n = 0;
+    for (int i = 0; i < items; ++i)
+        n += QLatin1String(kWords[i % 14]).startsWith(word);
+    return n;
+}
+
+// A typed key's figure, and which key it was ("CEFUR|O": the key after the text).
+struct Key {
+    QString label;
+    bench::Figure figure;
+};
+
+// Types into the list as a user does, timing each key; checks what the
+// list shows after each word.
+QList<Key> typeKeys(QDialog* dlg, int items)
+{
+    QList<Key> perKey;
     auto* search = dlg->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
-    if (!search)
-        bench::fail(QStringLiteral("the pick list has no search box"));
+    const auto* grid = dlg->findChild<FlexGrid*>(QStringLiteral("grdList"));
+    if (!search || !grid)
+        bench::fail(QStringLiteral("the pick list has no search box or no list"));
+    const auto shows = [&](const QString& word, int matching) {
+        const int rows = grid->Rows() - 1;
+        bench::check(rows == std::min(matching, int(DrugPickList::kShownRows)) && grid->TextMatrix(1, 1).startsWith(word),
+                     QStringLiteral("after \"%1\" the list shows %2 rows from %3").arg(word).arg(rows).arg(grid->TextMatrix(1, 1)));
+    };
     // The user types into a list that stands painted.
     QCoreApplication::processEvents();
     for (const QString& word : {QStringLiteral("CEFUROX"), QStringLiteral("PARA"), QStringLiteral("M")}) {
         search->clear();
+        QCoreApplication::processEvents();
         for (QChar c : word)
-            perKey << bench::timeMs([&] {
-                search->insert(QString(c)); // as a typed key does
-                QCoreApplication::processEvents();
-            });
+            perKey << Key{search->text() + QLatin1Char('|') + c, bench::timeMs([&] {
+                              search->insert(QString(c)); // as a typed key does
+                              QCoreApplication::processEvents();
+                          })};
+        shows(word, named(items, word));
     }
     // Deleting the last letter brings back the longest list.
-    perKey << bench::timeMs([&] {
-        search->backspace();
-        QCoreApplication::processEvents();
-    });
+    perKey << Key{search->text() + QStringLiteral("|backspace"), bench::timeMs([&] {
+                      search->backspace();
+                      QCoreApplication::processEvents();
+                  })};
+    shows(QString(), items);
     return perKey;
 }
 
@@ -99,16 +124,20 @@ int main(int argc, char** argv)
     within = bench::report(what + QStringLiteral(" opened"), t.second, {}) && within;
     within = bench::reportRatio(what + QStringLiteral(" opened against its query"), t.second / t.first, 1.3) && within;
 
-    QList<bench::Figure> keys;
+    QList<Key> keys;
     program.dialogs().expectModal(QStringLiteral("frmListDrugs"), [&](QDialog* dlg) {
-        keys = typeKeys(dlg);
+        keys = typeKeys(dlg, items);
         return int(QDialog::Rejected);
     });
     list->ShowList(QString(), false, kDrugKindMedicine);
+    QList<bench::Figure> figures;
+    for (const Key& k : keys)
+        figures << k.figure;
+    const Key worst = *std::max_element(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.figure.ms < b.figure.ms; });
     const QString filter = QStringLiteral("filter per typed key (%1 keys)").arg(keys.size());
-    const bench::Figure worst = *std::max_element(keys.begin(), keys.end(), [](const bench::Figure& a, const bench::Figure& b) { return a.ms < b.ms; });
-    within = bench::report(filter + QStringLiteral(", median"), bench::median(keys), bench::kShownOnly) && within;
-    within = bench::report(filter + QStringLiteral(", worst"), worst, {.sqliteMs = 50}) && within;
+    within = bench::report(filter + QStringLiteral(", median"), bench::median(figures), bench::kShownOnly) && within;
+    std::printf("  (the worst key: %s)\n", qPrintable(worst.label));
+    within = bench::report(filter + QStringLiteral(", worst"), worst.figure, {.sqliteMs = 50}) && within;
     program.dialogs().verifyDone();
     bench::check(shown == std::min(items, int(DrugPickList::kShownRows)), QStringLiteral("the list showed %1 rows").arg(shown));
     return bench::verdict(true, within);

@@ -5,6 +5,7 @@
 //
 //     bench_orders        (runs without a display)
 #include "benchprogram.h"
+#include "components/clsRequest.h"
 #include "chart/frmFinal.h"
 #include "orders/pgChartOrders.h"
 #include "orders/pgRequestStatus.h"
@@ -100,10 +101,21 @@ int main(int argc, char** argv)
     chart.txtId->setText(QStringLiteral("A1"));
     chart.Show();
     const bench::Figure tab = bench::medianMs(7, [&] { chart.Orders->Form_Initialize(); });
-    const bench::Figure lists = bench::medianMs(7, [&] { chart.Orders->Get_CanPenProc(); });
+    // The lists are timed in turns with their bare queries, so that lists
+    // growing faster than their queries show.
+    const auto query = [] {
+        return bench::timeMs([] {
+            for (const char* kind : {"2", "1", "3"})
+                gNurseRequest->GetRequests(QString(), QStringLiteral("A1"), QString::fromLatin1(kind));
+            db().call(QStringLiteral("STATION..sp_Nurse_Clinical_AssessmentStatus"), {QStringLiteral("A1")});
+        });
+    };
+    const bench::Pair t = bench::medianPairMs(7, query, [&] { return bench::timeMs([&] { chart.Orders->Get_CanPenProc(); }); });
     const QString patient = QStringLiteral(", patient with %1 requests over two years").arg(requests);
     bool within = bench::report(QStringLiteral("Send Requests tab (catalogues, cart, report list)") + patient, tab, {.sqliteMs = 150});
-    within = bench::report(QStringLiteral("request-status lists") + patient, lists, {.sqliteMs = 150}) && within;
+    bench::report(QStringLiteral("request-status lists' bare queries") + patient, t.first, bench::kShownOnly);
+    within = bench::report(QStringLiteral("request-status lists") + patient, t.second, {.sqliteMs = 150}) && within;
+    within = bench::reportRatio(QStringLiteral("request-status lists against their queries") + patient, t.second / t.first, 0) && within;
     // The catalogues hold every exam of their department (the exams take the
     // three departments in turn), and the lists every request of the patient.
     const std::pair<const QListWidget*, int> catalogues[] = {{chart.Orders->lstListLaboratory, (kExams + 2) / 3},

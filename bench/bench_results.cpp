@@ -4,6 +4,7 @@
 //
 //     bench_results       (runs without a display)
 #include "benchprogram.h"
+#include "components/clsRequest.h"
 #include "chart/frmFinal.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
@@ -48,10 +49,22 @@ int main(int argc, char** argv)
     chart.Timer1->stop();
     chart.txtId->setText(QStringLiteral("A1"));
     chart.Show();
-    const bench::Figure page = bench::medianMs(7, [&] { chart.Results->Get_LabResults(); });
+    // Timed in turns with its bare queries (the list and the exams-by-day
+    // table), so that a page growing faster than its queries shows.
+    const auto query = [] {
+        return bench::timeMs([] {
+            NurseResults().GetResults(QString(), QStringLiteral("A1"), QStringLiteral("4"));
+            db().call(QStringLiteral("STATION..sp_Nurse_GetPatient_LabResult_MaxCol"), {QStringLiteral("A1")});
+            db().call(QStringLiteral("STATION..sp_Nurse_GetPatient_LabResult_NormalValues"), {QStringLiteral("A1")});
+        });
+    };
+    const bench::Pair t = bench::medianPairMs(7, query, [&] { return bench::timeMs([&] { chart.Results->Get_LabResults(); }); });
     const int rows = chart.Results->mshflexLab->Rows() - 1;
     bench::check(rows == perPatient, QStringLiteral("the laboratory page lists %1 results of %2").arg(rows).arg(perPatient));
-    const bool within = bench::report(QStringLiteral("laboratory page of a patient with %1 results").arg(perPatient), page, {.sqliteMs = 100});
+    const QString what = QStringLiteral("laboratory page of a patient with %1 results").arg(perPatient);
+    bench::report(what + QStringLiteral(", its bare queries"), t.first, bench::kShownOnly);
+    bool within = bench::report(what, t.second, {.sqliteMs = 100});
+    within = bench::reportRatio(what + QStringLiteral(" against its queries"), t.second / t.first, 0) && within;
     program.dialogs().verifyDone();
     return bench::verdict(true, within);
 }

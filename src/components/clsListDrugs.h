@@ -8,10 +8,18 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
+
 // What a pick list offers: the rows of its query, read once per showing and
 // filtered in memory as the user types: the rows whose code (the first
 // field) is the text, then those whose name (the second) begins with it, in
 // name order.
+//
+// A key answers without ordering the whole list or reading every row's
+// texts: a code is looked up, a name search looks only at the rows that
+// matched the text before it when the text grew (typing narrows), else at
+// the beginnings of the names kept side by side, and only the rows shown
+// are put in order.
 class DrugPickIndex {
 public:
     void setRows(RecordSet rows);
@@ -21,21 +29,47 @@ public:
     // them; `total` (when given) receives how many match in all.
     QVector<int> filter(const QString& text, int limit, int* total = nullptr) const;
 
-private:
-    // A row by its name upper-cased: the list's order is by this key, the
-    // rows of one key in the order given.
-    struct Keyed {
-        QString key;
-        int row;
+    // A name's first sixteen UTF-16 units packed in numbers, the first in
+    // the highest bits, a shorter name padded with zeros, and its length:
+    // heads that differ order their names as the names' own comparison
+    // does, and a text as long as a head is matched on heads alone, so
+    // searching and ordering rarely read the names themselves.
+    struct Head {
+        static constexpr int kParts = 4;
+        std::array<quint64, kParts> parts{};
+        int length = 0;
     };
-    // Puts the first `count` rows of the list's order in their place. A
-    // list opens on its first rows, so the whole order waits for the first
-    // text typed.
-    void orderUpTo(int count) const;
+
+private:
+    // The list's order: by name upper-cased, rows of one name in the order given.
+    bool before(int a, int b) const;
+    // The first `limit` of `rows` in the list's order (`rows` is reordered).
+    QVector<int> firstInOrder(QVector<int>& rows, int limit) const;
+    // The rows whose code is `key`, ignoring case, in the order given.
+    QVector<int> codesEqualTo(const QString& key) const;
+    // The rows whose name begins with `key`.
+    const QVector<int>& namesBeginningWith(const QString& key) const;
 
     RecordSet m_rows;
-    mutable QVector<Keyed> m_order;
-    mutable int m_ordered = 0; // how many of m_order stand in their place
+    QVector<QString> m_keys; // each row's name upper-cased
+    QVector<Head> m_heads; // each row's name's head
+    QVector<quint64> m_leads; // each head's first part, for the searches of every row
+    // Each code's length and its first four characters folded as a
+    // comparison ignoring case folds them, packed as a head's are: only
+    // the codes whose length and head match the text are compared. A code
+    // with a character beyond the basic plane (rare) has length -1 and is
+    // compared with every text, in m_otherCodes.
+    QVector<quint64> m_codeHeads;
+    QVector<int> m_codeLengths;
+    QVector<int> m_otherCodes;
+    // The list's first rows with no text typed, ordered once.
+    mutable QVector<int> m_first;
+    mutable int m_firstLimit = -1;
+    // The rows whose name begins with m_prefix (in the order given): the
+    // place a longer text searches.
+    mutable QString m_prefix;
+    mutable QVector<int> m_prefixed;
+    mutable bool m_havePrefix = false;
 };
 
 class DrugPickList : public ConnectedComponent {

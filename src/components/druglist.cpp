@@ -16,78 +16,229 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
+#include <optional>
 
 namespace {
 
 // A value of a row, read as the record set reads its fields.
 Field value(const RecordSet& rows, int row, int column) { return Field(QString(), rows.value(row, column)); }
 
+// A value's text as the record set reads it; a text value is shared as it
+// is, which spares the index a conversion per row of a long list.
+QString text(const RecordSet& rows, int row, int column)
+{
+    const QVariant& v = rows.value(row, column);
+    if (v.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(v.constData());
+    return value(rows, row, column).toString();
+}
+
+// Units of a text packed four to a number, the first in the highest bits.
+constexpr int kPackedUnits = 4;
+
+// The first `kPackedUnits` units of `s` packed, a shorter text padded with
+// zeros.
+quint64 packed(QStringView s)
+{
+    quint64 h = 0;
+    for (int i = 0; i < kPackedUnits; ++i)
+        h = (h << 16) | (i < s.size() ? s[i].unicode() : 0u);
+    return h;
+}
+
+// The bits of a packed number that hold its first `units` units.
+quint64 packedMask(qsizetype units)
+{
+    return units >= kPackedUnits ? ~quint64(0) : ~(~quint64(0) >> (16 * units));
+}
+
+constexpr qsizetype kHeadUnits = qsizetype(DrugPickIndex::Head::kParts) * kPackedUnits;
+
+DrugPickIndex::Head makeHead(QStringView s)
+{
+    DrugPickIndex::Head h;
+    for (int p = 0; p < DrugPickIndex::Head::kParts; ++p)
+        h.parts[p] = packed(s.sliced(std::min(s.size(), qsizetype(p) * kPackedUnits)));
+    h.length = int(s.size());
+    return h;
+}
+
+// Whether the text of head `h` begins with the text of `want`, as far as
+// the heads hold them (the whole answer for a `want` within the head).
+bool beginsWith(const DrugPickIndex::Head& h, const DrugPickIndex::Head& want)
+{
+    if (h.length < want.length)
+        return false;
+    for (int p = 0; p < DrugPickIndex::Head::kParts; ++p) {
+        const qsizetype units = want.length - qsizetype(p) * kPackedUnits;
+        if (units <= 0)
+            break;
+        if ((h.parts[p] ^ want.parts[p]) & packedMask(units))
+            return false;
+    }
+    return true;
+}
+
+// The first units of `s` packed, each folded as QString's comparison
+// ignoring case folds it, so that two texts equal ignoring case pack
+// alike; none for a text with a surrogate, which that comparison folds by
+// its pair.
+std::optional<quint64> foldedHead(QStringView s)
+{
+    quint64 h = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char16_t u = s[i].unicode();
+        if (QChar::isSurrogate(u))
+            return std::nullopt;
+        if (i >= kPackedUnits)
+            continue;
+        if (u < 0x80)
+            u = (u >= u'A' && u <= u'Z') ? char16_t(u + (u'a' - u'A')) : u;
+        else
+            u = char16_t(QChar::toCaseFolded(char32_t(u)));
+        h |= quint64(u) << (16 * (kPackedUnits - 1 - i));
+    }
+    return h;
+}
+
 } // namespace
 
 void DrugPickIndex::setRows(RecordSet rows)
 {
     m_rows = std::move(rows);
-    m_order.clear();
-    m_order.reserve(m_rows.RecordCount());
-    for (int r = 0; r < m_rows.RecordCount(); ++r)
-        m_order.append({value(m_rows, r, 1).toString().toUpper(), r});
-    m_ordered = 0;
+    const int n = m_rows.RecordCount();
+    // Sized once and written in place: a long list is read row by row here
+    // while the user waits for it to open.
+    m_keys.fill(QString(), n);
+    m_heads.fill(Head(), n);
+    m_leads.fill(0, n);
+    m_codeHeads.fill(0, n);
+    m_codeLengths.fill(-1, n);
+    m_otherCodes.clear();
+    QString* keys = m_keys.data();
+    Head* heads = m_heads.data();
+    quint64* leads = m_leads.data();
+    quint64* codeHeads = m_codeHeads.data();
+    int* codeLengths = m_codeLengths.data();
+    for (int r = 0; r < n; ++r) {
+        keys[r] = text(m_rows, r, 1).toUpper();
+        heads[r] = makeHead(keys[r]);
+        leads[r] = heads[r].parts[0];
+        const QString code = text(m_rows, r, 0);
+        if (const std::optional<quint64> folded = foldedHead(code)) {
+            codeHeads[r] = *folded;
+            codeLengths[r] = int(code.size());
+        } else {
+            m_otherCodes.append(r);
+        }
+    }
+    m_first.clear();
+    m_firstLimit = -1;
+    m_prefixed.clear();
+    m_havePrefix = false;
 }
 
-QString DrugPickIndex::code(int row) const { return value(m_rows, row, 0).toString(); }
+QString DrugPickIndex::code(int row) const { return text(m_rows, row, 0); }
 
-void DrugPickIndex::orderUpTo(int count) const
+bool DrugPickIndex::before(int a, int b) const
 {
-    if (count <= m_ordered)
-        return;
-    // By key, rows of one key in the order given. (The row breaks the tie:
-    // the standard library's stable sort uses a deprecated buffer.)
-    const auto before = [](const Keyed& a, const Keyed& b) {
-        const QStringView ka(a.key), kb(b.key);
-        return ka < kb || (ka == kb && a.row < b.row);
-    };
-    if (count >= m_order.size()) {
-        std::sort(m_order.begin(), m_order.end(), before);
-        m_ordered = int(m_order.size());
-        return;
+    const Head& ha = m_heads.at(a);
+    const Head& hb = m_heads.at(b);
+    if (ha.parts != hb.parts)
+        return ha.parts < hb.parts;
+    if (ha.length <= kHeadUnits && hb.length <= kHeadUnits) {
+        // Both names whole in their heads: the shorter one begins the other.
+        return ha.length < hb.length || (ha.length == hb.length && a < b);
     }
-    std::nth_element(m_order.begin(), m_order.begin() + count, m_order.end(), before);
-    std::sort(m_order.begin(), m_order.begin() + count, before);
-    m_ordered = count;
+    const QStringView ka(m_keys.at(a)), kb(m_keys.at(b));
+    return ka < kb || (ka == kb && a < b);
+}
+
+QVector<int> DrugPickIndex::firstInOrder(QVector<int>& rows, int limit) const
+{
+    const auto less = [this](int a, int b) { return before(a, b); };
+    if (limit < rows.size()) {
+        std::nth_element(rows.begin(), rows.begin() + limit, rows.end(), less);
+        rows.resize(limit);
+    }
+    std::sort(rows.begin(), rows.end(), less);
+    return rows;
+}
+
+QVector<int> DrugPickIndex::codesEqualTo(const QString& key) const
+{
+    const auto equal = [&](int r) { return code(r).compare(key, Qt::CaseInsensitive) == 0; };
+    QVector<int> found;
+    const std::optional<quint64> want = foldedHead(key);
+    if (!want) {
+        for (int r = 0; r < m_codeLengths.size(); ++r)
+            if (equal(r))
+                found.append(r);
+        return found;
+    }
+    for (int r = 0; r < m_codeLengths.size(); ++r)
+        if (m_codeLengths.at(r) == key.size() && m_codeHeads.at(r) == *want && equal(r))
+            found.append(r);
+    std::copy_if(m_otherCodes.cbegin(), m_otherCodes.cend(), std::back_inserter(found), equal);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+const QVector<int>& DrugPickIndex::namesBeginningWith(const QString& key) const
+{
+    if (m_havePrefix && key == m_prefix)
+        return m_prefixed;
+    const Head want = makeHead(key);
+    const auto begins = [&](int r) {
+        return beginsWith(m_heads.at(r), want) && (key.size() <= kHeadUnits || m_keys.at(r).startsWith(key));
+    };
+    QVector<int> found;
+    if (m_havePrefix && key.startsWith(m_prefix)) {
+        // A longer text: its rows are among those of the text before it.
+        std::copy_if(m_prefixed.cbegin(), m_prefixed.cend(), std::back_inserter(found), begins);
+    } else {
+        // Every row: the first units alone, side by side, turn most away.
+        const quint64 leadMask = packedMask(key.size());
+        const quint64 lead = want.parts[0] & leadMask;
+        const quint64* leads = m_leads.constData();
+        for (int r = 0; r < m_leads.size(); ++r)
+            if ((leads[r] & leadMask) == lead && begins(r))
+                found.append(r);
+    }
+    m_prefix = key;
+    m_prefixed = std::move(found);
+    m_havePrefix = true;
+    return m_prefixed;
 }
 
 QVector<int> DrugPickIndex::filter(const QString& text, int limit, int* total) const
 {
     const QString key = text.trimmed().toUpper();
-    QVector<int> out;
+    limit = std::max(limit, 0);
     if (key.isEmpty()) {
         // Every row, the first ones shown.
-        orderUpTo(limit);
-        for (int i = 0; i < std::min(limit, int(m_order.size())); ++i)
-            out << m_order.at(i).row;
-        if (total)
-            *total = int(m_order.size());
-        return out;
-    }
-    orderUpTo(int(m_order.size()));
-    int count = 0;
-    // An exact code comes first (the list is short by then anyway).
-    for (const Keyed& k : std::as_const(m_order)) {
-        if (code(k.row).compare(key, Qt::CaseInsensitive) == 0) {
-            ++count;
-            if (out.size() < limit)
-                out << k.row;
+        if (m_firstLimit != limit) {
+            QVector<int> all(m_keys.size());
+            std::iota(all.begin(), all.end(), 0);
+            m_first = firstInOrder(all, limit);
+            m_firstLimit = limit;
         }
+        if (total)
+            *total = int(m_keys.size());
+        return m_first;
     }
-    // The names beginning with the text stand together in the list's order.
-    auto first = std::lower_bound(m_order.cbegin(), m_order.cend(), key, [](const Keyed& k, const QString& t) { return QStringView(k.key) < QStringView(t); });
-    for (auto it = first; it != m_order.cend() && it->key.startsWith(key); ++it) {
-        if (code(it->row).compare(key, Qt::CaseInsensitive) == 0)
-            continue; // already listed as the code
-        ++count;
-        if (out.size() < limit)
-            out << it->row;
-    }
+    // An exact code comes first (the list is short by then anyway).
+    QVector<int> byCode = codesEqualTo(key);
+    QVector<int> byName;
+    for (int r : namesBeginningWith(key))
+        if (!std::binary_search(byCode.cbegin(), byCode.cend(), r)) // already listed as the code
+            byName.append(r);
+    const int count = int(byCode.size() + byName.size());
+    QVector<int> out = firstInOrder(byCode, limit);
+    if (out.size() < limit)
+        out += firstInOrder(byName, limit - int(out.size()));
     if (total)
         *total = count;
     return out;

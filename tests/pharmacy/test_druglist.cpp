@@ -18,6 +18,18 @@ RecordSet fiveItems()
                      {{"1", "AMOXICILLIN 500"}, {"2", "PARACETAMOL"}, {"3", "amlodipine"}, {"4", "AMPICILLIN"}, {"AMP", "ADRENALINE"}});
 }
 
+// Names that share their first letters (sixteen of them, some) and go on
+// past them, a name twice, a short name, and codes in small letters and
+// beyond ASCII.
+RecordSet typingItems()
+{
+    return RecordSet({"ItemID", "ItemName"}, {{"1", "AMOXICILLIN 500"}, {"2", "amoxicillin 250"}, {"3", "AMOXICILLIN"}, {"4", "AM"}, {"5", "AMPICILLIN"}, {"6", "AMOXICILLIN"}, {"amp1", "ADRENALINE"}, {QStringLiteral("\u00C41"), "ZINC"}, {QStringLiteral("\u212A9"), "KETOROLAC"}, // the Kelvin sign, a K ignoring case
+                                              {"7", "AMPICILLIN 1G"},
+                                              {"8", "AMPHOTERICIN"},
+                                              {"9", "AMOXICILLIN 500MG CAP"},
+                                              {"10", "AMOXICILLIN 500MG BOT"}});
+}
+
 QStringList codes(const DrugPickIndex& index, const QVector<int>& rows)
 {
     QStringList out;
@@ -70,6 +82,48 @@ private slots:
         QCOMPARE(codes(index, index.filter(QString(), 1)), QStringList{"AMP"});
         QCOMPARE(codes(index, index.filter(QStringLiteral("am"), 10)), (QStringList{"3", "1", "4"}));
         QCOMPARE(codes(index, index.filter(QString(), 10)), (QStringList{"AMP", "3", "1", "4", "2"}));
+    }
+
+    // Texts typed one after another into one list: each answers as a list
+    // opened on that text would, whatever was typed before.
+    void typing_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<int>("total");
+        const QStringList amox{"3", "6", "2", "1", "10", "9"};
+        QTest::newRow("narrowed letter by letter") << QStringList{"a", "am", "amo", "amox"} << amox << 6;
+        QTest::newRow("widened again") << QStringList{"amox", "amo", "am"} << QStringList{"4", "3", "6", "2", "1", "10", "9", "8", "5", "7"}
+                                       << 10;
+        QTest::newRow("another word") << QStringList{"amox", "ampi"} << QStringList{"5", "7"} << 2;
+        QTest::newRow("a longer text") << QStringList{"amoxi", "amoxicillin 5"} << QStringList{"1", "10", "9"} << 3;
+        QTest::newRow("past sixteen letters") << QStringList{"amoxicillin 500m", "amoxicillin 500mg c"} << QStringList{"9"} << 1;
+        QTest::newRow("deleted back past a space") << QStringList{"amoxicillin 2", "amoxicillin "} << amox << 6;
+        QTest::newRow("cleared, then another letter") << QStringList{"amox", "", "z"} << QStringList{QStringLiteral("\u00C41")} << 1;
+        QTest::newRow("a code in small letters") << QStringList{"a", "AMP1"} << QStringList{"amp1"} << 1;
+        QTest::newRow("a code beyond ASCII") << QStringList{QStringLiteral("\u00E41")} << QStringList{QStringLiteral("\u00C41")} << 1;
+        QTest::newRow("a sign equal to an ASCII letter") << QStringList{"k9"} << QStringList{QStringLiteral("\u212A9")} << 1;
+    }
+    void typing()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, codes);
+        QFETCH(int, total);
+        DrugPickIndex typed;
+        typed.setRows(typingItems());
+        int matching = -1;
+        QStringList shown;
+        for (const QString& text : std::as_const(texts)) {
+            DrugPickIndex fresh;
+            fresh.setRows(typingItems());
+            int freshMatching = -1;
+            const QStringList opened = ::codes(fresh, fresh.filter(text, 10, &freshMatching));
+            shown = ::codes(typed, typed.filter(text, 10, &matching));
+            QCOMPARE(shown, opened);
+            QCOMPARE(matching, freshMatching);
+        }
+        QCOMPARE(shown, codes);
+        QCOMPARE(matching, total);
     }
 
     // Typing narrows the list; the medicine list leaves out the supplies.
