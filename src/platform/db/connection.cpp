@@ -80,63 +80,6 @@ const QString& lostTransactionSentence()
     return s;
 }
 
-// The years a date column holds on both engines and reads back as a date.
-void checkYear(const QDate& d)
-{
-    // 12/30/1899 is the zero date a time of day alone is kept on.
-    if ((d.year() < 1900 && d != QDate(1899, 12, 30)) || d.year() > 9999)
-        throw DbError(QStringLiteral("The date %1 is outside the years 1900 to 9999 and cannot be saved.")
-                          .arg(d.toString(QStringLiteral("MM/dd/yyyy"))));
-}
-
-QVariant bindable(const QVariant& v, Engine engine)
-{
-    // Text is text, even a default-constructed QString: only a QVariant
-    // without a value (or a typed Null of another kind) reaches the database
-    // as Null.
-    if (v.typeId() == QMetaType::QString && v.toString().isNull() && v.isValid() && !v.data_ptr().is_null)
-        return QString(QLatin1String(""));
-    if (!v.isValid() || v.isNull())
-        return QVariant(QMetaType(QMetaType::QString)); // a typed Null binds on both drivers
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    case QMetaType::QString:
-        // The server refuses text with a NUL character, and SQLite would cut it there.
-        if (v.toString().contains(QChar(0)))
-            throw DbError(QStringLiteral("The text contains a NUL character and cannot be saved."));
-        return v;
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        // A date-time with a time but no real day (February 30th) is a
-        // mistake to report, not a Null to store; one with neither is Null.
-        if (!dt.isValid() && !dt.isNull())
-            throw DbError(QStringLiteral("The date entered is not a valid date and cannot be saved. Please enter a date that exists."));
-        if (!dt.isValid())
-            return QVariant(QMetaType(QMetaType::QString));
-        checkYear(dt.date());
-        if (engine == Engine::SQLite)
-            return sqliteDateTime(dt);
-        return v;
-    }
-    case QMetaType::QDate: {
-        // A date that names no day (February 30th) cannot be told from an
-        // empty one, and storing it as Null would lose what was entered
-        // without a word: a date is bound only when it is real, and an empty
-        // one travels as a QVariant without a value.
-        const QDate d = v.toDate();
-        if (!d.isValid())
-            throw DbError(QStringLiteral("The date entered is not a valid date and cannot be saved. Please enter a date that exists."));
-        checkYear(d);
-        if (engine == Engine::SQLite)
-            return d.toString(QStringLiteral("yyyy-MM-dd"));
-        return d.startOfDay();
-    }
-    default:
-        return v;
-    }
-}
-
 // A database address as it may be shown: without its password.
 QString shown(const QString& spec)
 {
@@ -786,22 +729,9 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
         }
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        bool ok;
         if (m_engine == Engine::PostgreSQL)
             m_roundTrips += values.isEmpty() ? 1 : 3;
-        if (values.isEmpty()) {
-            // Without values nothing is bound; statements the server cannot
-            // prepare (CREATE, TRUNCATE, ...) run directly.
-            ok = q.exec(mapped(sql));
-        } else {
-            ok = q.prepare(mapped(sql));
-            if (ok) {
-                for (const QVariant& v : std::as_const(values))
-                    q.addBindValue(v);
-                ok = q.exec();
-            }
-        }
-        if (!ok) {
+        if (!execBound(q, mapped(sql), values)) {
             // A trigger's RAISE on the file's engine refuses in the user's
             // words, as the server's functions do (their SQLSTATE P0001).
             const bool raised = m_engine == Engine::SQLite && sqlite3_extended_errcode(sqliteHandle(*this)) == SQLITE_CONSTRAINT_TRIGGER;

@@ -1,14 +1,17 @@
 #pragma once
 // What the connection's own files share (connection.cpp, sqlitefile.cpp,
-// lostcommit.cpp); nothing outside platform/db includes it.
+// lostcommit.cpp, rowstream.cpp); nothing outside platform/db includes it.
 #include "platform/db/dberror.h"
+#include "platform/db/sqlmap.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QString>
+#include <QVariant>
 
 class Connection;
+class QSqlQuery;
 
 Q_DECLARE_LOGGING_CATEGORY(lcConnection)
 
@@ -25,6 +28,17 @@ DbError failure(const QSqlError& e);
 
 // A date-time as SQLite keeps it (text), with its milliseconds when it has any.
 QString sqliteDateTime(const QDateTime& dt);
+
+// A value as the engine's driver is given it for a `?` of a statement;
+// throws DbError for one no column could keep (a date that names no day,
+// text with a NUL character).
+QVariant bindable(const QVariant& v, Engine engine);
+
+// Runs a statement with its values (bindable already) given to its `?` in
+// order; false when the driver refuses it (q.lastError() tells why).
+// Without values nothing is bound: statements the server cannot prepare
+// (CREATE, TRUNCATE, ...) run directly.
+bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& values);
 
 // PostgreSQL: the server dropped the connection.
 bool connectionLost(Connection& c);

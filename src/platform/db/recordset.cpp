@@ -19,11 +19,13 @@ int digits(const QChar* p, int n)
     return v;
 }
 
+} // namespace
+
 // SQLite hands date-times back as text; turning the server's own form
 // "yyyy-MM-dd hh:mm:ss[.zzz]" into QDateTime gives both engines one kind of
 // value. Read by hand: a format-string parse per value made reading a date
 // column several times slower than the rest of the row.
-QVariant normalise(const QVariant& v)
+QVariant RecordSet::readValue(const QVariant& v)
 {
     if (v.isNull())
         return QVariant();
@@ -52,8 +54,6 @@ QVariant normalise(const QVariant& v)
         return v;
     return QDateTime(date, time);
 }
-
-} // namespace
 
 QString Field::toString() const
 {
@@ -133,15 +133,21 @@ QString spelledAsWritten(const QString& name, const QString& sql)
 
 } // namespace
 
-RecordSet RecordSet::fromQuery(QSqlQuery& query)
+QStringList RecordSet::fieldNames(const QSqlQuery& query)
 {
     const QSqlRecord rec = query.record();
     QStringList names;
-    const int cols = rec.count();
-    names.reserve(cols);
+    names.reserve(rec.count());
     const QString sql = query.lastQuery();
-    for (int i = 0; i < cols; ++i)
+    for (int i = 0; i < rec.count(); ++i)
         names << spelledAsWritten(rec.fieldName(i), sql);
+    return names;
+}
+
+RecordSet RecordSet::fromQuery(QSqlQuery& query)
+{
+    QStringList names = fieldNames(query);
+    const int cols = int(names.size());
     QVector<QVector<QVariant>> rows;
     if (query.isSelect()) {
         if (query.driver() && query.driver()->hasFeature(QSqlDriver::QuerySize) && query.size() > 0)
@@ -150,7 +156,7 @@ RecordSet RecordSet::fromQuery(QSqlQuery& query)
             QVector<QVariant> row;
             row.reserve(cols);
             for (int i = 0; i < cols; ++i)
-                row.append(normalise(query.value(i)));
+                row.append(readValue(query.value(i)));
             rows.append(std::move(row));
         }
     }

@@ -40,6 +40,11 @@ public:
     RecordSet(QStringList names, QVector<QVector<QVariant>> rows);
     // Reads every row of an executed query.
     static RecordSet fromQuery(QSqlQuery& query);
+    // What every reader of a query takes from it (fromQuery, and a read row
+    // by row): the columns' names as the statement spelled them, and each
+    // value as the program reads it (an SQLite date-time as QDateTime).
+    static QStringList fieldNames(const QSqlQuery& query);
+    static QVariant readValue(const QVariant& value);
 
     bool Eof() const { return m_pos >= m_rows.size(); }
     bool Bof() const { return m_pos < 0 || m_rows.isEmpty(); }
