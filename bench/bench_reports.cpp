@@ -1,6 +1,7 @@
 // Report engine timings: a 5,000-row grouped report laid out and written to
-// PDF (pages per second), and the viewer's first page of that report. The
-// report must hold every row, one total per ward and the grand total.
+// PDF (pages per second), and the viewer's first page of that report (under
+// 300 ms, however many rows: they are read as they come). The report must
+// hold every row, one total per ward and the grand total.
 //
 //     bench_reports [--png page.png]   (runs without a display; saves the first page)
 #include "benchprogram.h"
@@ -100,5 +101,5 @@ int main(int argc, char** argv)
     bench::check(count(QStringLiteral("Total WARD ")) == wards, QStringLiteral("the report shows %1 ward totals of %2").arg(count(QStringLiteral("Total WARD "))).arg(wards));
     const QString total = QStringLiteral("Grand total | ") + QLocale(QLocale::English).toString(cents / 100.0, 'f', 2);
     bench::check(text.contains(total), QStringLiteral("the report has no line \"%1\"").arg(total));
-    return bench::verdict(true, true);
+    return bench::verdict(true, viewMs < 300);
 }

@@ -1,9 +1,10 @@
 // The largest department report: the detailed income report of a busy
 // operating room's month, 20,000 charge lines, from its template to the
 // first page in the viewer (the target is under 300 ms, however long the
-// report: the rest is laid out after the first page shows). The report must
-// hold every line with the month's totals, and a day without charges says
-// there is nothing to report.
+// report: its rows are read as they come, and the rest is read and laid out
+// after the first page shows), and to the whole report with its page count.
+// The report must hold every line with the month's totals, and a day without
+// charges says there is nothing to report.
 //
 //     bench_reports2        (runs without a display)
 #include "benchprogram.h"
@@ -43,7 +44,7 @@ int main(int argc, char** argv)
 
     // The first page in the viewer, from the template: the rest of a long
     // report is laid out after it is shown.
-    auto firstPage = [](const QVariantList& params, int* pages, QString* text) {
+    auto firstPage = [](const QVariantList& params, int* pages, qint64* wholeMs, QString* text) {
         QElapsedTimer t;
         t.start();
         auto report = reports::Report::open(reports::templatePath(QStringLiteral("Nurse_Station_Income_Detailed.RPT")));
@@ -55,18 +56,24 @@ int main(int argc, char** argv)
         view.setReport(report);
         const QImage first = view.renderPage(0);
         const qint64 ms = first.isNull() ? -1 : t.elapsed();
-        *pages = view.pageCount(); // the whole report, laid out after the figure
+        *pages = view.pageCount(); // the whole report, after the first page's figure
+        *wholeMs = t.elapsed();
         *text = report->toText();
         return ms;
     };
     int shortPages = 0, longPages = 0;
+    qint64 shortWholeMs = 0, wholeMs = 0;
     QString shortText, longText;
-    const qint64 shortMs = firstPage({QStringLiteral("3/1/2024"), QStringLiteral("3/1/2024"), QStringLiteral("OR"), true}, &shortPages, &shortText);
-    const qint64 ms = firstPage({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024"), QStringLiteral("OR"), true}, &longPages, &longText);
+    const qint64 shortMs = firstPage({QStringLiteral("3/1/2024"), QStringLiteral("3/1/2024"), QStringLiteral("OR"), true}, &shortPages,
+                                     &shortWholeMs, &shortText);
+    const qint64 ms = firstPage({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024"), QStringLiteral("OR"), true}, &longPages, &wholeMs,
+                                &longText);
     std::printf("%s: income report, %d page(s): first page shown after %lld ms\n", bench::engineName(), shortPages,
                 static_cast<long long>(shortMs));
     std::printf("%s: income report, %d lines, %d pages: first page shown after %lld ms (target < 300 ms), %.2f x the %d-page report\n",
                 bench::engineName(), lines, longPages, static_cast<long long>(ms), shortMs > 0 ? double(ms) / double(shortMs) : 0.0, shortPages);
+    std::printf("%s: income report, %d pages: read and laid out whole, its page count known, after %lld ms\n", bench::engineName(), longPages,
+                static_cast<long long>(wholeMs));
     program.dialogs().verifyDone();
 
     bench::check(ms >= 0 && shortMs >= 0, QStringLiteral("the viewer painted no first page"));
