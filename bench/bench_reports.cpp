@@ -1,5 +1,6 @@
 // Report engine timings: a 5,000-row grouped report laid out and written to
-// PDF (pages per second), and the viewer's first page of that report. The
+// PDF (pages per second), and the viewer's first page of that report (under
+// 300 ms, however many rows: they are read as they come). The
 // report must hold every row, one total per ward and the grand total.
 //
 //     bench_reports [--png page.png]   (runs without a display; saves the first page)
@@ -84,7 +85,9 @@ int main(int argc, char** argv)
         view->setReport(open());
         first = view->renderPage(0);
     });
-    within = bench::report(report + QStringLiteral(", the viewer's first page shown"), viewed, {}) && within;
+    // The rows are read as they come: the first page shows in the same time
+    // however many rows follow it.
+    within = bench::report(report + QStringLiteral(", the viewer's first page shown"), viewed, {.sqliteMs = 300}) && within;
     const QStringList args = QCoreApplication::arguments();
     const int png = args.indexOf(QStringLiteral("--png"));
     if (png > 0 && png + 1 < args.size())

@@ -1,9 +1,10 @@
 // The largest department report: the detailed income report of a busy
 // operating room's month, 20,000 charge lines, from its template to the
-// first page in the viewer (the target is under 300 ms on SQLite, however
-// long the report: the rest is laid out after the first page shows). The report must
-// hold every line with the month's totals, and a day without charges says
-// there is nothing to report.
+// first page in the viewer (the target is under 300 ms, however long the
+// report: its rows are read as they come, and the rest is read and laid out
+// after the first page shows), and to the whole report with its page count.
+// The report must hold every line with the month's totals, and a day without
+// charges says there is nothing to report.
 //
 //     bench_reports2        (runs without a display)
 #include "benchprogram.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
 
     // The first page in the viewer, from the template: the rest of a long
     // report is laid out after it is shown.
-    auto firstPage = [](const QVariantList& params, int* pages, QString* text) {
+    auto firstPage = [](const QVariantList& params, int* pages, bench::Figure* whole, QString* text) {
         const bench::Stopwatch watch;
         auto report = reports::Report::open(reports::templatePath(QStringLiteral("Nurse_Station_Income_Detailed.RPT")));
         report->setHospital(QStringLiteral("St. Quillmere's Hospital"), QStringLiteral("12 Harbor Road, Port Alden"));
@@ -53,20 +54,24 @@ int main(int argc, char** argv)
         const QImage first = view.renderPage(0);
         const bench::Figure shown = watch.elapsed();
         bench::check(!first.isNull(), QStringLiteral("the viewer painted no first page"));
-        *pages = view.pageCount(); // the whole report, laid out after the figure
+        *pages = view.pageCount(); // the whole report, after the first page's figure
+        *whole = watch.elapsed();
         *text = report->toText();
         return shown;
     };
     int shortPages = 0, longPages = 0;
+    bench::Figure shortWhole, whole;
     QString shortText, longText;
-    const bench::Figure quiet = firstPage({QStringLiteral("3/1/2024"), QStringLiteral("3/1/2024"), QStringLiteral("OR"), true}, &shortPages, &shortText);
-    const bench::Figure busy = firstPage({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024"), QStringLiteral("OR"), true}, &longPages, &longText);
+    const bench::Figure quiet = firstPage({QStringLiteral("3/1/2024"), QStringLiteral("3/1/2024"), QStringLiteral("OR"), true}, &shortPages, &shortWhole, &shortText);
+    const bench::Figure busy = firstPage({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024"), QStringLiteral("OR"), true}, &longPages, &whole, &longText);
     bool within = bench::report(QStringLiteral("income report of a day without charges, %1 page(s), first page shown").arg(shortPages), quiet,
                                 bench::kShownOnly);
     within = bench::report(QStringLiteral("income report of %1 lines, %2 pages, first page shown").arg(lines).arg(longPages), busy,
                            {.sqliteMs = 300})
         && within;
     bench::reportRatio(QStringLiteral("income report of %1 lines against the day without charges").arg(lines), busy.ms / quiet.ms, 0);
+    bench::report(QStringLiteral("income report of %1 lines, %2 pages, read and laid out whole").arg(lines).arg(longPages), whole,
+                  bench::kShownOnly);
     program.dialogs().verifyDone();
 
     bench::check(shortText.contains(QLatin1String("Nothing to report.")), QStringLiteral("the day without charges does not say \"Nothing to report.\""));

@@ -70,17 +70,7 @@ bool connectionLost(Connection& c)
     return !conn || PQstatus(conn) == CONNECTION_BAD;
 }
 
-} // namespace connectiondetail
-
-using namespace connectiondetail;
-
 namespace {
-
-const QString& lostTransactionSentence()
-{
-    static const QString s = QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
-    return s;
-}
 
 // The years a date column holds on both engines and reads back as a date.
 void checkYear(const QDate& d)
@@ -90,6 +80,8 @@ void checkYear(const QDate& d)
         throw DbError(QStringLiteral("The date %1 is outside the years 1900 to 9999 and cannot be saved.")
                           .arg(d.toString(QStringLiteral("MM/dd/yyyy"))));
 }
+
+} // namespace
 
 QVariant bindable(const QVariant& v, Engine engine)
 {
@@ -137,6 +129,36 @@ QVariant bindable(const QVariant& v, Engine engine)
     default:
         return v;
     }
+}
+
+// The server's failure in the sentences the user reads; its words with
+// its code, as the log keeps them.
+DbError serverFailure(const ServerAnswer& a)
+{
+    QString why = a.error;
+    if (!a.code.isEmpty())
+        why += QStringLiteral("(%1)").arg(a.code);
+    return failure(why.trimmed().isEmpty() ? QStringLiteral("Unknown database error.") : why.trimmed(), a.code);
+}
+
+PGconn* serverConnection(Connection& c)
+{
+    auto* conn = *static_cast<PGconn* const*>(c.database().driver()->handle().data());
+    if (!conn)
+        throw DbError(QStringLiteral("The connection to the database is not open."));
+    return conn;
+}
+
+} // namespace connectiondetail
+
+using namespace connectiondetail;
+
+namespace {
+
+const QString& lostTransactionSentence()
+{
+    static const QString s = QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
+    return s;
 }
 
 // A database address as it may be shown: without its password.
@@ -284,24 +306,6 @@ void prepareSession(Connection& c, int commandTimeout)
 {
     std::function<void()> told;
     (void)sessionStatements(c, commandTimeout, told);
-}
-
-// The server's failure in the sentences the user reads; its words with
-// its code, as the log keeps them.
-DbError serverFailure(const ServerAnswer& a)
-{
-    QString why = a.error;
-    if (!a.code.isEmpty())
-        why += QStringLiteral("(%1)").arg(a.code);
-    return failure(why.trimmed().isEmpty() ? QStringLiteral("Unknown database error.") : why.trimmed(), a.code);
-}
-
-PGconn* serverConnection(Connection& c)
-{
-    auto* conn = *static_cast<PGconn* const*>(c.database().driver()->handle().data());
-    if (!conn)
-        throw DbError(QStringLiteral("The connection to the database is not open."));
-    return conn;
 }
 
 ServerWaitHook gWaitBegin = nullptr;
@@ -781,20 +785,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     prepareSession(*this, m_commandTimeout);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    bool ok;
-    if (values.isEmpty()) {
-        // Without values nothing is bound; statements that cannot be
-        // prepared run directly.
-        ok = q.exec(mapped(sql));
-    } else {
-        ok = q.prepare(mapped(sql));
-        if (ok) {
-            for (const QVariant& v : std::as_const(values))
-                q.addBindValue(v);
-            ok = q.exec();
-        }
-    }
-    if (!ok) {
+    if (!execBound(q, mapped(sql), values)) {
         // A trigger's RAISE on the file's engine refuses in the user's
         // words, as the server's functions do (their SQLSTATE P0001).
         const bool raised = sqlite3_extended_errcode(sqliteHandle(*this)) == SQLITE_CONSTRAINT_TRIGGER;

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 // Who posts, told by the window layer: the owner a write made now belongs
 // to, by keys of that layer's own. A save left in doubt is refused again to
 // the owner that posted it, and to no other.
@@ -193,6 +195,19 @@ public:
     // The server's limit for a transaction left idle, as this session
     // read it (0: none).
     int serverIdleLimitMs() const { return m_serverIdleLimitMs; }
+
+    // Runs a query and hands its rows to `sink` one at a time as they come
+    // (SQLite steps them, the server sends them one by one), with the
+    // columns' names, so that a reader can use the first rows before the
+    // last is read; the values are those open() reads. The sink answers
+    // false to stop. Answers the names (a result without rows has them
+    // too). A failure after some rows throws DbError all the same: those
+    // rows were not all there are. Meant for a reader's own connection
+    // (the server is busy until the last row): it runs on the session as
+    // its connect() or its last other statement left it, and is never run
+    // again after a lost connection.
+    QStringList forEachRow(const QString& sql, const QVariantList& params,
+                           const std::function<bool(const QStringList& names, const QVector<QVariant>& row)>& sink);
 
 private:
     [[noreturn]] void loseTransaction();

@@ -1,7 +1,8 @@
 #pragma once
 // What the connection's own files share (connection.cpp, sqlitefile.cpp,
-// lostcommit.cpp); nothing outside platform/db includes it.
+// lostcommit.cpp, rowstream.cpp); nothing outside platform/db includes it.
 #include "platform/db/dberror.h"
+#include "platform/db/sqlmap.h"
 
 #include "platform/db/recordset.h"
 
@@ -19,10 +20,19 @@
 #include <vector>
 
 class Connection;
+class QSqlQuery;
 
 Q_DECLARE_LOGGING_CATEGORY(lcConnection)
 
 namespace connectiondetail {
+
+// A value as it is bound to a statement of the engine; refuses what no
+// column can keep (a date that names no day, a year outside 1900-9999,
+// text with a NUL character).
+QVariant bindable(const QVariant& v, Engine engine);
+
+// SQLite: runs the statement with its values bound (rowstream.cpp).
+bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& values);
 
 // The driver's own words for a failure, as the log keeps them.
 QString driverWords(const QSqlError& e);
@@ -90,5 +100,9 @@ struct ServerAnswer {
 // connection leaves the answers it did not get as failed, with the words
 // of the client library.
 std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight);
+// A failed answer as the user reads it.
+DbError serverFailure(const ServerAnswer& a);
+// The server session under a connection; refuses a closed one.
+PGconn* serverConnection(Connection& c);
 
 } // namespace connectiondetail

@@ -1,5 +1,6 @@
 #include "platform/reports/report.h"
 #include "platform/reports/document.h"
+#include "platform/reports/rows.h"
 
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
@@ -174,7 +175,7 @@ struct Renderer {
         Report* report = nullptr;
         Report* root = nullptr;
         const Section* sec = nullptr;
-        RecordSet rows;
+        Rows rows;
         QHash<QString, int> columns; // lower-case name -> ordinal
         QHash<QString, RecordSet> lookups; // lower-case query name -> rows
         const Scope* parent = nullptr;
@@ -237,7 +238,7 @@ struct Renderer {
         const auto col = s.columns.constFind(key);
         if (col != s.columns.constEnd()) {
             int r = c.row >= 0 ? c.row : c.from;
-            out = (r >= 0 && r < s.rows.RecordCount()) ? s.rows.value(r, *col) : QVariant();
+            out = (r >= 0 && s.rows.has(r)) ? s.rows.value(r, *col) : QVariant();
             return true;
         }
         if (param(s, name, out))
@@ -543,16 +544,6 @@ struct Renderer {
         return *col;
     }
 
-    // The end of the group that starts at row i (rows up to `to`).
-    int groupEnd(const Scope& s, int col, int i, int to) const
-    {
-        int j = i + 1;
-        const QString key = display(s.rows.value(i, col), QString());
-        while (j < to && display(s.rows.value(j, col), QString()) == key)
-            ++j;
-        return j;
-    }
-
     // The header of the group of rows [i, j) at `level`.
     void groupHeader(const Scope& s, int level, int col, int i, int j, QVector<Line>& out, bool& pendingBreak, bool top)
     {
@@ -577,14 +568,37 @@ struct Renderer {
         doc.treeLine << before;
     }
 
+    // Whether lines of the bands reach over the rows of their band (a
+    // total, a count, a chart) rather than its first row alone.
+    static bool needsRows(const QVector<Band>& list)
+    {
+        for (const Band& b : list)
+            for (const LineDef& d : b.lines) {
+                if (d.kind == LineDef::Chart)
+                    return true;
+                for (const Content& c : d.cells)
+                    for (const Expr& e : c.exprs)
+                        if (!e.agg.isEmpty())
+                            return true;
+            }
+        return false;
+    }
+
     // The rows of a report in their groups, walked one move at a time (a
     // group's header, a detail row, a group's footer), so that a long report
-    // can be laid out in pieces.
+    // can be laid out in pieces. Where a group ends is found as the walk
+    // reaches it: a group's header waits for the group's last row only when
+    // it shows a total of the group.
     struct Walk {
         struct Frame {
-            int level = 0, from = 0, to = 0, i = 0;
-            int j = -1; // the end of the group under way, -1 between groups
+            int level = 0;
+            int from = 0, i = 0; // the frame's first row, the next one
+            int to = -1; // the end of the frame's rows, -1 until found
+            int seen = 0; // the rows before it are known to be the frame's
             int col = -1; // the column the level groups on, once known
+            bool open = false; // a group of the level is under way, from row i
+            int j = -1; // its end, once found
+            QString key; // its value of the column
         };
         const Scope* s = nullptr;
         bool top = false;
@@ -592,25 +606,54 @@ struct Renderer {
         bool done() const { return stack.isEmpty(); }
     };
 
-    static Walk walk(const Scope& s, int level, int from, int to, bool top)
+    static Walk walk(const Scope& s, bool top)
     {
         Walk w;
         w.s = &s;
         w.top = top;
-        w.stack.append(Walk::Frame{level, from, to, from});
+        w.stack.append(Walk::Frame{});
         return w;
     }
 
-    // One move of the walk; false once it is done.
+    // Whether row r is one of frame k's: a row the query has, for the
+    // outermost frame; a row of the group around it, for the others. The
+    // first row found not to be one ends the frame, and the group around it.
+    bool inFrame(Walk& w, int k, int r) const
+    {
+        Walk::Frame& f = w.stack[k];
+        if (f.to >= 0)
+            return r < f.to;
+        if (r < f.seen)
+            return true;
+        bool in = false;
+        if (k == 0) {
+            in = w.s->rows.has(r);
+        } else {
+            const Walk::Frame& around = w.stack[k - 1];
+            in = inFrame(w, k - 1, r) && display(w.s->rows.value(r, around.col), QString()) == around.key;
+        }
+        if (in) {
+            f.seen = r + 1;
+            return true;
+        }
+        f.to = r;
+        if (k > 0)
+            w.stack[k - 1].j = r;
+        return false;
+    }
+
+    // One move of the walk; false once it is done. A move that throws (a
+    // row that has not come yet) leaves the walk as it was.
     bool walkStep(Walk& w, QVector<Line>& out, bool& pendingBreak)
     {
         if (w.done())
             return false;
         const Scope& s = *w.s;
         const Section& sec = *s.sec;
+        const int k = int(w.stack.size()) - 1;
         Walk::Frame& f = w.stack.last();
         if (f.level >= sec.groups.size()) {
-            if (f.i < f.to) {
+            if (inFrame(w, k, f.i)) {
                 detailRow(s, f.i++, out, pendingBreak);
                 return true;
             }
@@ -619,34 +662,41 @@ struct Renderer {
         }
         const Group& g = sec.groups[f.level];
         if (f.col < 0) {
-            if (!holds(Ctx{&s, f.from, f.from, f.to, false}, g.when)) {
+            if (!holds(Ctx{&s, f.from, f.from, f.from + 1, false}, g.when)) {
                 ++f.level; // the level does not apply to these rows
                 return true;
             }
             f.col = groupColumn(s, g);
         }
-        if (f.j >= 0) {
+        if (f.open) {
             bands(Ctx{&s, f.j - 1, f.i, f.j, false}, g.footer, out, pendingBreak);
             f.i = f.j;
-            f.j = -1;
+            f.open = false;
             return true;
         }
-        if (f.i >= f.to) {
+        if (!inFrame(w, k, f.i)) {
             w.stack.removeLast();
             return !w.done();
         }
-        const int i = f.i, j = groupEnd(s, f.col, f.i, f.to), level = f.level;
-        f.j = j;
-        groupHeader(s, level, f.col, i, j, out, pendingBreak, w.top);
-        w.stack.append(Walk::Frame{level + 1, i, j, i}); // f is not used after this
-        return true;
-    }
-
-    void groupRange(const Scope& s, int level, int from, int to, QVector<Line>& out, bool& pendingBreak, bool top)
-    {
-        Walk w = walk(s, level, from, to, top);
-        while (walkStep(w, out, pendingBreak)) {
+        const int i = f.i, level = f.level, col = f.col;
+        f.key = display(s.rows.value(i, col), QString());
+        Walk::Frame inner;
+        inner.level = level + 1;
+        inner.from = inner.i = i;
+        w.stack.append(inner); // f is not used after this
+        int j = i + 1;
+        if (needsRows(g.header)) {
+            try {
+                while (inFrame(w, k + 1, j))
+                    ++j;
+            } catch (...) {
+                w.stack.removeLast();
+                throw;
+            }
         }
+        w.stack[k].open = true;
+        groupHeader(s, level, col, i, j, out, pendingBreak, w.top);
+        return true;
     }
 
     QVariant bound(const Scope& s, const Query::Ref& ref) const
@@ -678,14 +728,15 @@ struct Renderer {
             QVariantList values;
             for (const Query::Ref& ref : q.refs)
                 values << bound(s, ref);
-            RecordSet rs = db().open(q.sql, values);
             if (i == main) {
-                s.rows = rs;
-                const QStringList names = rs.FieldNames();
+                // The top report's rows come as they are read; a
+                // subreport's few are read at once, for each row it is on.
+                s.rows = Rows::query(q.sql, values, parent == nullptr);
+                const QStringList& names = s.rows.names();
                 for (int k = 0; k < names.size(); ++k)
                     s.columns.insert(names[k].toLower(), k);
             } else {
-                s.lookups.insert(q.name.toLower(), rs);
+                s.lookups.insert(q.name.toLower(), db().open(q.sql, values));
             }
         }
     }
@@ -693,24 +744,26 @@ struct Renderer {
     // Report header, detail rows in their groups, report footer.
     void body(const Scope& s, QVector<Line>& out, bool& pendingBreak, bool top)
     {
-        const int n = s.rows.RecordCount();
+        const int n = s.rows.count();
         const Ctx all{&s, n ? 0 : -1, 0, n, false};
         bands(all, s.sec->reportHeader, out, pendingBreak);
         if (!top && !s.sec->columns.isEmpty() && s.sec->headings && n)
             out << headingLine(*s.sec);
-        if (n == 0)
+        if (n == 0) {
             bands(all, s.sec->noData, out, pendingBreak);
-        else
-            groupRange(s, 0, 0, n, out, pendingBreak, top);
+        } else {
+            Walk w = walk(s, top);
+            while (walkStep(w, out, pendingBreak)) {
+            }
+        }
         bands(Ctx{&s, n ? n - 1 : -1, 0, n, false}, s.sec->reportFooter, out, pendingBreak);
     }
 
     // The report is laid out a piece at a time, so that a viewer shows the
     // first page of a long report at once and lays out the rest after it:
-    // the top report's rows go out one outer group (or a batch of detail
-    // rows) at a time, and every line is placed on its page as it comes.
+    // the top report's rows go out as they are read, some fifty lines at a
+    // time, and every line is placed on its page as it comes.
     Scope top;
-    int topRows = 0;
     Walk topWalk;
     bool pending = false; // a page break waits for the next line
     bool finished = false;
@@ -727,8 +780,7 @@ struct Renderer {
         const QRect content = sec.page.paintRectPixels(96);
         doc.width = content.width();
         doc.height = content.height();
-        topRows = top.rows.RecordCount();
-        const Ctx page{&top, topRows ? 0 : -1, 0, topRows, true};
+        const Ctx page = whole(needsRows(sec.pageHeader) || needsRows(sec.pageFooter), true);
         bool ignore = false;
         bands(page, sec.pageHeader, doc.header, ignore);
         bands(page, sec.pageFooter, doc.footer, ignore);
@@ -748,16 +800,26 @@ struct Renderer {
         avail = std::max(40.0, doc.height - doc.headerH - doc.headingsH - doc.footerH);
         doc.pageStart = {0};
 
-        const Ctx all{&top, topRows ? 0 : -1, 0, topRows, false};
+        const Ctx all = whole(needsRows(sec.reportHeader), false);
         bands(all, sec.reportHeader, doc.body, pending);
-        if (topRows == 0) {
+        if (!top.rows.has(0)) {
             bands(all, sec.noData, doc.body, pending);
             bands(Ctx{&top, -1, 0, 0, false}, sec.reportFooter, doc.body, pending);
             finish();
             return;
         }
-        topWalk = walk(top, 0, 0, topRows, true);
+        topWalk = walk(top, true);
         paginate();
+    }
+
+    // The context of the bands about the whole report (its page header and
+    // footer, its report header): its first row, and every row only for
+    // lines that need them, which wait for the last row to be read.
+    Ctx whole(bool everyRow, bool page) const
+    {
+        if (!top.rows.has(0))
+            return Ctx{&top, -1, 0, 0, page};
+        return Ctx{&top, 0, 0, everyRow ? top.rows.count() : 1, page};
     }
 
     // Lays out the next piece (some fifty lines); false once the report is complete.
@@ -766,10 +828,16 @@ struct Renderer {
         if (finished)
             return false;
         const int target = int(doc.body.size()) + 50;
-        while (doc.body.size() < target && walkStep(topWalk, doc.body, pending)) {
+        try {
+            while (doc.body.size() < target && walkStep(topWalk, doc.body, pending)) {
+            }
+        } catch (const Rows::NotYet&) {
+            paginate(); // the lines laid out before the rows ran out
+            throw;
         }
         if (topWalk.done()) {
-            bands(Ctx{&top, topRows - 1, 0, topRows, false}, top.sec->reportFooter, doc.body, pending);
+            const int n = top.rows.count();
+            bands(Ctx{&top, n - 1, 0, n, false}, top.sec->reportFooter, doc.body, pending);
             finish();
             return false;
         }
@@ -985,11 +1053,22 @@ int Report::layOutPages(int pages)
 bool Report::layOutMore(int milliseconds)
 {
     Renderer& r = renderer();
+    // Rows not read yet end the piece rather than hold the window until
+    // they come; every other wait for rows lasts as long as they take.
+    struct Patience {
+        Rows& rows;
+        ~Patience() { rows.setPatience(std::chrono::steady_clock::time_point::max()); }
+    } patience{r.top.rows};
+    r.top.rows.setPatience(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
     QElapsedTimer clock;
     clock.start();
-    while (r.step())
-        if (clock.elapsed() >= milliseconds)
-            return true;
+    try {
+        while (r.step())
+            if (clock.elapsed() >= milliseconds)
+                return true;
+    } catch (const Rows::NotYet&) {
+        return true;
+    }
     return false;
 }
 

@@ -12,7 +12,9 @@
 //     QString text = r->toText();
 //
 // Queries run the first time the report is laid out (document()); the
-// result is kept, so a viewer shows, prints and exports the same rows.
+// result is kept, so a viewer shows, prints and exports the same rows. The
+// main query's rows are read on a connection of the report's own as they
+// come, so that the first page is laid out before the last row is read.
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -99,7 +101,9 @@ public:
     // first pages of a long report before the rest is laid out.
     // layOutPages: at least `pages` pages (fewer when the report has fewer);
     // returns the pages laid out. layOutMore: goes on for about that many
-    // milliseconds; false once the report is complete.
+    // milliseconds, less when the rows it needs have not been read yet;
+    // false once the report is complete. Both throw DbError when the rows
+    // could not all be read.
     int layOutPages(int pages);
     bool layOutMore(int milliseconds);
     bool layoutComplete() const;

@@ -1,5 +1,6 @@
 #include "platform/reports/reportview.h"
 #include "platform/reports/document.h"
+#include "platform/ui/guard.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -199,8 +200,7 @@ void ReportView::layOutMore()
     try {
         more = m_report->layOutMore(40);
     } catch (const std::exception& e) {
-        // The pages shown stay; printing or exporting tells the error again.
-        m_layoutError = QString::fromUtf8(e.what());
+        layoutFailed(e);
     }
     if (!more || !m_layoutError.isEmpty()) {
         m_layout->stop();
@@ -209,6 +209,19 @@ void ReportView::layOutMore()
     }
     m_pages->relayout();
     updatePageLabel();
+}
+
+void ReportView::layoutFailed(const std::exception& e)
+{
+    m_layout->stop();
+    if (!m_layoutError.isEmpty())
+        return;
+    // The pages laid out stay in sight; printing or exporting tells the
+    // error again, and prints nothing.
+    m_layoutError = FailureDescription(&e);
+    updatePageLabel();
+    ReportFailure(tr("The report is incomplete: it could not be prepared beyond page %1.").arg(m_pages->pages())
+                  + QStringLiteral("\r\n\r\n") + m_layoutError);
 }
 
 void ReportView::fillGroupTree()
@@ -313,7 +326,7 @@ void ReportView::showPage(int page)
         try {
             m_report->layOutPages(page + 1);
         } catch (const std::exception& e) {
-            m_layoutError = QString::fromUtf8(e.what());
+            layoutFailed(e);
         }
         m_pages->relayout();
     }
@@ -340,7 +353,12 @@ void ReportView::updatePageLabel()
 {
     const int n = m_pages->pages();
     const QString of = layoutComplete() ? QString::number(n) : QStringLiteral("...");
-    m_pageLabel->setText(n ? tr("Page %1 of %2").arg(currentPage() + 1).arg(of) : QString());
+    if (!n)
+        m_pageLabel->clear();
+    else if (!m_layoutError.isEmpty())
+        m_pageLabel->setText(tr("Page %1 of an incomplete report").arg(currentPage() + 1));
+    else
+        m_pageLabel->setText(tr("Page %1 of %2").arg(currentPage() + 1).arg(of));
 }
 
 } // namespace reports

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <exception>
 #include <memory>
 
 class QComboBox;
@@ -32,7 +33,9 @@ public:
 
     // Runs the report's queries, lays out and shows its first page (errors
     // of the report reach the caller), and lays out the rest between the
-    // user's events; the page count shows once it is known.
+    // user's events as its rows are read; the page count shows once it is
+    // known. A failure on the way (rows that could not all be read) is told
+    // once, and the report stays marked incomplete.
     void setReport(std::shared_ptr<Report> report);
     bool layoutComplete() const;
     std::shared_ptr<Report> report() const { return m_report; }
@@ -79,6 +82,8 @@ private:
     int pagesWidth(int percent) const;
     void updatePageLabel();
     void layOutMore();
+    // Stops the layout after a failure, and tells the user once.
+    void layoutFailed(const std::exception& e);
     void fillGroupTree();
     QTimer* m_layout = nullptr;
     QString m_layoutError;
