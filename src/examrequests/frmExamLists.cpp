@@ -120,7 +120,7 @@ void frmExamList::setDeptEntry(const QString& text)
         DeptBox->setText(text);
 }
 
-void frmExamList::Fill()
+void frmExamList::Fill(const RecordSet& catalogue)
 {
     Load();
     m_filling = true;
@@ -128,7 +128,7 @@ void frmExamList::Fill()
     m_entryText.clear();
     const QString literal = QString::fromLatin1(m_spec.dept) + QLatin1Char(' ');
     try {
-        for (RecordSet rs = db().call(QString::fromLatin1(m_spec.catalogue)); !rs.Eof(); rs.MoveNext()) {
+        for (RecordSet rs = catalogue; !rs.Eof(); rs.MoveNext()) {
             if (rs.Fields(QStringLiteral("Status")).toString() != QLatin1String("A"))
                 continue;
             const QString code = rs.Fields(QStringLiteral("Code")).toString().trimmed();

@@ -42,8 +42,9 @@ public:
     virtual void setDeptEntry(const QString& text);
 
     // Empties the list and fills it unticked from the department's
-    // catalogue (active examinations only). Loads the dialog.
-    void Fill();
+    // catalogue (spec().catalogue's rows, read by the caller with the
+    // chart's other lists; active examinations only). Loads the dialog.
+    void Fill(const RecordSet& catalogue);
     // Takes the tick off the entry of that text without touching the cart
     // (the chart's cart delete has removed the row itself).
     void Untick(const QString& entryText);

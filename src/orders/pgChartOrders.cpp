@@ -14,6 +14,7 @@
 #include "orders/pgRequestStatus.h"
 #include "orders/pgScheduleRequest.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
@@ -101,13 +102,35 @@ QString otherDeptName(const QString& code, const QString& item)
     return names.value(code, item.left(item.size() - 2).trimmed());
 }
 
-// Fills one list from a catalogue procedure; a catalogue that cannot be read
-// leaves its list empty and the load goes on.
-void loadCatalogue(QListWidget* list, const QString& procedure, const std::function<QString(const RecordSet&)>& item,
+// The rows of the catalogue procedures, read together (one round trip to
+// the server). When that fails, each is read alone, so that a catalogue that
+// cannot be read leaves its own list empty and the load goes on.
+QList<RecordSet> readCatalogues(const QStringList& names)
+{
+    QList<procedures::Call> calls;
+    for (const QString& name : names)
+        calls.append({name, {}});
+    try {
+        return procedures::callTogether(db(), calls);
+    } catch (const std::exception&) {
+        QList<RecordSet> rows;
+        for (const QString& name : names) {
+            try {
+                rows << db().call(name);
+            } catch (const std::exception& e) {
+                qWarning("%s: %s", qPrintable(name), e.what());
+                rows << RecordSet();
+            }
+        }
+        return rows;
+    }
+}
+
+// Fills one list from a catalogue's rows.
+void loadCatalogue(QListWidget* list, const QString& procedure, RecordSet rs, const std::function<QString(const RecordSet&)>& item,
                    const std::function<bool(const RecordSet&)>& listed)
 {
     try {
-        RecordSet rs = db().call(procedure);
         for (; !rs.Eof(); rs.MoveNext()) {
             if (!listed(rs))
                 continue;
@@ -220,18 +243,22 @@ void pgChartOrders::Form_Initialize(bool withOtherPages)
     gExamPendingMsgHead = QStringLiteral("The same exam had been requested at ");
     gExamPendingMsgTail = QStringLiteral(" and it is pending.");
     auto common = [](const RecordSet& rs) { return field(rs, "Status") == QLatin1String("A") && field(rs, "Common") == QLatin1String("Y"); };
+    // The tab's catalogues are read together.
+    const QStringList names{QStringLiteral("STATION..LaboratoryExams"), QStringLiteral("STATION..XrayExams"),
+                            QStringLiteral("STATION..UltraExams"), QStringLiteral("STATION..OtherExams")};
+    const QList<RecordSet> catalogues = readCatalogues(names);
     loadCatalogue(
-        lstListLaboratory, QStringLiteral("STATION..LaboratoryExams"),
+        lstListLaboratory, names.at(0), catalogues.at(0),
         [](const RecordSet& rs) {
             QVariant d = rs.Fields(QStringLiteral("Description")).Value();
             return Lab_CatalogueItem(Null_ToSpace(d), field(rs, "sectioncode"), field(rs, "Code"));
         },
         common);
-    const std::pair<QListWidget*, const char*> others[] = {{lstListXray, "XR"}, {lstListUltra, "US"}};
-    for (const auto& [list, dept] : others) {
+    const std::tuple<QListWidget*, const char*, int> others[] = {{lstListXray, "XR", 1}, {lstListUltra, "US", 2}};
+    for (const auto& [list, dept, at] : others) {
         const QString literal = QString::fromLatin1(dept) + QLatin1Char(' ');
         loadCatalogue(
-            list, dept[0] == 'X' ? QStringLiteral("STATION..XrayExams") : QStringLiteral("STATION..UltraExams"),
+            list, names.at(at), catalogues.at(at),
             [literal](const RecordSet& rs) {
                 QVariant d = rs.Fields(QStringLiteral("Description")).Value();
                 return Catalogue_Item(Null_ToSpace(d), literal, field(rs, "Code"));
@@ -239,7 +266,7 @@ void pgChartOrders::Form_Initialize(bool withOtherPages)
             common);
     }
     loadCatalogue(
-        lstListOthers, QStringLiteral("STATION..OtherExams"),
+        lstListOthers, names.at(3), catalogues.at(3),
         [](const RecordSet& rs) { return Other_CatalogueItem(field(rs, "ItemName"), field(rs, "RevenueID")); },
         [](const RecordSet&) { return true; });
     m_loadingLists = false;
@@ -250,8 +277,14 @@ void pgChartOrders::Form_Initialize(bool withOtherPages)
 
 void pgChartOrders::Fill_ExamDialogs()
 {
-    for (frmExamList* dialog : ExamLists())
-        dialog->Fill();
+    // Every dialog's catalogue in one read.
+    const QList<frmExamList*> dialogs = ExamLists();
+    QStringList names;
+    for (const frmExamList* dialog : dialogs)
+        names << QString::fromLatin1(dialog->spec().catalogue);
+    const QList<RecordSet> catalogues = readCatalogues(names);
+    for (qsizetype i = 0; i < dialogs.size(); ++i)
+        dialogs.at(i)->Fill(catalogues.at(i));
 }
 
 void pgChartOrders::enableOrdering()

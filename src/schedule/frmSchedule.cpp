@@ -7,6 +7,7 @@
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/procedures.h"
 #include "platform/scheduler/schedule.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/vb/vb.h"
@@ -485,7 +486,10 @@ void frmSchedule::Load_ScheduleSwitches()
 void frmSchedule::Load_BoardRooms()
 {
     try {
-        const RecordSet rooms = db().call(QStringLiteral("SCHEDULE..sp_List_ORRooms"));
+        // The rooms and the board's parameters are read together.
+        const QList<RecordSet> read = db().openTogether(
+            {procedures::readOf(QStringLiteral("SCHEDULE..sp_List_ORRooms")), {QStringLiteral("Select * from SCHEDULE..tbORApplication"), {}}});
+        const RecordSet& rooms = read.at(0);
         Schedule1->Invoke(Schedule::RoomsClear);
         cboAdmitted->clear();
         cboRequestRoom->clear();
@@ -498,7 +502,7 @@ void frmSchedule::Load_BoardRooms()
             cboAdmitted->addItem(name);
             cboRequestRoom->addItem(name);
         }
-        const RecordSet rs = db().open(QStringLiteral("Select * from SCHEDULE..tbORApplication"));
+        const RecordSet& rs = read.at(1);
         if (!rs.Eof()) {
             Schedule1->Invoke(Schedule::StartTime, rs.Fields(QStringLiteral("StartTime")).toDateTime());
             Schedule1->Invoke(Schedule::DayLength, rs.Fields(QStringLiteral("DayLength")).toInt());

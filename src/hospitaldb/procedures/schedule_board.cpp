@@ -48,9 +48,10 @@ REGISTER_PROCEDURES(schedule_board)
 {
     // The active rooms offered for booking, in their sort order. Callers read
     // the room's number in the first column and its name in "Room Name".
-    procedures::add(QStringLiteral("SCHEDULE..sp_List_ORRooms"), {}, [](Connection& c, QVariantList&) -> RecordSet {
-        return c.open(QStringLiteral("SELECT RoomID, RoomName AS \"Room Name\" FROM SCHEDULE..tbORRoom"
-                                     " WHERE ISNULL(Status, 'Y') = 'Y' ORDER BY SortOrder, RoomID"));
+    procedures::addRead(QStringLiteral("SCHEDULE..sp_List_ORRooms"), {}, [](const QVariantList&) -> Connection::Read {
+        return {QStringLiteral("SELECT RoomID, RoomName AS \"Room Name\" FROM SCHEDULE..tbORRoom"
+                               " WHERE ISNULL(Status, 'Y') = 'Y' ORDER BY SortOrder, RoomID"),
+                {}};
     });
 
     // The confirmed operations of one day, by starting time: the room's name
@@ -65,16 +66,18 @@ REGISTER_PROCEDURES(schedule_board)
                 throw DbError(QStringLiteral("sp_Get_ORSCHEDULE: '%1' is not a date.").arg(procedures::text(a, 0)));
             const QDateTime day(given.date(), QTime(0, 0));
 
-            const QHash<QString, QString> roomNames = schedulerow::roomNames(c);
-
-            const RecordSet rs = c.open(
-                QStringLiteral("SELECT S.RoomID, S.StartTime, S.Length, S.PatientName, S.ProcedureDesc, ")
-                    + schedulerow::doctorName("D1") + QStringLiteral(", ") + schedulerow::doctorName("D2")
-                    + QStringLiteral(", S.IdNum, S.Remarks, S.TransNum, S.HospNum, S.Room, S.Sex, S.Age")
-                    + schedulerow::fromWithDoctors()
-                    + QStringLiteral(" WHERE S.RecordStatus = 'C' AND S.StartTime >= ? AND S.StartTime < ?"
-                                     " ORDER BY S.StartTime, S.TransNum"),
-                {day, day.addDays(1)});
+            // The rooms and the day's operations are read together.
+            const QList<RecordSet> read = c.openTogether(
+                {schedulerow::roomsRead(),
+                 {QStringLiteral("SELECT S.RoomID, S.StartTime, S.Length, S.PatientName, S.ProcedureDesc, ")
+                      + schedulerow::doctorName("D1") + QStringLiteral(", ") + schedulerow::doctorName("D2")
+                      + QStringLiteral(", S.IdNum, S.Remarks, S.TransNum, S.HospNum, S.Room, S.Sex, S.Age")
+                      + schedulerow::fromWithDoctors()
+                      + QStringLiteral(" WHERE S.RecordStatus = 'C' AND S.StartTime >= ? AND S.StartTime < ?"
+                                       " ORDER BY S.StartTime, S.TransNum"),
+                  {day, day.addDays(1)}}});
+            const QHash<QString, QString> roomNames = schedulerow::roomNames(read.at(0));
+            const RecordSet& rs = read.at(1);
             QVector<QVector<QVariant>> out;
             for (const auto& row : rs.rows()) {
                 const QString roomId = row.at(0).toString().trimmed();

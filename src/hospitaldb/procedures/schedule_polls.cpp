@@ -40,7 +40,7 @@ RecordSet withTextColumn(const RecordSet& rs, int column, QString (*convert)(con
 // row whose room is not on the board keeps what it holds.
 RecordSet withRoomNames(Connection& c, const RecordSet& rs)
 {
-    const QHash<QString, QString> names = schedulerow::roomNames(c);
+    const QHash<QString, QString> names = schedulerow::roomNames(c.open(schedulerow::roomsRead().sql));
     QStringList fields = rs.FieldNames();
     fields << QStringLiteral("RoomID");
     QVector<QVector<QVariant>> rows = rs.rows();
@@ -59,15 +59,18 @@ RecordSet withRoomNames(Connection& c, const RecordSet& rs)
 RecordSet confirmedEntry(Connection& c, const QString& transNum)
 {
     using schedulerow::doctorName;
-    const RecordSet rs = c.open(
-        QStringLiteral("SELECT S.HospNum AS \"HospNum\", S.PatientName AS \"PatientName\", S.PatientClass AS \"PatientClass\","
-                       " S.RoomID AS \"RoomName\", S.Length AS \"Length\", S.StartTime AS \"SCHEDULE DATE/TIME\","
-                       " S.ProcedureCode AS \"ProcID\", S.ProcedureDesc AS \"OR PROCEDURE\", S.DoctorID1 AS \"DoctorID1\", ")
-            + doctorName("D1") + QStringLiteral(" AS \"Surgeon\", S.DoctorID2 AS \"DoctorID2\", ") + doctorName("D2")
-            + QStringLiteral(" AS \"Anesthesiologist\", S.Age AS \"Age\", S.Sex AS \"Sex\"") + schedulerow::fromWithDoctors()
-            + QStringLiteral(" WHERE S.TransNum = ?"),
-        {transNum});
-    const QHash<QString, QString> names = schedulerow::roomNames(c);
+    // The booking and the rooms are read together.
+    const QList<RecordSet> read = c.openTogether(
+        {{QStringLiteral("SELECT S.HospNum AS \"HospNum\", S.PatientName AS \"PatientName\", S.PatientClass AS \"PatientClass\","
+                         " S.RoomID AS \"RoomName\", S.Length AS \"Length\", S.StartTime AS \"SCHEDULE DATE/TIME\","
+                         " S.ProcedureCode AS \"ProcID\", S.ProcedureDesc AS \"OR PROCEDURE\", S.DoctorID1 AS \"DoctorID1\", ")
+              + doctorName("D1") + QStringLiteral(" AS \"Surgeon\", S.DoctorID2 AS \"DoctorID2\", ") + doctorName("D2")
+              + QStringLiteral(" AS \"Anesthesiologist\", S.Age AS \"Age\", S.Sex AS \"Sex\"") + schedulerow::fromWithDoctors()
+              + QStringLiteral(" WHERE S.TransNum = ?"),
+          {transNum}},
+         schedulerow::roomsRead()});
+    const RecordSet& rs = read.at(0);
+    const QHash<QString, QString> names = schedulerow::roomNames(read.at(1));
     QVector<QVector<QVariant>> rows = rs.rows();
     for (auto& row : rows) {
         const auto name = names.constFind(row[3].toString().trimmed());

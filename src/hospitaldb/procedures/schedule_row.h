@@ -43,11 +43,13 @@ inline QString fromWithDoctors()
         " LEFT OUTER JOIN BUILD_FILE..tbCoDoctor A3 ON A3.DoctorID = S.AsstSurgeon3");
 }
 
+// The read of the board's rooms that roomNames takes.
+inline Connection::Read roomsRead() { return {QStringLiteral("SELECT RoomID, RoomName FROM SCHEDULE..tbORRoom"), {}}; }
+
 // The board's room names by RoomID, as schedule rows keep it (text).
-inline QHash<QString, QString> roomNames(Connection& c)
+inline QHash<QString, QString> roomNames(const RecordSet& rooms)
 {
     QHash<QString, QString> names;
-    const RecordSet rooms = c.open(QStringLiteral("SELECT RoomID, RoomName FROM SCHEDULE..tbORRoom"));
     for (const auto& row : rooms.rows())
         names.insert(row.at(0).toString().trimmed(), row.at(1).toString());
     return names;

@@ -62,17 +62,18 @@ RecordSet oneRow(const QStringList& names, const QVector<QVariant>& values)
 
 // One of the chart's examination catalogues: the department's own table, or
 // the other-revenue items of the department.
-RecordSet examCatalogue(Connection& c, const QString& dept)
+Connection::Read examCatalogue(const QString& dept)
 {
     const lookups_catalogue::Catalogue cat = lookups_catalogue::catalogueOf(dept);
     if (cat.section.isEmpty()) {
         const QString section = dept == QLatin1String("LB") ? QStringLiteral("LabSectionID") : QStringLiteral("''");
-        return c.open(QStringLiteral("SELECT Status, Description, %1 AS Code, %2 AS sectioncode, Common FROM %3 ORDER BY %1")
-                          .arg(cat.key, section, cat.table));
+        return {QStringLiteral("SELECT Status, Description, %1 AS Code, %2 AS sectioncode, Common FROM %3 ORDER BY %1")
+                    .arg(cat.key, section, cat.table),
+                {}};
     }
-    return c.open(QStringLiteral("SELECT 'A' AS Status, Description, OtherRevenueID AS Code FROM BUILD_FILE..tbCoOtherRevenue "
-                                 "WHERE OtherSectionID = ? ORDER BY OtherRevenueID"),
-                  {cat.section});
+    return {QStringLiteral("SELECT 'A' AS Status, Description, OtherRevenueID AS Code FROM BUILD_FILE..tbCoOtherRevenue "
+                           "WHERE OtherSectionID = ? ORDER BY OtherRevenueID"),
+            {cat.section}};
 }
 
 // Posts the request lines of one department that the user's save staged and
@@ -113,10 +114,10 @@ REGISTER_PROCEDURES(station_orders)
         {"STATION..LaboratoryExams", "LB"}, {"STATION..XrayExams", "XR"}, {"STATION..UltraExams", "US"}, {"STATION..PTExams", "PT"}, {"STATION..CTExams", "CT"}, {"STATION..RTSExams", "PA"}, {"STATION..AudioExams", "AU"}, {"STATION..HSExams", "HS"}, {"STATION..NuclearExams", "NU"}, {"STATION..NeuroExams", "NE"}};
     for (const auto& cat : catalogues) {
         const QString dept = QString::fromLatin1(cat.dept);
-        procedures::add(QString::fromLatin1(cat.name), {}, [dept](Connection& c, QVariantList&) { return examCatalogue(c, dept); });
+        procedures::addRead(QString::fromLatin1(cat.name), {}, [dept](const QVariantList&) { return examCatalogue(dept); });
     }
-    procedures::add(QStringLiteral("STATION..OtherExams"), {}, [](Connection& c, QVariantList&) -> RecordSet {
-        return c.open(QStringLiteral("SELECT RevenueID, ItemName FROM STATION..tbNurseOtherDepartments ORDER BY ItemName"));
+    procedures::addRead(QStringLiteral("STATION..OtherExams"), {}, [](const QVariantList&) -> Connection::Read {
+        return {QStringLiteral("SELECT RevenueID, ItemName FROM STATION..tbNurseOtherDepartments ORDER BY ItemName"), {}};
     });
 
     // The price of an examination for a room class (A to I); no row when the

@@ -984,6 +984,71 @@ RecordSet Connection::open(const QString& sql, const QVariantList& params)
     return rs;
 }
 
+QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
+{
+    QList<RecordSet> answers;
+    answers.reserve(reads.size());
+    // Together only where every read would run on its own anyway: on the
+    // server, outside anything of a transaction that has reached it; and
+    // only plain reads, which may be sent again after a lost answer.
+    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+    const bool alone = m_engine == Engine::PostgreSQL && !m_lost && isOpen() && (m_depth == 0 || (!m_begun && !posted));
+    const bool plain = std::all_of(reads.cbegin(), reads.cend(), [this](const Read& r) {
+        return (m_readOnly || statementKind(r.sql) == StatementKind::Read) && !locksRows(r.sql);
+    });
+    if (!alone || !plain || reads.size() < 2) {
+        for (const Read& r : reads)
+            answers << open(r.sql, r.params);
+        return answers;
+    }
+
+    const UserWait wait(this);
+    checkNotStopped(*this);
+    std::vector<ServerStatement> statements;
+    QStringList texts;
+    for (const Read& r : reads) {
+        QVariantList values;
+        values.reserve(r.params.size());
+        for (const QVariant& v : r.params)
+            values << bindable(v, m_engine);
+        texts << mapped(r.sql);
+        statements.emplace_back(numbered(texts.last()), values);
+    }
+    auto once = [&]() {
+        PGconn* conn = serverConnection(*this);
+        // A session the server ended while idle is reopened first, as
+        // before any statement that starts nothing on the server.
+        if (PQconsumeInput(conn) == 0 || PQconsumeInput(conn) == 0 || PQstatus(conn) == CONNECTION_BAD)
+            if (!reconnectBeforeBegin())
+                throw DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet."));
+        std::function<void()> told;
+        std::vector<ServerStatement> flight = sessionStatements(*this, m_commandTimeout, told);
+        const size_t first = flight.size();
+        flight.insert(flight.end(), statements.begin(), statements.end());
+        ++m_roundTrips;
+        const std::vector<ServerAnswer> got = exchange(serverConnection(*this), flight);
+        for (const ServerAnswer& a : got)
+            if (!a.ok)
+                throw serverFailure(a);
+        if (told)
+            told();
+        for (size_t i = first; i < got.size(); ++i)
+            answers << serverRows(got[i].result.get(), texts.at(qsizetype(i - first)));
+    };
+    try {
+        once();
+    } catch (const DbError&) {
+        // Reads only: run once more on a new connection when the server went away.
+        if (!connectionLost(*this))
+            throw;
+        if (!reconnectBeforeBegin())
+            throw DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet."));
+        answers.clear();
+        once();
+    }
+    return answers;
+}
+
 RecordSet Connection::openLocked(const QString& sql, const QVariantList& params)
 {
     return open(m_engine == Engine::PostgreSQL ? sql + QStringLiteral(" FOR UPDATE") : sql, params);

@@ -85,6 +85,17 @@ public:
     // it is never run a second time; a read whose connection was lost is run
     // once more on a new one.
     RecordSet open(const QString& sql, const QVariantList& params = {});
+    // One read of several asked together.
+    struct Read {
+        QString sql;
+        QVariantList params;
+    };
+    // Runs several reads and answers their rows in order, as open() would
+    // one after another. On PostgreSQL they go in one round trip when they
+    // are plain reads and nothing of a transaction has reached the server
+    // (otherwise one after another): a window that needs several lists at
+    // once waits for one answer across the network, not one per list.
+    QList<RecordSet> openTogether(const QList<Read>& reads);
     // As open, for the rows a write relies on, read inside the write's own
     // transaction: they stay as read until it ends. On PostgreSQL they are
     // locked (FOR UPDATE), so another workstation's write of them waits for

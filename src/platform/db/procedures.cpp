@@ -1,4 +1,5 @@
 #include "platform/db/procedures.h"
+#include "platform/db/dberror.h"
 #include "platform/db/sqlmap.h"
 
 #include <QHash>
@@ -22,7 +23,42 @@ namespace procedures {
 void add(const QString& qualifiedName, const QStringList& parameters, ProcedureBody body)
 {
     std::lock_guard<std::mutex> lock(gRegistryLock);
-    registry().insert(normaliseProcedureName(qualifiedName), ProcedureInfo{qualifiedName, parameters, std::move(body)});
+    registry().insert(normaliseProcedureName(qualifiedName), ProcedureInfo{qualifiedName, parameters, std::move(body), {}});
+}
+
+void addRead(const QString& qualifiedName, const QStringList& parameters, ProcedureRead read)
+{
+    ProcedureBody body = [read](Connection& c, QVariantList& a) {
+        const Connection::Read r = read(a);
+        return c.open(r.sql, r.params);
+    };
+    std::lock_guard<std::mutex> lock(gRegistryLock);
+    registry().insert(normaliseProcedureName(qualifiedName), ProcedureInfo{qualifiedName, parameters, std::move(body), std::move(read)});
+}
+
+Connection::Read readOf(const QString& procedure, const QVariantList& params)
+{
+    const std::optional<ProcedureInfo> p = lookup(procedure);
+    if (!p || !p->read)
+        throw DbError(QStringLiteral("The stored procedure '%1' is not one plain read.").arg(procedure));
+    return p->read(params);
+}
+
+QList<RecordSet> callTogether(Connection& c, const QList<Call>& calls)
+{
+    QList<Connection::Read> reads;
+    for (const Call& call : calls) {
+        const std::optional<ProcedureInfo> p = lookup(call.procedure);
+        if (!p || !p->read)
+            break;
+        reads << p->read(call.params);
+    }
+    if (reads.size() == calls.size())
+        return c.openTogether(reads);
+    QList<RecordSet> answers;
+    for (const Call& call : calls)
+        answers << c.call(call.procedure, call.params);
+    return answers;
 }
 
 const ProcedureInfo* find(const QString& qualifiedName)

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
 #include <QStringList>
@@ -12,16 +13,35 @@ class Connection;
 // A body receives the values in the order the caller passed them (missing
 // trailing values read as Null) and may write output values back into them.
 using ProcedureBody = std::function<RecordSet(Connection&, QVariantList&)>;
+// A procedure that is one plain read: its statement, built from the values.
+using ProcedureRead = std::function<Connection::Read(const QVariantList&)>;
 
 struct ProcedureInfo {
     QString name; // as registered, e.g. "STATION..Nurse_GetExamAmount"
     QStringList parameters; // the parameter names, in order
     ProcedureBody body;
+    ProcedureRead read; // set for a procedure that is one plain read
 };
 
 namespace procedures {
 // Registers a procedure under its database-qualified name.
 void add(const QString& qualifiedName, const QStringList& parameters, ProcedureBody body);
+// Registers a procedure that is one plain read, which callTogether can send
+// with other reads.
+void addRead(const QString& qualifiedName, const QStringList& parameters, ProcedureRead read);
+// One call of several made together.
+struct Call {
+    QString procedure;
+    QVariantList params;
+};
+// The read a procedure registered by addRead makes of the values, to be
+// sent with other reads (Connection::openTogether); throws DbError for a
+// procedure that is not one plain read.
+Connection::Read readOf(const QString& procedure, const QVariantList& params = {});
+// Calls several procedures and answers their rows in order, as
+// Connection::call would one after another; those that are plain reads go
+// to the server together (Connection::openTogether).
+QList<RecordSet> callTogether(Connection& c, const QList<Call>& calls);
 // nullptr for a name nobody registered. The pointer is good until the name
 // is registered again: for the window's thread, which does the registering.
 const ProcedureInfo* find(const QString& qualifiedName);

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 class TestDb : public QObject {
     Q_OBJECT
 private slots:
@@ -31,6 +33,9 @@ private slots:
     void dateTimeRoundTrip();
     void twoWorkstations();
     void failedStatementKeepsTransactionUsable();
+    void readsTogether_data();
+    void readsTogether();
+    void readsTogetherFailOnTheirOwn();
     void corruptFileIsReported();
     void damagedPagesAreRefusedAtOpen_data();
     void damagedPagesAreRefusedAtOpen();
@@ -295,6 +300,60 @@ void TestDb::failedStatementKeepsTransactionUsable()
     QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs").toInt(), 0);
     db().execute("insert into STATION..tbStationLogs (Idnum) values (?)", {"usable"});
     QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs").toInt(), 1);
+}
+
+void TestDb::readsTogether_data()
+{
+    QTest::addColumn<QString>("before"); // where the reads are made
+    QTest::addColumn<int>("roundTrips"); // on the server
+    QTest::addColumn<int>("own"); // rows of the transaction's own write that the first read sees
+    QTest::newRow("outside a transaction") << "none" << 1 << 0;
+    QTest::newRow("in a transaction that has only read") << "read" << 1 << 0;
+    // After a write the reads belong to the transaction: one after another,
+    // they see its own rows.
+    QTest::newRow("after the transaction's write") << "write" << 2 << 1;
+}
+
+void TestDb::readsTogether()
+{
+    QFETCH(QString, before);
+    QFETCH(int, roundTrips);
+    QFETCH(int, own);
+    db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values ('A1', 'first')");
+    db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values ('B2', 'second')");
+    procedures::addRead("STATION..test_LogOf", {"@id"}, [](const QVariantList& a) -> Connection::Read {
+        return {"select Remarks from STATION..tbStationLogs where Idnum = ?", {procedures::arg(a, 0)}};
+    });
+    std::optional<Transaction> t;
+    if (before != "none") {
+        t.emplace();
+        if (before == "write")
+            db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values ('A1', 'own')");
+        else
+            db().open("select count(*) from STATION..tbStationLogs");
+    }
+    const qint64 trips = db().roundTrips();
+    const QList<RecordSet> got = procedures::callTogether(db(), {{"STATION..test_LogOf", {"A1"}}, {"STATION..test_LogOf", {"B2"}}});
+    QCOMPARE(got.size(), 2);
+    QCOMPARE(got.at(0).RecordCount(), 1 + own);
+    QCOMPARE(got.at(1).RecordCount(), 1);
+    QCOMPARE(got.at(1).Fields("Remarks").toString(), QString("second"));
+    if (db().engine() == Engine::PostgreSQL)
+        QCOMPARE(db().roundTrips() - trips, qint64(roundTrips));
+}
+
+void TestDb::readsTogetherFailOnTheirOwn()
+{
+    // A failed read fails the call with its own words, and the connection
+    // goes on; a procedure that is not one read is refused as a read.
+    try {
+        db().openTogether({{"select count(*) from STATION..tbStationLogs", {}}, {"select * from STATION..tbMissing", {}}});
+        QFAIL("a missing table must fail the reads");
+    } catch (const DbError& e) {
+        QVERIFY2(!e.Description().isEmpty(), "the failure has words");
+    }
+    QCOMPARE(db().scalar("select count(*) from STATION..tbStationLogs").toInt(), 0);
+    QVERIFY_THROWS_EXCEPTION(DbError, procedures::readOf("STATION..sp_NoSuchProcedure"));
 }
 
 void TestDb::corruptFileIsReported()
