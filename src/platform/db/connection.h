@@ -208,15 +208,16 @@ public:
     int serverIdleLimitMs() const { return m_serverIdleLimitMs; }
 
     // Runs a query and hands its rows to `sink` one at a time as they come
-    // (SQLite steps them, the server sends them one by one), with the
-    // columns' names, so that a reader can use the first rows before the
-    // last is read; the values are those open() reads. The sink answers
-    // false to stop. Answers the names (a result without rows has them
-    // too). A failure after some rows throws DbError all the same: those
-    // rows were not all there are. Meant for a reader's own connection
-    // (the server is busy until the last row): it runs on the session as
-    // its connect() or its last other statement left it, and is never run
-    // again after a lost connection.
+    // (SQLite steps them; the server hands them over in batches through a
+    // cursor, in a read-only transaction of its own, planned to give its
+    // first rows soon), with the columns' names, so that a reader can use
+    // the first rows before the last is read; the values are those open()
+    // reads. The sink answers false to stop. Answers the names (a result
+    // without rows has them too). A failure after some rows throws DbError
+    // all the same: those rows were not all there are. Meant for a reader's
+    // own connection, outside any transaction of it: it runs on the session
+    // as its connect() or its last other statement left it, and is never
+    // run again after a lost connection.
     QStringList forEachRow(const QString& sql, const QVariantList& params,
                            const std::function<bool(const QStringList& names, const QVector<QVariant>& row)>& sink);
 

@@ -1,6 +1,6 @@
-// A query's rows read one at a time, as they come: SQLite steps them, and
-// the server sends them one by one (libpq's single-row mode), so that a
-// reader lays out its first rows while the rest are on the way.
+// A query's rows read as they come: SQLite steps them one at a time, and
+// the server hands them over in batches through a cursor, so that a reader
+// lays out its first rows while the rest are on the way.
 #include "platform/db/connection.h"
 #include "platform/db/connection_p.h"
 
@@ -9,23 +9,6 @@
 #include <QSqlRecord>
 
 using namespace connectiondetail;
-
-namespace {
-
-// Drains what the server still sends for a query its reader stopped: the
-// query is cancelled, for its remaining rows are not wanted.
-void abandon(PGconn* conn)
-{
-    if (PGcancel* cancel = PQgetCancel(conn)) {
-        char why[256];
-        PQcancel(cancel, why, int(sizeof why));
-        PQfreeCancel(cancel);
-    }
-    while (PGresult* r = PQgetResult(conn))
-        PQclear(r);
-}
-
-} // namespace
 
 bool connectiondetail::execBound(QSqlQuery& q, const QString& sql, const QVariantList& values)
 {
@@ -52,38 +35,29 @@ QStringList Connection::forEachRow(const QString& sql, const QVariantList& param
     const QString text = mapped(sql);
 
     if (m_engine == Engine::PostgreSQL) {
+        // Through a cursor, fetched a batch at a time: the server then plans
+        // the query to hand over its first rows soon (an index in the
+        // query's order rather than a sort of every row first), and the
+        // first batch is small so that they come at once.
         PGconn* conn = serverConnection(*this);
-        const ServerStatement s(numbered(text), values);
-        std::vector<const char*> pointers;
-        std::vector<int> lengths;
-        for (const auto& v : s.values) {
-            pointers.push_back(v ? v->constData() : nullptr);
-            lengths.push_back(v ? int(v->size()) : 0);
-        }
+        auto failed = [](const ServerAnswer& a) { return a.ok ? std::optional<DbError>() : std::optional<DbError>(serverFailure(a)); };
+        auto end = [&] {
+            ++m_roundTrips;
+            (void)exchange(conn, {ServerStatement::command("ROLLBACK")});
+        };
         ++m_roundTrips;
-        if (PQsendQueryParams(conn, s.text.constData(), int(pointers.size()), nullptr, pointers.data(), lengths.data(), nullptr, 0) != 1
-            || PQsetSingleRowMode(conn) != 1) {
-            ServerAnswer lost;
-            lost.error = QString::fromUtf8(PQerrorMessage(conn));
-            abandon(conn);
-            throw serverFailure(lost);
-        }
+        std::vector<ServerAnswer> answers = exchange(conn, {ServerStatement::command("BEGIN READ ONLY"), ServerStatement("DECLARE qm_rows NO SCROLL CURSOR FOR " + numbered(text), values), ServerStatement::command("FETCH 100 FROM qm_rows")});
         QStringList names;
         std::vector<Oid> types;
         QVector<QVariant> row;
-        std::optional<DbError> failed;
-        bool stopped = false;
-        while (PGresult* r = PQgetResult(conn)) {
-            const std::unique_ptr<PGresult, void (*)(PGresult*)> held(r, PQclear);
-            const ExecStatusType status = PQresultStatus(r);
-            if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
-                ServerAnswer a;
-                a.error = QString::fromUtf8(PQresultErrorMessage(r));
-                a.code = QString::fromUtf8(PQresultErrorField(r, PG_DIAG_SQLSTATE));
-                if (!failed)
-                    failed = serverFailure(a);
-                continue;
-            }
+        for (int batch = 1000;; batch = std::min(batch * 2, 20000)) {
+            for (const ServerAnswer& a : answers)
+                if (const std::optional<DbError> why = failed(a)) {
+                    if (!connectionLost(*this))
+                        end();
+                    throw *why;
+                }
+            const PGresult* r = answers.back().result.get();
             if (names.isEmpty()) {
                 const int columns = PQnfields(r);
                 for (int col = 0; col < columns; ++col) {
@@ -92,21 +66,21 @@ QStringList Connection::forEachRow(const QString& sql, const QVariantList& param
                 }
                 row.resize(columns);
             }
-            if (status != PGRES_SINGLE_TUPLE || failed || stopped)
-                continue;
-            for (int col = 0; col < row.size(); ++col)
-                row[col] = PQgetisnull(r, 0, col) ? QVariant() : serverValue(PQgetvalue(r, 0, col), PQgetlength(r, 0, col), types[size_t(col)]);
-            if (!sink(names, row)) {
-                stopped = true;
-                abandon(conn);
-                break;
+            const int count = PQntuples(r);
+            for (int at = 0; at < count; ++at) {
+                for (int col = 0; col < row.size(); ++col)
+                    row[col] = PQgetisnull(r, at, col) ? QVariant() : serverValue(PQgetvalue(r, at, col), PQgetlength(r, at, col), types[size_t(col)]);
+                if (!sink(names, row)) {
+                    end();
+                    return names;
+                }
             }
+            if (count == 0)
+                break;
+            ++m_roundTrips;
+            answers = exchange(conn, {ServerStatement::command("FETCH " + QByteArray::number(batch) + " FROM qm_rows")});
         }
-        // A failure after some rows: those rows were not all there are.
-        if (failed)
-            throw *failed;
-        if (connectionLost(*this))
-            throw DbError(QStringLiteral("The connection to the database was lost while the rows were read."));
+        end();
         return names;
     }
 

@@ -30,6 +30,13 @@ QString mapPlain(const QString& text, Engine engine)
         last = m.capturedEnd();
     }
     out += QStringView(text).mid(last);
+    // A table hint naming the index a query is to read in its order (a long
+    // report whose first page must not wait for a sort of every row): on
+    // SQLite, whose planner would choose by the filter alone, the index is
+    // named; the server plans a cursor's read to give its first rows soon.
+    static const QRegularExpression indexHint(QStringLiteral(R"(\s+WITH\s*\(\s*INDEX\s*\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*\)\s*\))"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    out.replace(indexHint, engine == Engine::SQLite ? QStringLiteral(" INDEXED BY \\1") : QString());
     if (engine == Engine::SQLite) {
         // ISNULL is an operator keyword on SQLite, so the function is spelt COALESCE there.
         static const QRegularExpression isnull(QStringLiteral(R"(\bISNULL\s*\()"),

@@ -64,6 +64,9 @@ void TestDb::mapping_data()
     QTest::newRow("isnull") << "select ISNULL(x, '') from S..t"
                             << "select COALESCE(x, '') from s__t"
                             << "select ISNULL(x, '') from s.t";
+    QTest::newRow("index hint") << "select x from S..t L WITH (INDEX(ix_t_order)) where x = ? order by y"
+                                << "select x from s__t L INDEXED BY ix_t_order where x = ? order by y"
+                                << "select x from s.t L where x = ? order by y";
 }
 
 void TestDb::mapping()
