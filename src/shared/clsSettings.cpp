@@ -117,7 +117,15 @@ void clsSettings::apply(const Rule& rule, const QString& value, const RecordSet&
         rule.member);
 }
 
+const char* const clsSettings::kSetupQuery = "select * from STATION..tbNurseSetup order by SetupID";
+
 void clsSettings::LoadParameters()
+{
+    setDefaults();
+    LoadParameters(db().open(QString::fromLatin1(kSetupQuery)));
+}
+
+void clsSettings::LoadParameters(RecordSet rs)
 {
     setDefaults();
 
@@ -128,7 +136,6 @@ void clsSettings::LoadParameters()
         return h;
     }();
 
-    RecordSet rs = db().open(QStringLiteral("select * from STATION..tbNurseSetup order by SetupID"));
     for (; !rs.Eof(); rs.MoveNext()) {
         // Each row stands on its own: a value that cannot be used leaves its
         // switch as it was, and the rows after it still load.

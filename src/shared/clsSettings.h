@@ -56,6 +56,10 @@ public:
     // that fails (no connection, no table) throws DbError with every switch
     // at its default.
     void LoadParameters();
+    // As LoadParameters, from the rows of STATION..tbNurseSetup the caller
+    // read (kSetupQuery) together with its other start-up reads.
+    void LoadParameters(RecordSet rows);
+    static const char* const kSetupQuery;
 
     // A switch by its property name, for code that lists them (Null for an
     // unknown name).

@@ -220,10 +220,9 @@ void readColumn(const RecordSet& rs, const Column& c)
         c.global);
 }
 
-void readTable(const QString& sql, const QList<Column>& columns)
+void readTable(const RecordSet& rs, const QList<Column>& columns)
 {
     try {
-        const RecordSet rs = db().open(sql);
         if (rs.Eof())
             return;
         for (const Column& c : columns) {
@@ -247,14 +246,32 @@ void Load_HospitalInfo()
             if (c.reset)
                 resetGlobal(c.global);
 
-    readTable(QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo"), hospitalInfoColumns());
-    readTable(QStringLiteral("Select * from STATION..tbNursing_Settings"), nursingSettingsColumns());
-
+    const QString hospital = QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo");
+    const QString nursing = QStringLiteral("Select * from STATION..tbNursing_Settings");
+    const QString setup = QString::fromLatin1(clsSettings::kSetupQuery);
+    // The three tables in one read; when that fails, each alone, so that a
+    // table that cannot be read leaves only its own values as they were.
+    QList<std::optional<RecordSet>> read(3);
     try {
-        gSettings->LoadParameters();
+        const QList<RecordSet> together = db().openTogether({{hospital, {}}, {nursing, {}}, {setup, {}}});
+        for (int i = 0; i < 3; ++i)
+            read[i] = together.at(i);
     } catch (const std::exception&) {
-        // The switches keep their defaults.
+        const QString alone[] = {hospital, nursing, setup};
+        for (int i = 0; i < 3; ++i) {
+            try {
+                read[i] = db().open(alone[i]);
+            } catch (const std::exception&) {
+                // No connection or no table: the cleared values stand.
+            }
+        }
     }
+    if (read[0])
+        readTable(*read[0], hospitalInfoColumns());
+    if (read[1])
+        readTable(*read[1], nursingSettingsColumns());
+    // Without its rows the switches keep their defaults.
+    gSettings->LoadParameters(read[2].value_or(RecordSet()));
 }
 
 bool DoctorsMealsSetting()
