@@ -445,6 +445,25 @@ private slots:
             db().execute(QStringLiteral("INSERT INTO STATION..tbNurse_StatRequest (UserID, ExamID, IdNum) VALUES (?, '101', 'A1')"), {u});
         QCOMPARE(orders().Check_StagedLabRequests(user), staged);
     }
+
+    // The catalogues are read together; one that cannot be read leaves its
+    // own list empty, and the other lists still fill.
+    void catalogueThatCannotBeReadLeavesOnlyItsListEmpty()
+    {
+        // The X-ray catalogue's table is out of reach for this test alone.
+        Connection& owner = testdb::owner();
+        const bool sqlite = owner.engine() == Engine::SQLite;
+        const auto rename = [&](const QString& from, const QString& to) {
+            owner.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
+        };
+        rename(QStringLiteral("BUILD_FILE..tbCoXrayExam"), sqlite ? QStringLiteral("build_file__away") : QStringLiteral("away"));
+        const auto back = qScopeGuard(
+            [&] { rename(QStringLiteral("BUILD_FILE..away"), sqlite ? QStringLiteral("build_file__tbcoxrayexam") : QStringLiteral("tbcoxrayexam")); });
+        orders().Form_Initialize();
+        QCOMPARE(orders().lstListXray->count(), 0);
+        QCOMPARE(orders().lstListLaboratory->count(), 3);
+        QCOMPARE(orders().lstListOthers->count(), 2);
+    }
 };
 
 QTEST_MAIN(TestChartOrders)
