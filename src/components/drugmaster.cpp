@@ -86,24 +86,26 @@ qlonglong DrugItem::AppendStockCard(const StockCardEntry& e)
         throw DbError(QStringLiteral("The stock card needs a reference number."));
     if (e.Quantity == entry::Decimal())
         throw DbError(QStringLiteral("The stock card refuses a zero quantity of %1.").arg(item));
-    if (c.scalar(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?"), {item}).isNull())
-        throw DbError(QStringLiteral("Item %1 is not in the drug and supply master.").arg(item));
     // Both statements belong to one posting: a nested level keeps them together
     // inside the caller's transaction and on their own outside one.
     // The on-hand count may be a whole-number column: the quantity is cast,
     // so a decimal quantity is taken as a number on either engine.
     const QString quantity = e.Quantity.plain();
     Transaction t(c);
-    // The card's row goes with the question for its number, and the on-hand
-    // count with the save's next statement: a posting of many lines costs
-    // one round trip a line.
-    c.post(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, "
-                          "Amount, UserID, DosageID, LocationID, RoomID, RevenueID, TransType, PatientType) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {e.HospNum.trimmed(), e.IdNum.trimmed(), item, e.TransDate.isValid() ? QVariant(e.TransDate) : c.scalar(QStringLiteral("SELECT GETDATE()")),
-            e.RefNum.trimmed(), quantity, e.Amount.toString(), e.UserID, e.DosageID.trimmed(), e.LocationID.trimmed(), e.RoomID,
-            e.RevenueID.trimmed(), e.TransType, e.PatientType});
-    const qlonglong seq = c.lastInsertId(QStringLiteral("INVENTORY..tbInvStockCard"));
+    // The card's row answers its number and whether the master holds the
+    // item, in one round trip; an unknown item's row goes with the level's
+    // rollback. The on-hand count goes with the save's next statement.
+    const RecordSet card = c.open(
+        QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, "
+                       "Amount, UserID, DosageID, LocationID, RoomID, RevenueID, TransType, PatientType) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                       "RETURNING LineID, (SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?) AS Known"),
+        {e.HospNum.trimmed(), e.IdNum.trimmed(), item, e.TransDate.isValid() ? QVariant(e.TransDate) : c.scalar(QStringLiteral("SELECT GETDATE()")),
+         e.RefNum.trimmed(), quantity, e.Amount.toString(), e.UserID, e.DosageID.trimmed(), e.LocationID.trimmed(), e.RoomID,
+         e.RevenueID.trimmed(), e.TransType, e.PatientType, item});
+    if (card.Eof() || card.Fields(QStringLiteral("Known")).isNull())
+        throw DbError(QStringLiteral("Item %1 is not in the drug and supply master.").arg(item));
+    const qlonglong seq = card.Fields(QStringLiteral("LineID")).toLongLong();
     c.post(QStringLiteral("UPDATE INVENTORY..tbInvOnHand SET OnHand = OnHand - CAST(? AS NUMERIC) WHERE LocationID = ? AND ItemID = ?"),
            {quantity, e.LocationID.trimmed(), item});
     // An item the location never held starts its count below zero.
