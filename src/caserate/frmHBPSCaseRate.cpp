@@ -115,15 +115,30 @@ void frmHBPSCaseRate::dateBounds(QDateEdit* picker, bool upperToday)
 
 void frmHBPSCaseRate::dtpOrder_Change()
 {
+    dtpOrder_Validate();
+}
+
+void frmHBPSCaseRate::dtpOrder_Validate()
+{
     dateBounds(dtpOrder, true);
 }
 
 void frmHBPSCaseRate::dtpBill_Change()
 {
+    dtpBill_Validate();
+}
+
+void frmHBPSCaseRate::dtpBill_Validate()
+{
     dateBounds(dtpBill, false);
 }
 
 void frmHBPSCaseRate::dtpOperation_Change()
+{
+    dtpOperation_Validate();
+}
+
+void frmHBPSCaseRate::dtpOperation_Validate()
 {
     dateBounds(dtpOperation, true);
 }

@@ -163,6 +163,7 @@ public:
     void cmdICDSearch_Click(int Index);
     void optWithOperation_Click(int Index);
     void dtpOrder_Change();
+    void dtpOrder_Validate();
     // The keys of the text boxes: letters go in capitals. True when the key
     // was handled here.
     bool txtRemarks_KeyPress(QKeyEvent* key);
@@ -170,7 +171,9 @@ public:
     bool txtMedicalFees_KeyPress(QKeyEvent* key);
     bool txtOperation_KeyPress(QKeyEvent* key);
     void dtpBill_Change();
+    void dtpBill_Validate();
     void dtpOperation_Change();
+    void dtpOperation_Validate();
     void mshFlexCheckList_Click();
     // The right-click menu of the diagnosis grid on row `row`, the menu's
     // choice already in gHBPSPopupAction (the mouse handler shows the menu).

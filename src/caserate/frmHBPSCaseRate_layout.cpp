@@ -408,6 +408,7 @@ void frmHBPSCaseRate::buildOperationFrames(QWidget* parent)
     connect(optWithOperation0, &QRadioButton::clicked, this, [this] { optWithOperation_Click(0); });
     connect(optWithOperation1, &QRadioButton::clicked, this, [this] { optWithOperation_Click(1); });
     connect(dtpOperation, &QDateEdit::dateChanged, this, &frmHBPSCaseRate::dtpOperation_Change);
+    connect(dtpOperation, &QDateEdit::editingFinished, this, &frmHBPSCaseRate::dtpOperation_Validate);
     fraOperationTAVO->hide();
 }
 
@@ -431,6 +432,8 @@ void frmHBPSCaseRate::buildDischargeFrames(QWidget* parent)
     g->setRowStretch(3, 1);
     connect(dtpOrder, &QDateEdit::dateChanged, this, &frmHBPSCaseRate::dtpOrder_Change);
     connect(dtpBill, &QDateEdit::dateChanged, this, &frmHBPSCaseRate::dtpBill_Change);
+    connect(dtpOrder, &QDateEdit::editingFinished, this, &frmHBPSCaseRate::dtpOrder_Validate);
+    connect(dtpBill, &QDateEdit::editingFinished, this, &frmHBPSCaseRate::dtpBill_Validate);
 
     fraRemarks = addControl<QGroupBox>(parent, "fraRemarks");
     fraRemarks->setTitle(QStringLiteral("Remarks"));
