@@ -165,7 +165,8 @@ public:
     void dtpOrder_Change();
     void dtpOrder_Validate();
     // The keys of the text boxes: letters go in capitals. True when the key
-    // was handled here.
+    // was handled (dropped or typed) here.
+    bool txtRemarks_KeyDown(QKeyEvent* key);
     bool txtRemarks_KeyPress(QKeyEvent* key);
     bool txtMedDiagnosis_KeyPress(QKeyEvent* key);
     bool txtMedicalFees_KeyPress(QKeyEvent* key);
@@ -270,6 +271,9 @@ private:
     // letters upper-cased. Changes the key in place (0 drops it) and
     // returns it.
     int Filter_UpperCaseKey(int& KeyAscii, const FlexGrid* grid) const;
+    void txtEntry_KeyPress(int& KeyAscii);
+    static void txtDiagEntry_KeyPress(int& KeyAscii);
+    void txtDiagEntry_KeyDown(int keyCode);
 
     // Fees.
     void Load_ProfessionalFees();

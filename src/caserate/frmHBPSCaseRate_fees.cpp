@@ -566,13 +566,25 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
     }
 }
 
-int frmHBPSCaseRate::Filter_UpperCaseKey(int& KeyAscii, const FlexGrid* grid) const
+// The fee grid's editor: the amount takes digits, the rest goes in capitals.
+void frmHBPSCaseRate::txtEntry_KeyPress(int& KeyAscii)
 {
-    if (grid->Col() == pfAmount)
-        Digits_KeyPress(KeyAscii);
+    Filter_UpperCaseKey(KeyAscii, mshflxPF);
+}
+
+// The diagnosis editor: every letter goes in capitals.
+void frmHBPSCaseRate::txtDiagEntry_KeyPress(int& KeyAscii)
+{
     if (gKeyFilter)
         gKeyFilter->AllUppers(KeyAscii);
     else if (KeyAscii > 0 && KeyAscii < 0x10000)
         KeyAscii = QChar(char16_t(KeyAscii)).toUpper().unicode();
+}
+
+int frmHBPSCaseRate::Filter_UpperCaseKey(int& KeyAscii, const FlexGrid* grid) const
+{
+    if (grid->Col() == pfAmount)
+        Digits_KeyPress(KeyAscii);
+    txtDiagEntry_KeyPress(KeyAscii);
     return KeyAscii;
 }
