@@ -452,6 +452,10 @@ bool frmHBPSCaseRate::eventFilter(QObject* watched, QEvent* event)
             txtDiagEntry_KeyDown(13);
             return true;
         }
+        if (txtEntry() && watched == txtEntry()->lineEdit() && CellEditor::KeyCode(key->key()) == 13) {
+            txtEntry_KeyDown(13);
+            return true;
+        }
         if (watched == txtRemarks.data())
             return txtRemarks_KeyDown(key) || txtRemarks_KeyPress(key);
         if (watched == txtMedDiagnosis.data())

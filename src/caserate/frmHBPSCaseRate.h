@@ -271,6 +271,7 @@ private:
     // letters upper-cased. Changes the key in place (0 drops it) and
     // returns it.
     int Filter_UpperCaseKey(int& KeyAscii, const FlexGrid* grid) const;
+    void txtEntry_KeyDown(int keyCode);
     void txtEntry_KeyPress(int& KeyAscii);
     static void txtDiagEntry_KeyPress(int& KeyAscii);
     void txtDiagEntry_KeyDown(int keyCode);

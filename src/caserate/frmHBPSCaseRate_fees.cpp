@@ -566,6 +566,14 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
     }
 }
 
+// Enter in the other doctors' fee editor picks the doctor or takes the fee
+// (feeCommit).
+void frmHBPSCaseRate::txtEntry_KeyDown(int keyCode)
+{
+    if (keyCode == 13)
+        txtEntry()->commit();
+}
+
 // The fee grid's editor: the amount takes digits, the rest goes in capitals.
 void frmHBPSCaseRate::txtEntry_KeyPress(int& KeyAscii)
 {
