@@ -16,7 +16,7 @@ QWidget* DescriptionDialog::createWindow()
     return new QDialog;
 }
 
-void DescriptionDialog::addButtons(QWidget* w, QGridLayout* grid, int row, QLineEdit* box)
+void DescriptionDialog::addButtons(QWidget* w, QGridLayout* grid, int row, QLineEdit* box, std::function<bool(QKeyEvent*)> keyPress)
 {
     cmdOk = addControl<QPushButton>(w, "cmdOk");
     cmdOk->setText(QStringLiteral("OK"));
@@ -33,6 +33,7 @@ void DescriptionDialog::addButtons(QWidget* w, QGridLayout* grid, int row, QLine
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &DescriptionDialog::cmdCancel_Click);
     m_upperBox = box;
+    m_keyPress = std::move(keyPress);
     box->installEventFilter(this);
 }
 
@@ -42,14 +43,18 @@ void DescriptionDialog::cmdCancel_Click()
     Unload();
 }
 
+bool DescriptionDialog::typeCapitals(QKeyEvent* key)
+{
+    const QString typed = key->text();
+    if (gSettings->DisableAutoUCaseHBPS() || typed.size() != 1 || !typed.at(0).isLower())
+        return false;
+    m_upperBox->insert(typed.toUpper());
+    return true;
+}
+
 bool DescriptionDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_upperBox && event->type() == QEvent::KeyPress && !gSettings->DisableAutoUCaseHBPS()) {
-        const QString typed = static_cast<QKeyEvent*>(event)->text();
-        if (typed.size() == 1 && typed.at(0).isLower()) {
-            m_upperBox->insert(typed.toUpper());
-            return true;
-        }
-    }
+    if (watched == m_upperBox && event->type() == QEvent::KeyPress && m_keyPress && m_keyPress(static_cast<QKeyEvent*>(event)))
+        return true;
     return Form::eventFilter(watched, event);
 }

@@ -4,7 +4,10 @@
 // the description box typed in capitals (unless DisableAutoUCaseHBPS).
 #include "platform/ui/form.h"
 
+#include <functional>
+
 class QGridLayout;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -20,10 +23,15 @@ public:
 
 protected:
     QWidget* createWindow() override;
-    // The OK / Cancel row at `row` of the dialog's grid; `box` is typed in capitals.
-    void addButtons(QWidget* w, QGridLayout* grid, int row, QLineEdit* box);
+    // The OK / Cancel row at `row` of the dialog's grid; the keys typed into
+    // `box` go to `keyPress` (true: handled there).
+    void addButtons(QWidget* w, QGridLayout* grid, int row, QLineEdit* box, std::function<bool(QKeyEvent*)> keyPress);
+    // The description box's keys: a letter goes in capitals (unless
+    // DisableAutoUCaseHBPS); true when it was put in here.
+    bool typeCapitals(QKeyEvent* key);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLineEdit* m_upperBox = nullptr;
+    std::function<bool(QKeyEvent*)> m_keyPress;
 };

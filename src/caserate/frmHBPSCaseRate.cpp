@@ -115,15 +115,30 @@ void frmHBPSCaseRate::dateBounds(QDateEdit* picker, bool upperToday)
 
 void frmHBPSCaseRate::dtpOrder_Change()
 {
+    dtpOrder_Validate();
+}
+
+void frmHBPSCaseRate::dtpOrder_Validate()
+{
     dateBounds(dtpOrder, true);
 }
 
 void frmHBPSCaseRate::dtpBill_Change()
 {
+    dtpBill_Validate();
+}
+
+void frmHBPSCaseRate::dtpBill_Validate()
+{
     dateBounds(dtpBill, false);
 }
 
 void frmHBPSCaseRate::dtpOperation_Change()
+{
+    dtpOperation_Validate();
+}
+
+void frmHBPSCaseRate::dtpOperation_Validate()
 {
     dateBounds(dtpOperation, true);
 }
@@ -433,8 +448,16 @@ bool frmHBPSCaseRate::eventFilter(QObject* watched, QEvent* event)
             Guarded([this] { Allow_ShortStay(); });
             return true;
         }
+        if (m_diagEntry && watched == m_diagEntry->lineEdit() && CellEditor::KeyCode(key->key()) == 13) {
+            txtDiagEntry_KeyDown(13);
+            return true;
+        }
+        if (txtEntry() && watched == txtEntry()->lineEdit() && CellEditor::KeyCode(key->key()) == 13) {
+            txtEntry_KeyDown(13);
+            return true;
+        }
         if (watched == txtRemarks.data())
-            return txtRemarks_KeyPress(key);
+            return txtRemarks_KeyDown(key) || txtRemarks_KeyPress(key);
         if (watched == txtMedDiagnosis.data())
             return txtMedDiagnosis_KeyPress(key);
         if (watched == txtMedicalFees.data())
@@ -449,9 +472,14 @@ bool frmHBPSCaseRate::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The remarks take no key once the order can no longer be changed.
+bool frmHBPSCaseRate::txtRemarks_KeyDown(QKeyEvent*)
+{
+    return !cmdSend->isEnabled();
+}
+
 bool frmHBPSCaseRate::txtRemarks_KeyPress(QKeyEvent* key)
 {
-    return !cmdSend->isEnabled() || typeCapitals(txtRemarks, key);
+    return typeCapitals(txtRemarks, key);
 }
 
 bool frmHBPSCaseRate::txtMedDiagnosis_KeyPress(QKeyEvent* key)

@@ -163,14 +163,18 @@ public:
     void cmdICDSearch_Click(int Index);
     void optWithOperation_Click(int Index);
     void dtpOrder_Change();
+    void dtpOrder_Validate();
     // The keys of the text boxes: letters go in capitals. True when the key
-    // was handled here.
+    // was handled (dropped or typed) here.
+    bool txtRemarks_KeyDown(QKeyEvent* key);
     bool txtRemarks_KeyPress(QKeyEvent* key);
     bool txtMedDiagnosis_KeyPress(QKeyEvent* key);
     bool txtMedicalFees_KeyPress(QKeyEvent* key);
     bool txtOperation_KeyPress(QKeyEvent* key);
     void dtpBill_Change();
+    void dtpBill_Validate();
     void dtpOperation_Change();
+    void dtpOperation_Validate();
     void mshFlexCheckList_Click();
     // The right-click menu of the diagnosis grid on row `row`, the menu's
     // choice already in gHBPSPopupAction (the mouse handler shows the menu).
@@ -267,6 +271,10 @@ private:
     // letters upper-cased. Changes the key in place (0 drops it) and
     // returns it.
     int Filter_UpperCaseKey(int& KeyAscii, const FlexGrid* grid) const;
+    void txtEntry_KeyDown(int keyCode);
+    void txtEntry_KeyPress(int& KeyAscii);
+    static void txtDiagEntry_KeyPress(int& KeyAscii);
+    void txtDiagEntry_KeyDown(int keyCode);
 
     // Fees.
     void Load_ProfessionalFees();

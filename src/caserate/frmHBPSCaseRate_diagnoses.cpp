@@ -572,7 +572,14 @@ bool frmHBPSCaseRate::Check_RVSListed(const QString& code, int row) const
     return false;
 }
 
-// Enter in the diagnosis editor: takes the typed code into the cell (text
+// Enter in the diagnosis editor takes the typed code (diagnosisCommit).
+void frmHBPSCaseRate::txtDiagEntry_KeyDown(int keyCode)
+{
+    if (keyCode == 13)
+        m_diagEntry->commit();
+}
+
+// The diagnosis editor's commit: takes the typed code into the cell (text
 // becomes what the cell keeps), or refuses it with the editor left open.
 bool frmHBPSCaseRate::diagnosisCommit(int row, int col, QString& text)
 {

@@ -566,13 +566,33 @@ void frmHBPSCaseRate::cmdResetDoctors_Click()
     }
 }
 
-int frmHBPSCaseRate::Filter_UpperCaseKey(int& KeyAscii, const FlexGrid* grid) const
+// Enter in the other doctors' fee editor picks the doctor or takes the fee
+// (feeCommit).
+void frmHBPSCaseRate::txtEntry_KeyDown(int keyCode)
 {
-    if (grid->Col() == pfAmount)
-        Digits_KeyPress(KeyAscii);
+    if (keyCode == 13)
+        txtEntry()->commit();
+}
+
+// The fee grid's editor: the amount takes digits, the rest goes in capitals.
+void frmHBPSCaseRate::txtEntry_KeyPress(int& KeyAscii)
+{
+    Filter_UpperCaseKey(KeyAscii, mshflxPF);
+}
+
+// The diagnosis editor: every letter goes in capitals.
+void frmHBPSCaseRate::txtDiagEntry_KeyPress(int& KeyAscii)
+{
     if (gKeyFilter)
         gKeyFilter->AllUppers(KeyAscii);
     else if (KeyAscii > 0 && KeyAscii < 0x10000)
         KeyAscii = QChar(char16_t(KeyAscii)).toUpper().unicode();
+}
+
+int frmHBPSCaseRate::Filter_UpperCaseKey(int& KeyAscii, const FlexGrid* grid) const
+{
+    if (grid->Col() == pfAmount)
+        Digits_KeyPress(KeyAscii);
+    txtDiagEntry_KeyPress(KeyAscii);
     return KeyAscii;
 }

@@ -243,8 +243,7 @@ void frmHBPSCaseRate::buildDiagnosisFrame(QWidget* parent)
     m_diagEntry->lineEdit()->setObjectName(QStringLiteral("txtDiagEntry"));
     m_diagEntry->setEnterMove(CellEditor::StayPut);
     m_diagEntry->setEditableColumns({icdCode, icdRVS});
-    m_diagEntry->setKeyFilter(icdCode, CellEditor::UpperCase);
-    m_diagEntry->setKeyFilter(icdRVS, CellEditor::UpperCase);
+    m_diagEntry->setKeyHook(&frmHBPSCaseRate::txtDiagEntry_KeyPress);
     m_diagEntry->setValidation([this](int row, int col, QString& text) { return diagnosisCommit(row, col, text); });
 
     auto* foot = new QGridLayout;
@@ -340,7 +339,10 @@ void frmHBPSCaseRate::buildFeeFrame(QWidget* parent)
         editor->lineEdit()->setObjectName(QString::fromLatin1(editors[k]));
         editor->setEnterMove(CellEditor::StayPut);
         editor->setEditableColumns({pfDoctorID, pfName, pfAmount});
-        editor->setKeyHook([this, grid](int& key) { Filter_UpperCaseKey(key, grid); });
+        if (k == 0)
+            editor->setKeyHook([this](int& key) { txtEntry_KeyPress(key); });
+        else
+            editor->setKeyHook([this, grid](int& key) { Filter_UpperCaseKey(key, grid); });
         const int kind = k + 1;
         editor->setValidation([this, kind](int row, int col, QString& text) { return feeCommit(kind, row, col, text); });
         connect(editor, &CellEditor::committed, this, [this, kind](int row, int col, const QString&, const QString&) {
@@ -408,6 +410,7 @@ void frmHBPSCaseRate::buildOperationFrames(QWidget* parent)
     connect(optWithOperation0, &QRadioButton::clicked, this, [this] { optWithOperation_Click(0); });
     connect(optWithOperation1, &QRadioButton::clicked, this, [this] { optWithOperation_Click(1); });
     connect(dtpOperation, &QDateEdit::dateChanged, this, &frmHBPSCaseRate::dtpOperation_Change);
+    connect(dtpOperation, &QDateEdit::editingFinished, this, &frmHBPSCaseRate::dtpOperation_Validate);
     fraOperationTAVO->hide();
 }
 
@@ -431,6 +434,8 @@ void frmHBPSCaseRate::buildDischargeFrames(QWidget* parent)
     g->setRowStretch(3, 1);
     connect(dtpOrder, &QDateEdit::dateChanged, this, &frmHBPSCaseRate::dtpOrder_Change);
     connect(dtpBill, &QDateEdit::dateChanged, this, &frmHBPSCaseRate::dtpBill_Change);
+    connect(dtpOrder, &QDateEdit::editingFinished, this, &frmHBPSCaseRate::dtpOrder_Validate);
+    connect(dtpBill, &QDateEdit::editingFinished, this, &frmHBPSCaseRate::dtpBill_Validate);
 
     fraRemarks = addControl<QGroupBox>(parent, "fraRemarks");
     fraRemarks->setTitle(QStringLiteral("Remarks"));

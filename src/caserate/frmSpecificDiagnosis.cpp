@@ -35,8 +35,14 @@ void frmSpecificDiagnosis::buildControls(QWidget* w)
     txtFinal = addControl<QLineEdit>(w, "txtFinal");
     g->addWidget(txtFinal, 5, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Note: You may edit description using the text box below."), w), 6, 0, 1, 2);
-    addButtons(w, g, 7, txtFinal);
+    addButtons(w, g, 7, txtFinal, [this](QKeyEvent* key) { return txtFinal_KeyPress(key); });
     connect(flxDiagnoses, &FlexGrid::DblClick, this, &frmSpecificDiagnosis::flxDiagnoses_DblClick);
+}
+
+// The final description is typed in capitals.
+bool frmSpecificDiagnosis::txtFinal_KeyPress(QKeyEvent* key)
+{
+    return typeCapitals(key);
 }
 
 void frmSpecificDiagnosis::Form_Load()

@@ -21,6 +21,7 @@ public:
     void SetDiagnosis(const QString& Text);
 
     void flxDiagnoses_DblClick();
+    bool txtFinal_KeyPress(QKeyEvent* key);
     void cmdOk_Click() override;
 
 protected:

@@ -30,7 +30,13 @@ void frmSpecificProcedure::buildControls(QWidget* w)
     g->addWidget(new QLabel(QStringLiteral("FINAL RVS DESCRIPTION:"), w), 3, 0, 1, 2);
     g->addWidget(txtProcedure, 4, 0, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("NOTE: Please use description above as your reference for the Final RVS Description."), w), 5, 0, 1, 2);
-    addButtons(w, g, 6, txtProcedure);
+    addButtons(w, g, 6, txtProcedure, [this](QKeyEvent* key) { return txtProcedure_KeyPress(key); });
+}
+
+// The final description is typed in capitals.
+bool frmSpecificProcedure::txtProcedure_KeyPress(QKeyEvent* key)
+{
+    return typeCapitals(key);
 }
 
 void frmSpecificProcedure::cmdOk_Click()

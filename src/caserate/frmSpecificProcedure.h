@@ -15,6 +15,7 @@ public:
     Ctl<QLineEdit> txtProcedure{this};
 
     void cmdOk_Click() override;
+    bool txtProcedure_KeyPress(QKeyEvent* key);
 
 protected:
     void buildControls(QWidget* w) override;

@@ -103,6 +103,7 @@ void frmCharge::buildControls(QWidget* w)
     auto* middle = new QHBoxLayout;
     buildDepartments(body, middle);
     QHBoxLayout* message = buildEntryGrid(body, middle, 180);
+    connect(m_editor, &CellEditor::opening, this, &frmCharge::txtEntry_GotFocus);
     // The rate letter and price of the last service priced ("A, 900"): a
     // read-out with its caption, not a box to type into.
     auto* rateCaption = new QLabel(QStringLiteral("Rate, price:"), lblMessage->parentWidget());
@@ -401,8 +402,6 @@ void frmCharge::openEditor(int row, int col)
         open << chgPrice;
     m_editor->cancel();
     m_editor->setEditableColumns(open);
-    m_editor->setMaxLength(chgDept, 3);
-    m_editor->setMaxLength(chgItem, 8);
     if (m_editor->edit(row, col)) {
         txtEntry->setText(g.TextMatrix(row, col));
         txtEntry->selectAll();
@@ -420,7 +419,6 @@ bool frmCharge::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtEntry && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const int col = m_editor->col();
         const int code = CellEditor::KeyCode(key->key());
         if (code == 13 || code == 38 || code == 40) {
             try {
@@ -434,12 +432,12 @@ bool frmCharge::eventFilter(QObject* watched, QEvent* event)
             Delete_EntryRow(mshflexEntry->Row());
             return true;
         }
-        const QString t = key->text();
-        if (t == QLatin1String("'"))
-            return true;
-        // Quantities and prices take digits, the point and the slash only.
-        if ((col == chgQty || col == chgPrice) && t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() && t != QLatin1String(".") && t != QLatin1String("/"))
-            return true;
+        if (key->text().size() == 1) {
+            int ascii = key->text().at(0).unicode();
+            txtEntry_KeyPress(ascii);
+            if (ascii == 0)
+                return true;
+        }
     }
     if (watched == window() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -449,6 +447,24 @@ bool frmCharge::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return Form::eventFilter(watched, event);
+}
+
+// The editor's limits: three characters of department, eight of item code.
+void frmCharge::txtEntry_GotFocus()
+{
+    m_editor->setMaxLength(chgDept, 3);
+    m_editor->setMaxLength(chgItem, 8);
+}
+
+// No typed text holds an apostrophe; quantities and prices take digits,
+// the point and the slash only. A dropped key becomes 0.
+void frmCharge::txtEntry_KeyPress(int& KeyAscii)
+{
+    const QChar c{char16_t(KeyAscii)};
+    const int col = m_editor->col();
+    if (c == QLatin1Char('\'')
+        || ((col == chgQty || col == chgPrice) && c.isPrint() && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('/')))
+        KeyAscii = 0;
 }
 
 void frmCharge::txtEntry_KeyDown(int keyCode)

@@ -90,6 +90,8 @@ public:
     // 4 quantity, 5 unit price); later rules plug in here.
     void setEntryStep(int col, EntryStep step) { m_steps[col] = std::move(step); }
     void txtEntry_KeyDown(int keyCode);
+    void txtEntry_KeyPress(int& KeyAscii);
+    void txtEntry_GotFocus();
 
     // Window operations.
     void Init_EntryGrid();

@@ -175,13 +175,25 @@ void frmCVORPatients::cmdClose_Click()
 
 bool frmCVORPatients::eventFilter(QObject* watched, QEvent* event)
 {
-    // The search kind is picked, never typed.
-    if (watched == cboSearchType.data() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+    if (watched == cboSearchType.data() && event->type() == QEvent::KeyPress) {
+        // A typed character goes to KeyPress, any other key to KeyDown.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint();
+        int code = typed ? key->text().at(0).unicode() : key->key();
+        typed ? cboSearchType_KeyPress(code) : cboSearchType_KeyDown(code);
+        if (code == 0)
+            return true;
+    }
+    if (watched == cboSearchType.data() && event->type() == QEvent::KeyRelease)
         return true;
     if (watched == txtKey.data() && event->type() == QEvent::KeyPress && txtKey_KeyPress(static_cast<QKeyEvent*>(event)))
         return true;
     return Form::eventFilter(watched, event);
 }
+
+// The search kind is picked, never typed nor moved through by keys.
+void frmCVORPatients::cboSearchType_KeyDown(int& KeyCode) { KeyCode = 0; }
+void frmCVORPatients::cboSearchType_KeyPress(int& KeyAscii) { KeyAscii = 0; }
 
 // Enter searches; letters go in capitals. True when the key was handled here.
 bool frmCVORPatients::txtKey_KeyPress(QKeyEvent* key)

@@ -38,6 +38,9 @@ public:
     void cmdEdit_Click();
     void cmdClose_Click();
     bool txtKey_KeyPress(QKeyEvent* key);
+    // The search kind's keys: each drops the key (sets it to 0).
+    void cboSearchType_KeyDown(int& KeyCode);
+    void cboSearchType_KeyPress(int& KeyAscii);
 
 protected:
     QWidget* createWindow() override;

@@ -331,10 +331,12 @@ void frmChart_XQ::buildControls(QWidget* w)
         // Enter writes the count and closes the editor on its cell; entering
         // or clicking a cell opens it there.
         editor->setEnterMove(CellEditor::StayPut);
-        connect(g, &FlexGrid::EnterCell, this, [this, g, editor] { Place_CellEditor(g->Col(), g->Row(), g, editor); });
-        connect(g, &FlexGrid::Click, this, [this, g, editor] { Place_CellEditor(g->Col(), g->Row(), g, editor); });
         (g == mshSponge.data() ? m_spongeEditor : m_otherEditor) = editor;
     }
+    connect(mshSponge, &FlexGrid::EnterCell, this, &frmChart_XQ::mshSponge_EnterCell);
+    connect(mshSponge, &FlexGrid::Click, this, &frmChart_XQ::mshSponge_Click);
+    connect(mshOtherCount, &FlexGrid::EnterCell, this, &frmChart_XQ::mshOtherCount_EnterCell);
+    connect(mshOtherCount, &FlexGrid::Click, this, &frmChart_XQ::mshOtherCount_Click);
     for (QWidget* child : w->findChildren<QWidget*>())
         child->installEventFilter(this);
 }
@@ -534,6 +536,18 @@ void frmChart_XQ::Load_OperationCounts()
         Show_Error(e);
     }
 }
+
+// Entering a count cell opens its editor there; a click does the same, so
+// that a click on the current cell shows the editor again.
+void frmChart_XQ::mshSponge_EnterCell() { Place_CellEditor(mshSponge->Col(), mshSponge->Row(), mshSponge, m_spongeEditor); }
+void frmChart_XQ::mshSponge_Click() { mshSponge_EnterCell(); }
+
+void frmChart_XQ::mshOtherCount_EnterCell()
+{
+    Place_CellEditor(mshOtherCount->Col(), mshOtherCount->Row(), mshOtherCount, m_otherEditor);
+}
+
+void frmChart_XQ::mshOtherCount_Click() { mshOtherCount_EnterCell(); }
 
 void frmChart_XQ::Place_CellEditor(int col, int row, FlexGrid* grid, CellEditor* editor)
 {

@@ -87,6 +87,10 @@ private:
     void Load_OperationCounts();
     // Opens the count grid's editor over the cell, holding the cell's text.
     void Place_CellEditor(int col, int row, FlexGrid* grid, CellEditor* editor);
+    void mshSponge_EnterCell();
+    void mshSponge_Click();
+    void mshOtherCount_EnterCell();
+    void mshOtherCount_Click();
     void staffEnter(QLineEdit* box, int label, bool doctor);
     bool staffBoxKey(QLineEdit* box, int label, bool doctor, QKeyEvent* key);
 

@@ -179,6 +179,9 @@ void frmHBPS::buildControls(QWidget* w)
     connect(m_optYes, &QRadioButton::clicked, this, [this] { optWithOperation_Click(0); });
     connect(m_optNo, &QRadioButton::clicked, this, [this] { optWithOperation_Click(1); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(dtpOrder, &QDateEdit::editingFinished, this, &frmHBPS::dtpOrder_Validate);
+    connect(dtpBill, &QDateEdit::editingFinished, this, &frmHBPS::dtpBill_Validate);
+    connect(dtpOperation, &QDateEdit::editingFinished, this, &frmHBPS::dtpOperation_Validate);
     Install_DischargeKeyFilter(w, {txtOperation, txtMedDiagnosis, txtMedicalFees, txtRemarks});
 }
 
@@ -221,9 +224,17 @@ void frmHBPS::Form_Load()
 // (the case-rate order sets no limit either).
 void frmHBPS::Bound_Dates()
 {
-    const QDate today = gServerDate.date();
-    dtpOrder->setDateRange(m_admissionDate, today);
-    dtpOperation->setDateRange(m_admissionDate, today);
+    dtpOrder_Validate();
+    dtpOperation_Validate();
+    dtpBill_Validate();
+}
+
+// Leaving a picker bounds it again: today may have moved on since the load.
+void frmHBPS::dtpOrder_Validate() { dtpOrder->setDateRange(m_admissionDate, gServerDate.date()); }
+void frmHBPS::dtpOperation_Validate() { dtpOperation->setDateRange(m_admissionDate, gServerDate.date()); }
+
+void frmHBPS::dtpBill_Validate()
+{
     dtpBill->setMinimumDate(m_admissionDate);
     dtpBill->clearMaximumDate();
 }

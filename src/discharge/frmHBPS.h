@@ -43,6 +43,10 @@ public:
     void Command1_Click(int Index);
     void cmdRevoke_Click();
     void optWithOperation_Click(int Index);
+    // Leaving a date picker.
+    void dtpOrder_Validate();
+    void dtpBill_Validate();
+    void dtpOperation_Validate();
     void Timer1_Timer();
 
 protected:

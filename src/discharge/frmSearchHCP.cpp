@@ -70,11 +70,33 @@ void frmSearchHCP::buildControls(QWidget* w)
 
     connect(grdDispWindow, &FlexGrid::DblClick, this, [this] { grdDispWindow_DblClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    // With AutoSearch the list follows the typing; Enter never picks.
+    // With AutoSearch the list follows the typing.
     connect(txtSearchStr, &QLineEdit::textEdited, this, [this](const QString& typed) {
         if (chkAutoSearch->isChecked())
             Load_HCPTemplates(typed);
     });
+    txtSearchStr->installEventFilter(this);
+}
+
+// Enter in the search box never picks nor closes: it is dropped (set to 0).
+void frmSearchHCP::txtSearchStr_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13)
+        KeyAscii = 0;
+}
+
+bool frmSearchHCP::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtSearchStr.data() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            int ascii = 13;
+            txtSearchStr_KeyPress(ascii);
+            if (ascii == 0)
+                return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmSearchHCP::Form_Load()

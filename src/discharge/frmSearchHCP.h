@@ -35,11 +35,13 @@ public:
 
     void grdDispWindow_DblClick();
     void cmdCancel_Click();
+    void txtSearchStr_KeyPress(int& KeyAscii);
 
 protected:
     QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Load_HCPTemplates(const QString& text);

@@ -102,9 +102,9 @@ void frmExamList::buildControls(QWidget* window)
     layout->addLayout(buttons);
     connect(List, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!m_filling)
-            Guarded([&] { List_Click(item); });
+            Guarded([&] { lstListCT_Click(item); });
     });
-    connect(CloseButton, &QPushButton::clicked, this, &frmExamList::Close_Click);
+    connect(CloseButton, &QPushButton::clicked, this, &frmExamList::cmdCTExit_Click);
 }
 
 void frmExamList::Form_Load()
@@ -187,7 +187,7 @@ bool frmExamList::restrictedForCashBasis(const QString& code)
     return true;
 }
 
-void frmExamList::List_Click(QListWidgetItem* item)
+void frmExamList::lstListCT_Click(QListWidgetItem* item)
 {
     List->setCurrentItem(item);
     m_entryText = item->text();
@@ -244,7 +244,7 @@ void frmExamList::List_Click(QListWidgetItem* item)
     });
 }
 
-void frmExamList::Close_Click()
+void frmExamList::cmdCTExit_Click()
 {
     // The chart takes the tick off the department's own entry when the dialog closes.
     Hide();

@@ -49,9 +49,10 @@ public:
     // (the chart's cart delete has removed the row itself).
     void Untick(const QString& entryText);
 
-    // The tick and untick handler.
-    void List_Click(QListWidgetItem* item);
-    void Close_Click();
+    // The tick and untick handler of the list and the close button; every
+    // department's dialog runs these under the CT dialog's names.
+    void lstListCT_Click(QListWidgetItem* item);
+    void cmdCTExit_Click();
 
 protected:
     QWidget* createWindow() override;

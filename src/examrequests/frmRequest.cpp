@@ -19,6 +19,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
@@ -95,6 +97,7 @@ void frmRequest::buildControls(QWidget* window)
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
     txtEntry->setStyleSheet(QStringLiteral("background-color: rgb(192, 255, 255); font-weight: bold;"));
     txtEntry->installEventFilter(this);
+    connect(m_editor, &CellEditor::opening, this, &frmRequest::txtEntry_GotFocus);
 
     auto* bottom = new QHBoxLayout;
     auto* fraMessage = new QGroupBox(QStringLiteral("Message"), window);
@@ -214,7 +217,6 @@ void frmRequest::PutTextBox(int col, int row)
             lblMessage->setText(QStringLiteral("Type additional remarks."));
         m_moving = true;
         m_editor->setEditableColumns({col});
-        m_editor->setMaxLength(col, MaxLengths[col]);
         m_editor->edit(row, col);
         m_moving = false;
     }
@@ -635,6 +637,21 @@ void frmRequest::CopyProfileList()
     examchart::link().addProfiles(p);
 }
 
+// The editor takes as many characters as its column holds.
+void frmRequest::txtEntry_GotFocus(int, int col)
+{
+    if (col >= 0 && col < int(std::size(MaxLengths)))
+        m_editor->setMaxLength(col, MaxLengths[col]);
+}
+
+// The quantity takes digits, the point and the slash; a dropped key becomes 0.
+void frmRequest::txtEntry_KeyPress(int& KeyAscii)
+{
+    const QChar c{char16_t(KeyAscii)};
+    if (mshflexEntry->Col() == Qty && c.isPrint() && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('/'))
+        KeyAscii = 0;
+}
+
 bool frmRequest::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -650,11 +667,12 @@ bool frmRequest::eventFilter(QObject* watched, QEvent* event)
                 Guarded([&] { txtEntry_KeyDown(code); });
                 return true;
             }
-            // The quantity takes digits, the point and the slash.
-            const QString t = key->text();
-            if (mshflexEntry->Col() == Qty && t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() && t != QLatin1String(".")
-                && t != QLatin1String("/"))
-                return true;
+            if (key->text().size() == 1) {
+                int ascii = key->text().at(0).unicode();
+                txtEntry_KeyPress(ascii);
+                if (ascii == 0)
+                    return true;
+            }
         }
     }
     if (watched == window() && event->type() == QEvent::Show)

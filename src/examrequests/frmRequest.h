@@ -55,6 +55,8 @@ public:
     // The entry box's keys: Enter (13), End (35), Home (36), Left (37),
     // Up (38), Right (39), Down (40).
     void txtEntry_KeyDown(int keyCode);
+    void txtEntry_KeyPress(int& KeyAscii);
+    void txtEntry_GotFocus(int row, int col);
     void mshflexEntry_EnterCell();
 
     bool ExcemptCol(int col) const;

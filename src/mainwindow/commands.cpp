@@ -83,24 +83,6 @@ Command guardedBy(Command c, const char* right, const char* refusal)
     return c;
 }
 
-// A report command of the report menus or the toolbar's drop-down, run by
-// the report commands (reportmenu.h) unless a neighbour took them over.
-std::function<void(mdiORMenu&)> report(const char* key, const char* caption)
-{
-    return [key, caption](M) {
-        const auto& run = mdiORMenu::neighbours().reportCommand;
-        if (!run || !run(QString::fromLatin1(key)))
-            Show_NotAvailable(QString::fromUtf8(caption));
-    };
-}
-
-// A report item of the menus: the command of the same name.
-Command reportItem(const char* parent, const char* name, const char* caption, unsigned flags = 0,
-                   std::function<bool(const ClientProfile&)> shown = {})
-{
-    return item(parent, name, caption, flags, report(name, caption), std::move(shown));
-}
-
 std::vector<Command> buildTable()
 {
     // Visibility rules by client and by department switch.
@@ -134,57 +116,56 @@ std::vector<Command> buildTable()
 
         menu(bar, "mnuReports", "R&eports"),
         item("mnuReports", "mnuCVORCensus", "CVOR Census Report", Hidden, &mdiORMenu::mnuCVORCensus_Click, cvorTag),
-        reportItem("mnuReports", "mnuEquipment", "Equipment Charges (EQ)", 0,
-                   [](P) { return gSettings->ShowEquipmentChargesReport(); }),
-        reportItem("mnuReports", "mnuDetailed", "Income Report (Detailed)", 0, oldIncomeFormat),
-        reportItem("mnuReports", "mnuSummary", "Income Report (Summary)", 0, oldIncomeFormat),
+        item("mnuReports", "mnuEquipment", "Equipment Charges (EQ)", 0, &mdiORMenu::mnuEquipment_Click, [](P) { return gSettings->ShowEquipmentChargesReport(); }),
+        item("mnuReports", "mnuDetailed", "Income Report (Detailed)", 0, &mdiORMenu::mnuDetailed_Click, oldIncomeFormat),
+        item("mnuReports", "mnuSummary", "Income Report (Summary)", 0, &mdiORMenu::mnuSummary_Click, oldIncomeFormat),
         menu("mnuReports", "mnuDetailedBRIX", "Income Report (Detailed)", 0, newIncomeFormat),
-        reportItem("mnuDetailedBRIX", "mnuProcedureCount", "New Format"),
-        reportItem("mnuDetailedBRIX", "mnuOldFormatIncomeDetailed", "Old Format"),
+        item("mnuDetailedBRIX", "mnuProcedureCount", "New Format", 0, &mdiORMenu::mnuProcedureCount_Click),
+        item("mnuDetailedBRIX", "mnuOldFormatIncomeDetailed", "Old Format", 0, &mdiORMenu::mnuOldFormatIncomeDetailed_Click),
         menu("mnuReports", "mnuSummaryBRIX", "Income Report (Summary)", 0, newIncomeFormat),
-        reportItem("mnuSummaryBRIX", "mnuBRIXIncomeReport", "New Format"),
-        reportItem("mnuSummaryBRIX", "mnuOldFormatIncomeSummary", "Old Format"),
-        reportItem("mnuReports", "mnuPriceList", "Price List", Hidden, jorva),
-        reportItem("mnuReports", "mnuMedsSummary", "Post Charged Meds Summary"),
+        item("mnuSummaryBRIX", "mnuBRIXIncomeReport", "New Format", 0, &mdiORMenu::mnuBRIXIncomeReport_Click),
+        item("mnuSummaryBRIX", "mnuOldFormatIncomeSummary", "Old Format", 0, &mdiORMenu::mnuOldFormatIncomeSummary_Click),
+        item("mnuReports", "mnuPriceList", "Price List", Hidden, &mdiORMenu::mnuPriceList_Click, jorva),
+        item("mnuReports", "mnuMedsSummary", "Post Charged Meds Summary", 0, &mdiORMenu::mnuMedsSummary_Click),
         menu("mnuReports", "mnuPxOperation", "Patients with Operation (Post Charges)"),
-        reportItem("mnuPxOperation", "mnuPerDate", "Group by Date"),
-        reportItem("mnuPxOperation", "mnuPerDoctor", "Group by Doctor"),
-        reportItem("mnuPxOperation", "mnuPerPatient", "Group by Patient Type (PHIC/Non-PHIC)"),
-        reportItem("mnuPxOperation", "mnuPerProcedure", "Group by Procedure"),
-        reportItem("mnuReports", "mnuLedger", "Patient's Ledger", Disabled | NeedsPatient),
-        reportItem("mnuReports", "mnuPxCSSR", "Patient's CSSR Ledger"),
+        item("mnuPxOperation", "mnuPerDate", "Group by Date", 0, &mdiORMenu::mnuPerDate_Click),
+        item("mnuPxOperation", "mnuPerDoctor", "Group by Doctor", 0, &mdiORMenu::mnuPerDoctor_Click),
+        item("mnuPxOperation", "mnuPerPatient", "Group by Patient Type (PHIC/Non-PHIC)", 0, &mdiORMenu::mnuPerPatient_Click),
+        item("mnuPxOperation", "mnuPerProcedure", "Group by Procedure", 0, &mdiORMenu::mnuPerProcedure_Click),
+        item("mnuReports", "mnuLedger", "Patient's Ledger", Disabled | NeedsPatient, &mdiORMenu::mnuLedger_Click),
+        item("mnuReports", "mnuPxCSSR", "Patient's CSSR Ledger", 0, &mdiORMenu::mnuPxCSSR_Click),
         item("mnuReports", "mnuAudit", "Audit Report", 0, &mdiORMenu::mnuAudit_Click),
-        reportItem("mnuReports", "mnuCensusOrig", "Monthly Census Report", 0, [](P c) { return !c.hmoCensus; }),
+        item("mnuReports", "mnuCensusOrig", "Monthly Census Report", 0, &mdiORMenu::mnuCensusOrig_Click, [](P c) { return !c.hmoCensus; }),
         menu("mnuReports", "mnuORCensus", "Census Report", 0, pimta),
         menu("mnuORCensus", "mnuCensusHMO", "HMO Patients"),
-        reportItem("mnuCensusHMO", "mnuCensusDetailed", "Detailed"),
-        reportItem("mnuCensusHMO", "mnuCensusSummary", "Summary"),
+        item("mnuCensusHMO", "mnuCensusDetailed", "Detailed", 0, &mdiORMenu::mnuCensusDetailed_Click),
+        item("mnuCensusHMO", "mnuCensusSummary", "Summary", 0, &mdiORMenu::mnuCensusSummary_Click),
         menu("mnuORCensus", "mnuCensusAll", "All Patients"),
-        reportItem("mnuCensusAll", "mnuCensusAllDetailed", "Detailed"),
-        reportItem("mnuCensusAll", "mnuCensusAllSummary", "Summary"),
+        item("mnuCensusAll", "mnuCensusAllDetailed", "Detailed", 0, &mdiORMenu::mnuCensusAllDetailed_Click),
+        item("mnuCensusAll", "mnuCensusAllSummary", "Summary", 0, &mdiORMenu::mnuCensusAllSummary_Click),
         item("mnuReports", "mnuMonthly", "Monthly Report", 0, &mdiORMenu::mnuMonthly_Click),
         item("mnuReports", "mnuCSFTemplate", "PhilHealth CSF Template", Hidden, &mdiORMenu::mnuCSFTemplate_Click,
              [](P) { return gSettings->ShowCSFTemplate(); }),
-        reportItem("mnuReports", "mnuPhilhealth", "PhilHealth LogBook", Hidden | Disabled),
+        item("mnuReports", "mnuPhilhealth", "PhilHealth LogBook", Hidden | Disabled, &mdiORMenu::mnuPhilhealth_Click),
         item("mnuReports", "mnuScheduleofoperations", "Schedule of Operations", 0, &mdiORMenu::mnuScheduleofoperations_Click),
-        reportItem("mnuReports", "mnuORMandatory", "OR Mandatory Report", Hidden, tavo),
+        item("mnuReports", "mnuORMandatory", "OR Mandatory Report", Hidden, &mdiORMenu::mnuORMandatory_Click, tavo),
         item("mnuReports", "mnuORReport", "OR Report", 0, &mdiORMenu::mnuORReport_Click),
-        reportItem("mnuReports", "mnuORLogbook", "OR Logbook"),
+        item("mnuReports", "mnuORLogbook", "OR Logbook", 0, &mdiORMenu::mnuORLogbook_Click),
         menu("mnuReports", "mnuORCases", "OR Room Cases", Hidden, toq),
-        reportItem("mnuORCases", "mnuMonthlyORRoomCases", "Monthly"),
-        reportItem("mnuORCases", "mnuYearlyORRoomCases", "Yearly"),
-        reportItem("mnuReports", "mnuTopCases", "OR Top Cases", Hidden, toq),
+        item("mnuORCases", "mnuMonthlyORRoomCases", "Monthly", 0, &mdiORMenu::mnuMonthlyORRoomCases_Click),
+        item("mnuORCases", "mnuYearlyORRoomCases", "Yearly", 0, &mdiORMenu::mnuYearlyORRoomCases_Click),
+        item("mnuReports", "mnuTopCases", "OR Top Cases", Hidden, &mdiORMenu::mnuTopCases_Click, toq),
         item("mnuReports", "mnuNSD", "NSD LogBook", Hidden | NoAction, {}, toq),
-        reportItem("mnuReports", "mnuDOH", "DOH LogbBook ", Hidden),
-        item("mnuReports", "mnuStat", "Statistical Report", 0, report("mnuStat", "Statistical Report")),
-        reportItem("mnuReports", "mnuAdmCensus", "Admission Census", Hidden),
-        reportItem("mnuReports", "mnuCash", "Cash Basis", Hidden),
-        reportItem("mnuReports", "mnuTimeNMotion", "Time and Motion (OR-DR)", Hidden, toq),
-        reportItem("mnuReports", "mnuYearlyIncome", "Yearly Income Report (OR-DR)", Hidden, toq),
-        reportItem("mnuReports", "mnuAMPickUp", "List of Lab AM Pick-UP", Hidden, tavo),
+        item("mnuReports", "mnuDOH", "DOH LogbBook ", Hidden, &mdiORMenu::mnuDOH_Click),
+        item("mnuReports", "mnuStat", "Statistical Report", 0, &mdiORMenu::mnuStat_Click),
+        item("mnuReports", "mnuAdmCensus", "Admission Census", Hidden, &mdiORMenu::mnuAdmCensus_Click),
+        item("mnuReports", "mnuCash", "Cash Basis", Hidden, &mdiORMenu::mnuCash_Click),
+        item("mnuReports", "mnuTimeNMotion", "Time and Motion (OR-DR)", Hidden, &mdiORMenu::mnuTimeNMotion_Click, toq),
+        item("mnuReports", "mnuYearlyIncome", "Yearly Income Report (OR-DR)", Hidden, &mdiORMenu::mnuYearlyIncome_Click, toq),
+        item("mnuReports", "mnuAMPickUp", "List of Lab AM Pick-UP", Hidden, &mdiORMenu::mnuAMPickUp_Click, tavo),
         item("mnuReports", "mnuStocksMonitoring", "Stocks Monitoring", 0, &mdiORMenu::mnuStocksMonitoring_Click,
              [](P) { return gSettings->ShowStocksMonitoring(); }),
-        reportItem("mnuReports", "mnuProcCatRep", "Procedure By Category Report"),
+        item("mnuReports", "mnuProcCatRep", "Procedure By Category Report", 0, &mdiORMenu::mnuProcCatRep_Click),
 
         // Walk-in assessments: shown where the hospital's switch says the
         // operating room assesses walk-in patients.
@@ -217,8 +198,8 @@ std::vector<Command> buildTable()
         item("mnuInquiry", "mnuMSSReferral", "MSS Referral", Hidden | NoAction),
         item("mnuInquiry", "mnuORSchedEntry", "New OR Schedule", 0, &mdiORMenu::mnuORSchedEntry_Click),
         item("mnuInquiry", "mnuPreOp", "Nurse Pre-operative Checklist", Hidden, &mdiORMenu::mnuPreOp_Click, xq),
-        reportItem("mnuInquiry", "mnuOperativeTechnique", "Operative Technique", Hidden, weglo),
-        reportItem("mnuInquiry", "mnuDischargeNoticeStatus", "Patient Discharge Notice Status"),
+        item("mnuInquiry", "mnuOperativeTechnique", "Operative Technique", Hidden, &mdiORMenu::mnuOperativeTechnique_Click, weglo),
+        item("mnuInquiry", "mnuDischargeNoticeStatus", "Patient Discharge Notice Status", 0, &mdiORMenu::mnuDischargeNoticeStatus_Click),
         item("mnuInquiry", "mnuPDS", "Patient Data Sheet", 0, &mdiORMenu::mnuPDS_Click),
         item("mnuInquiry", "mnuInfo", "Personal Info", Disabled | NeedsPatient, &mdiORMenu::mnuInfo_Click),
         item("mnuInquiry", "mnuCF4", "PhilHealth CF4 Entry", Hidden, &mdiORMenu::mnuCF4_Click,
@@ -229,13 +210,13 @@ std::vector<Command> buildTable()
              &mdiORMenu::mnuPreAnesFirst_Click, xq),
         item("mnuInquiry", "mnuReprintLab", "Reprint Laboratory Request Form", Hidden, &mdiORMenu::mnuReprintLab_Click,
              [](P) { return gSettings->ShowReprintLab(); }),
-        reportItem("mnuInquiry", "mnuRS", "Request Status", Disabled | NeedsPatient),
+        item("mnuInquiry", "mnuRS", "Request Status", Disabled | NeedsPatient, &mdiORMenu::mnuRS_Click),
         item("mnuInquiry", "mnuResultDischarge", "Result Entry (Discharge Entry)", NoAction),
-        reportItem("mnuInquiry", "mnuCountingSheet", "Sponge, Intrument and Needle Counting Sheet", Hidden, weglo),
+        item("mnuInquiry", "mnuCountingSheet", "Sponge, Intrument and Needle Counting Sheet", Hidden, &mdiORMenu::mnuCountingSheet_Click, weglo),
         item("mnuInquiry", "mnuSSC", "Surgical Safety Checklist", Hidden, &mdiORMenu::mnuSSC_Click, xq),
         item("mnuInquiry", "mnuCVOR", "Tag as CVOR/RR Patient", Hidden, &mdiORMenu::mnuCVOR_Click, cvorTag),
         item("mnuInquiry", "mnuSOA", "View Statement of Account", Hidden, &mdiORMenu::mnuSOA_Click),
-        reportItem("mnuInquiry", "mnuWHOSurgicalSafety", "WHO Surgical Safety Checklist", Hidden, weglo),
+        item("mnuInquiry", "mnuWHOSurgicalSafety", "WHO Surgical Safety Checklist", Hidden, &mdiORMenu::mnuWHOSurgicalSafety_Click, weglo),
 
         item(bar, "mnuSchedule", "Operation &Schedule ", 0, &mdiORMenu::mnuSchedule_Click),
         guardedBy(item(bar, "mnuRecvbles", "&Receivable Update", 0, &mdiORMenu::mnuRecvbles_Click), "13",
@@ -255,7 +236,7 @@ std::vector<Command> buildTable()
         menu(tb, "Report", "View Reports", NoAction),
         item("Report", "Audit", "Audit Report", 0, &mdiORMenu::mnuAudit_Click),
         item("Report", "Month", "Monthly Report", 0, &mdiORMenu::mnuMonthly_Click),
-        item("Report", "Statistics", "Statistical Report", 0, report("Statistics", "Statistical Report")),
+        item("Report", "Statistics", "Statistical Report", 0, &mdiORMenu::mnuStat_Click),
         item("Report", "Stockcard", "OR Stockcard", NoAction),
         item(tb, "Exit", "Exit Application    ", 0, &mdiORMenu::mnuExitApps_Click),
         // Enabled by the patient list when one of its cells becomes current.
@@ -496,6 +477,60 @@ void mdiORMenu::mnuPDS_Click()
 {
     runLabReport(QStringLiteral("ORAdmDataSheet.rpt"), QStringLiteral("PATIENT DATA SHEET"), true);
 }
+
+// --- report commands of the report menus ----------------------------------------------------
+// Each item runs the report command of its own name (reportmenu.cpp holds
+// what each report asks and prints), unless a neighbour took the report
+// commands over; a command nobody knows says the report is not available.
+
+void mdiORMenu::runReportItem(const QString& name)
+{
+    const auto& run = neighbours().reportCommand;
+    if (!run || !run(name)) {
+        const mainwindow::Command* c = mainwindow::command(name);
+        Show_NotAvailable(c ? c->caption : name);
+    }
+}
+
+void mdiORMenu::mnuEquipment_Click() { runReportItem(QStringLiteral("mnuEquipment")); }
+void mdiORMenu::mnuDetailed_Click() { runReportItem(QStringLiteral("mnuDetailed")); }
+void mdiORMenu::mnuSummary_Click() { runReportItem(QStringLiteral("mnuSummary")); }
+void mdiORMenu::mnuProcedureCount_Click() { runReportItem(QStringLiteral("mnuProcedureCount")); }
+void mdiORMenu::mnuOldFormatIncomeDetailed_Click() { runReportItem(QStringLiteral("mnuOldFormatIncomeDetailed")); }
+void mdiORMenu::mnuBRIXIncomeReport_Click() { runReportItem(QStringLiteral("mnuBRIXIncomeReport")); }
+void mdiORMenu::mnuOldFormatIncomeSummary_Click() { runReportItem(QStringLiteral("mnuOldFormatIncomeSummary")); }
+void mdiORMenu::mnuPriceList_Click() { runReportItem(QStringLiteral("mnuPriceList")); }
+void mdiORMenu::mnuMedsSummary_Click() { runReportItem(QStringLiteral("mnuMedsSummary")); }
+void mdiORMenu::mnuPerDate_Click() { runReportItem(QStringLiteral("mnuPerDate")); }
+void mdiORMenu::mnuPerDoctor_Click() { runReportItem(QStringLiteral("mnuPerDoctor")); }
+void mdiORMenu::mnuPerPatient_Click() { runReportItem(QStringLiteral("mnuPerPatient")); }
+void mdiORMenu::mnuPerProcedure_Click() { runReportItem(QStringLiteral("mnuPerProcedure")); }
+void mdiORMenu::mnuLedger_Click() { runReportItem(QStringLiteral("mnuLedger")); }
+void mdiORMenu::mnuPxCSSR_Click() { runReportItem(QStringLiteral("mnuPxCSSR")); }
+void mdiORMenu::mnuCensusOrig_Click() { runReportItem(QStringLiteral("mnuCensusOrig")); }
+void mdiORMenu::mnuCensusDetailed_Click() { runReportItem(QStringLiteral("mnuCensusDetailed")); }
+void mdiORMenu::mnuCensusSummary_Click() { runReportItem(QStringLiteral("mnuCensusSummary")); }
+void mdiORMenu::mnuCensusAllDetailed_Click() { runReportItem(QStringLiteral("mnuCensusAllDetailed")); }
+void mdiORMenu::mnuCensusAllSummary_Click() { runReportItem(QStringLiteral("mnuCensusAllSummary")); }
+void mdiORMenu::mnuPhilhealth_Click() { runReportItem(QStringLiteral("mnuPhilhealth")); }
+void mdiORMenu::mnuORMandatory_Click() { runReportItem(QStringLiteral("mnuORMandatory")); }
+void mdiORMenu::mnuORLogbook_Click() { runReportItem(QStringLiteral("mnuORLogbook")); }
+void mdiORMenu::mnuMonthlyORRoomCases_Click() { runReportItem(QStringLiteral("mnuMonthlyORRoomCases")); }
+void mdiORMenu::mnuYearlyORRoomCases_Click() { runReportItem(QStringLiteral("mnuYearlyORRoomCases")); }
+void mdiORMenu::mnuTopCases_Click() { runReportItem(QStringLiteral("mnuTopCases")); }
+void mdiORMenu::mnuDOH_Click() { runReportItem(QStringLiteral("mnuDOH")); }
+void mdiORMenu::mnuStat_Click() { runReportItem(QStringLiteral("mnuStat")); }
+void mdiORMenu::mnuAdmCensus_Click() { runReportItem(QStringLiteral("mnuAdmCensus")); }
+void mdiORMenu::mnuCash_Click() { runReportItem(QStringLiteral("mnuCash")); }
+void mdiORMenu::mnuTimeNMotion_Click() { runReportItem(QStringLiteral("mnuTimeNMotion")); }
+void mdiORMenu::mnuYearlyIncome_Click() { runReportItem(QStringLiteral("mnuYearlyIncome")); }
+void mdiORMenu::mnuAMPickUp_Click() { runReportItem(QStringLiteral("mnuAMPickUp")); }
+void mdiORMenu::mnuProcCatRep_Click() { runReportItem(QStringLiteral("mnuProcCatRep")); }
+void mdiORMenu::mnuOperativeTechnique_Click() { runReportItem(QStringLiteral("mnuOperativeTechnique")); }
+void mdiORMenu::mnuDischargeNoticeStatus_Click() { runReportItem(QStringLiteral("mnuDischargeNoticeStatus")); }
+void mdiORMenu::mnuRS_Click() { runReportItem(QStringLiteral("mnuRS")); }
+void mdiORMenu::mnuCountingSheet_Click() { runReportItem(QStringLiteral("mnuCountingSheet")); }
+void mdiORMenu::mnuWHOSurgicalSafety_Click() { runReportItem(QStringLiteral("mnuWHOSurgicalSafety")); }
 
 // --- report commands with a period prompt -------------------------------------------------
 

@@ -141,6 +141,46 @@ public:
     void mnuLabMicrobiology_Click();
     void mnuLabMicroscopic_Click();
     void mnuPDS_Click();
+    // Report commands of the report menus (and the toolbar's statistics).
+    void mnuEquipment_Click();
+    void mnuDetailed_Click();
+    void mnuSummary_Click();
+    void mnuProcedureCount_Click();
+    void mnuOldFormatIncomeDetailed_Click();
+    void mnuBRIXIncomeReport_Click();
+    void mnuOldFormatIncomeSummary_Click();
+    void mnuPriceList_Click();
+    void mnuMedsSummary_Click();
+    void mnuPerDate_Click();
+    void mnuPerDoctor_Click();
+    void mnuPerPatient_Click();
+    void mnuPerProcedure_Click();
+    void mnuLedger_Click();
+    void mnuPxCSSR_Click();
+    void mnuCensusOrig_Click();
+    void mnuCensusDetailed_Click();
+    void mnuCensusSummary_Click();
+    void mnuCensusAllDetailed_Click();
+    void mnuCensusAllSummary_Click();
+    void mnuPhilhealth_Click();
+    void mnuORMandatory_Click();
+    void mnuORLogbook_Click();
+    void mnuMonthlyORRoomCases_Click();
+    void mnuYearlyORRoomCases_Click();
+    void mnuTopCases_Click();
+    void mnuDOH_Click();
+    void mnuStat_Click();
+    void mnuAdmCensus_Click();
+    void mnuCash_Click();
+    void mnuTimeNMotion_Click();
+    void mnuYearlyIncome_Click();
+    void mnuAMPickUp_Click();
+    void mnuProcCatRep_Click();
+    void mnuOperativeTechnique_Click();
+    void mnuDischargeNoticeStatus_Click();
+    void mnuRS_Click();
+    void mnuCountingSheet_Click();
+    void mnuWHOSurgicalSafety_Click();
     // Report commands with a period prompt.
     void mnuAudit_Click();
     void mnuMonthly_Click();
@@ -236,6 +276,7 @@ private:
     void fillWindowMenu();
     void fitBackground();
     void runLabReport(const QString& templateFile, const QString& title, bool withAddress);
+    void runReportItem(const QString& name);
 
     std::unique_ptr<ProgramStart> m_start;
     std::unique_ptr<AlertPolls> m_polls;

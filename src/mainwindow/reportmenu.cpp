@@ -270,7 +270,7 @@ void orLogbook()
 
 bool runReportCommand(const QString& key)
 {
-    if (key == QLatin1String("mnuStat") || key == QLatin1String("Statistics")) {
+    if (key == QLatin1String("mnuStat")) {
         Guarded(statisticalReport);
         return true;
     }

@@ -7,8 +7,8 @@
 
 namespace mainwindow {
 
-// Runs the report command of a menu item or toolbar key ("mnuEquipment",
-// "Statistics"). False when `key` names no report command.
+// Runs the report command of a report menu item ("mnuEquipment", "mnuStat").
+// False when `key` names no report command.
 bool runReportCommand(const QString& key);
 
 // The period prompt frmReport, from its design state, under `caption` (the

@@ -191,6 +191,7 @@ void frmHourlyMonitor::buildControls(QWidget* w)
     connect(m_editor, &CellEditor::committed, this, [this](int row, int) { Compute_RowTotals(row); });
     connect(grdEntry.data(), &FlexGrid::LeaveCell, this, &frmHourlyMonitor::grdEntry_LeaveCell);
     connect(grdEntry.data(), &FlexGrid::Click, this, &frmHourlyMonitor::grdEntry_Click);
+    connect(grdEntry.data(), &FlexGrid::EnterCell, this, &frmHourlyMonitor::grdEntry_EnterCell);
 
     auto* bar = new QWidget(dlg);
     auto* buttons = new QHBoxLayout(bar);
@@ -310,9 +311,16 @@ void frmHourlyMonitor::Compute_RowTotals(int row)
     grdEntry->setTextMatrix(row, colOutputTotal, sum(colUrine, colOthers));
 }
 
-void frmHourlyMonitor::grdEntry_Click()
+// Entering a cell, by a click or by any move of the current cell, opens
+// the editor there.
+void frmHourlyMonitor::grdEntry_EnterCell()
 {
     Show_CellEditor(grdEntry->Col(), grdEntry->Row());
+}
+
+void frmHourlyMonitor::grdEntry_Click()
+{
+    grdEntry_EnterCell();
 }
 
 // Only Enter commits: leaving the cell drops what was typed.
@@ -346,42 +354,60 @@ bool frmHourlyMonitor::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            const int col = m_editor->col();
-            const int row = m_editor->row();
-            switch (key->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter: {
-                if (!m_editor->commit())
+            if (const int code = CellEditor::KeyCode(key->key()); code == 13 || code == 37 || code == 39) {
+                txtEntry_KeyDown(code);
+                return true;
+            }
+            if (key->text().size() == 1) {
+                int ascii = key->text().at(0).unicode();
+                txtEntry_KeyPress(ascii);
+                if (ascii == 0)
                     return true;
-                if (col == colRemarks) {
-                    if (row < grdEntry->Rows() - 1) {
-                        grdEntry->setRow(row + 1);
-                        moveTo(colMainLeft);
-                    }
-                } else {
-                    moveTo(col == colOral || col == colOthers ? col + 2 : col + 1);
-                }
-                return true;
             }
-            case Qt::Key_Right:
-                if (col <= colOutputTotal)
-                    moveTo(col == colOral || col == colOthers ? col + 2 : col + 1);
-                return true;
-            case Qt::Key_Left:
-                if (col >= colMainLeft)
-                    moveTo(col == colUrine || col == colRemarks ? col - 2 : col - 1);
-                return true;
-            default:
-                break;
-            }
-            // Value cells take digits, "." and "/" only.
-            const QString typed = key->text();
-            if (isValueColumn(col) && typed.size() == 1 && typed.at(0).isPrint()
-                && !(typed.at(0).isDigit() || typed == QLatin1String(".") || typed == QLatin1String("/")))
-                return true;
         }
     }
     return NursingForm::eventFilter(watched, event);
+}
+
+// Enter commits and moves on (from the remarks to the next row's first
+// cell); Right and Left move along the row, over the columns that are no
+// cells of their own.
+void frmHourlyMonitor::txtEntry_KeyDown(int keyCode)
+{
+    const int col = m_editor->col();
+    const int row = m_editor->row();
+    switch (keyCode) {
+    case 13:
+        if (!m_editor->commit())
+            return;
+        if (col == colRemarks) {
+            if (row < grdEntry->Rows() - 1) {
+                grdEntry->setRow(row + 1);
+                moveTo(colMainLeft);
+            }
+        } else {
+            moveTo(col == colOral || col == colOthers ? col + 2 : col + 1);
+        }
+        return;
+    case 39:
+        if (col <= colOutputTotal)
+            moveTo(col == colOral || col == colOthers ? col + 2 : col + 1);
+        return;
+    case 37:
+        if (col >= colMainLeft)
+            moveTo(col == colUrine || col == colRemarks ? col - 2 : col - 1);
+        return;
+    default:
+        return;
+    }
+}
+
+// Value cells take digits, "." and "/" only; a dropped key becomes 0.
+void frmHourlyMonitor::txtEntry_KeyPress(int& KeyAscii)
+{
+    const QChar c{char16_t(KeyAscii)};
+    if (isValueColumn(m_editor->col()) && c.isPrint() && !(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('/')))
+        KeyAscii = 0;
 }
 
 void frmHourlyMonitor::cmdSave_Click()

@@ -61,7 +61,10 @@ public:
     void Command1_Click();
     void cmdClose_Click();
     void dtpDate_Change();
+    void grdEntry_EnterCell();
     void grdEntry_Click();
+    void txtEntry_KeyDown(int keyCode);
+    void txtEntry_KeyPress(int& KeyAscii);
     void grdEntry_LeaveCell();
 
     // The row's two totals, as the grid shows them.

@@ -83,7 +83,8 @@ void RequestEntryForm::buildControls(QWidget* w)
     txtEntry = m_editor->lineEdit();
     txtEntry->setObjectName(QStringLiteral("txtEntry"));
     txtEntry->installEventFilter(this);
-    connect(txtEntry, &QLineEdit::textChanged, this, [this] { showPrompt(); });
+    connect(txtEntry, &QLineEdit::textChanged, this, &RequestEntryForm::txtEntry_Change);
+    connect(m_editor, &CellEditor::opening, this, &RequestEntryForm::txtEntry_GotFocus);
 
     auto* bottom = new QHBoxLayout;
     lblMessage = addControl<QLabel>(w, "lblMessage");
@@ -206,7 +207,6 @@ void RequestEntryForm::Show_EntryEditor(int col, int row)
     if (m_layout.descGate && mshflexEntry->TextMatrix(row, 2).isEmpty() && col > 1)
         return;
     m_editor->setEditableColumns({col});
-    m_editor->setMaxLength(col, EntryMaxLength.value(col));
     m_editor->edit(row, col);
 }
 
@@ -312,7 +312,14 @@ void RequestEntryForm::Delete_EntryRow()
     RowCounter = g.Rows() - 1;
 }
 
-void RequestEntryForm::showPrompt()
+// The editor takes as many characters as its column holds.
+void RequestEntryForm::txtEntry_GotFocus(int, int col)
+{
+    m_editor->setMaxLength(col, EntryMaxLength.value(col));
+}
+
+// The prompt line follows the column being typed.
+void RequestEntryForm::txtEntry_Change()
 {
     const auto it = m_layout.prompts.constFind(mshflexEntry->Col());
     if (it != m_layout.prompts.constEnd())
@@ -400,7 +407,7 @@ void RequestEntryForm::txtEntry_KeyDown(int keyCode)
     }
 }
 
-void RequestEntryForm::keyPress(QKeyEvent* event, bool& handled)
+void RequestEntryForm::txtEntry_KeyPress(QKeyEvent* event, bool& handled)
 {
     handled = false;
     const QString t = event->text();
@@ -456,7 +463,7 @@ bool RequestEntryForm::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         bool handled = false;
-        keyPress(key, handled);
+        txtEntry_KeyPress(key, handled);
         if (handled)
             return true;
     }

@@ -43,6 +43,11 @@ public:
     // 39 Right, 40 Down move it. A failure shows its message; the window
     // and its rows stay.
     void txtEntry_KeyDown(int keyCode);
+    // A character typed into the editor, by the column's rules; handled
+    // when it was typed or dropped here.
+    void txtEntry_KeyPress(class QKeyEvent* event, bool& handled);
+    void txtEntry_Change();
+    void txtEntry_GotFocus(int row, int col);
 
     bool Check_RowComplete(int row) const;
     bool Check_RowHasEntry(int row) const;
@@ -126,7 +131,6 @@ protected:
     void Delete_EntryRow();
     void renumber();
     void clearRow(int row);
-    void showPrompt();
     // After a committed save: the request form when the hospital prints
     // them (a failure to print leaves the request saved and is shown), then
     // the window closes.
@@ -139,8 +143,6 @@ protected:
     QVector<bool> NumericColumns;
 
 private:
-    void keyPress(class QKeyEvent* event, bool& handled);
-
     Layout m_layout;
     CellEditor* m_editor = nullptr;
 };

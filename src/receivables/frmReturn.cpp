@@ -572,8 +572,27 @@ bool frmReturn::entryMoveKey(int key)
     return true;
 }
 
+// Enter in the editor, or a double click in it, commits the cell; a
+// committed line hands over to the next line's code (the last line stays
+// where it is).
+void frmReturn::txtEntry_DblClick()
+{
+    if (!m_editor->isEditing())
+        return;
+    const int row = m_editor->row();
+    if (m_editor->commit()) {
+        flexMSEntry->setRowCol(std::min(row + 1, kLines), retCode);
+        flexMSEntry->setFocus();
+        refreshButtons();
+    }
+}
+
 bool frmReturn::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == txtEntry && event->type() == QEvent::MouseButtonDblClick) {
+        txtEntry_DblClick();
+        return true;
+    }
     if (watched == txtEntry && event->type() == QEvent::Show) {
         const bool quantity = m_editor->col() == retReturned;
         m_up->setVisible(quantity);
@@ -584,14 +603,7 @@ bool frmReturn::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown)
             return entryMoveKey(key);
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // A line committed with Enter hands over to the next line's code
-            // (the last line stays where it is).
-            const int row = m_editor->row();
-            if (m_editor->commit()) {
-                flexMSEntry->setRowCol(std::min(row + 1, kLines), retCode);
-                flexMSEntry->setFocus();
-                refreshButtons();
-            }
+            txtEntry_DblClick();
             return true;
         }
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -69,6 +69,7 @@ public:
     void flexMSEntry_EnterCell();
     void flexMSEntry_Click();
     void flexMSEntry_DblClick();
+    void txtEntry_DblClick();
     // The Post command: true when the lines were posted.
     bool cmdPrintSave_Click();
 

@@ -84,12 +84,14 @@ ScheduleEntryPanel::ScheduleEntryPanel(QWidget* parent) : QFrame(parent)
     grid->addWidget(lblSchedule39, row, 0);
     cboPatientClass = new PickOnlyCombo(this);
     cboPatientClass->setObjectName(QStringLiteral("cboPatientClass"));
+    cboPatientClass->installEventFilter(this);
     grid->addWidget(cboPatientClass, row++, 1, 1, 2);
     lblSchedule39->hide();
     cboPatientClass->hide();
     grid->addWidget(new QLabel(QStringLiteral("OR Room"), this), row, 0);
     cboAdmitted = new PickOnlyCombo(this);
     cboAdmitted->setObjectName(QStringLiteral("cboAdmitted"));
+    cboAdmitted->installEventFilter(this);
     grid->addWidget(cboAdmitted, row++, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Schedule Date"), this), row, 0);
     dtpAdmitted0 = new QDateEdit(this);
@@ -175,6 +177,19 @@ bool ScheduleEntryPanel::eventFilter(QObject* watched, QEvent* event)
         for (int i = 0; i < 7; ++i)
             if (watched == txtAdmitted[i] && txtAdmitted_KeyPress(i, static_cast<QKeyEvent*>(event)))
                 return true;
+        if (watched == cboAdmitted || watched == cboPatientClass) {
+            // A typed character goes to the list's KeyPress, any other key
+            // to its KeyDown; a key they set to 0 is dropped.
+            auto* key = static_cast<QKeyEvent*>(event);
+            const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint();
+            int code = typed ? key->text().at(0).unicode() : key->key();
+            if (watched == cboAdmitted)
+                typed ? cboAdmitted_KeyPress(code) : cboAdmitted_KeyDown(code);
+            else
+                typed ? cboPatientClass_KeyPress(code) : cboPatientClass_KeyDown(code);
+            if (code == 0)
+                return true;
+        }
     } else if (event->type() == QEvent::FocusOut) {
         for (int i = 0; i < 2; ++i)
             if (watched == cboStartTime[i] || (cboStartTime[i] && watched == cboStartTime[i]->lineEdit()))
@@ -182,6 +197,18 @@ bool ScheduleEntryPanel::eventFilter(QObject* watched, QEvent* event)
     }
     return QFrame::eventFilter(watched, event);
 }
+
+// The room and class lists are picked from, never typed into, nor moved
+// through by keys; Escape still goes on to the window's Cancel button.
+void ScheduleEntryPanel::cboAdmitted_KeyDown(int& KeyCode)
+{
+    if (KeyCode != Qt::Key_Escape)
+        KeyCode = 0;
+}
+
+void ScheduleEntryPanel::cboAdmitted_KeyPress(int& KeyAscii) { KeyAscii = 0; }
+void ScheduleEntryPanel::cboPatientClass_KeyDown(int& KeyCode) { cboAdmitted_KeyDown(KeyCode); }
+void ScheduleEntryPanel::cboPatientClass_KeyPress(int& KeyAscii) { KeyAscii = 0; }
 
 bool ScheduleEntryPanel::txtAdmitted_KeyPress(int Index, QKeyEvent* key)
 {

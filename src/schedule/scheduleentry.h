@@ -55,6 +55,11 @@ public:
     // True when the key was handled here.
     bool txtAdmitted_KeyPress(int Index, QKeyEvent* key);
     void cboStartTime_Validate(int Index);
+    // The room and class lists' keys: each drops the key (sets it to 0).
+    void cboAdmitted_KeyDown(int& KeyCode);
+    void cboAdmitted_KeyPress(int& KeyAscii);
+    void cboPatientClass_KeyDown(int& KeyCode);
+    void cboPatientClass_KeyPress(int& KeyAscii);
     void cmdAdmittedOption_Click(int Index);
     void Load_PatientClasses();
 

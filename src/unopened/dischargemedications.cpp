@@ -93,6 +93,7 @@ DischargeMedicationGrid::DischargeMedicationGrid(FlexGrid* grid, QPushButton* fi
     connect(m_grid, &FlexGrid::LeaveCell, this, &DischargeMedicationGrid::grdDrugs_LeaveCell);
     connect(m_grid, &FlexGrid::Click, this, &DischargeMedicationGrid::grdDrugs_Click);
     connect(m_find, &QPushButton::clicked, this, &DischargeMedicationGrid::cmdFind_Click);
+    connect(m_editor, &CellEditor::opening, this, &DischargeMedicationGrid::txtEntry_GotFocus);
     m_find->setVisible(false);
 }
 
@@ -101,10 +102,30 @@ bool DischargeMedicationGrid::Is_RemarksLayout()
     return isClient("YAV");
 }
 
-void DischargeMedicationGrid::Fill_EditorLimits()
+// The editor takes as many characters as its column holds.
+void DischargeMedicationGrid::txtEntry_GotFocus(int, int col)
 {
-    for (int c = colDrug; c <= colRemarks; ++c)
-        m_editor->setMaxLength(c, kHeadings[c].maxLength);
+    if (col >= colDrug && col <= colRemarks)
+        m_editor->setMaxLength(col, kHeadings[col].maxLength);
+}
+
+// Enter writes the cell and moves on; Up and Down move a row without
+// writing. True when the key was handled here.
+bool DischargeMedicationGrid::txtEntry_KeyDown(int keyCode)
+{
+    switch (keyCode) {
+    case 13:
+        Enter_Key();
+        return true;
+    case 38:
+        Move_Row(-1);
+        return true;
+    case 40:
+        Move_Row(1);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void DischargeMedicationGrid::Set_Layout(int cols)
@@ -334,20 +355,8 @@ bool DischargeMedicationGrid::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress:
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            Enter_Key();
+        if (txtEntry_KeyDown(CellEditor::KeyCode(static_cast<QKeyEvent*>(event)->key())))
             return true;
-        case Qt::Key_Up:
-            Move_Row(-1);
-            return true;
-        case Qt::Key_Down:
-            Move_Row(1);
-            return true;
-        default:
-            break;
-        }
         break;
     case QEvent::FocusOut: {
         // Clicking elsewhere drops what was typed (only Enter writes); the

@@ -40,8 +40,6 @@ public:
     static bool Is_RemarksLayout();
     int lastColumn() const { return Is_RemarksLayout() ? colRemarks : colTimeN; }
 
-    // How many characters each column's editor takes (0: no limit).
-    void Fill_EditorLimits();
     // Sets the grid up for the client's layout and fills it with the
     // admission's stored rows; a failure shows the common error message.
     void Load_DischargeMedications(const QString& idNum);
@@ -61,6 +59,8 @@ public:
     void grdDrugs_EnterCell();
     void grdDrugs_Click() { grdDrugs_EnterCell(); }
     void grdDrugs_LeaveCell();
+    void txtEntry_GotFocus(int row, int col);
+    bool txtEntry_KeyDown(int keyCode);
     // "...": the drug pick list for what is typed in the drug cell.
     void cmdFind_Click();
 

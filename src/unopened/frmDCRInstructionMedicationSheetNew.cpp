@@ -119,7 +119,6 @@ void frmDCRInstructionMedicationSheetNew::Prepare_SheetEntries()
 void frmDCRInstructionMedicationSheetNew::Form_Load()
 {
     DischargeSheet::Form_Load();
-    m_medications->Fill_EditorLimits();
 }
 
 // The chart's admission, or its out-patient or emergency visit (numbers

@@ -114,6 +114,21 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORDischargeNotice WHERE IdNum = 'A1' AND ClearedDate IS NULL")), 1);
     }
 
+    // A window left open over midnight: leaving the order date picker bounds
+    // it again by the server's new day, so the order may carry that day.
+    void orderDateReboundOnLeaving()
+    {
+        frmHBPS& f = openOrder();
+        QCOMPARE(f.dtpOrder->maximumDate(), QDate(2024, 3, 5));
+        gServerDate = QDateTime(QDate(2024, 3, 6), QTime(0, 5));
+        f.dtpOrder->setDate(QDate(2024, 3, 6));
+        QCOMPARE(f.dtpOrder->date(), QDate(2024, 3, 5));
+        QTest::keyClick(f.dtpOrder, Qt::Key_Return);
+        QCOMPARE(f.dtpOrder->maximumDate(), QDate(2024, 3, 6));
+        f.dtpOrder->setDate(QDate(2024, 3, 6));
+        QCOMPARE(f.dtpOrder->date(), QDate(2024, 3, 6));
+    }
+
     // A nurse of the department without the right to send discharge
     // orders cannot sign one: the refusal names it and nothing is sent.
     void signerWithoutTheRightSendsNothing()

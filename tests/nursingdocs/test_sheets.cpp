@@ -162,6 +162,12 @@ private slots:
         QCOMPARE(g->TextMatrix(0, H::colRemarks), QStringLiteral("pt's urine-dark"));
         QCOMPARE(w.cellEditor()->row(), 1);
         QCOMPARE(w.cellEditor()->col(), int(H::colMainLeft));
+        // Moving the current cell opens the editor there, without a click.
+        g->setRow(3);
+        g->setCol(H::colUrine);
+        QVERIFY(w.cellEditor()->isEditing());
+        QCOMPARE(w.cellEditor()->row(), 3);
+        QCOMPARE(w.cellEditor()->col(), int(H::colUrine));
         // The time and the totals take no editor.
         g->setRow(2);
         g->setCol(H::colIntakeTotal);

@@ -99,8 +99,9 @@ private slots:
         issue();
     }
 
-    // Enter on a quantity commits it and goes on to the next line's code;
-    // Up and Down move a line and drop what was typed without Enter.
+    // Enter on a quantity, or a double click in its box, commits it and goes
+    // on to the next line's code; Up and Down move a line and drop what was
+    // typed without Enter.
     void lineMoves()
     {
         frmReturn& f = open(false);
@@ -121,6 +122,14 @@ private slots:
             QCOMPARE(f.flexMSEntry->Row(), key == Qt::Key_Down ? 2 : 1);
             QCOMPARE(f.flexMSEntry->TextMatrix(1, retAmount), QStringLiteral("700.00"));
         }
+        QVERIFY(f.Editor()->edit(1, retReturned));
+        f.txtEntry->selectAll();
+        QTest::keyClicks(f.txtEntry, QStringLiteral("1"));
+        QTest::mouseDClick(f.txtEntry, Qt::LeftButton);
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QStringLiteral("1"));
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retAmount), QStringLiteral("350.00"));
+        QCOMPARE(f.flexMSEntry->Row(), 2);
+        QCOMPARE(f.flexMSEntry->Col(), int(retCode));
         // The last line keeps the cursor.
         f.flexMSEntry->setTextMatrix(30, retSlip, QStringLiteral("C0100O"));
         f.flexMSEntry->setTextMatrix(30, retIssued, QStringLiteral("4"));

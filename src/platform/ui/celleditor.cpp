@@ -98,6 +98,7 @@ bool CellEditor::open(int row, int col, const QString& text, bool selectAll)
     m_row = row;
     m_col = col;
     m_editing = true;
+    emit opening(row, col);
     setLengthLimit(m_edit, m_maxLength.value(col, 0));
     m_edit->setText(text);
     if (selectAll)

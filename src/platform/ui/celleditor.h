@@ -100,6 +100,9 @@ public:
     QLineEdit* lineEdit() const { return m_edit; }
 
 signals:
+    // The editor is about to show on (row, col): the moment it gets the
+    // focus. A window's handler may still set the column's limit here.
+    void opening(int row, int col);
     void committed(int row, int col, const QString& oldText, const QString& newText);
     void cancelled(int row, int col);
 
