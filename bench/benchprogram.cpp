@@ -322,6 +322,12 @@ void Program::start(const QString& employee, const QString& rights)
     if (!rights.isEmpty())
         testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, ?)"),
                                 {employee, rights});
+    // A hospital's server keeps statistics of its tables, which its
+    // autovacuum gathers within a minute of a change; the rows the benchmark
+    // just filled get theirs now, so that the server plans the timed queries
+    // as it would at a hospital.
+    if (db().engine() == Engine::PostgreSQL)
+        testdb::owner().execute(QStringLiteral("ANALYZE"));
     auto* user = Create_As<CurrentUserComponent>(QStringLiteral("Halvora_User.clsCurrentuser"));
     if (!user || !gCurrentUser)
         fail(QStringLiteral("the current-user component was not created"));

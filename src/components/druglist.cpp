@@ -249,10 +249,13 @@ RecordSet clsListDrugs::Open_Entries(const QString& LocationID)
     const bool byKind = IsDrugKind(LocationID);
     const QString kind = byKind ? LocationID.trimmed() : QString();
     const QString location = byKind ? DrugKindLocation(kind, db()) : LocationID.trimmed();
+    // The filter is written without ISNULL, whose result the server cannot
+    // estimate: it would take the list for a few rows and look each one's
+    // count up in turn instead of joining the two tables at once.
     return db().open(QStringLiteral("SELECT M.ItemID, M.ItemName, M.SellingPriceIn, H.OnHand "
                                     "FROM INVENTORY..tbInvMaster M "
                                     "LEFT JOIN INVENTORY..tbInvOnHand H ON H.ItemID = M.ItemID AND H.LocationID = ? "
-                                    "WHERE ISNULL(M.Status, 0) = 0 AND (? = '' OR ISNULL(M.ItemKind, '') IN ('', ?))"),
+                                    "WHERE (M.Status IS NULL OR M.Status = 0) AND (? = '' OR M.ItemKind IS NULL OR M.ItemKind IN ('', ?))"),
                      {location, kind, kind});
 }
 
