@@ -161,6 +161,16 @@ const QString& lostTransactionSentence()
     return s;
 }
 
+DbError cannotReconnect() { return DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet.")); }
+
+// PostgreSQL, before anything of a transaction reaches the server: whether a
+// session the server ended meanwhile (a restart) has said so on the socket.
+// (Its last words and the end of the stream take two reads.)
+bool serverEndedSession(PGconn* conn)
+{
+    return PQconsumeInput(conn) == 0 || PQconsumeInput(conn) == 0 || PQstatus(conn) == CONNECTION_BAD;
+}
+
 // A database address as it may be shown: without its password.
 QString shown(const QString& spec)
 {
@@ -815,16 +825,10 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
     // it, for asking about the transaction should the answer to its COMMIT
     // be lost.
     auto once = [&](bool& opened) -> int {
-        if (!m_begun) {
-            // Before anything of a transaction reaches the server: a session
-            // the server ended meanwhile (a restart) has said so on the
-            // socket, and a new one is opened without a word to the user.
-            // (Its last words and the end of the stream take two reads.)
-            PGconn* conn = serverConnection(*this);
-            if (PQconsumeInput(conn) == 0 || PQconsumeInput(conn) == 0 || PQstatus(conn) == CONNECTION_BAD)
-                if (!reconnectBeforeBegin())
-                    throw DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet."));
-        }
+        // A session the server ended while no transaction was on it is
+        // reopened without a word to the user.
+        if (!m_begun && serverEndedSession(serverConnection(*this)) && !reconnectBeforeBegin())
+            throw cannotReconnect();
         std::function<void()> told;
         std::vector<ServerStatement> flight = sessionStatements(*this, m_commandTimeout, told);
         if (!inTransaction && !rerunnable && !flight.empty()) {
@@ -930,7 +934,7 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
             throw DbError(QStringLiteral("The connection to the database was lost, and it cannot be known whether this was "
                                          "done. Please check before doing it again."));
         if (!reconnected)
-            throw DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet."));
+            throw cannotReconnect();
         try {
             return once(opened);
         } catch (const DbError&) {
@@ -1015,12 +1019,9 @@ QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
         statements.emplace_back(numbered(texts.last()), values);
     }
     auto once = [&]() {
-        PGconn* conn = serverConnection(*this);
-        // A session the server ended while idle is reopened first, as
-        // before any statement that starts nothing on the server.
-        if (PQconsumeInput(conn) == 0 || PQconsumeInput(conn) == 0 || PQstatus(conn) == CONNECTION_BAD)
-            if (!reconnectBeforeBegin())
-                throw DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet."));
+        // A session the server ended while idle is reopened first.
+        if (serverEndedSession(serverConnection(*this)) && !reconnectBeforeBegin())
+            throw cannotReconnect();
         std::function<void()> told;
         std::vector<ServerStatement> flight = sessionStatements(*this, m_commandTimeout, told);
         const size_t first = flight.size();
@@ -1042,7 +1043,7 @@ QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
         if (!connectionLost(*this))
             throw;
         if (!reconnectBeforeBegin())
-            throw DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet."));
+            throw cannotReconnect();
         answers.clear();
         once();
     }
