@@ -154,8 +154,28 @@ Stopwatch::Stopwatch() : m_roundTrips(roundTripsNow()) { m_timer.start(); }
 
 Figure Stopwatch::elapsed() const { return {m_timer.nsecsElapsed() / 1e6, roundTripsNow() - m_roundTrips}; }
 
+// A hospital's server keeps statistics of its tables, which its autovacuum
+// gathers within a minute of a change: the rows a benchmark filled (through
+// direct()) get theirs before the next timing, so that the server plans the
+// timed queries as it would at a hospital.
+namespace {
+
+bool gStatisticsDue = false;
+
+void gatherStatistics()
+{
+    if (!gStatisticsDue)
+        return;
+    gStatisticsDue = false;
+    if (db().engine() == Engine::PostgreSQL)
+        testdb::owner().execute(QStringLiteral("ANALYZE"));
+}
+
+} // namespace
+
 Figure timeMs(const std::function<void()>& f)
 {
+    gatherStatistics();
     const Stopwatch watch;
     f();
     return watch.elapsed();
@@ -163,6 +183,7 @@ Figure timeMs(const std::function<void()>& f)
 
 Figure medianOf(int runs, const std::function<Figure()>& run)
 {
+    gatherStatistics();
     QList<Figure> t;
     for (int i = 0; i < (isShort() ? 1 : runs); ++i)
         t << run();
@@ -180,6 +201,7 @@ Figure medianMs(int runs, const std::function<void()>& f, const std::function<vo
 
 Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::function<Figure()>& second)
 {
+    gatherStatistics();
     QList<Figure> a, b;
     for (int i = 0; i < (isShort() ? 1 : runs); ++i) {
         a << first();
@@ -262,6 +284,7 @@ QString databaseSpec() { return onNetwork() ? gNetwork->spec() : testdb::spec();
 
 Connection& direct()
 {
+    gStatisticsDue = true;
     if (!onNetwork())
         return db();
     if (!gDirect)
@@ -322,12 +345,6 @@ void Program::start(const QString& employee, const QString& rights)
     if (!rights.isEmpty())
         testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, ?)"),
                                 {employee, rights});
-    // A hospital's server keeps statistics of its tables, which its
-    // autovacuum gathers within a minute of a change; the rows the benchmark
-    // just filled get theirs now, so that the server plans the timed queries
-    // as it would at a hospital.
-    if (db().engine() == Engine::PostgreSQL)
-        testdb::owner().execute(QStringLiteral("ANALYZE"));
     auto* user = Create_As<CurrentUserComponent>(QStringLiteral("Halvora_User.clsCurrentuser"));
     if (!user || !gCurrentUser)
         fail(QStringLiteral("the current-user component was not created"));

@@ -155,6 +155,8 @@ QString databaseSpec();
 // connection of its own straight to the server (the same role, in db()'s
 // session), so that thousands of rows nobody times do not cost a round trip
 // each.
+// On PostgreSQL the server gathers its statistics of what was filled before
+// the next timing, as a hospital's server has them.
 Connection& direct();
 
 class Program {
