@@ -471,13 +471,16 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("known");
-        QTest::newRow("scrub first known") << true << "NURSE02" << "" << true;
-        QTest::newRow("scrub first unknown, second known") << true << "X9" << " NURSE01 " << true;
-        QTest::newRow("scrub both unknown") << true << "X9" << "X8" << false;
-        QTest::newRow("scrub both blank") << true << " " << "" << false;
-        QTest::newRow("circulating first blank, second known") << false << "" << "NURSE01" << true;
-        QTest::newRow("circulating first known, second unknown") << false << "NURSE01" << "X9" << true;
-        QTest::newRow("circulating unknown") << false << "X9" << "" << false;
+        QTest::newRow("scrub first known") << true << "NURSE02" << QString() << true;
+        QTest::newRow("scrub first unknown, second known") << true << "X9"
+                                                           << " NURSE01 " << true;
+        QTest::newRow("scrub both unknown") << true << "X9"
+                                            << "X8" << false;
+        QTest::newRow("scrub both blank") << true << " " << QString() << false;
+        QTest::newRow("circulating first blank, second known") << false << QString() << "NURSE01" << true;
+        QTest::newRow("circulating first known, second unknown") << false << "NURSE01"
+                                                                 << "X9" << true;
+        QTest::newRow("circulating unknown") << false << "X9" << QString() << false;
     }
     void nurseCodesLookedUp()
     {
