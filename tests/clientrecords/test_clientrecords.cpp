@@ -488,6 +488,9 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(bool, known);
+        // Two nurses hold accounts; X8 and X9 do not.
+        for (const char* id : {"NURSE01", "NURSE02"})
+            testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID) VALUES (?)"), {QString::fromLatin1(id)});
         MessageScript ms;
         frmChart_XQ& w = openClient(QStringLiteral("0"));
         (scrub ? w.txtSNurse(0) : w.txtCNurse(0))->setText(first);
