@@ -124,11 +124,17 @@ void frmClinicalAssessmentRemarks::Form_Activate()
         Guarded([this] { cmdSpecimen_Click(); });
 }
 
+// A click on the dialog's background closes the specimen list.
+void frmClinicalAssessmentRemarks::Form_Click()
+{
+    if (Picture1)
+        Picture1->hide();
+}
+
 bool frmClinicalAssessmentRemarks::eventFilter(QObject* watched, QEvent* event)
 {
-    // A click on the dialog's background closes the specimen list.
-    if (watched == window() && event->type() == QEvent::MouseButtonPress && Picture1)
-        Picture1->hide();
+    if (watched == window() && event->type() == QEvent::MouseButtonPress)
+        Form_Click();
     return Form::eventFilter(watched, event);
 }
 

@@ -294,6 +294,7 @@ private:
     void feeCommitted(int kind, int row, int col);
     // Opens the fee editor of grid kind on the grid's current cell.
     void flxDx_Click(int kind);
+    void Place_PFEditor(int col, int row, int kind);
     bool typeCapitals(QObject* box, QKeyEvent* key);
     bool leavingFeeEditor(int kind) const;
     FlexGrid* feeGrid(int kind) const;

@@ -281,6 +281,12 @@ void frmHBPSCaseRate::flxDx_Click(int kind)
         return m_pfEntry[kind - 1]->cancel();
     if (col == pfAmount && grid->TextMatrix(row, pfName).trimmed().isEmpty())
         return m_pfEntry[kind - 1]->cancel();
+    Place_PFEditor(col, row, kind);
+}
+
+// Opens the grid's editor over the cell, holding the cell's text.
+void frmHBPSCaseRate::Place_PFEditor(int col, int row, int kind)
+{
     m_pfEntry[kind - 1]->edit(row, col);
 }
 

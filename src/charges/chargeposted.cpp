@@ -57,7 +57,7 @@ void frmCharge::Remove_PackageItems(const QString& revenue, const QString& packa
     Remove_PackageGridItems(revenue, package, grid);
 }
 
-void frmCharge::Credit_PackageItems(const QString& slip)
+void frmCharge::Reverse_PackageStockCard(const QString& slip)
 {
     FlexGrid& pkg = *mshflexCancelPackageItems;
     for (int r = 1; r < pkg.Rows(); ++r) {
@@ -89,7 +89,7 @@ void frmCharge::Mark_PackageRows()
 {
     FlexGrid& g = *mshflexEntry;
     for (int r = 1; r < g.Rows(); ++r) {
-        if (!Is_PackageRow(r))
+        if (!Check_PackageLine(r))
             continue;
         for (int c = 1; c < chgColumns; ++c)
             g.setCellBackColor(r, c, fromOleColor(12632319));
@@ -104,7 +104,7 @@ void frmCharge::Hide_PackageItemPrices()
 {
     FlexGrid& g = *mshflexEntry;
     for (int r = 1; r < g.Rows(); ++r) {
-        if (!Is_PackageRow(r))
+        if (!Check_PackageLine(r))
             continue;
         g.setCellForeColor(r, chgPrice, fromOleColor(12632319));
         g.setCellForeColor(r, chgAmount, fromOleColor(12632319));
@@ -263,7 +263,7 @@ void frmCharge::revokeWithPackage(int r, bool multiple)
     Load_PackageItems(L.TextMatrix(r, pstDept), L.TextMatrix(r, pstItem), *mshflexCancelPackageItems);
     revokePostedLine(r, multiple);
     if (!mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
-        Credit_PackageItems(L.TextMatrix(r, pstSlip));
+        Reverse_PackageStockCard(L.TextMatrix(r, pstSlip));
 }
 
 void frmCharge::Revoke_ChargeLine(int r)

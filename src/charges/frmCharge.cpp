@@ -359,9 +359,9 @@ void frmCharge::mshflexEntry_EnterCell()
         const int row = mshflexEntry->Row();
         if (!mshflexEntry->isDataRow(row))
             return;
-        if (gSettings->NoPackageItemExclude() && Is_PackageRow(row))
+        if (gSettings->NoPackageItemExclude() && Check_PackageLine(row))
             return;
-        if (gSettings->DontMixPackages() && Is_PackageRow(1))
+        if (gSettings->DontMixPackages() && Check_PackageLine(1))
             return;
         openEditor(row, mshflexEntry->Col());
     } catch (const std::exception&) {
@@ -614,15 +614,15 @@ bool frmCharge::Check_RowHasData(int row) const
     return rowHasData(row, chgColumns - 1);
 }
 
-bool frmCharge::Is_PackageRow(int row) const
+bool frmCharge::Check_PackageLine(int row) const
 {
     return mshflexEntry->isDataRow(row) && !mshflexEntry->TextMatrix(row, chgPackage).isEmpty();
 }
 
-bool frmCharge::Has_PackageRows() const
+bool frmCharge::Check_HasPackageLine() const
 {
     for (int r = 1; r < mshflexEntry->Rows(); ++r)
-        if (Is_PackageRow(r))
+        if (Check_PackageLine(r))
             return true;
     return false;
 }
@@ -685,7 +685,7 @@ void frmCharge::Command1_Click(int index)
             const int row = g.Row();
             if (!g.isDataRow(row))
                 break;
-            if (gSettings->NoPackageItemExclude() && Is_PackageRow(row)) {
+            if (gSettings->NoPackageItemExclude() && Check_PackageLine(row)) {
                 MsgBox(QStringLiteral("Sorry, you are not allowed to exclude package items.") + vbCrLf + vbCrLf + QStringLiteral("If you want to clear the grid, please use Ignore All button."),
                        vbInformation, kNotification);
                 break;
@@ -1036,7 +1036,7 @@ bool frmCharge::postLines(const QString& slip)
                     price.toString(), m_signer});
     };
     policy.afterLines = [&](Connection& c, const ChargePatient& p) {
-        if (mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty() || !Has_PackageRows())
+        if (mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty() || !Check_HasPackageLine())
             return;
         Save_UnusedPackageItems(c, p.txtId, slip);
     };

@@ -120,8 +120,8 @@ public:
     bool Check_DuplicateItem(const QString& code) const;
     bool Check_RowHasData(int row) const;
     // A line of a package, and whether the grid holds one.
-    bool Is_PackageRow(int row) const;
-    bool Has_PackageRows() const;
+    bool Check_PackageLine(int row) const;
+    bool Check_HasPackageLine() const;
     bool Has_UnsavedLines() const;
 
     // Save and posting: true when the lines were posted.
@@ -209,7 +209,7 @@ public:
     void Remove_PackageItems(const QString& revenue, const QString& package, FlexGrid& grid);
     // Credits the cancel grid's package items to the stock card under the
     // reference, then empties that grid.
-    void Credit_PackageItems(const QString& RefNum);
+    void Reverse_PackageStockCard(const QString& RefNum);
     void Mark_PackageRows();
     void Hide_PackageItemPrices();
     // Get_RevenueLocation for a department of the window's list, from one

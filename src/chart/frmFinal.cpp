@@ -28,6 +28,7 @@
 #include "shared/modUserRights.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -536,6 +537,25 @@ void frmFinal::Form_Unload(bool& cancel)
             list->Unload();
 }
 
+// A chart whose patient name begins with a blank holds no patient to close.
+void frmFinal::Close_Chart()
+{
+    if (txtPatient->text().startsWith(QLatin1Char(' ')))
+        return;
+    for (Form* f : Forms::loaded())
+        if (qstrcmp(f->metaObject()->className(), "frmDischargeMenu") == 0)
+            f->Unload();
+    Unload();
+}
+
+void frmFinal::Close_ChartStopTimer()
+{
+    if (txtPatient->text().startsWith(QLatin1Char(' ')))
+        return;
+    Timer1->stop();
+    Close_Chart();
+}
+
 void frmFinal::Close_ForNewPatient()
 {
     if (!isLoaded())
@@ -571,6 +591,22 @@ bool frmFinal::txtPatient_KeyPress(QKeyEvent* key)
     return true;
 }
 
+// The window sees every key first: an apostrophe never reaches a box.
+bool frmFinal::Form_KeyPress(const QKeyEvent* key)
+{
+    return key->text() == QLatin1String("'");
+}
+
+// Enter in a box moves on as Tab would; true when the key was Enter.
+bool frmFinal::Enter_ToNextField(QWidget* box, const QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &tab);
+    return true;
+}
+
 bool frmFinal::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -581,7 +617,7 @@ bool frmFinal::eventFilter(QObject* watched, QEvent* event)
             if (code == 0)
                 return true;
         }
-        if (key->text() == QLatin1String("'"))
+        if (Form_KeyPress(key))
             return true;
         if (watched == txtPatient.data() && txtPatient_KeyPress(key))
             return true;

@@ -124,6 +124,10 @@ public:
     // Another patient was chosen in the list while this chart is open: offers
     // to send what the cart still holds, then unloads the chart.
     void Close_ForNewPatient();
+    // Unloads the chart with the discharge window and the examination lists
+    // it filled; the second stops the patient's load first.
+    void Close_Chart();
+    void Close_ChartStopTimer();
     // The patient as the charge screens take it: the header's boxes and the
     // current-patient values of this moment.
     ChargePatient Charge_Patient() const;
@@ -160,6 +164,10 @@ public:
     // Letters typed into the patient's name go in upper case; true when the
     // key was handled here.
     bool txtPatient_KeyPress(QKeyEvent* key);
+    // The window's own keys, before its controls see them; true when the
+    // key is used up.
+    bool Form_KeyPress(const QKeyEvent* key);
+    bool Enter_ToNextField(QWidget* box, const QKeyEvent* key);
     QTextEdit* ClinicalText() const;
     QListWidget* LaboratoryList() const;
     FlexGrid* OrderGrid() const;

@@ -705,12 +705,8 @@ void frmChart_XQ::staffEnter(QLineEdit* box, int label, bool doctor)
     QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
 }
 
-bool frmChart_XQ::Validate_OperationRecord()
+bool frmChart_XQ::Check_SurgeonCodes()
 {
-    auto fail = [](const QString& text, const QString& title) {
-        MsgBox(text, vbCritical, title);
-        return false;
-    };
     // Every surgeon box that holds something must hold a doctor's code.
     bool surgeon = false, wrong = false;
     for (int i = 0; i < 3; ++i) {
@@ -721,34 +717,83 @@ bool frmChart_XQ::Validate_OperationRecord()
         else
             wrong = true;
     }
-    if (!surgeon || wrong) {
-        OR_SetSearchMode(true);
-        return fail(QStringLiteral("Please enter correct Doctor/Surgeon Code."), kNotification);
+    if (surgeon && !wrong)
+        return true;
+    MsgBox(QStringLiteral("Please enter correct Doctor/Surgeon Code."), vbCritical, kNotification);
+    return false;
+}
+
+bool frmChart_XQ::Check_AnesthesiologistCode()
+{
+    if (!txtAnesthesiologist->text().trimmed().isEmpty() && OR_IsDoctorCode(txtAnesthesiologist->text()))
+        return true;
+    MsgBox(QStringLiteral("Please enter correct Anesthesiologist Code."), vbCritical, kNotification);
+    return false;
+}
+
+bool frmChart_XQ::Check_AnesthesiaEntered()
+{
+    if (!txtAnesthesia->text().trimmed().isEmpty())
+        return true;
+    MsgBox(QStringLiteral("Please enter correct Type of Anesthesia."), vbCritical, kNotification);
+    return false;
+}
+
+bool frmChart_XQ::Check_ProcedureCode()
+{
+    if (!txtOPerformed->text().trimmed().isEmpty() && OR_IsItemCode(QStringLiteral("OR"), txtOPerformed->text()))
+        return true;
+    MsgBox(QStringLiteral("Please enter correct Procedure Code."), vbCritical, QStringLiteral("Information"));
+    return false;
+}
+
+bool frmChart_XQ::Check_EmployeeBoxes(QLineEdit* first, QLineEdit* second)
+{
+    try {
+        for (QLineEdit* box : {first, second}) {
+            const QString id = box->text().trimmed();
+            if (!id.isEmpty() && !db().scalar(QStringLiteral("SELECT 1 FROM PASSWORD..tbPasswordMaster WHERE EmployeeID = ?"), {id}).isNull())
+                return true;
+        }
+    } catch (const std::exception& e) {
+        Show_Error(e);
     }
-    if (txtAnesthesiologist->text().trimmed().isEmpty() || !OR_IsDoctorCode(txtAnesthesiologist->text())) {
+    return false;
+}
+
+bool frmChart_XQ::Check_ScrubNurseCodes()
+{
+    return Check_EmployeeBoxes(txtSNurse(0), txtSNurse(1));
+}
+
+bool frmChart_XQ::Check_CirculatingNurseCodes()
+{
+    return Check_EmployeeBoxes(txtCNurse(0), txtCNurse(1));
+}
+
+bool frmChart_XQ::Validate_OperationRecord()
+{
+    if (!Check_SurgeonCodes() || !Check_AnesthesiologistCode() || !Check_AnesthesiaEntered() || !Check_ProcedureCode()) {
         OR_SetSearchMode(true);
-        return fail(QStringLiteral("Please enter correct Anesthesiologist Code."), kNotification);
+        return false;
     }
-    if (txtAnesthesia->text().trimmed().isEmpty()) {
-        OR_SetSearchMode(true);
-        return fail(QStringLiteral("Please enter correct Type of Anesthesia."), kNotification);
-    }
-    if (txtOPerformed->text().trimmed().isEmpty() || !OR_IsItemCode(QStringLiteral("OR"), txtOPerformed->text())) {
-        OR_SetSearchMode(true);
-        return fail(QStringLiteral("Please enter correct Procedure Code."), QStringLiteral("Information"));
-    }
+    auto fail = [](const QString& text) {
+        MsgBox(text, vbCritical, QStringLiteral("Information"));
+        return false;
+    };
+    // The nurses are asked for, not looked up.
     if (txtCNurse(0)->text().trimmed().isEmpty()) {
-        fail(QStringLiteral("Please enter Circulating Nurse."), QStringLiteral("Information"));
+        fail(QStringLiteral("Please enter Circulating Nurse."));
         txtCNurse(0)->setFocus();
         return false;
     }
     if (txtSNurse(0)->text().trimmed().isEmpty()) {
-        fail(QStringLiteral("Please enter Scrub Nurse."), QStringLiteral("Information"));
+        fail(QStringLiteral("Please enter Scrub Nurse."));
         txtSNurse(0)->setFocus();
         return false;
     }
     if (txtORNumber->text().trimmed().isEmpty()) {
-        fail(QStringLiteral("Please enter Operating Room Number."), QStringLiteral("Information"));
+        fail(QStringLiteral("Please enter Operating Room Number."));
         SSTab2->setCurrentIndex(0);
         txtORNumber->setFocus();
         return false;

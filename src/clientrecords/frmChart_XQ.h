@@ -70,6 +70,11 @@ public:
     bool txtOPerformed_KeyPress(QKeyEvent* key);
     bool txtORNumber_KeyPress(QKeyEvent* key);
     bool Validate_OperationRecord();
+    // Whether the first or else the second scrub (circulating) nurse box
+    // holds a user's employee ID; the validation asks only that the first
+    // box is filled.
+    bool Check_ScrubNurseCodes();
+    bool Check_CirculatingNurseCodes();
     bool Save_OperationRecord();
 
 protected:
@@ -91,6 +96,12 @@ private:
     void mshSponge_Click();
     void mshOtherCount_EnterCell();
     void mshOtherCount_Click();
+    // The validation's checks, each saying what is wrong when it fails.
+    bool Check_SurgeonCodes();
+    bool Check_AnesthesiologistCode();
+    bool Check_AnesthesiaEntered();
+    bool Check_ProcedureCode();
+    bool Check_EmployeeBoxes(QLineEdit* first, QLineEdit* second);
     void staffEnter(QLineEdit* box, int label, bool doctor);
     bool staffBoxKey(QLineEdit* box, int label, bool doctor, QKeyEvent* key);
 

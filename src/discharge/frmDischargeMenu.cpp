@@ -306,6 +306,16 @@ const QString kWaitForProcessing =
     QStringLiteral("You are not allowed to discharge this patient. Wait for the Billing to print the Processing Sheet.");
 } // namespace
 
+// The discharge moment lies between the admission and the server's time,
+// both taken, to the second.
+bool frmDischargeMenu::Check_DischargeDate(const QDateTime& admissionDate) const
+{
+    const QDateTime when = dtpDCR(0)->dateTime();
+    const QDateTime admitted(admissionDate.date(),
+                             QTime(admissionDate.time().hour(), admissionDate.time().minute(), admissionDate.time().second()));
+    return admissionDate.isValid() && when >= admitted && when <= gServerDate;
+}
+
 void frmDischargeMenu::Save_Discharge()
 {
     try {
@@ -321,11 +331,7 @@ void frmDischargeMenu::Save_Discharge()
             MsgBox(kWaitForProcessing, vbExclamation, kNotification);
             return;
         }
-        const QDateTime when = dtpDCR(0)->dateTime();
-        const QDateTime admitted(patient.admissionDate.date(),
-                                 QTime(patient.admissionDate.time().hour(), patient.admissionDate.time().minute(),
-                                       patient.admissionDate.time().second()));
-        if (!patient.admissionDate.isValid() || when < admitted || when > gServerDate) {
+        if (!Check_DischargeDate(patient.admissionDate)) {
             MsgBox(QStringLiteral("Please enter a valid discharge date."), vbExclamation, kNotification);
             return;
         }
@@ -356,7 +362,7 @@ void frmDischargeMenu::Save_Discharge()
                    QStringLiteral("WARNING"))
             != vbYes)
             return;
-        QString date = when.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+        QString date = dtpDCR(0)->dateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
         QVariant doctor = gAttendingDoctorCode;
         // The order was processed when the click began; it is read again,
         // and held, with the discharge, which a revoke in between refuses.

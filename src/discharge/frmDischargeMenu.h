@@ -54,6 +54,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool Check_DischargeDate(const QDateTime& admissionDate) const;
     void Save_Discharge();
     void Save_Transfer();
 

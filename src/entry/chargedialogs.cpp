@@ -108,6 +108,11 @@ void frmDoctorsFee::buildControls(QWidget* w)
 void frmDoctorsFee::Form_Load()
 {
     Picked = false;
+    Load_DoctorFees();
+}
+
+void frmDoctorsFee::Load_DoctorFees()
+{
     FlexGrid& g = *mshFlexDoctorsFee;
     g.clearRows();
     g.setFormatString(QStringLiteral("|<Description|>Amount"));

@@ -47,6 +47,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lists the doctor's active fees by description, under the doctor's name.
+    void Load_DoctorFees();
     void take();
 };
 

@@ -474,11 +474,7 @@ void frmRemarks::cmdEnter_Click()
     else if (dialysis == QLatin1String("POST-DIALYSIS"))
         gDialysisID = QStringLiteral("2");
     const QString idNum = examchart::admissionNumber();
-    try {
-        db().call(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"), {idNum, gTransplantID, gDialysisID, QStringLiteral("I")});
-    } catch (const std::exception& e) {
-        Show_Error(e);
-    }
+    Save_OtherInfo(idNum);
     Get_PatientPackageInfo(idNum);
     gRemarkAMPickUp = chkAMPickUp->isChecked();
     gRemarkToInclude = chkToInclude->isChecked();
@@ -496,6 +492,24 @@ void frmRemarks::cmdEnter_Click()
         gRemarkSchedule = scheduleText(scheduled);
     }
     close();
+}
+
+// A click on the bare dialog closes the specimen list.
+void frmRemarks::Form_Click()
+{
+    if (picSpecimen && picSpecimen->isVisible())
+        picSpecimen->hide();
+}
+
+// The transplant and dialysis answers go on the admission at once; a
+// failure is said and the request goes on.
+void frmRemarks::Save_OtherInfo(const QString& idNum)
+{
+    try {
+        db().call(QStringLiteral("STATION..sp_Nurse_Update_OtherInfo"), {idNum, gTransplantID, gDialysisID, QStringLiteral("I")});
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
 }
 
 bool frmRemarks::eventFilter(QObject* watched, QEvent* event)
@@ -548,8 +562,8 @@ bool frmRemarks::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::Show && watched == window())
         Form_Activate();
-    if (event->type() == QEvent::MouseButtonPress && watched == window() && picSpecimen && picSpecimen->isVisible())
-        picSpecimen->hide();
+    if (event->type() == QEvent::MouseButtonPress && watched == window())
+        Form_Click();
     if (watched == window() && event->type() == QEvent::WindowActivate)
         return false; // activation runs at every showing (above), not again here
     return Form::eventFilter(watched, event);

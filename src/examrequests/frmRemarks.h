@@ -85,6 +85,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Form_Click();
+    void Save_OtherInfo(const QString& idNum);
     void resetSpecimenGrid();
     void selectRoutine();
     bool lookUpDoctor();

@@ -206,8 +206,14 @@ void frmPreAnesthetic::Form_Load()
             applyTexts(rs.Fields(QStringLiteral("OtherBoxes")), txtSmall.range(1, 8));
             applyOptions(rs.Fields(QStringLiteral("YesNo")), optYesNo.range(0, 67));
         }
-        m_ageText = ageText(IdNum, QStringLiteral("P.AdmDate"));
+        Load_AdmissionAge();
     });
+}
+
+// The patient's age at the admission, as the report prints it.
+void frmPreAnesthetic::Load_AdmissionAge()
+{
+    m_ageText = ageText(IdNum, QStringLiteral("P.AdmDate"));
 }
 
 const RecordForm::Cycle& frmPreAnesthetic::cycle() const
@@ -245,12 +251,19 @@ void frmPreAnesthetic::saveRecord()
     db().call(QStringLiteral("STATION..Nurse_PreAnes"), r.toParams());
 }
 
-QVariantList frmPreAnesthetic::reportParams()
+// The names as the patient master holds them, read at each print.
+void frmPreAnesthetic::Load_PatientNames()
 {
-    // The names as the patient master holds them, read at each print.
     const RecordSet rs = db().open(QStringLiteral("SELECT LastName, FirstName, MiddleName FROM PATIENT_DATA..tbMaster "
                                                   "WHERE HospNum = ?"),
                                    {HospNo});
-    return {IdNum, text(rs, QStringLiteral("LastName")), text(rs, QStringLiteral("FirstName")),
-            text(rs, QStringLiteral("MiddleName")), txtPx[3]->text(), m_ageText, Sex};
+    m_patientLastName = text(rs, QStringLiteral("LastName"));
+    m_patientFirstName = text(rs, QStringLiteral("FirstName"));
+    m_patientMiddleName = text(rs, QStringLiteral("MiddleName"));
+}
+
+QVariantList frmPreAnesthetic::reportParams()
+{
+    Load_PatientNames();
+    return {IdNum, m_patientLastName, m_patientFirstName, m_patientMiddleName, txtPx[3]->text(), m_ageText, Sex};
 }

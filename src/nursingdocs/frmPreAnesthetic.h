@@ -43,5 +43,9 @@ protected:
     QVariantList reportParams() override;
 
 private:
+    void Load_AdmissionAge();
+    void Load_PatientNames();
+
     QString m_ageText;
+    QString m_patientLastName, m_patientFirstName, m_patientMiddleName;
 };

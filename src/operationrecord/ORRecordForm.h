@@ -214,6 +214,7 @@ protected:
     // Apostrophes of free text become backticks before they are stored.
     static QString noApostrophes(QString text);
     void Set_InitialValues();
+    void Compact_Layout();
     void Load_ORPatientHeader();
     void Load_ORRoomList();
     void Load_Record();

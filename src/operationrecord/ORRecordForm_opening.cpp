@@ -177,7 +177,7 @@ void ORRecordForm::opening()
         Label1(2)->setText(QStringLiteral("RUV Points"));
     }
     if (!gSettings->EnableORPrcAsstNurse())
-        fraAssistNurse->hide();
+        Compact_Layout();
     if (!isMemo()) {
         if (gSettings->EnableLateralCheckBox())
             for (int i = 0; i < 3; ++i)
@@ -195,6 +195,13 @@ void ORRecordForm::opening()
     }
     lblWarningORTech->setVisible(gSettings->ShowORTechWarning());
     openingDone();
+}
+
+// Without assistant nurses their frame goes; the layouts close the gap it
+// leaves.
+void ORRecordForm::Compact_Layout()
+{
+    fraAssistNurse->hide();
 }
 
 void ORRecordForm::Set_InitialValues()

@@ -6,6 +6,7 @@
 #include "chart/modPatientHeader.h"
 #include "chart/pgNursesNotes.h"
 #include "chart/pgVitalSigns.h"
+#include "discharge/frmDischargeMenu.h"
 #include "platform/db/connection.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
@@ -523,6 +524,39 @@ private slots:
         // Going back takes them along; staying keeps them.
         for (frmExamList* list : ExamLists())
             QCOMPARE(list->isLoaded(), goBack != vbYes);
+    }
+
+    // Closing the chart from code takes the discharge window and the
+    // examination lists along, and leaves a chart without a patient name
+    // (its name begins with a blank) as it is.
+    void closedFromCode_data()
+    {
+        QTest::addColumn<bool>("stopTimer");
+        QTest::addColumn<bool>("blankName");
+        QTest::newRow("close") << false << false;
+        QTest::newRow("close, timer stopped") << true << false;
+        QTest::newRow("no patient name") << false << true;
+        QTest::newRow("no patient name, timer left") << true << true;
+    }
+    void closedFromCode()
+    {
+        QFETCH(bool, stopTimer);
+        QFETCH(bool, blankName);
+        listWithRow(0, QStringLiteral("A1")).lblProcedures_Click(0);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        chart.Load_OtherPages();
+        form<frmDischargeMenu>().Load();
+        if (blankName)
+            chart.txtPatient->setText(QStringLiteral(" ") + chart.txtPatient->text());
+        chart.Timer1->start(60000);
+        stopTimer ? chart.Close_ChartStopTimer() : chart.Close_Chart();
+        QCOMPARE(chart.isLoaded(), blankName);
+        QCOMPARE(form<frmDischargeMenu>().isLoaded(), blankName);
+        for (frmExamList* list : ExamLists())
+            QCOMPARE(list->isLoaded(), blankName);
+        if (blankName)
+            QVERIFY(chart.Timer1->isActive());
     }
 
     void loadGatesTheChartControls()

@@ -463,6 +463,42 @@ private slots:
         QCOMPARE(recordCount(), 0);
     }
 
+    // The nurse look-ups take the first box, else the second, and a box
+    // counts only when it holds a user's employee ID.
+    void nurseCodesLookedUp_data()
+    {
+        QTest::addColumn<bool>("scrub");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("scrub first known") << true << "NURSE02" << QString() << true;
+        QTest::newRow("scrub first unknown, second known") << true << "X9"
+                                                           << " NURSE01 " << true;
+        QTest::newRow("scrub both unknown") << true << "X9"
+                                            << "X8" << false;
+        QTest::newRow("scrub both blank") << true << " " << QString() << false;
+        QTest::newRow("circulating first blank, second known") << false << QString() << "NURSE01" << true;
+        QTest::newRow("circulating first known, second unknown") << false << "NURSE01"
+                                                                 << "X9" << true;
+        QTest::newRow("circulating unknown") << false << "X9" << QString() << false;
+    }
+    void nurseCodesLookedUp()
+    {
+        QFETCH(bool, scrub);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, known);
+        // Two nurses hold accounts; X8 and X9 do not.
+        for (const char* id : {"NURSE01", "NURSE02"})
+            testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EmployeeID) VALUES (?)"), {QString::fromLatin1(id)});
+        MessageScript ms;
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        (scrub ? w.txtSNurse(0) : w.txtCNurse(0))->setText(first);
+        (scrub ? w.txtSNurse(1) : w.txtCNurse(1))->setText(second);
+        QCOMPARE(scrub ? w.Check_ScrubNurseCodes() : w.Check_CirculatingNurseCodes(), known);
+        ms.verifyDone();
+    }
+
     // A cardiovascular case is found, its staff updated and its census printed.
     void cardiovascularCase()
     {
