@@ -63,6 +63,12 @@ public:
     void Remove_EntryRow(int row);
     // Another line has the current line's department and this item code.
     bool Is_DuplicateItem(const QString& code) const { return Check_DuplicateItem(code); }
+    // The charge screen's package rules, which this window shares, under
+    // this window's names: a package line, any package line, and the stock
+    // reversal of a revoked package.
+    bool Is_PackageRow(int row) const { return Check_PackageLine(row); }
+    bool Has_PackageRows() const { return Check_HasPackageLine(); }
+    void Credit_PackageItems(const QString& RefNum) { Reverse_PackageStockCard(RefNum); }
     // "&Delete": the grid's current line, after a question; the lines are
     // numbered afresh.
     void Delete_CurrentRow();
