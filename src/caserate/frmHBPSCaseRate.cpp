@@ -2,8 +2,7 @@
 #include "shared/dischargeorderstatus.h"
 #include "caserate/frmHBPSCaseRate_p.h"
 
-#include "caserate/frmSpecificDiagnosis.h"
-#include "caserate/frmSpecificProcedure.h"
+#include "caserate/descriptiondialog.h"
 #include "caserate/modHBPSCaseRate.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsCurrentuser.h"

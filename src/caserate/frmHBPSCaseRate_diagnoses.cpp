@@ -1,8 +1,7 @@
 #include "caserate/frmHBPSCaseRate.h"
 #include "caserate/frmHBPSCaseRate_p.h"
 
-#include "caserate/frmSpecificDiagnosis.h"
-#include "caserate/frmSpecificProcedure.h"
+#include "caserate/descriptiondialog.h"
 #include "caserate/modHBPSCaseRate.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsCurrentuser.h"

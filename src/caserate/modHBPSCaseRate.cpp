@@ -1,6 +1,6 @@
 #include "caserate/modHBPSCaseRate.h"
 
-#include "caserate/frmSpecificDiagnosis.h"
+#include "caserate/descriptiondialog.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"

@@ -3,7 +3,7 @@
 // second-case-rate checks, the time-difference and one-day-stay checks,
 // the specific descriptions offered for a code, and the switches read at
 // start.
-#include "caserate/frmSpecificDiagnosis.h"
+#include "caserate/descriptiondialog.h"
 #include "caserate/modHBPSCaseRate.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"

@@ -5,8 +5,7 @@
 // fee totals, each refusal of the send with its message, and the free-text
 // window of a hospital with every switch off.
 #include "caserate/caserate_fixture.h"
-#include "caserate/frmSpecificDiagnosis.h"
-#include "caserate/frmSpecificProcedure.h"
+#include "caserate/descriptiondialog.h"
 #include "chart/frmFinal.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/modUserRights.h"
