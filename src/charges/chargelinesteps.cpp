@@ -301,7 +301,7 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     if (priced.markUpAsked)
         g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
     if (priced.procedure)
-        Tag_ORProcedure(row);
+        Apply_ORProcedurePricing(row);
     const Money price = Money::cell(g.TextMatrix(row, chgPrice));
     setMoney(row, chgAmount, price.times(quantityOf(row)));
     Add_DoctorsMeal(row);
@@ -466,7 +466,7 @@ bool frmCharge::Apply_AfterTimeRate(int row)
     return true;
 }
 
-void frmCharge::Tag_ORProcedure(int row)
+void frmCharge::Apply_ORProcedurePricing(int row)
 {
     FlexGrid& g = *mshflexEntry;
     Ask_SecondOperation(row);

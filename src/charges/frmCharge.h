@@ -122,6 +122,11 @@ public:
     // A line of a package, and whether the grid holds one.
     bool Check_PackageLine(int row) const;
     bool Check_HasPackageLine() const;
+    // The save's duplicate and zero-amount rules over the grid's lines, under
+    // this screen's names; the rules themselves are the entry screens' shared
+    // ones (entry::Has_DuplicateRows, Has_ZeroAmountRows), which the save runs.
+    bool Check_DuplicateLines() const { return entry::Has_DuplicateRows(Entry_Lines()); }
+    bool Check_ZeroAmountLine() const { return entry::Has_ZeroAmountRows(Entry_Lines()); }
     bool Has_UnsavedLines() const;
 
     // Save and posting: true when the lines were posted.
@@ -165,9 +170,11 @@ public:
     Step Enter_Quantity(int row, QString& text);
     Step Enter_UnitPrice(int row, QString& text);
 
-    // Operating-room procedure lines, priced by the service pricing with
-    // the after-time surcharge on the line; then the second-operation
-    // discount and the major-operation tag (Tag_ORProcedure).
+    // Operating-room procedure lines: their fee by relative value, the
+    // after-time surcharge on the line and the mark-up are worked out by the
+    // service pricing, which the receivable prices its procedures with too;
+    // then Apply_ORProcedurePricing gives the line the second-operation
+    // discount and the major-operation tag.
     //
     // Whether the server's hour is inside the after-time window (a window
     // that cannot be tested is said and answers false).
@@ -175,7 +182,7 @@ public:
     // The after-time surcharge on the line's price and amount, inside the
     // window or on a holiday; true when it raised them.
     bool Apply_AfterTimeRate(int row);
-    void Tag_ORProcedure(int row);
+    void Apply_ORProcedurePricing(int row);
     void Ask_SecondOperation(int row);
     // True when a posted, unrevoked line of the admission carries a second-operation mark.
     bool Check_SecondOperationTagged();
