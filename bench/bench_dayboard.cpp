@@ -68,8 +68,7 @@ int main(int argc, char** argv)
     };
     const auto loaded = [&] {
         return bench::timeMs([&] {
-            board.Load_BoardRooms();
-            board.Load_DaySchedule(0);
+            board.Load_RoomsAndDay();
         });
     };
     const bench::Pair t = bench::medianPairMs(9, query, loaded);

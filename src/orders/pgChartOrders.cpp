@@ -27,6 +27,7 @@
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
 #include "shared/modExamChecks.h"
+#include "shared/modHospitalInfo.h"
 #include "shared/modLookups.h"
 #include "shared/modRates.h"
 #include "shared/modReports.h"
@@ -39,6 +40,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -224,8 +227,51 @@ pgChartOrders::pgChartOrders(QWidget* parent)
 
 // --- catalogues -----------------------------------------------------------------------------
 
+namespace {
+
+// The catalogues the tab's four lists show.
+QStringList tabCatalogues()
+{
+    return {QStringLiteral("STATION..LaboratoryExams"), QStringLiteral("STATION..XrayExams"), QStringLiteral("STATION..UltraExams"),
+            QStringLiteral("STATION..OtherExams")};
+}
+
+// The catalogues of the examination dialogs.
+QStringList dialogCatalogues()
+{
+    QStringList names;
+    for (const frmExamList* dialog : ExamLists())
+        names << QString::fromLatin1(dialog->spec().catalogue);
+    return names;
+}
+
+// What Form_Initialize reads, asked for in one round trip: across the
+// network each read costs one.
+QList<Connection::Read> initialReads(bool withOtherPages)
+{
+    QList<Connection::Read> reads;
+    if (withOtherPages)
+        reads.append({pgRequestStatus::reportListQuery(), {}});
+    for (const QString& q : hospitalInfoQueries())
+        reads.append({q, {}});
+    QStringList catalogues = tabCatalogues();
+    if (withOtherPages)
+        catalogues += dialogCatalogues();
+    for (const QString& name : catalogues)
+        reads.append(procedures::readOf(name));
+    return reads;
+}
+
+} // namespace
+
 void pgChartOrders::Form_Initialize(bool withOtherPages)
 {
+    std::optional<ReadAhead> ahead;
+    try {
+        ahead.emplace(db(), initialReads(withOtherPages));
+    } catch (const std::exception&) {
+        // A catalogue that is not one plain read is read on its own.
+    }
     if (withOtherPages)
         status->Load_ReportList();
     gSpecimenCode = gTransplantID = gDialysisID = QStringLiteral("0");
@@ -244,8 +290,7 @@ void pgChartOrders::Form_Initialize(bool withOtherPages)
     gExamPendingMsgTail = QStringLiteral(" and it is pending.");
     auto common = [](const RecordSet& rs) { return field(rs, "Status") == QLatin1String("A") && field(rs, "Common") == QLatin1String("Y"); };
     // The tab's catalogues are read together.
-    const QStringList names{QStringLiteral("STATION..LaboratoryExams"), QStringLiteral("STATION..XrayExams"),
-                            QStringLiteral("STATION..UltraExams"), QStringLiteral("STATION..OtherExams")};
+    const QStringList names = tabCatalogues();
     const QList<RecordSet> catalogues = readCatalogues(names);
     loadCatalogue(
         lstListLaboratory, names.at(0), catalogues.at(0),
@@ -279,10 +324,7 @@ void pgChartOrders::Fill_ExamDialogs()
 {
     // Every dialog's catalogue in one read.
     const QList<frmExamList*> dialogs = ExamLists();
-    QStringList names;
-    for (const frmExamList* dialog : dialogs)
-        names << QString::fromLatin1(dialog->spec().catalogue);
-    const QList<RecordSet> catalogues = readCatalogues(names);
+    const QList<RecordSet> catalogues = readCatalogues(dialogCatalogues());
     for (qsizetype i = 0; i < dialogs.size(); ++i)
         dialogs.at(i)->Fill(catalogues.at(i));
 }

@@ -463,6 +463,12 @@ void pgRequestStatus::Show_PrintPendingRequests(bool on)
     label->setFont(f);
 }
 
+QString pgRequestStatus::reportListQuery()
+{
+    return QStringLiteral("Select ReportType, '' AS Picture, ReportName AS \"Report Name\" From STATION..tbNurse_ReportList "
+                          "Where RecordStatus = 1 Order By ReportName");
+}
+
 void pgRequestStatus::Load_ReportList()
 {
     FlexGrid& g = *mshflexReports;
@@ -474,8 +480,7 @@ void pgRequestStatus::Load_ReportList()
     g.setTextMatrix(0, 2, QString());
     g.setTextMatrix(0, 3, QStringLiteral("Report Name"));
     try {
-        RecordSet rs = db().open(QStringLiteral("Select ReportType, '' AS Picture, ReportName AS \"Report Name\" From STATION..tbNurse_ReportList "
-                                                "Where RecordStatus = 1 Order By ReportName"));
+        RecordSet rs = db().open(reportListQuery());
         if (rs.RecordCount() > 0) {
             Bind_Grid(g, rs);
             g.setTextMatrix(0, 2, QString());

@@ -376,8 +376,7 @@ void frmSchedule::Form_Load()
     try {
         Load_ScheduleSwitches();
         MonthView1->setSelectedDate(gServerDate.date().isValid() ? gServerDate.date() : Clock::today());
-        Load_BoardRooms();
-        Load_DaySchedule(0);
+        Load_RoomsAndDay();
         if (clientProfile().nursingDocuments)
             cmdRequestPatient->show();
         if (!gORHidePatientClass) {
@@ -483,12 +482,35 @@ void frmSchedule::Load_ScheduleSwitches()
     }
 }
 
+namespace {
+
+QList<Connection::Read> boardReads()
+{
+    return {procedures::readOf(QStringLiteral("SCHEDULE..sp_List_ORRooms")), {QStringLiteral("Select * from SCHEDULE..tbORApplication"), {}}};
+}
+
+} // namespace
+
+void frmSchedule::Load_RoomsAndDay()
+{
+    // The rooms, the board's parameters and the day's operations in one
+    // round trip: across the network each costs one.
+    QList<Connection::Read> reads = boardReads();
+    try {
+        reads += procedures::readsOf(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {MonthView1->selectedDate()});
+    } catch (const std::exception&) {
+        // A day that cannot be read is told by the day's own load.
+    }
+    const ReadAhead ahead(db(), reads);
+    Load_BoardRooms();
+    Load_DaySchedule(0);
+}
+
 void frmSchedule::Load_BoardRooms()
 {
     try {
         // The rooms and the board's parameters are read together.
-        const QList<RecordSet> read = db().openTogether(
-            {procedures::readOf(QStringLiteral("SCHEDULE..sp_List_ORRooms")), {QStringLiteral("Select * from SCHEDULE..tbORApplication"), {}}});
+        const QList<RecordSet> read = db().openTogether(boardReads());
         const RecordSet& rooms = read.at(0);
         Schedule1->Invoke(Schedule::RoomsClear);
         cboAdmitted->clear();
@@ -744,8 +766,7 @@ void frmSchedule::cmdParameter_Click(int Index)
             db().call(QStringLiteral("SCHEDULE..sp_Update_ScheduleParameters"),
                       {vb::Left(cboDaylength0->currentText(), 2), vb::Left(cboDaylength1->currentText(), 2)});
             MsgBox(QStringLiteral("Schedule parameters updated successfully."), vbInformation, QStringLiteral("Notification"));
-            Load_BoardRooms();
-            Load_DaySchedule(0);
+            Load_RoomsAndDay();
         } catch (const std::exception& e) {
             Show_Error(e);
             return;
@@ -793,8 +814,7 @@ void frmSchedule::cmdAddRoom_Click(int Index)
             Show_Error(e);
             return;
         }
-        Load_BoardRooms();
-        Load_DaySchedule(0);
+        Load_RoomsAndDay();
         cmdSaveSchedule_Click(2);
     }
     pictAddRoom->hide();
@@ -816,8 +836,7 @@ void frmSchedule::cmdRoom_Click(int Index)
             Show_Error(e);
             return;
         }
-        Load_BoardRooms();
-        Load_DaySchedule(0);
+        Load_RoomsAndDay();
         cmdSaveSchedule_Click(2);
     }
     Show_EditRoom(false);

@@ -116,6 +116,8 @@ public:
     void Show_BookingPanel();
     void Load_ScheduleSwitches();
     void Load_BoardRooms();
+    // Load_BoardRooms, then Load_DaySchedule(0), their reads asked together.
+    void Load_RoomsAndDay();
     void Load_DaySchedule(int ShowEmptyMessage);
     void Check_PendingRequests();
     void Show_SidePanel(bool Visible);

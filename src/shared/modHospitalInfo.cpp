@@ -239,6 +239,12 @@ void readTable(const RecordSet& rs, const QList<Column>& columns)
 
 } // namespace
 
+QStringList hospitalInfoQueries()
+{
+    return {QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo"), QStringLiteral("Select * from STATION..tbNursing_Settings"),
+            QString::fromLatin1(clsSettings::kSetupQuery)};
+}
+
 void Load_HospitalInfo()
 {
     for (const QList<Column>* table : {&hospitalInfoColumns(), &nursingSettingsColumns()})
@@ -246,21 +252,21 @@ void Load_HospitalInfo()
             if (c.reset)
                 resetGlobal(c.global);
 
-    const QString hospital = QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo");
-    const QString nursing = QStringLiteral("Select * from STATION..tbNursing_Settings");
-    const QString setup = QString::fromLatin1(clsSettings::kSetupQuery);
+    const QStringList queries = hospitalInfoQueries();
     // The three tables in one read; when that fails, each alone, so that a
     // table that cannot be read leaves only its own values as they were.
     QList<std::optional<RecordSet>> read(3);
     try {
-        const QList<RecordSet> together = db().openTogether({{hospital, {}}, {nursing, {}}, {setup, {}}});
+        QList<Connection::Read> reads;
+        for (const QString& q : queries)
+            reads.append({q, {}});
+        const QList<RecordSet> together = db().openTogether(reads);
         for (int i = 0; i < 3; ++i)
             read[i] = together.at(i);
     } catch (const std::exception&) {
-        const QString alone[] = {hospital, nursing, setup};
         for (int i = 0; i < 3; ++i) {
             try {
-                read[i] = db().open(alone[i]);
+                read[i] = db().open(queries.at(i));
             } catch (const std::exception&) {
                 // No connection or no table: the cleared values stand.
             }

@@ -11,6 +11,9 @@
 // two rates, the cut-off time and the two schedule-editing switches are not,
 // and keep their previous value when their column gives nothing usable.
 void Load_HospitalInfo();
+// Its three reads (no values), for a window that asks for them ahead with
+// its own (ReadAhead).
+QStringList hospitalInfoQueries();
 // The charge screen's switch read with them (ORDRMealDoctors of
 // STATION..tbNursing_Settings): doctors' meals are asked on every
 // operating-room line. False until read, or when it gives nothing usable.

@@ -58,24 +58,24 @@ REGISTER_PROCEDURES(schedule_board)
     // (a schedule row keeps the room's number, or in older rows its name),
     // start, length in minutes, the text the board shows, its category, and
     // the patient's hospital number, ward room, sex and age.
-    procedures::add(
+    // The rooms and the day's operations are read together.
+    procedures::addReads(
         QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {QStringLiteral("@ScheduleDate")},
-        [](Connection& c, QVariantList& a) -> RecordSet {
+        [](const QVariantList& a) -> QList<Connection::Read> {
             const QDateTime given = procedures::dateTimeArg(a, 0).toDateTime();
             if (!given.isValid())
                 throw DbError(QStringLiteral("sp_Get_ORSCHEDULE: '%1' is not a date.").arg(procedures::text(a, 0)));
             const QDateTime day(given.date(), QTime(0, 0));
-
-            // The rooms and the day's operations are read together.
-            const QList<RecordSet> read = c.openTogether(
-                {schedulerow::roomsRead(),
-                 {QStringLiteral("SELECT S.RoomID, S.StartTime, S.Length, S.PatientName, S.ProcedureDesc, ")
-                      + schedulerow::doctorName("D1") + QStringLiteral(", ") + schedulerow::doctorName("D2")
-                      + QStringLiteral(", S.IdNum, S.Remarks, S.TransNum, S.HospNum, S.Room, S.Sex, S.Age")
-                      + schedulerow::fromWithDoctors()
-                      + QStringLiteral(" WHERE S.RecordStatus = 'C' AND S.StartTime >= ? AND S.StartTime < ?"
-                                       " ORDER BY S.StartTime, S.TransNum"),
-                  {day, day.addDays(1)}}});
+            return {schedulerow::roomsRead(),
+                    {QStringLiteral("SELECT S.RoomID, S.StartTime, S.Length, S.PatientName, S.ProcedureDesc, ")
+                         + schedulerow::doctorName("D1") + QStringLiteral(", ") + schedulerow::doctorName("D2")
+                         + QStringLiteral(", S.IdNum, S.Remarks, S.TransNum, S.HospNum, S.Room, S.Sex, S.Age")
+                         + schedulerow::fromWithDoctors()
+                         + QStringLiteral(" WHERE S.RecordStatus = 'C' AND S.StartTime >= ? AND S.StartTime < ?"
+                                          " ORDER BY S.StartTime, S.TransNum"),
+                     {day, day.addDays(1)}}};
+        },
+        [](const QVariantList&, const QList<RecordSet>& read) -> RecordSet {
             const QHash<QString, QString> roomNames = schedulerow::roomNames(read.at(0));
             const RecordSet& rs = read.at(1);
             QVector<QVector<QVariant>> out;

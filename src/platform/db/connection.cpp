@@ -763,6 +763,9 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     const StatementKind kind = m_engine != Engine::PostgreSQL || m_readOnly ? StatementKind::Read
         : writes                                                            ? StatementKind::Write
                                                                             : statementKind(sql);
+    // What was read ahead is older than this write: it answers no later read.
+    if (kind == StatementKind::Write || locksRows(sql))
+        m_held.clear();
     if (kind == StatementKind::Write && m_depth == 0 && !m_lost)
         return runAlone(sql, params, rows, sealed, writes);
     if (kind == StatementKind::Write && !m_postChecked && !m_lost) {
@@ -983,15 +986,54 @@ int Connection::runAlone(const QString& sql, const QVariantList& params, RecordS
 
 RecordSet Connection::open(const QString& sql, const QVariantList& params)
 {
+    if (const RecordSet* answer = held(sql, params))
+        return *answer;
     RecordSet rs;
     run(sql, params, &rs);
     return rs;
+}
+
+const RecordSet* Connection::held(const QString& sql, const QVariantList& params) const
+{
+    for (const Held& h : m_held)
+        if (h.read.sql == sql && h.read.params == params)
+            return &h.rows;
+    return nullptr;
+}
+
+void Connection::beginReadAhead(const QList<Read>& reads)
+{
+    ++m_readingAhead;
+    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+    if (m_engine != Engine::PostgreSQL || m_lost || !isOpen() || m_depth > 0 || posted || reads.size() < 2)
+        return;
+    try {
+        const QList<RecordSet> answers = openTogether(reads);
+        for (qsizetype i = 0; i < reads.size(); ++i)
+            m_held.append({reads.at(i), answers.at(i)});
+    } catch (const DbError& e) {
+        qCWarning(lcConnection) << "reads asked ahead:" << e.what();
+    }
+}
+
+void Connection::endReadAhead()
+{
+    if (m_readingAhead > 0 && --m_readingAhead == 0)
+        m_held.clear();
 }
 
 QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
 {
     QList<RecordSet> answers;
     answers.reserve(reads.size());
+    if (!m_held.isEmpty()) {
+        for (const Read& r : reads)
+            if (const RecordSet* answer = held(r.sql, r.params))
+                answers << *answer;
+        if (answers.size() == reads.size())
+            return answers;
+        answers.clear();
+    }
     // Together only where every read would run on its own anyway: on the
     // server, outside anything of a transaction that has reached it; and
     // only plain reads, which may be sent again after a lost answer.
@@ -1067,6 +1109,7 @@ void Connection::post(const QString& sql, const QVariantList& params)
         return;
     }
     columnwidths::check(sql, params);
+    m_held.clear();
     if (!m_postChecked) {
         checkPost();
         m_postChecked = true;
@@ -1147,6 +1190,8 @@ void Connection::loseTransaction()
 
 void Connection::BeginTrans()
 {
+    // A transaction's reads are its own: none is answered from before it.
+    m_held.clear();
     // A window whose save is in doubt opens no transaction: what the
     // transaction would read first (a status, a number) is the doubtful
     // save's own, and would be reported as another workstation's.

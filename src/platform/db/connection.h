@@ -96,6 +96,16 @@ public:
     // (otherwise one after another): a window that needs several lists at
     // once waits for one answer across the network, not one per list.
     QList<RecordSet> openTogether(const QList<Read>& reads);
+    // Reads a step of a window is about to make, one after another, asked
+    // for now in one round trip (see ReadAhead): until the step ends, open()
+    // and openTogether() answer each of them from what came back. Held only
+    // where openTogether would send them together; dropped at the step's
+    // end, at its first write and at a BeginTrans, so no held answer is
+    // older than the step that asked for it or stands in for a read a
+    // write relies on. A flight that fails holds nothing: each read then
+    // runs, and fails, on its own.
+    void beginReadAhead(const QList<Read>& reads);
+    void endReadAhead();
     // As open, for the rows a write relies on, read inside the write's own
     // transaction: they stay as read until it ends. On PostgreSQL they are
     // locked (FOR UPDATE), so another workstation's write of them waits for
@@ -295,10 +305,30 @@ private:
     };
     QList<Pending> m_pending;
     QVariant m_xid; // the server's number of the transaction, once it has one
+    // The answers of reads asked ahead, and how many steps asked them.
+    struct Held {
+        Read read;
+        RecordSet rows;
+    };
+    QList<Held> m_held;
+    int m_readingAhead = 0;
+    const RecordSet* held(const QString& sql, const QVariantList& params) const;
 };
 
 // The program's one connection.
 Connection& db();
+
+// The reads of one step asked for together, for the step's life.
+class ReadAhead {
+public:
+    ReadAhead(Connection& c, const QList<Connection::Read>& reads) : m_c(c) { m_c.beginReadAhead(reads); }
+    ~ReadAhead() { m_c.endReadAhead(); }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+
+private:
+    Connection& m_c;
+};
 
 // Rolls back on every exit that is not a commit.
 class Transaction {

@@ -23,7 +23,7 @@ namespace procedures {
 void add(const QString& qualifiedName, const QStringList& parameters, ProcedureBody body)
 {
     std::lock_guard<std::mutex> lock(gRegistryLock);
-    registry().insert(normaliseProcedureName(qualifiedName), ProcedureInfo{qualifiedName, parameters, std::move(body), {}});
+    registry().insert(normaliseProcedureName(qualifiedName), ProcedureInfo{qualifiedName, parameters, std::move(body), {}, {}});
 }
 
 void addRead(const QString& qualifiedName, const QStringList& parameters, ProcedureRead read)
@@ -32,8 +32,25 @@ void addRead(const QString& qualifiedName, const QStringList& parameters, Proced
         const Connection::Read r = read(a);
         return c.open(r.sql, r.params);
     };
+    ProcedureReads reads = [read](const QVariantList& a) { return QList<Connection::Read>{read(a)}; };
     std::lock_guard<std::mutex> lock(gRegistryLock);
-    registry().insert(normaliseProcedureName(qualifiedName), ProcedureInfo{qualifiedName, parameters, std::move(body), std::move(read)});
+    registry().insert(normaliseProcedureName(qualifiedName),
+                      ProcedureInfo{qualifiedName, parameters, std::move(body), std::move(read), std::move(reads)});
+}
+
+void addReads(const QString& qualifiedName, const QStringList& parameters, ProcedureReads reads, ProcedureRows rows)
+{
+    ProcedureBody body = [reads, rows](Connection& c, QVariantList& a) { return rows(a, c.openTogether(reads(a))); };
+    std::lock_guard<std::mutex> lock(gRegistryLock);
+    registry().insert(normaliseProcedureName(qualifiedName), ProcedureInfo{qualifiedName, parameters, std::move(body), {}, std::move(reads)});
+}
+
+QList<Connection::Read> readsOf(const QString& procedure, const QVariantList& params)
+{
+    const std::optional<ProcedureInfo> p = lookup(procedure);
+    if (!p || !p->reads)
+        throw DbError(QStringLiteral("The stored procedure '%1' does not only read.").arg(procedure));
+    return p->reads(params);
 }
 
 Connection::Read readOf(const QString& procedure, const QVariantList& params)

@@ -16,11 +16,16 @@ using ProcedureBody = std::function<RecordSet(Connection&, QVariantList&)>;
 // A procedure that is one plain read: its statement, built from the values.
 using ProcedureRead = std::function<Connection::Read(const QVariantList&)>;
 
+// A procedure that only reads: its statements, built from the values, and
+// what it answers from their rows.
+using ProcedureReads = std::function<QList<Connection::Read>(const QVariantList&)>;
+using ProcedureRows = std::function<RecordSet(const QVariantList&, const QList<RecordSet>&)>;
 struct ProcedureInfo {
     QString name; // as registered, e.g. "STATION..Nurse_GetExamAmount"
     QStringList parameters; // the parameter names, in order
     ProcedureBody body;
     ProcedureRead read; // set for a procedure that is one plain read
+    ProcedureReads reads; // set for a procedure that only reads
 };
 
 namespace procedures {
@@ -29,6 +34,9 @@ void add(const QString& qualifiedName, const QStringList& parameters, ProcedureB
 // Registers a procedure that is one plain read, which callTogether can send
 // with other reads.
 void addRead(const QString& qualifiedName, const QStringList& parameters, ProcedureRead read);
+// Registers a procedure that only reads, its reads sent together; a window
+// can ask for them ahead with its other reads (readsOf, ReadAhead).
+void addReads(const QString& qualifiedName, const QStringList& parameters, ProcedureReads reads, ProcedureRows rows);
 // One call of several made together.
 struct Call {
     QString procedure;
@@ -41,6 +49,9 @@ Connection::Read readOf(const QString& procedure, const QVariantList& params = {
 // Calls several procedures and answers their rows in order, as
 // Connection::call would one after another; those that are plain reads go
 // to the server together (Connection::openTogether).
+// The reads a procedure registered by addRead or addReads makes of the
+// values; throws DbError for a procedure that writes.
+QList<Connection::Read> readsOf(const QString& procedure, const QVariantList& params = {});
 QList<RecordSet> callTogether(Connection& c, const QList<Call>& calls);
 // nullptr for a name nobody registered. The pointer is good until the name
 // is registered again: for the window's thread, which does the registering.
