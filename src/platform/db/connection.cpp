@@ -995,6 +995,8 @@ RecordSet Connection::open(const QString& sql, const QVariantList& params)
 
 const RecordSet* Connection::held(const QString& sql, const QVariantList& params) const
 {
+    if (m_held.isEmpty() || QDeadlineTimer::current().deadline() - m_heldAtMs > kReadAheadMs)
+        return nullptr;
     for (const Held& h : m_held)
         if (h.read.sql == sql && h.read.params == params)
             return &h.rows;
@@ -1009,6 +1011,8 @@ void Connection::beginReadAhead(const QList<Read>& reads)
         return;
     try {
         const QList<RecordSet> answers = openTogether(reads);
+        if (m_held.isEmpty())
+            m_heldAtMs = QDeadlineTimer::current().deadline();
         for (qsizetype i = 0; i < reads.size(); ++i)
             m_held.append({reads.at(i), answers.at(i)});
     } catch (const DbError& e) {
