@@ -184,6 +184,44 @@ private slots:
         QVERIFY2(printed.text.contains(QStringLiteral("Count rows kept: 9")), qPrintable(printed.text));
     }
 
+    // Each count grid's editor drops, as they are typed, the characters a
+    // count does not take; its label column takes any, in capitals.
+    void countKeys_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("sponge count") << "mshSponge" << 1 << "5a /1.5x"
+                                      << "5/1.5";
+        QTest::newRow("other count") << "mshOtherCount" << 2 << "4-0 b"
+                                     << "40";
+        QTest::newRow("sponge label") << "mshSponge" << 0 << "lap pads"
+                                      << "LAP PADS";
+        QTest::newRow("other label") << "mshOtherCount" << 0 << "suture 2-0"
+                                     << "SUTURE 2-0";
+    }
+
+    void countKeys()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        auto* g = w.window()->findChild<FlexGrid*>(grid);
+        QVERIFY(g);
+        auto* editor = g->findChild<CellEditor*>();
+        QVERIFY(editor && editor->edit(2, col));
+        editor->lineEdit()->clear();
+        QTest::keyClicks(editor->lineEdit(), typed);
+        QCOMPARE(editor->lineEdit()->text(), shown);
+        QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+        QCOMPARE(g->TextMatrix(2, col), shown);
+    }
+
     // A count grid's editor opens on the cell entered, holding its text, and
     // Enter closes it there. After a load it stands on the first label as
     // stored, so going on to another cell never writes the default label
@@ -499,6 +537,35 @@ private slots:
         ms.verifyDone();
     }
 
+    // The search label lights up under the pointer and rests again over
+    // the frame around it; pressed, its text grows a point, underlined,
+    // until the button is let go.
+    void searchLabelLook()
+    {
+        frmCVORPatients& list = form<frmCVORPatients>();
+        list.Load();
+        list.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.window()));
+        QLabel* label = list.lblRegister;
+        auto fill = [label] { return label->palette().color(QPalette::Window); };
+        QCOMPARE(fill(), frmCVORPatients::kSearchResting);
+        QTest::mouseMove(label);
+        QTRY_COMPARE(fill(), frmCVORPatients::kSearchLit);
+        QVERIFY(!list.Frame1->childAt(1, 1));
+        QTest::mouseMove(list.Frame1, QPoint(1, 1));
+        QTRY_COMPARE(fill(), frmCVORPatients::kSearchResting);
+
+        const QFont resting = label->font();
+        QTest::mousePress(label, Qt::LeftButton);
+        QCOMPARE(label->font().pointSizeF(), resting.pointSizeF() + 1);
+        QVERIFY(label->font().underline());
+        MessageScript ms;
+        ms.expect(QStringLiteral("Please enter search key."), vbOK);
+        QTest::mouseRelease(label, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(label->font(), resting);
+    }
+
     // A cardiovascular case is found, its staff updated and its census printed.
     void cardiovascularCase()
     {
@@ -508,7 +575,7 @@ private slots:
         list.Load();
         QCOMPARE(list.cboSearchType->currentText(), QStringLiteral("Lastname"));
         ms.expect(QStringLiteral("Please enter search key."), vbOK);
-        list.lblRegister_Click();
+        QTest::mouseClick(list.lblRegister, Qt::LeftButton);
         ms.expect(QStringLiteral("Please select patient case to print."), vbOK);
         list.cmdPrint->click();
         QTest::keyClicks(list.txtKey, QStringLiteral("dela"));
