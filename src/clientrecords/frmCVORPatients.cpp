@@ -230,7 +230,9 @@ bool frmCVORPatients::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::MouseMove:
             lblRegister_MouseMove();
-            break;
+            // Taken here: passed on, it would reach the frame as a move
+            // over the frame.
+            return true;
         case QEvent::MouseButtonPress:
             if (mouse->button() == Qt::LeftButton)
                 lblRegister_MouseDown();

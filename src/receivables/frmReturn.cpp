@@ -208,7 +208,6 @@ void frmReturn::flexMSEntry_EnterCell()
     refreshButtons();
 }
 
-// A click on a quantity or a reason opens its editor, as typing and Enter do.
 // Scrolling hides the editor. A quantity typed there is taken as Enter
 // takes it, checked against what was issued and priced, so that no line
 // holds a quantity its amount does not follow; other text typed but not
@@ -221,6 +220,7 @@ void frmReturn::flexMSEntry_Scroll()
         m_editor->cancel();
 }
 
+// A click on a quantity or a reason opens its editor, as typing and Enter do.
 void frmReturn::flexMSEntry_Click()
 {
     const int col = flexMSEntry->Col();

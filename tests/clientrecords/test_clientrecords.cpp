@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QtTest>
@@ -549,11 +550,16 @@ private slots:
         QLabel* label = list.lblRegister;
         auto fill = [label] { return label->palette().color(QPalette::Window); };
         QCOMPARE(fill(), frmCVORPatients::kSearchResting);
-        QTest::mouseMove(label);
-        QTRY_COMPARE(fill(), frmCVORPatients::kSearchLit);
+        // The pointer moving over a control, as the window system tells it.
+        auto moveOver = [](QWidget* control, const QPoint& at) {
+            QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(control, &move);
+        };
+        moveOver(label, label->rect().center());
+        QCOMPARE(fill(), frmCVORPatients::kSearchLit);
         QVERIFY(!list.Frame1->childAt(1, 1));
-        QTest::mouseMove(list.Frame1, QPoint(1, 1));
-        QTRY_COMPARE(fill(), frmCVORPatients::kSearchResting);
+        moveOver(list.Frame1, QPoint(1, 1));
+        QCOMPARE(fill(), frmCVORPatients::kSearchResting);
 
         const QFont resting = label->font();
         QTest::mousePress(label, Qt::LeftButton);

@@ -400,8 +400,7 @@ private slots:
         if (!refusal.isEmpty())
             return;
 
-        f.flexMSEntry->setRowCol(1, retRemarks);
-        QVERIFY(f.Editor()->isEditing());
+        QVERIFY(f.Editor()->edit(1, retRemarks));
         QTest::keyClicks(f.txtEntry, QStringLiteral("wrong item"));
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QVERIFY(!f.Editor()->isEditing());
