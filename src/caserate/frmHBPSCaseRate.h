@@ -252,6 +252,18 @@ private:
     void mshflxPF_Click();
     void flxCaseRate1Dr_Click();
     void flxCaseRate2Dr_Click();
+    // Scrolling a fee grid closes its editor; what was typed stays in the
+    // cell as when the user goes elsewhere.
+    void mshflxPF_Scroll();
+    void flxCaseRate1Dr_Scroll();
+    void flxCaseRate2Dr_Scroll();
+    void Close_FeeEditor(int kind);
+    // After each key in a fee editor: a typed name or fee is in its cell at
+    // once (the fee with its thousands separators, in the box as well), so
+    // the totals count it before Enter.
+    void Apply_FeeEdit(int kind);
+    // Scrolling the diagnoses drops the entry box's edit.
+    void mshflxICD_Scroll();
     void mnuRoles_Click(int Index);
     void editICDDescription(int row);
     void editRVSDescription(int row);

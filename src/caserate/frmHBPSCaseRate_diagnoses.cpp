@@ -296,6 +296,12 @@ bool frmHBPSCaseRate::Check_SecondCaseRateAllowed() const
     return false;
 }
 
+void frmHBPSCaseRate::mshflxICD_Scroll()
+{
+    if (m_diagEntry)
+        m_diagEntry->cancel();
+}
+
 void frmHBPSCaseRate::mshflxICD_Click()
 {
     if (!cmdSend->isEnabled()) {

@@ -266,11 +266,9 @@ void frmHBPSCaseRate::flxDx_Click(int kind)
     FlexGrid* grid = feeGrid(kind);
     if (kind == kindOthers && !cmdSend->isEnabled())
         return;
-    m_closingFeeEditors = true;
-    for (int k = 0; k < 3; ++k)
-        if (k != kind - 1)
-            m_pfEntry[k]->commit();
-    m_closingFeeEditors = false;
+    for (int k = kindOthers; k <= kindCaseRate2; ++k)
+        if (k != kind)
+            Close_FeeEditor(k);
     const int row = grid->Row();
     const int col = grid->Col();
     if (!grid->isDataRow(row))
@@ -501,6 +499,44 @@ void frmHBPSCaseRate::flxCaseRate1Dr_Click()
 void frmHBPSCaseRate::flxCaseRate2Dr_Click()
 {
     flxDx_Click(kindCaseRate2);
+}
+
+void frmHBPSCaseRate::mshflxPF_Scroll()
+{
+    Close_FeeEditor(kindOthers);
+}
+
+void frmHBPSCaseRate::flxCaseRate1Dr_Scroll()
+{
+    Close_FeeEditor(kindCaseRate1);
+}
+
+void frmHBPSCaseRate::flxCaseRate2Dr_Scroll()
+{
+    Close_FeeEditor(kindCaseRate2);
+}
+
+// A code being typed leaves the row's doctor as it was until Enter picks
+// the new one: going elsewhere meanwhile must not drop a listed doctor.
+void frmHBPSCaseRate::Apply_FeeEdit(int kind)
+{
+    CellEditor* editor = m_pfEntry[kind - 1];
+    if (!editor->isEditing() || editor->col() == pfDoctorID)
+        return;
+    QString text = editor->lineEdit()->text();
+    if (editor->col() == pfAmount) {
+        text = Format_Fee(QString(text).remove(QLatin1Char(',')));
+        editor->lineEdit()->setText(text);
+        editor->lineEdit()->end(false);
+    }
+    feeGrid(kind)->setTextMatrix(editor->row(), editor->col(), text);
+}
+
+void frmHBPSCaseRate::Close_FeeEditor(int kind)
+{
+    m_closingFeeEditors = true;
+    m_pfEntry[kind - 1]->commit();
+    m_closingFeeEditors = false;
 }
 
 void frmHBPSCaseRate::Load_RoleList()

@@ -233,10 +233,7 @@ void frmHBPSCaseRate::buildDiagnosisFrame(QWidget* parent)
         const QModelIndex index = mshflxICD->indexAt(pos);
         mshflxICD_MouseDown(index.isValid() ? index.row() + mshflxICD->FixedRows() : 0);
     });
-    connect(mshflxICD->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (m_diagEntry)
-            m_diagEntry->cancel();
-    });
+    connect(mshflxICD->verticalScrollBar(), &QScrollBar::valueChanged, this, &frmHBPSCaseRate::mshflxICD_Scroll);
 
     m_diagEntry = new CellEditor(mshflxICD);
     m_diagEntry->lineEdit()->setObjectName(QStringLiteral("txtDiagEntry"));
@@ -349,11 +346,16 @@ void frmHBPSCaseRate::buildFeeFrame(QWidget* parent)
             dropBlankAddedRow(kind, row);
         });
         connect(editor, &CellEditor::cancelled, this, [this, kind](int row, int) { dropBlankAddedRow(kind, row); });
+        connect(editor->lineEdit(), &QLineEdit::textEdited, this, [this, kind] { Apply_FeeEdit(kind); });
         m_pfEntry[k] = editor;
     }
     connect(mshflxPF, &FlexGrid::Click, this, &frmHBPSCaseRate::mshflxPF_Click);
     connect(flxCaseRate1Dr, &FlexGrid::Click, this, &frmHBPSCaseRate::flxCaseRate1Dr_Click);
     connect(flxCaseRate2Dr, &FlexGrid::Click, this, &frmHBPSCaseRate::flxCaseRate2Dr_Click);
+    // The user scrolling a fee grid (not the grid following its editor).
+    connect(mshflxPF->verticalScrollBar(), &QScrollBar::actionTriggered, this, &frmHBPSCaseRate::mshflxPF_Scroll);
+    connect(flxCaseRate1Dr->verticalScrollBar(), &QScrollBar::actionTriggered, this, &frmHBPSCaseRate::flxCaseRate1Dr_Scroll);
+    connect(flxCaseRate2Dr->verticalScrollBar(), &QScrollBar::actionTriggered, this, &frmHBPSCaseRate::flxCaseRate2Dr_Scroll);
     fraGridPF->hide();
 
     fraOldPF = addControl<QGroupBox>(parent, "fraOldPF");

@@ -10,7 +10,9 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFrame>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,18 +28,27 @@ void frmCVORPatients::buildControls(QWidget* w)
     w->setWindowTitle(QStringLiteral("CVOR Patients"));
     static_cast<QDialog*>(w)->resize(1200, 560);
     auto* layout = new QVBoxLayout(w);
-    auto* search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("Search by: "), w));
-    cboSearchType = addControl<QComboBox>(w, "cboSearchType");
+    Frame1 = addControl<QFrame>(w, "Frame1");
+    Frame1->setMouseTracking(true);
+    auto* search = new QHBoxLayout(Frame1);
+    search->setContentsMargins(4, 4, 4, 4);
+    search->addWidget(new QLabel(QStringLiteral("Search by: "), Frame1));
+    cboSearchType = addControl<QComboBox>(Frame1, "cboSearchType");
     cboSearchType->addItems({QStringLiteral("Hospital No."), QStringLiteral("ID No."), QStringLiteral("Lastname")});
     search->addWidget(cboSearchType);
-    txtKey = addControl<QLineEdit>(w, "txtKey");
+    txtKey = addControl<QLineEdit>(Frame1, "txtKey");
     search->addWidget(txtKey, 1);
-    lblRegister = addControl<QLabel>(w, "lblRegister");
-    lblRegister->setText(QStringLiteral("<a href=\"#\">Search</a>"));
+    // The search button is a label on a filled shape.
+    lblRegister = addControl<QLabel>(Frame1, "lblRegister");
+    lblRegister->setText(QStringLiteral("Search"));
+    lblRegister->setAlignment(Qt::AlignCenter);
+    lblRegister->setContentsMargins(12, 2, 12, 2);
     lblRegister->setCursor(Qt::PointingHandCursor);
+    lblRegister->setAutoFillBackground(true);
+    lblRegister->setMouseTracking(true);
+    setSearchFill(kSearchResting);
     search->addWidget(lblRegister);
-    layout->addLayout(search);
+    layout->addWidget(Frame1);
     auto* frame = new QGroupBox(QStringLiteral("LIST OF CVOR CASES"), w);
     auto* fv = new QVBoxLayout(frame);
     mshRequests = addControl<FlexGrid>(frame, "mshRequests");
@@ -56,12 +67,51 @@ void frmCVORPatients::buildControls(QWidget* w)
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    connect(lblRegister.data(), &QLabel::linkActivated, this, &frmCVORPatients::lblRegister_Click);
     connect(cmdPrint.data(), &QPushButton::clicked, this, &frmCVORPatients::cmdPrint_Click);
     connect(cmdEdit.data(), &QPushButton::clicked, this, &frmCVORPatients::cmdEdit_Click);
     connect(cmdClose.data(), &QPushButton::clicked, this, &frmCVORPatients::cmdClose_Click);
     txtKey->installEventFilter(this);
     cboSearchType->installEventFilter(this);
+    lblRegister->installEventFilter(this);
+    Frame1->installEventFilter(this);
+}
+
+void frmCVORPatients::setSearchFill(const QColor& fill)
+{
+    QPalette p = lblRegister->palette();
+    p.setColor(QPalette::Window, fill);
+    p.setColor(QPalette::WindowText, Qt::white);
+    lblRegister->setPalette(p);
+}
+
+// The pointer over the search label lights its shape up; over the frame
+// around it the shape goes back to rest.
+void frmCVORPatients::lblRegister_MouseMove()
+{
+    setSearchFill(kSearchLit);
+}
+
+void frmCVORPatients::Frame1_MouseMove()
+{
+    setSearchFill(kSearchResting);
+}
+
+// Pressed, the label's text grows a point and is underlined, as long as the
+// button is held.
+void frmCVORPatients::lblRegister_MouseDown()
+{
+    QFont f = lblRegister->font();
+    f.setPointSizeF(f.pointSizeF() + 1);
+    f.setUnderline(true);
+    lblRegister->setFont(f);
+}
+
+void frmCVORPatients::lblRegister_MouseUp()
+{
+    QFont f = lblRegister->font();
+    f.setPointSizeF(f.pointSizeF() - 1);
+    f.setUnderline(false);
+    lblRegister->setFont(f);
 }
 
 void frmCVORPatients::Form_Load()
@@ -175,6 +225,32 @@ void frmCVORPatients::cmdClose_Click()
 
 bool frmCVORPatients::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lblRegister.data()) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            lblRegister_MouseMove();
+            // Taken here: passed on, it would reach the frame as a move
+            // over the frame.
+            return true;
+        case QEvent::MouseButtonPress:
+            if (mouse->button() == Qt::LeftButton)
+                lblRegister_MouseDown();
+            break;
+        case QEvent::MouseButtonRelease:
+            if (mouse->button() == Qt::LeftButton) {
+                lblRegister_MouseUp();
+                // A click is a press and release on the label.
+                if (lblRegister->rect().contains(mouse->position().toPoint()))
+                    lblRegister_Click();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (watched == Frame1.data() && event->type() == QEvent::MouseMove)
+        Frame1_MouseMove();
     if (watched == cboSearchType.data() && event->type() == QEvent::KeyPress) {
         // A typed character goes to KeyPress, any other key to KeyDown.
         auto* key = static_cast<QKeyEvent*>(event);

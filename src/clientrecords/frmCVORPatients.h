@@ -4,10 +4,12 @@
 // opens the update of its operating staff.
 #include "platform/ui/form.h"
 
+#include <QColor>
 #include <QString>
 
 class FlexGrid;
 class QComboBox;
+class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -18,6 +20,7 @@ class frmCVORPatients : public Form {
 public:
     Ctl<QComboBox> cboSearchType{this};
     Ctl<QLineEdit> txtKey{this};
+    Ctl<QFrame> Frame1{this}; // the search row around the search label
     Ctl<QLabel> lblRegister{this};
     Ctl<FlexGrid> mshRequests{this};
     Ctl<QPushButton> cmdPrint{this}, cmdEdit{this}, cmdClose{this};
@@ -34,6 +37,13 @@ public:
                   colItemID = 7 };
 
     void lblRegister_Click();
+    // The look of the search label under the mouse.
+    void lblRegister_MouseMove();
+    void lblRegister_MouseDown();
+    void lblRegister_MouseUp();
+    void Frame1_MouseMove();
+    static inline const QColor kSearchResting{0, 114, 188};
+    static inline const QColor kSearchLit{0, 0, 255};
     void cmdPrint_Click();
     void cmdEdit_Click();
     void cmdClose_Click();
@@ -49,6 +59,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setSearchFill(const QColor& fill);
     void Format_CaseGrid();
     void Load_CVORCases();
 };

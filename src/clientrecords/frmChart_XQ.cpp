@@ -333,6 +333,8 @@ void frmChart_XQ::buildControls(QWidget* w)
         editor->setEnterMove(CellEditor::StayPut);
         (g == mshSponge.data() ? m_spongeEditor : m_otherEditor) = editor;
     }
+    m_spongeEditor->setKeyHook([this](int& key) { txtxt_KeyPress(key); });
+    m_otherEditor->setKeyHook([this](int& key) { TXTXTXT_KeyPress(key); });
     connect(mshSponge, &FlexGrid::EnterCell, this, &frmChart_XQ::mshSponge_EnterCell);
     connect(mshSponge, &FlexGrid::Click, this, &frmChart_XQ::mshSponge_Click);
     connect(mshOtherCount, &FlexGrid::EnterCell, this, &frmChart_XQ::mshOtherCount_EnterCell);
@@ -548,6 +550,27 @@ void frmChart_XQ::mshOtherCount_EnterCell()
 }
 
 void frmChart_XQ::mshOtherCount_Click() { mshOtherCount_EnterCell(); }
+
+void frmChart_XQ::txtxt_KeyPress(int& KeyAscii)
+{
+    Filter_CountKey(KeyAscii, mshSponge);
+}
+
+void frmChart_XQ::TXTXTXT_KeyPress(int& KeyAscii)
+{
+    Filter_CountKey(KeyAscii, mshOtherCount);
+}
+
+// A count takes digits, the point and the slash only; the label column
+// takes any character (a label may have blanks, as the fixed ones do).
+void frmChart_XQ::Filter_CountKey(int& KeyAscii, const FlexGrid* grid)
+{
+    if (grid->Col() == 0)
+        return;
+    const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
+    if (!digit && KeyAscii != '.' && KeyAscii != '/')
+        KeyAscii = 0;
+}
 
 void frmChart_XQ::Place_CellEditor(int col, int row, FlexGrid* grid, CellEditor* editor)
 {

@@ -92,6 +92,11 @@ private:
     void Load_OperationCounts();
     // Opens the count grid's editor over the cell, holding the cell's text.
     void Place_CellEditor(int col, int row, FlexGrid* grid, CellEditor* editor);
+    // A character typed into the sponge grid's (txtxt) or the other counts'
+    // (TXTXTXT) editor; made 0 when the current column does not take it.
+    void txtxt_KeyPress(int& KeyAscii);
+    void TXTXTXT_KeyPress(int& KeyAscii);
+    static void Filter_CountKey(int& KeyAscii, const FlexGrid* grid);
     void mshSponge_EnterCell();
     void mshSponge_Click();
     void mshOtherCount_EnterCell();

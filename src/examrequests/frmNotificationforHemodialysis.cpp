@@ -340,10 +340,22 @@ void frmNotificationforHemodialysis::buildEntries(QWidget* parent)
     connect(cmdConsultant, &QPushButton::clicked, this, [this] { cmdConsultant_Click(); });
     connect(cmdResident, &QPushButton::clicked, this, [this] { cmdResident_Click(); });
     connect(mshflexDialyzer, &FlexGrid::Click, this, [this] { mshflexDialyzer_Click(); });
-    connect(mshflexDialyzer, &FlexGrid::KeyPress, this, [this](int& key) {
-        if (key == 13)
-            mshflexDialyzer_Click();
-    });
+    connect(mshflexDialyzer, &FlexGrid::KeyPress, this, &frmNotificationforHemodialysis::mshflexDialyzer_KeyPress);
+}
+
+// Enter in the list picks its current dialyzer, as a click does.
+void frmNotificationforHemodialysis::mshflexDialyzer_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == 13)
+        mshflexDialyzer_Click();
+}
+
+// The list closes when the user leaves it for anything outside it.
+void frmNotificationforHemodialysis::Picture6_LostFocus()
+{
+    QWidget* next = QApplication::focusWidget();
+    if (!next || !Picture6->isAncestorOf(next))
+        Picture6->hide();
 }
 
 void frmNotificationforHemodialysis::buildList(QWidget* parent)
@@ -524,12 +536,9 @@ bool frmNotificationforHemodialysis::eventFilter(QObject* watched, QEvent* event
         if (txtResident[0] && watched == txtResident[0].data() && txtResident_KeyPress(key))
             return true;
     }
-    // The list closes when the user leaves it for anything outside it.
-    if (mshflexDialyzer && watched == mshflexDialyzer.data() && event->type() == QEvent::FocusOut && Picture6) {
-        QWidget* next = QApplication::focusWidget();
-        if (!next || !Picture6->isAncestorOf(next))
-            Picture6->hide();
-    }
+    // The panel's focus is its list's.
+    if (mshflexDialyzer && watched == mshflexDialyzer.data() && event->type() == QEvent::FocusOut && Picture6)
+        Picture6_LostFocus();
     return Form::eventFilter(watched, event);
 }
 

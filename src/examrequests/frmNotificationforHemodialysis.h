@@ -97,6 +97,8 @@ public:
     void cmdOption_Click(int index);
     void cmdDialyzer_Click();
     void mshflexDialyzer_Click();
+    void mshflexDialyzer_KeyPress(int& KeyAscii);
+    void Picture6_LostFocus();
     void cmdConsultant_Click();
     void cmdResident_Click();
     bool txtDialyzer_KeyPress(QKeyEvent* key);

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -131,9 +132,21 @@ void frmRequest::buildControls(QWidget* window)
     });
     connect(mshflexEntry, &FlexGrid::LeaveCell, this, [this] {
         if (!m_moving)
-            Guarded([&] { leaveCell(); });
+            Guarded([&] { mshflexEntry_LeaveCell(); });
     });
+    // The user scrolling the grid, not the grid following its box.
+    connect(mshflexEntry->verticalScrollBar(), &QScrollBar::actionTriggered, this, &frmRequest::mshflexEntry_Scroll);
+    connect(mshflexEntry->horizontalScrollBar(), &QScrollBar::actionTriggered, this, &frmRequest::mshflexEntry_Scroll);
     window->installEventFilter(this);
+}
+
+// Scrolling drops what was typed in the box, as leaving the cell does, and
+// goes back to the row's first column.
+void frmRequest::mshflexEntry_Scroll()
+{
+    m_editor->cancel();
+    txtEntry->clear();
+    mshflexEntry->setCol(Seq);
 }
 
 void frmRequest::Form_Load()
@@ -236,7 +249,7 @@ void frmRequest::mshflexEntry_EnterCell()
         txtEntry->setFocus();
 }
 
-void frmRequest::leaveCell()
+void frmRequest::mshflexEntry_LeaveCell()
 {
     FlexGrid& g = *mshflexEntry;
     m_editor->cancel();

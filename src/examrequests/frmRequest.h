@@ -79,7 +79,8 @@ private:
     // Accept's second step: the laboratory profiles entered here go to the
     // chart's list of ordered profiles.
     void CopyProfileList();
-    void leaveCell();
+    void mshflexEntry_LeaveCell();
+    void mshflexEntry_Scroll();
     void emptyRow(int row);
     void moveTo(int row, int col);
     void advance(int enterCol);

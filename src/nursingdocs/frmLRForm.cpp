@@ -67,7 +67,7 @@ void frmLRForm::buildControls(QWidget* w)
     grid->setRowStretch(row, 1);
 
     frameWindow(dlg, content, makeCycleButtons(dlg));
-    connect(Check1.data(), &QCheckBox::toggled, this, [this] { Enable_DatePickers(); });
+    connect(Check1.data(), &QCheckBox::toggled, this, &frmLRForm::Check1_Click);
 }
 
 void frmLRForm::Form_Load()
@@ -111,6 +111,13 @@ void frmLRForm::Load_LRForm()
     }
     txtNotified->setText(text(rs, QStringLiteral("NotifiedBy")));
     txtReceived->setText(text(rs, QStringLiteral("receivedby")));
+}
+
+// Every change of "Adm to DR?", the user's or the load's, sets which
+// moment is entered.
+void frmLRForm::Check1_Click()
+{
+    Enable_DatePickers();
 }
 
 void frmLRForm::Enable_DatePickers()

@@ -42,5 +42,6 @@ protected:
 
 private:
     void Load_LRForm();
+    void Check1_Click();
     void Enable_DatePickers();
 };

@@ -177,7 +177,7 @@ protected:
     virtual QString openingProcedureName() const { return ProcedureName; }
     // The reference number the record is saved under.
     virtual QString recordRefNum() const { return RefNum; }
-    virtual void initialExtras() { }
+    virtual void initialExtras() = 0;
     virtual void loadExtras(const RecordSet& rs) { Q_UNUSED(rs); }
     // A refusal of the form's own before re-validation; true refuses.
     virtual bool extraChecks() { return false; }
@@ -216,7 +216,6 @@ protected:
     void Set_InitialValues();
     void Compact_Layout();
     void Load_ORPatientHeader();
-    void Load_ORRoomList();
     void Load_Record();
     void setSignColor(int Index, bool isSigned);
     QString categoryCode() const;

@@ -245,28 +245,14 @@ void ORRecordForm::Set_InitialValues()
     txtOPerformed->clear();
     lblInfo(9)->clear();
     optSponge(0)->setChecked(true);
+    // Each window ends this set-up with its own entries and its room list.
     initialExtras();
-    Load_ORRoomList();
 }
 
 void ORRecordForm::Load_ORPatientHeader()
 {
     ::Load_ORPatientHeader({txtId, txtPno, txtPatient, txtSex, txtDob, txtAge, txtRoom, txtDateAdmitted, txtDateDischarged, txtDiagnosis,
                             txtDoctor1, txtDoctor2, txtDoctor3, nullptr});
-}
-
-void ORRecordForm::Load_ORRoomList()
-{
-    try {
-        RecordSet rs = db().open(QStringLiteral("SELECT RoomName FROM SCHEDULE..tbORRoom WHERE COALESCE(Status, 'Y') = 'Y' "
-                                                "ORDER BY SortOrder, RoomID"));
-        cboORRoom->clear();
-        for (; !rs.Eof(); rs.MoveNext())
-            cboORRoom->addItem(rs.Fields(QStringLiteral("RoomName")).toString());
-        cboORRoom->setCurrentIndex(-1);
-    } catch (const std::exception& e) {
-        Show_Error(e);
-    }
 }
 
 void ORRecordForm::Load_Record()

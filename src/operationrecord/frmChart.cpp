@@ -1,6 +1,7 @@
 #include "operationrecord/frmChart.h"
 
 #include "operationrecord/modORCodeSearch.h"
+#include "operationrecord/modOperationRecord.h"
 
 #include <QTabWidget>
 
@@ -26,4 +27,9 @@ void frmChart::askQuestions(orrecord::RecordCheck& c)
     c.surgeonsKnown = [this] { return Check_Surgeons(); };
     c.anesthesiologistKnown = [this] { return Check_Anesthesiologist(); };
     c.anesthesiaGiven = [this] { return Check_AnesthesiaType(); };
+}
+
+void frmChart::initialExtras()
+{
+    Load_ORRoomList(cboORRoom);
 }

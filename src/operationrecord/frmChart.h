@@ -10,6 +10,8 @@ public:
 protected:
     void buildControls(QWidget* w) override;
     void askQuestions(orrecord::RecordCheck& check) override;
+    // The set-up ends with the room list.
+    void initialExtras() override;
 
 public:
     // The save's question about the procedure: the box holds an

@@ -54,7 +54,7 @@ void frmPHICRVS::buildControls(QWidget* w)
     connect(cmdSearch.data(), &QPushButton::clicked, this, &frmPHICRVS::cmdSearch_Click);
     connect(cmdSelect.data(), &QPushButton::clicked, this, &frmPHICRVS::cmdSelect_Click);
     connect(cmdClose.data(), &QPushButton::clicked, this, &frmPHICRVS::cmdClose_Click);
-    connect(mshflexEntry.data(), &FlexGrid::DblClick, this, &frmPHICRVS::cmdSelect_Click);
+    connect(mshflexEntry.data(), &FlexGrid::DblClick, this, &frmPHICRVS::mshflexEntry_DblClick);
     txtKey->installEventFilter(this);
 }
 
@@ -148,6 +148,12 @@ void frmPHICRVS::cmdSelect_Click()
         m_unit = g->TextMatrix(row, colUnit);
     }
     Hide();
+}
+
+// A double-clicked code is chosen as with "Select".
+void frmPHICRVS::mshflexEntry_DblClick()
+{
+    cmdSelect_Click();
 }
 
 void frmPHICRVS::cmdClose_Click()

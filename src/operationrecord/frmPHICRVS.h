@@ -30,6 +30,7 @@ public:
 
     void cmdSearch_Click();
     void cmdSelect_Click();
+    void mshflexEntry_DblClick();
     // Enter searches; letters go in capitals. True when the key was handled
     // here.
     bool txtKey_KeyPress(QKeyEvent* key);

@@ -2,6 +2,7 @@
 
 #include "operationrecord/frmPatientIndex.h"
 #include "operationrecord/modORCodeSearch.h"
+#include "operationrecord/modOperationRecord.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clientprofile.h"
@@ -284,19 +285,22 @@ void frmSurgicalMemo::buildControls(QWidget* w)
         end.movePosition(QTextCursor::End);
         box->setTextCursor(end);
     });
-    // Leaving "Operation Details" shows the delivery tab exactly for a
-    // caesarean procedure.
-    connect(SSTab2.data(), &QTabWidget::currentChanged, this, [this](int index) {
-        const int previous = m_previousTab;
-        m_previousTab = index;
-        if (previous != 0 || !isLoaded())
-            return;
-        try {
-            setTabVisible(SSTab1, 6, Check_CesareanProcedure());
-        } catch (const std::exception& e) {
-            Show_Error(e);
-        }
-    });
+    connect(SSTab2.data(), &QTabWidget::currentChanged, this, &frmSurgicalMemo::SSTab2_Click);
+}
+
+// Leaving "Operation Details" shows the delivery tab exactly for a
+// caesarean procedure.
+void frmSurgicalMemo::SSTab2_Click(int index)
+{
+    const int previous = m_previousTab;
+    m_previousTab = index;
+    if (previous != 0 || !isLoaded())
+        return;
+    try {
+        setTabVisible(SSTab1, 6, Check_CesareanProcedure());
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
 }
 
 void frmSurgicalMemo::openingLayout()
@@ -327,6 +331,12 @@ void frmSurgicalMemo::initialExtras()
     txtBabyOut->clear();
     dtpPlacentaOutTime->setTime(gServerDate.time());
     dtpTimeOfInduction->setTime(gServerDate.time());
+    Load_RoomList();
+}
+
+void frmSurgicalMemo::Load_RoomList()
+{
+    Load_ORRoomList(cboORRoom);
 }
 
 void frmSurgicalMemo::openingDone()

@@ -48,6 +48,8 @@ public:
                         spSecondTotal = 8 };
 
     bool Check_CesareanProcedure();
+    // The strip's tab changed to index.
+    void SSTab2_Click(int index);
     bool Check_PostPartumProcedure();
     void Load_CaseNumber();
 
@@ -77,6 +79,8 @@ private:
     // Builds the sheet's frame on the "Sutures And Instruments" tab.
     void buildSpongeSheet(QWidget* tab, QVBoxLayout* layout);
     void Init_SpongeGrid();
+    // The last step of the blank-record set-up: the active operating rooms.
+    void Load_RoomList();
     void Place_SpongeEditor(int Col, int Row);
     // Keeps the box over the current cell while the grid scrolls or its
     // columns change, without touching what is typed.

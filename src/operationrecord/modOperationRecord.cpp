@@ -2,12 +2,15 @@
 
 #include "components/clsPatientSearch.h"
 #include "hospitaldb/visitnumber.h"
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/form.h"
 #include "shared/frmStaff.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
+#include "shared/modCommon.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -140,4 +143,18 @@ bool OR_PickStaff(const QString& searchKey)
     picker.Show(vbModal);
     picker.Unload();
     return !gStaffCode.isEmpty();
+}
+
+void Load_ORRoomList(QComboBox* cboORRoom)
+{
+    try {
+        RecordSet rs = db().open(QStringLiteral("SELECT RoomName FROM SCHEDULE..tbORRoom WHERE COALESCE(Status, 'Y') = 'Y' "
+                                                "ORDER BY SortOrder, RoomID"));
+        cboORRoom->clear();
+        for (; !rs.Eof(); rs.MoveNext())
+            cboORRoom->addItem(rs.Fields(QStringLiteral("RoomName")).toString());
+        cboORRoom->setCurrentIndex(-1);
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
 }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+class QComboBox;
 class QEvent;
 class QLineEdit;
 class QObject;
@@ -31,6 +32,10 @@ struct ORHeaderBoxes {
 // search and sets gPatientType ("O" for a visit number ending in "B"). An
 // admission or visit that is not found leaves the other boxes as they were.
 void Load_ORPatientHeader(const ORHeaderBoxes& boxes);
+
+// Lists the active operating rooms, in their sort order, in the room box;
+// an error is shown and leaves the rooms listed so far.
+void Load_ORRoomList(QComboBox* cboORRoom);
 
 // The admission date shown in a header, as a date (invalid when none).
 QDate OR_AdmissionDate(const QLineEdit* admitted);

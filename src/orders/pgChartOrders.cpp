@@ -216,7 +216,7 @@ pgChartOrders::pgChartOrders(QWidget* parent)
     layout->setRowStretch(3, 1);
     connect(cmdSave, &QPushButton::clicked, this, &pgChartOrders::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &pgChartOrders::cmdDelete_Click);
-    connect(mshflexOrders, &FlexGrid::DblClick, this, &pgChartOrders::cmdDelete_Click);
+    connect(mshflexOrders, &FlexGrid::DblClick, this, &pgChartOrders::mshflexOrders_DblClick);
 
     status = new pgRequestStatus(this);
     statusPage = status;
@@ -484,7 +484,13 @@ void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
     }
 }
 
+// "Delete" removes the cart's current row as its double-click does.
 void pgChartOrders::cmdDelete_Click()
+{
+    mshflexOrders_DblClick();
+}
+
+void pgChartOrders::mshflexOrders_DblClick()
 {
     FlexGrid& g = *mshflexOrders;
     int row = g.Row();

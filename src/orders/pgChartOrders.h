@@ -55,6 +55,7 @@ public:
     // Sends the cart (also the chart's exit, when the user chooses to).
     void cmdSave_Click();
     // Removes the cart's current row and takes its item's tick away.
+    void mshflexOrders_DblClick();
     void cmdDelete_Click();
     bool hasUnsentRows() const;
 

@@ -201,6 +201,7 @@ void frmListPosted::buildControls(QWidget* w)
     connect(flexMSHList, &FlexGrid::Click, this, &frmListPosted::flexMSHList_Click);
     connect(flexMSHList, &FlexGrid::EnterCell, this, &frmListPosted::flexMSHList_EnterCell);
     connect(flexMSHList, &FlexGrid::LeaveCell, this, &frmListPosted::flexMSHList_LeaveCell);
+    connect(flexMSHList, &QAbstractItemView::entered, this, &frmListPosted::flexMSHList_MouseMove);
     flexMSHList->installEventFilter(this);
     w->installEventFilter(this);
     w->resize(1100, 600);
@@ -288,10 +289,6 @@ void frmListPosted::cmdFind_Click()
             for (int r = 0; r < m_posted.RecordCount(); ++r) {
                 for (int c = 0; c < m_posted.FieldCount(); ++c)
                     g.setTextMatrix(r + 1, c, m_posted.value(r, c).toString());
-                // The row's own description follows the pointer over it.
-                const QString details = m_posted.value(r, plDetails).toString();
-                for (int c = 0; c < g.Cols(); ++c)
-                    g.model()->setData(g.cellIndex(r + 1, c), details, Qt::ToolTipRole);
             }
             g.fitColumns({12, 13});
             chkSenior->setEnabled(true);
@@ -457,6 +454,14 @@ void frmListPosted::txtFind_KeyPress(int KeyAscii)
 void frmListPosted::flexMSHList_EnterCell()
 {
     Set_GridHighlight(*flexMSHList, true);
+}
+
+// The row's own description follows the pointer over the list.
+void frmListPosted::flexMSHList_MouseMove(const QModelIndex& index)
+{
+    FlexGrid& g = *flexMSHList;
+    const int row = index.row() + g.FixedRows();
+    g.setToolTip(index.isValid() && g.isDataRow(row) && plDetails < g.Cols() ? g.TextMatrix(row, plDetails) : QString());
 }
 
 void frmListPosted::flexMSHList_LeaveCell()

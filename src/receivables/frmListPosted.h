@@ -51,6 +51,8 @@ public:
     void flexMSHList_Click();
     void flexMSHList_EnterCell();
     void flexMSHList_LeaveCell();
+    // The pointer moved onto the cell at index of the list.
+    void flexMSHList_MouseMove(const QModelIndex& index);
     void flexMSHList_GotFocus();
     void txtFind_Change();
     void txtFind_KeyPress(int KeyAscii);

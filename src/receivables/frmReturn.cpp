@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -187,6 +188,8 @@ void frmReturn::buildControls(QWidget* w)
     connect(flexMSEntry, &FlexGrid::EnterCell, this, &frmReturn::flexMSEntry_EnterCell);
     connect(flexMSEntry, &FlexGrid::Click, this, &frmReturn::flexMSEntry_Click);
     connect(flexMSEntry, &FlexGrid::DblClick, this, &frmReturn::flexMSEntry_DblClick);
+    // The user scrolling the lines, not the grid following its editor.
+    connect(flexMSEntry->verticalScrollBar(), &QScrollBar::actionTriggered, this, &frmReturn::flexMSEntry_Scroll);
     connect(m_editor, &CellEditor::committed, this, [this](int row, int col, const QString&, const QString&) {
         if (col == retReturned) {
             const double q = lead(flexMSEntry->TextMatrix(row, retReturned));
@@ -203,6 +206,18 @@ void frmReturn::buildControls(QWidget* w)
 void frmReturn::flexMSEntry_EnterCell()
 {
     refreshButtons();
+}
+
+// Scrolling hides the editor. A quantity typed there is taken as Enter
+// takes it, checked against what was issued and priced, so that no line
+// holds a quantity its amount does not follow; other text typed but not
+// entered is dropped.
+void frmReturn::flexMSEntry_Scroll()
+{
+    if (m_editor->isEditing() && m_editor->col() == retReturned)
+        m_editor->commit();
+    else
+        m_editor->cancel();
 }
 
 // A click on a quantity or a reason opens its editor, as typing and Enter do.

@@ -68,6 +68,7 @@ public:
     void cmdClose_Click();
     void flexMSEntry_EnterCell();
     void flexMSEntry_Click();
+    void flexMSEntry_Scroll();
     void flexMSEntry_DblClick();
     void txtEntry_DblClick();
     // The Post command: true when the lines were posted.

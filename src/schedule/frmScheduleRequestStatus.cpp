@@ -15,6 +15,7 @@
 #include "shared/modReports.h"
 
 #include <QComboBox>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -145,6 +146,10 @@ void frmScheduleRequestStatus::buildControls(QWidget* w)
 
     connect(cmdSearch, &QPushButton::clicked, this, &frmScheduleRequestStatus::cmdSearch_Click);
     connect(dtpFilterDate, &QDateEdit::dateChanged, this, &frmScheduleRequestStatus::dtpFilterDate_Change);
+    // A date picked in the calendar, even the one already shown, searches
+    // again: picking today's date shows what came in since.
+    connect(dtpFilterDate->calendarWidget(), &QCalendarWidget::clicked, this, &frmScheduleRequestStatus::dtpFilterDate_Click);
+    connect(dtpFilterDate->calendarWidget(), &QCalendarWidget::activated, this, &frmScheduleRequestStatus::dtpFilterDate_Click);
     connect(txtSearch, &QLineEdit::returnPressed, this, [this] { txtSearch_KeyPress(QChar::CarriageReturn); });
     connect(mshflexPending, &FlexGrid::Click, this, &frmScheduleRequestStatus::mshflexPending_Click);
     connect(mshflexPending, &FlexGrid::EnterCell, this, &frmScheduleRequestStatus::mshflexPending_EnterCell);
@@ -152,6 +157,11 @@ void frmScheduleRequestStatus::buildControls(QWidget* w)
 
 // Picking a date searches at once.
 void frmScheduleRequestStatus::dtpFilterDate_Change()
+{
+    cmdSearch_Click();
+}
+
+void frmScheduleRequestStatus::dtpFilterDate_Click()
 {
     cmdSearch_Click();
 }

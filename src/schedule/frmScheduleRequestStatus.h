@@ -47,6 +47,7 @@ public:
 
     void cmdSearch_Click();
     void dtpFilterDate_Change();
+    void dtpFilterDate_Click();
     // Enter (13) searches; other keys go into the box as typed.
     void txtSearch_KeyPress(int KeyAscii);
     void cmdPending_Click(int Index);

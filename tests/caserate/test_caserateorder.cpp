@@ -434,8 +434,9 @@ private slots:
         QCOMPARE(gridRow(f.mshflxPF, 3, 3), row3);
     }
 
-    // Every fee editor takes only digits in the amount column and upper-cases
-    // the letters of the other columns, keys dropped before they reach the box.
+    // Every fee editor takes only digits in the amount column, shown with
+    // thousands separators, and upper-cases the letters of the other columns,
+    // keys dropped before they reach the box.
     void feeEditorKeys_data()
     {
         QTest::addColumn<QString>("grid");
@@ -445,9 +446,11 @@ private slots:
         QTest::addColumn<QString>("shown"); // the editor's text
 
         QTest::newRow("other doctors' amount") << "mshflxPF" << 2 << int(frmHBPSCaseRate::pfAmount) << "1a5-b0 0"
-                                               << "1500";
+                                               << "1,500";
         QTest::newRow("case rate 1 amount, a letter first") << "flxCaseRate1Dr" << 1 << int(frmHBPSCaseRate::pfAmount) << "x7.2,00"
-                                                            << "7200";
+                                                            << "7,200";
+        QTest::newRow("amount of ten thousands") << "mshflxPF" << 2 << int(frmHBPSCaseRate::pfAmount) << "12500"
+                                                 << "12,500";
         QTest::newRow("other doctors' code") << "mshflxPF" << 2 << int(frmHBPSCaseRate::pfDoctorID) << "d4x"
                                              << "D4X";
         QTest::newRow("case rate 1 code") << "flxCaseRate1Dr" << 1 << int(frmHBPSCaseRate::pfDoctorID) << "d9-1"
@@ -474,10 +477,53 @@ private slots:
         clickCell(g, row, col);
         CellEditor* editor = g->findChild<CellEditor*>();
         QVERIFY(editor && editor->isEditing());
+        const QString doctor = g->TextMatrix(row, frmHBPSCaseRate::pfDoctorID);
         editor->lineEdit()->clear();
         QTest::keyClicks(editor->lineEdit(), typed);
         QCOMPARE(editor->lineEdit()->text(), shown);
+        // A typed name or fee is in its cell at once; a code being typed
+        // leaves the row's doctor until Enter picks one.
+        QCOMPARE(g->TextMatrix(row, col), col == frmHBPSCaseRate::pfDoctorID ? doctor : shown);
         editor->cancel();
+        quiet.verifyDone();
+    }
+
+    // The user scrolling a fee grid closes that grid's editor; the fee typed
+    // there stays in its cell, as when the user goes elsewhere, and nothing
+    // is asked.
+    void feeGridScroll_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("row");
+
+        QTest::newRow("other doctors") << "mshflxPF" << 2;
+        QTest::newRow("case rate 1 doctor") << "flxCaseRate1Dr" << 1;
+        QTest::newRow("case rate 2 doctor") << "flxCaseRate2Dr" << 1;
+    }
+
+    void feeGridScroll()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, row);
+
+        frmHBPSCaseRate& f = openOrder();
+        auto* g = f.window()->findChild<FlexGrid*>(grid);
+        QVERIFY(g);
+        g->setTextMatrix(row, frmHBPSCaseRate::pfDoctorID, QStringLiteral("D7"));
+        g->setTextMatrix(row, frmHBPSCaseRate::pfName, QStringLiteral("REYES, ANA"));
+        g->setRows(40); // enough doctors to scroll
+        MessageScript quiet;
+        clickCell(g, row, frmHBPSCaseRate::pfAmount);
+        CellEditor* editor = g->findChild<CellEditor*>();
+        QVERIFY(editor && editor->isEditing());
+        editor->lineEdit()->clear();
+        QTest::keyClicks(editor->lineEdit(), QStringLiteral("25000"));
+        QVERIFY(editor->isEditing()); // typing alone keeps it open
+        g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QVERIFY(!editor->isEditing());
+        QVERIFY(!editor->lineEdit()->isVisible());
+        QCOMPARE(g->TextMatrix(row, frmHBPSCaseRate::pfAmount), QStringLiteral("25,000"));
+        QCOMPARE(g->TextMatrix(row, frmHBPSCaseRate::pfDoctorID), QStringLiteral("D7"));
         quiet.verifyDone();
     }
 

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QtTest>
@@ -182,6 +183,44 @@ private slots:
         ms.verifyDone();
         QVERIFY2(printed.text.contains(QStringLiteral("RECORD OF OPERATION")), qPrintable(printed.text));
         QVERIFY2(printed.text.contains(QStringLiteral("Count rows kept: 9")), qPrintable(printed.text));
+    }
+
+    // Each count grid's editor drops, as they are typed, the characters a
+    // count does not take; its label column takes any, in capitals.
+    void countKeys_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+
+        QTest::newRow("sponge count") << "mshSponge" << 1 << "5a /1.5x"
+                                      << "5/1.5";
+        QTest::newRow("other count") << "mshOtherCount" << 2 << "4-0 b"
+                                     << "40";
+        QTest::newRow("sponge label") << "mshSponge" << 0 << "lap pads"
+                                      << "LAP PADS";
+        QTest::newRow("other label") << "mshOtherCount" << 0 << "suture 2-0"
+                                     << "SUTURE 2-0";
+    }
+
+    void countKeys()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        auto* g = w.window()->findChild<FlexGrid*>(grid);
+        QVERIFY(g);
+        auto* editor = g->findChild<CellEditor*>();
+        QVERIFY(editor && editor->edit(2, col));
+        editor->lineEdit()->clear();
+        QTest::keyClicks(editor->lineEdit(), typed);
+        QCOMPARE(editor->lineEdit()->text(), shown);
+        QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+        QCOMPARE(g->TextMatrix(2, col), shown);
     }
 
     // A count grid's editor opens on the cell entered, holding its text, and
@@ -499,6 +538,40 @@ private slots:
         ms.verifyDone();
     }
 
+    // The search label lights up under the pointer and rests again over
+    // the frame around it; pressed, its text grows a point, underlined,
+    // until the button is let go.
+    void searchLabelLook()
+    {
+        frmCVORPatients& list = form<frmCVORPatients>();
+        list.Load();
+        list.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.window()));
+        QLabel* label = list.lblRegister;
+        auto fill = [label] { return label->palette().color(QPalette::Window); };
+        QCOMPARE(fill(), frmCVORPatients::kSearchResting);
+        // The pointer moving over a control, as the window system tells it.
+        auto moveOver = [](QWidget* control, const QPoint& at) {
+            QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(control, &move);
+        };
+        moveOver(label, label->rect().center());
+        QCOMPARE(fill(), frmCVORPatients::kSearchLit);
+        QVERIFY(!list.Frame1->childAt(1, 1));
+        moveOver(list.Frame1, QPoint(1, 1));
+        QCOMPARE(fill(), frmCVORPatients::kSearchResting);
+
+        const QFont resting = label->font();
+        QTest::mousePress(label, Qt::LeftButton);
+        QCOMPARE(label->font().pointSizeF(), resting.pointSizeF() + 1);
+        QVERIFY(label->font().underline());
+        MessageScript ms;
+        ms.expect(QStringLiteral("Please enter search key."), vbOK);
+        QTest::mouseRelease(label, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(label->font(), resting);
+    }
+
     // A cardiovascular case is found, its staff updated and its census printed.
     void cardiovascularCase()
     {
@@ -508,7 +581,7 @@ private slots:
         list.Load();
         QCOMPARE(list.cboSearchType->currentText(), QStringLiteral("Lastname"));
         ms.expect(QStringLiteral("Please enter search key."), vbOK);
-        list.lblRegister_Click();
+        QTest::mouseClick(list.lblRegister, Qt::LeftButton);
         ms.expect(QStringLiteral("Please select patient case to print."), vbOK);
         list.cmdPrint->click();
         QTest::keyClicks(list.txtKey, QStringLiteral("dela"));

@@ -7,6 +7,7 @@
 #include "examrequests/frmRequest.h"
 #include "platform/ui/flexgrid.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace ordersfixture;
@@ -274,6 +275,27 @@ private slots:
         QCOMPARE(cart().TextMatrix(1, cart::Code), QStringLiteral("EE01"));
         QCOMPARE(cart().TextMatrix(1, cart::Amount), QStringLiteral("1800"));
         QCOMPARE(ee->checkState(), Qt::Unchecked);
+    }
+
+    // Scrolling the grid drops a code typed but not confirmed, hides the
+    // box and goes back to the row's first column.
+    void scrollDropsTheTypedCode()
+    {
+        MessageScript ms;
+        QString code;
+        int col = -1;
+        bool editing = true;
+        open(ms, orders().cmdLabMore, [&] {
+            QTest::keyClicks(request().txtEntry, QStringLiteral("10"));
+            grid().verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            code = grid().TextMatrix(1, frmRequest::Code);
+            col = grid().Col();
+            editing = request().txtEntry->isVisible();
+        });
+        ms.verifyDone();
+        QVERIFY(code.isEmpty());
+        QCOMPARE(col, int(frmRequest::Seq));
+        QVERIFY(!editing);
     }
 
     void deleteRows()

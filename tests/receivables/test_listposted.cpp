@@ -144,6 +144,9 @@ private slots:
                 QCOMPARE(g.TextMatrix(rowOfKind(g, QStringLiteral("Returned")), plRefNum), QStringLiteral("CM000100"));
                 QCOMPARE(g.TextMatrix(rowOfKind(g, QStringLiteral("Returned")), plDetails),
                          QStringLiteral("Returned under credit memo CM000100 from charge slip C0100O"));
+                // The pointer over a row shows that row's description.
+                QTest::mouseMove(g.viewport(), g.visualRect(g.cellIndex(rowOfKind(g, QStringLiteral("Returned")), 3)).center());
+                QTRY_COMPARE(g.toolTip(), QStringLiteral("Returned under credit memo CM000100 from charge slip C0100O"));
                 QCOMPARE(f.lblTotalPosted->text(), QStringLiteral("1,400.00"));
                 QCOMPARE(f.lblTotalReturn->text(), QStringLiteral("350.00"));
                 QCOMPARE(f.lblAdjusted->text(), QStringLiteral("350.00"));

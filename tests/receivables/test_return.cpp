@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QToolButton>
 
@@ -353,6 +354,57 @@ private slots:
         ms.verifyDone();
         QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), QString());
         QVERIFY(!f.cmdPrintSave->isEnabled());
+    }
+
+    // Scrolling the lines takes a quantity typed in "Qty. Returned" as Enter
+    // does, checked and priced, and drops remarks typed but not entered.
+    void scrollTakesTheQuantity_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept"); // the cell afterwards
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refusal"); // "" when taken
+
+        QTest::newRow("quantity") << "2"
+                                  << "2"
+                                  << "700.00"
+                                  << "";
+        QTest::newRow("more than issued") << "99"
+                                          << ""
+                                          << "."
+                                          << "Quantity returned is greater than quantity issued.";
+    }
+
+    void scrollTakesTheQuantity()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        ms.verifyDone();
+        QCOMPARE(f.Editor()->col(), int(retReturned));
+        f.txtEntry->selectAll();
+        QTest::keyClicks(f.txtEntry, typed);
+        if (!refusal.isEmpty())
+            ms.expect(refusal, QStringLiteral("Notification"), vbExclamation, vbOK);
+        QScrollBar* bar = f.flexMSEntry->verticalScrollBar();
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        ms.verifyDone();
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retReturned), kept);
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retAmount), amount);
+        QCOMPARE(f.Editor()->isEditing(), !refusal.isEmpty()); // a refused quantity stays to be corrected
+        if (!refusal.isEmpty())
+            return;
+
+        QVERIFY(f.Editor()->edit(1, retRemarks));
+        QTest::keyClicks(f.txtEntry, QStringLiteral("wrong item"));
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QVERIFY(!f.Editor()->isEditing());
+        QCOMPARE(f.flexMSEntry->TextMatrix(1, retRemarks), QString());
     }
 
     // A returned quantity follows the hospital's quantity rule, the charge

@@ -15,6 +15,8 @@
 #include "support/testdb.h"
 #include "support/testuser.h"
 
+#include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -216,7 +218,8 @@ private slots:
         QCOMPARE(listed(f), expected);
     }
 
-    // A new date and Enter in the search box search at once.
+    // A new date, Enter in the search box and a date picked in the calendar
+    // search at once.
     void dateAndEnterSearch()
     {
         addOperation(QStringLiteral("T1"), QStringLiteral("O'NEIL, MARIA"), QDateTime(today.addDays(3), QTime(8, 0)));
@@ -228,6 +231,15 @@ private slots:
         f.txtSearch->setText(QStringLiteral("dela"));
         QTest::keyClick(f.txtSearch, Qt::Key_Return);
         QCOMPARE(listed(f), QStringList{QStringLiteral("T2")});
+        // Picking the date already shown in the calendar searches again.
+        addOperation(QStringLiteral("T3"), QStringLiteral("DELA ROSA, ANA"), QDateTime(today.addDays(3), QTime(10, 0)));
+        QCalendarWidget* calendar = f.dtpFilterDate->calendarWidget();
+        QCOMPARE(calendar->selectedDate(), today.addDays(3));
+        auto* days = calendar->findChild<QAbstractItemView*>();
+        QVERIFY(days);
+        QTest::keyClick(days, Qt::Key_Return);
+        QCOMPARE(f.dtpFilterDate->date(), today.addDays(3));
+        QCOMPARE(listed(f), (QStringList{QStringLiteral("T2"), QStringLiteral("T3")}));
     }
 
     void printAndRevokeNeedARow_data()
