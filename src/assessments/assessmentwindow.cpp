@@ -1,4 +1,5 @@
 #include "assessments/assessmentwindow.h"
+#include "components/keypreview.h"
 #include "assessments/assessmentwindow_p.h"
 
 #include "entry/entryhelpers.h"
@@ -607,11 +608,17 @@ AssessmentWindow::Step AssessmentWindow::restartLine(int row, int clearFrom)
     return Step::Leave;
 }
 
+// No apostrophe reaches a box of the window.
+bool AssessmentWindow::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
+}
+
 bool AssessmentWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && isLoaded()) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("'"))
+        if (Form_KeyPress(key))
             return true;
         if (key->key() == Qt::Key_F3) {
             Guarded([this] { Remove_EntryRow(mshflexEntry->Row()); });

@@ -92,6 +92,9 @@ public:
     void cmdCDF_Click();
     // Enter (13), the arrow keys (37 - 40) of the cell editor.
     void txtEntry_KeyDown(int keyCode);
+    // The window's own keys, before its controls see them; true when the key
+    // is used up.
+    bool Form_KeyPress(const QKeyEvent* key);
 
     // The entry commands and the list.
     void Command1_Click(int index);

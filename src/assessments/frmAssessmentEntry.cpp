@@ -70,7 +70,7 @@ bool frmAssessmentEntry::txtName_KeyPress(QKeyEvent* key)
         return true;
     }
     const QString t = key->text();
-    if (t.size() == 1 && t.at(0).isLower() && t != QLatin1String("'")) {
+    if (t.size() == 1 && t.at(0).isLower()) {
         txtName->insert(t.toUpper());
         return true;
     }

@@ -1,4 +1,5 @@
 #include "caserate/frmHBPSCaseRate.h"
+#include "components/keypreview.h"
 #include "shared/dischargeorderstatus.h"
 #include "caserate/frmHBPSCaseRate_p.h"
 
@@ -430,6 +431,12 @@ void frmHBPSCaseRate::Timer1_Timer()
     Unload();
 }
 
+// A typed apostrophe never reaches a box of the window.
+bool frmHBPSCaseRate::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
+}
+
 bool frmHBPSCaseRate::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -440,7 +447,7 @@ bool frmHBPSCaseRate::eventFilter(QObject* watched, QEvent* event)
             if (keyCode == 13)
                 return true;
         }
-        if (key->text() == QLatin1String("'"))
+        if (Form_KeyPress(key))
             return true;
         blnAllowShortStay = false;
         if (key->key() == Qt::Key_F2 && gHBPSCheckOneDayStay) {
@@ -466,6 +473,19 @@ bool frmHBPSCaseRate::eventFilter(QObject* watched, QEvent* event)
         // The other free-text boxes are typed in capitals too.
         if (qobject_cast<QPlainTextEdit*>(watched) && typeCapitals(watched, key))
             return true;
+    } else if (event->type() == QEvent::KeyRelease) {
+        // The release of Enter ends the commit Enter ran: it is no edit,
+        // and must not put back a code or fee the commit refused.
+        if (CellEditor::KeyCode(static_cast<QKeyEvent*>(event)->key()) == 13)
+            return Form::eventFilter(watched, event);
+        if (m_diagEntry && watched == m_diagEntry->lineEdit())
+            txtDiagEntry_KeyUp();
+        else if (txtEntry() && watched == txtEntry()->lineEdit())
+            Guarded([this] { txtEntry_KeyUp(); });
+        else if (txtCase1Dr() && watched == txtCase1Dr()->lineEdit())
+            Guarded([this] { txtCase1Dr_KeyUp(); });
+        else if (txtCase2Dr() && watched == txtCase2Dr()->lineEdit())
+            Guarded([this] { txtCase2Dr_KeyUp(); });
     }
     return Form::eventFilter(watched, event);
 }

@@ -258,10 +258,6 @@ private:
     void flxCaseRate1Dr_Scroll();
     void flxCaseRate2Dr_Scroll();
     void Close_FeeEditor(int kind);
-    // After each key in a fee editor: a typed name or fee is in its cell at
-    // once (the fee with its thousands separators, in the box as well), so
-    // the totals count it before Enter.
-    void Apply_FeeEdit(int kind);
     // Scrolling the diagnoses drops the entry box's edit.
     void mshflxICD_Scroll();
     void mnuRoles_Click(int Index);
@@ -285,8 +281,23 @@ private:
     int Filter_UpperCaseKey(int& KeyAscii, const FlexGrid* grid) const;
     void txtEntry_KeyDown(int keyCode);
     void txtEntry_KeyPress(int& KeyAscii);
+    // The window's own keys, before its controls see them; true when the key
+    // is used up.
+    bool Form_KeyPress(const QKeyEvent* key);
     static void txtDiagEntry_KeyPress(int& KeyAscii);
     void txtDiagEntry_KeyDown(int keyCode);
+    // A key released in the diagnosis editor: typing over a taken code
+    // empties its row at once, before Enter.
+    void txtDiagEntry_KeyUp();
+    // A key released in a fee editor (the key itself is not looked at):
+    // Apply_FeeEdit of that editor's grid.
+    void txtEntry_KeyUp();
+    void txtCase1Dr_KeyUp();
+    void txtCase2Dr_KeyUp();
+    // The fee editor of grid kind as typed so far: the cell follows the
+    // editor, a fee shows its thousands separators, and a changed doctor
+    // code drops the row's doctor and fee until Enter picks one.
+    void Apply_FeeEdit(int kind);
 
     // Fees.
     void Load_ProfessionalFees();

@@ -584,6 +584,20 @@ void frmHBPSCaseRate::txtDiagEntry_KeyDown(int keyCode)
         m_diagEntry->commit();
 }
 
+void frmHBPSCaseRate::txtDiagEntry_KeyUp()
+{
+    if (!m_diagEntry || !m_diagEntry->isEditing())
+        return;
+    const int row = m_diagEntry->row();
+    const int col = m_diagEntry->col();
+    if (mshflxICD->TextMatrix(row, col) == m_diagEntry->lineEdit()->text())
+        return;
+    Guarded([&] {
+        mshflxICD->setCol(col);
+        Clear_DiagnosisRow(row);
+    });
+}
+
 // The diagnosis editor's commit: takes the typed code into the cell (text
 // becomes what the cell keeps), or refuses it with the editor left open.
 bool frmHBPSCaseRate::diagnosisCommit(int row, int col, QString& text)

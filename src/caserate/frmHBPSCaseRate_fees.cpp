@@ -516,22 +516,6 @@ void frmHBPSCaseRate::flxCaseRate2Dr_Scroll()
     Close_FeeEditor(kindCaseRate2);
 }
 
-// A code being typed leaves the row's doctor as it was until Enter picks
-// the new one: going elsewhere meanwhile must not drop a listed doctor.
-void frmHBPSCaseRate::Apply_FeeEdit(int kind)
-{
-    CellEditor* editor = m_pfEntry[kind - 1];
-    if (!editor->isEditing() || editor->col() == pfDoctorID)
-        return;
-    QString text = editor->lineEdit()->text();
-    if (editor->col() == pfAmount) {
-        text = Format_Fee(QString(text).remove(QLatin1Char(',')));
-        editor->lineEdit()->setText(text);
-        editor->lineEdit()->end(false);
-    }
-    feeGrid(kind)->setTextMatrix(editor->row(), editor->col(), text);
-}
-
 void frmHBPSCaseRate::Close_FeeEditor(int kind)
 {
     m_closingFeeEditors = true;
@@ -613,6 +597,42 @@ void frmHBPSCaseRate::txtEntry_KeyDown(int keyCode)
 {
     if (keyCode == 13)
         txtEntry()->commit();
+}
+
+void frmHBPSCaseRate::txtEntry_KeyUp()
+{
+    Apply_FeeEdit(1);
+}
+
+void frmHBPSCaseRate::txtCase1Dr_KeyUp()
+{
+    Apply_FeeEdit(2);
+}
+
+void frmHBPSCaseRate::txtCase2Dr_KeyUp()
+{
+    Apply_FeeEdit(3);
+}
+
+void frmHBPSCaseRate::Apply_FeeEdit(int kind)
+{
+    CellEditor* editor = m_pfEntry[kind - 1];
+    if (!editor || !editor->isEditing())
+        return;
+    FlexGrid* grid = feeGrid(kind);
+    QLineEdit* box = editor->lineEdit();
+    const int row = editor->row();
+    const int col = editor->col();
+    if (col > pfDoctorID) {
+        const QString shown = Format_Fee(box->text());
+        if (shown != box->text())
+            box->setText(shown);
+        grid->setTextMatrix(row, col, shown);
+    }
+    box->end(false);
+    if (col == pfDoctorID && grid->TextMatrix(row, pfDoctorID) != box->text())
+        for (int c = pfDoctorID; c <= pfAmount; ++c)
+            grid->setTextMatrix(row, c, QString());
 }
 
 // The fee grid's editor: the amount takes digits, the rest goes in capitals.

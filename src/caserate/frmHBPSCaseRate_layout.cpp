@@ -346,7 +346,6 @@ void frmHBPSCaseRate::buildFeeFrame(QWidget* parent)
             dropBlankAddedRow(kind, row);
         });
         connect(editor, &CellEditor::cancelled, this, [this, kind](int row, int) { dropBlankAddedRow(kind, row); });
-        connect(editor->lineEdit(), &QLineEdit::textEdited, this, [this, kind] { Apply_FeeEdit(kind); });
         m_pfEntry[k] = editor;
     }
     connect(mshflxPF, &FlexGrid::Click, this, &frmHBPSCaseRate::mshflxPF_Click);

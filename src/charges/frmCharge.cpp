@@ -1,4 +1,5 @@
 #include "charges/frmCharge.h"
+#include "components/keypreview.h"
 
 #include "entry/chargedialogs.h"
 #include "entry/entryhelpers.h"
@@ -415,8 +416,16 @@ void frmCharge::setEntryText(const QString& text)
         txtEntry->setText(text);
 }
 
+// No typed text holds an apostrophe.
+bool frmCharge::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
+}
+
 bool frmCharge::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && Form_KeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == txtEntry && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = CellEditor::KeyCode(key->key());
@@ -456,14 +465,13 @@ void frmCharge::txtEntry_GotFocus()
     m_editor->setMaxLength(chgItem, 8);
 }
 
-// No typed text holds an apostrophe; quantities and prices take digits,
-// the point and the slash only. A dropped key becomes 0.
+// Quantities and prices take digits, the point and the slash only. A dropped
+// key becomes 0.
 void frmCharge::txtEntry_KeyPress(int& KeyAscii)
 {
     const QChar c{char16_t(KeyAscii)};
     const int col = m_editor->col();
-    if (c == QLatin1Char('\'')
-        || ((col == chgQty || col == chgPrice) && c.isPrint() && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('/')))
+    if ((col == chgQty || col == chgPrice) && c.isPrint() && !c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('/'))
         KeyAscii = 0;
 }
 

@@ -91,6 +91,9 @@ public:
     void setEntryStep(int col, EntryStep step) { m_steps[col] = std::move(step); }
     void txtEntry_KeyDown(int keyCode);
     void txtEntry_KeyPress(int& KeyAscii);
+    // The window's own keys, before its controls see them; true when the key
+    // is used up.
+    bool Form_KeyPress(const QKeyEvent* key);
     void txtEntry_GotFocus();
 
     // Window operations.

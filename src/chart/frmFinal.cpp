@@ -1,4 +1,5 @@
 #include "chart/frmFinal.h"
+#include "components/keypreview.h"
 #include "shared/windowlinks.h"
 #include "shared/clientprofile.h"
 #include "chart/frmHtWt.h"
@@ -594,7 +595,7 @@ bool frmFinal::txtPatient_KeyPress(QKeyEvent* key)
 // The window sees every key first: an apostrophe never reaches a box.
 bool frmFinal::Form_KeyPress(const QKeyEvent* key)
 {
-    return key->text() == QLatin1String("'");
+    return Is_SwallowedKey(key);
 }
 
 // Enter in a box moves on as Tab would; true when the key was Enter.

@@ -1,4 +1,5 @@
 #include "chart/frmHtWt.h"
+#include "components/keypreview.h"
 
 #include "chart/frmFinal.h"
 #include "components/clsPatientSearch.h"
@@ -134,11 +135,17 @@ bool frmHtWt::txtHeight_KeyPress(int Index, QKeyEvent* key)
     return !measureKey(key->text());
 }
 
+// No apostrophe reaches a box of the window.
+bool frmHtWt::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
+}
+
 bool frmHtWt::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && isLoaded()) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("'"))
+        if (Form_KeyPress(key))
             return true;
         if ((watched == m_txtHeight0.data() || watched == m_txtHeight1.data())
             && txtHeight_KeyPress(watched == m_txtHeight0.data() ? 0 : 1, key))

@@ -27,6 +27,9 @@ public:
     // Heights and weights take digits, "." and "/"; true when the key is
     // dropped.
     bool txtHeight_KeyPress(int Index, QKeyEvent* key);
+    // The window's own keys, before its controls see them; true when the key
+    // is used up.
+    bool Form_KeyPress(const QKeyEvent* key);
 
 protected:
     QWidget* createWindow() override;

@@ -1,4 +1,5 @@
 #include "chart/frmPostDiet.h"
+#include "components/keypreview.h"
 
 #include "chart/frmFinal.h"
 #include "components/clsCodeSearch.h"
@@ -180,11 +181,17 @@ void frmPostDiet::Save_Diet()
     Unload();
 }
 
+// No apostrophe reaches a box of the window.
+bool frmPostDiet::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
+}
+
 bool frmPostDiet::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && isLoaded()) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("'"))
+        if (Form_KeyPress(key))
             return true;
         if (watched == txtNewDiet.data() && txtNewDiet_KeyPress(key))
             return true;

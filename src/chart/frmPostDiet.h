@@ -48,6 +48,9 @@ public:
     // Enter searches the diets for the text; letters go in upper case. True
     // when the key was handled here.
     bool txtNewDiet_KeyPress(QKeyEvent* key);
+    // The window's own keys, before its controls see them; true when the key
+    // is used up.
+    bool Form_KeyPress(const QKeyEvent* key);
     void Command1_Click(int Index);
 
 protected:

@@ -583,12 +583,19 @@ void frmChart_XQ::Form_Unload(bool& cancel)
     Q_UNUSED(cancel);
 }
 
+// The window sees every key first: a typed apostrophe becomes a backquote
+// in the box that has it.
+bool frmChart_XQ::Form_KeyPress(QObject* watched, const QKeyEvent* key)
+{
+    return OR_TypeBackquote(watched, key);
+}
+
 bool frmChart_XQ::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !isLoaded())
         return Form::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (OR_TypeBackquote(watched, event))
+    if (Form_KeyPress(watched, key))
         return true;
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)

@@ -85,6 +85,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's own keys, before its controls see them; true when the key
+    // is used up.
+    bool Form_KeyPress(QObject* watched, const QKeyEvent* key);
     // Whether the record set has a field of that name, in any case.
     static bool Has_RecordField(const RecordSet& rs, const QString& name);
     void Clear_OperationRecord();

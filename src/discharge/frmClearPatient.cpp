@@ -1,4 +1,5 @@
 #include "discharge/frmClearPatient.h"
+#include "components/keypreview.h"
 
 #include "components/clsCurrentuser.h"
 #include "discharge/modDischarge.h"
@@ -30,6 +31,12 @@ QString text(const RecordSet& rs, const char* field)
 QWidget* frmClearPatient::createWindow()
 {
     return new QDialog;
+}
+
+// No apostrophe reaches any box of the window.
+bool frmClearPatient::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
 }
 
 void frmClearPatient::buildControls(QWidget* w)
@@ -95,7 +102,7 @@ void frmClearPatient::buildControls(QWidget* w)
 
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdIgnore, &QPushButton::clicked, this, [this] { cmdIgnore_Click(); });
-    Install_DischargeKeyFilter(w);
+    Install_DischargeKeyFilter(w, [this](const QKeyEvent* key) { return Form_KeyPress(key); });
 }
 
 void frmClearPatient::Form_Load()

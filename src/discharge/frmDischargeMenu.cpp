@@ -1,4 +1,5 @@
 #include "discharge/frmDischargeMenu.h"
+#include "components/keypreview.h"
 
 #include "shared/windowlinks.h"
 #include "components/clsCurrentuser.h"
@@ -51,6 +52,12 @@ QPushButton* frmDischargeMenu::cmdTransfer(int Index) const { return at(m_transf
 QWidget* frmDischargeMenu::createWindow()
 {
     return new QDialog;
+}
+
+// No apostrophe reaches any box of the window.
+bool frmDischargeMenu::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
 }
 
 void frmDischargeMenu::buildControls(QWidget* w)
@@ -178,7 +185,7 @@ void frmDischargeMenu::buildControls(QWidget* w)
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
     txtNewRoom->installEventFilter(this);
-    Install_DischargeKeyFilter(w, {txtNewRoom});
+    Install_DischargeKeyFilter(w, [this](const QKeyEvent* key) { return Form_KeyPress(key); }, {txtNewRoom});
 }
 
 void frmDischargeMenu::Form_Load()

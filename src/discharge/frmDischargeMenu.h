@@ -48,6 +48,9 @@ public:
     void Timer2_Timer();
 
 protected:
+    // The window's own keys, before its controls see them; true when the key
+    // is used up.
+    bool Form_KeyPress(const QKeyEvent* key);
     QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;

@@ -1,4 +1,5 @@
 #include "discharge/frmHBPS.h"
+#include "components/keypreview.h"
 
 #include "shared/dischargeorderstatus.h"
 
@@ -59,6 +60,12 @@ QString frmHBPS::Panel(int Index) const
 QWidget* frmHBPS::createWindow()
 {
     return new QDialog;
+}
+
+// No apostrophe reaches any box of the window.
+bool frmHBPS::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
 }
 
 void frmHBPS::buildControls(QWidget* w)
@@ -182,7 +189,7 @@ void frmHBPS::buildControls(QWidget* w)
     connect(dtpOrder, &QDateEdit::editingFinished, this, &frmHBPS::dtpOrder_Validate);
     connect(dtpBill, &QDateEdit::editingFinished, this, &frmHBPS::dtpBill_Validate);
     connect(dtpOperation, &QDateEdit::editingFinished, this, &frmHBPS::dtpOperation_Validate);
-    Install_DischargeKeyFilter(w, {txtOperation, txtMedDiagnosis, txtMedicalFees, txtRemarks});
+    Install_DischargeKeyFilter(w, [this](const QKeyEvent* key) { return Form_KeyPress(key); }, {txtOperation, txtMedDiagnosis, txtMedicalFees, txtRemarks});
 }
 
 void frmHBPS::Form_Load()

@@ -58,7 +58,8 @@ namespace {
 
 class DischargeKeyFilter : public QObject {
 public:
-    DischargeKeyFilter(QWidget* window, const QList<QWidget*>& upper) : QObject(window)
+    DischargeKeyFilter(QWidget* window, std::function<bool(const QKeyEvent*)> formKeyPress, const QList<QWidget*>& upper)
+        : QObject(window), m_formKeyPress(std::move(formKeyPress))
     {
         for (QWidget* w : upper)
             m_upper << w;
@@ -70,7 +71,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("'"))
+        if (m_formKeyPress(key))
             return true;
         const QString upper = key->text().toUpper();
         if (upper != key->text() && isUpper(watched)) {
@@ -93,15 +94,16 @@ private:
                 return true;
         return false;
     }
+    std::function<bool(const QKeyEvent*)> m_formKeyPress;
     QList<QPointer<QWidget>> m_upper;
     bool m_forwarding = false;
 };
 
 } // namespace
 
-void Install_DischargeKeyFilter(QWidget* window, const QList<QWidget*>& upperCaseBoxes)
+void Install_DischargeKeyFilter(QWidget* window, std::function<bool(const QKeyEvent*)> formKeyPress, const QList<QWidget*>& upperCaseBoxes)
 {
-    auto* filter = new DischargeKeyFilter(window, upperCaseBoxes);
+    auto* filter = new DischargeKeyFilter(window, std::move(formKeyPress), upperCaseBoxes);
     window->installEventFilter(filter);
     for (QWidget* child : window->findChildren<QWidget*>())
         child->installEventFilter(filter);

@@ -2,9 +2,11 @@
 // The discharge windows' openers and what they share: the chart's patient
 // as the discharge windows take it.
 #include <QDateTime>
+#include <functional>
 #include <QString>
 
 class Field;
+class QKeyEvent;
 class QWidget;
 
 // The chart's current patient. In-patient or out-patient follows from the
@@ -39,9 +41,11 @@ bool Open_DischargeNoticeList(QString& idNum);
 // The clearing window for a picked notice.
 void Open_ClearPatient(const QString& idNum);
 
-// Every key of a window that previews keys passes here: the apostrophe is
-// dropped; with upperCase, letters are entered in upper case.
-void Install_DischargeKeyFilter(QWidget* window, const QList<QWidget*>& upperCaseBoxes = {});
+// Every key of a window that previews keys passes first through the window's
+// own Form_KeyPress (true swallows it); in upperCaseBoxes, letters are then
+// entered in upper case.
+void Install_DischargeKeyFilter(QWidget* window, std::function<bool(const QKeyEvent*)> formKeyPress,
+                                const QList<QWidget*>& upperCaseBoxes = {});
 
 // A date and time as the workstation's general form shows it (the time
 // left out at midnight); "" for Null.

@@ -1,4 +1,5 @@
 #include "examrequests/frmRemarks.h"
+#include "components/keypreview.h"
 
 #include "components/clsCodeSearch.h"
 #include "examrequests/modExamChart.h"
@@ -520,7 +521,7 @@ bool frmRemarks::eventFilter(QObject* watched, QEvent* event)
             Cancel();
             return true;
         }
-        if (key->text() == QLatin1String("'"))
+        if (Is_SwallowedKey(key))
             return true;
         const bool upper = watched == txtRemarks.data() || watched == txtReason.data() || watched == txtRequestingDoctor2.data()
             || watched == txtRequestingDoctor3.data();

@@ -1,4 +1,5 @@
 #include "examrequests/frmRequest.h"
+#include "components/keypreview.h"
 
 #include "components/clsCodeSearch.h"
 #include "examrequests/frmRemarks.h"
@@ -665,11 +666,17 @@ void frmRequest::txtEntry_KeyPress(int& KeyAscii)
         KeyAscii = 0;
 }
 
+// No apostrophe reaches a box of the window.
+bool frmRequest::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
+}
+
 bool frmRequest::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("'"))
+        if (Form_KeyPress(key))
             return true;
         if (key->key() == Qt::Key_F3 && mshflexEntry) {
             Guarded([&] { RemoveRow(mshflexEntry->Row()); });

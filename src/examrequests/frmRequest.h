@@ -56,6 +56,9 @@ public:
     // Up (38), Right (39), Down (40).
     void txtEntry_KeyDown(int keyCode);
     void txtEntry_KeyPress(int& KeyAscii);
+    // The window's own keys, before its controls see them; true when the key
+    // is used up.
+    bool Form_KeyPress(const QKeyEvent* key);
     void txtEntry_GotFocus(int row, int col);
     void mshflexEntry_EnterCell();
 

@@ -1,4 +1,5 @@
 #include "mainwindow/frmCheckData.h"
+#include "components/keypreview.h"
 
 #include "chart/frmFinal.h"
 #include "components/clsKeyPress.h"
@@ -91,7 +92,7 @@ bool frmCheckData::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && isLoaded()) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString typed = key->text();
-        if (typed == QLatin1String("'"))
+        if (Is_SwallowedKey(key))
             return true;
         if (watched == txtDiet0.data()) {
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -1,4 +1,5 @@
 #include "mainwindow/frmSearch.h"
+#include "components/keypreview.h"
 #include "hospitaldb/visitnumber.h"
 #include "platform/ui/guard.h"
 
@@ -256,7 +257,7 @@ bool frmSearch::eventFilter(QObject* watched, QEvent* event)
                 txtSearch_GotFocus(i);
             if (event->type() == QEvent::KeyPress) {
                 auto* key = static_cast<QKeyEvent*>(event);
-                if (txtSearch_KeyDown(i, key) || txtSearch_KeyPress(i, key))
+                if (Form_KeyPress(key) || txtSearch_KeyDown(i, key) || txtSearch_KeyPress(i, key))
                     return true;
             }
             return Form::eventFilter(watched, event);
@@ -302,6 +303,12 @@ bool frmSearch::txtSearch_KeyDown(int Index, QKeyEvent* key)
         return false;
     Command1_Click();
     return true;
+}
+
+// No apostrophe reaches a box of the list.
+bool frmSearch::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
 }
 
 bool frmSearch::txtSearch_KeyPress(int Index, QKeyEvent* key)

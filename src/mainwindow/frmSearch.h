@@ -77,6 +77,9 @@ public:
     // Enter in any box searches; true when the key was handled here.
     bool txtSearch_KeyDown(int Index, QKeyEvent* key);
     bool txtSearch_KeyPress(int Index, QKeyEvent* key);
+    // The window's own keys, before its boxes see them; true when the key
+    // is used up.
+    bool Form_KeyPress(const QKeyEvent* key);
 
     // The colours of the rows.
     static QColor windowText();

@@ -1,4 +1,5 @@
 #include "mainwindow/frmSearchAdmitted.h"
+#include "components/keypreview.h"
 
 #include "components/clsPatientSearch.h"
 #include "mainwindow/frmSearch.h"
@@ -161,7 +162,8 @@ bool frmSearchAdmitted::eventFilter(QObject* watched, QEvent* event)
             continue;
         if (event->type() == QEvent::FocusIn)
             txtSearch_GotFocus(i);
-        if (event->type() == QEvent::KeyPress && txtSearch_KeyPress(i, static_cast<QKeyEvent*>(event)))
+        if (event->type() == QEvent::KeyPress
+            && (Form_KeyPress(static_cast<QKeyEvent*>(event)) || txtSearch_KeyPress(i, static_cast<QKeyEvent*>(event))))
             return true;
         break;
     }
@@ -176,6 +178,12 @@ void frmSearchAdmitted::txtSearch_GotFocus(int Index)
 void frmSearchAdmitted::txtSearch_Change(int Index)
 {
     Command1->setEnabled(!txtSearch(Index)->text().isEmpty());
+}
+
+// No apostrophe reaches a box of the list.
+bool frmSearchAdmitted::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
 }
 
 bool frmSearchAdmitted::txtSearch_KeyPress(int Index, QKeyEvent* key)

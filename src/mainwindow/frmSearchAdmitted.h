@@ -44,6 +44,9 @@ public:
     void txtSearch_Change(int Index);
     // Enter searches; true when the key was handled here.
     bool txtSearch_KeyPress(int Index, QKeyEvent* key);
+    // The window's own keys, before its boxes see them; true when the key
+    // is used up.
+    bool Form_KeyPress(const QKeyEvent* key);
     void MSHFlexList_EnterCell();
     void MSHFlexList_Click();
     void MSHFlexList_DblClick();

@@ -76,8 +76,6 @@ void clearOtherSearchBoxes(const std::array<QLineEdit*, 3>& boxes, int index)
 bool searchBoxKeyPress(QLineEdit* box, int index, QKeyEvent* key)
 {
     const QString text = key->text();
-    if (text == QLatin1String("'"))
-        return true;
     if (index == 0 && !text.isEmpty() && text.at(0).isPrint()) {
         if (text.at(0).isDigit())
             return true;

@@ -47,9 +47,8 @@ SearchControls addSearchControls(QWidget* parent, QBoxLayout* layout, QObject* f
 // Entering a search box clears the other two: one criterion at a time.
 void clearOtherSearchBoxes(const std::array<QLineEdit*, 3>& boxes, int index);
 
-// A key typed into search box `index`: a quote is refused and the last-name
-// box (0) takes no digits and upper-cases letters. True when the key is used
-// up.
+// A key typed into search box `index`: the last-name box (0) takes no digits
+// and upper-cases letters. True when the key is used up.
 bool searchBoxKeyPress(QLineEdit* box, int index, QKeyEvent* key);
 
 // Puts the rows of `rs` into grid rows 1.. (the grid already has n + 1 rows).

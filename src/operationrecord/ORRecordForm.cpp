@@ -174,7 +174,7 @@ bool ORRecordForm::eventFilter(QObject* watched, QEvent* event)
         return Form::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     // A typed apostrophe becomes a backquote everywhere in the window.
-    if (OR_TypeBackquote(watched, event))
+    if (OR_TypeBackquote(watched, key))
         return true;
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)

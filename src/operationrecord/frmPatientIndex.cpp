@@ -1,4 +1,5 @@
 #include "operationrecord/frmPatientIndex.h"
+#include "components/keypreview.h"
 
 #include "components/clsCurrentuser.h"
 #include "components/clsPatientSearch.h"
@@ -364,7 +365,7 @@ bool frmPatientIndex::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (qobject_cast<QPushButton*>(watched))
         return Form::eventFilter(watched, event);
-    if (key->text() == QLatin1String("'"))
+    if (Is_SwallowedKey(key))
         return true;
     if (key->key() == Qt::Key_Escape) {
         Unload();

@@ -1,4 +1,5 @@
 #include "operationrecord/modOperationRecord.h"
+#include "components/keypreview.h"
 
 #include "components/clsPatientSearch.h"
 #include "hospitaldb/visitnumber.h"
@@ -109,9 +110,9 @@ QString OR_RevalidateForSave()
     }
 }
 
-bool OR_TypeBackquote(QObject* watched, QEvent* event)
+bool OR_TypeBackquote(QObject* watched, const QKeyEvent* key)
 {
-    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->text() != QLatin1String("'"))
+    if (!Is_SwallowedKey(key))
         return false;
     if (auto* e = qobject_cast<QLineEdit*>(watched); e && !e->isReadOnly())
         e->insert(QStringLiteral("`"));

@@ -6,7 +6,7 @@
 #include <QString>
 
 class QComboBox;
-class QEvent;
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 
@@ -46,7 +46,7 @@ QString OR_RevalidateForSave();
 
 // A typed apostrophe becomes a backquote in the box that has it; true when
 // the key was such an apostrophe (and is swallowed).
-bool OR_TypeBackquote(QObject* watched, QEvent* event);
+bool OR_TypeBackquote(QObject* watched, const QKeyEvent* key);
 
 // "Minor" up to 30 units, "Medium" from 31 to 80, "Major" from 81; "" for
 // text that is not a number or falls between those.

@@ -1,4 +1,5 @@
 #include "pharmacy/entrygrid.h"
+#include "components/keypreview.h"
 
 #include "entry/entryline.h"
 #include "components/clsKeyPress.h"
@@ -422,10 +423,8 @@ void RequestEntryForm::txtEntry_KeyPress(QKeyEvent* event, bool& handled)
             txtEntry->insert(QString(c));
         return;
     }
-    if (c == QLatin1Char('\'') && !m_layout.apostrophe) {
-        // No typed text may hold an apostrophe.
-        if (m_layout.backquote)
-            txtEntry->insert(QStringLiteral("`"));
+    if (c == QLatin1Char('\'') && m_layout.backquote) {
+        txtEntry->insert(QStringLiteral("`"));
         return;
     }
     if (m_layout.keepCase.contains(col)) {
@@ -440,8 +439,18 @@ void RequestEntryForm::txtEntry_KeyPress(QKeyEvent* event, bool& handled)
     txtEntry->insert(QString(QChar(char16_t(key))));
 }
 
+// The base pharmacy and supply windows see every key first: an apostrophe
+// never reaches a box. The windows whose editor turns it into a back-quote,
+// and the one that takes it as typed, leave it to the editor.
+bool RequestEntryForm::Form_KeyPress(const QKeyEvent* key)
+{
+    return !m_layout.backquote && !m_layout.apostrophe && Is_SwallowedKey(key);
+}
+
 bool RequestEntryForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && Form_KeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == txtEntry && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const int code = CellEditor::KeyCode(key->key());

@@ -46,6 +46,9 @@ public:
     // A character typed into the editor, by the column's rules; handled
     // when it was typed or dropped here.
     void txtEntry_KeyPress(class QKeyEvent* event, bool& handled);
+    // The window's own keys, before its controls see them; true when the key
+    // is used up.
+    bool Form_KeyPress(const QKeyEvent* key);
     void txtEntry_Change();
     void txtEntry_GotFocus(int row, int col);
 

@@ -1,4 +1,5 @@
 #include "receivables/frmSearchRecievable.h"
+#include "components/keypreview.h"
 
 #include "components/clsPatientSearch.h"
 #include "shared/windowlinks.h"
@@ -343,7 +344,7 @@ bool frmSearchRecievable::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString t = key->text();
-        if (t == QLatin1String("'"))
+        if (Is_SwallowedKey(key))
             return true;
         if (watched == txtSearch0 && t.size() == 1 && t.at(0).isDigit())
             return true;

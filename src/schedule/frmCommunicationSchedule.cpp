@@ -1,4 +1,5 @@
 #include "schedule/frmCommunicationSchedule.h"
+#include "components/keypreview.h"
 
 #include "shared/clientprofile.h"
 #include "shared/windowlinks.h"
@@ -299,7 +300,7 @@ void frmCommunicationSchedule::buildControls(QWidget* w)
 
 bool frmCommunicationSchedule::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String("'"))
+    if (event->type() == QEvent::KeyPress && Is_SwallowedKey(static_cast<QKeyEvent*>(event)))
         return true;
     return Form::eventFilter(watched, event);
 }

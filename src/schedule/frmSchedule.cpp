@@ -1,4 +1,5 @@
 #include "schedule/frmSchedule.h"
+#include "components/keypreview.h"
 #include "shared/clientprofile.h"
 #include "platform/ui/guard.h"
 #include "schedule/frmScheduleRequestStatus.h"
@@ -432,6 +433,12 @@ void frmSchedule::Form_Unload(bool&)
     m_patientName.clear();
 }
 
+// No apostrophe reaches the texts this window sends to the database.
+bool frmSchedule::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
+}
+
 bool frmSchedule::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -440,8 +447,7 @@ bool frmSchedule::eventFilter(QObject* watched, QEvent* event)
             Show_SidePanel(!fraMonth->isVisible());
             return true;
         }
-        // No apostrophe reaches the texts this window sends to the database.
-        if (key->text() == QLatin1String("'"))
+        if (Form_KeyPress(key))
             return true;
     } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         for (int i = 0; i < 4; ++i)

@@ -141,6 +141,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's own keys, before its controls see them; true when the key
+    // is used up.
+    bool Form_KeyPress(const QKeyEvent* key);
     void Show_EditRoom(bool Visible);
     void showPanel(QWidget* panel);
     // Places a floating panel over the board, centred and inside the window.

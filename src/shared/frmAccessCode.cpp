@@ -1,4 +1,5 @@
 #include "shared/frmAccessCode.h"
+#include "components/keypreview.h"
 
 #include "components/clsCurrentuser.h"
 #include "hospitaldb/approle.h"
@@ -57,7 +58,7 @@ bool frmAccessCode::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == txtAccessCode.data() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("'"))
+        if (Is_SwallowedKey(key))
             return true;
     }
     return Form::eventFilter(watched, event);

@@ -1,4 +1,5 @@
 #include "shared/frmSearcher.h"
+#include "components/keypreview.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/likepattern.h"
@@ -212,7 +213,7 @@ bool frmSearcher::eventFilter(QObject* watched, QEvent* event)
             return Form::eventFilter(watched, event);
         }
         if (qobject_cast<QLineEdit*>(watched) || qobject_cast<QPushButton*>(watched)) {
-            if (key->text() == QLatin1String("'"))
+            if (Is_SwallowedKey(key))
                 return true;
             if (watched == txtSearchStr.data()) {
                 if (enter) {

@@ -1,4 +1,5 @@
 #include "shared/frmSignIn.h"
+#include "components/keypreview.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -65,7 +66,7 @@ bool frmSignIn::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && window()
         && (watched == window() || window()->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("'"))
+        if (Is_SwallowedKey(key))
             return true;
         if (key->key() == Qt::Key_Escape) {
             cancelSignIn();

@@ -1,4 +1,5 @@
 #include "shared/frmStaff.h"
+#include "components/keypreview.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/likepattern.h"
@@ -181,7 +182,7 @@ bool frmStaff::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && isLoaded()
         && (watched == window() || window()->isAncestorOf(qobject_cast<QWidget*>(watched)))) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("'"))
+        if (Is_SwallowedKey(key))
             return true;
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (watched == Text1.data()) {

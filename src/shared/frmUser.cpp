@@ -1,4 +1,5 @@
 #include "shared/frmUser.h"
+#include "components/keypreview.h"
 
 #include "platform/db/connection.h"
 #include "platform/vb/vb.h"
@@ -76,7 +77,7 @@ bool frmUser::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && isLoaded()) {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (k->text() == QLatin1String("'"))
+        if (Is_SwallowedKey(k))
             return true;
         if (watched == txtEmployeeID && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             cmdSearch_Click();

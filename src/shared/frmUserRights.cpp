@@ -1,4 +1,5 @@
 #include "shared/frmUserRights.h"
+#include "components/keypreview.h"
 
 #include "components/clsCurrentuser.h"
 #include "platform/db/connection.h"
@@ -124,7 +125,7 @@ bool frmUserRights::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress && window() && window()->isAncestorOf(qobject_cast<QWidget*>(watched))) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String("'"))
+        if (Is_SwallowedKey(key))
             return true;
         // Down from the search box goes to the users found.
         if (watched == txtEmployeeID.data() && key->key() == Qt::Key_Down && grdUsers->Rows() > 1

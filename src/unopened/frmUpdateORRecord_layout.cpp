@@ -1,4 +1,5 @@
 #include "unopened/frmUpdateORRecord.h"
+#include "components/keypreview.h"
 #include "unopened/frmUpdateORRecord_p.h"
 
 #include "unopened/visitresult.h"
@@ -99,6 +100,12 @@ QWidget* scrolled(QTabWidget* tabs, QWidget* content)
 }
 
 } // namespace
+
+// No apostrophe reaches any box of the window.
+bool frmUpdateORRecord::Form_KeyPress(const QKeyEvent* key)
+{
+    return Is_SwallowedKey(key);
+}
 
 void frmUpdateORRecord::buildControls(QWidget* w)
 {
@@ -536,6 +543,5 @@ void frmUpdateORRecord::buildControls(QWidget* w)
         watched << txtChiefID(i);
     for (QWidget* box : watched)
         box->installEventFilter(this);
-    // No apostrophe reaches any box of the window.
-    Install_DischargeKeyFilter(w);
+    Install_DischargeKeyFilter(w, [this](const QKeyEvent* key) { return Form_KeyPress(key); });
 }

@@ -434,9 +434,10 @@ private slots:
         QCOMPARE(gridRow(f.mshflxPF, 3, 3), row3);
     }
 
-    // Every fee editor takes only digits in the amount column, shown with
-    // thousands separators, and upper-cases the letters of the other columns,
-    // keys dropped before they reach the box.
+    // Every fee editor takes only digits in the amount column and upper-cases
+    // the letters of the other columns, keys dropped before they reach the box.
+    // As each key is released the cell follows the editor, a fee shows its
+    // thousands separators, and a changed code drops the row's doctor and fee.
     void feeEditorKeys_data()
     {
         QTest::addColumn<QString>("grid");
@@ -444,19 +445,29 @@ private slots:
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown"); // the editor's text
+        QTest::addColumn<QString>("cells"); // the row's code, name and fee before Enter
 
         QTest::newRow("other doctors' amount") << "mshflxPF" << 2 << int(frmHBPSCaseRate::pfAmount) << "1a5-b0 0"
-                                               << "1,500";
+                                               << "1,500"
+                                               << "D3|CRUZ, PEDRO|1,500";
         QTest::newRow("case rate 1 amount, a letter first") << "flxCaseRate1Dr" << 1 << int(frmHBPSCaseRate::pfAmount) << "x7.2,00"
-                                                            << "7,200";
+                                                            << "7,200"
+                                                            << "D1|VILLA, RAMON|7,200";
+        QTest::newRow("amount of 0") << "mshflxPF" << 2 << int(frmHBPSCaseRate::pfAmount) << "0"
+                                     << "0"
+                                     << "D3|CRUZ, PEDRO|0";
         QTest::newRow("amount of ten thousands") << "mshflxPF" << 2 << int(frmHBPSCaseRate::pfAmount) << "12500"
-                                                 << "12,500";
+                                                 << "12,500"
+                                                 << "D3|CRUZ, PEDRO|12,500";
         QTest::newRow("other doctors' code") << "mshflxPF" << 2 << int(frmHBPSCaseRate::pfDoctorID) << "d4x"
-                                             << "D4X";
+                                             << "D4X"
+                                             << "||";
         QTest::newRow("case rate 1 code") << "flxCaseRate1Dr" << 1 << int(frmHBPSCaseRate::pfDoctorID) << "d9-1"
-                                          << "D9-1";
+                                          << "D9-1"
+                                          << "||";
         QTest::newRow("doctor typed by name") << "mshflxPF" << 2 << int(frmHBPSCaseRate::pfName) << "de la cruz 2"
-                                              << "DE LA CRUZ 2";
+                                              << "DE LA CRUZ 2"
+                                              << "0|DE LA CRUZ 2|";
     }
 
     void feeEditorKeys()
@@ -466,6 +477,7 @@ private slots:
         QFETCH(int, col);
         QFETCH(QString, typed);
         QFETCH(QString, shown);
+        QFETCH(QString, cells);
 
         frmHBPSCaseRate& f = openOrder();
         auto* g = f.window()->findChild<FlexGrid*>(grid);
@@ -477,13 +489,10 @@ private slots:
         clickCell(g, row, col);
         CellEditor* editor = g->findChild<CellEditor*>();
         QVERIFY(editor && editor->isEditing());
-        const QString doctor = g->TextMatrix(row, frmHBPSCaseRate::pfDoctorID);
         editor->lineEdit()->clear();
         QTest::keyClicks(editor->lineEdit(), typed);
         QCOMPARE(editor->lineEdit()->text(), shown);
-        // A typed name or fee is in its cell at once; a code being typed
-        // leaves the row's doctor until Enter picks one.
-        QCOMPARE(g->TextMatrix(row, col), col == frmHBPSCaseRate::pfDoctorID ? doctor : shown);
+        QCOMPARE(gridRow(g, row, 3), cells);
         editor->cancel();
         quiet.verifyDone();
     }
@@ -889,6 +898,32 @@ private slots:
         QCOMPARE(gridRow(icd, 2, 8), QStringLiteral("OTHER ABDOMINAL PAIN|R10.4||OTHER ABDOMINAL PAIN||No case rate.||"));
         QCOMPARE(icd->CellForeColor(2, 5), QColor(255, 0, 0));
         QCOMPARE(f.Popup_Items(2), (QStringList{"mnuEdit"}));
+    }
+
+    // Typing over a taken code empties its row as the key is released,
+    // before Enter: the code, its descriptions, case rate and fees go.
+    void typingOverATakenCodeEmptiesItsRow()
+    {
+        db().execute(QStringLiteral("DELETE FROM STATION..tbOrMasterFile"));
+        frmHBPSCaseRate& f = openOrder();
+        FlexGrid* icd = f.mshflxICD;
+        typeInCell(icd, 1, frmHBPSCaseRate::icdCode, QStringLiteral("I10"));
+        QCOMPARE(gridRow(icd, 1, 8), QStringLiteral("ESSENTIAL HYPERTENSION|I10||ESSENTIAL HYPERTENSION||HYPERTENSION|6,300|2,700"));
+        tag(f, 1, 0);
+        QCOMPARE(f.lblHF->text(), QStringLiteral("6,300"));
+        MessageScript quiet;
+        clickCell(icd, 1, frmHBPSCaseRate::icdCode);
+        QLineEdit* box = f.txtDiagEntry()->lineEdit();
+        QCOMPARE(box->text(), QStringLiteral("I10"));
+        // The same code again changes nothing; one key more empties the row.
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(icd->TextMatrix(1, frmHBPSCaseRate::icdCode), QStringLiteral("I10"));
+        QTest::keyClicks(box, QStringLiteral("9"));
+        QCOMPARE(box->text(), QStringLiteral("I109"));
+        QCOMPARE(gridRow(icd, 1, 8), QStringLiteral("|||||||"));
+        QCOMPARE(f.lblHF->text(), QString());
+        f.txtDiagEntry()->cancel();
+        quiet.verifyDone();
     }
 
     // F2: the one-day-stay override asks a sign-in; a refusal is logged as

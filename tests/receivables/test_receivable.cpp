@@ -479,6 +479,20 @@ private slots:
                  before);
     }
 
+    // The window swallows the apostrophe before its line's editor sees it.
+    void apostropheNeverLands()
+    {
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        f.Show_EntryEditor(chgDept, 1);
+        QVERIFY(f.Editor()->isEditing());
+        f.txtEntry->clear();
+        QTest::keyClicks(f.txtEntry, QStringLiteral("P'H"));
+        QCOMPARE(f.txtEntry->text(), QStringLiteral("PH"));
+        ms.verifyDone();
+    }
+
     // A late service is priced by the account's rate class (the room's for
     // an admission, the visit's rate type for a visit) and, like a late
     // medicine, goes to the receivable account code; an operating-room

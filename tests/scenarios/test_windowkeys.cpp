@@ -179,6 +179,8 @@ private slots:
     void enterPressesNoButton_data() { rows(); }
     void enterPressesNoButton();
     void postChargesOpensInItsEntryGrid();
+    void apostropheNeverLands_data();
+    void apostropheNeverLands();
 
 private:
     // Every window of the program, then the panels and other hospitals'
@@ -383,6 +385,55 @@ void TestWindowKeys::postChargesOpensInItsEntryGrid()
     QCOMPARE(f.mshflexEntry->Col(), int(chgDept));
     ui::typeKeys(f.txtEntry, QStringLiteral("OR"));
     QCOMPARE(f.txtEntry->text(), QStringLiteral("OR"));
+}
+
+// The windows that see every key before their boxes: an apostrophe typed
+// in a box never lands there, and the client operation record puts a
+// backquote in its place.
+void TestWindowKeys::apostropheNeverLands_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("box"); // "" for the window's first box
+    QTest::addColumn<QString>("lands"); // what typing 1'2 adds to the box
+
+    const QString dropped = QStringLiteral("12");
+    const QString first; // the window's first box
+    QTest::newRow("patient list") << "frmSearch" << QString() << QString() << "txtSearch_1" << dropped;
+    QTest::newRow("patient list for scheduling") << "frmSearchAdmitted" << QString() << QString() << "txtSearch_1" << dropped;
+    for (const char* window : {"frmPostDiet", "frmHtWt", "frmCharge", "frmRequest", "frmPHEntry", "frmCSREntry", "frmAssessmentEntry",
+                               "frmAssessmentClinical", "frmHBPS", "frmDischargeMenu", "frmClearPatient", "frmHBPSCaseRate"})
+        QTest::newRow(window) << QString::fromLatin1(window) << QString() << QString() << first << dropped;
+    QTest::newRow("client operation record at XQ") << "frmChart_XQ"
+                                                   << "XQ" << QString() << first << "1`2";
+}
+
+void TestWindowKeys::apostropheNeverLands()
+{
+    const auto [f, window, panel] = rowWindow();
+    QFETCH(QString, box);
+    QFETCH(QString, lands);
+    QVERIFY(f);
+    MessageScript ms;
+    ms.setFailureHandler([](const QString&) {});
+    ms.allowAny(vbOK);
+    open(*f, panel);
+    QVERIFY2(f->isLoaded(), qPrintable(window + QStringLiteral(" did not open")));
+    activate(f->window());
+    QWidget* target = box.isEmpty() ? fillableBox(f->window()) : f->window()->findChild<QWidget*>(box);
+    QVERIFY(target);
+    showPagesOf(target);
+    target->setFocus();
+    settle();
+    if (auto* line = qobject_cast<QLineEdit*>(target))
+        line->end(false);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(target))
+        plain->moveCursor(QTextCursor::End);
+    const QString before = textOf(target);
+    QTest::keyClicks(target, QStringLiteral("1'2"));
+    settle();
+    QCOMPARE(textOf(target), before + lands);
 }
 
 QTEST_MAIN(TestWindowKeys)

@@ -546,7 +546,9 @@ private slots:
         ui::typeInto(f.window(), QStringLiteral("txtICDCode_1"), QStringLiteral("k35.8"));
         QTest::keyClick(f.txtICDCode(1), Qt::Key_Return);
         QCOMPARE(f.txtICDCode(6)->text(), QStringLiteral("ACUTE APPENDICITIS"));
-        ui::typeInto(f.window(), QStringLiteral("txtDietID"), QStringLiteral("NPO"));
+        // No apostrophe lands in a box of the window.
+        ui::typeInto(f.window(), QStringLiteral("txtDietID"), QStringLiteral("N'PO"));
+        QCOMPARE(f.txtDietID->text(), QStringLiteral("NPO"));
         QTest::keyClick(f.txtDietID, Qt::Key_Return);
         QCOMPARE(f.txtDietName->text(), QStringLiteral("NOTHING PER OREM"));
         QCOMPARE(f.txtDietRemarks->text(), QStringLiteral("NO FOOD OR DRINK BY MOUTH"));
