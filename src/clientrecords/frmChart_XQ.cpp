@@ -335,6 +335,8 @@ void frmChart_XQ::buildControls(QWidget* w)
     }
     m_spongeEditor->setKeyHook([this](int& key) { txtxt_KeyPress(key); });
     m_otherEditor->setKeyHook([this](int& key) { TXTXTXT_KeyPress(key); });
+    connect(m_spongeEditor->lineEdit(), &QLineEdit::textEdited, this, &frmChart_XQ::txtxt_Change);
+    connect(m_otherEditor->lineEdit(), &QLineEdit::textEdited, this, &frmChart_XQ::TXTXTXT_Change);
     connect(mshSponge, &FlexGrid::EnterCell, this, &frmChart_XQ::mshSponge_EnterCell);
     connect(mshSponge, &FlexGrid::Click, this, &frmChart_XQ::mshSponge_Click);
     connect(mshOtherCount, &FlexGrid::EnterCell, this, &frmChart_XQ::mshOtherCount_EnterCell);
@@ -551,6 +553,38 @@ void frmChart_XQ::mshOtherCount_EnterCell()
 
 void frmChart_XQ::mshOtherCount_Click() { mshOtherCount_EnterCell(); }
 
+namespace {
+
+void writeEditorText(CellEditor* editor)
+{
+    if (editor && editor->isEditing())
+        editor->grid()->setTextMatrix(editor->row(), editor->col(), editor->lineEdit()->text());
+}
+
+} // namespace
+
+void frmChart_XQ::txtxt_Change()
+{
+    writeEditorText(m_spongeEditor);
+}
+
+void frmChart_XQ::TXTXTXT_Change()
+{
+    writeEditorText(m_otherEditor);
+}
+
+void frmChart_XQ::txtxt_KeyDown(int KeyCode)
+{
+    if (KeyCode == 13)
+        m_spongeEditor->commit();
+}
+
+void frmChart_XQ::TXTXTXT_KeyDown(int KeyCode)
+{
+    if (KeyCode == 13)
+        m_otherEditor->commit();
+}
+
 void frmChart_XQ::txtxt_KeyPress(int& KeyAscii)
 {
     Filter_CountKey(KeyAscii, mshSponge);
@@ -600,6 +634,16 @@ bool frmChart_XQ::eventFilter(QObject* watched, QEvent* event)
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box)
         return Form::eventFilter(watched, event);
+    if (CellEditor::KeyCode(key->key()) == 13) {
+        if (m_spongeEditor && box == m_spongeEditor->lineEdit()) {
+            txtxt_KeyDown(13);
+            return true;
+        }
+        if (m_otherEditor && box == m_otherEditor->lineEdit()) {
+            TXTXTXT_KeyDown(13);
+            return true;
+        }
+    }
     try {
         for (int i = 0; i < 3; ++i) {
             if (box == txtSurgeon(i))

@@ -99,6 +99,13 @@ private:
     // (TXTXTXT) editor; made 0 when the current column does not take it.
     void txtxt_KeyPress(int& KeyAscii);
     void TXTXTXT_KeyPress(int& KeyAscii);
+    // Each change of a count editor's text is in its cell at once.
+    void txtxt_Change();
+    void TXTXTXT_Change();
+    // Enter (13) in a count editor writes its text into the cell and closes
+    // it; other keys do nothing here.
+    void txtxt_KeyDown(int KeyCode);
+    void TXTXTXT_KeyDown(int KeyCode);
     static void Filter_CountKey(int& KeyAscii, const FlexGrid* grid);
     void mshSponge_EnterCell();
     void mshSponge_Click();

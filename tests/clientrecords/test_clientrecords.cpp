@@ -186,7 +186,8 @@ private slots:
     }
 
     // Each count grid's editor drops, as they are typed, the characters a
-    // count does not take; its label column takes any, in capitals.
+    // count does not take; its label column takes any, in capitals. What is
+    // typed is in the cell at once, and Enter closes the editor there.
     void countKeys_data()
     {
         QTest::addColumn<QString>("grid");
@@ -219,7 +220,9 @@ private slots:
         editor->lineEdit()->clear();
         QTest::keyClicks(editor->lineEdit(), typed);
         QCOMPARE(editor->lineEdit()->text(), shown);
+        QCOMPARE(g->TextMatrix(2, col), shown);
         QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+        QVERIFY(!editor->isEditing());
         QCOMPARE(g->TextMatrix(2, col), shown);
     }
 
