@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <deque>
 #include <fcntl.h>
 #include <optional>
@@ -22,6 +24,9 @@ using Clock = std::chrono::steady_clock;
 // A flow that holds this much reads no more until its receiver takes some:
 // a sender faster than its receiver fills no memory.
 constexpr qsizetype kMostHeld = 4 * 1024 * 1024;
+
+// How long before a chunk's time the thread stops sleeping and watches.
+constexpr std::chrono::microseconds kWakeEarly{250};
 
 struct Held {
     Clock::time_point due;
@@ -87,6 +92,41 @@ struct Link {
 
 void nonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+// The kernel notes when each read's bytes arrived.
+void timestamped(int fd)
+{
+    const int one = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
+}
+
+// recv(), and when the bytes arrived: the kernel's note, not the moment the
+// thread woke to read them, which can be much later on a sleeping processor
+// and would pass for network.
+ssize_t receive(int fd, char* buffer, size_t size, Clock::time_point woke, Clock::time_point* arrived)
+{
+    iovec part{buffer, size};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t n = ::recvmsg(fd, &message, MSG_DONTWAIT);
+    *arrived = woke;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); n > 0 && c; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS)
+            continue;
+        timespec kernel{};
+        std::memcpy(&kernel, CMSG_DATA(c), sizeof kernel);
+        timespec wall{};
+        ::clock_gettime(CLOCK_REALTIME, &wall);
+        const std::int64_t before = (std::int64_t(wall.tv_sec) - kernel.tv_sec) * 1000000000 + (wall.tv_nsec - kernel.tv_nsec);
+        if (before > 0 && before < 1000000000)
+            *arrived = std::min(woke, Clock::now() - std::chrono::nanoseconds(before));
+    }
+    return n;
+}
+
 } // namespace
 
 DelayProxy::DelayProxy(int targetPort, std::chrono::microseconds oneWay) : m_targetPort(targetPort), m_oneWay(oneWay)
@@ -116,8 +156,7 @@ QString DelayProxy::spec() const { return loopback::testSpecAt(m_port); }
 
 void DelayProxy::run()
 {
-    // The thread sleeps until the next chunk's time, which the kernel would
-    // otherwise round up by tens of microseconds.
+    // Its sleeps are not rounded up by the kernel's timer slack either.
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::vector<Link> links;
     std::vector<pollfd> fds;
@@ -154,9 +193,12 @@ void DelayProxy::run()
             watch(l.client, l.up, l.down);
             watch(l.server, l.down, l.up);
         }
+        // The thread sleeps until shortly before the next chunk's time and
+        // watches the clock for the rest: a sleeping processor wakes tens to
+        // hundreds of microseconds late, which would pass for network.
         timespec wait{};
         if (next) {
-            const auto ns = std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now).count());
+            const auto ns = std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now - kWakeEarly).count());
             wait.tv_sec = ns / 1000000000;
             wait.tv_nsec = ns % 1000000000;
         }
@@ -171,9 +213,10 @@ void DelayProxy::run()
             for (const auto& [p, flow] : sides) {
                 if (l.broken || !(p.revents & (POLLIN | POLLHUP | POLLERR)) || !flow.reads())
                     continue;
-                const ssize_t n = ::recv(flow.from, buffer, sizeof buffer, MSG_DONTWAIT);
+                Clock::time_point at = arrived;
+                const ssize_t n = receive(flow.from, buffer, sizeof buffer, arrived, &at);
                 if (n > 0) {
-                    flow.take(QByteArray(buffer, n), arrived + m_oneWay);
+                    flow.take(QByteArray(buffer, n), at + m_oneWay);
                 } else if (n == 0) {
                     flow.ended = true;
                     flow.take(QByteArray(), arrived + m_oneWay);
@@ -192,6 +235,8 @@ void DelayProxy::run()
                 loopback::sendAtOnce(client);
                 nonBlocking(client);
                 nonBlocking(server);
+                timestamped(client);
+                timestamped(server);
                 Link l;
                 l.client = client;
                 l.server = server;
