@@ -76,10 +76,8 @@ void frmCharge::Reverse_PackageStockCard(const QString& slip)
         e.RoomID = m_patient.txtRoom;
         e.RevenueID = pkg.TextMatrix(r, 2);
         e.PatientType = patientTypeOf(m_patient);
-        const qlonglong seq = drug().AppendStockCard(e);
-        if (seq != 0 && !pkg.TextMatrix(r, 7).trimmed().isEmpty())
-            db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"),
-                         {pkg.TextMatrix(r, 7).trimmed(), seq});
+        e.PackageID = pkg.TextMatrix(r, 7).trimmed();
+        drug().AppendStockCard(e);
     }
     pkg.clearRows();
     pkg.setCols(8);
@@ -293,12 +291,11 @@ void frmCharge::Revoke_ChargeLine(int r)
         e.RevenueID = store;
         e.TransType = QStringLiteral("D");
         e.PatientType = patientType;
-        const qlonglong seq = drug().AppendStockCard(e);
+        e.PackageID = package;
+        drug().AppendStockCard(e);
         db().call(QStringLiteral("STATION..sp_Nurse_Append_tbBillAdjustInfo"),
                   {p.txtId.trimmed(), store, cell(pstItem).trimmed(), (-amount).toString(), m_approval.supervisor, (-qty).plain(), cell(pstSlip),
                    revocationRemark().trimmed()});
-        if (seq != 0 && !package.isEmpty())
-            db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});
         return;
     }
     // The room is the patient's own, taken when the screen was opened.

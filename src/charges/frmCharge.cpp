@@ -1011,10 +1011,9 @@ bool frmCharge::postLines(const QString& slip)
             e.RoomID = p.txtRoom;
             e.RevenueID = inventoryType(e.LocationID) == QLatin1String("C") ? QStringLiteral("CS") : QStringLiteral("PH");
             e.PatientType = patientType;
-            const qlonglong seq = drug().AppendStockCard(e);
+            e.PackageID = package;
+            drug().AppendStockCard(e);
             posted.items.insert(item.toLower());
-            if (seq != 0 && !package.isEmpty())
-                c.post(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE LineID = ?"), {package, seq});
             // The slip prints the stock lines; services reach the bill through the charge log.
             if (!gSettings->OnlyShowPackageCSlip() || package.isEmpty())
                 c.call(QStringLiteral("STATION..sp_OR_SaveChargePrint"), {item, amount.toString(), qty, dept, l.description, QStringLiteral("OR"), slip});

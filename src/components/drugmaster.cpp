@@ -78,7 +78,7 @@ bool DrugItem::SearchDrug(const QString& ItemID, const QString& LocationID, cons
     return true;
 }
 
-qlonglong DrugItem::AppendStockCard(const StockCardEntry& e)
+void DrugItem::AppendStockCard(const StockCardEntry& e)
 {
     Connection& c = conn();
     const QString item = e.ItemID.trimmed();
@@ -86,26 +86,40 @@ qlonglong DrugItem::AppendStockCard(const StockCardEntry& e)
         throw DbError(QStringLiteral("The stock card needs a reference number."));
     if (e.Quantity == entry::Decimal())
         throw DbError(QStringLiteral("The stock card refuses a zero quantity of %1.").arg(item));
-    // Both statements belong to one posting: a nested level keeps them together
+    // The statements belong to one posting: a nested level keeps them together
     // inside the caller's transaction and on their own outside one.
     // The on-hand count may be a whole-number column: the quantity is cast,
     // so a decimal quantity is taken as a number on either engine.
     const QString quantity = e.Quantity.plain();
     Transaction t(c);
-    // The card's row answers its number and whether the master holds the
-    // item, in one round trip; an unknown item's row goes with the level's
-    // rollback. The on-hand count goes with the save's next statement.
-    const RecordSet card = c.open(
-        QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, "
-                       "Amount, UserID, DosageID, LocationID, RoomID, RevenueID, TransType, PatientType) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                       "RETURNING LineID, (SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?) AS Known"),
-        {e.HospNum.trimmed(), e.IdNum.trimmed(), item, e.TransDate.isValid() ? QVariant(e.TransDate) : c.scalar(QStringLiteral("SELECT GETDATE()")),
-         e.RefNum.trimmed(), quantity, e.Amount.toString(), e.UserID, e.DosageID.trimmed(), e.LocationID.trimmed(), e.RoomID,
-         e.RevenueID.trimmed(), e.TransType, e.PatientType, item});
-    if (card.Eof() || card.Fields(QStringLiteral("Known")).isNull())
-        throw DbError(QStringLiteral("Item %1 is not in the drug and supply master.").arg(item));
-    const qlonglong seq = card.Fields(QStringLiteral("LineID")).toLongLong();
+    // The whole line in one row, its package and credit memo included, so
+    // that nothing needs its number afterwards.
+    const QString card = QStringLiteral(
+        "INSERT INTO INVENTORY..tbInvStockCard (HospNum, IdNum, ItemID, TransDate, RefNum, Quantity, Amount, UserID, DosageID, "
+        "LocationID, RoomID, RevenueID, TransType, PatientType, PackageID, CreditMemoNum, QtyIssued) "
+        "VALUES (?, ?, INVENTORY.DBO.fn_StockCardItem(?), ISNULL(?, GETDATE()), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "RETURNING (SELECT 1 FROM INVENTORY..tbInvMaster WHERE ItemID = ?) AS Known");
+    const QVariantList values{e.HospNum.trimmed(), e.IdNum.trimmed(), item,
+                              e.TransDate.isValid() ? QVariant(e.TransDate) : QVariant(),
+                              e.RefNum.trimmed(), quantity, e.Amount.toString(), e.UserID, e.DosageID.trimmed(), e.LocationID.trimmed(),
+                              e.RoomID, e.RevenueID.trimmed(), e.TransType, e.PatientType,
+                              e.PackageID.trimmed().isEmpty() ? QVariant() : QVariant(e.PackageID.trimmed()),
+                              e.CreditMemoNum.isEmpty() ? QVariant() : QVariant(e.CreditMemoNum),
+                              e.QtyIssued ? QVariant(e.QtyIssued->plain()) : QVariant(), item};
+    if (c.engine() == Engine::PostgreSQL) {
+        // On the server the line costs no round trip of its own: it travels
+        // with the next statement or commit, and the server refuses an
+        // unknown item itself (fn_StockCardItem), which spoils the save
+        // there, or this posting's level when it runs on its own.
+        c.post(card, values);
+    } else {
+        // SQLite writes the row at once, and it answers whether the master
+        // holds the item; an unknown item's row goes with the level's
+        // rollback.
+        const RecordSet written = c.open(card, values);
+        if (written.Eof() || written.Fields(QStringLiteral("Known")).isNull())
+            throw DbError(QStringLiteral("Item %1 is not in the drug and supply master.").arg(item));
+    }
     c.post(QStringLiteral("UPDATE INVENTORY..tbInvOnHand SET OnHand = OnHand - CAST(? AS NUMERIC) WHERE LocationID = ? AND ItemID = ?"),
            {quantity, e.LocationID.trimmed(), item});
     // An item the location never held starts its count below zero.
@@ -113,5 +127,4 @@ qlonglong DrugItem::AppendStockCard(const StockCardEntry& e)
                           "WHERE NOT EXISTS (SELECT 1 FROM INVENTORY..tbInvOnHand WHERE LocationID = ? AND ItemID = ?)"),
            {e.LocationID.trimmed(), item, quantity, e.LocationID.trimmed(), item});
     t.commit();
-    return seq;
 }

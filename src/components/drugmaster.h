@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 class Connection;
 
@@ -36,6 +37,9 @@ struct StockCardEntry {
     QString RevenueID; // "PH" pharmacy or "CS" central supply
     QString TransType; // "D" for a return of a revoked charge
     QString PatientType;
+    QString PackageID; // the package the line was charged under, or empty
+    QString CreditMemoNum; // a return's credit memo, or empty
+    std::optional<entry::Decimal> QtyIssued; // a return's quantity first issued
 };
 
 // The class an item belongs to ("I" marks the classes printed beside the
@@ -98,10 +102,12 @@ public:
     RecordSet ListPostedDrugs(const QString& IdNum, int kind = 2);
     RecordSet ListPostedCSR(const QString& IdNum, int kind = 2);
 
-    // Posts one line and moves the stock at the location; answers the new
-    // line's sequence number. Refuses (DbError) an unknown item, an empty
-    // reference number or a zero quantity.
-    qlonglong AppendStockCard(const StockCardEntry& entry);
+    // Posts one line and moves the stock at the location. Refuses (DbError)
+    // an empty reference number or a zero quantity at once, and an item the
+    // master does not hold: at once on its own, and inside a save on the
+    // server with the save's next statement or commit, which the line
+    // travels with (the save is then refused whole).
+    void AppendStockCard(const StockCardEntry& entry);
 
     // The connection to use; the program's one connection when unset.
     Connection* connection = nullptr;

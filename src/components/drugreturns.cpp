@@ -59,7 +59,7 @@ QString Draw_CreditMemo(Connection& c)
     }
 }
 
-qlonglong Append_ReturnStockCard(const ReturnEntry& r)
+void Append_ReturnStockCard(const ReturnEntry& r)
 {
     // The stock card takes a negative quantity as stock coming back.
     StockCardEntry e;
@@ -74,11 +74,9 @@ qlonglong Append_ReturnStockCard(const ReturnEntry& r)
     e.RoomID = r.RoomID;
     e.RevenueID = r.RevenueID;
     e.TransType = QStringLiteral("C");
-    DrugItem item;
-    const qlonglong seq = item.AppendStockCard(e);
-    db().execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET CreditMemoNum = ?, QtyIssued = ? WHERE LineID = ?"),
-                 {r.CreditMemoNum, r.QtyIssued.plain(), seq});
-    return seq;
+    e.CreditMemoNum = r.CreditMemoNum;
+    e.QtyIssued = r.QtyIssued;
+    DrugItem().AppendStockCard(e);
 }
 
 } // namespace drugreturns

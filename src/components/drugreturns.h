@@ -35,6 +35,6 @@ struct ReturnEntry {
     entry::Decimal QtyIssued;
     entry::Money Amount;
 };
-qlonglong Append_ReturnStockCard(const ReturnEntry& entry);
+void Append_ReturnStockCard(const ReturnEntry& entry);
 
 } // namespace drugreturns

@@ -1,6 +1,6 @@
-// A stock card line posted for an issue: its row, its number and the
-// location's count move together, and an item the master does not hold is
-// refused with nothing written.
+// A stock card line posted for an issue: its row, with its package or
+// credit memo, and the location's count move together, and an item the
+// master does not hold is refused with nothing written.
 #include "components/drugmaster.h"
 #include "platform/db/connection.h"
 #include "support/testdb.h"
@@ -21,18 +21,32 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("inTransaction"); // inside a save's transaction, or on its own
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("memo"); // a return's credit memo, with 5 issued
         QTest::addColumn<QString>("refused"); // the sentence, or empty
         QTest::addColumn<int>("cards");
         QTest::addColumn<int>("onHand");
-        QTest::newRow("known item") << "1001" << false << QString() << 1 << 8;
-        QTest::newRow("known item in a save") << "1001" << true << QString() << 1 << 8;
-        QTest::newRow("unknown item") << "9999" << false << "Item 9999 is not in the drug and supply master." << 0 << 10;
-        QTest::newRow("unknown item in a save") << "9999" << true << "Item 9999 is not in the drug and supply master." << 0 << 10;
+        QTest::newRow("known item") << "1001" << false << ""
+                                    << "" << QString() << 1 << 8;
+        QTest::newRow("known item in a save") << "1001" << true << ""
+                                              << "" << QString() << 1 << 8;
+        QTest::newRow("a package's line") << "1001" << true << "PKG7"
+                                          << "" << QString() << 1 << 8;
+        QTest::newRow("a return's line") << "1001" << false << ""
+                                         << "CM0042" << QString() << 1 << 8;
+        QTest::newRow("unknown item") << "9999" << false << ""
+                                      << ""
+                                      << "Item 9999 is not in the drug and supply master." << 0 << 10;
+        QTest::newRow("unknown item in a save") << "9999" << true << ""
+                                                << ""
+                                                << "Item 9999 is not in the drug and supply master." << 0 << 10;
     }
     void issuePosts()
     {
         QFETCH(QString, item);
         QFETCH(bool, inTransaction);
+        QFETCH(QString, package);
+        QFETCH(QString, memo);
         QFETCH(QString, refused);
         QFETCH(int, cards);
         QFETCH(int, onHand);
@@ -42,24 +56,46 @@ private slots:
         e.LocationID = QStringLiteral("PH1");
         e.Quantity = *entry::Decimal::parse(QStringLiteral("2"));
         e.Amount = entry::Money::fromCents(8333);
-        std::optional<Transaction> t;
-        if (inTransaction)
-            t.emplace();
+        e.PackageID = package;
+        e.CreditMemoNum = memo;
+        if (!memo.isEmpty())
+            e.QtyIssued = entry::Decimal::whole(5);
         QString said;
-        qlonglong seq = 0;
         try {
-            seq = DrugItem().AppendStockCard(e);
+            std::optional<Transaction> t;
+            if (inTransaction)
+                t.emplace();
+            const qint64 before = db().roundTrips();
+            DrugItem().AppendStockCard(e);
+            // Inside a save on the server the line waits for the save's
+            // next statement: a long charge costs no round trip a line.
+            if (t)
+                QCOMPARE(db().roundTrips() - before, 0);
+            // An unknown item is refused at once on SQLite, and on the
+            // server with the save's commit; either way the save writes
+            // nothing.
+            if (t)
+                t->commit();
         } catch (const DbError& why) {
             said = why.Description();
         }
         QCOMPARE(said, refused);
-        // The save goes on after a refused line: the refusal took only its own rows.
-        if (t)
-            t->commit();
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard")).toInt(), cards);
-        if (cards)
-            QCOMPARE(db().scalar(QStringLiteral("SELECT LineID FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O'")).toLongLong(), seq);
         QCOMPARE(db().scalar(QStringLiteral("SELECT SUM(OnHand) FROM INVENTORY..tbInvOnHand")).toInt(), onHand);
+        if (!cards)
+            return;
+        const RecordSet row = db().open(QStringLiteral("SELECT ItemID, Quantity, PackageID, CreditMemoNum, QtyIssued, TransDate "
+                                                       "FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O'"));
+        QCOMPARE(row.Fields(QStringLiteral("ItemID")).toString(), item);
+        QCOMPARE(row.Fields(QStringLiteral("Quantity")).toDouble(), 2.0);
+        QCOMPARE(row.Fields(QStringLiteral("PackageID")).toString(), package);
+        QCOMPARE(row.Fields(QStringLiteral("PackageID")).isNull(), package.isEmpty());
+        QCOMPARE(row.Fields(QStringLiteral("CreditMemoNum")).toString(), memo);
+        QCOMPARE(row.Fields(QStringLiteral("QtyIssued")).isNull(), memo.isEmpty());
+        if (!memo.isEmpty())
+            QCOMPARE(row.Fields(QStringLiteral("QtyIssued")).toDouble(), 5.0);
+        // A line given no date takes the server's.
+        QVERIFY(row.Fields(QStringLiteral("TransDate")).toDateTime().isValid());
     }
 };
 
