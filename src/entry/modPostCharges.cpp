@@ -38,10 +38,14 @@ bool refNumExists(Connection& c, const QString& slip)
                        QStringLiteral("INVENTORY..tbInvStockCard")};
     if (gSettings->FifteenCSlipFormat())
         tables << QStringLiteral("BILLING..tbCashAssessment");
-    for (const QString& t : tables)
-        if (!c.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE RefNum = ?").arg(t), {slip}).isNull())
-            return true;
-    return false;
+    // One question for all of them: across the network each costs a round trip.
+    QStringList branches;
+    QVariantList values;
+    for (const QString& t : tables) {
+        branches << QStringLiteral("SELECT 1 AS Used FROM %1 WHERE RefNum = ?").arg(t);
+        values << slip;
+    }
+    return !c.open(branches.join(QStringLiteral(" UNION ALL ")), values).Eof();
 }
 
 } // namespace

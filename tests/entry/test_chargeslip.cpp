@@ -68,11 +68,20 @@ private slots:
         QCOMPARE(rs.Fields(QStringLiteral("IChargeSlip")).toInt(), advanced == QLatin1String("IChargeSlip") ? 43 : 42);
     }
 
+    // A number already used anywhere a slip is recorded is passed over.
+    void numberInUseIsSkipped_data()
+    {
+        QTest::addColumn<QString>("usedIn"); // where C1235O is recorded too
+        QTest::newRow("inpatient bill") << "BILLING..tbBillDailyBill";
+        QTest::newRow("outpatient bill") << "BILLING..tbBillOPDailyOut";
+        QTest::newRow("stock card") << "INVENTORY..tbInvStockCard";
+    }
     void numberInUseIsSkipped()
     {
+        QFETCH(QString, usedIn);
         db().execute(QStringLiteral("INSERT INTO STATION..tbORChargeSlip (Chargeslip) VALUES (1234)"));
         db().execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IDNum, RefNum, ItemID) VALUES ('1', 'C1234O', 'X')"));
-        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID) VALUES ('1', 'C1235O', 'X')"));
+        db().execute(QStringLiteral("INSERT INTO %1 (IdNum, RefNum, ItemID) VALUES ('1', 'C1235O', 'X')").arg(usedIn));
         QCOMPARE(Draw_ChargeSlip(db(), QStringLiteral("240001")), QStringLiteral("C1236O"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")).toInt(), 1237);
     }
