@@ -561,6 +561,11 @@ void Connection::startServerSession()
     // waiting past it for a lost commit.
     std::vector<ServerStatement> flight;
     flight.push_back(ServerStatement::command("SET client_min_messages = warning"));
+    // The program's reads are a window's: compiling one to machine code
+    // costs the server some 20 ms, more than it saves on a list of a few
+    // thousand rows, and whether it does so turns on the planner's
+    // estimate, so the same list would open sometimes half again as slowly.
+    flight.push_back(ServerStatement::command("SET jit = off"));
     if (m_readOnly)
         flight.push_back(ServerStatement::command("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
     flight.emplace_back(QByteArrayLiteral("select set_config('quillmere.host_name', $1, false)"), QVariantList{workstationName()});
