@@ -90,7 +90,10 @@ RecordSet patientList(Connection& c, const QVariantList& a, bool byAdmDate)
     } else if (!criterion) {
         sql += QStringLiteral(" AND P.DcrDate IS NULL");
     }
-    sql += QStringLiteral(" ORDER BY M.LastName, M.FirstName, M.MiddleName, P.IdNum");
+    // The names compare without regard to case. Each is put in small
+    // letters once, not in every comparison of the sort: on the server that
+    // is most of the list's time.
+    sql += QStringLiteral(" ORDER BY LOWER(M.LastName), LOWER(M.FirstName), LOWER(M.MiddleName), P.IdNum");
     return c.open(sql, params);
 }
 
