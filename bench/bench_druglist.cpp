@@ -2,7 +2,8 @@
 // the list shows), as the median of several openings against the median of
 // its bare query (the two taken in turns; on SQLite the list must stay
 // within 1.3x of its query), and how long each typed key takes to filter
-// the list and show it again (under 50 ms per key on SQLite).
+// the list and show it again (the median of five passes; under 50 ms per
+// key on SQLite).
 //
 //     bench_druglist        (runs without a display)
 #include "benchprogram.h"
@@ -124,9 +125,20 @@ int main(int argc, char** argv)
     within = bench::report(what + QStringLiteral(" opened"), t.second, {}) && within;
     within = bench::reportRatio(what + QStringLiteral(" opened against its query"), t.second / t.first, 1.3) && within;
 
+    // Each key is typed in several passes and its figure is the median of
+    // them: the worst key is then the slowest key, not one moment the
+    // machine was busy.
     QList<Key> keys;
     program.dialogs().expectModal(QStringLiteral("frmListDrugs"), [&](QDialog* dlg) {
-        keys = typeKeys(dlg, items);
+        QList<QList<Key>> passes;
+        for (int pass = 0; pass < (bench::isShort() ? 1 : 5); ++pass)
+            passes << typeKeys(dlg, items);
+        for (qsizetype k = 0; k < passes.first().size(); ++k) {
+            QList<bench::Figure> figures;
+            for (const QList<Key>& typed : passes)
+                figures << typed.at(k).figure;
+            keys << Key{passes.first().at(k).label, bench::median(figures)};
+        }
         return int(QDialog::Rejected);
     });
     list->ShowList(QString(), false, kDrugKindMedicine);

@@ -85,22 +85,51 @@ void record(const QString& what, const Figure& f)
     QTextStream(&file) << QString::number(f.ms, 'f', 1) << '\t' << f.roundTrips << '\t' << what << '\n';
 }
 
-// The same figure of the run on the server's own machine, or -1.
+// The middle of the figures (the mean of the two middle ones of an even
+// count), -1 for none.
+double middle(QList<double> ms)
+{
+    if (ms.isEmpty())
+        return -1;
+    std::sort(ms.begin(), ms.end());
+    const qsizetype n = ms.size();
+    return n % 2 ? ms.at(n / 2) : (ms.at(n / 2 - 1) + ms.at(n / 2)) / 2;
+}
+
+// Every figure the runs of this benchmark left in `path`, by what it is, in
+// the order of the runs.
+QHash<QString, QList<double>> readFigures(const QString& path)
+{
+    QHash<QString, QList<double>> read;
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text))
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(QLatin1Char('\t'));
+            if (parts.size() == 3)
+                read[parts.at(2)] << parts.at(0).toDouble();
+        }
+    return read;
+}
+
+// The same figure on the server's own machine: the middle of its turns, or -1.
 double directFigure(const QString& what)
 {
-    static const QHash<QString, double> figures = [] {
-        QHash<QString, double> read;
-        QFile file(figuresFile(false));
-        if (!figuresFile(false).isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text))
-            for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-                const QStringList parts = line.split(QLatin1Char('\t'));
-                if (parts.size() == 3)
-                    read.insert(parts.at(2), parts.at(0).toDouble());
-            }
-        return read;
-    }();
-    return figures.value(what, -1);
+    static const QHash<QString, QList<double>> figures = readFigures(figuresFile(false));
+    return middle(figures.value(what));
 }
+
+// The figures the earlier turns of this benchmark, on this engine and
+// network, left for `what`; read before this run adds its own.
+QList<double> earlierTurns(const QString& what)
+{
+    static const QHash<QString, QList<double>> figures = readFigures(figuresFile(roundTripMs() > 0));
+    return figures.value(what);
+}
+
+// How many turns scripts/bench runs each benchmark in on this engine
+// (QUILLMERE_BENCH_TURNS, 1 unless set): a figure is held in the last, as
+// the middle of every turn's.
+int turns() { return int(setting("QUILLMERE_BENCH_TURNS", 1, 1, true)); }
 
 // The budget a figure is held to in this run, said as "budget 150 ms", and
 // its limit in milliseconds (0: not held).
@@ -212,9 +241,21 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 
 bool report(const QString& what, const Figure& figure, const Budget& budget)
 {
+    // A figure of a few milliseconds moves by a third from one run of the
+    // program to the next; in turns, the middle of every turn's figure is
+    // what is held, and only once the last turn has run.
+    QList<double> all = earlierTurns(what);
+    all << figure.ms;
     record(what, figure);
-    const auto [said, limit] = limitOf(what, budget);
-    const bool within = limit <= 0 || figure.ms < limit;
+    auto [said, limit] = limitOf(what, budget);
+    const double held = turns() > 1 ? middle(all) : figure.ms;
+    if (limit > 0 && all.size() < turns()) {
+        said = QStringLiteral("turn %1 of %2: held in the last").arg(all.size()).arg(turns());
+        limit = 0;
+    } else if (turns() > 1 && limit > 0) {
+        said = QStringLiteral("middle of %1 turns %2 ms; %3").arg(all.size()).arg(QString::number(held, 'f', 1), said);
+    }
+    const bool within = limit <= 0 || held < limit;
     QString line = QStringLiteral("%1: %2: %3 ms").arg(QLatin1String(engineName()), what, QString::number(figure.ms, 'f', 1));
     if (db().engine() == Engine::PostgreSQL)
         line += QStringLiteral(", %1 round trips").arg(figure.roundTrips);

@@ -31,7 +31,10 @@
 // workstation across the hospital's network does: db() and every connection
 // the program opens from its address. QUILLMERE_BENCH_FIGURES names a
 // folder where each run leaves its figures, and where a run at 1 ms finds
-// the direct run's to be held to.
+// the direct run's to be held to. With QUILLMERE_BENCH_TURNS=N the
+// benchmark is run N times on its engine and network (scripts/bench does
+// so on PostgreSQL, directly and at 1 ms in turns): each run adds its
+// figures, and the last holds the middle of them all to the budget.
 #include "support/messagescript.h"
 
 #include <QApplication>
@@ -106,7 +109,7 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 // What a figure is held to in a full run. On SQLite: sqliteMs (0: nothing).
 // On PostgreSQL, only at a workstation's 1 ms round trip: networkMs, or
 // without one 1.5 times the same figure measured on the server's own
-// machine, which scripts/bench runs first. Millisecond budgets hold at
+// machine, which scripts/bench runs first (the middle of its turns). Millisecond budgets hold at
 // scale 1 only; the comparison with the direct figure at every scale.
 struct Budget {
     double sqliteMs = 0;

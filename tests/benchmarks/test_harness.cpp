@@ -81,7 +81,7 @@ Run runBenchmark(const QStringList& args, const QHash<QString, QString>& env)
 {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QUILLMERE_BENCH_SHORT", "QUILLMERE_BENCH_RTT_MS", "QUILLMERE_BENCH_SCALE", "QUILLMERE_BENCH_FIGURES"})
+    for (const char* name : {"QUILLMERE_BENCH_SHORT", "QUILLMERE_BENCH_RTT_MS", "QUILLMERE_BENCH_SCALE", "QUILLMERE_BENCH_FIGURES", "QUILLMERE_BENCH_TURNS"})
         e.remove(QString::fromLatin1(name));
     for (auto it = env.cbegin(); it != env.cend(); ++it)
         e.insert(it.key(), it.value());
@@ -138,47 +138,121 @@ private slots:
     }
 
     // A full run's figure against its budget: which budget holds depends
-    // on the engine, the network and the scale.
+    // on the engine, the network and the scale. In turns, the middle of
+    // every turn's figure is held, in the last turn only.
     void budgets_data()
     {
         QTest::addColumn<bool>("postgres");
         QTest::addColumn<QString>("roundTrip"); // QUILLMERE_BENCH_RTT_MS; "" directly
         QTest::addColumn<QString>("scale"); // QUILLMERE_BENCH_SCALE; "" unset
-        QTest::addColumn<double>("direct"); // the direct run's figure; -1 none
+        QTest::addColumn<QString>("turns"); // QUILLMERE_BENCH_TURNS; "" unset
+        QTest::addColumn<QString>("direct"); // the direct runs' figures
+        QTest::addColumn<QString>("earlier"); // this mode's earlier turns' figures
         QTest::addColumn<double>("ms");
         QTest::addColumn<QString>("budget"); // fixed: 100 ms on SQLite, 400 ms at 1 ms; relative: 100 ms on SQLite
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said");
         QTest::newRow("SQLite within its budget") << false << ""
-                                                  << "" << -1.0 << 90.0 << "fixed" << 0 << "(budget 100 ms: met)";
+                                                  << ""
+                                                  << ""
+                                                  << ""
+                                                  << "" << 90.0 << "fixed" << 0 << "(budget 100 ms: met)";
         QTest::newRow("SQLite over its budget") << false << ""
-                                                << "" << -1.0 << 150.0 << "fixed" << 1 << "(budget 100 ms: MISSED)";
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << "" << 150.0 << "fixed" << 1 << "(budget 100 ms: MISSED)";
         QTest::newRow("SQLite at scale 10") << false << ""
-                                            << "10" << -1.0 << 150.0 << "fixed" << 0 << "(budget 100 ms at scale 1)";
-        QTest::newRow("PostgreSQL directly") << true << ""
-                                             << "" << -1.0 << 5000.0 << "fixed" << 0 << ", 3 round trips (held at 1 ms round trip)";
+                                            << "10"
+                                            << ""
+                                            << ""
+                                            << "" << 150.0 << "fixed" << 0 << "(budget 100 ms at scale 1)";
+        QTest::newRow("PostgreSQL directly")
+            << true << ""
+            << ""
+            << ""
+            << ""
+            << "" << 5000.0 << "fixed" << 0 << ", 3 round trips (held at 1 ms round trip)";
         QTest::newRow("1 ms within its own budget") << true << "1"
-                                                    << "" << 10.0 << 300.0 << "fixed" << 0 << "(budget 400 ms: met)";
+                                                    << ""
+                                                    << ""
+                                                    << "10"
+                                                    << "" << 300.0 << "fixed" << 0 << "(budget 400 ms: met)";
         QTest::newRow("1 ms over its own budget") << true << "1"
-                                                  << "" << 10.0 << 450.0 << "fixed" << 1 << "(budget 400 ms: MISSED)";
-        QTest::newRow("1 ms within 1.5 x directly") << true << "1"
-                                                    << "" << 100.0 << 140.0 << "relative" << 0
-                                                    << "(budget 1.5 x 100 ms directly = 150 ms: met)";
+                                                  << ""
+                                                  << ""
+                                                  << "10"
+                                                  << "" << 450.0 << "fixed" << 1 << "(budget 400 ms: MISSED)";
+        QTest::newRow("1 ms within 1.5 x directly")
+            << true << "1"
+            << ""
+            << ""
+            << "100"
+            << "" << 140.0 << "relative" << 0 << "(budget 1.5 x 100 ms directly = 150 ms: met)";
         QTest::newRow("1 ms over 1.5 x directly") << true << "1"
-                                                  << "" << 100.0 << 160.0 << "relative" << 1 << "= 150 ms: MISSED)";
-        QTest::newRow("1 ms at scale 10, still 1.5 x directly") << true << "1"
-                                                                << "10" << 100.0 << 160.0 << "relative" << 1 << "= 150 ms: MISSED)";
-        QTest::newRow("1 ms without a direct figure") << true << "1"
-                                                      << "" << -1.0 << 5000.0 << "relative" << 0 << "(no direct figure to hold it to)";
+                                                  << ""
+                                                  << ""
+                                                  << "100"
+                                                  << "" << 160.0 << "relative" << 1 << "= 150 ms: MISSED)";
+        QTest::newRow("1 ms at scale 10, still 1.5 x directly")
+            << true << "1"
+            << "10"
+            << ""
+            << "100"
+            << "" << 160.0 << "relative" << 1 << "= 150 ms: MISSED)";
+        QTest::newRow("1 ms without a direct figure")
+            << true << "1"
+            << ""
+            << ""
+            << ""
+            << "" << 5000.0 << "relative" << 0 << "(no direct figure to hold it to)";
         QTest::newRow("2 ms: budgets are for 1 ms") << true << "2"
-                                                    << "" << 10.0 << 5000.0 << "fixed" << 0 << "(budgets hold at 1 ms round trip)";
+                                                    << ""
+                                                    << ""
+                                                    << "10"
+                                                    << "" << 5000.0 << "fixed" << 0 << "(budgets hold at 1 ms round trip)";
+        // One slow direct turn and one slow turn at 1 ms weigh nothing:
+        // 160 against the last direct turn's 100 would miss.
+        QTest::newRow("last turn: the middles are held")
+            << true << "1"
+            << ""
+            << "3"
+            << "100 300 110"
+            << "150 400" << 160.0 << "relative" << 0
+            << "(middle of 3 turns 160.0 ms; budget 1.5 x 110 ms directly = 165 ms: met)";
+        QTest::newRow("last turn: the middle at 1 ms over") << true << "1"
+                                                            << ""
+                                                            << "3"
+                                                            << "100 100 100"
+                                                            << "170 90" << 160.0 << "relative" << 1
+                                                            << "(middle of 3 turns 160.0 ms; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
+        QTest::newRow("an even number of turns") << true << "1"
+                                                 << ""
+                                                 << "2"
+                                                 << "100 120"
+                                                 << "150" << 170.0 << "relative" << 0
+                                                 << "(middle of 2 turns 160.0 ms; budget 1.5 x 110 ms directly = 165 ms: met)";
+        QTest::newRow("an earlier turn: not held yet")
+            << true << "1"
+            << ""
+            << "3"
+            << "100"
+            << "" << 5000.0 << "relative" << 0 << "(turn 1 of 3: held in the last)";
+        QTest::newRow("SQLite in turns") << false << ""
+                                         << ""
+                                         << "2"
+                                         << ""
+                                         << "90" << 150.0 << "fixed" << 1
+                                         << "(middle of 2 turns 120.0 ms; budget 100 ms: MISSED)";
     }
     void budgets()
     {
         QFETCH(bool, postgres);
         QFETCH(QString, roundTrip);
         QFETCH(QString, scale);
-        QFETCH(double, direct);
+        QFETCH(QString, turns);
+        QFETCH(QString, direct);
+        QFETCH(QString, earlier);
         QFETCH(double, ms);
         QFETCH(QString, budget);
         QFETCH(int, exitCode);
@@ -189,23 +263,30 @@ private slots:
             SKIP_UNLESS_SQLITE();
         QTemporaryDir figures;
         const QString name = QCoreApplication::applicationName();
-        if (direct >= 0) {
-            QFile f(figures.filePath(name + QStringLiteral(".postgresql")));
+        const QString mode = !postgres ? QStringLiteral("sqlite")
+            : roundTrip.isEmpty()      ? QStringLiteral("postgresql")
+                                       : QStringLiteral("postgresql-rtt%1ms").arg(roundTrip);
+        // What the runs before this one left.
+        const auto leave = [&](const QString& m, const QString& list) {
+            QFile f(figures.filePath(name + QLatin1Char('.') + m));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("%1\t2\ta figure\n").arg(direct).toUtf8());
-        }
+            for (const QString& figure : list.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                f.write(QStringLiteral("%1\t2\ta figure\n").arg(figure).toUtf8());
+        };
+        leave(QStringLiteral("postgresql"), direct);
+        if (!earlier.isEmpty())
+            leave(mode, earlier);
         QHash<QString, QString> env{{QStringLiteral("QUILLMERE_BENCH_FIGURES"), figures.path()}};
         if (!roundTrip.isEmpty())
             env.insert(QStringLiteral("QUILLMERE_BENCH_RTT_MS"), roundTrip);
         if (!scale.isEmpty())
             env.insert(QStringLiteral("QUILLMERE_BENCH_SCALE"), scale);
+        if (!turns.isEmpty())
+            env.insert(QStringLiteral("QUILLMERE_BENCH_TURNS"), turns);
         const Run r = runBenchmark({QStringLiteral("figure"), QString::number(ms), budget}, env);
         QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit code %1:\n%2%3").arg(r.exitCode).arg(r.out, r.err)));
         QVERIFY2(r.out.contains(QStringLiteral(": a figure: %1 ms").arg(ms, 0, 'f', 1)) && r.out.contains(said), qPrintable(r.out));
         // The run leaves its figure for the runs it is compared with.
-        const QString mode = !postgres ? QStringLiteral("sqlite")
-            : roundTrip.isEmpty()      ? QStringLiteral("postgresql")
-                                       : QStringLiteral("postgresql-rtt%1ms").arg(roundTrip);
         QFile left(figures.filePath(name + QLatin1Char('.') + mode));
         QVERIFY(left.open(QIODevice::ReadOnly));
         QVERIFY(left.readAll().endsWith(QStringLiteral("%1\t3\ta figure\n").arg(ms, 0, 'f', 1).toUtf8()));
