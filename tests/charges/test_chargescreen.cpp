@@ -656,6 +656,29 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1235);
     }
 
+    // A stock item taken out of the master after it was entered refuses
+    // the whole save in the user's words, whichever line carried it; the
+    // lines stay to be mended.
+    void itemGoneFromTheMasterRefusesTheSave()
+    {
+        frmCharge& f = open();
+        putLine(f, 1, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000", "", "", "P", "8000"});
+        putLine(f, 2, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
+        db().execute(QStringLiteral("DELETE FROM INVENTORY..tbInvMaster WHERE ItemID = '1001'"));
+
+        MessageScript ms;
+        expectSave(ms, true, false);
+        ms.expectContaining(QStringLiteral("Item 1001 is not in the drug and supply master."));
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook")), 0);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 10);
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgItem), QStringLiteral("1001"));
+        QVERIFY(f.Command1(0)->isEnabled());
+    }
+
     void deleteAndF3()
     {
         frmCharge& f = open();
