@@ -63,7 +63,10 @@ int main(int argc, char** argv)
     bench::Figure shortWhole, whole;
     QString shortText, longText;
     const bench::Figure quiet = firstPage({QStringLiteral("3/1/2024"), QStringLiteral("3/1/2024"), QStringLiteral("OR"), true}, &shortPages, &shortWhole, &shortText);
-    const bench::Figure busy = firstPage({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024"), QStringLiteral("OR"), true}, &longPages, &whole, &longText);
+    // The long report's first page is the middle of three showings.
+    const bench::Figure busy = bench::medianOf(3, [&] {
+        return firstPage({QStringLiteral("2/1/2024"), QStringLiteral("2/29/2024"), QStringLiteral("OR"), true}, &longPages, &whole, &longText);
+    });
     bool within = bench::report(QStringLiteral("income report of a day without charges, %1 page(s), first page shown").arg(shortPages), quiet,
                                 bench::kShownOnly);
     within = bench::report(QStringLiteral("income report of %1 lines, %2 pages, first page shown").arg(lines).arg(longPages), busy,
