@@ -175,8 +175,7 @@ Figure median(const QList<Figure>& figures)
     QList<double> ms;
     for (const Figure& f : figures)
         ms << f.ms;
-    std::sort(ms.begin(), ms.end());
-    return {ms.at(ms.size() / 2), figures.last().roundTrips};
+    return {middle(ms), figures.last().roundTrips};
 }
 
 Stopwatch::Stopwatch() : m_roundTrips(roundTripsNow()) { m_timer.start(); }
