@@ -13,6 +13,7 @@
 #include "components/clsListDrugs.h"
 #include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
@@ -795,12 +796,17 @@ struct ButtonBack {
 
 // The screen's own patient is tested, not whichever patient the chart
 // or the patient search holds by now.
-bool frmCharge::accountClosed() const
+Connection::Read frmCharge::billingDateRead() const
 {
     const QString id = m_patient.txtId.trimmed();
-    const QString table = registrationTable(id);
-    const QVariant billed = db().scalar(QStringLiteral("SELECT BillingDate FROM %1 WHERE IdNum = ?").arg(table), {id});
-    if (billed.isNull())
+    return {QStringLiteral("SELECT BillingDate FROM %1 WHERE IdNum = ?").arg(registrationTable(id)), {id}};
+}
+
+bool frmCharge::accountClosed() const
+{
+    const Connection::Read read = billingDateRead();
+    RecordSet rs = db().open(read.sql, read.params);
+    if (rs.Eof() || rs.Fields(0).isNull())
         return false;
     MsgBox(AccountClosedMessage(), vbExclamation | vbOKOnly, kNotification);
     return true;
@@ -808,6 +814,14 @@ bool frmCharge::accountClosed() const
 
 bool frmCharge::Check_SaveEntries()
 {
+    // The account's and the department's checks in one round trip.
+    QList<Connection::Read> reads{billingDateRead()};
+    try {
+        reads += procedures::readsOf(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {m_patient.txtId.trimmed(), QStringLiteral("OR")});
+    } catch (const std::exception&) {
+        // A check that is not a plain read runs on its own.
+    }
+    const ReadAhead ahead(db(), reads);
     if (accountClosed())
         return false;
     if (Check_ClearedDepartment(m_patient.txtId, QStringLiteral("OR"))) {
@@ -904,7 +918,23 @@ bool frmCharge::Save_Charges()
     // Every line is checked before anything is written, so a refusal leaves nothing half posted.
     if (refuseMissingDosage())
         return false;
-    Get_ServerDate();
+    // The server's date and the stock locations' inventory types in one
+    // round trip; the types are read before the slip's number is drawn,
+    // whose write would drop whatever was asked ahead.
+    QHash<QString, QString> inventoryTypes;
+    {
+        QList<Connection::Read> reads{serverDateRead()};
+        QStringList locations;
+        for (const entry::EntryLine& l : Entry_Lines())
+            if (l.isStock() && !locations.contains(l.location.trimmed()))
+                locations << l.location.trimmed();
+        for (const QString& location : locations)
+            reads << inventoryTypeRead(location);
+        const ReadAhead ahead(db(), reads);
+        Get_ServerDate();
+        for (const QString& location : locations)
+            inventoryTypes.insert(location, Get_InventoryType(location));
+    }
     ButtonBack back{Command1(0)};
     Command1(0)->setEnabled(false);
     gRequestingDoctorName.clear();
@@ -927,13 +957,14 @@ bool frmCharge::Save_Charges()
     SlipNumber = m_state.DrawnSlipNumber;
     const QString slip = SlipNumber;
     try {
-        postLines(slip);
+        postLines(slip, inventoryTypes);
     } catch (const std::exception& e) {
         Show_Error(e);
         return false;
     }
 
-    // Posted: the screen starts afresh.
+    // Posted: the screen starts afresh, its reads in one round trip.
+    const ReadAhead ahead(db(), screenReads());
     Form_Load();
     mshflexPackageItems->clearRows();
     m_state.DrawnSlipNumber.clear();
@@ -970,7 +1001,21 @@ frmCharge::SlipPosted frmCharge::postedUnder(const QString& slip) const
     return posted;
 }
 
-bool frmCharge::postLines(const QString& slip)
+QList<Connection::Read> frmCharge::screenReads() const
+{
+    QList<Connection::Read> reads{invSwitch89Read()};
+    for (const QString& q : hospitalInfoQueries())
+        reads.append({q, {}});
+    try {
+        reads += procedures::readsOf(QStringLiteral("STATION..List_All_ORCharges"), {m_patient.txtPno, m_patient.txtId, gStationID});
+    } catch (const std::exception&) {
+        // A list that is not a plain read runs on its own.
+    }
+    reads << nextChargeSlipRead();
+    return reads;
+}
+
+bool frmCharge::postLines(const QString& slip, QHash<QString, QString> inventoryTypes)
 {
     FlexGrid& g = *mshflexEntry;
     const QString patientType = patientTypeOf(m_patient);
@@ -982,7 +1027,6 @@ bool frmCharge::postLines(const QString& slip)
         return posted.items.contains(l.item.trimmed().toLower()) || posted.logged.contains(SlipPosted::key(l.item.trimmed(), l.dept.trimmed()));
     };
     // The locations' inventory types, read once a location.
-    QHash<QString, QString> inventoryTypes;
     auto inventoryType = [&](const QString& location) {
         auto it = inventoryTypes.constFind(location);
         if (it == inventoryTypes.constEnd())

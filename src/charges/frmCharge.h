@@ -261,6 +261,11 @@ protected:
     // posting replace the gates and the slip of the save and revocation.
     // True (after saying so) when the patient's account takes no postings.
     virtual bool accountClosed() const;
+    // The read that tells whether the account is closed.
+    Connection::Read billingDateRead() const;
+    // The reads of the screen as it opens afresh: its settings, the posted
+    // list and the next slip's number.
+    QList<Connection::Read> screenReads() const;
     // True (after saying so) when the department has cleared the patient.
     virtual bool clearedForRevocation() const;
     virtual void Print_ChargeSlip(const QString& slip, bool reprint, int listRow);
@@ -273,8 +278,9 @@ protected:
     // amounts, the save): Check_RowComplete here, and the same rule under
     // the name a window's design gives it there.
     virtual bool lineComplete(int row) const { return Check_RowComplete(row); }
-    // Posts every complete line under the slip, in one transaction.
-    bool postLines(const QString& slip);
+    // Posts every complete line under the slip, in one transaction; the
+    // locations' inventory types already read are not read again.
+    bool postLines(const QString& slip, QHash<QString, QString> inventoryTypes = {});
     // The grid's lines as the save rules read them.
     QList<entry::SaveLine> saveLines() const;
     // Shows each refusal of a save and does what it asks of the grid and

@@ -39,9 +39,12 @@ void Show_Error(const std::exception& e)
     Show_Error(QString::fromStdString(e.what()));
 }
 
+Connection::Read serverDateRead() { return {QStringLiteral("select GETDATE() AS Tdate"), {}}; }
+
 void Get_ServerDate()
 {
-    RecordSet rs = db().open(QStringLiteral("select GETDATE() AS Tdate"));
+    const Connection::Read read = serverDateRead();
+    RecordSet rs = db().open(read.sql, read.params);
     gServerDate = rs.Fields(QStringLiteral("Tdate")).toDateTime();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The common procedures every window calls.
+#include "platform/db/connection.h"
+
 #include <QString>
 #include <exception>
 
@@ -11,6 +13,8 @@ void Show_Error(const std::exception& e);
 
 // Reads the server's date and time into gServerDate; errors go to the caller.
 void Get_ServerDate();
+// Its read, for a window that asks for it ahead with its others (ReadAhead).
+Connection::Read serverDateRead();
 
 // Writes one audit row on db(). A failure goes to the caller and fails the
 // action: a change that must leave a trace writes its row in the change's

@@ -205,10 +205,16 @@ int Get_OnHand(const QString& LocationID, const QString& ItemID)
     return rs.Eof() ? 0 : int(vb::CLng(rs.Fields(QStringLiteral("OnHand")).Value()));
 }
 
+Connection::Read inventoryTypeRead(const QString& LocationID)
+{
+    return {QStringLiteral("Select Isnull(InventoryType,'') As InventoryType From INVENTORY..tbInvLocation Where LocationID = ?"),
+            {Trim(LocationID)}};
+}
+
 QString Get_InventoryType(const QString& LocationID)
 {
-    RecordSet rs = db().open(QStringLiteral("Select Isnull(InventoryType,'') As InventoryType From INVENTORY..tbInvLocation Where LocationID = ?"),
-                             {Trim(LocationID)});
+    const Connection::Read read = inventoryTypeRead(LocationID);
+    RecordSet rs = db().open(read.sql, read.params);
     return rs.Eof() ? QString() : rs.Fields(QStringLiteral("InventoryType")).toString();
 }
 
@@ -224,9 +230,15 @@ bool Check_PharmacyRevenue(const QString& RevenueID)
     }
 }
 
+Connection::Read invSwitch89Read()
+{
+    return {QStringLiteral("SELECT ISNULL(KeyValue, '0') AS KeyValue FROM INVENTORY..tbInvSwitch WHERE IDKey = '89'"), {}};
+}
+
 bool Get_InvSwitch89()
 {
-    RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(KeyValue, '0') AS KeyValue FROM INVENTORY..tbInvSwitch WHERE IDKey = '89'"));
+    const Connection::Read read = invSwitch89Read();
+    RecordSet rs = db().open(read.sql, read.params);
     if (rs.Eof())
         return false;
     const QString v = Trim(rs.Fields(QStringLiteral("KeyValue")).toString());

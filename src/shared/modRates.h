@@ -1,5 +1,7 @@
 #pragma once
 // Pricing class letters, rates and revenue look-ups of the posting screens.
+#include "platform/db/connection.h"
+
 #include <QString>
 
 class FlexGrid;
@@ -29,5 +31,8 @@ QString Get_ARCode(const QString& ItemCode, const QString& DeptCode, const QStri
 bool Get_RevenueLocation(const QString& RevenueID);
 int Get_OnHand(const QString& LocationID, const QString& ItemID);
 QString Get_InventoryType(const QString& LocationID);
+// Its read, for a window that asks for it ahead with its others (ReadAhead).
+Connection::Read inventoryTypeRead(const QString& LocationID);
 bool Check_PharmacyRevenue(const QString& RevenueID);
 bool Get_InvSwitch89();
+Connection::Read invSwitch89Read();

@@ -116,9 +116,12 @@ void Set_NextChargeSlipLabel(QLabel* label)
     nextSlipLabel() = label;
 }
 
+Connection::Read nextChargeSlipRead() { return {QStringLiteral("Select Chargeslip from STATION..tbORChargeSlip"), {}}; }
+
 void Show_NextChargeSlip()
 {
-    RecordSet rs = db().open(QStringLiteral("Select Chargeslip from STATION..tbORChargeSlip"));
+    const Connection::Read read = nextChargeSlipRead();
+    RecordSet rs = db().open(read.sql, read.params);
     if (rs.Eof())
         return;
     QLabel* label = nextSlipLabel();

@@ -1,6 +1,7 @@
 #pragma once
 // Charge-slip and reference numbers, the credit-limit test and the staging of
 // cash credit memos.
+#include "platform/db/connection.h"
 #include "shared/windowlinks.h"
 
 #include <QString>
@@ -13,6 +14,8 @@ class QLabel;
 void Set_NextChargeSlipLabel(QLabel* label);
 // Shows the counter's next number in that label; writes nothing.
 void Show_NextChargeSlip();
+// Its read, for a window that asks for it ahead with its others (ReadAhead).
+Connection::Read nextChargeSlipRead();
 
 bool Check_RefNumExists(const QString& RefNum);
 bool Check_RefNumItemExists(const QString& RefNum, const QString& ItemID);

@@ -656,6 +656,38 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1235);
     }
 
+    // On the server a save waits on the same round trips whatever its
+    // length and however many stock locations its lines come from: the
+    // locations' types are asked with the server's date, and the screen's
+    // reads after the post go together.
+    void saveRoundTripsDoNotGrowWithTheCharge()
+    {
+        if (db().engine() != Engine::PostgreSQL)
+            QSKIP("Round trips are the server's.");
+        frmCharge& f = open();
+        auto save = [&f](const QList<QStringList>& lines) {
+            for (int i = 0; i < lines.size(); ++i)
+                putLine(f, i + 1, lines.at(i));
+            MessageScript ms;
+            expectSave(ms, true);
+            const qint64 before = db().roundTrips();
+            QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+            ms.verifyDone();
+            return db().roundTrips() - before;
+        };
+        const qint64 one = save({{"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000", "", "", "P", "8000"}});
+        const qint64 three = save({{"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"},
+                                   {"CS", "2001", "SURGICAL GLOVES", "1", "45", "45", "CS1", "", "", "45"},
+                                   {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000", "", "", "P", "8000"}});
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1235O'")), 2);
+        QCOMPARE(three, one);
+        QCOMPARE(f.MSHFlexList->Rows(), 5);
+        // The patient's checks, the signature (3), the date and types, the
+        // number (3), the lines posted under it, the save (2) and the
+        // screen's reads afterwards: twelve.
+        QVERIFY2(one <= 12, qPrintable(QString::number(one)));
+    }
+
     // A stock item taken out of the master after it was entered refuses
     // the whole save in the user's words, whichever line carried it; the
     // lines stay to be mended.

@@ -151,26 +151,26 @@ REGISTER_PROCEDURES(station_charges)
     // charge log, stock lines from the stock card (with their location).
     // Columns: RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip,
     // TransDate, UserName, LocationID, PackageID.
-    procedures::add(QStringLiteral("STATION..List_All_ORCharges"),
-                    {QStringLiteral("@HospNum"), QStringLiteral("@IdNum"), QStringLiteral("@StationID")},
-                    [](Connection& c, QVariantList& a) -> RecordSet {
-                        return c.open(QStringLiteral(
-                                          "SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, "
-                                          "UserName, LocationID, PackageID, DosageID FROM ("
-                                          "SELECT L.RevenueID AS RevenueID, L.ItemID AS ItemID, L.Description AS Description, "
-                                          "L.Quantity AS Quantity, L.Amount AS Amount, L.ReferenceNum AS ChargeSlip, "
-                                          "L.TransDate AS TransDate, L.UserID AS UserName, '' AS LocationID, "
-                                          "ISNULL(L.PackageID, '') AS PackageID, '' AS DosageID, L.LineID AS Seq, 1 AS Src "
-                                          "FROM STATION..tbNurseLogBook L WHERE L.IDNum = ? AND L.StationID = ? "
-                                          "UNION ALL "
-                                          "SELECT S.RevenueID, S.ItemID, ISNULL(M.ItemName, S.ItemID), S.Quantity, S.Amount, "
-                                          "S.RefNum, S.TransDate, S.UserID, S.LocationID, ISNULL(S.PackageID, ''), ISNULL(S.DosageID, ''), S.LineID, 2 "
-                                          "FROM INVENTORY..tbInvStockCard S "
-                                          "LEFT JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemID "
-                                          "WHERE S.IdNum = ? AND S.RevenueID IS NOT NULL"
-                                          ") X ORDER BY TransDate, Src, Seq"),
-                                      {text(a, 1).trimmed(), text(a, 2).trimmed(), text(a, 1).trimmed()});
-                    });
+    procedures::addRead(QStringLiteral("STATION..List_All_ORCharges"),
+                        {QStringLiteral("@HospNum"), QStringLiteral("@IdNum"), QStringLiteral("@StationID")},
+                        [](const QVariantList& a) -> Connection::Read {
+                            return {QStringLiteral(
+                                        "SELECT RevenueID, ItemID, Description, Quantity, Amount, ChargeSlip, TransDate, "
+                                        "UserName, LocationID, PackageID, DosageID FROM ("
+                                        "SELECT L.RevenueID AS RevenueID, L.ItemID AS ItemID, L.Description AS Description, "
+                                        "L.Quantity AS Quantity, L.Amount AS Amount, L.ReferenceNum AS ChargeSlip, "
+                                        "L.TransDate AS TransDate, L.UserID AS UserName, '' AS LocationID, "
+                                        "ISNULL(L.PackageID, '') AS PackageID, '' AS DosageID, L.LineID AS Seq, 1 AS Src "
+                                        "FROM STATION..tbNurseLogBook L WHERE L.IDNum = ? AND L.StationID = ? "
+                                        "UNION ALL "
+                                        "SELECT S.RevenueID, S.ItemID, ISNULL(M.ItemName, S.ItemID), S.Quantity, S.Amount, "
+                                        "S.RefNum, S.TransDate, S.UserID, S.LocationID, ISNULL(S.PackageID, ''), ISNULL(S.DosageID, ''), S.LineID, 2 "
+                                        "FROM INVENTORY..tbInvStockCard S "
+                                        "LEFT JOIN INVENTORY..tbInvMaster M ON M.ItemID = S.ItemID "
+                                        "WHERE S.IdNum = ? AND S.RevenueID IS NOT NULL"
+                                        ") X ORDER BY TransDate, Src, Seq"),
+                                    {text(a, 1).trimmed(), text(a, 2).trimmed(), text(a, 1).trimmed()}};
+                        });
 
     // What is left of a posted line: its amount and quantity after revocations.
     procedures::add(QStringLiteral("STATION..sp_VerifyOR_Charges"),

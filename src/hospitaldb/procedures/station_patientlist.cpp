@@ -112,12 +112,12 @@ REGISTER_PROCEDURES(station_patientlist)
 
     // The department's clearance of the admission: one row with ClearDate
     // (Null while not cleared), or no row when the department never acted.
-    procedures::add(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {QStringLiteral("@IdNum"), QStringLiteral("@DeptCode")},
-                    [](Connection& c, QVariantList& a) -> RecordSet {
-                        return c.open(QStringLiteral("SELECT IdNum, DeptCode, ClearDate, ClearedBy"
-                                                     " FROM STATION..tbNurseClearedDepartment WHERE IdNum = ? AND DeptCode = ?"),
-                                      {procedures::text(a, 0).trimmed(), procedures::text(a, 1).trimmed()});
-                    });
+    procedures::addRead(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {QStringLiteral("@IdNum"), QStringLiteral("@DeptCode")},
+                        [](const QVariantList& a) -> Connection::Read {
+                            return {QStringLiteral("SELECT IdNum, DeptCode, ClearDate, ClearedBy"
+                                                   " FROM STATION..tbNurseClearedDepartment WHERE IdNum = ? AND DeptCode = ?"),
+                                    {procedures::text(a, 0).trimmed(), procedures::text(a, 1).trimmed()}};
+                        });
 
     // One row when the patient of the admission or visit is 60 or older today.
     procedures::add(QStringLiteral("STATION..sp_Nurse_Check_Patient_IsSeniorCitizen"), {QStringLiteral("@IdNum")},
