@@ -502,6 +502,12 @@ const char* const kInternalFunctions[] = {
 
 QString gSession; // this workstation's session on PostgreSQL
 
+QString hashSetting(Connection& c, const QString& employee)
+{
+    const Connection::Read read = hashSettingRead(employee);
+    return c.scalar(read.sql, read.params).toString();
+}
+
 QString proofFor(const QString& setting, const QString& secret)
 {
     return setting.isEmpty() ? QString() : argon2idWithSetting(setting, secret);
@@ -700,11 +706,18 @@ QStringList roleSettings(Connection& c, const QString& role)
     return out;
 }
 
+Connection::Read hashSettingRead(const QString& employee) { return {QStringLiteral("SELECT password.hash_setting(?)"), {employee}}; }
+
+Connection::Read employeeNameRead(const QString& employee)
+{
+    return {QStringLiteral("SELECT EmployeeID, LastName, FirstName, MiddleName FROM PASSWORD..tbpasswordmain WHERE EmployeeID = ?"), {employee}};
+}
+
 PasswordCheck checkPassword(Connection& c, const QString& employee, const QString& password, const QString& department,
                             const QString& right)
 {
     if (c.engine() == Engine::PostgreSQL) {
-        const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
+        const QString setting = hashSetting(c, employee);
         // Sent as a read: a check writes only its trace, and a window whose
         // save is in doubt must still be able to sign the next one. Sent
         // again after a lost answer, it traces at most one failure twice.
@@ -727,7 +740,7 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
     if (c.engine() != Engine::PostgreSQL)
         return checkPassword(c, employee, password, department);
     logOut(c);
-    const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
+    const QString setting = hashSetting(c, employee);
     const QString answer = c.sealedScalar(QStringLiteral("SELECT password.log_in(?, ?, ?, ?)"),
                                           {employee, password, proofFor(setting, password), department.trimmed()})
                                .toString();
@@ -776,7 +789,7 @@ void carrySession(Connection& c)
 bool changePassword(Connection& c, const QString& employee, const QString& oldPassword, const QString& newPassword, const QString& station)
 {
     if (c.engine() == Engine::PostgreSQL) {
-        const QString setting = c.scalar(QStringLiteral("SELECT password.hash_setting(?)"), {employee}).toString();
+        const QString setting = hashSetting(c, employee);
         return c.sealedWrite(QStringLiteral("SELECT password.change_password(?, ?, ?, ?, ?)"),
                              {employee, oldPassword, proofFor(setting, oldPassword), newPassword, station})
             .toBool();

@@ -26,10 +26,10 @@
 //
 // The embedded engine: the file's owner is its boundary, so the program
 // checks Argon2id hashes itself and writes directly, in one transaction.
+#include "platform/db/connection.h"
+
 #include <QString>
 #include <QStringList>
-
-class Connection;
 
 namespace hospitaldb {
 
@@ -80,6 +80,12 @@ enum class PasswordCheck { Matches,
 // Throws DbError.
 PasswordCheck checkPassword(Connection& c, const QString& employee, const QString& password, const QString& department = QString(),
                             const QString& right = QString());
+
+// The read of the salt and cost a password's proof is computed with
+// (PostgreSQL), and the read of an employee's name: a window that signs asks
+// for both ahead with its others (ReadAhead).
+Connection::Read hashSettingRead(const QString& employee);
+Connection::Read employeeNameRead(const QString& employee);
 
 // As checkPassword; on a match on PostgreSQL it also opens the session whose
 // employee later changes are made in the name of (kept until logOut).

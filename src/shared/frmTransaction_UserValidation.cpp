@@ -4,6 +4,7 @@
 #include "shared/frmCMRemarks.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
+#include "hospitaldb/approle.h"
 #include "hospitaldb/modEncrypt.h"
 #include "shared/modUserRights.h"
 
@@ -36,6 +37,9 @@ bool Check_UserDepartmentAccess(const QString& userID, const QString& password, 
     // The password travels as typed, blanks and all; its UTF-8 bytes are
     // what the cipher carries, so no letter beyond Latin-1 is lost on the way.
     const QString enciphered = Encrypt_Decrypt(QStringLiteral("E"), gPasswordKey, QString::fromLatin1(password.toUtf8())).trimmed();
+    // What the check reads of the user goes ahead in one round trip: the
+    // password's setting, and the name it answers on a match.
+    const ReadAhead ahead(db(), {hospitaldb::hashSettingRead(userID.trimmed()), hospitaldb::employeeNameRead(userID.trimmed())});
     const RecordSet rs = db().call(QStringLiteral("Station..sp_Check_User_Department_Access"),
                                    {userID.trimmed(), enciphered, gDepartmentCode, right.trimmed()});
     if (rs.Eof())

@@ -28,9 +28,8 @@ REGISTER_PROCEDURES(station_access)
                             ? hospitaldb::PasswordCheck::WrongIdOrPassword
                             : hospitaldb::checkPassword(c, user, password, department, right);
                         if (check == hospitaldb::PasswordCheck::Matches || check == hospitaldb::PasswordCheck::LacksRight) {
-                            const RecordSet found = c.open(QStringLiteral("SELECT EmployeeID, LastName, FirstName, MiddleName"
-                                                                          " FROM PASSWORD..tbpasswordmain WHERE EmployeeID = ?"),
-                                                           {user});
+                            const Connection::Read name = hospitaldb::employeeNameRead(user);
+                            const RecordSet found = c.open(name.sql, name.params);
                             if (!found.Eof())
                                 rows.append({found.Fields(QStringLiteral("EmployeeID")).Value(), found.Fields(QStringLiteral("LastName")).Value(),
                                              found.Fields(QStringLiteral("FirstName")).Value(), found.Fields(QStringLiteral("MiddleName")).Value(),
