@@ -245,6 +245,7 @@ void frmCharge::Form_Load()
     m_locations.clear();
     m_arCodes.clear();
     m_invSwitch89On = false;
+    const ReadAhead ahead(db(), openingReads());
     try {
         m_invSwitch89On = Get_InvSwitch89();
     } catch (const std::exception&) {
@@ -918,23 +919,7 @@ bool frmCharge::Save_Charges()
     // Every line is checked before anything is written, so a refusal leaves nothing half posted.
     if (refuseMissingDosage())
         return false;
-    // The server's date and the stock locations' inventory types in one
-    // round trip; the types are read before the slip's number is drawn,
-    // whose write would drop whatever was asked ahead.
-    QHash<QString, QString> inventoryTypes;
-    {
-        QList<Connection::Read> reads{serverDateRead()};
-        QStringList locations;
-        for (const entry::EntryLine& l : Entry_Lines())
-            if (l.isStock() && !locations.contains(l.location.trimmed()))
-                locations << l.location.trimmed();
-        for (const QString& location : locations)
-            reads << inventoryTypeRead(location);
-        const ReadAhead ahead(db(), reads);
-        Get_ServerDate();
-        for (const QString& location : locations)
-            inventoryTypes.insert(location, Get_InventoryType(location));
-    }
+    const QHash<QString, QString> inventoryTypes = serverDateAndInventoryTypes();
     ButtonBack back{Command1(0)};
     Command1(0)->setEnabled(false);
     gRequestingDoctorName.clear();
@@ -1001,11 +986,37 @@ frmCharge::SlipPosted frmCharge::postedUnder(const QString& slip) const
     return posted;
 }
 
-QList<Connection::Read> frmCharge::screenReads() const
+// The server's date and the stock locations' inventory types in one round
+// trip; the types are read before the slip's number is drawn, whose write
+// would drop whatever was asked ahead.
+QHash<QString, QString> frmCharge::serverDateAndInventoryTypes()
+{
+    QList<Connection::Read> reads{serverDateRead()};
+    QStringList locations;
+    for (const entry::EntryLine& l : Entry_Lines())
+        if (l.isStock() && !locations.contains(l.location.trimmed()))
+            locations << l.location.trimmed();
+    for (const QString& location : locations)
+        reads << inventoryTypeRead(location);
+    const ReadAhead ahead(db(), reads);
+    Get_ServerDate();
+    QHash<QString, QString> types;
+    for (const QString& location : locations)
+        types.insert(location, Get_InventoryType(location));
+    return types;
+}
+
+QList<Connection::Read> frmCharge::openingReads() const
 {
     QList<Connection::Read> reads{invSwitch89Read()};
     for (const QString& q : hospitalInfoQueries())
         reads.append({q, {}});
+    return reads;
+}
+
+QList<Connection::Read> frmCharge::screenReads() const
+{
+    QList<Connection::Read> reads = openingReads();
     try {
         reads += procedures::readsOf(QStringLiteral("STATION..List_All_ORCharges"), {m_patient.txtPno, m_patient.txtId, gStationID});
     } catch (const std::exception&) {

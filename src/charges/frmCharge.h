@@ -263,8 +263,13 @@ protected:
     virtual bool accountClosed() const;
     // The read that tells whether the account is closed.
     Connection::Read billingDateRead() const;
-    // The reads of the screen as it opens afresh: its settings, the posted
-    // list and the next slip's number.
+    // Reads the server's date into gServerDate, and the inventory type of
+    // each stock line's location.
+    QHash<QString, QString> serverDateAndInventoryTypes();
+    // The reads of the screen's opening (its settings), asked together.
+    virtual QList<Connection::Read> openingReads() const;
+    // Those and the posted list and the next slip's number: the reads of
+    // the screen as it starts afresh after a save.
     QList<Connection::Read> screenReads() const;
     // True (after saying so) when the department has cleared the patient.
     virtual bool clearedForRevocation() const;

@@ -10,6 +10,7 @@
 #include "components/drugreturns.h"
 #include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/vb/vb.h"
@@ -128,8 +129,21 @@ void frmRecievable::buildControls(QWidget* w)
                                     "and then press the Enter Key or Double Click the Charges.."));
 }
 
+QList<Connection::Read> frmRecievable::openingReads() const
+{
+    QList<Connection::Read> reads = frmCharge::openingReads();
+    try {
+        reads += procedures::readsOf(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
+    } catch (const std::exception&) {
+        // A list that is not a plain read runs on its own.
+    }
+    return reads;
+}
+
 void frmRecievable::Form_Load()
 {
+    // The settings and the departments in one round trip.
+    const ReadAhead ahead(db(), openingReads());
     frmCharge::Form_Load();
     // The charge screen's RUV-code caption belongs to its button 5; here
     // that button refreshes the posted list.
@@ -422,7 +436,7 @@ bool frmRecievable::Save_LateCharges()
     if (!revalidate(QStringLiteral("Selected charge(s) will not be saved. ") + vbCrLf + QStringLiteral("Are you sure you want to save these Charge(s)?")))
         return false;
     const ChargePatient p = Patient();
-    Get_ServerDate();
+    const QHash<QString, QString> inventoryTypes = serverDateAndInventoryTypes();
     // This window asks for no requesting doctor.
     gRequestingDoctorName.clear();
     gRequestingDoctorID.clear();
@@ -437,11 +451,13 @@ bool frmRecievable::Save_LateCharges()
             return false;
         }
         db().execute(QStringLiteral("DELETE FROM STATION..tbORChargePrint WHERE ChargeSlip = ?"), {slip});
-        postLines(slip);
+        postLines(slip, inventoryTypes);
         db().execute(QStringLiteral("UPDATE %1 SET LateCharges = 0 WHERE IdNum = ?").arg(registrationTable(p.txtId)), {p.txtId.trimmed()});
         t.commit();
     }
     gIsSaving = true;
+    // The screen starts afresh, its reads in one round trip.
+    const ReadAhead ahead(db(), screenReads());
     Form_Load();
     mshflexPackageItems->clearRows();
     mshflexPackageItems->setCols(8);

@@ -44,6 +44,7 @@ public:
 protected:
     void buildControls(QWidget* w) override;
     void Form_Load() override;
+    QList<Connection::Read> openingReads() const override;
     // The posted list is loaded by the buttons and after a revocation only,
     // so that coming back to the window keeps the lines checked in it.
     void Form_Activate() override { }

@@ -682,10 +682,10 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1235O'")), 2);
         QCOMPARE(three, one);
         QCOMPARE(f.MSHFlexList->Rows(), 5);
-        // The patient's checks, the signature (3), the date and types, the
+        // The patient's checks, the signature (2), the date and types, the
         // number (3), the lines posted under it, the save (2) and the
-        // screen's reads afterwards: twelve.
-        QVERIFY2(one <= 12, qPrintable(QString::number(one)));
+        // screen's reads afterwards: eleven.
+        QVERIFY2(one <= 11, qPrintable(QString::number(one)));
     }
 
     // A stock item taken out of the master after it was entered refuses

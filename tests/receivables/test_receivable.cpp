@@ -915,6 +915,31 @@ private slots:
         QVERIFY2(!slip.contains(QStringLiteral("ELSE, SOME ONE")), qPrintable(slip));
     }
 
+    // On the server the window's save waits on a few round trips, however
+    // many stock locations its lines come from: the signature (2), the date
+    // with the locations' types, the number and its checks inside the save
+    // (4 with the commit's flight), the save's last flight and the screen's
+    // reads afterwards.
+    void lateSaveRoundTrips()
+    {
+        if (db().engine() != Engine::PostgreSQL)
+            QSKIP("Round trips are the server's.");
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "2", "350", "700", "PH1", "", "", "350"});
+        putLine(f, 2, {"CS", "2001", "SURGICAL GLOVES", "1", "45", "45", "CS1", "", "", "45"});
+        putLine(f, 3, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000", "", "", "", "8000"});
+        receivablesfixture::expectSave(ms);
+        const qint64 before = db().roundTrips();
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        const qint64 used = db().roundTrips() - before;
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O'")), 2);
+        QCOMPARE(f.MSHFlexList->Rows(), 4);
+        QVERIFY2(used <= 10, qPrintable(QString::number(used)));
+    }
+
     void saveRefusals_data()
     {
         QTest::addColumn<QStringList>("line1");

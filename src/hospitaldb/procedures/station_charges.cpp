@@ -31,14 +31,14 @@ QVariant nowOr(Connection& c, const QVariantList& a, int i)
 REGISTER_PROCEDURES(station_charges)
 {
     // The departments the station may charge: code and name.
-    procedures::add(QStringLiteral("STATION..sp_OR_ChargingCodes"), {QStringLiteral("@StationID")},
-                    [](Connection& c, QVariantList& a) -> RecordSet {
-                        return c.open(QStringLiteral("SELECT C.RevenueID AS RevenueID, ISNULL(R.Description, C.RevenueID) AS ItemName "
-                                                     "FROM STATION..tbNurseChargingCodes C "
-                                                     "LEFT JOIN BUILD_FILE..tbCoRevenueCode R ON R.RevenueID = C.RevenueID "
-                                                     "WHERE C.StationID = ? ORDER BY C.SortOrder, C.RevenueID"),
-                                      {text(a, 0).trimmed()});
-                    });
+    procedures::addRead(QStringLiteral("STATION..sp_OR_ChargingCodes"), {QStringLiteral("@StationID")},
+                        [](const QVariantList& a) -> Connection::Read {
+                            return {QStringLiteral("SELECT C.RevenueID AS RevenueID, ISNULL(R.Description, C.RevenueID) AS ItemName "
+                                                   "FROM STATION..tbNurseChargingCodes C "
+                                                   "LEFT JOIN BUILD_FILE..tbCoRevenueCode R ON R.RevenueID = C.RevenueID "
+                                                   "WHERE C.StationID = ? ORDER BY C.SortOrder, C.RevenueID"),
+                                    {text(a, 0).trimmed()}};
+                        });
 
     // One service line into the station's charge log, pending for billing.
     procedures::add(QStringLiteral("STATION..Nurse_AppendCharging"),
