@@ -17,6 +17,7 @@
 #include "shared/frmCSFDoctors.h"
 #include "shared/frmHelp.h"
 #include "shared/modReports.h"
+#include "shared/modSlipNumbers.h"
 #include "platform/db/clock.h"
 
 #include <QAction>
@@ -310,6 +311,8 @@ void mdiORMenu::buildAlertRow(QMainWindow* w)
     lblCS0->setText(QStringLiteral("Next Charge Slip #"));
     lblCS1 = addControl<QLabel>(Picture2, "lblCS1");
     lblCS1->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    // A posting's save shows the counter's next number here at once.
+    Set_NextChargeSlipLabel(lblCS1);
     slip->addWidget(lblCS0);
     slip->addWidget(lblCS1);
     layout->addWidget(Picture2);
@@ -479,11 +482,7 @@ bool mdiORMenu::Load_BackgroundPicture()
 
 void mdiORMenu::Form_Activate()
 {
-    Guarded([this] {
-        const RecordSet rs = db().open(QStringLiteral("Select ChargeSlip from STATION..tbORChargeSlip"));
-        if (!rs.Eof() && lblCS1)
-            lblCS1->setText(rs.Fields(QStringLiteral("Chargeslip")).toString().trimmed());
-    });
+    Guarded([] { Show_NextChargeSlip(); });
 }
 
 void mdiORMenu::Form_Unload(bool& cancel)

@@ -187,8 +187,12 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("CS001")) && text.contains(QStringLiteral("PH002")) && !text.contains(QStringLiteral("OR004")),
                  qPrintable(text));
 
-        // The list of what was posted.
+        // The list of what was posted, and the main window's next slip
+        // number past the one just used.
         QVERIFY(scenario::findRow(f.MSHFlexList, pstItem, QStringLiteral("OR004")) > 0);
+        const QString next = scenario::scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")).toString().trimmed();
+        QVERIFY2(!slip.contains(next), qPrintable(slip + QLatin1Char(' ') + next));
+        QCOMPARE(form<mdiORMenu>().lblCS1->text(), next);
     }
 
     // A cash assessment of a patient the list shows as cash basis: an
