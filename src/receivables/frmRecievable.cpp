@@ -218,6 +218,28 @@ void frmRecievable::restoreChartPatient()
     }
 }
 
+Connection::Read frmRecievable::patientDietRead(const QString& idNum)
+{
+    return {QStringLiteral("SELECT D.Diet FROM PATIENT_DATA..tbPatient2 P "
+                           "LEFT OUTER JOIN BUILD_FILE..tbCoDiet D ON P.DietID = D.DietID WHERE P.IDNum = ?"),
+            {idNum}};
+}
+
+QList<Connection::Read> frmRecievable::patientReads(const QString& idNum, const QString& hospNum)
+{
+    QList<Connection::Read> reads;
+    if (!isVisitNumber(idNum))
+        reads << patientDietRead(idNum);
+    try {
+        reads += procedures::readsOf(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {idNum});
+        reads += procedures::readsOf(QStringLiteral("STATION..List_All_ORCharges"), {hospNum, idNum, gStationID});
+    } catch (const std::exception&) {
+        // One that is not a plain read runs on its own.
+    }
+    reads << payClassRead(idNum, hospNum);
+    return reads;
+}
+
 void frmRecievable::Load_PatientInfo()
 {
     ChargePatient p;
@@ -273,9 +295,8 @@ void frmRecievable::Load_PatientInfo()
             PatientRecord& master = gPatientSearch->PatientMaster();
             if (master.holds(p.txtPno) || master.LoadPatient(p.txtPno))
                 p.txtBloodType = master.BloodType;
-            RecordSet diet = db().open(QStringLiteral("SELECT D.Diet FROM PATIENT_DATA..tbPatient2 P "
-                                                      "LEFT OUTER JOIN BUILD_FILE..tbCoDiet D ON P.DietID = D.DietID WHERE P.IDNum = ?"),
-                                       {p.txtId});
+            const Connection::Read dietRead = patientDietRead(p.txtId);
+            RecordSet diet = db().open(dietRead.sql, dietRead.params);
             if (!diet.Eof())
                 p.txtAdiet = diet.Fields(QStringLiteral("Diet")).toString();
         }
@@ -362,6 +383,9 @@ void frmRecievable::Command1_Click(int index)
             return;
         case 3: {
             form<frmSearchRecievable>().Show(vbModal);
+            // The picked patient's diet, membership, pay class and posted
+            // lines in one round trip, with the header's own reads after it.
+            const ReadAhead ahead(db(), patientReads(gRecvIdNum.trimmed(), gRecvHospNum.trimmed()));
             if (!gRecvHospNum.isEmpty() && !gRecvIdNum.isEmpty()) {
                 // Lines priced for another patient never go to this one.
                 if (gRecvIdNum.trimmed() != Patient().txtId.trimmed()) {

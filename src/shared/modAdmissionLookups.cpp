@@ -211,6 +211,13 @@ QString Get_PatientCompany(const QString& IdNum)
     return result;
 }
 
+Connection::Read payClassRead(const QString& IdNum, const QString& HospNum)
+{
+    if (isVisitNumber(IdNum))
+        return {QStringLiteral("SELECT PatientType FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ? AND HospNum = ?"), {IdNum, HospNum}};
+    return {QStringLiteral("SELECT PatientClass FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {IdNum}};
+}
+
 QString Get_PayClassText(const QString& IdNum, const QString& HospNum)
 {
     auto text = [](const QString& code) {
@@ -220,13 +227,13 @@ QString Get_PayClassText(const QString& IdNum, const QString& HospNum)
             return QStringLiteral("SERVICE PATIENT");
         return QString();
     };
-    if (isVisitNumber(IdNum)) {
-        RecordSet rs = db().open(QStringLiteral("SELECT PatientType FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ? AND HospNum = ?"),
-                                 {IdNum, HospNum});
-        return rs.Eof() ? QString() : text(rs.Fields(QStringLiteral("PatientType")).toString().left(1));
-    }
-    RecordSet rs = db().open(QStringLiteral("SELECT PatientClass FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {IdNum});
-    return rs.Eof() ? QString() : text(rs.Fields(QStringLiteral("PatientClass")).toString());
+    const Connection::Read read = payClassRead(IdNum, HospNum);
+    RecordSet rs = db().open(read.sql, read.params);
+    if (rs.Eof())
+        return QString();
+    // A visit keeps its type's first letter; an admission its class alone.
+    const QString code = rs.Fields(0).toString();
+    return text(isVisitNumber(IdNum) ? code.left(1) : code);
 }
 
 void Get_PatientTypeText(const QString& IdNum)

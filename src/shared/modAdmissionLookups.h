@@ -9,6 +9,8 @@
 // DbError; "reports" means the procedure shows the common error message
 // itself and gives the neutral answer. Only Check_AccountClosed shows a
 // message of its own.
+#include "platform/db/connection.h"
+
 #include <QString>
 
 // True when the department (e.g. "OR") has already cleared the patient.
@@ -50,6 +52,8 @@ bool Check_AccountClosed();
 QString Get_PatientCompany(const QString& IdNum);
 // "PAY PATIENT", "SERVICE PATIENT" or "" for an admission or visit. Throws.
 QString Get_PayClassText(const QString& IdNum, const QString& HospNum);
+// Its read, for a window that asks for it ahead with its others (ReadAhead).
+Connection::Read payClassRead(const QString& IdNum, const QString& HospNum);
 // Sets gPatientPayClass to the current patient's pay class. Reports.
 void Get_PatientTypeText(const QString& IdNum);
 

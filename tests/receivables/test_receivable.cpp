@@ -915,29 +915,42 @@ private slots:
         QVERIFY2(!slip.contains(QStringLiteral("ELSE, SOME ONE")), qPrintable(slip));
     }
 
-    // On the server the window's save waits on a few round trips, however
-    // many stock locations its lines come from: the signature (2), the date
+    // On the server the window opens on a picked patient, and saves, in a
+    // few round trips, however many stock locations the lines come from.
+    // The pick: the search, the account, the header's own record and one
+    // flight for the diet, membership, pay class and posted lines; with the
+    // settings and departments, six. The save: the signature (2), the date
     // with the locations' types, the number and its checks inside the save
     // (4 with the commit's flight), the save's last flight and the screen's
-    // reads afterwards.
-    void lateSaveRoundTrips()
+    // reads afterwards: ten.
+    void roundTrips_data()
     {
+        QTest::addColumn<bool>("visit");
+        QTest::newRow("admission") << false;
+        QTest::newRow("visit") << true;
+    }
+    void roundTrips()
+    {
+        QFETCH(bool, visit);
         if (db().engine() != Engine::PostgreSQL)
             QSKIP("Round trips are the server's.");
         MessageScript ms;
-        frmRecievable& f = openOnPatient(ms);
+        qint64 before = db().roundTrips();
+        frmRecievable& f = visit ? openOnVisit(ms) : openOnPatient(ms);
         ms.verifyDone();
+        const qint64 opening = db().roundTrips() - before;
+        QVERIFY2(opening <= 6, qPrintable(QString::number(opening)));
         putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "2", "350", "700", "PH1", "", "", "350"});
         putLine(f, 2, {"CS", "2001", "SURGICAL GLOVES", "1", "45", "45", "CS1", "", "", "45"});
         putLine(f, 3, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000", "", "", "", "8000"});
         receivablesfixture::expectSave(ms);
-        const qint64 before = db().roundTrips();
+        before = db().roundTrips();
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
         ms.verifyDone();
-        const qint64 used = db().roundTrips() - before;
+        const qint64 saving = db().roundTrips() - before;
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O'")), 2);
         QCOMPARE(f.MSHFlexList->Rows(), 4);
-        QVERIFY2(used <= 10, qPrintable(QString::number(used)));
+        QVERIFY2(saving <= 10, qPrintable(QString::number(saving)));
     }
 
     void saveRefusals_data()

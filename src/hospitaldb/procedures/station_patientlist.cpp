@@ -141,18 +141,18 @@ REGISTER_PROCEDURES(station_patientlist)
 
     // The admission type and the national-insurer membership of an admission
     // or visit; no row for a number that matches neither.
-    procedures::add(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {QStringLiteral("@IdNum")},
-                    [](Connection& c, QVariantList& a) -> RecordSet {
-                        const QString idNum = procedures::text(a, 0).trimmed();
-                        const QString admType = isVisitNumber(idNum)
-                            ? QStringLiteral("CASE WHEN ISNULL(P.ERNum, '') = '' THEN 'OPD' ELSE 'ER' END")
-                            : QStringLiteral("ISNULL(P.AdmType, '')");
-                        const QString table = registrationTable(idNum);
-                        return c.open(QStringLiteral("SELECT CASE WHEN ISNULL(M2.Philhealth, '0') = '0' THEN '' ELSE M2.Philhealth END AS Membership,"
-                                                     " %1 AS ADMType"
-                                                     " FROM %2 P LEFT JOIN PATIENT_DATA..tbMaster2 M2 ON M2.HospNum = P.HospNum"
-                                                     " WHERE P.IdNum = ?")
-                                          .arg(admType, table),
-                                      {idNum});
-                    });
+    procedures::addRead(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {QStringLiteral("@IdNum")},
+                        [](const QVariantList& a) -> Connection::Read {
+                            const QString idNum = procedures::text(a, 0).trimmed();
+                            const QString admType = isVisitNumber(idNum)
+                                ? QStringLiteral("CASE WHEN ISNULL(P.ERNum, '') = '' THEN 'OPD' ELSE 'ER' END")
+                                : QStringLiteral("ISNULL(P.AdmType, '')");
+                            const QString table = registrationTable(idNum);
+                            return {QStringLiteral("SELECT CASE WHEN ISNULL(M2.Philhealth, '0') = '0' THEN '' ELSE M2.Philhealth END AS Membership,"
+                                                   " %1 AS ADMType"
+                                                   " FROM %2 P LEFT JOIN PATIENT_DATA..tbMaster2 M2 ON M2.HospNum = P.HospNum"
+                                                   " WHERE P.IdNum = ?")
+                                        .arg(admType, table),
+                                    {idNum}};
+                        });
 }
