@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <optional>
 
 namespace {
 
@@ -385,8 +386,9 @@ void frmRecievable::Command1_Click(int index)
             form<frmSearchRecievable>().Show(vbModal);
             // The picked patient's diet, membership, pay class and posted
             // lines in one round trip, with the header's own reads after it.
-            const ReadAhead ahead(db(), patientReads(gRecvIdNum.trimmed(), gRecvHospNum.trimmed()));
+            std::optional<ReadAhead> ahead;
             if (!gRecvHospNum.isEmpty() && !gRecvIdNum.isEmpty()) {
+                ahead.emplace(db(), patientReads(gRecvIdNum.trimmed(), gRecvHospNum.trimmed()));
                 // Lines priced for another patient never go to this one.
                 if (gRecvIdNum.trimmed() != Patient().txtId.trimmed()) {
                     Init_EntryGrid();
