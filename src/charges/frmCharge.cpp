@@ -817,11 +817,7 @@ bool frmCharge::Check_SaveEntries()
 {
     // The account's and the department's checks in one round trip.
     QList<Connection::Read> reads{billingDateRead()};
-    try {
-        reads += procedures::readsOf(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {m_patient.txtId.trimmed(), QStringLiteral("OR")});
-    } catch (const std::exception&) {
-        // A check that is not a plain read runs on its own.
-    }
+    reads += procedures::readsAhead(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {m_patient.txtId.trimmed(), QStringLiteral("OR")});
     const ReadAhead ahead(db(), reads);
     if (accountClosed())
         return false;
@@ -1017,11 +1013,7 @@ QList<Connection::Read> frmCharge::openingReads() const
 QList<Connection::Read> frmCharge::screenReads() const
 {
     QList<Connection::Read> reads = openingReads();
-    try {
-        reads += procedures::readsOf(QStringLiteral("STATION..List_All_ORCharges"), {m_patient.txtPno, m_patient.txtId, gStationID});
-    } catch (const std::exception&) {
-        // A list that is not a plain read runs on its own.
-    }
+    reads += procedures::readsAhead(QStringLiteral("STATION..List_All_ORCharges"), {m_patient.txtPno, m_patient.txtId, gStationID});
     reads << nextChargeSlipRead();
     return reads;
 }

@@ -41,8 +41,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <optional>
-
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
@@ -258,7 +256,7 @@ QList<Connection::Read> initialReads(bool withOtherPages)
     if (withOtherPages)
         catalogues += dialogCatalogues();
     for (const QString& name : catalogues)
-        reads.append(procedures::readOf(name));
+        reads += procedures::readsAhead(name);
     return reads;
 }
 
@@ -266,12 +264,7 @@ QList<Connection::Read> initialReads(bool withOtherPages)
 
 void pgChartOrders::Form_Initialize(bool withOtherPages)
 {
-    std::optional<ReadAhead> ahead;
-    try {
-        ahead.emplace(db(), initialReads(withOtherPages));
-    } catch (const std::exception&) {
-        // A catalogue that is not one plain read is read on its own.
-    }
+    const ReadAhead ahead(db(), initialReads(withOtherPages));
     if (withOtherPages)
         status->Load_ReportList();
     gSpecimenCode = gTransplantID = gDialysisID = QStringLiteral("0");

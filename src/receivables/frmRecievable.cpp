@@ -92,6 +92,25 @@ entry::PricePolicy latePrices()
     return p;
 }
 
+Connection::Read patientDietRead(const QString& idNum)
+{
+    return {QStringLiteral("SELECT D.Diet FROM PATIENT_DATA..tbPatient2 P "
+                           "LEFT OUTER JOIN BUILD_FILE..tbCoDiet D ON P.DietID = D.DietID WHERE P.IDNum = ?"),
+            {idNum}};
+}
+
+// The reads of a picked patient's header and posted list.
+QList<Connection::Read> patientReads(const QString& idNum, const QString& hospNum)
+{
+    QList<Connection::Read> reads;
+    if (!isVisitNumber(idNum))
+        reads << patientDietRead(idNum);
+    reads += procedures::readsAhead(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {idNum});
+    reads += procedures::readsAhead(QStringLiteral("STATION..List_All_ORCharges"), {hospNum, idNum, gStationID});
+    reads << payClassRead(idNum, hospNum);
+    return reads;
+}
+
 } // namespace
 
 void frmRecievable::buildControls(QWidget* w)
@@ -133,11 +152,7 @@ void frmRecievable::buildControls(QWidget* w)
 QList<Connection::Read> frmRecievable::openingReads() const
 {
     QList<Connection::Read> reads = frmCharge::openingReads();
-    try {
-        reads += procedures::readsOf(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
-    } catch (const std::exception&) {
-        // A list that is not a plain read runs on its own.
-    }
+    reads += procedures::readsAhead(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
     return reads;
 }
 
@@ -217,28 +232,6 @@ void frmRecievable::restoreChartPatient()
     } else {
         gPatientSearch->ValidateAdmission(id);
     }
-}
-
-Connection::Read frmRecievable::patientDietRead(const QString& idNum)
-{
-    return {QStringLiteral("SELECT D.Diet FROM PATIENT_DATA..tbPatient2 P "
-                           "LEFT OUTER JOIN BUILD_FILE..tbCoDiet D ON P.DietID = D.DietID WHERE P.IDNum = ?"),
-            {idNum}};
-}
-
-QList<Connection::Read> frmRecievable::patientReads(const QString& idNum, const QString& hospNum)
-{
-    QList<Connection::Read> reads;
-    if (!isVisitNumber(idNum))
-        reads << patientDietRead(idNum);
-    try {
-        reads += procedures::readsOf(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {idNum});
-        reads += procedures::readsOf(QStringLiteral("STATION..List_All_ORCharges"), {hospNum, idNum, gStationID});
-    } catch (const std::exception&) {
-        // One that is not a plain read runs on its own.
-    }
-    reads << payClassRead(idNum, hospNum);
-    return reads;
 }
 
 void frmRecievable::Load_PatientInfo()

@@ -45,9 +45,6 @@ protected:
     void buildControls(QWidget* w) override;
     void Form_Load() override;
     QList<Connection::Read> openingReads() const override;
-    // The reads of a picked patient's header and posted list.
-    static QList<Connection::Read> patientReads(const QString& idNum, const QString& hospNum);
-    static Connection::Read patientDietRead(const QString& idNum);
     // The posted list is loaded by the buttons and after a revocation only,
     // so that coming back to the window keeps the lines checked in it.
     void Form_Activate() override { }

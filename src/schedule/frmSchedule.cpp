@@ -502,11 +502,7 @@ void frmSchedule::Load_RoomsAndDay()
     // The rooms, the board's parameters and the day's operations in one
     // round trip: across the network each costs one.
     QList<Connection::Read> reads = boardReads();
-    try {
-        reads += procedures::readsOf(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {MonthView1->selectedDate()});
-    } catch (const std::exception&) {
-        // A day that cannot be read is told by the day's own load.
-    }
+    reads += procedures::readsAhead(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {MonthView1->selectedDate()});
     const ReadAhead ahead(db(), reads);
     Load_BoardRooms();
     Load_DaySchedule(0);

@@ -45,12 +45,16 @@ void addReads(const QString& qualifiedName, const QStringList& parameters, Proce
     registry().insert(normaliseProcedureName(qualifiedName), ProcedureInfo{qualifiedName, parameters, std::move(body), {}, std::move(reads)});
 }
 
-QList<Connection::Read> readsOf(const QString& procedure, const QVariantList& params)
+QList<Connection::Read> readsAhead(const QString& procedure, const QVariantList& params)
 {
     const std::optional<ProcedureInfo> p = lookup(procedure);
     if (!p || !p->reads)
-        throw DbError(QStringLiteral("The stored procedure '%1' does not only read.").arg(procedure));
-    return p->reads(params);
+        return {};
+    try {
+        return p->reads(params);
+    } catch (const DbError&) {
+        return {};
+    }
 }
 
 Connection::Read readOf(const QString& procedure, const QVariantList& params)

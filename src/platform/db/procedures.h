@@ -35,7 +35,7 @@ void add(const QString& qualifiedName, const QStringList& parameters, ProcedureB
 // with other reads.
 void addRead(const QString& qualifiedName, const QStringList& parameters, ProcedureRead read);
 // Registers a procedure that only reads, its reads sent together; a window
-// can ask for them ahead with its other reads (readsOf, ReadAhead).
+// can ask for them ahead with its other reads (readsAhead, ReadAhead).
 void addReads(const QString& qualifiedName, const QStringList& parameters, ProcedureReads reads, ProcedureRows rows);
 // One call of several made together.
 struct Call {
@@ -46,12 +46,13 @@ struct Call {
 // sent with other reads (Connection::openTogether); throws DbError for a
 // procedure that is not one plain read.
 Connection::Read readOf(const QString& procedure, const QVariantList& params = {});
+// The reads a procedure registered by addRead or addReads makes of the
+// values, for a window to ask ahead (ReadAhead); none for a procedure that
+// writes or values it refuses: the call then runs, and fails, on its own.
+QList<Connection::Read> readsAhead(const QString& procedure, const QVariantList& params = {});
 // Calls several procedures and answers their rows in order, as
 // Connection::call would one after another; those that are plain reads go
 // to the server together (Connection::openTogether).
-// The reads a procedure registered by addRead or addReads makes of the
-// values; throws DbError for a procedure that writes.
-QList<Connection::Read> readsOf(const QString& procedure, const QVariantList& params = {});
 QList<RecordSet> callTogether(Connection& c, const QList<Call>& calls);
 // nullptr for a name nobody registered. The pointer is good until the name
 // is registered again: for the window's thread, which does the registering.
