@@ -781,17 +781,8 @@ void frmChart_XQ::staffEnter(QLineEdit* box, int label, bool doctor)
 
 bool frmChart_XQ::Check_SurgeonCodes()
 {
-    // Every surgeon box that holds something must hold a doctor's code.
-    bool surgeon = false, wrong = false;
-    for (int i = 0; i < 3; ++i) {
-        if (txtSurgeon(i)->text().trimmed().isEmpty())
-            continue;
-        if (OR_IsDoctorCode(txtSurgeon(i)->text()))
-            surgeon = true;
-        else
-            wrong = true;
-    }
-    if (surgeon && !wrong)
+    // One doctor's code among the three surgeon boxes is enough.
+    if (OR_HasDoctorCode({txtSurgeon(0)->text(), txtSurgeon(1)->text(), txtSurgeon(2)->text()}))
         return true;
     MsgBox(QStringLiteral("Please enter correct Doctor/Surgeon Code."), vbCritical, kNotification);
     return false;

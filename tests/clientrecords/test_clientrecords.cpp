@@ -226,6 +226,37 @@ private slots:
         QCOMPARE(g->TextMatrix(2, col), shown);
     }
 
+    // One doctor's code among the three surgeon boxes is enough to save;
+    // without one the save is refused in the window's words.
+    void oneDoctorAmongTheSurgeonsIsEnough_data()
+    {
+        QTest::addColumn<QStringList>("surgeons");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("an unknown code before the doctor") << QStringList{"X1", "D001", ""} << true;
+        QTest::newRow("an unknown code after the doctor") << QStringList{"D001", "", "X1"} << true;
+        QTest::newRow("unknown codes only") << QStringList{"X1", "", "X2"} << false;
+    }
+    void oneDoctorAmongTheSurgeonsIsEnough()
+    {
+        QFETCH(QStringList, surgeons);
+        QFETCH(bool, saved);
+        MessageScript ms;
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        fill(w);
+        for (int i = 0; i < 3; ++i)
+            w.txtSurgeon(i)->setText(surgeons.at(i));
+        if (saved) {
+            save(w, ms);
+        } else {
+            ms.expect(QStringLiteral("Please enter correct Doctor/Surgeon Code."), QStringLiteral("Notification"), vbCritical, vbOK);
+            w.cmdOption(0)->click();
+        }
+        ms.verifyDone();
+        QCOMPARE(recordCount(), saved ? 1 : 0);
+        if (saved)
+            QCOMPARE(db().scalar(QStringLiteral("SELECT SurgeonID1 FROM STATION..tbOrMasterFile")).toString(), surgeons.at(0));
+    }
+
     // A count grid's editor opens on the cell entered, holding its text, and
     // Enter closes it there. After a load it stands on the first label as
     // stored, so going on to another cell never writes the default label
