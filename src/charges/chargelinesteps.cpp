@@ -265,7 +265,8 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
         return Step::Stop;
     const QString code = record->ResultCode();
     const QString name = record->OtherRevenue();
-    const ServiceQuote quote = quoteFor(dept, *record);
+    ServiceQuote quote = quoteFor(dept, *record);
+    quote.hmoPatient = [this, idNum] { return Check_HMOPatient(idNum); };
     text = code;
     if (isClient("ZUB") && Check_NoOKeyOR(idNum) && Check_CashBasisRestriction(code, dept))
         return Step::Leave;
@@ -393,6 +394,11 @@ bool frmCharge::Check_CompanyAccount(const QString& idNum) const
                                  .arg(table),
                              {idNum});
     return !rs.Eof() && rs.Fields(QStringLiteral("AccountNum")).toString() != rs.Fields(QStringLiteral("HospNum")).toString();
+}
+
+bool frmCharge::Check_HMOPatient(const QString& idNum) const
+{
+    return Is_HMOPatient(idNum);
 }
 
 bool frmCharge::Check_CashBasisRestriction(const QString& itemCode, const QString& dept)

@@ -195,6 +195,10 @@ public:
     void Load_ListCostMarkUp();
     double Get_CompanyPrice(const QString& itemCode);
     bool Check_CompanyAccount(const QString& idNum) const;
+    // Whether the admission is an HMO patient's, for the client rule that
+    // prices every HMO patient at "H"; a failed look-up is not caught here
+    // but stops the line entry that asked.
+    bool Check_HMOPatient(const QString& idNum) const;
     bool Check_CashBasisRestriction(const QString& itemCode, const QString& dept);
     // Whether the patient's number is an emergency or out-patient visit's.
     bool Check_OutPatientAdmission() const;

@@ -2,6 +2,7 @@
 
 #include "components/clsCurrentuser.h"
 #include "components/clsPatientSearch.h"
+#include "components/keypreview.h"
 #include "operationrecord/modORCodeSearch.h"
 #include "operationrecord/modOperationRecord.h"
 #include "platform/db/connection.h"
@@ -317,7 +318,7 @@ void frmChart_XQ::buildControls(QWidget* w)
         editor->setKeyFilter(0, CellEditor::UpperCase);
         for (int c = 1; c < 7; ++c)
             editor->setMaxLength(c, 10);
-        // Counts take digits, the point and the slash only.
+        // Counts take digits, the point and the slash only, also when pasted.
         editor->setValidation([](int, int col, QString& text) {
             if (col > 0) {
                 QString kept;
@@ -595,14 +596,16 @@ void frmChart_XQ::TXTXTXT_KeyPress(int& KeyAscii)
     Filter_CountKey(KeyAscii, mshOtherCount);
 }
 
-// A count takes digits, the point and the slash only; the label column
-// takes any character (a label may have blanks, as the fixed ones do).
+// A typed count takes digits, the point and the slash only; a typed label
+// (column 0) also takes letters, which the editor puts in capitals, and the
+// characters after the digits. Neither takes the blank or the punctuation
+// from "!" to "-" (codes 9 to 45), nor a control code. Only typing is
+// filtered: the labels the window writes itself, such as "ABDOMINAL PACK",
+// and the stored ones keep their text.
 void frmChart_XQ::Filter_CountKey(int& KeyAscii, const FlexGrid* grid)
 {
-    if (grid->Col() == 0)
-        return;
-    const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
-    if (!digit && KeyAscii != '.' && KeyAscii != '/')
+    const int k = KeyAscii;
+    if ((grid->Col() > 0 && k > '9') || (k > 8 && k < '.') || (k > 0 && k < 8))
         KeyAscii = 0;
 }
 
@@ -618,9 +621,17 @@ void frmChart_XQ::Form_Unload(bool& cancel)
 }
 
 // The window sees every key first: a typed apostrophe becomes a backquote
-// in the box that has it.
+// in the box that has it. In a count editor the backquote is typed on, so
+// that the editor's own filter decides on it (a count does not take it).
 bool frmChart_XQ::Form_KeyPress(QObject* watched, const QKeyEvent* key)
 {
+    const bool countEditor = (m_spongeEditor && watched == m_spongeEditor->lineEdit())
+        || (m_otherEditor && watched == m_otherEditor->lineEdit());
+    if (countEditor && Is_SwallowedKey(key)) {
+        QKeyEvent backquote(QEvent::KeyPress, Qt::Key_QuoteLeft, Qt::NoModifier, QStringLiteral("`"));
+        QCoreApplication::sendEvent(watched, &backquote);
+        return true;
+    }
     return OR_TypeBackquote(watched, key);
 }
 
@@ -781,17 +792,8 @@ void frmChart_XQ::staffEnter(QLineEdit* box, int label, bool doctor)
 
 bool frmChart_XQ::Check_SurgeonCodes()
 {
-    // Every surgeon box that holds something must hold a doctor's code.
-    bool surgeon = false, wrong = false;
-    for (int i = 0; i < 3; ++i) {
-        if (txtSurgeon(i)->text().trimmed().isEmpty())
-            continue;
-        if (OR_IsDoctorCode(txtSurgeon(i)->text()))
-            surgeon = true;
-        else
-            wrong = true;
-    }
-    if (surgeon && !wrong)
+    // One doctor's code among the three surgeon boxes is enough.
+    if (OR_HasDoctorCode({txtSurgeon(0)->text(), txtSurgeon(1)->text(), txtSurgeon(2)->text()}))
         return true;
     MsgBox(QStringLiteral("Please enter correct Doctor/Surgeon Code."), vbCritical, kNotification);
     return false;

@@ -120,7 +120,7 @@ QString Select_RateLetter(const ServiceQuote& q, const PricingSwitches& s, const
     else
         letter = q.visit ? ask(q.opdRateType) : ask(q.roomClass);
     // The overrides, a later one over an earlier one.
-    if (p.clientHmoLetter && sameClientCode(s.client, QStringLiteral("BELD")) && ask(q.hmo))
+    if (p.clientHmoLetter && sameClientCode(s.client, QStringLiteral("BELD")) && ask(q.hmoPatient))
         letter = QStringLiteral("H");
     if (sameClientCode(s.client, QStringLiteral("FYLK")) && q.visit && q.dept == QLatin1String("MR") && ask(q.companyAccount))
         letter = QStringLiteral("H");

@@ -65,6 +65,9 @@ struct ServiceQuote {
     Money rates[9]; // the service's rates "A" to "I"
     std::function<QString()> patientTypeLetter, opdRateType, roomClass;
     std::function<bool()> hmo, emergency, international, companyAccount, orProcedure;
+    // The screen's own HMO look-up that the client rule pricing every HMO
+    // patient at "H" asks (a failed look-up is the screen's to report).
+    std::function<bool()> hmoPatient;
     std::function<Money()> hmoRateByClass, rateByClass, procedureFee;
 
     // The service the code search found, for the screen's patient, with the

@@ -421,20 +421,11 @@ bool ORRecordForm::WithClinicalOperationData(const QString& OtherSectionID, cons
 // ---------------------------------------------------------------------------
 // Save
 
-// Every surgeon box that holds something must hold a doctor's code, and at
-// least one must.
+// One doctor's code among the three surgeon boxes is enough; the other
+// boxes are kept as typed.
 bool ORRecordForm::Check_Surgeons()
 {
-    bool any = false;
-    for (int i = 0; i < 3; ++i) {
-        const QString code = txtSurgeon(i)->text();
-        if (code.trimmed().isEmpty())
-            continue;
-        if (!OR_IsDoctorCode(code))
-            return false;
-        any = true;
-    }
-    return any;
+    return OR_HasDoctorCode({txtSurgeon(0)->text(), txtSurgeon(1)->text(), txtSurgeon(2)->text()});
 }
 
 bool ORRecordForm::Check_Anesthesiologist()
@@ -459,13 +450,13 @@ orrecord::RecordCheck ORRecordForm::recordCheck()
     orrecord::RecordCheck c;
     c.procedureFirst = gSettings->ClinicalOperationWithNoPostCharge();
     askQuestions(c);
-    // The surgeon box a refusal names: the first filled with something that
-    // is no doctor's code, else the first.
+    // The surgeon box a refusal names: none of the filled ones holds a
+    // doctor's code, so the first filled one, else the first.
     c.surgeonAtFault = [this] {
         using F = orrecord::Refusal::Focus;
         const F boxes[] = {F::FirstSurgeon, F::SecondSurgeon, F::ThirdSurgeon};
         for (int i = 0; i < 3; ++i)
-            if (!txtSurgeon(i)->text().trimmed().isEmpty() && !OR_IsDoctorCode(txtSurgeon(i)->text()))
+            if (!txtSurgeon(i)->text().trimmed().isEmpty())
                 return boxes[i];
         return boxes[0];
     };

@@ -187,7 +187,7 @@ protected:
 
 public:
     // The save's questions about the staff, shared by both record windows:
-    // a filled surgeon box holds a doctor's code, and one is filled; the
+    // one of the three surgeon boxes holds a doctor's code; the
     // anesthesiologist box holds a doctor's code; an anesthesia type is given.
     bool Check_Surgeons();
     bool Check_Anesthesiologist();

@@ -51,6 +51,14 @@ bool OR_IsDoctorCode(const QString& text)
     return s.SearchListing(text, clsCodeSearch::kDoctors, false);
 }
 
+bool OR_HasDoctorCode(const QStringList& texts)
+{
+    for (const QString& text : texts)
+        if (!text.trimmed().isEmpty() && OR_IsDoctorCode(text))
+            return true;
+    return false;
+}
+
 bool OR_IsItemCode(const QString& section, const QString& text)
 {
     clsCodeSearch& s = search();

@@ -4,6 +4,7 @@
 // checked as typed codes. SearchMode and OtherSectionID are the component's
 // shared state; each call sets what its caller's rules say and leaves it so.
 #include <QString>
+#include <QStringList>
 
 struct ORCodePick {
     QString code;
@@ -23,5 +24,9 @@ bool OR_PickItem(const QString& section, const QString& text, ORCodePick& pick, 
 // SearchMode False: whether the text is a doctor code / an item code of the section.
 bool OR_IsDoctorCode(const QString& text);
 bool OR_IsItemCode(const QString& section, const QString& text);
+// Whether one of the surgeon boxes' texts is a doctor code: the filled ones
+// are looked up in order, and the first known code ends the look-ups, so an
+// unknown code beside it does not count.
+bool OR_HasDoctorCode(const QStringList& texts);
 // Puts the component back into its interactive mode.
 void OR_SetSearchMode(bool interactive);

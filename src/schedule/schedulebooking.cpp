@@ -305,12 +305,17 @@ void ScheduleBookingPanel::Show_BookingPanel(const QString& idNum, const QString
                 dtpTime0->setMinimumTime(start);
             // The earliest end is set here, once: a start moved later takes
             // the end with it, but on this date the end never comes before
-            // the one proposed now.
-            m_earliestEnd = Usual_EndTime(this->start());
-            dtpTime1->setTime(m_earliestEnd.time());
+            // the one proposed now. An operation ends on its schedule date:
+            // a proposed end past midnight sets no earliest end.
+            const QDateTime end = Usual_EndTime(this->start());
+            dtpTime1->setTime(end.time());
+            if (end.date() == dtpScheduleDate->date())
+                m_earliestEnd = end;
         }
     }
-    lblRequest[1]->setText(QString::number(LengthMinutes()));
+    // Times that leave no operation show no length; the save refuses them.
+    const int minutes = LengthMinutes();
+    lblRequest[1]->setText(minutes < 1 ? QString() : QString::number(minutes));
     show();
     raise();
 }
@@ -326,14 +331,12 @@ void ScheduleBookingPanel::dtpScheduleDate_Change()
     else if (later)
         dtpTime0->setMinimumTime(QTime(0, 0));
     if (keepEarliestEnd())
-        lblRequest[1]->setText(QString::number(LengthMinutes()));
+        showLength();
 }
 
 int ScheduleBookingPanel::LengthMinutes() const
 {
-    const int seconds = dtpTime0->time().secsTo(dtpTime1->time());
-    const int minutes = seconds / 60;
-    return minutes < 0 ? minutes + 24 * 60 : minutes;
+    return dtpTime0->time().secsTo(dtpTime1->time()) / 60;
 }
 
 QDateTime ScheduleBookingPanel::start() const
@@ -345,7 +348,7 @@ bool ScheduleBookingPanel::keepEarliestEnd()
 {
     if (!m_earliestEnd.isValid())
         return false;
-    const QDateTime end = start().addSecs(qint64(LengthMinutes()) * 60);
+    const QDateTime end(dtpScheduleDate->date(), dtpTime1->time());
     if (end >= m_earliestEnd)
         return false;
     const QScopedValueRollback<bool> quiet(m_settingTimes, true);
@@ -362,6 +365,14 @@ void ScheduleBookingPanel::dtpTime_Change(int Index)
         dtpTime1->setTime(Usual_EndTime(dtpTime0->time()));
     }
     keepEarliestEnd();
+    showLength();
+}
+
+void ScheduleBookingPanel::showLength()
+{
+    // An end at or before the start is refused where it is set, and the
+    // times stay as the user left them: an operation is booked within its
+    // schedule date, never taken to end on the next day.
     const int minutes = LengthMinutes();
     if (minutes < 1) {
         MsgBox(QStringLiteral("Invalid Ending Time."), vbCritical, kNotification);

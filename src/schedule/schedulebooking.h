@@ -77,8 +77,9 @@ public:
     // would throw away: a room, the procedure, a doctor or a nurse.
     bool HasEntries() const;
 
-    // The operation's length in whole minutes; an end at or before the
-    // start on the clock ends on the next day, an equal one gives 0.
+    // The operation's length in whole minutes from the starting to the
+    // ending time of the schedule date: 0 or less for an end at or before
+    // the start.
     int LengthMinutes() const;
     // The TransNum of the last booking saved here.
     QString LastTransNum() const { return m_lastTransNum; }
@@ -98,6 +99,8 @@ private:
     // proposed on opening: an end on the schedule date before that moment
     // is put back to it (true when it was).
     bool keepEarliestEnd();
+    // Shows the length beside the times, or says that the end leaves none.
+    void showLength();
 
     QString m_idNum;
     QString m_hospNum;

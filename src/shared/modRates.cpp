@@ -98,11 +98,16 @@ double Get_RateByClass(const QString& IdNum, const QString& RoomID, const QStrin
     return rateFor(QStringLiteral("Station..Nurse_GetRateByClass"), QStringLiteral("Rate"), IdNum, RoomID, DeptCode, ItemCode);
 }
 
+bool Is_HMOPatient(const QString& IdNum)
+{
+    RecordSet rs = db().call(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {Trim(IdNum)});
+    return !rs.Eof() && rs.Fields(QStringLiteral("Class")).toString() == QLatin1String("P");
+}
+
 bool Check_HMO(const QString& IdNum)
 {
     try {
-        RecordSet rs = db().call(QStringLiteral("RADIOLOGY..Radiology_CheckIfHMO"), {Trim(IdNum)});
-        return !rs.Eof() && rs.Fields(QStringLiteral("Class")).toString() == QLatin1String("P");
+        return Is_HMOPatient(IdNum);
     } catch (const std::exception& e) {
         Show_Error(e);
         return false;

@@ -12,8 +12,12 @@ QString Get_RoomClassification(const QString& RoomID);
 QString Get_PatientType(const QString& IdNum, const QString& PatientType, const QString& RoomID);
 QString Get_PackageRate(const QString& PackageID, const QString& RateClass);
 double Get_RateByClass(const QString& IdNum, const QString& RoomID, const QString& DeptCode, const QString& ItemCode);
-// Whether the admission is an HMO patient's; a failed look-up is shown and
-// answers false.
+// Whether the admission is an HMO patient's: the class the HMO look-up
+// gives is "P" (a lower-case "p" is not). A failed look-up passes its error
+// on, to a caller that reports it where its step stops.
+bool Is_HMOPatient(const QString& IdNum);
+// The same answer, for the screens that go on after a failed look-up: the
+// failure is shown and answers false.
 bool Check_HMO(const QString& IdNum);
 double Get_HMORateByClass(const QString& IdNum, const QString& RoomID, const QString& DeptCode, const QString& ItemCode);
 bool Check_International(const QString& IdNum);

@@ -147,7 +147,7 @@ private slots:
         typeCount(w.mshSponge, 2, 0, QStringLiteral("lap pads"));
         typeCount(w.mshSponge, 2, 1, QStringLiteral("5a/1"));
         typeCount(w.mshOtherCount, 1, 1, QStringLiteral("40"));
-        QCOMPARE(w.mshSponge->TextMatrix(2, 0), QStringLiteral("LAP PADS"));
+        QCOMPARE(w.mshSponge->TextMatrix(2, 0), QStringLiteral("LAPPADS"));
         QCOMPARE(w.mshSponge->TextMatrix(2, 1), QStringLiteral("5/1"));
         save(w, ms);
         ms.verifyDone();
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(again.lblInfo(0)->text(), QStringLiteral("ALVAREZ, RAMON"));
         QCOMPARE(again.txtORNumber->text(), QStringLiteral("OR-1"));
         QCOMPARE(again.mshSponge->TextMatrix(1, 1), QStringLiteral("10"));
-        QCOMPARE(again.mshSponge->TextMatrix(2, 0), QStringLiteral("LAP PADS"));
+        QCOMPARE(again.mshSponge->TextMatrix(2, 0), QStringLiteral("LAPPADS"));
         QCOMPARE(again.mshOtherCount->TextMatrix(1, 1), QStringLiteral("40"));
         QCOMPARE(again.txtDescription->toPlainText(), QStringLiteral("Appendix removed; stump`s closure intact"));
 
@@ -186,8 +186,11 @@ private slots:
     }
 
     // Each count grid's editor drops, as they are typed, the characters a
-    // count does not take; its label column takes any, in capitals. What is
-    // typed is in the cell at once, and Enter closes the editor there.
+    // count does not take: a count takes digits, the point and the slash; a
+    // label also letters, in capitals, and the characters after the
+    // digits; neither the blank nor the punctuation from "!" to "-" (an
+    // apostrophe is a backquote, which a count does not take either). What
+    // is typed is in the cell at once, and Enter closes the editor there.
     void countKeys_data()
     {
         QTest::addColumn<QString>("grid");
@@ -199,10 +202,16 @@ private slots:
                                       << "5/1.5";
         QTest::newRow("other count") << "mshOtherCount" << 2 << "4-0 b"
                                      << "40";
+        QTest::newRow("count with an apostrophe") << "mshSponge" << 3 << "1'2"
+                                                  << "12";
         QTest::newRow("sponge label") << "mshSponge" << 0 << "lap pads"
-                                      << "LAP PADS";
+                                      << "LAPPADS";
         QTest::newRow("other label") << "mshOtherCount" << 0 << "suture 2-0"
-                                     << "SUTURE 2-0";
+                                     << "SUTURE20";
+        QTest::newRow("label punctuation") << "mshSponge" << 0 << "a!\"#$%&()*+,-b.c/d:e@[f]"
+                                           << "AB.C/D:E@[F]";
+        QTest::newRow("label with an apostrophe") << "mshOtherCount" << 0 << "o'neil"
+                                                  << "O`NEIL";
     }
 
     void countKeys()
@@ -226,6 +235,60 @@ private slots:
         QCOMPARE(g->TextMatrix(2, col), shown);
     }
 
+    // The labels the window writes itself keep their blanks: typing on at
+    // the end of one adds only what the editor takes, and the record stores
+    // the label so.
+    void writtenLabelsKeepTheirText()
+    {
+        MessageScript ms;
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        fill(w);
+        auto* editor = w.mshSponge->findChild<CellEditor*>();
+        QVERIFY(editor->edit(4, 0));
+        QCOMPARE(editor->lineEdit()->text(), QStringLiteral("ABDOMINAL PACK"));
+        QTest::keyClick(editor->lineEdit(), Qt::Key_End);
+        QTest::keyClicks(editor->lineEdit(), QStringLiteral(" s"));
+        QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w.mshSponge->TextMatrix(4, 0), QStringLiteral("ABDOMINAL PACKS"));
+        save(w, ms);
+        ms.verifyDone();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Column1 FROM STATION..TBSPONGECOUNT WHERE TYPE = '1' AND RowNo = '4'")).toString(),
+                 QStringLiteral("ABDOMINAL PACKS"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Column1 FROM STATION..TBSPONGECOUNT WHERE TYPE = '2' AND RowNo = '1'")).toString(),
+                 QStringLiteral("INSTRUMENT COUNT"));
+    }
+
+    // One doctor's code among the three surgeon boxes is enough to save;
+    // without one the save is refused in the window's words.
+    void oneDoctorAmongTheSurgeonsIsEnough_data()
+    {
+        QTest::addColumn<QStringList>("surgeons");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("an unknown code before the doctor") << QStringList{"X1", "D001", ""} << true;
+        QTest::newRow("an unknown code after the doctor") << QStringList{"D001", "", "X1"} << true;
+        QTest::newRow("unknown codes only") << QStringList{"X1", "", "X2"} << false;
+    }
+    void oneDoctorAmongTheSurgeonsIsEnough()
+    {
+        QFETCH(QStringList, surgeons);
+        QFETCH(bool, saved);
+        MessageScript ms;
+        frmChart_XQ& w = openClient(QStringLiteral("0"));
+        fill(w);
+        for (int i = 0; i < 3; ++i)
+            w.txtSurgeon(i)->setText(surgeons.at(i));
+        if (saved) {
+            save(w, ms);
+        } else {
+            ms.expect(QStringLiteral("Please enter correct Doctor/Surgeon Code."), QStringLiteral("Notification"), vbCritical, vbOK);
+            w.cmdOption(0)->click();
+        }
+        ms.verifyDone();
+        QCOMPARE(recordCount(), saved ? 1 : 0);
+        if (saved)
+            QCOMPARE(db().scalar(QStringLiteral("SELECT SurgeonID1 FROM STATION..tbOrMasterFile")).toString(), surgeons.at(0));
+    }
+
     // A count grid's editor opens on the cell entered, holding its text, and
     // Enter closes it there. After a load it stands on the first label as
     // stored, so going on to another cell never writes the default label
@@ -235,7 +298,7 @@ private slots:
         MessageScript ms;
         frmChart_XQ& w = openClient(QStringLiteral("0"));
         fill(w);
-        typeCount(w.mshSponge, 1, 0, QStringLiteral("8x4 gauze"));
+        typeCount(w.mshSponge, 1, 0, QStringLiteral("8x4gauze"));
         save(w, ms);
         ms.verifyDone();
         const QString number = gOperatingNum;
@@ -245,11 +308,11 @@ private slots:
         CellEditor* editor = again.mshSponge->findChild<CellEditor*>();
         QVERIFY(editor->isEditing());
         QCOMPARE(QPoint(editor->row(), editor->col()), QPoint(1, 0));
-        QCOMPARE(editor->lineEdit()->text(), QStringLiteral("8X4 GAUZE"));
+        QCOMPARE(editor->lineEdit()->text(), QStringLiteral("8X4GAUZE"));
         again.mshSponge->setRowCol(3, 2);
         QVERIFY(editor->isEditing());
         QCOMPARE(QPoint(editor->row(), editor->col()), QPoint(3, 2));
-        QCOMPARE(again.mshSponge->TextMatrix(1, 0), QStringLiteral("8X4 GAUZE"));
+        QCOMPARE(again.mshSponge->TextMatrix(1, 0), QStringLiteral("8X4GAUZE"));
         QTest::keyClicks(editor->lineEdit(), QStringLiteral("7"));
         QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
         QVERIFY(!editor->isEditing());

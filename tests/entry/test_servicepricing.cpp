@@ -47,6 +47,7 @@ ServiceQuote quote(const Case& c)
     q.opdRateType = [] { return QStringLiteral("B"); };
     q.roomClass = [] { return QStringLiteral("C"); };
     q.hmo = [c] { return c.hmo; };
+    q.hmoPatient = [c] { return c.hmo; };
     q.emergency = [c] { return c.emergency; };
     q.international = [c] { return c.international; };
     q.companyAccount = [c] { return c.companyAccount; };

@@ -134,9 +134,9 @@ inline frmSurgicalMemo& openMemo(const QString& operatingNum)
     return memo;
 }
 
-// A memorandum that passes every check of the save: the team, the room,
-// the relative value scale code and the times in order.
-inline void fillMemo(frmSurgicalMemo& m)
+// A memorandum (or a standard record) that passes every check of the save:
+// the team, the room, the relative value scale code and the times in order.
+inline void fillMemo(ORRecordForm& m)
 {
     m.txtSurgeon(0)->setText(QStringLiteral("D001"));
     m.txtAnesthesiologist->setText(QStringLiteral("D004"));

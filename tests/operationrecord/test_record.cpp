@@ -554,8 +554,8 @@ private slots:
                                  << "txtPhicCode";
         QTest::newRow("no surgeon") << "" << 1 << "Please provide the surgeons."
                                     << "txtSurgeon_0";
-        QTest::newRow("one surgeon box not a doctor") << "" << 2 << "Please provide the surgeons."
-                                                      << "txtSurgeon_1";
+        QTest::newRow("no surgeon box holds a doctor") << "" << 2 << "Please provide the surgeons."
+                                                       << "txtSurgeon_1";
         QTest::newRow("no anesthesiologist") << "" << 3 << "Please provide the anesthesiologists."
                                              << "txtAnesthesiologist";
         QTest::newRow("no anesthesia") << "" << 4 << "Please provide anesthesia type."
@@ -614,6 +614,7 @@ private slots:
             chart.txtSurgeon(0)->clear();
             break;
         case 2:
+            chart.txtSurgeon(0)->clear();
             chart.txtSurgeon(1)->setText(QStringLiteral("NOBODY"));
             break;
         case 3:

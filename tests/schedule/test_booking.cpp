@@ -190,7 +190,7 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::newRow("inside, declined") << 10 << 30 << 10 << int(vbNo);
         QTest::newRow("enclosing, accepted as ER case") << 9 << 240 << 10 << int(vbYes);
-        QTest::newRow("across midnight, declined") << 23 << 120 << 23 << int(vbNo);
+        QTest::newRow("across midnight, declined") << 23 << 120 << 0 << int(vbNo);
     }
 
     void overlap()
@@ -202,7 +202,8 @@ private slots:
         Booking other;
         other.transNum = QStringLiteral("77");
         other.roomId = QStringLiteral("2");
-        other.start = QDateTime(tomorrow, QTime(otherHour, 0)).addSecs(otherHour == 23 ? 30 * 60 : 0);
+        // The operation across midnight starts the evening before.
+        other.start = otherHour == 23 ? QDateTime(tomorrow.addDays(-1), QTime(23, 30)) : QDateTime(tomorrow, QTime(otherHour, 0));
         other.length = otherLength;
         addBooking(other);
         ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
@@ -371,8 +372,8 @@ private slots:
     // operation. Without late bookings the end proposed on opening is the
     // earliest one of that date, set once: an earlier end is put back to it;
     // after the start has moved an hour later the end may come back to it
-    // (refused in words where that leaves no time at all), also past
-    // midnight; on a later date an end in the morning is taken.
+    // (refused in words where that leaves no time at all); on a later date
+    // an end in the morning is taken.
     void earliestEndSetOnOpening_data()
     {
         QTest::addColumn<QString>("client");
@@ -381,8 +382,7 @@ private slots:
         QTest::addColumn<QTime>("end");
         QTest::newRow("one hour") << "SBQ" << QTime(10, 0) << QTime(11, 0) << QTime(12, 0);
         QTest::newRow("two hours") << "XQ" << QTime(10, 0) << QTime(11, 0) << QTime(13, 0);
-        QTest::newRow("one hour, ending at midnight") << "SBQ" << QTime(21, 35) << QTime(22, 0) << QTime(23, 0);
-        QTest::newRow("two hours, into the next day") << "XQ" << QTime(21, 35) << QTime(22, 0) << QTime(0, 0);
+        QTest::newRow("one hour, ending before midnight") << "SBQ" << QTime(20, 35) << QTime(21, 0) << QTime(22, 0);
     }
     void earliestEndSetOnOpening()
     {
@@ -425,6 +425,103 @@ private slots:
         p->dtpTime0->setTime(QTime(8, 0));
         times(QTime(8, 0), QTime(8, 0).addSecs(usual * 60), usual);
         ms.verifyDone();
+    }
+
+    // An ending time at or before the start, reached with the arrow keys, is
+    // refused in words each time it is set, and the times stay as they are:
+    // an operation is booked within its schedule date, so an end on the
+    // clock before the start (the usual length from a late start included)
+    // is no end on the next day. The save refuses such times and books
+    // nothing; an end late on the same day is booked at its length.
+    void endBeforeStartRefused_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("late"); // AllowLateSchedule
+        QTest::addColumn<int>("startSteps"); // hours the start is stepped from 10:00
+        QTest::addColumn<int>("endSteps"); // hours the end is stepped after that
+        QTest::addColumn<int>("refusals"); // "Invalid Ending Time." said
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<QTime>("end");
+        QTest::addColumn<QString>("length"); // the caption beside the times
+        QTest::newRow("end stepped below the start, late bookings allowed")
+            << "SBQ" << true << 0 << -2 << 2 << QTime(10, 0) << QTime(9, 0) << "60";
+        QTest::newRow("end stepped below the start") << "SBQ" << false << 0 << -2 << 2 << QTime(10, 0) << QTime(9, 0) << "60";
+        QTest::newRow("start at 23:00, the usual hour ends at midnight")
+            << "SBQ" << false << 13 << 0 << 1 << QTime(23, 0) << QTime(0, 0) << "60";
+        QTest::newRow("start at 22:00, two usual hours end at midnight")
+            << "XQ" << false << 12 << 0 << 1 << QTime(22, 0) << QTime(0, 0) << "120";
+        QTest::newRow("end late on the same day") << "SBQ" << true << 0 << 12 << 0 << QTime(10, 0) << QTime(23, 0) << "780";
+    }
+    void endBeforeStartRefused()
+    {
+        QFETCH(QString, client);
+        QFETCH(bool, late);
+        QFETCH(int, startSteps);
+        QFETCH(int, endSteps);
+        QFETCH(int, refusals);
+        QFETCH(QTime, start);
+        QFETCH(QTime, end);
+        QFETCH(QString, length);
+        if (late) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('ORAllowLateSchedule', '1')"));
+            gSettings->LoadParameters();
+        }
+        gHospitalCode = client;
+        ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
+        form<frmSchedule>().window()->show();
+        MessageScript ms;
+        fill(p, ms, QStringLiteral("OR-2"), QTime(10, 0));
+        ms.verifyDone();
+        for (int i = 0; i < refusals; ++i)
+            ms.expect(QStringLiteral("Invalid Ending Time."), QStringLiteral("Notification"), vbCritical, vbOK);
+        stepHours(p->dtpTime0, startSteps);
+        stepHours(p->dtpTime1, endSteps);
+        ms.verifyDone();
+        QCOMPARE(p->dtpTime0->time(), start);
+        QCOMPARE(p->dtpTime1->time(), end);
+        QCOMPARE(p->lblRequest[1]->text(), length);
+        if (refusals > 0) {
+            ms.expect(QStringLiteral("Please provide a valid ending time."), QStringLiteral("Notification"), vbCritical, vbOK);
+        } else {
+            revalidate(ms);
+            ms.expect(QStringLiteral("Operation successfully scheduled."));
+        }
+        QTest::mouseClick(p->cmdRequestOption0, Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SCHEDULE..TBORSCHEDULEDETAILS")), refusals > 0 ? 0 : 1);
+        QCOMPARE(p->isHidden(), refusals == 0);
+        if (refusals == 0) {
+            QCOMPARE(column(p->LastTransNum(), QStringLiteral("StartTime")).toDateTime(), QDateTime(tomorrow, start));
+            QCOMPARE(column(p->LastTransNum(), QStringLiteral("Length")).toString(), length);
+        } else {
+            QCOMPARE(p->dtpTime0->time(), start);
+            QCOMPARE(p->dtpTime1->time(), end);
+        }
+    }
+
+    // A panel opened late in the evening proposes the usual length past
+    // midnight: it shows no length and sets no earliest end, so an end
+    // before midnight can be chosen; an end after midnight is refused.
+    void openedLateInTheEvening()
+    {
+        gHospitalCode = QStringLiteral("XQ");
+        Clock::set(QDateTime(Clock::today(), QTime(21, 35)));
+        ScheduleBookingPanel* p = openFor(QStringLiteral("00012"), QStringLiteral("240301"));
+        form<frmSchedule>().window()->show();
+        QCOMPARE(p->dtpTime0->time(), QTime(22, 0));
+        QCOMPARE(p->dtpTime1->time(), QTime(0, 0));
+        QCOMPARE(p->lblRequest[1]->text(), QString());
+        MessageScript ms;
+        p->dtpTime1->setTime(QTime(23, 0));
+        ms.verifyDone();
+        QCOMPARE(p->dtpTime1->time(), QTime(23, 0));
+        QCOMPARE(p->lblRequest[1]->text(), QStringLiteral("60"));
+        ms.expect(QStringLiteral("Invalid Ending Time."), QStringLiteral("Notification"), vbCritical, vbOK);
+        stepHours(p->dtpTime0, 1);
+        ms.verifyDone();
+        QCOMPARE(p->dtpTime0->time(), QTime(23, 0));
+        QCOMPARE(p->dtpTime1->time(), QTime(1, 0));
+        QCOMPARE(p->lblRequest[1]->text(), QStringLiteral("60"));
     }
 
     // Where late bookings are allowed the panel keeps its times and sets no
