@@ -293,9 +293,16 @@ bool frmCharge::Set_Patient(const ChargePatient& patient)
                vbInformation, kNotification);
         return false;
     }
-    if (patient.txtId.trimmed() != m_patient.txtId.trimmed())
+    const bool samePatient = patient.txtId.trimmed() == m_patient.txtId.trimmed();
+    if (!samePatient)
         m_state = PatientState();
+    // Lines on the screen were priced for the room it shows: they keep it,
+    // and their save is refused when the patient has moved since.
+    const bool priced = isLoaded() && samePatient && Has_UnsavedLines();
+    const QString pricedRoom = m_patient.txtRoom;
     m_patient = patient;
+    if (priced)
+        m_patient.txtRoom = pricedRoom;
     if (isLoaded())
         showPatient();
     return true;

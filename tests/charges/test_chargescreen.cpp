@@ -688,21 +688,27 @@ private slots:
         QVERIFY2(one <= 11, qPrintable(QString::number(one)));
     }
 
-    // Another workstation moves the patient from 301 to 302 while the
-    // screen is open. The save is refused in the order cart's words, also
-    // when the move is committed while the requesting doctor is asked (just
-    // before the save's transaction). Nothing is posted and the lines stay;
-    // the slip's number was drawn before the posting and stays with the
-    // screen.
+    // Another workstation moves the patient from 301 to 302 while the chart
+    // is open. Post Charges opened after the move shows the room the patient
+    // is in and posts with it. A move after the screen opened refuses the
+    // save in the order cart's words, also one committed while the
+    // requesting doctor is asked (just before the save's transaction), and
+    // one the screen hears of only when it is opened again over its lines:
+    // those were priced for 301. Nothing is posted and the lines stay; the
+    // slip's number was drawn before the posting and stays with the screen.
     void roomTransferMeanwhile_data()
     {
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("refused");
+        QTest::newRow("before opening") << "before opening"
+                                        << "302" << false;
         QTest::newRow("after opening") << "after opening"
                                        << "301" << true;
         QTest::newRow("while the doctor is asked") << "doctor"
                                                    << "301" << true;
+        QTest::newRow("opened again over the lines") << "opened again"
+                                                     << "301" << true;
     }
     void roomTransferMeanwhile()
     {
