@@ -27,6 +27,7 @@
 #include "shared/modCommon.h"
 #include "shared/modHospitalInfo.h"
 #include "shared/modLookups.h"
+#include "shared/modPatientRoom.h"
 #include "shared/modRates.h"
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"
@@ -936,6 +937,11 @@ bool AssessmentWindow::Save_Assessment()
         gIsSaving = true;
         saveLines(number, remarks, walkIn ? typedName : txtPatient->text());
         t.commit();
+    } catch (const PatientTransferred& moved) {
+        // Nothing is saved and the number goes back; the lines stay.
+        gIsSaving = false;
+        Show_PatientTransferred(moved);
+        return false;
     } catch (const std::exception& e) {
         gIsSaving = false;
         Show_Error(e);
@@ -989,9 +995,13 @@ void AssessmentWindow::saveLines(const QString& number, QString& remarks, const 
                     vb::Val(cell(asO2Last).trimmed()), cell(asQty).trimmed(), amount, cell(asO2Tank).trimmed(),
                     m_signer, QStringLiteral("OR")});
     };
-    policy.afterLines = [&](Connection&, const ChargePatient&) {
+    policy.afterLines = [&](Connection& c, const ChargePatient& p) {
         if (m_kind != AssessmentKind::Clinical && !mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
             Save_PackageItems(number, patientName);
+        // The lines were priced for the class of the room the window shows,
+        // which the slip prints; a walk-in has none.
+        if (!walkIn)
+            Check_PatientRoom(c, p.txtId, p.txtPno, p.txtRoom);
     };
     entry::post(db(), m_patient, Entry_Lines(), policy);
 }

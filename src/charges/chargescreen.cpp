@@ -6,6 +6,7 @@
 #include "shared/clientprofile.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
+#include "shared/modPatientRoom.h"
 #include "shared/modUserRights.h"
 
 bool Open_PostCharges(const ChargePatient& patient)
@@ -31,9 +32,15 @@ bool Open_PostCharges(const ChargePatient& patient)
     for (; !rs.Eof(); rs.MoveNext())
         departments.append({rs.Fields(QStringLiteral("RevenueID")).toString(), rs.Fields(QStringLiteral("ItemName")).toString()});
 
+    // The chart read the room when it opened; the screen shows the room the
+    // patient is in now, and prices for its class.
+    ChargePatient present = patient;
+    if (const std::optional<PatientRoom> now = Find_RoomTransfer(db(), patient.txtId, patient.txtPno, patient.txtRoom))
+        present.txtRoom = now->RoomID;
+
     frmCharge& f = form<frmCharge>();
     // The patient first: the load tests the patient the screen will show.
-    if (!f.Set_Patient(patient))
+    if (!f.Set_Patient(present))
         return false;
     f.Load();
     const bool opening = !f.window()->isVisible();

@@ -31,6 +31,7 @@
 #include "shared/modExamChecks.h"
 #include "shared/modHospitalInfo.h"
 #include "shared/modLookups.h"
+#include "shared/modPatientRoom.h"
 #include "shared/modRates.h"
 #include "shared/modReports.h"
 #include "shared/modSlipNumbers.h"
@@ -292,9 +293,16 @@ bool frmCharge::Set_Patient(const ChargePatient& patient)
                vbInformation, kNotification);
         return false;
     }
-    if (patient.txtId.trimmed() != m_patient.txtId.trimmed())
+    const bool samePatient = patient.txtId.trimmed() == m_patient.txtId.trimmed();
+    if (!samePatient)
         m_state = PatientState();
+    // Lines on the screen were priced for the room it shows: they keep it,
+    // and their save is refused when the patient has moved since.
+    const bool priced = isLoaded() && samePatient && Has_UnsavedLines();
+    const QString pricedRoom = m_patient.txtRoom;
     m_patient = patient;
+    if (priced)
+        m_patient.txtRoom = pricedRoom;
     if (isLoaded())
         showPatient();
     return true;
@@ -939,6 +947,10 @@ bool frmCharge::Save_Charges()
     const QString slip = SlipNumber;
     try {
         postLines(slip, inventoryTypes);
+    } catch (const PatientTransferred& moved) {
+        // Nothing is posted; the lines stay for the user to see.
+        Show_PatientTransferred(moved);
+        return false;
     } catch (const std::exception& e) {
         Show_Error(e);
         return false;
@@ -1090,9 +1102,12 @@ bool frmCharge::postLines(const QString& slip, QHash<QString, QString> inventory
                     price.toString(), m_signer});
     };
     policy.afterLines = [&](Connection& c, const ChargePatient& p) {
-        if (mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty() || !Check_HasPackageLine())
-            return;
-        Save_UnusedPackageItems(c, p.txtId, slip);
+        if (!mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty() && Check_HasPackageLine())
+            Save_UnusedPackageItems(c, p.txtId, slip);
+        // The lines carry the room the screen shows, and were priced for its
+        // class. Checked last, the read travels with the lines to the server
+        // and costs the save no round trip of its own.
+        Check_PatientRoom(c, p.txtId, p.txtPno, p.txtRoom);
     };
     entry::post(db(), m_patient, Entry_Lines(), policy);
     return true;

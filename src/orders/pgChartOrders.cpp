@@ -29,6 +29,7 @@
 #include "shared/modExamChecks.h"
 #include "shared/modHospitalInfo.h"
 #include "shared/modLookups.h"
+#include "shared/modPatientRoom.h"
 #include "shared/modRates.h"
 #include "shared/modReports.h"
 #include "shared/modSlipNumbers.h"
@@ -665,23 +666,6 @@ void pgChartOrders::cmdMore_Click(const QString& dept)
 
 // --- sending the cart -----------------------------------------------------------------------
 
-bool pgChartOrders::Check_PatientRoom()
-{
-    try {
-        RecordSet rs = db().call(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
-                                 {chartId(), chartText(chart().txtPno), chartText(chart().txtRoom)});
-        if (rs.Eof())
-            return false;
-        MsgBox(QStringLiteral("Patient is transfered to room ") + rs.Fields(QStringLiteral("RoomID")).toString() + QStringLiteral("  -")
-                   + rs.Fields(QStringLiteral("StationID")).toString(),
-               vbOKOnly, vbAppTitle);
-        return true;
-    } catch (const std::exception& e) {
-        Show_Error(e);
-        return false;
-    }
-}
-
 void pgChartOrders::cmdSave_Click()
 {
     try {
@@ -708,9 +692,15 @@ void pgChartOrders::cmdSave_Click()
                    vbInformation, kNotification);
             return;
         }
-        if (Check_PatientRoom()) {
+        try {
+            Check_PatientRoom(db(), chartId(), chartText(chart().txtPno), chartText(chart().txtRoom));
+        } catch (const PatientTransferred& moved) {
+            Show_PatientTransferred(moved);
             Form_Initialize();
             return;
+        } catch (const std::exception& e) {
+            // A room that cannot be read does not hold the requests back.
+            Show_Error(e);
         }
         form<frmRequestingDoctor>().Show(vbModal);
         for (;;) {

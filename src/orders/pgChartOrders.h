@@ -83,7 +83,6 @@ private:
     // Who signs what this window writes: the user its own re-validation
     // returned.
     QString m_signer;
-    bool Check_PatientRoom();
     bool Save_OrderCart(); // true when committed
     void untick(QListWidgetItem* item);
     void Untick_OtherRequest(QListWidgetItem* item);

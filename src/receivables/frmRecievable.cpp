@@ -23,6 +23,7 @@
 #include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
 #include "shared/modHospitalInfo.h"
+#include "shared/modPatientRoom.h"
 #include "shared/modRates.h"
 #include "shared/modReports.h"
 #include "shared/modSlipNumbers.h"
@@ -460,7 +461,7 @@ bool frmRecievable::Save_LateCharges()
     gRequestingDoctorName.clear();
     gRequestingDoctorID.clear();
     QString slip;
-    {
+    try {
         Transaction t;
         slip = Draw_ChargeSlip(db(), p.txtId);
         if (slip.isEmpty()) {
@@ -471,8 +472,14 @@ bool frmRecievable::Save_LateCharges()
         }
         db().execute(QStringLiteral("DELETE FROM STATION..tbORChargePrint WHERE ChargeSlip = ?"), {slip});
         postLines(slip, inventoryTypes);
-        db().execute(QStringLiteral("UPDATE %1 SET LateCharges = 0 WHERE IdNum = ?").arg(registrationTable(p.txtId)), {p.txtId.trimmed()});
+        // It travels with the commit: the lines' room check before it was
+        // the save's last question.
+        db().post(QStringLiteral("UPDATE %1 SET LateCharges = 0 WHERE IdNum = ?").arg(registrationTable(p.txtId)), {p.txtId.trimmed()});
         t.commit();
+    } catch (const PatientTransferred& moved) {
+        // Nothing is posted and the slip's number goes back; the lines stay.
+        Show_PatientTransferred(moved);
+        return false;
     }
     gIsSaving = true;
     // The screen starts afresh, its reads in one round trip.

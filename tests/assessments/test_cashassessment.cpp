@@ -330,6 +330,45 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(2, asItem), QStringLiteral("OX001"));
     }
 
+    // The window prices by the class of the room the chart gave it and prints
+    // that room. Another workstation moving the patient after it opened,
+    // also while the save is being signed (just before its transaction),
+    // refuses the save in the order cart's words: no line, the number back,
+    // the lines on screen.
+    void roomTransferAfterOpening_data()
+    {
+        QTest::addColumn<bool>("whileSigning");
+        QTest::newRow("after opening") << false;
+        QTest::newRow("while signing") << true;
+    }
+    void roomTransferAfterOpening()
+    {
+        QFETCH(bool, whileSigning);
+        frmCashAssessment& f = open();
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
+        typeLine(f, QStringLiteral("OR"), QStringLiteral("OR010"), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, asPrice), QStringLiteral("1200"));
+        if (!whileSigning)
+            chargesfixture::transferTo302();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and "
+                                 "the Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
+                  vbYes);
+        if (whileSigning)
+            chargesfixture::signAfter(ms, QStringLiteral("NURSE01"), [] { chargesfixture::transferTo302(); });
+        else
+            signAs(ms, QStringLiteral("NURSE01"));
+        requestingDoctor(ms);
+        ms.expect(chargesfixture::kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(lines(), 0);
+        QCOMPARE(counter(), 501);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asItem), QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, asItem), QStringLiteral("OR010"));
+        QVERIFY(f.Command1(0)->isEnabled());
+    }
+
     // Opening the window for another patient starts an empty assessment.
     void anotherPatientClearsTheLines()
     {

@@ -230,6 +230,22 @@ inline void fromAnotherWorkstation(const QString& sql, const QVariantList& value
     elsewhere([&](Connection& c) { c.execute(sql, values); });
 }
 
+// The words that refuse a request or charge for a patient moved to room 302.
+inline const QString kMovedTo302 = QStringLiteral("Patient is transfered to room 302  -ICU");
+
+// Another workstation's room transfer, as its transfer window posts it: the
+// admission moves to room 302 of the intensive care unit (class I).
+inline void transferTo302(const QString& idNum = kIdNum)
+{
+    elsewhere([&](Connection& c) {
+        if (c.scalar(QStringLiteral("SELECT RoomID FROM BUILD_FILE..tbCoRoom WHERE RoomID = '302'")).isNull())
+            c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) "
+                                     "VALUES ('302', '302', 'I', 'ICU', 6500)"));
+        c.call(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+               {idNum, QStringLiteral("302"), QDateTime::currentDateTime(), QStringLiteral("SUPER01"), 6500, QStringLiteral("0")});
+    });
+}
+
 // The appendectomy under C1234O revoked by NURSE02, on the connection given.
 inline void revokeAppendectomy(Connection& c)
 {

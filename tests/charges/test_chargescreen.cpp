@@ -688,6 +688,76 @@ private slots:
         QVERIFY2(one <= 11, qPrintable(QString::number(one)));
     }
 
+    // Another workstation moves the patient from 301 to 302 while the chart
+    // is open. Post Charges opened after the move shows the room the patient
+    // is in and posts with it. A move after the screen opened refuses the
+    // save in the order cart's words, also one committed while the
+    // requesting doctor is asked (just before the save's transaction), and
+    // one the screen hears of only when it is opened again over its lines:
+    // those were priced for 301. Nothing is posted and the lines stay; the
+    // slip's number was drawn before the posting and stays with the screen.
+    void roomTransferMeanwhile_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("before opening") << "before opening"
+                                        << "302" << false;
+        QTest::newRow("after opening") << "after opening"
+                                       << "301" << true;
+        QTest::newRow("while the doctor is asked") << "doctor"
+                                                   << "301" << true;
+        QTest::newRow("opened again over the lines") << "opened again"
+                                                     << "301" << true;
+    }
+    void roomTransferMeanwhile()
+    {
+        QFETCH(QString, when);
+        QFETCH(QString, shown);
+        QFETCH(bool, refused);
+        if (when == QLatin1String("before opening"))
+            transferTo302();
+        QVERIFY(Open_PostCharges(patient()));
+        frmCharge& f = form<frmCharge>();
+        putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
+        putLine(f, 2, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000", "", "", "P", "8000"});
+        if (when == QLatin1String("after opening") || when == QLatin1String("opened again"))
+            transferTo302();
+        if (when == QLatin1String("opened again"))
+            QVERIFY(Open_PostCharges(patient()));
+        QCOMPARE(f.txtRoom->text(), shown);
+
+        MessageScript ms;
+        ms.expect(QStringLiteral("Please verify that the items entered are true and correct. \n\rDo you want to proceed in saving "
+                                 "these charges?"),
+                  vbYes);
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expectModal(QStringLiteral("frmRequestingDoctor"), [when](QDialog*) {
+            if (when == QLatin1String("doctor"))
+                transferTo302();
+            return 0;
+        });
+        if (refused)
+            ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+        else
+            ms.expect(QStringLiteral("Print Charge Slip! [YES] Preprinted Form [NO] Blank Paper"), vbNo);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+
+        if (!refused) {
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = 'C1234O' AND RoomID = '302'")), 1);
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O' AND RoomID = '302'")), 1);
+            return;
+        }
+        for (const char* table : {"STATION..tbNurseLogBook", "INVENTORY..tbInvStockCard", "STATION..tbORChargePrint"})
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))), 0);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 10);
+        QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1235);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgItem), QStringLiteral("OR004"));
+        QVERIFY(f.Command1(0)->isEnabled());
+    }
+
     // A stock item taken out of the master after it was entered refuses
     // the whole save in the user's words, whichever line carried it; the
     // lines stay to be mended.

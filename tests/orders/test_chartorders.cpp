@@ -381,6 +381,23 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
     }
 
+    // The patient moved to another room since the chart was loaded: Save
+    // names the room and station the patient is in now, sends nothing and
+    // empties the cart, before anyone is asked to sign.
+    void patientMovedSinceTheChartLoaded()
+    {
+        MessageScript ms;
+        order(ms, orders().lstListXray, QStringLiteral("201"), QString());
+        room(QStringLiteral("302"), QStringLiteral("I"), 6500, QStringLiteral("ICU"), QStringLiteral("INTENSIVE CARE"));
+        db().call(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+                  {QStringLiteral("A1"), QStringLiteral("302"), QDateTime::currentDateTime(), QStringLiteral("SUPER01"), 6500, QStringLiteral("0")});
+        ms.expect(QStringLiteral("Patient is transfered to room 302  -ICU"), vbAppTitle, vbOKOnly, vbOK);
+        QTest::mouseClick(orders().cmdSave, Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(Cart_IsEmpty(cart()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
+    }
+
     void declinedRevalidationWritesNothing()
     {
         MessageScript ms;

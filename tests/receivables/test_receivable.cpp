@@ -987,6 +987,47 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {kIdNum}), 1);
     }
 
+    // The header's room is the admission's at the pick. Another workstation
+    // moving the patient afterwards, also while the save is being signed
+    // (just before its transaction), refuses the save in the order cart's
+    // words: no line, the slip's number back, the flag as it was and the
+    // lines on screen.
+    void roomTransferAfterThePick_data()
+    {
+        QTest::addColumn<bool>("whileSigning");
+        QTest::newRow("after the pick") << false;
+        QTest::newRow("while signing") << true;
+    }
+    void roomTransferAfterThePick()
+    {
+        QFETCH(bool, whileSigning);
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        QCOMPARE(f.txtRoom->text(), QStringLiteral("301"));
+        putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
+        putLine(f, 2, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000", "", "", "", "8000"});
+        if (!whileSigning)
+            transferTo302();
+        ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and the "
+                                 "Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
+                  vbYes);
+        if (whileSigning)
+            signAfter(ms, QStringLiteral("NURSE01"), [] { transferTo302(); });
+        else
+            signAs(ms, QStringLiteral("NURSE01"));
+        ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        for (const char* table : {"STATION..tbNurseLogBook", "INVENTORY..tbInvStockCard", "STATION..tbORChargePrint"})
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))), 0);
+        QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1234);
+        QCOMPARE(count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {kIdNum}), 1);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgItem), QStringLiteral("OR004"));
+        QVERIFY(f.Command1(0)->isEnabled());
+    }
+
     // A failure at the last statement of the save leaves nothing: no line,
     // no slip number used, the flag as it was, and the lines on screen.
     void failedSaveLeavesNothing()

@@ -1,0 +1,44 @@
+#pragma once
+// Whether an admitted patient is still in the room a window shows. A window
+// learns the room when it opens; another workstation may move the patient
+// meanwhile, and a request or charge written with the room left behind names
+// the wrong room and is priced at the rate class the patient left.
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+class Connection;
+
+// The room and station an admitted patient is in now.
+struct PatientRoom {
+    QString RoomID;
+    QString StationID;
+};
+
+// Where the patient of the admission is now when it is no longer `RoomID`,
+// read on the connection given; nothing while the patient is still there,
+// and for a visit, which has no room.
+std::optional<PatientRoom> Find_RoomTransfer(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID);
+
+// A write refused because the patient was moved to another room after the
+// window read the room. Its text is the sentence the user reads: "Patient is
+// transfered to room 202  -2W".
+class PatientTransferred : public std::runtime_error {
+public:
+    explicit PatientTransferred(const PatientRoom& now);
+    QString words() const { return m_words; }
+
+private:
+    QString m_words;
+};
+
+// The room check of a request or charge: throws PatientTransferred when the
+// patient of the admission is no longer in `RoomID`. Inside the write's
+// transaction it reads what the write commits with: a transfer committed
+// before it is seen, and one committed after it comes after the write.
+void Check_PatientRoom(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID);
+
+// The refusal as the user reads it: the sentence, an OK button, no icon and
+// the program's own title.
+void Show_PatientTransferred(const PatientTransferred& refusal);
