@@ -771,8 +771,8 @@ void frmHBPSCaseRate::txtOREntry_KeyDown(int KeyCode)
         return;
     }
     gCodeSearch->OtherSectionID = QStringLiteral("OR");
-    gCodeSearch->SearchMode = true;
-    if (!gCodeSearch->SearchListing(txtOREntry->text(), clsCodeSearch::kOtherRevenue)) {
+    // The user picks, whatever mode another window left the search in.
+    if (!gCodeSearch->SearchListing(txtOREntry->text(), clsCodeSearch::kOtherRevenue, true)) {
         Clear_ProcedureRow();
         return;
     }

@@ -318,7 +318,9 @@ bool frmHBPSCaseRate::feeCommit(int kind, int row, int col, QString& text)
                 return;
             }
             clsCodeSearchRecord* doctor = gCodeSearch->DoctorRecord();
-            if (!gCodeSearch->SearchListing(text.trimmed(), clsCodeSearch::kDoctors)) {
+            // The user picks the doctor (a known code is taken at once),
+            // whatever mode another window left the search in.
+            if (!gCodeSearch->SearchListing(text.trimmed(), clsCodeSearch::kDoctors, true)) {
                 for (int c = pfDoctorID; c <= pfAmount; ++c)
                     grid->setTextMatrix(row, c, QString());
                 MsgBox(QStringLiteral("You have entered an invalid doctor code."), vbInformation, kNotification);

@@ -213,8 +213,7 @@ frmCharge::Step frmCharge::Enter_DoctorCode(int row, QString& text, const QStrin
 {
     FlexGrid& g = *mshflexEntry;
     clsCodeSearch& search = codeSearch();
-    search.SearchMode = true;
-    if (!search.SearchListing(text, clsCodeSearch::kDoctors))
+    if (!search.SearchListing(text, clsCodeSearch::kDoctors, true))
         return Step::Stop;
     const clsDoctorRecord* doctor = search.DoctorRecord();
     const QString doctorCode = doctor->ResultCode();

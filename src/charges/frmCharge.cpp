@@ -370,9 +370,9 @@ void frmCharge::mshflexEntry_EnterCell()
         const int row = mshflexEntry->Row();
         if (!mshflexEntry->isDataRow(row))
             return;
-        if (gSettings->NoPackageItemExclude() && Check_PackageLine(row))
+        if (gSettings->NoPackageItemExclude() && packageLine(row))
             return;
-        if (gSettings->DontMixPackages() && Check_PackageLine(1))
+        if (gSettings->DontMixPackages() && packageLine(1))
             return;
         openEditor(row, mshflexEntry->Col());
     } catch (const std::exception&) {
@@ -846,8 +846,9 @@ entry::SavePolicy frmCharge::savePolicy()
     p.blankGrid = QStringLiteral("Can't save a blank data. Please enter charges first.");
     p.everyMissingQuantity = true;
     p.noDescriptions = QStringLiteral("Can't save blank data. Please enter charges first.");
-    p.duplicates = true;
-    p.zeroAmounts = gSettings->NotifyZeroAmount();
+    p.duplicates = Check_DuplicateLines;
+    if (gSettings->NotifyZeroAmount())
+        p.zeroAmounts = Check_ZeroAmountLine;
     p.amounts = entry::SavePolicy::Amounts::DescribedIncomplete;
     return p;
 }
@@ -946,7 +947,7 @@ bool frmCharge::Save_Charges()
     SlipNumber = m_state.DrawnSlipNumber;
     const QString slip = SlipNumber;
     try {
-        postLines(slip, inventoryTypes);
+        postLines(slip, inventoryTypes, true);
     } catch (const PatientTransferred& moved) {
         // Nothing is posted; the lines stay for the user to see.
         Show_PatientTransferred(moved);
@@ -977,20 +978,24 @@ bool frmCharge::Save_Charges()
 
 frmCharge::SlipPosted frmCharge::postedUnder(const QString& slip) const
 {
+    // Each line's item under the slip (Check_RefNumItemExists) and the
+    // charge log's lines under it, asked in one round trip.
+    QStringList items;
+    for (const entry::EntryLine& l : Entry_Lines())
+        if (!l.item.trimmed().isEmpty() && !items.contains(l.item.trimmed()))
+            items << l.item.trimmed();
+    const Connection::Read logged{QStringLiteral("SELECT ItemID, RevenueID FROM STATION..tbNurseLogBook WHERE ReferenceNum = ? AND IDNum = ?"),
+                                  {slip, m_patient.txtId.trimmed()}};
+    QList<Connection::Read> reads{logged};
+    for (const QString& item : std::as_const(items))
+        reads << refNumItemExistsRead(slip, item);
+    const ReadAhead ahead(db(), reads);
     SlipPosted posted;
-    RecordSet rs = db().open(QStringLiteral("SELECT ItemID, NULL AS RevenueID FROM BILLING..tbBillDailyBill WHERE RefNum = ? "
-                                            "UNION ALL SELECT ItemID, NULL FROM BILLING..tbBillOPDailyOut WHERE RefNum = ? "
-                                            "UNION ALL SELECT ItemID, NULL FROM INVENTORY..tbInvStockcard WHERE RefNum = ? "
-                                            "UNION ALL SELECT ItemID, RevenueID FROM STATION..tbNurseLogBook "
-                                            "WHERE ReferenceNum = ? AND IDNum = ?"),
-                             {slip, slip, slip, slip, m_patient.txtId.trimmed()});
-    for (; !rs.Eof(); rs.MoveNext()) {
-        const QString item = rs.Fields(0).toString();
-        if (rs.Fields(1).isNull())
+    for (RecordSet rs = db().open(logged.sql, logged.params); !rs.Eof(); rs.MoveNext())
+        posted.logged.insert(SlipPosted::key(rs.Fields(0).toString(), rs.Fields(1).toString()));
+    for (const QString& item : std::as_const(items))
+        if (Check_RefNumItemExists(slip, item))
             posted.items.insert(item.toLower());
-        else
-            posted.logged.insert(SlipPosted::key(item, rs.Fields(1).toString()));
-    }
     return posted;
 }
 
@@ -1030,14 +1035,14 @@ QList<Connection::Read> frmCharge::screenReads() const
     return reads;
 }
 
-bool frmCharge::postLines(const QString& slip, QHash<QString, QString> inventoryTypes)
+bool frmCharge::postLines(const QString& slip, QHash<QString, QString> inventoryTypes, bool slipMayHoldLines)
 {
     FlexGrid& g = *mshflexEntry;
     const QString patientType = patientTypeOf(m_patient);
     const QString station = lblDeptCode->text().trimmed().isEmpty() ? gStationID.toString() : lblDeptCode->text();
     entry::PostingPolicy policy;
     policy.complete = completePolicy();
-    SlipPosted posted = postedUnder(slip);
+    SlipPosted posted = slipMayHoldLines ? postedUnder(slip) : SlipPosted();
     policy.alreadyPosted = [&](Connection&, const entry::EntryLine& l) {
         return posted.items.contains(l.item.trimmed().toLower()) || posted.logged.contains(SlipPosted::key(l.item.trimmed(), l.dept.trimmed()));
     };
@@ -1102,7 +1107,7 @@ bool frmCharge::postLines(const QString& slip, QHash<QString, QString> inventory
                     price.toString(), m_signer});
     };
     policy.afterLines = [&](Connection& c, const ChargePatient& p) {
-        if (!mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty() && Check_HasPackageLine())
+        if (!mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty() && hasPackageLines())
             Save_UnusedPackageItems(c, p.txtId, slip);
         // The lines carry the room the screen shows, and were priced for its
         // class. Checked last, the read travels with the lines to the server

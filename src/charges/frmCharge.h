@@ -127,9 +127,9 @@ public:
     bool Check_HasPackageLine() const;
     // The save's duplicate and zero-amount rules over the grid's lines, under
     // this screen's names; the rules themselves are the entry screens' shared
-    // ones (entry::Has_DuplicateRows, Has_ZeroAmountRows), which the save runs.
-    bool Check_DuplicateLines() const { return entry::Has_DuplicateRows(Entry_Lines()); }
-    bool Check_ZeroAmountLine() const { return entry::Has_ZeroAmountRows(Entry_Lines()); }
+    // ones (entry::Has_DuplicateRows, Has_ZeroAmountRows).
+    static bool Check_DuplicateLines(const QList<entry::EntryLine>& lines) { return entry::Has_DuplicateRows(lines); }
+    static bool Check_ZeroAmountLine(const QList<entry::EntryLine>& lines) { return entry::Has_ZeroAmountRows(lines); }
     bool Has_UnsavedLines() const;
 
     // Save and posting: true when the lines were posted.
@@ -287,9 +287,18 @@ protected:
     // amounts, the save): Check_RowComplete here, and the same rule under
     // the name a window's design gives it there.
     virtual bool lineComplete(int row) const { return Check_RowComplete(row); }
+    // The package rules of the shared paths (the cell entry, the save's
+    // unused package items, the revocation's stock reversal), likewise
+    // under each window's names.
+    virtual bool packageLine(int row) const { return Check_PackageLine(row); }
+    virtual bool hasPackageLines() const { return Check_HasPackageLine(); }
+    virtual void creditPackageItems(const QString& RefNum) { Reverse_PackageStockCard(RefNum); }
     // Posts every complete line under the slip, in one transaction; the
-    // locations' inventory types already read are not read again.
-    bool postLines(const QString& slip, QHash<QString, QString> inventoryTypes = {});
+    // locations' inventory types already read are not read again. A slip
+    // that may hold lines already (a number kept from an earlier save) is
+    // read first, and a line it holds is not posted again; one drawn inside
+    // the caller's own transaction holds nothing yet.
+    bool postLines(const QString& slip, QHash<QString, QString> inventoryTypes = {}, bool slipMayHoldLines = false);
     // The grid's lines as the save rules read them.
     QList<entry::SaveLine> saveLines() const;
     // Shows each refusal of a save and does what it asks of the grid and
@@ -358,9 +367,10 @@ private:
     // The hospital's rules on revoking package lines.
     entry::PackageRules packageRules() const;
     void setCheckMark(int row, bool checked);
-    // What a slip already holds, read once for a save: a line is not posted
-    // twice under one slip (stock and billing rows by item, the charge log
-    // by item and department), the save's own earlier lines included.
+    // What a slip already holds, read once for a save before anything is
+    // written: a line is not posted twice under one slip (the lines' items
+    // the billing and stock tables hold under it, the charge log's items by
+    // department), the save's own earlier lines included.
     struct SlipPosted {
         QSet<QString> items; // lower case
         QSet<QString> logged; // item and department, lower case

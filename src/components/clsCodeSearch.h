@@ -67,8 +67,10 @@ public:
     ~clsCodeSearch() override;
 
     QString MTS_Server;
-    // The mode of a search that does not say (see above); stays as the
-    // last caller left it.
+    // The mode of a search that does not say (see above), as the program's
+    // start-up sets it. A caller that means one mode says so in its call
+    // rather than setting this: a value set here would stay for every
+    // other window's search.
     bool SearchMode = false;
     Connection* connection = nullptr; // the design's Connection property
     QString CompanyName;

@@ -113,8 +113,6 @@ void HalvoraCF4::ShowEntry()
            QStringLiteral("Notification"));
 }
 
-void HalvoraClasses::initwithdb() { m_initialised = true; }
-
 std::unique_ptr<HalvoraLabViewer> HalvoraClasses::clslabViewer()
 {
     auto v = std::make_unique<HalvoraLabViewer>();

@@ -47,9 +47,9 @@ public:
 class HalvoraClasses {
 public:
     bool UseClasses = false;
-    // Hands the library the component's connection.
-    void initwithdb();
-    bool initialised() const { return m_initialised; }
+    // Hands the library the component's connection: it works on the
+    // program's one connection, so there is nothing to hand over.
+    void initwithdb() { }
     HalvoraCF4& clsCF4() { return m_cf4; }
     // A new laboratory result viewer on the program's connection.
     std::unique_ptr<HalvoraLabViewer> clslabViewer();
@@ -63,7 +63,6 @@ public:
     void patientproblems();
 
 private:
-    bool m_initialised = false;
     HalvoraCF4 m_cf4;
     QString m_problemHospNum;
     QString m_problemIdNum;

@@ -48,15 +48,11 @@ QString CurrentAdjustmentSlip()
 
 QString Draw_CreditMemo(Connection& c)
 {
-    for (;;) {
-        RecordSet rs = c.open(QStringLiteral("UPDATE INVENTORY..tbInvCreditMemoCounter SET CreditMemo = ISNULL(CreditMemo, 0) + 1 "
-                                             "RETURNING CreditMemo - 1 AS Drawn"));
-        if (rs.Eof())
-            return QString();
-        const QString number = Format_CreditMemo(rs.Fields(QStringLiteral("Drawn")).toLongLong());
-        if (c.scalar(QStringLiteral("SELECT 1 FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum = ?"), {number}).isNull())
-            return number;
-    }
+    RecordSet rs = c.open(QStringLiteral("UPDATE INVENTORY..tbInvCreditMemoCounter SET CreditMemo = ISNULL(CreditMemo, 0) + 1 "
+                                         "RETURNING CreditMemo - 1 AS Drawn"));
+    if (rs.Eof())
+        return QString();
+    return Format_CreditMemo(rs.Fields(QStringLiteral("Drawn")).toLongLong());
 }
 
 void Append_ReturnStockCard(const ReturnEntry& r)

@@ -23,8 +23,8 @@ QString CurrentAdjustmentSlip();
 QString Format_CreditMemo(qlonglong counter);
 
 // Draws the next credit-memo number on the connection: one statement
-// advances the counter and returns the number, repeated while the number is
-// already on the stock card. "" when the counter row is missing.
+// advances the counter and returns the number, so that two workstations
+// never draw the same one. "" when the counter row is missing.
 QString Draw_CreditMemo(Connection& c);
 
 // One returned line: the stock comes back at the location, the

@@ -42,7 +42,6 @@ public:
     // The same under the name some components use.
     bool InitConnect(const QString& connectionString) { return InitConnection(connectionString); }
     bool isConnected() const { return !m_connectionString.isEmpty(); }
-    const QString& ConnectionString() const { return m_connectionString; }
 
 protected:
     QString m_connectionString;

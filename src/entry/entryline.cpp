@@ -5,6 +5,7 @@
 #include "platform/vb/vb.h"
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
+#include "shared/modExamChecks.h"
 
 namespace entry {
 
@@ -48,7 +49,15 @@ QuantityCheck checkQuantity(const QString& text, bool wholeOnly)
 
 QuantityCheck checkQuantityRule(const QString& text)
 {
-    return checkQuantity(text, !gSettings->AllowDecimalQty());
+    QuantityCheck q = checkQuantity(text, false);
+    // Whole numbers are told by their digits (Check_QtyDigits), as typed
+    // but for the blanks around them and the thousands commas: "2.0" is
+    // not a whole number while decimals are not allowed.
+    QString typed = text.trimmed();
+    typed.remove(QLatin1Char(','));
+    if ((q.refusal == Refusal::None || q.refusal == Refusal::TooLarge) && !Check_QtyDigits(typed))
+        q.refusal = Refusal::NotWhole;
+    return q;
 }
 
 QString quantityRefusalText(Refusal r, const QString& notPositive)

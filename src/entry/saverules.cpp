@@ -71,9 +71,9 @@ QList<SaveRefusal> saveRefusals(const QList<SaveLine>& lines, const SavePolicy& 
     QList<EntryLine> entries;
     for (const SaveLine& l : lines)
         entries << l.line;
-    if (policy.duplicates && Has_DuplicateRows(entries))
+    if (policy.duplicates && policy.duplicates(entries))
         return {SaveRefusal{QStringLiteral("Please double-check list for duplicate items."), true}};
-    if (policy.zeroAmounts && Has_ZeroAmountRows(entries))
+    if (policy.zeroAmounts && policy.zeroAmounts(entries))
         return {SaveRefusal{QStringLiteral("Please check items with zero amount."), true}};
     // A line begun and not finished is not left out without a word.
     if (policy.unfinishedLines)

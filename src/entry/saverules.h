@@ -50,10 +50,13 @@ struct SavePolicy {
     // Each line without its quantity is named, not only the first.
     bool everyMissingQuantity = false;
     QString noDescriptions; // the words when no line has a description
-    // The same department, item and description on two lines.
-    bool duplicates = false;
-    // A described line whose amount is zero (the hospital's notice).
-    bool zeroAmounts = false;
+    // The same department, item and description on two lines, as the
+    // window's check answers (Has_DuplicateRows under its own name); none
+    // where the window does not check.
+    std::function<bool(const QList<EntryLine>&)> duplicates;
+    // A described line whose amount is zero (the hospital's notice), as the
+    // window's check answers (Has_ZeroAmountRows under its own name).
+    std::function<bool(const QList<EntryLine>&)> zeroAmounts;
     // A line begun and not finished is named by its number.
     bool unfinishedLines = false;
     // How a line whose amount cannot be posted is refused: not at all, a

@@ -235,7 +235,7 @@ void mdiORMenu::buildToolbar(QMainWindow* w)
             button->setToolTip(c.caption.trimmed());
             button->setProperty("Key", key);
             button->setEnabled(!(c.flags & mainwindow::Disabled));
-            connect(button, &QToolButton::clicked, this, [this, key] { runCommand(key); });
+            connect(button, &QToolButton::clicked, this, [this, key] { Toolbar1_ButtonClick(key); });
             if (c.flags & mainwindow::Submenu) {
                 auto* menu = new QMenu(button);
                 menu->setObjectName(QStringLiteral("Toolbar1_") + key + QStringLiteral("Menu"));

@@ -100,6 +100,7 @@ public:
     // Refreshes the schedule-request indicator now.
     void Check_Schedule_Requests();
     void Check_Admissions();
+    // The same poll under the name the start-up gives it.
     void Check_ConfirmedAdmissions() { Check_Admissions(); }
     void Timer1_Timer();
     void Timer2_Timer() { Check_Schedule_Requests(); }
@@ -133,6 +134,8 @@ public:
     void mnuExitApps_Click();
     void mnuListDischargeNotice_Click();
     void Agent1_DblClick(const QString& characterId);
+    // The toolbar's button click: dispatches on the button's key through
+    // the command table.
     void Toolbar1_ButtonClick(const QString& key) { runCommand(key); }
     void Toolbar1_Operation();
     void mnuLabChemistry_Click();

@@ -354,7 +354,7 @@ bool ProgramStart::run()
     // 21 to 25. The polls.
     w.Check_Schedule_Requests();
     if (client.nursingDocuments)
-        w.Check_Admissions();
+        w.Check_ConfirmedAdmissions();
     Guarded([] { Set_AffiliatedOnly(true); });
     Guarded([&] {
         if (gSettings->ShowLBAbnormal()) {

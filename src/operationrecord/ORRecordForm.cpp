@@ -135,11 +135,6 @@ QDateTime ORRecordForm::stamp(QDateEdit* date, QTimeEdit* time)
     return QDateTime(date->date(), QTime(t.hour(), t.minute(), t.second()));
 }
 
-QDateTime ORRecordForm::dateOnly(QDateEdit* date)
-{
-    return QDateTime(date->date(), QTime(0, 0));
-}
-
 bool ORRecordForm::isSigned(int Index) const
 {
     QPushButton* b = cmdSignature(Index);

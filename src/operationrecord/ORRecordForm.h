@@ -223,7 +223,6 @@ protected:
     bool tabVisible(QTabWidget* strip, int index) const;
     // The date picker's date with the time picker's time.
     static QDateTime stamp(QDateEdit* date, QTimeEdit* time);
-    static QDateTime dateOnly(QDateEdit* date);
     // A moment of the loaded record and the pickers that show it (no time
     // picker for a date alone): the save writes the stored value back while
     // they still show what they showed after the load. `shownFrom` names

@@ -44,10 +44,11 @@ bool OR_PickItem(const QString& section, const QString& text, ORCodePick& pick, 
     return true;
 }
 
+// A typed code is checked without a window, and without leaving the shared
+// mode at "no window" for the searches of other windows.
 bool OR_IsDoctorCode(const QString& text)
 {
     clsCodeSearch& s = search();
-    s.SearchMode = false;
     return s.SearchListing(text, clsCodeSearch::kDoctors, false);
 }
 
@@ -62,7 +63,6 @@ bool OR_HasDoctorCode(const QStringList& texts)
 bool OR_IsItemCode(const QString& section, const QString& text)
 {
     clsCodeSearch& s = search();
-    s.SearchMode = false;
     s.OtherSectionID = section;
     return s.SearchListing(text, clsCodeSearch::kOtherRevenue, false);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The operation record's calls on the shared code search: doctors (kind 1)
 // and other-revenue items of a section (kind 21), picked by the user or
-// checked as typed codes. SearchMode and OtherSectionID are the component's
-// shared state; each call sets what its caller's rules say and leaves it so.
+// checked as typed codes. Each call asks the search in its own mode;
+// OtherSectionID is the component's shared state, set by each call that
+// searches a section and left so.
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,8 @@ struct ORCodePick {
 bool OR_PickDoctor(const QString& text, ORCodePick& pick, bool setMode = true);
 // Sets OtherSectionID, and SearchMode True when setMode. True when an item was picked.
 bool OR_PickItem(const QString& section, const QString& text, ORCodePick& pick, bool setMode);
-// SearchMode False: whether the text is a doctor code / an item code of the section.
+// Without a window: whether the text is a doctor code / an item code of the
+// section. The shared SearchMode is left as it was.
 bool OR_IsDoctorCode(const QString& text);
 bool OR_IsItemCode(const QString& section, const QString& text);
 // Whether one of the surgeon boxes' texts is a doctor code: the filled ones

@@ -428,8 +428,9 @@ entry::SavePolicy frmRecievable::lateSavePolicy()
     p.blank = entry::SavePolicy::Blank::NoDepartment;
     p.blankGrid = QStringLiteral("Can't save blank data. Please enter charges first.");
     p.noDescriptions = QStringLiteral("Can't save a blank data. Please enter charges first.");
-    p.duplicates = true;
-    p.zeroAmounts = gSettings->NotifyZeroAmount();
+    p.duplicates = entry::Has_DuplicateRows;
+    if (gSettings->NotifyZeroAmount())
+        p.zeroAmounts = entry::Has_ZeroAmountRows;
     p.needsCompleteLine = true;
     return p;
 }

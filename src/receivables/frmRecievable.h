@@ -57,6 +57,9 @@ protected:
     // else on its quantity; no client's rule of the charge screen applies.
     bool endsLine(int row, int col) override;
     bool lineComplete(int row) const override { return Is_RowComplete(row); }
+    bool packageLine(int row) const override { return Is_PackageRow(row); }
+    bool hasPackageLines() const override { return Has_PackageRows(); }
+    void creditPackageItems(const QString& RefNum) override { Credit_PackageItems(RefNum); }
 
 public:
     // F3: the current line goes without a question; the other lines keep

@@ -769,7 +769,11 @@ QString frmReturn::Post_ReturnedItems()
     const QString revenue = revenueCode();
     const bool direct = !gSettings->NoDirectReturnSupplies();
     Transaction t;
-    const QString memo = drugreturns::Draw_CreditMemo(db());
+    // A number already on the stock card (a return posted past the
+    // counter) is passed over for the next one.
+    QString memo = drugreturns::Draw_CreditMemo(db());
+    while (!memo.isEmpty() && Check_CreditMemoNum(memo))
+        memo = drugreturns::Draw_CreditMemo(db());
     if (memo.isEmpty()) {
         t.rollback();
         MsgBox(QStringLiteral("No credit memo sequence number is set. Please notify the EDP department."), vbInformation,

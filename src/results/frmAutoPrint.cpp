@@ -214,12 +214,20 @@ void frmAutoPrint::loadList(int index)
     tabViewResults->setTabEnabled(index, m_has[index]);
 }
 
+// The list loaders, one a tab.
+void frmAutoPrint::loadTab(int index)
+{
+    static constexpr void (frmAutoPrint::*loaders[4])() = {&frmAutoPrint::Load_LabAutoPrint, &frmAutoPrint::Load_XrayAutoPrint,
+                                                           &frmAutoPrint::Load_CTAutoPrint, &frmAutoPrint::Load_UltraAutoPrint};
+    (this->*loaders[index])();
+}
+
 void frmAutoPrint::Refresh_ResultLists()
 {
     int loaded = 0;
     try {
         for (; loaded < 4; ++loaded)
-            loadList(loaded);
+            loadTab(loaded);
     } catch (const std::exception& e) {
         // A list that could not be read offers nothing to print.
         for (int i = loaded; i < 4; ++i) {
@@ -307,7 +315,7 @@ void frmAutoPrint::printTagged(int index)
         Refresh_ResultLists();
     } else {
         // Only this tab is read again; the others keep their rows.
-        Guarded([&] { loadList(index); });
+        Guarded([&] { loadTab(index); });
     }
 }
 
@@ -317,10 +325,20 @@ void frmAutoPrint::printRow(int index)
     const int r = g->Row();
     if (!m_has[index] || r < g->FixedRows() || r >= g->Rows())
         return;
-    if (index == 0)
+    switch (index) {
+    case 0:
         Guarded([&] { Print_LabResult(); });
-    else
-        printRadiology(index);
+        break;
+    case 1:
+        Print_XrayResult();
+        break;
+    case 2:
+        Print_CTResult();
+        break;
+    default:
+        Print_UltraResult();
+        break;
+    }
 }
 
 void frmAutoPrint::Print_LabResult()

@@ -87,12 +87,16 @@ private:
     };
     Tab tab(int index) const;
     void loadList(int index);
+    // Runs the tab's loader.
+    void loadTab(int index);
     void printAll(int index);
     void printTagged(int index);
     // Prints the current row of the tab and marks it printed; reports its
     // own failures.
     void printRow(int index);
     void Print_LabResult();
+    // The radiology prints: each prints the current row of its tab, marks it
+    // printed and reports its own failures.
     void Print_XrayResult() { printRadiology(1); }
     void Print_CTResult() { printRadiology(2); }
     void Print_UltraResult() { printRadiology(3); }

@@ -101,14 +101,6 @@ EntrySum entrySum(const EntryTotal& total)
     return {toMoney(total.total), total.complete};
 }
 
-EntrySum entrySum(int EntryForm)
-{
-    if (EntryForm == 1)
-        return entrySum(chargeEntryLink().entryTotal());
-    chartLink().load();
-    return entrySum(chartLink().orderTotal());
-}
-
 } // namespace
 
 void Set_NextChargeSlipLabel(QLabel* label)
@@ -146,18 +138,18 @@ bool Check_RefNumExists(const QString& RefNum)
     return !db().open(sql, values).Eof();
 }
 
+Connection::Read refNumItemExistsRead(const QString& RefNum, const QString& ItemID)
+{
+    return {QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ? and ItemID = ? "
+                           "Union All Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ? and ItemID = ? "
+                           "Union All Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ? and ItemID = ?"),
+            {RefNum, ItemID, RefNum, ItemID, RefNum, ItemID}};
+}
+
 bool Check_RefNumItemExists(const QString& RefNum, const QString& ItemID)
 {
-    try {
-        RecordSet rs = db().open(QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ? and ItemID = ? "
-                                                "Union All Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ? and ItemID = ? "
-                                                "Union All Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ? and ItemID = ?"),
-                                 {RefNum, ItemID, RefNum, ItemID, RefNum, ItemID});
-        return !rs.Eof();
-    } catch (const std::exception& e) {
-        Show_Error(e);
-        return false;
-    }
+    const Connection::Read read = refNumItemExistsRead(RefNum, ItemID);
+    return !db().open(read.sql, read.params).Eof();
 }
 
 int Get_CreditLine(const QString& IdNum)
@@ -175,14 +167,12 @@ double Get_PendingBill(const QString& IdNum)
     return fromMoney(pendingBill(IdNum).value_or(0));
 }
 
-double Get_EntryTotal(int EntryForm)
+EntryTotal Get_EntryTotal(int EntryForm)
 {
-    return fromMoney(entrySum(EntryForm).total);
-}
-
-double Get_EntryTotal(const FlexGrid& grid, int amountColumn)
-{
-    return fromMoney(entrySum(grid, amountColumn).total);
+    if (EntryForm == 1)
+        return chargeEntryLink().entryTotal();
+    chartLink().load();
+    return chartLink().orderTotal();
 }
 
 EntryTotal Sum_EntryAmounts(const FlexGrid& grid, int amountColumn)
@@ -195,7 +185,7 @@ bool Check_CreditLimit(const QString& IdNum, int EntryForm)
 {
     // Every part is read (each reports its own failure), but a part that could
     // not be read refuses the save rather than counting as nothing.
-    const EntrySum entry = entrySum(EntryForm);
+    const EntrySum entry = entrySum(Get_EntryTotal(EntryForm));
     const std::optional<int> bill = currentBill(IdNum);
     const std::optional<Money> pending = pendingBill(IdNum);
     const std::optional<int> line = creditLine(IdNum);

@@ -18,16 +18,20 @@ void Show_NextChargeSlip();
 Connection::Read nextChargeSlipRead();
 
 bool Check_RefNumExists(const QString& RefNum);
+// Whether the item is recorded under the reference number in the bills or
+// on the stock card. A failure to read passes to the caller: a line is not
+// posted twice because the check could not be made.
 bool Check_RefNumItemExists(const QString& RefNum, const QString& ItemID);
+// Its read, for a step that asks it ahead with its others (ReadAhead).
+Connection::Read refNumItemExistsRead(const QString& RefNum, const QString& ItemID);
 
 int Get_CreditLine(const QString& IdNum);
 int Get_CurrentBill(const QString& IdNum);
 double Get_PendingBill(const QString& IdNum);
 // EntryForm 1: the charge window's entry lines; any other value: the chart's
-// order cart. Each window sums its own lines.
-double Get_EntryTotal(int EntryForm);
-// The same over any grid and amount column.
-double Get_EntryTotal(const FlexGrid& grid, int amountColumn);
+// order cart. Each window sums its own lines; a sum that stopped at an
+// amount it could not read says so (the failure is reported).
+EntryTotal Get_EntryTotal(int EntryForm);
 // The amounts of a grid's column summed over its rows below the titles,
 // exactly to the ten-thousandth, up to a cell that is not a number (the
 // failure is reported and the total is incomplete).

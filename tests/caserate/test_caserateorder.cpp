@@ -7,12 +7,14 @@
 #include "caserate/caserate_fixture.h"
 #include "caserate/descriptiondialog.h"
 #include "chart/frmFinal.h"
+#include "components/clsCodeSearch.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/modUserRights.h"
 #include "support/scenario.h"
 #include "support/procedureoverride.h"
 
 #include "shared/clsSettings.h"
+#include "shared/globals.h"
 
 #include <QGroupBox>
 #include <QSignalSpy>
@@ -382,33 +384,43 @@ private slots:
 
     // Only Enter picks a doctor. A fee entered on the last row opens a new
     // row's code; going elsewhere from there, or from a code typed without
-    // Enter, asks nothing and keeps the rows as they were, and an invalid
-    // code is reported once and lets the user go.
+    // Enter, asks nothing and keeps the rows as they were. A code that is
+    // not a doctor's opens the doctors' list; closed without a pick, the
+    // invalid code is reported once and lets the user go. The list opens
+    // whatever mode another window left the shared search in.
     void feeEntry_data()
     {
+        QTest::addColumn<bool>("leftInteractive"); // the search's mode as another window left it
         QTest::addColumn<QString>("code"); // typed into the new row's code, "" for nothing
         QTest::addColumn<bool>("enter"); // Enter pressed after it
+        QTest::addColumn<bool>("list"); // the doctors' list opens (and is closed without a pick)
         QTest::addColumn<QStringList>("asked"); // the messages, in order
         QTest::addColumn<QString>("row3"); // the new row afterwards
 
-        QTest::newRow("left empty") << QString() << false << QStringList() << QStringLiteral("||");
-        QTest::newRow("code typed, left") << QStringLiteral("D4") << false << QStringList() << QStringLiteral("||");
-        QTest::newRow("code entered") << QStringLiteral("d4") << true << QStringList() << QStringLiteral("D4|TAN, LUIS |");
-        QTest::newRow("listed code entered") << QStringLiteral("D2") << true
+        const QStringList invalid{QStringLiteral("You have entered an invalid doctor code.")};
+        QTest::newRow("left empty") << true << QString() << false << false << QStringList() << QStringLiteral("||");
+        QTest::newRow("code typed, left") << true << QStringLiteral("D4") << false << false << QStringList() << QStringLiteral("||");
+        QTest::newRow("code entered") << true << QStringLiteral("d4") << true << false << QStringList() << QStringLiteral("D4|TAN, LUIS |");
+        QTest::newRow("code entered, search left for typed codes") << false << QStringLiteral("d4") << true << false << QStringList()
+                                                                   << QStringLiteral("D4|TAN, LUIS |");
+        QTest::newRow("listed code entered") << true << QStringLiteral("D2") << true << false
                                              << QStringList{QStringLiteral("Name of doctor already exists. Please double-check the list.")}
                                              << QStringLiteral("||");
-        QTest::newRow("invalid code entered") << QStringLiteral("X9") << true
-                                              << QStringList{QStringLiteral("You have entered an invalid doctor code.")}
-                                              << QStringLiteral("||");
+        QTest::newRow("invalid code entered") << true << QStringLiteral("X9") << true << true << invalid << QStringLiteral("||");
+        QTest::newRow("invalid code entered, search left for typed codes") << false << QStringLiteral("X9") << true << true << invalid
+                                                                           << QStringLiteral("||");
     }
 
     void feeEntry()
     {
+        QFETCH(bool, leftInteractive);
         QFETCH(QString, code);
         QFETCH(bool, enter);
+        QFETCH(bool, list);
         QFETCH(QStringList, asked);
         QFETCH(QString, row3);
 
+        gCodeSearch->SearchMode = leftInteractive;
         frmHBPSCaseRate& f = openOrder();
         // The user works in the window: it has the keyboard.
         f.window()->activateWindow();
@@ -421,6 +433,11 @@ private slots:
         QLineEdit* editor = f.txtEntry()->lineEdit();
         QTest::keyClicks(editor, code);
         if (enter) {
+            if (list)
+                ms.expectModal(QStringLiteral("frmCodeSearch"), [](QDialog* dlg) {
+                    dlg->reject();
+                    return int(QDialog::Rejected);
+                });
             for (const QString& text : asked)
                 ms.expect(text, QStringLiteral("Notification"), vbInformation, vbOK);
             QTest::keyClick(editor, Qt::Key_Return);

@@ -615,8 +615,8 @@ private slots:
     }
 
     // A failure at the last statement leaves nothing; saving again posts under
-    // the same slip and never posts a line twice, also one the log book
-    // already holds under it.
+    // the same slip and never posts a line twice, also one the log book or
+    // the stock card already holds under it.
     void failedSaveLeavesNothingAndRepeatPostsOnce()
     {
         frmCharge& f = open();
@@ -646,12 +646,17 @@ private slots:
                   {kHospNum, kIdNum, QStringLiteral("OR004"), 8000, 1, QVariant(), QStringLiteral("OR"), QStringLiteral("X"),
                    QStringLiteral("NURSE01"), QStringLiteral("APPENDECTOMY"), QStringLiteral("I"), QStringLiteral("D"),
                    QStringLiteral("301"), QStringLiteral("OR"), QString(), QStringLiteral("C1234O")});
+        // And the medicine reached the stock card under it.
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, RefNum, ItemID, Quantity, Amount) "
+                                    "VALUES (?, 'C1234O', '1001', 1, 350)"),
+                     {kIdNum});
         expectSave(ms, true);
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR004'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = 'C1234O'")), 2);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 10);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseOxygenMonitoring WHERE ChargeSlip = 'C1234O'")), 1);
         QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1235);
     }

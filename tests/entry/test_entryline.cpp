@@ -3,6 +3,8 @@
 #include "entry/entryline.h"
 #include "entry/modPostCharges.h"
 #include "platform/db/connection.h"
+#include "shared/clsSettings.h"
+#include "shared/globals.h"
 #include "support/testdb.h"
 
 #include <QtTest>
@@ -196,6 +198,34 @@ private slots:
         QFETCH(bool, wholeOnly);
         QFETCH(Refusal, refusal);
         QCOMPARE(entry::checkQuantity(text, wholeOnly).refusal, refusal);
+    }
+
+    // The hospital's rule on a typed quantity: whole numbers are told by
+    // their digits unless decimal quantities are allowed.
+    void quantityRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("decimals");
+        QTest::addColumn<Refusal>("refusal");
+        QTest::newRow("digits") << "3" << false << Refusal::None;
+        QTest::newRow("blanks around and a thousands comma") << " 1,000 " << false << Refusal::None;
+        QTest::newRow("a whole number with a decimal point") << "2.0" << false << Refusal::NotWhole;
+        QTest::newRow("a fraction") << "1.5" << false << Refusal::NotWhole;
+        QTest::newRow("a fraction, decimals allowed") << "1.5" << true << Refusal::None;
+        QTest::newRow("over the bound") << "10000" << false << Refusal::TooLarge;
+        QTest::newRow("a fraction over the bound") << "10000.5" << false << Refusal::NotWhole;
+        QTest::newRow("zero") << "0" << false << Refusal::NotPositive;
+    }
+    void quantityRule()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, decimals);
+        QFETCH(Refusal, refusal);
+        testdb::fresh();
+        if (decimals)
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        gSettings->LoadParameters();
+        QCOMPARE(entry::checkQuantityRule(text).refusal, refusal);
     }
 
     void priceBounds_data()

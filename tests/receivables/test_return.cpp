@@ -219,6 +219,26 @@ private slots:
         QCOMPARE(drugreturns::QuantityIssued(kIdNum, QStringLiteral("1001"), QStringLiteral("C0100O")), entry::Decimal::whole(1));
     }
 
+    // A number the counter gives that a return already carries (posted past
+    // the counter) is passed over: the return takes the next one.
+    void creditMemoOnTheStockCardIsPassedOver()
+    {
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockCard (IdNum, ItemID, RefNum, Quantity, Amount, TransType, CreditMemoNum) "
+                                    "VALUES ('999999', '1001', 'C0001O', -1, -350, 'C', 'CM000100')"));
+        frmReturn& f = open(false);
+        MessageScript ms;
+        pick(ms, f, 1, QStringLiteral("1001"));
+        ms.verifyDone();
+        typeQuantity(f, QStringLiteral("1"));
+        const QString slip = post(ms, f);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum = 'CM000101' AND IdNum = ?"),
+                       {kIdNum}),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE CreditMemoNum = 'CM000100'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT CreditMemo FROM INVENTORY..tbInvCreditMemoCounter")), 102);
+        QVERIFY2(slip.contains(QStringLiteral("CM000101")), qPrintable(slip));
+    }
+
     // Supplies mode offers only the central-supply issues and posts under "CC".
     void suppliesReturn()
     {

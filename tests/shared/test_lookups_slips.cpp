@@ -116,7 +116,9 @@ private slots:
         chargeGrid({QStringLiteral("5.25"), QStringLiteral("abc"), QStringLiteral("7.00")});
         MessageScript ms;
         ms.expectContaining(QStringLiteral("Please notify your IT department."));
-        QCOMPARE(Get_EntryTotal(1), 5.25);
+        const EntryTotal total = Get_EntryTotal(1);
+        QCOMPARE(total.total, 5.25);
+        QVERIFY(!total.complete);
         ms.verifyDone();
     }
 
@@ -135,7 +137,9 @@ private slots:
         orders->setTextMatrix(1, 5, QStringLiteral("120.25"));
         orders->setTextMatrix(2, 5, QStringLiteral("79.75"));
         orders->setTextMatrix(2, 6, QStringLiteral("999")); // not the amount column
-        QCOMPARE(Get_EntryTotal(2), 200.0);
+        const EntryTotal total = Get_EntryTotal(2);
+        QCOMPARE(total.total, 200.0);
+        QVERIFY(total.complete);
     }
 
     void billsOfTheAdmissionOnly()

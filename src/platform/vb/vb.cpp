@@ -3,7 +3,6 @@
 
 #include <QRegularExpression>
 
-#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -606,11 +605,7 @@ QString Mid(const QString& s, int start, int length)
     return start > s.size() ? QStringLiteral("") : s.mid(start - 1, length);
 }
 
-int Len(const QString& s) { return int(s.size()); }
-
 QString UCase(const QString& s) { return s.toUpper(); }
-
-QString LCase(const QString& s) { return s.toLower(); }
 
 int InStr(const QString& s, const QString& find) { return InStr(1, s, find); }
 
@@ -625,23 +620,6 @@ int InStr(int start, const QString& s, const QString& find)
     return int(s.indexOf(find, start - 1)) + 1;
 }
 
-QString Replace(const QString& expression, const QString& find, const QString& replacement)
-{
-    // An empty search text leaves the text alone (QString would insert the
-    // replacement between every character).
-    if (find.isEmpty())
-        return expression;
-    QString out = expression;
-    return out.replace(find, replacement, Qt::CaseSensitive);
-}
-
-QString Space(int count)
-{
-    if (count < 0)
-        badArgument();
-    return QString(count, u' ');
-}
-
 QString String(int count, QChar character)
 {
     if (count < 0)
@@ -654,36 +632,6 @@ QString String(int count, const QString& character)
     if (character.isEmpty())
         badArgument();
     return String(count, character[0]);
-}
-
-namespace {
-// Characters 128-159 of the workstation's Western code page.
-constexpr std::array<char16_t, 32> kCodePageHigh = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-} // namespace
-
-int Asc(const QString& s)
-{
-    if (s.isEmpty())
-        badArgument();
-    const char16_t c = s[0].unicode();
-    for (int i = 0; i < int(kCodePageHigh.size()); ++i)
-        if (kCodePageHigh[i] == c)
-            return 128 + i;
-    if (c < 128 || (c >= 160 && c <= 255))
-        return c;
-    return '?';
-}
-
-QString Chr(int code)
-{
-    if (code < 0 || code > 255)
-        badArgument();
-    if (code >= 128 && code < 160)
-        return QString(QChar(kCodePageHigh[code - 128]));
-    return QString(QChar(code));
 }
 
 bool IsNumberType(const QVariant& value)
@@ -714,10 +662,6 @@ bool IsDate(const QVariant& value)
         return false;
     return parseDateText(value.toString()).has_value();
 }
-
-bool IsNull(const QVariant& value) { return isNullValue(value); }
-
-bool IsEmpty(const QVariant& value) { return !value.isValid(); }
 
 // ---- dates -----------------------------------------------------------------
 

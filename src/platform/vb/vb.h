@@ -71,26 +71,17 @@ QString Left(const QString& s, int length);
 QString Right(const QString& s, int length);
 QString Mid(const QString& s, int start);
 QString Mid(const QString& s, int start, int length);
-int Len(const QString& s);
 QString UCase(const QString& s);
-QString LCase(const QString& s);
 // 1-based position of find in s, 0 when it is not there.
 int InStr(const QString& s, const QString& find);
 int InStr(int start, const QString& s, const QString& find);
-QString Replace(const QString& expression, const QString& find, const QString& replacement);
-QString Space(int count);
 QString String(int count, QChar character);
 QString String(int count, const QString& character);
-int Asc(const QString& s);
-QString Chr(int code);
 
 bool IsNumeric(const QVariant& value);
 // True for a value held as a number (not a text that reads as one).
 bool IsNumberType(const QVariant& value);
 bool IsDate(const QVariant& value);
-bool IsNull(const QVariant& value);
-// True only for a QVariant that was never given a value.
-bool IsEmpty(const QVariant& value);
 
 // ---- dates ----------------------------------------------------------------
 

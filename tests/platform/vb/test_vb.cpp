@@ -400,9 +400,7 @@ void TestVb::strings_data()
     QTest::newRow("Mid to the end") << Call([] { return Mid(QStringLiteral("abcdef"), 4); }) << "def";
     QTest::newRow("Mid past end") << Call([] { return Mid(QStringLiteral("abc"), 5, 2); }) << "";
     QTest::newRow("Mid from zero") << Call([] { return Mid(QStringLiteral("abc"), 0); }) << kBadArg;
-    QTest::newRow("Len") << Call([n] { return n(Len(QStringLiteral("héllo"))); }) << "5";
     QTest::newRow("UCase") << Call([] { return UCase(QStringLiteral("Niño")); }) << "NIÑO";
-    QTest::newRow("LCase") << Call([] { return LCase(QStringLiteral("ABC")); }) << "abc";
     QTest::newRow("InStr") << Call([n] { return n(InStr(QStringLiteral("abcabc"), QStringLiteral("c"))); }) << "3";
     QTest::newRow("InStr from start") << Call([n] { return n(InStr(4, QStringLiteral("abcabc"), QStringLiteral("c"))); })
                                       << "6";
@@ -413,20 +411,8 @@ void TestVb::strings_data()
     QTest::newRow("InStr in empty text") << Call([n] { return n(InStr(QString(), QStringLiteral("a"))); }) << "0";
     QTest::newRow("InStr start zero") << Call([n] { return n(InStr(0, QStringLiteral("abc"), QStringLiteral("a"))); })
                                       << kBadArg;
-    QTest::newRow("Replace apostrophes")
-        << Call([] { return Replace(QStringLiteral("O'Neil's"), QStringLiteral("'"), QStringLiteral("''")); })
-        << "O''Neil''s";
-    QTest::newRow("Replace empty find")
-        << Call([] { return Replace(QStringLiteral("abc"), QString(), QStringLiteral("x")); }) << "abc";
-    QTest::newRow("Space") << Call([] { return Space(3); }) << "   ";
     QTest::newRow("String of a character") << Call([] { return String(3, QChar(u'*')); }) << "***";
     QTest::newRow("String of a text takes its first") << Call([] { return String(2, QStringLiteral("xy")); }) << "xx";
-    QTest::newRow("Asc") << Call([n] { return n(Asc(QStringLiteral("A"))); }) << "65";
-    QTest::newRow("Asc of code-page character") << Call([n] { return n(Asc(QString(QChar(0x2013)))); }) << "150";
-    QTest::newRow("Asc of empty text") << Call([n] { return n(Asc(QString())); }) << kBadArg;
-    QTest::newRow("Chr") << Call([] { return Chr(65); }) << "A";
-    QTest::newRow("Chr of code-page character") << Call([] { return Chr(150); }) << QString(QChar(0x2013));
-    QTest::newRow("Chr of Latin-1 letter") << Call([] { return Chr(241); }) << "ñ";
 }
 
 void TestVb::strings()
@@ -441,34 +427,32 @@ void TestVb::predicates_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<bool>("numeric");
     QTest::addColumn<bool>("date");
-    QTest::addColumn<bool>("null");
-    QTest::addColumn<bool>("empty");
-    QTest::newRow("blanks around") << QVariant(" 12 ") << true << false << false << false;
-    QTest::newRow("thousands") << QVariant("1,000") << true << false << false << false;
-    QTest::newRow("exponent") << QVariant("1e3") << true << false << false << false;
-    QTest::newRow("negative fraction") << QVariant("-1.5") << true << false << false << false;
-    QTest::newRow("hexadecimal") << QVariant("&H1F") << true << false << false << false;
-    QTest::newRow("trailing letter") << QVariant("12a") << false << false << false << false;
-    QTest::newRow("empty text") << QVariant("") << false << false << false << false;
-    QTest::newRow("lone point") << QVariant(".") << false << false << false << false;
-    QTest::newRow("lone minus") << QVariant("-") << false << false << false << false;
-    QTest::newRow("currency sign") << QVariant("$12") << false << false << false << false;
-    QTest::newRow("month first") << QVariant("12/31/2026") << false << true << false << false;
-    QTest::newRow("two-digit year") << QVariant("12/31/26") << false << true << false << false;
-    QTest::newRow("year first") << QVariant("2026-12-31") << false << true << false << false;
-    QTest::newRow("with time") << QVariant("12/31/2026 3:04:05 PM") << false << true << false << false;
-    QTest::newRow("stored date-time") << QVariant("2026-12-12 03:40:00") << false << true << false << false;
-    QTest::newRow("month name") << QVariant("Dec 31, 2026") << false << true << false << false;
-    QTest::newRow("long date") << QVariant("Thursday, December 31, 2026") << false << true << false << false;
-    QTest::newRow("time alone") << QVariant("3:04 PM") << false << true << false << false;
-    QTest::newRow("month 13") << QVariant("13/45/2026") << false << false << false << false;
-    QTest::newRow("February 30") << QVariant("2/30/2026") << false << false << false << false;
-    QTest::newRow("hour 25") << QVariant("25:00") << false << false << false << false;
-    QTest::newRow("QDate") << QVariant(QDate(2026, 12, 31)) << false << true << false << false;
-    QTest::newRow("integer") << QVariant(42) << true << false << false << false;
-    QTest::newRow("boolean") << QVariant(true) << true << false << false << false;
-    QTest::newRow("never assigned") << kNull << false << false << true << true;
-    QTest::newRow("database Null") << kDbNull << false << false << true << false;
+    QTest::newRow("blanks around") << QVariant(" 12 ") << true << false;
+    QTest::newRow("thousands") << QVariant("1,000") << true << false;
+    QTest::newRow("exponent") << QVariant("1e3") << true << false;
+    QTest::newRow("negative fraction") << QVariant("-1.5") << true << false;
+    QTest::newRow("hexadecimal") << QVariant("&H1F") << true << false;
+    QTest::newRow("trailing letter") << QVariant("12a") << false << false;
+    QTest::newRow("empty text") << QVariant("") << false << false;
+    QTest::newRow("lone point") << QVariant(".") << false << false;
+    QTest::newRow("lone minus") << QVariant("-") << false << false;
+    QTest::newRow("currency sign") << QVariant("$12") << false << false;
+    QTest::newRow("month first") << QVariant("12/31/2026") << false << true;
+    QTest::newRow("two-digit year") << QVariant("12/31/26") << false << true;
+    QTest::newRow("year first") << QVariant("2026-12-31") << false << true;
+    QTest::newRow("with time") << QVariant("12/31/2026 3:04:05 PM") << false << true;
+    QTest::newRow("stored date-time") << QVariant("2026-12-12 03:40:00") << false << true;
+    QTest::newRow("month name") << QVariant("Dec 31, 2026") << false << true;
+    QTest::newRow("long date") << QVariant("Thursday, December 31, 2026") << false << true;
+    QTest::newRow("time alone") << QVariant("3:04 PM") << false << true;
+    QTest::newRow("month 13") << QVariant("13/45/2026") << false << false;
+    QTest::newRow("February 30") << QVariant("2/30/2026") << false << false;
+    QTest::newRow("hour 25") << QVariant("25:00") << false << false;
+    QTest::newRow("QDate") << QVariant(QDate(2026, 12, 31)) << false << true;
+    QTest::newRow("integer") << QVariant(42) << true << false;
+    QTest::newRow("boolean") << QVariant(true) << true << false;
+    QTest::newRow("never assigned") << kNull << false << false;
+    QTest::newRow("database Null") << kDbNull << false << false;
 }
 
 void TestVb::predicates()
@@ -476,12 +460,8 @@ void TestVb::predicates()
     QFETCH(QVariant, value);
     QFETCH(bool, numeric);
     QFETCH(bool, date);
-    QFETCH(bool, null);
-    QFETCH(bool, empty);
     QCOMPARE(IsNumeric(value), numeric);
     QCOMPARE(IsDate(value), date);
-    QCOMPARE(IsNull(value), null);
-    QCOMPARE(IsEmpty(value), empty);
 }
 
 void TestVb::dates_data()
