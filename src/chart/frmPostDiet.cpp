@@ -20,6 +20,9 @@
 
 namespace {
 
+// The code search's list of the hospital's diets.
+constexpr int kDiets = 6;
+
 // The chart's patient keys as they stand (the current-patient globals while
 // no chart is open).
 QString chartIdNum()
@@ -42,15 +45,6 @@ QString kitchenText(QString s)
 }
 
 } // namespace
-
-frmPostDiet::DietSearch& frmPostDiet::dietSearch()
-{
-    static DietSearch search = [](const QString& searchText, DietRecord& picked) {
-        Q_UNUSED(picked);
-        return gCodeSearch && gCodeSearch->SearchListing(searchText, 6);
-    };
-    return search;
-}
 
 QWidget* frmPostDiet::createWindow()
 {
@@ -124,12 +118,16 @@ bool frmPostDiet::Get_CurrentDiet(const QString& IdNum)
 
 void frmPostDiet::Search_Diet(const QString& SearchText)
 {
-    DietRecord picked;
-    if (!dietSearch() || !dietSearch()(SearchText, picked))
+    if (!gCodeSearch)
         return;
-    txtNewDiet->setText(picked.Diet);
-    txtDietCode->setText(picked.ResultCode);
-    txtRemarks->setText(picked.Remarks);
+    const clsCodeSearchRecord* diet = gCodeSearch->DietRecord();
+    // The catalogue is always offered, whatever mode another window left
+    // the shared search in.
+    if (!gCodeSearch->SearchListing(SearchText, kDiets, true))
+        return;
+    txtNewDiet->setText(diet->Diet());
+    txtDietCode->setText(diet->ResultCode());
+    txtRemarks->setText(diet->Remarks());
 }
 
 void frmPostDiet::cmdSearchDiet_Click()
