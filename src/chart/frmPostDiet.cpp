@@ -64,6 +64,8 @@ void frmPostDiet::buildControls(QWidget* w)
     grid->addWidget(txtOldDiet, 0, 1, 1, 2);
     label("New Diet", 1);
     txtNewDiet = addControl<QLineEdit>(w, "txtNewDiet");
+    // Wide enough for the catalogue's names ("NOTHING PER OREM") to show whole.
+    txtNewDiet->setMinimumWidth(txtNewDiet->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('N'))));
     grid->addWidget(txtNewDiet, 1, 1);
     cmdSearchDiet = addControl<QPushButton>(w, "cmdSearchDiet");
     cmdSearchDiet->setText(QStringLiteral("..."));

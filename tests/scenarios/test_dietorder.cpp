@@ -2,6 +2,7 @@
 // the patient's chart, chooses Change Diet, picks NOTHING PER OREM from the
 // hospital's diet catalogue (from the list, or by typing its code), writes
 // her remarks, saves and signs. The order is stored and the chart shows it.
+#include "chart/boxfit.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/scenario.h"
@@ -63,7 +64,7 @@ private slots:
         QVERIFY(!idNum.isEmpty());
         const int ordersBefore = scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseDietOrder WHERE IdNum = ?"), {idNum});
 
-        QString picked, pickedRemarks;
+        QString picked, pickedRemarks, unseen;
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmPostDiet"), [&](QDialog* dlg) {
             if (typed) {
@@ -75,7 +76,9 @@ private slots:
                 pickFromList(ms, QStringLiteral("NPO"));
                 ui::press(dlg, QStringLiteral("cmdSearchDiet"));
             }
-            picked = ui::control<QLineEdit>(dlg, QStringLiteral("txtNewDiet"))->text();
+            auto* newDiet = ui::control<QLineEdit>(dlg, QStringLiteral("txtNewDiet"));
+            picked = newDiet->text();
+            unseen = unseenText(newDiet);
             pickedRemarks = ui::control<QLineEdit>(dlg, QStringLiteral("txtRemarks"))->text();
             ui::typeInto(dlg, QStringLiteral("txtRemarks"), remarks);
             scenario::signAs(ms, QStringLiteral("NURSE01"));
@@ -86,8 +89,9 @@ private slots:
         ui::press(chart.window(), QStringLiteral("cmdNextPatient_3"));
         ms.verifyDone();
 
-        // The pick filled the name and the catalogue's remarks.
+        // The pick filled the name, shown whole, and the catalogue's remarks.
         QCOMPARE(picked, kNpo);
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen));
         QCOMPARE(pickedRemarks, QStringLiteral("NO FOOD OR DRINK BY MOUTH"));
         QCOMPARE(scenario::scalar(QStringLiteral("SELECT DietID FROM PATIENT_DATA..tbPatient2 WHERE IDNum = ?"), {idNum}).toString(),
                  QStringLiteral("NPO"));
