@@ -8,7 +8,6 @@
 #include "components/clsCodeSearch.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
-#include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
@@ -16,7 +15,7 @@
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/press.h"
-#include "support/scenario.h"
+#include "support/codesearchpick.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -36,39 +35,6 @@ const QString kLiquidRemarks = QStringLiteral("CLEAR, NO O'RANGE JUICE");
 int rows(const QString& table)
 {
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
-}
-
-// What the code search showed when it opened: its search text and the codes
-// it listed.
-struct Shown {
-    QString search;
-    QStringList codes;
-};
-
-// The diet catalogue the window opens next: the user clicks the row of
-// `code` and Select, or Cancel when `code` is empty.
-void expectCatalogue(MessageScript& ms, const QString& code, Shown* shown = nullptr)
-{
-    ms.expectModal(QStringLiteral("frmCodeSearch"), [code, shown](QDialog* dlg) {
-        auto* list = ui::control<FlexGrid>(dlg, QStringLiteral("grdList"));
-        if (shown) {
-            shown->search = ui::control<QLineEdit>(dlg, QStringLiteral("txtSearch"))->text();
-            for (int r = 1; r < list->Rows(); ++r)
-                shown->codes << list->TextMatrix(r, 0);
-        }
-        if (code.isEmpty()) {
-            ui::press(dlg, QStringLiteral("cmdCancel"));
-            return dlg->result();
-        }
-        const int row = scenario::findRow(list, 0, code);
-        if (row < 0) {
-            QTest::qFail(qPrintable(QStringLiteral("the catalogue does not list ") + code), __FILE__, __LINE__);
-            return int(QDialog::Rejected);
-        }
-        scenario::clickCell(list, row, 1);
-        ui::press(dlg, QStringLiteral("cmdSelect"));
-        return dlg->result();
-    });
 }
 
 } // namespace
@@ -136,9 +102,9 @@ private slots:
     {
         gIdNum = QStringLiteral("A2");
         diet().Show();
-        Shown shown;
+        CodeSearchShown shown;
         MessageScript ms; // no re-validation, no message
-        expectCatalogue(ms, QString(), &shown);
+        expectCodePick(ms, QString(), &shown);
         ui::press(diet().window(), QStringLiteral("Command1_0"));
         ms.verifyDone();
         QCOMPARE(shown.search, QString());
@@ -204,10 +170,10 @@ private slots:
         m_search.SearchMode = interactive;
         diet().Show();
         ui::typeInto(diet().window(), QStringLiteral("txtRemarks"), QStringLiteral("MY OWN NOTE"));
-        Shown shown;
+        CodeSearchShown shown;
         MessageScript ms;
         if (listed != QLatin1String("-"))
-            expectCatalogue(ms, picked, &shown);
+            expectCodePick(ms, picked, &shown);
         if (typed.isEmpty()) {
             ui::press(diet().window(), QStringLiteral("cmdSearchDiet"));
         } else {
@@ -266,7 +232,7 @@ private slots:
         diet().txtOldDiet->setText(QStringLiteral("SOFT DIET"));
         MessageScript ms;
         if (pick) {
-            expectCatalogue(ms, QStringLiteral("LIQ"));
+            expectCodePick(ms, QStringLiteral("LIQ"));
             ui::press(diet().window(), QStringLiteral("cmdSearchDiet"));
         }
         if (extraMeal)
@@ -314,7 +280,7 @@ private slots:
                                              auditFails);
         diet().Show();
         MessageScript ms;
-        expectCatalogue(ms, QStringLiteral("LIQ"));
+        expectCodePick(ms, QStringLiteral("LIQ"));
         ui::press(diet().window(), QStringLiteral("cmdSearchDiet"));
 
         signAs(ms, auditFails ? QStringLiteral("NURSE01") : QString());
@@ -359,7 +325,7 @@ private slots:
         } else {
             ms.expectModal(QStringLiteral("frmPostDiet"), [this, &oldDiet, &ms](QDialog* dlg) {
                 oldDiet = diet().txtOldDiet->text();
-                expectCatalogue(ms, QStringLiteral("LIQ"));
+                expectCodePick(ms, QStringLiteral("LIQ"));
                 ui::press(dlg, QStringLiteral("cmdSearchDiet"));
                 signAs(ms, QStringLiteral("NURSE01"));
                 ms.expect(kSaved, vbOK);

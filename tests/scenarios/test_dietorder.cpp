@@ -3,12 +3,12 @@
 // hospital's diet catalogue (from the list, or by typing its code), writes
 // her remarks, saves and signs. The order is stored and the chart shows it.
 #include "chart/boxfit.h"
+#include "support/codesearchpick.h"
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/scenario.h"
 
 #include "chart/frmFinal.h"
-#include "platform/ui/flexgrid.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -18,23 +18,6 @@ namespace {
 
 const QString kSaved = QStringLiteral("Successfully updated patient's diet.");
 const QString kNpo = QStringLiteral("NOTHING PER OREM");
-
-// Picks the catalogue's row of `code` in the code search the look-up button
-// opened: the row clicked, then Select.
-void pickFromList(MessageScript& ms, const QString& code)
-{
-    ms.expectModal(QStringLiteral("frmCodeSearch"), [code](QDialog* dlg) {
-        auto* list = ui::control<FlexGrid>(dlg, QStringLiteral("grdList"));
-        const int row = list ? scenario::findRow(list, 0, code) : -1;
-        if (row < 0) {
-            QTest::qFail(qPrintable(QStringLiteral("the diet list has no %1").arg(code)), __FILE__, __LINE__);
-            return int(QDialog::Rejected);
-        }
-        scenario::clickCell(list, row, 1);
-        ui::press(dlg, QStringLiteral("cmdSelect"));
-        return dlg->result();
-    });
-}
 
 } // namespace
 
@@ -73,7 +56,7 @@ private slots:
                 QTest::keyClicks(box, QStringLiteral("npo"));
                 QTest::keyClick(box, Qt::Key_Return);
             } else {
-                pickFromList(ms, QStringLiteral("NPO"));
+                expectCodePick(ms, QStringLiteral("NPO"));
                 ui::press(dlg, QStringLiteral("cmdSearchDiet"));
             }
             auto* newDiet = ui::control<QLineEdit>(dlg, QStringLiteral("txtNewDiet"));
