@@ -20,6 +20,9 @@
 
 namespace {
 
+// The code search's list of the hospital's diets.
+constexpr int kDiets = 6;
+
 // The chart's patient keys as they stand (the current-patient globals while
 // no chart is open).
 QString chartIdNum()
@@ -43,15 +46,6 @@ QString kitchenText(QString s)
 
 } // namespace
 
-frmPostDiet::DietSearch& frmPostDiet::dietSearch()
-{
-    static DietSearch search = [](const QString& searchText, DietRecord& picked) {
-        Q_UNUSED(picked);
-        return gCodeSearch && gCodeSearch->SearchListing(searchText, 6);
-    };
-    return search;
-}
-
 QWidget* frmPostDiet::createWindow()
 {
     return new QDialog;
@@ -70,6 +64,8 @@ void frmPostDiet::buildControls(QWidget* w)
     grid->addWidget(txtOldDiet, 0, 1, 1, 2);
     label("New Diet", 1);
     txtNewDiet = addControl<QLineEdit>(w, "txtNewDiet");
+    // Wide enough for the catalogue's names ("NOTHING PER OREM") to show whole.
+    txtNewDiet->setMinimumWidth(txtNewDiet->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('N'))));
     grid->addWidget(txtNewDiet, 1, 1);
     cmdSearchDiet = addControl<QPushButton>(w, "cmdSearchDiet");
     cmdSearchDiet->setText(QStringLiteral("..."));
@@ -124,12 +120,16 @@ bool frmPostDiet::Get_CurrentDiet(const QString& IdNum)
 
 void frmPostDiet::Search_Diet(const QString& SearchText)
 {
-    DietRecord picked;
-    if (!dietSearch() || !dietSearch()(SearchText, picked))
+    if (!gCodeSearch)
         return;
-    txtNewDiet->setText(picked.Diet);
-    txtDietCode->setText(picked.ResultCode);
-    txtRemarks->setText(picked.Remarks);
+    const clsCodeSearchRecord* diet = gCodeSearch->DietRecord();
+    // The catalogue is always offered, whatever mode another window left
+    // the shared search in.
+    if (!gCodeSearch->SearchListing(SearchText, kDiets, true))
+        return;
+    txtNewDiet->setText(diet->Diet());
+    txtDietCode->setText(diet->ResultCode());
+    txtRemarks->setText(diet->Remarks());
 }
 
 void frmPostDiet::cmdSearchDiet_Click()

@@ -6,20 +6,11 @@
 
 #include <QString>
 
-#include <functional>
-
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-// The diet the user picked from the catalogue.
-struct DietRecord {
-    QString Diet; // name
-    QString ResultCode; // the diet code an order posts
-    QString Remarks; // the catalogue's remarks for the diet
-};
 
 class frmPostDiet : public Form {
     Q_OBJECT
@@ -32,12 +23,6 @@ public:
     Ctl<QLineEdit> txtDietCode{this}; // not shown
     Ctl<QPushButton> Command1_0{this}; // "&Save" (objectName Command1_0)
     Ctl<QPushButton> Command1_1{this}; // "&Close" (objectName Command1_1)
-
-    // The catalogue picker: shows the diets matching a search text and
-    // answers true with the picked diet. The default asks the code-search
-    // component (list kind 6); tests replace it.
-    using DietSearch = std::function<bool(const QString& searchText, DietRecord& picked)>;
-    static DietSearch& dietSearch();
 
     // The remarks as loaded, logged as the old remarks.
     QString OldRemarks;
@@ -61,6 +46,8 @@ protected:
 
 private:
     bool Get_CurrentDiet(const QString& IdNum);
+    // The diet catalogue of the code search, narrowed to the text; a picked
+    // diet fills the name, its code and the catalogue's remarks.
     void Search_Diet(const QString& SearchText);
     void Save_Diet();
 };

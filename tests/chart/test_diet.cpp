@@ -1,9 +1,11 @@
-// Diet change: the window opens on the admission's current diet, a picked
-// diet replaces code and remarks, the save posts the order and its audit
+// Diet change: the window opens on the admission's current diet, a diet
+// picked from the code search's catalogue (its list, or a typed code)
+// replaces name, code and remarks, the save posts the order and its audit
 // line in one transaction (backquotes for apostrophes, the extra-meal mark),
 // refusals and failures write nothing, and the chart shows the new diet.
 #include "chart/frmFinal.h"
 #include "chart/frmPostDiet.h"
+#include "components/clsCodeSearch.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/ui/form.h"
@@ -13,6 +15,7 @@
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/press.h"
+#include "support/codesearchpick.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -22,13 +25,12 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <optional>
-
 using chartfixture::signAs;
 
 namespace {
 
 const QString kSaved = QStringLiteral("Successfully updated patient's diet.");
+const QString kLiquidRemarks = QStringLiteral("CLEAR, NO O'RANGE JUICE");
 
 int rows(const QString& table)
 {
@@ -40,8 +42,7 @@ int rows(const QString& table)
 class TestDiet : public QObject {
     Q_OBJECT
 
-    QStringList m_searches; // the search texts the picker was given
-    std::optional<DietRecord> m_pick; // what the user picks, none to cancel
+    clsCodeSearch m_search;
 
     frmPostDiet& diet() { return form<frmPostDiet>(); }
 
@@ -54,25 +55,19 @@ private slots:
         rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|6|")); // posts diets
         gIdNum = QStringLiteral("A1");
         gHospNum = QStringLiteral("H1");
-        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES ('SOFT', 'SOFT DIET'), "
-                                    "('LIQ', 'LIQUID DIET')"));
+        gCodeSearch = &m_search;
+        m_search.SearchMode = true; // as the program starts
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet, Remarks) VALUES ('SOFT', 'SOFT DIET', NULL), "
+                                    "('LIQ', 'LIQUID DIET', ?), ('LSLF', 'LOW SALT, LOW FAT', 'LIMIT SALT')"),
+                     {kLiquidRemarks});
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient2 (IDNum, DietID, DietRemarks) "
                                     "VALUES ('A1', 'SOFT', 'LOW SALT')"));
-        m_searches.clear();
-        m_pick.reset();
-        frmPostDiet::dietSearch() = [this](const QString& text, DietRecord& picked) {
-            m_searches << text;
-            if (!m_pick)
-                return false;
-            picked = *m_pick;
-            return true;
-        };
     }
 
     void cleanup()
     {
         Forms::destroyAll();
-        frmPostDiet::dietSearch() = nullptr;
+        gCodeSearch = nullptr;
     }
 
     void opening_data()
@@ -101,32 +96,112 @@ private slots:
         QVERIFY(diet().txtOldDiet->isReadOnly());
     }
 
+    // Without a diet code Save opens the whole catalogue instead of saving;
+    // cancelled, nothing is written and the window stays.
     void saveWithoutCodeOpensTheCatalogue()
     {
         gIdNum = QStringLiteral("A2");
-        diet().Load();
+        diet().Show();
+        CodeSearchShown shown;
         MessageScript ms; // no re-validation, no message
-        diet().Command1_0->click();
+        expectCodePick(ms, QString(), &shown);
+        ui::press(diet().window(), QStringLiteral("Command1_0"));
         ms.verifyDone();
-        QCOMPARE(m_searches, QStringList{QString()});
+        QCOMPARE(shown.search, QString());
+        QCOMPARE(shown.codes, (QStringList{QStringLiteral("LIQ"), QStringLiteral("LSLF"), QStringLiteral("SOFT")}));
         QVERIFY(diet().isLoaded());
         QCOMPARE(rows(QStringLiteral("STATION..tbNurseDietOrder")), 0);
     }
 
+    // The catalogue from the look-up button or from Enter on the typed
+    // text; a typed code is taken without the list. A pick fills the name,
+    // the code and the catalogue's remarks over what the box held; a
+    // cancelled list leaves everything as it was.
+    void pick_data()
+    {
+        QTest::addColumn<QString>("typed"); // "" for the look-up button
+        QTest::addColumn<bool>("interactive"); // the mode the shared search was left in
+        QTest::addColumn<QString>("listed"); // what the list showed, "-" when none opened
+        QTest::addColumn<QString>("picked"); // "" to cancel
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("remarks");
+
+        QTest::newRow("look-up button") << "" << true << "LIQ LSLF SOFT"
+                                        << "LIQ"
+                                        << "LIQUID DIET"
+                                        << "LIQ" << kLiquidRemarks;
+        QTest::newRow("look-up button, search left quiet by another window")
+            << "" << false << "LIQ LSLF SOFT"
+            << "LSLF"
+            << "LOW SALT, LOW FAT"
+            << "LSLF"
+            << "LIMIT SALT";
+        QTest::newRow("catalogue without remarks") << "" << true << "LIQ LSLF SOFT"
+                                                   << "SOFT"
+                                                   << "SOFT DIET"
+                                                   << "SOFT"
+                                                   << "";
+        QTest::newRow("typed code") << "liq" << true << "-"
+                                    << ""
+                                    << "LIQUID DIET"
+                                    << "LIQ" << kLiquidRemarks;
+        QTest::newRow("typed beginning of a name") << "lo" << true << "LSLF"
+                                                   << "LSLF"
+                                                   << "LOW SALT, LOW FAT"
+                                                   << "LSLF"
+                                                   << "LIMIT SALT";
+        QTest::newRow("list cancelled") << "" << true << "LIQ LSLF SOFT"
+                                        << ""
+                                        << ""
+                                        << "SOFT"
+                                        << "MY OWN NOTE";
+    }
+    void pick()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, interactive);
+        QFETCH(QString, listed);
+        QFETCH(QString, picked);
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QFETCH(QString, remarks);
+
+        m_search.SearchMode = interactive;
+        diet().Show();
+        ui::typeInto(diet().window(), QStringLiteral("txtRemarks"), QStringLiteral("MY OWN NOTE"));
+        CodeSearchShown shown;
+        MessageScript ms;
+        if (listed != QLatin1String("-"))
+            expectCodePick(ms, picked, &shown);
+        if (typed.isEmpty()) {
+            ui::press(diet().window(), QStringLiteral("cmdSearchDiet"));
+        } else {
+            diet().txtNewDiet->setFocus();
+            QTest::keyClicks(diet().txtNewDiet, typed);
+            QTest::keyClick(diet().txtNewDiet, Qt::Key_Return);
+        }
+        ms.verifyDone();
+        if (listed != QLatin1String("-")) {
+            QCOMPARE(shown.search, typed.toUpper());
+            QCOMPARE(shown.codes.join(QLatin1Char(' ')), listed);
+        }
+        QCOMPARE(diet().txtNewDiet->text(), name.isEmpty() ? typed.toUpper() : name);
+        QCOMPARE(diet().txtDietCode->text(), code);
+        QCOMPARE(diet().txtRemarks->text(), remarks);
+        QVERIFY(diet().isLoaded());
+        QCOMPARE(rows(QStringLiteral("STATION..tbNurseDietOrder")), 0);
+    }
+
+    // Letters go into the new diet in capitals; no box takes an apostrophe.
     void keys()
     {
         diet().Show();
-        m_pick = DietRecord{QStringLiteral("LIQUID DIET"), QStringLiteral("LIQ"), QStringLiteral("CLEAR ONLY")};
         QTest::keyClicks(diet().txtNewDiet, QStringLiteral("liq'"));
         QCOMPARE(diet().txtNewDiet->text(), QStringLiteral("LIQ"));
         diet().txtRemarks->clear();
         QTest::keyClicks(diet().txtRemarks, QStringLiteral("no o'range"));
         QCOMPARE(diet().txtRemarks->text(), QStringLiteral("no orange"));
-        QTest::keyClick(diet().txtNewDiet, Qt::Key_Return);
-        QCOMPARE(m_searches, QStringList{QStringLiteral("LIQ")});
-        QCOMPARE(diet().txtNewDiet->text(), QStringLiteral("LIQUID DIET"));
-        QCOMPARE(diet().txtDietCode->text(), QStringLiteral("LIQ"));
-        QCOMPARE(diet().txtRemarks->text(), QStringLiteral("CLEAR ONLY")); // the catalogue's remarks replace the typed ones
     }
 
     void save_data()
@@ -153,16 +228,16 @@ private slots:
         QFETCH(QString, remarks);
         QFETCH(QString, audit);
 
-        diet().Load();
+        diet().Show();
         diet().txtOldDiet->setText(QStringLiteral("SOFT DIET"));
+        MessageScript ms;
         if (pick) {
-            m_pick = DietRecord{QStringLiteral("LIQUID DIET"), QStringLiteral("LIQ"), QStringLiteral("CLEAR, NO O'RANGE JUICE")};
+            expectCodePick(ms, QStringLiteral("LIQ"));
             ui::press(diet().window(), QStringLiteral("cmdSearchDiet"));
         }
         if (extraMeal)
             ui::press(diet().window(), QStringLiteral("chkExtraMeal"));
 
-        MessageScript ms;
         signAs(ms, QStringLiteral("NURSE01"));
         ms.expect(kSaved, vbOK).withTitle(QStringLiteral("Notification")).withButtons(vbInformation);
         ui::press(diet().window(), QStringLiteral("Command1_0"));
@@ -203,17 +278,17 @@ private slots:
         QFETCH(bool, auditFails);
         chartfixture::FailingProcedure audit(QStringLiteral("STATION..sp_Save_Station_Logs"), QStringLiteral("The log is full."),
                                              auditFails);
-        diet().Load();
-        m_pick = DietRecord{QStringLiteral("LIQUID DIET"), QStringLiteral("LIQ"), QString()};
-        diet().cmdSearchDiet->click();
-
+        diet().Show();
         MessageScript ms;
+        expectCodePick(ms, QStringLiteral("LIQ"));
+        ui::press(diet().window(), QStringLiteral("cmdSearchDiet"));
+
         signAs(ms, auditFails ? QStringLiteral("NURSE01") : QString());
         if (auditFails)
             ms.expect(QStringLiteral("Error While Saving New Diet  The log is full."), vbOK)
                 .withTitle(vbAppTitle)
                 .withButtons(vbOKOnly);
-        diet().Command1_0->click();
+        ui::press(diet().window(), QStringLiteral("Command1_0"));
         audit.restore();
         ms.verifyDone();
 
@@ -248,15 +323,15 @@ private slots:
                 .withTitle(QStringLiteral("Notification"))
                 .withButtons(vbInformation);
         } else {
-            ms.expectModal(QStringLiteral("frmPostDiet"), [this, &oldDiet](QDialog*) {
+            ms.expectModal(QStringLiteral("frmPostDiet"), [this, &oldDiet, &ms](QDialog* dlg) {
                 oldDiet = diet().txtOldDiet->text();
-                m_pick = DietRecord{QStringLiteral("LIQUID DIET"), QStringLiteral("LIQ"), QString()};
-                diet().cmdSearchDiet->click();
-                diet().Command1_0->click();
+                expectCodePick(ms, QStringLiteral("LIQ"));
+                ui::press(dlg, QStringLiteral("cmdSearchDiet"));
+                signAs(ms, QStringLiteral("NURSE01"));
+                ms.expect(kSaved, vbOK);
+                ui::press(dlg, QStringLiteral("Command1_0"));
                 return 0;
             });
-            signAs(ms, QStringLiteral("NURSE01"));
-            ms.expect(kSaved, vbOK);
         }
         Change_Diet();
         ms.verifyDone();

@@ -1,6 +1,7 @@
 // The chart's patient header on the workstation's 1366x768 screen: opened
 // from the patient list on a demo patient whose doctors have long complete
 // names, every box of the header shows its whole text.
+#include "chart/boxfit.h"
 #include "support/workstationscreen.h"
 #include "support/scenario.h"
 #include "support/testowner.h"
@@ -14,30 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTemporaryFile>
 #include <QtTest>
-
-namespace {
-
-// How much of a box's text it leaves unseen, in words; "" when it shows all.
-QString cut(const QLineEdit* box)
-{
-    QStyleOptionFrame opt;
-    opt.initFrom(box);
-    opt.rect = box->rect();
-    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
-    const QMargins m = box->textMargins();
-    // QLineEdit keeps two pixels either side of its text.
-    const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).width() - m.left() - m.right() - 4;
-    const int need = box->fontMetrics().horizontalAdvance(box->text());
-    if (need <= room)
-        return {};
-    return QStringLiteral("%1 shows %2 of the %3 pixels of \"%4\"").arg(box->objectName()).arg(room).arg(need).arg(box->text());
-}
-
-} // namespace
 
 class TestHeaderFit : public QObject {
     Q_OBJECT
@@ -101,7 +80,7 @@ private slots:
             for (const QLineEdit* box : chart.Header->findChildren<QLineEdit*>()) {
                 if (!box->isVisible())
                     continue;
-                const QString why = cut(box);
+                const QString why = unseenText(box);
                 if (!why.isEmpty())
                     failures << why;
             }

@@ -438,6 +438,9 @@ private slots:
     void newScheduleHandsOverTheCurrentRow()
     {
         QStringList seen;
+        // The real schedule window comes back for the tests after this one.
+        const auto real = mdiORMenu::neighbours().schedule;
+        const auto restore = qScopeGuard([&] { mdiORMenu::neighbours().schedule = real; });
         mdiORMenu::neighbours().schedule = [&](bool forPatient, const QString& h, const QString& i, const QString& n) {
             seen << (forPatient ? QStringLiteral("patient") : QStringLiteral("plain")) << h << i << n;
         };
@@ -454,7 +457,6 @@ private slots:
         gIdNum.clear(); // no patient test
         menu().mnuORSchedEntry_Click();
         menu().mnuSchedule_Click();
-        mdiORMenu::neighbours().schedule = [](bool, const QString&, const QString&, const QString&) {};
         QCOMPARE(seen, (QStringList{QStringLiteral("patient"), QStringLiteral("H0042"), QStringLiteral("A1001"), QStringLiteral("O'BRIEN, ANA M"), QStringLiteral("plain"), QString(), QString(), QString()}));
     }
 

@@ -480,20 +480,27 @@ public:
     Form& window() override { return form<frmHtWt>(); }
 };
 
+// The patient has no diet yet: each save needs a diet picked from the
+// catalogue through the code search.
 class Diet : public ChartDialog {
 public:
     void setUp() override
     {
         ChartDialog::setUp();
-        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES ('SOFT', 'SOFT DIET')"));
-        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = 'SOFT' WHERE IDNum = 'A1'"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES ('NPO', 'NOTHING PER OREM'), "
+                                    "('SOFT', 'SOFT DIET')"));
     }
     QWidget* open(MessageScript& ms, int attempt) override
     {
-        Q_UNUSED(ms);
         chart();
         frmPostDiet& f = form<frmPostDiet>();
         f.Show();
+        ms.expectModal(QStringLiteral("frmCodeSearch"), [attempt](QDialog* dlg) {
+            ui::typeInto(dlg, QStringLiteral("txtSearch"), attempt == 1 ? QStringLiteral("NPO") : QStringLiteral("SOFT"));
+            ui::press(dlg, QStringLiteral("cmdSelect"));
+            return dlg->result();
+        });
+        ui::press(f.window(), QStringLiteral("cmdSearchDiet"));
         ui::typeInto(f.window(), QStringLiteral("txtRemarks"), QStringLiteral("LOW SALT %1").arg(attempt));
         return ui::control(f.window(), QStringLiteral("Command1_0"));
     }
