@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -1000,7 +999,7 @@ RecordSet Connection::open(const QString& sql, const QVariantList& params)
 
 const RecordSet* Connection::held(const QString& sql, const QVariantList& params) const
 {
-    if (m_held.isEmpty() || QDeadlineTimer::current().deadline() - m_heldAtMs > kReadAheadMs)
+    if (m_held.isEmpty() || Clock::elapsedMs() - m_heldAtMs > kReadAheadMs)
         return nullptr;
     for (const Held& h : m_held)
         if (h.read.sql == sql && h.read.params == params)
@@ -1017,7 +1016,7 @@ void Connection::beginReadAhead(const QList<Read>& reads)
     try {
         const QList<RecordSet> answers = openTogether(reads);
         if (m_held.isEmpty())
-            m_heldAtMs = QDeadlineTimer::current().deadline();
+            m_heldAtMs = Clock::elapsedMs();
         for (qsizetype i = 0; i < reads.size(); ++i)
             m_held.append({reads.at(i), answers.at(i)});
     } catch (const DbError& e) {

@@ -101,10 +101,10 @@ public:
     // and openTogether() answer each of them from what came back. Held only
     // where openTogether would send them together; dropped at the step's
     // end, at its first write and at a BeginTrans, and not used past
-    // kReadAheadMs (a message box inside the step can wait for the user),
-    // so no held answer is older than the step that asked for it or stands
-    // in for a read a write relies on. A flight that fails holds nothing:
-    // each read then runs, and fails, on its own.
+    // kReadAheadMs on Clock::elapsedMs() (a message box inside the step can
+    // wait for the user), so no held answer is older than the step that
+    // asked for it or stands in for a read a write relies on. A flight that
+    // fails holds nothing: each read then runs, and fails, on its own.
     void beginReadAhead(const QList<Read>& reads);
     void endReadAhead();
     static constexpr int kReadAheadMs = 2000;
@@ -313,7 +313,7 @@ private:
         RecordSet rows;
     };
     QList<Held> m_held;
-    qint64 m_heldAtMs = 0; // when the first of them came (a monotonic clock)
+    qint64 m_heldAtMs = 0; // when the first of them came (Clock::elapsedMs)
     int m_readingAhead = 0;
     const RecordSet* held(const QString& sql, const QVariantList& params) const;
 };
