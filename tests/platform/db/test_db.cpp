@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "support/testdb.h"
+#include "support/readaheaddrift.h"
 #include "support/testowner.h"
 #include "platform/db/clock.h"
 
@@ -38,6 +39,8 @@ private slots:
     void readsTogetherFailOnTheirOwn();
     void readsAhead_data();
     void readsAhead();
+    void heldOnlyForTheValuesSent_data();
+    void heldOnlyForTheValuesSent();
     void corruptFileIsReported();
     void damagedPagesAreRefusedAtOpen_data();
     void damagedPagesAreRefusedAtOpen();
@@ -428,6 +431,40 @@ void TestDb::readsAhead()
     // The step's end drops what it held: a later read asks the server.
     db().execute(insert, {"B2"});
     QCOMPARE(db().scalar(count, {"B2"}).toInt(), others + 1);
+}
+
+// A held answer stands only for the values as the server receives them,
+// each of the same type and text: another value of the same statement is
+// read on the server, and told as a step whose list drifted.
+void TestDb::heldOnlyForTheValuesSent_data()
+{
+    QTest::addColumn<QVariant>("asked"); // the value the step asked ahead
+    QTest::addColumn<QVariant>("read"); // the value it then reads
+    QTest::addColumn<bool>("held"); // answered from what the step asked
+    QTest::newRow("1001 after '01001' goes to the server") << QVariant("01001") << QVariant(1001) << false;
+    QTest::newRow("1001 after '1001 ' goes to the server") << QVariant("1001 ") << QVariant(1001) << false;
+    QTest::newRow("the number after the text goes to the server") << QVariant("1001") << QVariant(1001) << false;
+    QTest::newRow("the same text is held") << QVariant("1001") << QVariant("1001") << true;
+    QTest::newRow("the same number is held") << QVariant(1001) << QVariant(1001) << true;
+}
+
+void TestDb::heldOnlyForTheValuesSent()
+{
+    QFETCH(QVariant, asked);
+    QFETCH(QVariant, read);
+    QFETCH(bool, held);
+    db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values ('1001', 'log')");
+    const QString count = "select count(*) from STATION..tbStationLogs where Idnum = ?";
+    const QString all = "select count(*) from STATION..tbStationLogs";
+    DriftCatcher drift;
+    const ReadAhead ahead(db(), {{count, {asked}}, {all, {}}});
+    const qint64 trips = db().roundTrips();
+    QCOMPARE(db().scalar(count, {read}).toInt(), 1);
+    if (db().engine() == Engine::PostgreSQL)
+        QCOMPARE(db().roundTrips() - trips, qint64(held ? 0 : 1));
+    QCOMPARE(drift.reports().size(), held ? 0 : 1);
+    if (!held)
+        QVERIFY2(drift.reports().first().contains(count), qPrintable(drift.reports().first()));
 }
 
 void TestDb::corruptFileIsReported()
