@@ -147,6 +147,11 @@ void frmCharge::Print_ChargeSlip(const QString& slip, bool reprint, int listRow)
     Show_Report(false, reprint ? QStringLiteral("Reprint ChargeSlip") : QStringLiteral("Print ChargeSlip"), false, false, false);
 }
 
+procedures::Call frmCharge::postedChargesCall(const QString& hospNum, const QString& idNum)
+{
+    return {QStringLiteral("STATION..List_All_ORCharges"), {hospNum, idNum, gStationID}};
+}
+
 void frmCharge::Load_PostedCharges()
 {
     FlexGrid& L = *MSHFlexList;
@@ -165,7 +170,7 @@ void frmCharge::Load_PostedCharges()
     L.setColWidth(pstDate, 2000);
     for (int c = pstUser; c < pstColumns; ++c)
         L.setColWidth(c, 0);
-    RecordSet rs = db().call(QStringLiteral("STATION..List_All_ORCharges"), {m_patient.txtPno, m_patient.txtId, gStationID});
+    RecordSet rs = procedures::call(db(), postedChargesCall(m_patient.txtPno, m_patient.txtId));
     const bool any = !rs.Eof();
     for (; !rs.Eof(); rs.MoveNext()) {
         const QStringList cells{QString(),

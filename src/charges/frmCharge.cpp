@@ -825,7 +825,7 @@ bool frmCharge::Check_SaveEntries()
 {
     // The account's and the department's checks in one round trip.
     QList<Connection::Read> reads{billingDateRead()};
-    reads += procedures::readsAhead(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {m_patient.txtId.trimmed(), QStringLiteral("OR")});
+    reads += procedures::readsAhead(clearedDepartmentCall(m_patient.txtId, QStringLiteral("OR")));
     const ReadAhead ahead(db(), reads);
     if (accountClosed())
         return false;
@@ -1022,15 +1022,14 @@ QHash<QString, QString> frmCharge::serverDateAndInventoryTypes()
 QList<Connection::Read> frmCharge::openingReads() const
 {
     QList<Connection::Read> reads{invSwitch89Read()};
-    for (const QString& q : hospitalInfoQueries())
-        reads.append({q, {}});
+    reads += hospitalInfoReads();
     return reads;
 }
 
 QList<Connection::Read> frmCharge::screenReads() const
 {
     QList<Connection::Read> reads = openingReads();
-    reads += procedures::readsAhead(QStringLiteral("STATION..List_All_ORCharges"), {m_patient.txtPno, m_patient.txtId, gStationID});
+    reads += procedures::readsAhead(postedChargesCall(m_patient.txtPno, m_patient.txtId));
     reads << nextChargeSlipRead();
     return reads;
 }

@@ -9,6 +9,7 @@
 #include "entry/revocation.h"
 #include "entry/saverules.h"
 #include "entry/servicepricing.h"
+#include "platform/db/procedures.h"
 #include "platform/ui/guard.h"
 #include "shared/frmSupervisorAccessCode.h"
 #include "shared/modRates.h"
@@ -111,6 +112,8 @@ public:
     virtual void Command1_Click(int index);
     virtual void cmdOption_Click(int index);
     void Load_PostedCharges();
+    // Its call for a patient, for a step that asks for it ahead.
+    static procedures::Call postedChargesCall(const QString& hospNum, const QString& idNum);
     entry::Money Get_PostedGrossAmount() const;
     // Colours the posted list's revoked lines.
     void Mark_NegativeListRows();

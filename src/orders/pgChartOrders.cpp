@@ -104,6 +104,9 @@ QString otherDeptName(const QString& code, const QString& item)
     return names.value(code, item.left(item.size() - 2).trimmed());
 }
 
+// A catalogue's call: it takes no values.
+procedures::Call catalogueCall(const QString& name) { return {name, {}}; }
+
 // The rows of the catalogue procedures, read together (one round trip to
 // the server). When that fails, each is read alone, so that a catalogue that
 // cannot be read leaves its own list empty and the load goes on.
@@ -111,14 +114,14 @@ QList<RecordSet> readCatalogues(const QStringList& names)
 {
     QList<procedures::Call> calls;
     for (const QString& name : names)
-        calls.append({name, {}});
+        calls.append(catalogueCall(name));
     try {
         return procedures::callTogether(db(), calls);
     } catch (const std::exception&) {
         QList<RecordSet> rows;
         for (const QString& name : names) {
             try {
-                rows << db().call(name);
+                rows << procedures::call(db(), catalogueCall(name));
             } catch (const std::exception& e) {
                 qWarning("%s: %s", qPrintable(name), e.what());
                 rows << RecordSet();
@@ -250,14 +253,13 @@ QList<Connection::Read> initialReads(bool withOtherPages)
 {
     QList<Connection::Read> reads;
     if (withOtherPages)
-        reads.append({pgRequestStatus::reportListQuery(), {}});
-    for (const QString& q : hospitalInfoQueries())
-        reads.append({q, {}});
+        reads << pgRequestStatus::reportListRead();
+    reads += hospitalInfoReads();
     QStringList catalogues = tabCatalogues();
     if (withOtherPages)
         catalogues += dialogCatalogues();
     for (const QString& name : catalogues)
-        reads += procedures::readsAhead(name);
+        reads += procedures::readsAhead(catalogueCall(name));
     return reads;
 }
 

@@ -463,10 +463,11 @@ void pgRequestStatus::Show_PrintPendingRequests(bool on)
     label->setFont(f);
 }
 
-QString pgRequestStatus::reportListQuery()
+Connection::Read pgRequestStatus::reportListRead()
 {
-    return QStringLiteral("Select ReportType, '' AS Picture, ReportName AS \"Report Name\" From STATION..tbNurse_ReportList "
-                          "Where RecordStatus = 1 Order By ReportName");
+    return {QStringLiteral("Select ReportType, '' AS Picture, ReportName AS \"Report Name\" From STATION..tbNurse_ReportList "
+                           "Where RecordStatus = 1 Order By ReportName"),
+            {}};
 }
 
 void pgRequestStatus::Load_ReportList()
@@ -480,7 +481,8 @@ void pgRequestStatus::Load_ReportList()
     g.setTextMatrix(0, 2, QString());
     g.setTextMatrix(0, 3, QStringLiteral("Report Name"));
     try {
-        RecordSet rs = db().open(reportListQuery());
+        const Connection::Read read = reportListRead();
+        RecordSet rs = db().open(read.sql, read.params);
         if (rs.RecordCount() > 0) {
             Bind_Grid(g, rs);
             g.setTextMatrix(0, 2, QString());

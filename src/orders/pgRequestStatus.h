@@ -4,6 +4,8 @@
 // assessments entered (MSHFlexList), the pending-request reports, and the
 // station reports list (mshflexReports). A pending request is revoked by
 // double-clicking it.
+#include "platform/db/connection.h"
+
 #include <QImage>
 #include <QVariantList>
 #include <QWidget>
@@ -45,7 +47,7 @@ public:
     // The station reports the chart offers, each row with its picture.
     void Load_ReportList();
     // Its read, for a step that asks for it ahead with its own.
-    static QString reportListQuery();
+    static Connection::Read reportListRead();
     // The report list's pictures, 16 by 16: 1 "Census", 2 "Diet", 3 "Home",
     // 4 "Run", 5 "Cash", 6 "Document", 7 "Medicine", 8 "Orders",
     // 9 "Supplies", 10 "Notice"; null for any other number.

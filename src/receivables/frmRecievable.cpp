@@ -100,14 +100,20 @@ Connection::Read patientDietRead(const QString& idNum)
             {idNum}};
 }
 
+// The patient's admission type and membership.
+procedures::Call membershipCall(const QString& idNum) { return {QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {idNum.trimmed()}}; }
+
+// The station's charging departments.
+procedures::Call chargingCodesCall() { return {QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID}}; }
+
 // The reads of a picked patient's header and posted list.
 QList<Connection::Read> patientReads(const QString& idNum, const QString& hospNum)
 {
     QList<Connection::Read> reads;
     if (!isVisitNumber(idNum))
         reads << patientDietRead(idNum);
-    reads += procedures::readsAhead(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {idNum});
-    reads += procedures::readsAhead(QStringLiteral("STATION..List_All_ORCharges"), {hospNum, idNum, gStationID});
+    reads += procedures::readsAhead(membershipCall(idNum));
+    reads += procedures::readsAhead(frmCharge::postedChargesCall(hospNum, idNum));
     reads << payClassRead(idNum, hospNum);
     return reads;
 }
@@ -153,7 +159,7 @@ void frmRecievable::buildControls(QWidget* w)
 QList<Connection::Read> frmRecievable::openingReads() const
 {
     QList<Connection::Read> reads = frmCharge::openingReads();
-    reads += procedures::readsAhead(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
+    reads += procedures::readsAhead(chargingCodesCall());
     return reads;
 }
 
@@ -196,7 +202,7 @@ void frmRecievable::Form_Load()
 void frmRecievable::Load_DepartmentCodes()
 {
     QList<QPair<QString, QString>> departments;
-    RecordSet rs = db().call(QStringLiteral("STATION..sp_OR_ChargingCodes"), {gStationID});
+    RecordSet rs = procedures::call(db(), chargingCodesCall());
     for (; !rs.Eof(); rs.MoveNext())
         departments.append({rs.Fields(QStringLiteral("RevenueID")).toString(), rs.Fields(QStringLiteral("ItemName")).toString()});
     Set_Departments(departments);
@@ -296,7 +302,7 @@ void frmRecievable::Load_PatientInfo()
                 p.txtAdiet = diet.Fields(QStringLiteral("Diet")).toString();
         }
     }
-    RecordSet m = db().call(QStringLiteral("STATION..sp_Get_Patient_ADMTypeMembership"), {p.txtId.trimmed()});
+    RecordSet m = procedures::call(db(), membershipCall(p.txtId));
     if (!m.Eof()) {
         gRecvMembership = m.Fields(QStringLiteral("Membership")).toString();
         gRecvAdmType = m.Fields(QStringLiteral("ADMType")).toString();

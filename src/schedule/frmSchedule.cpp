@@ -495,6 +495,9 @@ QList<Connection::Read> boardReads()
     return {procedures::readOf(QStringLiteral("SCHEDULE..sp_List_ORRooms")), {QStringLiteral("Select * from SCHEDULE..tbORApplication"), {}}};
 }
 
+// The day's operations.
+procedures::Call dayScheduleCall(const QDate& day) { return {QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {day}}; }
+
 } // namespace
 
 void frmSchedule::Load_RoomsAndDay()
@@ -502,7 +505,7 @@ void frmSchedule::Load_RoomsAndDay()
     // The rooms, the board's parameters and the day's operations in one
     // round trip: across the network each costs one.
     QList<Connection::Read> reads = boardReads();
-    reads += procedures::readsAhead(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {MonthView1->selectedDate()});
+    reads += procedures::readsAhead(dayScheduleCall(MonthView1->selectedDate()));
     const ReadAhead ahead(db(), reads);
     Load_BoardRooms();
     Load_DaySchedule(0);
@@ -543,7 +546,7 @@ void frmSchedule::Load_DaySchedule(int ShowEmptyMessage)
     try {
         Schedule1->Invoke(Schedule::EntriesClear, 0);
         const QDate day = MonthView1->selectedDate();
-        RecordSet rs = db().call(QStringLiteral("SCHEDULE..sp_Get_ORSCHEDULE"), {day});
+        RecordSet rs = procedures::call(db(), dayScheduleCall(day));
         if (rs.Eof() && ShowEmptyMessage == 1) {
             MsgBox(QStringLiteral("No operation scheduled for ") + day.toString(QStringLiteral("MM/dd/yyyy ")) + QStringLiteral("."),
                    vbInformation, QStringLiteral("Notification"));

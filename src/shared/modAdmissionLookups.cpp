@@ -29,9 +29,14 @@ QString AccountClosedMessage()
         + QStringLiteral(" immediately for further instructions.");
 }
 
+procedures::Call clearedDepartmentCall(const QString& IdNum, const QString& DeptCode)
+{
+    return {QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {trimmed(IdNum), trimmed(DeptCode)}};
+}
+
 bool Check_ClearedDepartment(const QString& IdNum, const QString& DeptCode)
 {
-    RecordSet rs = db().call(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"), {trimmed(IdNum), trimmed(DeptCode)});
+    RecordSet rs = procedures::call(db(), clearedDepartmentCall(IdNum, DeptCode));
     if (rs.Eof())
         return false;
     return !rs.Fields(QStringLiteral("ClearDate")).toString().isEmpty();

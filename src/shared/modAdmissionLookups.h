@@ -10,11 +10,14 @@
 // itself and gives the neutral answer. Only Check_AccountClosed shows a
 // message of its own.
 #include "platform/db/connection.h"
+#include "platform/db/procedures.h"
 
 #include <QString>
 
 // True when the department (e.g. "OR") has already cleared the patient.
 bool Check_ClearedDepartment(const QString& IdNum, const QString& DeptCode);
+// Its call, for a window that asks for it ahead with its others (ReadAhead).
+procedures::Call clearedDepartmentCall(const QString& IdNum, const QString& DeptCode);
 // True when the admission's row exists and its OR clearance flag is off: the
 // OR charges are on a cash basis.
 bool Check_NoOKeyOR(const QString& IdNum);

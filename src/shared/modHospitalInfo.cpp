@@ -239,10 +239,11 @@ void readTable(const RecordSet& rs, const QList<Column>& columns)
 
 } // namespace
 
-QStringList hospitalInfoQueries()
+QList<Connection::Read> hospitalInfoReads()
 {
-    return {QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo"), QStringLiteral("Select * from STATION..tbNursing_Settings"),
-            QString::fromLatin1(clsSettings::kSetupQuery)};
+    return {{QStringLiteral("Select * from PATIENT_DATA..tbHospitalInfo"), {}},
+            {QStringLiteral("Select * from STATION..tbNursing_Settings"), {}},
+            {QString::fromLatin1(clsSettings::kSetupQuery), {}}};
 }
 
 void Load_HospitalInfo()
@@ -252,21 +253,18 @@ void Load_HospitalInfo()
             if (c.reset)
                 resetGlobal(c.global);
 
-    const QStringList queries = hospitalInfoQueries();
+    const QList<Connection::Read> reads = hospitalInfoReads();
     // The three tables in one read; when that fails, each alone, so that a
     // table that cannot be read leaves only its own values as they were.
     QList<std::optional<RecordSet>> read(3);
     try {
-        QList<Connection::Read> reads;
-        for (const QString& q : queries)
-            reads.append({q, {}});
         const QList<RecordSet> together = db().openTogether(reads);
         for (int i = 0; i < 3; ++i)
             read[i] = together.at(i);
     } catch (const std::exception&) {
         for (int i = 0; i < 3; ++i) {
             try {
-                read[i] = db().open(queries.at(i));
+                read[i] = db().open(reads.at(i).sql, reads.at(i).params);
             } catch (const std::exception&) {
                 // No connection or no table: the cleared values stand.
             }

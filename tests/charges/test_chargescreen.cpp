@@ -664,11 +664,10 @@ private slots:
     // On the server a save waits on the same round trips whatever its
     // length and however many stock locations its lines come from: the
     // locations' types are asked with the server's date, and the screen's
-    // reads after the post go together.
+    // reads after the post go together. (SQLite counts none; the rows are
+    // checked on both.)
     void saveRoundTripsDoNotGrowWithTheCharge()
     {
-        if (db().engine() != Engine::PostgreSQL)
-            QSKIP("Round trips are the server's.");
         frmCharge& f = open();
         auto save = [&f](const QList<QStringList>& lines) {
             for (int i = 0; i < lines.size(); ++i)
@@ -684,7 +683,14 @@ private slots:
         const qint64 three = save({{"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"},
                                    {"CS", "2001", "SURGICAL GLOVES", "1", "45", "45", "CS1", "", "", "45"},
                                    {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000", "", "", "P", "8000"}});
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1235O'")), 2);
+        // Each stock card under its own location's revenue: the pharmacy's
+        // line under PH, the central supply's under CS.
+        QStringList cards;
+        for (RecordSet rs = db().open(QStringLiteral("SELECT ItemID, LocationID, RevenueID FROM INVENTORY..tbInvStockCard "
+                                                     "WHERE RefNum = 'C1235O' ORDER BY ItemID"));
+             !rs.Eof(); rs.MoveNext())
+            cards << QStringList{rs.Fields(0).toString(), rs.Fields(1).toString(), rs.Fields(2).toString()}.join(QLatin1Char(' '));
+        QCOMPARE(cards, (QStringList{QStringLiteral("1001 PH1 PH"), QStringLiteral("2001 CS1 CS")}));
         QCOMPARE(three, one);
         QCOMPARE(f.MSHFlexList->Rows(), 5);
         // The patient's checks, the signature (2), the date and types, the

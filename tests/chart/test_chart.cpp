@@ -173,6 +173,25 @@ private slots:
         QVERIFY(chart.tabSSTab1->isEnabled());
     }
 
+    // From the patient list's link to the loaded header and first page,
+    // as the chart's timer runs the load: the settings and the first page's
+    // catalogues in one flight, then the header's reads (the senior-citizen
+    // check among them, two, since this admission has its clinical row).
+    void firstPageRoundTrips()
+    {
+        frmSearch& list = listWithRow(0, QStringLiteral("A1"));
+        const qint64 before = db().roundTrips();
+        list.lblProcedures_Click(0);
+        frmFinal& chart = form<frmFinal>();
+        chart.Timer1->stop();
+        chart.Timer1_Timer();
+        const qint64 trips = db().roundTrips() - before;
+        QCOMPARE(chart.txtPatient->text(), QStringLiteral("SANTOS, ANA CRUZ"));
+        QVERIFY(chart.OtherPagesDue());
+        if (db().engine() == Engine::PostgreSQL)
+            QCOMPARE(trips, qint64(10));
+    }
+
     // The profile's clinical boxes carry their captions as the page words them.
     void profileCaptions()
     {

@@ -110,6 +110,19 @@ private slots:
         QVERIFY(orders().lstListLaboratory->isEnabled());
     }
 
+    // The tab's settings, report list and every catalogue (its own lists'
+    // and the examination dialogs') come in one round trip on the server.
+    void tabLoadsInOneRoundTrip()
+    {
+        const qint64 before = db().roundTrips();
+        orders().Form_Initialize();
+        if (db().engine() == Engine::PostgreSQL)
+            QCOMPARE(db().roundTrips() - before, qint64(1));
+        QCOMPARE(orders().lstListLaboratory->count(), 3);
+        QCOMPARE(orders().lstListXray->count(), 1);
+        QCOMPARE(orders().lstListOthers->count(), 2);
+    }
+
     void tickingFillsTheCartWithTheItemsOwnValues()
     {
         MessageScript ms;

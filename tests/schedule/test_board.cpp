@@ -181,6 +181,25 @@ private slots:
         }
     }
 
+    // The board's refresh (after its parameters or rooms change) reads
+    // the rooms, the parameters and the day's operations afresh, in one
+    // round trip on the server.
+    void refreshIsOneRoundTrip()
+    {
+        addRoom(1, QStringLiteral("OR 1"), QStringLiteral("Y"), 1);
+        setParameters(8, 30);
+        addOperation(QStringLiteral("T1"), QStringLiteral("1"), QDateTime(today, QTime(8, 0)), 60);
+        frmSchedule& f = openBoard();
+        addRoom(2, QStringLiteral("OR 2"), QStringLiteral("Y"), 2);
+        addOperation(QStringLiteral("T2"), QStringLiteral("2"), QDateTime(today, QTime(10, 0)), 45);
+        const qint64 before = db().roundTrips();
+        f.Load_RoomsAndDay();
+        if (db().engine() == Engine::PostgreSQL)
+            QCOMPARE(db().roundTrips() - before, qint64(1));
+        QCOMPARE(f.Schedule1->rooms(), (QStringList{"OR 1", "OR 2"}));
+        QCOMPARE(f.Schedule1->entryCount(), 2);
+    }
+
     void pickingADate()
     {
         addRoom(1, QStringLiteral("OR 1"));

@@ -1,5 +1,7 @@
 #include "platform/db/clock.h"
 
+#include <QDeadlineTimer>
+
 #include <atomic>
 #include <mutex>
 
@@ -17,6 +19,9 @@ State& state()
 }
 
 std::atomic<int> gGeneration{0};
+// How far tests moved the clock on, in milliseconds: never back, so that a
+// span measured across a test's moves is never negative.
+std::atomic<qint64> gMovedOnMs{0};
 
 } // namespace
 
@@ -43,8 +48,11 @@ void Clock::advance(qint64 seconds)
 {
     State& s = state();
     std::lock_guard<std::mutex> g(s.lock);
-    if (s.moment.isValid())
+    if (s.moment.isValid()) {
         s.moment = s.moment.addSecs(seconds);
+        if (seconds > 0)
+            gMovedOnMs += seconds * 1000;
+    }
     ++gGeneration;
 }
 
@@ -64,3 +72,5 @@ bool Clock::isSet()
 }
 
 int Clock::generation() { return gGeneration.load(); }
+
+qint64 Clock::elapsedMs() { return QDeadlineTimer::current().deadline() + gMovedOnMs.load(); }

@@ -13,7 +13,7 @@ public:
 
     // Tests: from now on now() and the database's GETDATE() answer `moment`.
     static void set(const QDateTime& moment);
-    // Tests: moves a set clock on.
+    // Tests: moves a set clock on, and elapsedMs() with it.
     static void advance(qint64 seconds);
     // Back to the workstation's clock.
     static void reset();
@@ -21,4 +21,10 @@ public:
     // Changes with every set(), advance() and reset(): a connection compares
     // it to hand the moment to the server only when it changed.
     static int generation();
+
+    // Milliseconds for measuring how long something lasted: the machine's
+    // monotonic timer, which no change of the workstation's date moves, plus
+    // however far tests moved the clock on. Its origin means nothing; only
+    // the difference between two readings does.
+    static qint64 elapsedMs();
 };

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
@@ -989,35 +988,96 @@ int Connection::runAlone(const QString& sql, const QVariantList& params, RecordS
     }
 }
 
+namespace {
+
+ReadAheadDriftHook gDriftHook = nullptr;
+
+QString valuesText(const QVariantList& values)
+{
+    QStringList texts;
+    for (const QVariant& v : values)
+        texts << (v.isNull() ? QStringLiteral("Null") : QStringLiteral("%1 '%2'").arg(QString::fromLatin1(v.typeName()), v.toString()));
+    return texts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+ReadAheadDriftHook setReadAheadDriftHook(ReadAheadDriftHook hook)
+{
+    const ReadAheadDriftHook previous = gDriftHook;
+    gDriftHook = hook;
+    return previous;
+}
+
 RecordSet Connection::open(const QString& sql, const QVariantList& params)
 {
     if (const RecordSet* answer = held(sql, params))
         return *answer;
+    noticeDrift(sql, params);
     RecordSet rs;
     run(sql, params, &rs);
     return rs;
 }
 
+bool Connection::sameValues(const QVariantList& a, const QVariantList& b) const
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        QVariant x, y;
+        try {
+            x = bindable(a.at(i), m_engine);
+            y = bindable(b.at(i), m_engine);
+        } catch (const DbError&) {
+            // Refused on its way to the server: it answers nothing to hold.
+            return false;
+        }
+        if (x.typeId() != y.typeId() || x.isNull() != y.isNull() || (!x.isNull() && serverText(x) != serverText(y)))
+            return false;
+    }
+    return true;
+}
+
 const RecordSet* Connection::held(const QString& sql, const QVariantList& params) const
 {
-    if (m_held.isEmpty() || QDeadlineTimer::current().deadline() - m_heldAtMs > kReadAheadMs)
+    if (m_held.isEmpty() || Clock::elapsedMs() - m_heldAtMs > kReadAheadMs)
         return nullptr;
     for (const Held& h : m_held)
-        if (h.read.sql == sql && h.read.params == params)
+        if (h.read.sql == sql && sameValues(h.read.params, params))
             return &h.rows;
     return nullptr;
+}
+
+void Connection::noticeDrift(const QString& sql, const QVariantList& params) const
+{
+    QStringList asked;
+    for (const Read& r : m_askedAhead) {
+        if (r.sql != sql)
+            continue;
+        if (sameValues(r.params, params))
+            return;
+        asked << QStringLiteral("(%1)").arg(valuesText(r.params));
+    }
+    if (asked.isEmpty())
+        return;
+    const QString what = QStringLiteral("A step asked ahead %1 with %2 but read it with (%3).").arg(sql, asked.join(QStringLiteral(" and ")), valuesText(params));
+    if (gDriftHook)
+        gDriftHook(what);
+    else
+        qCWarning(lcConnection).noquote() << what;
 }
 
 void Connection::beginReadAhead(const QList<Read>& reads)
 {
     ++m_readingAhead;
+    m_askedAhead += reads;
     const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
     if (m_engine != Engine::PostgreSQL || m_lost || !isOpen() || m_depth > 0 || posted || reads.size() < 2)
         return;
     try {
         const QList<RecordSet> answers = openTogether(reads);
         if (m_held.isEmpty())
-            m_heldAtMs = QDeadlineTimer::current().deadline();
+            m_heldAtMs = Clock::elapsedMs();
         for (qsizetype i = 0; i < reads.size(); ++i)
             m_held.append({reads.at(i), answers.at(i)});
     } catch (const DbError& e) {
@@ -1027,8 +1087,10 @@ void Connection::beginReadAhead(const QList<Read>& reads)
 
 void Connection::endReadAhead()
 {
-    if (m_readingAhead > 0 && --m_readingAhead == 0)
+    if (m_readingAhead > 0 && --m_readingAhead == 0) {
         m_held.clear();
+        m_askedAhead.clear();
+    }
 }
 
 QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
@@ -1057,6 +1119,8 @@ QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
         return answers;
     }
 
+    for (const Read& r : reads)
+        noticeDrift(r.sql, r.params);
     const UserWait wait(this);
     checkNotStopped(*this);
     std::vector<ServerStatement> statements;

@@ -41,6 +41,15 @@ void setPosterHook(PosterHook hook);
 using LostCommitPauseHook = void (*)(int ms);
 void setLostCommitPauseHook(LostCommitPauseHook hook);
 
+// A step's read that went to the server although the step asked ahead the
+// same statement with other values: the step's list has drifted from what
+// it runs, and the answer it asked for is wasted. Told in words naming the
+// statement and both sets of values. Tests fail there; without a hook the
+// program logs it.
+using ReadAheadDriftHook = void (*)(const QString& what);
+// Answers the hook it replaces.
+ReadAheadDriftHook setReadAheadDriftHook(ReadAheadDriftHook hook);
+
 // One connection to the hospital database. The program holds exactly one
 // (db()); tests may open a second to play another workstation.
 //
@@ -101,10 +110,15 @@ public:
     // and openTogether() answer each of them from what came back. Held only
     // where openTogether would send them together; dropped at the step's
     // end, at its first write and at a BeginTrans, and not used past
-    // kReadAheadMs (a message box inside the step can wait for the user),
-    // so no held answer is older than the step that asked for it or stands
-    // in for a read a write relies on. A flight that fails holds nothing:
-    // each read then runs, and fails, on its own.
+    // kReadAheadMs on Clock::elapsedMs() (a message box inside the step can
+    // wait for the user), so no held answer is older than the step that
+    // asked for it or stands in for a read a write relies on. A held answer
+    // stands only for the same statement with the same values as the server
+    // would receive them, each of the same type and text (the text '01001'
+    // is not the number 1001). A flight that fails holds nothing: each read
+    // then runs, and fails, on its own. On every engine, a read of the step
+    // that names a statement the step asked ahead with other values is
+    // told to the ReadAheadDriftHook.
     void beginReadAhead(const QList<Read>& reads);
     void endReadAhead();
     static constexpr int kReadAheadMs = 2000;
@@ -313,9 +327,18 @@ private:
         RecordSet rows;
     };
     QList<Held> m_held;
-    qint64 m_heldAtMs = 0; // when the first of them came (a monotonic clock)
+    qint64 m_heldAtMs = 0; // when the first of them came (Clock::elapsedMs)
     int m_readingAhead = 0;
+    // What the steps in progress asked ahead, held or not: a read they make
+    // of the same statement with other values is a list that drifted.
+    QList<Read> m_askedAhead;
     const RecordSet* held(const QString& sql, const QVariantList& params) const;
+    // Before a read of a step goes to the server: tells the drift hook when
+    // the step asked ahead the same statement with other values only.
+    void noticeDrift(const QString& sql, const QVariantList& params) const;
+    // The same values as the server would receive them: each bound of the
+    // same type and with the same text.
+    bool sameValues(const QVariantList& a, const QVariantList& b) const;
 };
 
 // The program's one connection.

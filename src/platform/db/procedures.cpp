@@ -45,13 +45,13 @@ void addReads(const QString& qualifiedName, const QStringList& parameters, Proce
     registry().insert(normaliseProcedureName(qualifiedName), ProcedureInfo{qualifiedName, parameters, std::move(body), {}, std::move(reads)});
 }
 
-QList<Connection::Read> readsAhead(const QString& procedure, const QVariantList& params)
+QList<Connection::Read> readsAhead(const Call& call)
 {
-    const std::optional<ProcedureInfo> p = lookup(procedure);
+    const std::optional<ProcedureInfo> p = lookup(call.procedure);
     if (!p || !p->reads)
         return {};
     try {
-        return p->reads(params);
+        return p->reads(call.params);
     } catch (const DbError&) {
         return {};
     }

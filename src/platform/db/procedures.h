@@ -29,6 +29,14 @@ struct ProcedureInfo {
 };
 
 namespace procedures {
+// One call of a procedure with its values: one of several made together,
+// or one a window step asks ahead (readsAhead) and then makes (call). A
+// step names such a call by a function of its own that both use, so that
+// the list and the call cannot drift apart.
+struct Call {
+    QString procedure;
+    QVariantList params;
+};
 // Registers a procedure under its database-qualified name.
 void add(const QString& qualifiedName, const QStringList& parameters, ProcedureBody body);
 // Registers a procedure that is one plain read, which callTogether can send
@@ -37,11 +45,6 @@ void addRead(const QString& qualifiedName, const QStringList& parameters, Proced
 // Registers a procedure that only reads, its reads sent together; a window
 // can ask for them ahead with its other reads (readsAhead, ReadAhead).
 void addReads(const QString& qualifiedName, const QStringList& parameters, ProcedureReads reads, ProcedureRows rows);
-// One call of several made together.
-struct Call {
-    QString procedure;
-    QVariantList params;
-};
 // The read a procedure registered by addRead makes of the values, to be
 // sent with other reads (Connection::openTogether); throws DbError for a
 // procedure that is not one plain read.
@@ -49,7 +52,10 @@ Connection::Read readOf(const QString& procedure, const QVariantList& params = {
 // The reads a procedure registered by addRead or addReads makes of the
 // values, for a window to ask ahead (ReadAhead); none for a procedure that
 // writes or values it refuses: the call then runs, and fails, on its own.
-QList<Connection::Read> readsAhead(const QString& procedure, const QVariantList& params = {});
+QList<Connection::Read> readsAhead(const Call& call);
+// Makes the call (Connection::call): a read the step asked ahead is
+// answered from what came back.
+inline RecordSet call(Connection& c, const Call& call) { return c.call(call.procedure, call.params); }
 // Calls several procedures and answers their rows in order, as
 // Connection::call would one after another; those that are plain reads go
 // to the server together (Connection::openTogether).

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "support/testdb.h"
+#include "support/readaheaddrift.h"
 #include "support/testowner.h"
 #include "platform/db/clock.h"
 
@@ -38,6 +39,8 @@ private slots:
     void readsTogetherFailOnTheirOwn();
     void readsAhead_data();
     void readsAhead();
+    void heldOnlyForTheValuesSent_data();
+    void heldOnlyForTheValuesSent();
     void corruptFileIsReported();
     void damagedPagesAreRefusedAtOpen_data();
     void damagedPagesAreRefusedAtOpen();
@@ -364,25 +367,33 @@ void TestDb::readsTogetherFailOnTheirOwn()
 void TestDb::readsAhead_data()
 {
     QTest::addColumn<QString>("between"); // what the step does after asking ahead
+    QTest::addColumn<int>("others"); // the rows of B2, asked ahead beside A1
     QTest::addColumn<int>("expected"); // the rows of A1 its later read counts
     QTest::addColumn<int>("roundTrips"); // on the server, for the whole step
-    QTest::newRow("nothing: the reads are answered from the one flight") << "" << 1 << 1;
+    QTest::newRow("nothing: the reads are answered from the one flight") << "" << 1 << 1 << 1;
+    // Each read is answered with its own values' rows, not another's.
+    QTest::newRow("nothing, the other value counts otherwise") << "" << 2 << 1 << 1;
     // A read after the step's own write sees the write.
-    QTest::newRow("a write") << "insert" << 2 << 5;
-    QTest::newRow("a transaction") << "transaction" << 2 << 4;
+    QTest::newRow("a write") << "insert" << 1 << 2 << 5;
+    QTest::newRow("a transaction") << "transaction" << 1 << 2 << 4;
+    // Another workstation's write, then the step waits past the limit: its
+    // reads are asked again.
+    QTest::newRow("past the limit, asked again") << "late" << 1 << 2 << 3;
     // A read asked ahead that fails holds nothing: the others are read on
     // their own, the failing one fails on its own.
-    QTest::newRow("a failing read asked with them") << "failing" << 1 << 4;
+    QTest::newRow("a failing read asked with them") << "failing" << 1 << 1 << 4;
 }
 
 void TestDb::readsAhead()
 {
     QFETCH(QString, between);
+    QFETCH(int, others);
     QFETCH(int, expected);
     QFETCH(int, roundTrips);
     const QString insert = "insert into STATION..tbStationLogs (Idnum, Remarks) values (?, 'log')";
     db().execute(insert, {"A1"});
-    db().execute(insert, {"B2"});
+    for (int i = 0; i < others; ++i)
+        db().execute(insert, {"B2"});
     const QString count = "select count(*) from STATION..tbStationLogs where Idnum = ?";
     const QString missing = "select * from STATION..tbMissing";
     QList<Connection::Read> reads{{count, {"A1"}}, {count, {"B2"}}};
@@ -394,28 +405,66 @@ void TestDb::readsAhead()
         const ReadAhead ahead(db(), reads);
         if (between == "insert") {
             db().execute(insert, {"A1"});
-        } else if (between == "transaction") {
+        } else if (between == "transaction" || between == "late") {
             // Another workstation's write, then a transaction of this step:
             // its reads are its own, not what was asked before it.
             Connection other(QStringLiteral("other"));
             other.connect(testdb::spec());
             other.execute(insert, {"A1"});
-            Transaction t;
-            QCOMPARE(db().scalar(count, {"A1"}).toInt(), expected);
-            t.commit();
+            if (between == "late") {
+                Clock::advance(Connection::kReadAheadMs / 1000 + 1);
+            } else {
+                Transaction t;
+                QCOMPARE(db().scalar(count, {"A1"}).toInt(), expected);
+                t.commit();
+            }
         } else if (between == "failing") {
             QVERIFY_THROWS_EXCEPTION(DbError, db().open(missing));
         }
         QCOMPARE(db().scalar(count, {"A1"}).toInt(), expected);
         const QList<RecordSet> both = db().openTogether({{count, {"B2"}}, {count, {"A1"}}});
-        QCOMPARE(both.at(0).Fields(0).toInt(), 1);
+        QCOMPARE(both.at(0).Fields(0).toInt(), others);
         QCOMPARE(both.at(1).Fields(0).toInt(), expected);
     }
     if (db().engine() == Engine::PostgreSQL)
         QCOMPARE(db().roundTrips() - trips, qint64(roundTrips));
     // The step's end drops what it held: a later read asks the server.
     db().execute(insert, {"B2"});
-    QCOMPARE(db().scalar(count, {"B2"}).toInt(), 2);
+    QCOMPARE(db().scalar(count, {"B2"}).toInt(), others + 1);
+}
+
+// A held answer stands only for the values as the server receives them,
+// each of the same type and text: another value of the same statement is
+// read on the server, and told as a step whose list drifted.
+void TestDb::heldOnlyForTheValuesSent_data()
+{
+    QTest::addColumn<QVariant>("asked"); // the value the step asked ahead
+    QTest::addColumn<QVariant>("read"); // the value it then reads
+    QTest::addColumn<bool>("held"); // answered from what the step asked
+    QTest::newRow("1001 after '01001' goes to the server") << QVariant("01001") << QVariant(1001) << false;
+    QTest::newRow("1001 after '1001 ' goes to the server") << QVariant("1001 ") << QVariant(1001) << false;
+    QTest::newRow("the number after the text goes to the server") << QVariant("1001") << QVariant(1001) << false;
+    QTest::newRow("the same text is held") << QVariant("1001") << QVariant("1001") << true;
+    QTest::newRow("the same number is held") << QVariant(1001) << QVariant(1001) << true;
+}
+
+void TestDb::heldOnlyForTheValuesSent()
+{
+    QFETCH(QVariant, asked);
+    QFETCH(QVariant, read);
+    QFETCH(bool, held);
+    db().execute("insert into STATION..tbStationLogs (Idnum, Remarks) values ('1001', 'log')");
+    const QString count = "select count(*) from STATION..tbStationLogs where Idnum = ?";
+    const QString all = "select count(*) from STATION..tbStationLogs";
+    DriftCatcher drift;
+    const ReadAhead ahead(db(), {{count, {asked}}, {all, {}}});
+    const qint64 trips = db().roundTrips();
+    QCOMPARE(db().scalar(count, {read}).toInt(), 1);
+    if (db().engine() == Engine::PostgreSQL)
+        QCOMPARE(db().roundTrips() - trips, qint64(held ? 0 : 1));
+    QCOMPARE(drift.reports().size(), held ? 0 : 1);
+    if (!held)
+        QVERIFY2(drift.reports().first().contains(count), qPrintable(drift.reports().first()));
 }
 
 void TestDb::corruptFileIsReported()
