@@ -240,7 +240,14 @@ void AssessmentWindow::Set_Patient(const ChargePatient& patient)
 {
     Load();
     const bool another = patient.txtId.trimmed() != m_patient.txtId.trimmed();
+    // Lines on the screen were priced for the room it shows: they keep it,
+    // and their save is refused when the patient has moved since. Otherwise
+    // the window shows the room the patient is in now, and prices for its
+    // class.
+    const QString room = !another && Has_UnsavedLines() ? m_patient.txtRoom
+                                                        : Get_PresentRoom(db(), patient.txtId, patient.txtPno, patient.txtRoom);
     m_patient = patient;
+    m_patient.txtRoom = room;
     if (another) {
         // Lines typed for one patient never go out under another.
         mshflexPackageItems->clearRows();
@@ -457,6 +464,14 @@ bool AssessmentWindow::Is_DuplicateItem(const QString& code) const
 bool AssessmentWindow::Has_RowEntry(int row) const
 {
     return rowHasData(row, m_columns - 1);
+}
+
+bool AssessmentWindow::Has_UnsavedLines() const
+{
+    for (int r = 1; r < mshflexEntry->Rows(); ++r)
+        if (Has_RowEntry(r))
+            return true;
+    return false;
 }
 
 void AssessmentWindow::Remove_EntryRow(int row)

@@ -68,7 +68,8 @@ public:
     QPushButton* cmdOption(int index) const; // cmdOption_0 (Reprint), cmdOption_1 (Revoke)
 
     // The patient the window assesses, as the chart's header stood when it
-    // was opened. Another patient starts an empty assessment.
+    // was opened, in the room the patient is in now. Another patient starts
+    // an empty assessment; the same one keeps its lines and their room.
     void Set_Patient(const ChargePatient& patient);
     // Gives the keyboard to the cell editor of the line being typed, as the
     // window stands once its opener has shown it.
@@ -85,6 +86,7 @@ public:
     bool Is_ListedDepartment(const QString& code) const;
     bool Is_DuplicateItem(const QString& code) const;
     bool Has_RowEntry(int row) const;
+    bool Has_UnsavedLines() const;
     void Remove_EntryRow(int row);
     void mshflexEntry_EnterCell();
     void mshflexEntry_LeaveCell();

@@ -35,8 +35,7 @@ bool Open_PostCharges(const ChargePatient& patient)
     // The chart read the room when it opened; the screen shows the room the
     // patient is in now, and prices for its class.
     ChargePatient present = patient;
-    if (const std::optional<PatientRoom> now = Find_RoomTransfer(db(), patient.txtId, patient.txtPno, patient.txtRoom))
-        present.txtRoom = now->RoomID;
+    present.txtRoom = Get_PresentRoom(db(), patient.txtId, patient.txtPno, patient.txtRoom);
 
     frmCharge& f = form<frmCharge>();
     // The patient first: the load tests the patient the screen will show.

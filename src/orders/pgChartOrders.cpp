@@ -695,10 +695,9 @@ void pgChartOrders::cmdSave_Click()
             return;
         }
         try {
-            Check_PatientRoom(db(), chartId(), chartText(chart().txtPno), chartText(chart().txtRoom));
+            Check_ChartRoom();
         } catch (const PatientTransferred& moved) {
-            Show_PatientTransferred(moved);
-            Form_Initialize();
+            Stop_PatientTransferred(moved);
             return;
         } catch (const std::exception& e) {
             // A room that cannot be read does not hold the requests back.
@@ -716,7 +715,16 @@ void pgChartOrders::cmdSave_Click()
                 return;
         }
         cmdSave->setEnabled(false);
-        const bool saved = Save_OrderCart();
+        bool saved = false;
+        try {
+            saved = Save_OrderCart();
+        } catch (const PatientTransferred& moved) {
+            // Moved while the doctor or the signature was asked: the save's
+            // own transaction saw it and sent nothing.
+            Stop_PatientTransferred(moved);
+            cmdSave->setEnabled(true);
+            return;
+        }
         // A save whose outcome cannot be known yet ends the handler: the
         // lists after it could only fail or show it wrongly.
         if (!saved && PostInDoubt()) {
@@ -738,6 +746,19 @@ void pgChartOrders::cmdSave_Click()
     }
 }
 
+void pgChartOrders::Check_ChartRoom()
+{
+    Check_PatientRoom(db(), chartId(), chartText(chart().txtPno), chartText(chart().txtRoom));
+}
+
+void pgChartOrders::Stop_PatientTransferred(const PatientTransferred& moved)
+{
+    Show_PatientTransferred(moved);
+    // The cart's amounts were priced for the room the chart shows, and from
+    // this chart every save would be refused again: it is emptied.
+    Form_Initialize();
+}
+
 bool pgChartOrders::Save_OrderCart()
 {
     const FlexGrid& g = *mshflexOrders;
@@ -755,8 +776,10 @@ bool pgChartOrders::Save_OrderCart()
     try {
         Get_ServerDate();
         Transaction t;
-        db().execute(QStringLiteral("DELETE FROM STATION..tbNurse_StatRequest WHERE UserID = ?"), {user});
-        db().execute(QStringLiteral("DELETE FROM STATION..tbNurse_DepartmentCharging WHERE UserID = ?"), {user});
+        // The user's staging rows of an earlier save go with the first
+        // request line: nothing of their answer is needed.
+        db().post(QStringLiteral("DELETE FROM STATION..tbNurse_StatRequest WHERE UserID = ?"), {user});
+        db().post(QStringLiteral("DELETE FROM STATION..tbNurse_DepartmentCharging WHERE UserID = ?"), {user});
         for (int r = 1; r < g.Rows(); ++r) {
             auto cell = [&](int c) { return g.TextMatrix(r, c).trimmed(); };
             auto zeroIfEmpty = [&](int c) { return cell(c).isEmpty() ? QStringLiteral("0") : cell(c); };
@@ -798,7 +821,14 @@ bool pgChartOrders::Save_OrderCart()
         for (int d = 0; d < 4; ++d)
             if (switches[d] && charged[d])
                 db().call(QStringLiteral("STATION..sp_Nurse_Save_%1Charging").arg(QLatin1String(direct[d])), {idNum, user.trimmed()});
+        // The cart was priced for the room the chart shows. Read last before
+        // the commit, the room is as the requests are committed with: a
+        // transfer made while the doctor or the signature was asked is seen.
+        Check_ChartRoom();
         t.commit();
+    } catch (const PatientTransferred&) {
+        // Rolled back with the rest; the click refuses in the check's words.
+        throw;
     } catch (const std::exception& e) {
         // The transaction guard has rolled everything back before the message.
         MsgBox(QStringLiteral("Error While Saving Request  ") + QString::fromUtf8(e.what()), vbOKOnly, vbAppTitle);

@@ -14,6 +14,7 @@ class QListWidgetItem;
 class QPushButton;
 class pgRequestStatus;
 class pgScheduleRequest;
+class PatientTransferred;
 
 class pgChartOrders : public QWidget {
     Q_OBJECT
@@ -83,7 +84,14 @@ private:
     // Who signs what this window writes: the user its own re-validation
     // returned.
     QString m_signer;
-    bool Save_OrderCart(); // true when committed
+    // Throws PatientTransferred when the chart's patient is no longer in
+    // the room the chart shows.
+    void Check_ChartRoom();
+    // A save stopped for a patient moved since the chart read the room.
+    void Stop_PatientTransferred(const PatientTransferred& moved);
+    // True when committed; throws PatientTransferred, rolled back, when the
+    // patient was moved.
+    bool Save_OrderCart();
     void untick(QListWidgetItem* item);
     void Untick_OtherRequest(QListWidgetItem* item);
     bool m_loadingLists = false;

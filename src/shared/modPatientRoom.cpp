@@ -11,6 +11,12 @@ std::optional<PatientRoom> Find_RoomTransfer(Connection& c, const QString& IdNum
     return PatientRoom{rs.Fields(QStringLiteral("RoomID")).toString(), rs.Fields(QStringLiteral("StationID")).toString()};
 }
 
+QString Get_PresentRoom(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID)
+{
+    const std::optional<PatientRoom> now = Find_RoomTransfer(c, IdNum, HospNum, RoomID);
+    return now ? now->RoomID : RoomID;
+}
+
 namespace {
 
 QString transferredWords(const PatientRoom& now)

@@ -21,6 +21,12 @@ struct PatientRoom {
 // and for a visit, which has no room.
 std::optional<PatientRoom> Find_RoomTransfer(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID);
 
+// The room the patient of the admission is in now: `RoomID` while the
+// patient is still there, and for a visit. A window that posts for the
+// chart's patient opens on it and prices for its class, since the chart read
+// the room when it was loaded.
+QString Get_PresentRoom(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID);
+
 // A write refused because the patient was moved to another room after the
 // window read the room. Its text is the sentence the user reads: "Patient is
 // transfered to room 202  -2W".

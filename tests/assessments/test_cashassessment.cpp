@@ -330,38 +330,69 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(2, asItem), QStringLiteral("OX001"));
     }
 
-    // The window prices by the class of the room the chart gave it and prints
-    // that room. Another workstation moving the patient after it opened,
-    // also while the save is being signed (just before its transaction),
-    // refuses the save in the order cart's words: no line, the number back,
-    // the lines on screen.
+    // The window prices by the class of the room it shows, and prints that
+    // room. Opened after another workstation moved the patient from 301 to
+    // 302 (intensive care, class I), it shows 302, prices for it and saves.
+    // A move after it opened, also one committed while the save is being
+    // signed (just before its transaction) or one it hears of only when it
+    // is opened again over its lines, priced for 301, refuses the save in
+    // the order cart's words: no line, the number back, the lines on screen.
     void roomTransferAfterOpening_data()
     {
-        QTest::addColumn<bool>("whileSigning");
-        QTest::newRow("after opening") << false;
-        QTest::newRow("while signing") << true;
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("price"); // the recovery room's
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("before opening") << "before opening"
+                                        << "302"
+                                        << "1800" << false;
+        QTest::newRow("after opening") << "after opening"
+                                       << "301"
+                                       << "1200" << true;
+        QTest::newRow("while signing") << "signing"
+                                       << "301"
+                                       << "1200" << true;
+        QTest::newRow("opened again over the lines") << "opened again"
+                                                     << "301"
+                                                     << "1200" << true;
     }
     void roomTransferAfterOpening()
     {
-        QFETCH(bool, whileSigning);
+        QFETCH(QString, when);
+        QFETCH(QString, shown);
+        QFETCH(QString, price);
+        QFETCH(bool, refused);
+        if (when == QLatin1String("before opening"))
+            chargesfixture::transferTo302();
         frmCashAssessment& f = open();
         typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), QStringLiteral("2"));
         typeLine(f, QStringLiteral("OR"), QStringLiteral("OR010"), QStringLiteral("1"));
-        QCOMPARE(f.mshflexEntry->TextMatrix(2, asPrice), QStringLiteral("1200"));
-        if (!whileSigning)
+        if (when == QLatin1String("after opening") || when == QLatin1String("opened again"))
             chargesfixture::transferTo302();
+        if (when == QLatin1String("opened again"))
+            open();
+        QCOMPARE(f.txtRoom->text(), shown);
+        QCOMPARE(f.mshflexEntry->TextMatrix(2, asPrice), price);
         MessageScript ms;
         ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and "
                                  "the Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
                   vbYes);
-        if (whileSigning)
+        if (when == QLatin1String("signing"))
             chargesfixture::signAfter(ms, QStringLiteral("NURSE01"), [] { chargesfixture::transferTo302(); });
         else
             signAs(ms, QStringLiteral("NURSE01"));
         requestingDoctor(ms);
-        ms.expect(chargesfixture::kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+        if (refused)
+            ms.expect(chargesfixture::kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
         ms.verifyDone();
+        if (!refused) {
+            QCOMPARE(lines(QStringLiteral("RefNum = 'OR501' AND ItemID = 'OR010' AND Amount = 1800")), 1);
+            QCOMPARE(counter(), 502);
+            QVERIFY(gReport);
+            QVERIFY2(gReport->toText().contains(QStringLiteral("302")), qPrintable(gReport->toText()));
+            return;
+        }
         QCOMPARE(lines(), 0);
         QCOMPARE(counter(), 501);
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asItem), QStringLiteral("1001"));

@@ -64,22 +64,39 @@ private slots:
         gReport.reset();
     }
 
-    // The opener lists the admission's clinical departments and shows the window modally.
+    // The opener lists the admission's clinical departments and shows the
+    // window modally, on the room the patient is in now: the chart read the
+    // room when it was loaded, and another workstation may have moved the
+    // patient since.
+    void openerFillsTheWindow_data()
+    {
+        QTest::addColumn<bool>("transferred");
+        QTest::addColumn<QString>("room");
+        QTest::newRow("in the chart's room") << false << "301";
+        QTest::newRow("moved since the chart loaded") << true << "302";
+    }
     void openerFillsTheWindow()
     {
+        QFETCH(bool, transferred);
+        QFETCH(QString, room);
+        if (transferred)
+            chargesfixture::transferTo302();
         MessageScript ms;
         int listed = 0;
         QString patientName;
+        QString shownRoom;
         ms.expectModal(QStringLiteral("frmAssessmentClinical"), [&](QDialog*) {
             frmAssessmentClinical& f = form<frmAssessmentClinical>();
             listed = f.lvwDepartments->topLevelItemCount();
             patientName = f.txtPatient->text();
+            shownRoom = f.txtRoom->text();
             return 0;
         });
         Show_ClinicalAssessment(patient());
         ms.verifyDone();
         QCOMPARE(listed, 4);
         QCOMPARE(patientName, QStringLiteral("DELA CRUZ, JUAN"));
+        QCOMPARE(shownRoom, room);
     }
 
     // The main road: a laboratory service with its remark, a doctor's fee

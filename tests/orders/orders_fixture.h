@@ -15,7 +15,9 @@
 #include "shared/globals.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
+#include "support/testdb.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QListWidget>
 
@@ -106,6 +108,16 @@ inline void expectSend(MessageScript& ms)
 {
     ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return int(QDialog::Rejected); });
     chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+}
+
+// Another workstation's room transfer, as its transfer window posts it:
+// the admission moves to room 302, which the test has made.
+inline void transferTo302()
+{
+    Connection ward(QStringLiteral("wardworkstation"));
+    ward.connect(testdb::spec());
+    ward.call(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+              {QStringLiteral("A1"), QStringLiteral("302"), QDateTime::currentDateTime(), QStringLiteral("SUPER01"), 6500, QStringLiteral("0")});
 }
 
 // One test's chart: a fresh hospital and signed-in nurse, the patient

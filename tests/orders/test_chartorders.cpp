@@ -394,21 +394,49 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
     }
 
-    // The patient moved to another room since the chart was loaded: Save
-    // names the room and station the patient is in now, sends nothing and
-    // empties the cart, before anyone is asked to sign.
+    // Another workstation moves the patient to another room after the chart
+    // was loaded; the cart's amounts were priced for the room the chart
+    // shows. Moved before Save, the refusal comes before anyone is asked to
+    // sign. Moved while the nurse signs, the save's own transaction sees it
+    // last, before its commit: it refuses in the same words and sends
+    // nothing, no request line, no laboratory staging, no direct charge.
+    // Either way the cart is emptied, as the chart still shows the room left.
+    void patientMovedSinceTheChartLoaded_data()
+    {
+        QTest::addColumn<bool>("whileSigning");
+        QTest::newRow("before Save") << false;
+        QTest::newRow("while signing") << true;
+    }
     void patientMovedSinceTheChartLoaded()
     {
-        MessageScript ms;
-        order(ms, orders().lstListXray, QStringLiteral("201"), QString());
+        QFETCH(bool, whileSigning);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsXRDirectCharging = 1, IsLBDirectCharging = 1"));
+        gIsXRDirectCharging = gIsLBDirectCharging = true;
         room(QStringLiteral("302"), QStringLiteral("I"), 6500, QStringLiteral("ICU"), QStringLiteral("INTENSIVE CARE"));
-        db().call(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
-                  {QStringLiteral("A1"), QStringLiteral("302"), QDateTime::currentDateTime(), QStringLiteral("SUPER01"), 6500, QStringLiteral("0")});
+        MessageScript ms;
+        sendLabAndXray(ms);
+        if (whileSigning) {
+            ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) { return int(QDialog::Rejected); });
+            ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
+                transferTo302();
+                auto& v = form<frmTransaction_UserValidation>();
+                v.txtUserID->setText(QStringLiteral("NURSE01"));
+                v.txtAccessCode->setText(QStringLiteral("nurse01"));
+                v.cmdOK->click();
+                return 0;
+            });
+        } else {
+            transferTo302();
+        }
         ms.expect(QStringLiteral("Patient is transfered to room 302  -ICU"), vbAppTitle, vbOKOnly, vbOK);
         QTest::mouseClick(orders().cmdSave, Qt::LeftButton);
         ms.verifyDone();
         QVERIFY(Cart_IsEmpty(cart()));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile")), 0);
+        QCOMPARE(examItem(orders().lstListXray, QStringLiteral("201"))->checkState(), Qt::Unchecked);
+        QVERIFY(orders().cmdSave->isEnabled());
+        for (const char* table : {"STATION..tbNurseCommunicationFile", "STATION..tbNurseLogBook", "STATION..tbNurse_StatRequest",
+                                  "STATION..tbNurse_DepartmentCharging", "BILLING..tbBillDailyBill"})
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), 0);
     }
 
     void declinedRevalidationWritesNothing()
