@@ -109,6 +109,25 @@ int main(int argc, char** argv)
     within = bench::report(withColours + QStringLiteral(", filled grid"), coloured.second, {}) && within;
     within = bench::reportRatio(withColours + QStringLiteral(", filled grid against its query"), coloured.second / coloured.first, 1.3) && within;
 
+    // The same colours from the hospital's precaution catalogue.
+    testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, value) VALUES ('UseBuildPrecaution', '1')"));
+    for (int p = 1; p <= 4; ++p)
+        testdb::owner().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoPrecautions (PrecautionID, Color) VALUES (?, ?)"),
+                                {QString::number(p), 0x102030 * p});
+    gSettings->LoadParameters();
+    const bench::Pair catalogued = bench::medianPairMs(11, query, fill);
+    // Every fifth patient's precaution is not in the catalogue: dark cyan.
+    int notCatalogued = 0;
+    for (int r = 1; r < list.MSHFlexList->Rows(); ++r)
+        notCatalogued += list.MSHFlexList->CellBackColor(r, 0) == QColor(0, 128, 128) ? 1 : 0;
+    bench::check(notCatalogued == patients / 5,
+                 QStringLiteral("%1 patients show the colour of a precaution the catalogue lacks, expected %2").arg(notCatalogued).arg(patients / 5));
+    const QString withCatalogue = listed + QStringLiteral(" with the precaution catalogue's colours");
+    within = bench::report(withCatalogue + QStringLiteral(", its bare query"), catalogued.first, bench::kShownOnly) && within;
+    within = bench::report(withCatalogue + QStringLiteral(", filled grid"), catalogued.second, {}) && within;
+    within = bench::reportRatio(withCatalogue + QStringLiteral(", filled grid against its query"), catalogued.second / catalogued.first, 1.3)
+        && within;
+
     // The chart on the patient with two years of records: from the link to
     // the loaded header and first page; then until the other pages have
     // loaded after the first paint.

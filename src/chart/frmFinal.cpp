@@ -1,5 +1,6 @@
 #include "chart/frmFinal.h"
 #include "components/keypreview.h"
+#include "components/registry.h"
 #include "shared/windowlinks.h"
 #include "shared/clientprofile.h"
 #include "chart/frmHtWt.h"
@@ -555,6 +556,16 @@ void frmFinal::Close_ChartStopTimer()
         return;
     Timer1->stop();
     Close_Chart();
+}
+
+Component* frmFinal::Create_Object(const QString& ProgID, const QString& ServerName)
+{
+    Q_UNUSED(ServerName);
+    if (Component* c = components::create(ProgID))
+        return c;
+    components::creationMessage(ProgID);
+    Unload();
+    return nullptr;
 }
 
 void frmFinal::Close_ForNewPatient()

@@ -20,6 +20,7 @@
 
 #include <functional>
 
+class Component;
 class PatientHeader;
 class QScrollArea;
 class QVBoxLayout;
@@ -128,6 +129,12 @@ public:
     // it filled; the second stops the patient's load first.
     void Close_Chart();
     void Close_ChartStopTimer();
+    // The chart's own creation of a component by its ProgID on this machine
+    // (the server name is accepted and not used), for the statement of
+    // account. One that cannot be created is said in the words of every
+    // creation and closes the chart; the answer is then null. The caller
+    // owns what it gets.
+    Component* Create_Object(const QString& ProgID, const QString& ServerName = QString());
     // The patient as the charge screens take it: the header's boxes and the
     // current-patient values of this moment.
     ChargePatient Charge_Patient() const;

@@ -207,10 +207,15 @@ void endProgram()
     std::_Exit(EXIT_FAILURE);
 }
 
-Component* creationFailed(const QString& progId)
+void creationMessage(const QString& progId)
 {
     MsgBox(QStringLiteral("Cannot create object ") + progId + QStringLiteral(". Register this DLL."), vbInformation,
            QStringLiteral("Notification"));
+}
+
+Component* creationFailed(const QString& progId)
+{
+    creationMessage(progId);
     endProgram();
     return nullptr;
 }

@@ -119,6 +119,9 @@ void setCreationObserver(std::function<void(const QString& progId)> observer);
 // Create_Component returns nullptr and its caller stops.
 void setEndProgram(std::function<void()> handler);
 void endProgram();
+// "Cannot create object " + ProgID + ". Register this DLL." (information
+// icon, title "Notification"), the words of every creation that fails.
+void creationMessage(const QString& progId);
 // The creation message, then the end of the program; returns (nullptr)
 // only when a test's handler lets it.
 Component* creationFailed(const QString& progId);
@@ -130,11 +133,6 @@ Component* creationFailed(const QString& progId);
 // ". Register this DLL." (information icon, title "Notification"), then the
 // program ends.
 Component* Create_Component(const QString& progId, const QString& serverName = QString());
-// The same routine under its other name.
-inline Component* Create_Object(const QString& progId, const QString& serverName = QString())
-{
-    return Create_Component(progId, serverName);
-}
 
 // Creates and checks the kind of object; an object of another kind counts as
 // one that cannot be created.

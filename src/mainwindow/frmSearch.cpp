@@ -468,15 +468,22 @@ bool frmSearch::fixedPrecautionColor(const QString& PrecautionID, QColor& colour
 
 QColor frmSearch::Get_PrecautionColor(const QString& PrecautionID)
 {
-    QColor colour(0, 128, 128);
-    try {
-        RecordSet rs = db().open(QStringLiteral("SELECT Color FROM BUILD_FILE..tbCoPrecautions WHERE PrecautionID = ?"), {PrecautionID});
-        if (!rs.Eof())
-            colour = fromOleColor(quint32(vb::Val(rs.Fields(QStringLiteral("Color")).toString())));
-    } catch (const std::exception& e) {
-        Show_Error(e);
+    const QColor darkCyan(0, 128, 128);
+    if (!m_precautionCatalogue) {
+        m_precautionCatalogue.emplace();
+        try {
+            RecordSet rs = db().open(QStringLiteral("SELECT PrecautionID, Color FROM BUILD_FILE..tbCoPrecautions ORDER BY PrecautionID"));
+            for (const auto& row : rs.rows()) {
+                const QString id = row.at(0).toString().trimmed().toUpper();
+                if (!m_precautionCatalogue->contains(id))
+                    m_precautionCatalogue->insert(id, fromOleColor(quint32(vb::Val(row.at(1).toString()))));
+            }
+        } catch (const std::exception& e) {
+            m_precautionCatalogue->clear();
+            Show_Error(e);
+        }
     }
-    return colour;
+    return m_precautionCatalogue->value(PrecautionID.trimmed().toUpper(), darkCyan);
 }
 
 void frmSearch::Color_Precautions()
@@ -484,6 +491,7 @@ void frmSearch::Color_Precautions()
     FlexGrid& g = *MSHFlexList;
     const bool redraw = g.Redraw();
     g.setRedraw(false);
+    m_precautionCatalogue.reset(); // each colouring reads the catalogue as it is now
     try {
         // The list procedure gives each admission's precaution with the row;
         // one that does not is asked for them, a few hundred at a time.
@@ -502,16 +510,7 @@ void frmSearch::Color_Precautions()
             for (const auto& row : rs.rows())
                 precaution.insert(row.at(0).toString().toUpper(), row.at(1).toString().trimmed());
         }
-        QHash<QString, QColor> catalogue;
         const bool useCatalogue = gSettings->UseBuildPrecaution();
-        if (useCatalogue) {
-            RecordSet rs = db().open(QStringLiteral("SELECT PrecautionID, Color FROM BUILD_FILE..tbCoPrecautions ORDER BY PrecautionID"));
-            for (const auto& row : rs.rows()) {
-                const QString id = row.at(0).toString().trimmed().toUpper();
-                if (!catalogue.contains(id))
-                    catalogue.insert(id, fromOleColor(quint32(vb::Val(row.at(1).toString()))));
-            }
-        }
         // Each precaution's colour is worked out once; an invalid colour
         // (an unknown precaution without the catalogue) leaves the cell as it is.
         QHash<QString, QColor> colours;
@@ -521,7 +520,7 @@ void frmSearch::Color_Precautions()
             if (known == colours.constEnd()) {
                 QColor colour;
                 if (useCatalogue)
-                    colour = catalogue.value(id.toUpper(), QColor(0, 128, 128));
+                    colour = Get_PrecautionColor(id);
                 else
                     fixedPrecautionColor(id, colour);
                 known = colours.insert(id, colour);
@@ -555,6 +554,7 @@ void frmSearch::Color_Precautions()
     } catch (const std::exception& e) {
         Show_Error(e);
     }
+    m_precautionCatalogue.reset();
     g.setRedraw(redraw);
 }
 

@@ -11,7 +11,10 @@
 #include "platform/ui/form.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
+
+#include <optional>
 
 class FlexGrid;
 class QDateEdit;
@@ -89,8 +92,12 @@ public:
     static const QColor cashBasisRed;
     // The colour of a precaution by its number when the catalogue is not used.
     static bool fixedPrecautionColor(const QString& PrecautionID, QColor& colour);
-    // The catalogue's colour of a precaution; dark cyan when it has none.
-    static QColor Get_PrecautionColor(const QString& PrecautionID);
+    // The catalogue's colour of a precaution (its first row), dark cyan when
+    // it has none. The catalogue is read on the first question of a
+    // colouring of the list and answers the rest of it: a list of thousands
+    // of patients costs one read. A failed read is reported once and leaves
+    // every precaution of that colouring dark cyan.
+    QColor Get_PrecautionColor(const QString& PrecautionID);
     static bool Is_CVORPatient(const QString& IdNum);
 
 protected:
@@ -127,4 +134,7 @@ private:
     bool m_selectFailed = false; // the last selection failed with an error already reported
     // Each listed row's precaution, when the list procedure gives them.
     QVariantList m_listPrecautions;
+    // The precaution catalogue of the colouring in progress (code in capitals
+    // to colour), read by its first Get_PrecautionColor.
+    std::optional<QHash<QString, QColor>> m_precautionCatalogue;
 };

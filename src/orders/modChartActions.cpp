@@ -392,14 +392,17 @@ void Show_StatementOfAccount(frmFinal& chart)
                       idNum);
         return;
     }
-    std::unique_ptr<Component> connection(components::create(QStringLiteral("prjFaldane.clsOpenConnection")));
-    std::unique_ptr<Component> statement(components::create(QStringLiteral("prjFaldane.clsSOA")));
+    // A component that cannot be created has closed the chart: nothing more to show.
+    std::unique_ptr<Component> connection(chart.Create_Object(QStringLiteral("prjFaldane.clsOpenConnection")));
+    if (!connection)
+        return;
+    std::unique_ptr<Component> statement(chart.Create_Object(QStringLiteral("prjFaldane.clsSOA")));
+    if (!statement)
+        return;
     auto* open = qobject_cast<clsOpenConnection*>(connection.get());
     auto* soa = qobject_cast<clsSOA*>(statement.get());
-    if (!open || !soa) {
-        MsgBox(QStringLiteral("Cannot create object prjFaldane.clsSOA. Register this DLL."), vbInformation, kNotification);
-        return;
-    }
+    if (!open || !soa)
+        throw DbError(QStringLiteral("Object doesn't support this property or method"), 438);
     if (!open->EstablishedConnection(gCurrentUser ? gCurrentUser->servername() : QString(),
                                      gCurrentUser ? gCurrentUser->Database() : QString(),
                                      gCurrentUser ? gCurrentUser->ServerPassword() : QString())) {

@@ -18,6 +18,7 @@
 #include <functional>
 
 class CellEditor;
+class DrugItem;
 class FlexGrid;
 class QLabel;
 class QLineEdit;
@@ -134,6 +135,17 @@ protected:
     void Delete_EntryRow();
     void renumber();
     void clearRow(int row);
+    // Pricing, the same in the pharmacy and central supply entries (with
+    // their other shared steps in pharmacyentry.cpp). True when the chart's
+    // patient is billed to an account other than his own, so company prices
+    // apply: the in-patient record of an admission, the out-patient record of
+    // a visit. A failed read is shown and answers false.
+    bool Check_CompanyAccount(const QString& IdNum);
+    // The unit price of the item just found, for the chart's patient: the
+    // company price when Check_CompanyAccount says one applies and the item
+    // has one, else the in-patient price (or the out-patient price for a
+    // visit).
+    QString Request_ItemPrice(const DrugItem& item, const QString& code, const QString& kind);
     // After a committed save: the request form when the hospital prints
     // them (a failure to print leaves the request saved and is shown), then
     // the window closes.

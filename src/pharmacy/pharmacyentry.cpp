@@ -130,7 +130,7 @@ QString Request_DateText()
     return gServerDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
 }
 
-bool Check_RequestCompanyAccount(const QString& IdNum)
+bool RequestEntryForm::Check_CompanyAccount(const QString& IdNum)
 {
     // A visit is billed through its out-patient record, an admission through
     // its in-patient record.
@@ -146,10 +146,10 @@ bool Check_RequestCompanyAccount(const QString& IdNum)
     }
 }
 
-QString Request_ItemPrice(const DrugItem& item, const QString& code, const QString& kind)
+QString RequestEntryForm::Request_ItemPrice(const DrugItem& item, const QString& code, const QString& kind)
 {
     const QString idNum = Pharmacy_Patient().txtId;
-    if (gIsCompanyPrice && Check_RequestCompanyAccount(idNum)) {
+    if (gIsCompanyPrice && Check_CompanyAccount(idNum)) {
         RecordSet rs = db().call(QStringLiteral("INVENTORY..sp_Get_CompanyPrice"), {code.trimmed(), kind});
         if (!rs.Eof() && !rs.Fields(QStringLiteral("CompanyPrice")).isNull())
             return Short_Number(rs.Fields(QStringLiteral("CompanyPrice")).toDouble());
@@ -473,11 +473,6 @@ void PharmacyEntryForm::Show_HighAlertNotice(const QString& code)
     notice.cmdOption(1)->setText(QStringLiteral("OK"));
     notice.Show(vbModal);
     notice.Unload();
-}
-
-bool PharmacyEntryForm::Check_CompanyAccount(const QString& IdNum)
-{
-    return Check_RequestCompanyAccount(IdNum);
 }
 
 bool PharmacyEntryForm::Check_AntiBioticClass(const QString& code)

@@ -47,7 +47,6 @@ private:
 
     bool Check_UnusedMedicines(const QString& code);
     void Show_HighAlertNotice(const QString& code);
-    bool Check_CompanyAccount(const QString& IdNum);
     bool Check_AntiBioticClass(const QString& code);
     void Show_PDFirstNotice();
     // The stock on hand of the row's own item (true when it could be read).
@@ -105,13 +104,6 @@ QString Short_Number(double value);
 // A line's amount, quantity times unit price, worked out exactly from the
 // cells' text and written as Short_Number writes it ("135", "12.5").
 QString Request_LineAmount(const QString& quantity, const QString& price);
-// True when the patient is billed to an account other than his own: the
-// in-patient record of an admission, the out-patient record of a visit.
-bool Check_RequestCompanyAccount(const QString& IdNum);
-// The unit price of the item just found, for the chart's patient: the
-// company price when one applies and the item has one, else the in-patient
-// price (or the out-patient price for a visit).
-QString Request_ItemPrice(const DrugItem& item, const QString& code, const QString& kind);
 // Asks for the requesting doctor, then has the user sign again until he
 // does or answers No to `refusal`; answers who signed, an empty ID when no
 // doctor was given or nobody signed. A signer without the right to request

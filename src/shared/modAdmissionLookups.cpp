@@ -135,15 +135,10 @@ bool Check_Discharged(const QString& IdNum)
 
 bool Check_ERAdmittingCommunication(const QString& HospNum, const QString& OPDIdNum)
 {
-    try {
-        return !db().open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbER_Admitting_Communication"
-                                         " WHERE HospNum = ? AND OPDIDnum = ? AND ISNULL(RecordStatus, '') = ''"),
-                          {HospNum, OPDIdNum})
-                    .Eof();
-    } catch (const std::exception& e) {
-        Show_Error(e);
-        return false;
-    }
+    return !db().open(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbER_Admitting_Communication"
+                                     " WHERE HospNum = ? AND OPDIDnum = ? AND ISNULL(RecordStatus, '') = ''"),
+                      {HospNum, OPDIdNum})
+                .Eof();
 }
 
 QString Get_OldHospNum(const QString& HospNum)

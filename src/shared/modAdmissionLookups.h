@@ -40,7 +40,10 @@ QString Get_ActiveHospNum(const QString& IdNum);
 bool Check_ERPatient(const QString& IdNum);
 // True when the in-patient admission has a discharge date. Reports.
 bool Check_Discharged(const QString& IdNum);
-// True when an ER admitting communication for the patient and visit is open. Reports.
+// True when an ER admitting communication for the patient and visit is open.
+// A failure reaches the caller: the visit's save asks it inside its
+// transaction, which a failed look-up must undo rather than commit with the
+// request left open.
 bool Check_ERAdmittingCommunication(const QString& HospNum, const QString& OPDIdNum);
 // The patient's hospital number before the records were merged. Reports.
 QString Get_OldHospNum(const QString& HospNum);

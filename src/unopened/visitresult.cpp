@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
 #include "shared/modCommon.h"
 
 namespace dischargeorder {
@@ -124,10 +125,10 @@ void writeResult(const Result& r)
     if (r.writeCondition)
         Update_DischargeCondition(r);
     // An open request to admit the patient is withdrawn with the result.
-    const int revoked = db().execute(QStringLiteral("DELETE FROM PATIENT_DATA..tbER_Admitting_Communication "
-                                                    "WHERE HospNum = ? AND OPDIDnum = ? AND ISNULL(RecordStatus, '') = ''"),
-                                     {r.hospNum, r.visitNum});
-    if (revoked > 0) {
+    if (Check_ERAdmittingCommunication(r.hospNum, r.visitNum)) {
+        db().execute(QStringLiteral("DELETE FROM PATIENT_DATA..tbER_Admitting_Communication "
+                                    "WHERE HospNum = ? AND OPDIDnum = ? AND ISNULL(RecordStatus, '') = ''"),
+                     {r.hospNum, r.visitNum});
         Get_ServerDate();
         db().call(QStringLiteral("Patient_Data..sp_ER_UpdateProfile"),
                   {r.hospNum, r.visitNum, r.user, QStringLiteral("Revoke for admission"), gServerDate});

@@ -13,6 +13,7 @@
 #include "support/press.h"
 #include "support/procedureoverride.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -268,6 +269,49 @@ private slots:
         FlexGrid* g = f.MSHFlexList;
         const QColor before = g->palette().base().color();
         QCOMPARE(g->CellBackColor(rowOf(idNum), 0), expected.isValid() ? expected : before);
+    }
+
+    // "&Refresh" colours every row from one read of the catalogue, however
+    // many precautions the list holds (a read per precaution or per row
+    // would slow a ward's list); a read that fails is said once, and each
+    // precaution then shows dark cyan.
+    void precautionCatalogueReadOncePerRefresh_data()
+    {
+        QTest::addColumn<bool>("catalogueFails");
+        QTest::newRow("catalogue read") << false;
+        QTest::newRow("catalogue read fails") << true;
+    }
+    void precautionCatalogueReadOncePerRefresh()
+    {
+        QFETCH(bool, catalogueFails);
+        setup(QStringLiteral("OREnableNewPrecaution"), QStringLiteral("1"));
+        setup(QStringLiteral("UseBuildPrecaution"), QStringLiteral("1"));
+        gSettings->LoadParameters();
+        for (const char* id : {"2", "4", "9"})
+            db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoPrecautions (PrecautionID, Color) VALUES (?, ?)"),
+                         {QString::fromLatin1(id), 0x332211});
+        frmSearch& f = list();
+        FlexGrid* g = f.MSHFlexList;
+        auto refreshTrips = [&f] {
+            const qint64 before = db().roundTrips();
+            ui::press(f.window(), QStringLiteral("Command2"));
+            return db().roundTrips() - before;
+        };
+        MessageScript script;
+        std::unique_ptr<testdb::DroppedTable> dropped;
+        if (catalogueFails) {
+            dropped = std::make_unique<testdb::DroppedTable>(QStringLiteral("BUILD_FILE..tbCoPrecautions"));
+            script.expectContaining(QStringLiteral("Please notify your IT department."));
+        }
+        const qint64 coloured = refreshTrips();
+        script.verifyDone();
+        for (const char* id : {"A1", "A2", "A3"})
+            QCOMPARE(g->CellBackColor(rowOf(QString::fromLatin1(id)), 0), catalogueFails ? QColor(0, 128, 128) : QColor(0x11, 0x22, 0x33));
+        if (catalogueFails || db().engine() != Engine::PostgreSQL)
+            return; // SQLite makes no round trips to count
+        db().execute(QStringLiteral("UPDATE STATION..tbNurseSetup SET value = '0' WHERE Field = 'UseBuildPrecaution'"));
+        gSettings->LoadParameters();
+        QCOMPARE(coloured - refreshTrips(), qint64(1));
     }
 
     void inPatientRowIsTheCurrentPatient()

@@ -427,7 +427,7 @@ private slots:
         std::unique_ptr<Component> c(Create_Component(QStringLiteral("rvshalvora.rvs"), QStringLiteral("\\\\OTHER-SERVER")));
         QVERIFY(qobject_cast<clsRVS*>(c.get()));
         ms.expect(QStringLiteral("Cannot create object Grennet.clsNothing. Register this DLL."), vbOK);
-        QVERIFY(!Create_Object(QStringLiteral("Grennet.clsNothing"), QStringLiteral("HOSP-SQL01")));
+        QVERIFY(!Create_Component(QStringLiteral("Grennet.clsNothing"), QStringLiteral("HOSP-SQL01")));
         QCOMPARE(fx.programEnds, 1);
         ms.verifyDone();
     }

@@ -6,7 +6,9 @@
 #include "charges/frmCharge.h"
 #include "orders/orders_fixture.h"
 
+#include "components/clsCurrentuser.h"
 #include "components/clsICDCodeSearch.h"
+#include "components/clsSOA.h"
 #include "components/clsSorvenna.h"
 #include "components/registry.h"
 #include "orders/pgRequestStatus.h"
@@ -335,6 +337,43 @@ private slots:
         ms.expect(QStringLiteral("Sorry, you don't have access right to View Statement Of Account."), vbOK);
         key(Qt::Key_F11);
         ms.verifyDone();
+    }
+
+    // The client whose statement is a component of its own: F11 creates the
+    // connection and the statement through the chart; one that cannot be
+    // created is said by name and closes the chart, and nothing is shown.
+    void f11StatementComponents_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("both created") << QString();
+        QTest::newRow("no connection") << "prjFaldane.clsOpenConnection";
+        QTest::newRow("no statement") << "prjFaldane.clsSOA";
+    }
+    void f11StatementComponents()
+    {
+        QFETCH(QString, missing);
+        static QStringList shown;
+        shown.clear();
+        struct RecordingSOA : clsSOA {
+            ~RecordingSOA() override { shown = {AdmissionNumber, HospitalNumber, UserID}; }
+        };
+        components::replace(QStringLiteral("prjFaldane.clsSOA"), [] { return new RecordingSOA; });
+        if (!missing.isEmpty())
+            components::replace(missing, {});
+        open();
+        gHospitalCode = QStringLiteral("TAVO");
+        MessageScript ms;
+        if (!missing.isEmpty())
+            ms.expect(QStringLiteral("Cannot create object %1. Register this DLL.").arg(missing), QStringLiteral("Notification"), vbInformation,
+                      vbOK);
+        key(Qt::Key_F11);
+        ms.verifyDone();
+        components::restore();
+        gHospitalCode.clear();
+        QCOMPARE(m_chart->isLoaded(), missing.isEmpty());
+        const QStringList expected = missing.isEmpty() ? QStringList{QStringLiteral("A1"), m_chart->txtPno->text(), gCurrentUser->EmployeeCode()}
+                                                       : QStringList();
+        QCOMPARE(shown, expected);
     }
 
     void otherKeysDoNothing()

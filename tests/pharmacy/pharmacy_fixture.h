@@ -125,6 +125,34 @@ inline void confirmUser(MessageScript& ms)
     });
 }
 
+// The rows of a price test, which both entries price alike: an admission
+// and an ER visit at their own prices, each billed to a company at the item's
+// company price, and a company account whose item has no company price. The
+// item has a company price in every other row.
+inline void priceRows(const char* inPatient, const char* outPatient, const char* companyPrice)
+{
+    QTest::addColumn<QString>("idNum");
+    QTest::addColumn<bool>("company");
+    QTest::addColumn<bool>("companyPrice");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("admission") << "A1" << false << true << inPatient;
+    QTest::newRow("ER visit") << "V1B" << false << true << outPatient;
+    QTest::newRow("company account") << "A1" << true << true << companyPrice;
+    QTest::newRow("company visit") << "V1B" << true << true << companyPrice;
+    QTest::newRow("company account, no company price") << "A1" << true << false << inPatient;
+}
+
+// Company prices in use, and the chart's patient: billed to a company when
+// `company`, on the record of his own admission or visit only.
+inline void billedTo(const QString& idNum, bool company)
+{
+    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsCompanyPrice = 1"));
+    const bool visit = idNum.endsWith(QLatin1Char('B'));
+    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = ?"), {company && !visit ? "C100" : "H1"});
+    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = ?"), {company && visit ? "C100" : "H1"});
+    patient(idNum);
+}
+
 // Save pressed and the requesting-doctor dialog closed without a doctor:
 // the save stops before the user is asked to sign, nothing is written and
 // the window stays with its rows.

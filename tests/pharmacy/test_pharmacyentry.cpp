@@ -264,34 +264,18 @@ private slots:
     // The price of a brand row: the visit's out-patient price, the company
     // price of a patient billed to a company, and the ordinary price when
     // the item has no company price.
-    void pricing_data()
-    {
-        QTest::addColumn<QString>("idNum");
-        QTest::addColumn<bool>("company");
-        QTest::addColumn<bool>("companyPrice");
-        QTest::addColumn<QString>("amount");
-        QTest::newRow("admission") << "A1" << false << false << "350";
-        QTest::newRow("ER visit") << "V1B" << false << false << "385";
-        QTest::newRow("company account") << "A1" << true << true << "299.5";
-        QTest::newRow("company visit") << "V1B" << true << true << "299.5";
-        QTest::newRow("company account, no company price") << "A1" << true << false << "350";
-    }
+    void pricing_data() { priceRows("350", "385", "299.5"); }
     void pricing()
     {
         QFETCH(QString, idNum);
         QFETCH(bool, company);
         QFETCH(bool, companyPrice);
         QFETCH(QString, amount);
-        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsCompanyPrice = 1"));
-        if (company) {
-            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET AccountNum = 'C100'"));
-            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = 'C100'"));
-        }
         if (companyPrice)
             db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvCompanyPrice (ItemID, LocationID, CompanyPrice) VALUES ('1001', 'PH1', 299.5)"));
         // An earlier item's company price must not carry over.
         db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvCompanyPrice (ItemID, LocationID, CompanyPrice) VALUES ('1003', 'PH1', 10)"));
-        patient(idNum);
+        billedTo(idNum, company);
         PharmacyEntryForm& f = openForm(QStringLiteral("frmPHEntry"));
         enter(f, QStringLiteral("1003"));
         QCOMPARE(f.mshflexEntry->TextMatrix(1, 5), company ? QStringLiteral("10") : idNum == QLatin1String("V1B") ? QStringLiteral("15")

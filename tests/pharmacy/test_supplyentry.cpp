@@ -124,6 +124,25 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(row, col), cell);
     }
 
+    // The price of a supply row: the visit's out-patient price, the company
+    // price of a patient billed to a company, and the ordinary price when
+    // the supply has no company price.
+    void pricing_data() { priceRows("45", "50", "39.5"); }
+    void pricing()
+    {
+        QFETCH(QString, idNum);
+        QFETCH(bool, company);
+        QFETCH(bool, companyPrice);
+        QFETCH(QString, amount);
+        if (companyPrice)
+            db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvCompanyPrice (ItemID, LocationID, CompanyPrice) VALUES ('2001', 'CS1', 39.5)"));
+        billedTo(idNum, company);
+        frmCSREntry& f = open();
+        enter(f, QStringLiteral("2001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 5), amount);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 7), amount);
+    }
+
     // A supply still pending from an earlier request is said in the pending
     // examination's words the chart set when it opened, with the date it
     // was asked for, and its row starts again.

@@ -195,7 +195,7 @@ private slots:
         QTest::addColumn<QString>("neutral");
         QTest::newRow("rate type H") << "Check_OPDRateTypeH" << true << "false";
         QTest::newRow("discharged") << "Check_Discharged" << true << "false";
-        QTest::newRow("ER communication") << "Check_ERAdmittingCommunication" << true << "false";
+        QTest::newRow("ER communication, to the save") << "Check_ERAdmittingCommunication" << false << QString();
         QTest::newRow("old number") << "Get_OldHospNum" << true << "";
         QTest::newRow("pay class") << "Get_PatientTypeText" << true << "";
         QTest::newRow("ER patient, silent") << "Check_ERPatient" << false << "false";
