@@ -154,22 +154,6 @@ using namespace connectiondetail;
 
 namespace {
 
-const QString& lostTransactionSentence()
-{
-    static const QString s = QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
-    return s;
-}
-
-DbError cannotReconnect() { return DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet.")); }
-
-// PostgreSQL, before anything of a transaction reaches the server: whether a
-// session the server ended meanwhile (a restart) has said so on the socket.
-// (Its last words and the end of the stream take two reads.)
-bool serverEndedSession(PGconn* conn)
-{
-    return PQconsumeInput(conn) == 0 || PQconsumeInput(conn) == 0 || PQstatus(conn) == CONNECTION_BAD;
-}
-
 // A database address as it may be shown: without its password.
 QString shown(const QString& spec)
 {
@@ -239,23 +223,10 @@ SessionState& session(const Connection* c)
     return sessions()[c];
 }
 
-void checkNotStopped(const Connection& c)
-{
-    if (session(&c).stopped->load())
-        throw DbError(QStringLiteral("The statement was cancelled: the connection is closing."));
-}
-
 void dropSession(const Connection* c)
 {
     std::lock_guard<std::mutex> lock(gSessionsLock);
     sessions().erase(c);
-}
-
-void forgetSession(const Connection* c)
-{
-    SessionState& s = session(c);
-    s.activeTimeout = 0;
-    s.clockGeneration = -1;
 }
 
 sqlite3* sqliteHandle(Connection& c)
@@ -269,6 +240,43 @@ void applyTimeout(Connection& c, int seconds)
     // of failing at once.
     sqlite3_busy_timeout(sqliteHandle(c), seconds > 0 ? seconds * 1000 : 24 * 3600 * 1000);
     session(&c).activeTimeout = seconds;
+}
+
+ServerWaitHook gWaitBegin = nullptr;
+ServerWaitHook gWaitEnd = nullptr;
+int gWaitDepth = 0; // the window's thread only
+
+} // namespace
+
+namespace connectiondetail {
+
+const QString& lostTransactionSentence()
+{
+    static const QString s = QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
+    return s;
+}
+
+DbError cannotReconnect() { return DbError(QStringLiteral("The connection to the database was lost and cannot be made again yet.")); }
+
+// PostgreSQL, before anything of a transaction reaches the server: whether a
+// session the server ended meanwhile (a restart) has said so on the socket.
+// (Its last words and the end of the stream take two reads.)
+bool serverEndedSession(PGconn* conn)
+{
+    return PQconsumeInput(conn) == 0 || PQconsumeInput(conn) == 0 || PQstatus(conn) == CONNECTION_BAD;
+}
+
+void checkNotStopped(const Connection& c)
+{
+    if (session(&c).stopped->load())
+        throw DbError(QStringLiteral("The statement was cancelled: the connection is closing."));
+}
+
+void forgetSession(const Connection* c)
+{
+    SessionState& s = session(c);
+    s.activeTimeout = 0;
+    s.clockGeneration = -1;
 }
 
 // What the session must be told before the next statement (its timeout,
@@ -317,34 +325,26 @@ void prepareSession(Connection& c, int commandTimeout)
     (void)sessionStatements(c, commandTimeout, told);
 }
 
-ServerWaitHook gWaitBegin = nullptr;
-ServerWaitHook gWaitEnd = nullptr;
-int gWaitDepth = 0; // the window's thread only
+bool canReconnect(const Connection& c)
+{
+    return !(c.spec().isEmpty() && session(&c).lostSpec.isEmpty());
+}
 
-// Brackets what the user's own connection asks of the server on the
-// window's thread, which cannot paint meanwhile.
-class UserWait {
-public:
-    explicit UserWait(Connection* c)
-        : m_on(gWaitBegin && c == &db() && QCoreApplication::instance()
-               && QThread::currentThread() == QCoreApplication::instance()->thread())
-    {
-        if (m_on && gWaitDepth++ == 0)
-            gWaitBegin();
-    }
-    ~UserWait()
-    {
-        if (m_on && --gWaitDepth == 0 && gWaitEnd)
-            gWaitEnd();
-    }
-    UserWait(const UserWait&) = delete;
-    UserWait& operator=(const UserWait&) = delete;
+UserWait::UserWait(Connection* c)
+    : m_on(gWaitBegin && c == &db() && QCoreApplication::instance()
+           && QThread::currentThread() == QCoreApplication::instance()->thread())
+{
+    if (m_on && gWaitDepth++ == 0)
+        gWaitBegin();
+}
 
-private:
-    bool m_on;
-};
+UserWait::~UserWait()
+{
+    if (m_on && --gWaitDepth == 0 && gWaitEnd)
+        gWaitEnd();
+}
 
-} // namespace
+} // namespace connectiondetail
 
 void setServerWaitHooks(ServerWaitHook begin, ServerWaitHook end)
 {
@@ -988,27 +988,6 @@ int Connection::runAlone(const QString& sql, const QVariantList& params, RecordS
     }
 }
 
-namespace {
-
-ReadAheadDriftHook gDriftHook = nullptr;
-
-QString valuesText(const QVariantList& values)
-{
-    QStringList texts;
-    for (const QVariant& v : values)
-        texts << (v.isNull() ? QStringLiteral("Null") : QStringLiteral("%1 '%2'").arg(QString::fromLatin1(v.typeName()), v.toString()));
-    return texts.join(QStringLiteral(", "));
-}
-
-} // namespace
-
-ReadAheadDriftHook setReadAheadDriftHook(ReadAheadDriftHook hook)
-{
-    const ReadAheadDriftHook previous = gDriftHook;
-    gDriftHook = hook;
-    return previous;
-}
-
 RecordSet Connection::open(const QString& sql, const QVariantList& params)
 {
     if (const RecordSet* answer = held(sql, params))
@@ -1017,152 +996,6 @@ RecordSet Connection::open(const QString& sql, const QVariantList& params)
     RecordSet rs;
     run(sql, params, &rs);
     return rs;
-}
-
-bool Connection::sameValues(const QVariantList& a, const QVariantList& b) const
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        QVariant x, y;
-        try {
-            x = bindable(a.at(i), m_engine);
-            y = bindable(b.at(i), m_engine);
-        } catch (const DbError&) {
-            // Refused on its way to the server: it answers nothing to hold.
-            return false;
-        }
-        if (x.typeId() != y.typeId() || x.isNull() != y.isNull() || (!x.isNull() && serverText(x) != serverText(y)))
-            return false;
-    }
-    return true;
-}
-
-const RecordSet* Connection::held(const QString& sql, const QVariantList& params) const
-{
-    if (m_held.isEmpty() || Clock::elapsedMs() - m_heldAtMs > kReadAheadMs)
-        return nullptr;
-    for (const Held& h : m_held)
-        if (h.read.sql == sql && sameValues(h.read.params, params))
-            return &h.rows;
-    return nullptr;
-}
-
-void Connection::noticeDrift(const QString& sql, const QVariantList& params) const
-{
-    QStringList asked;
-    for (const Read& r : m_askedAhead) {
-        if (r.sql != sql)
-            continue;
-        if (sameValues(r.params, params))
-            return;
-        asked << QStringLiteral("(%1)").arg(valuesText(r.params));
-    }
-    if (asked.isEmpty())
-        return;
-    const QString what = QStringLiteral("A step asked ahead %1 with %2 but read it with (%3).").arg(sql, asked.join(QStringLiteral(" and ")), valuesText(params));
-    if (gDriftHook)
-        gDriftHook(what);
-    else
-        qCWarning(lcConnection).noquote() << what;
-}
-
-void Connection::beginReadAhead(const QList<Read>& reads)
-{
-    ++m_readingAhead;
-    m_askedAhead += reads;
-    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
-    if (m_engine != Engine::PostgreSQL || m_lost || !isOpen() || m_depth > 0 || posted || reads.size() < 2)
-        return;
-    try {
-        const QList<RecordSet> answers = openTogether(reads);
-        if (m_held.isEmpty())
-            m_heldAtMs = Clock::elapsedMs();
-        for (qsizetype i = 0; i < reads.size(); ++i)
-            m_held.append({reads.at(i), answers.at(i)});
-    } catch (const DbError& e) {
-        qCWarning(lcConnection) << "reads asked ahead:" << e.what();
-    }
-}
-
-void Connection::endReadAhead()
-{
-    if (m_readingAhead > 0 && --m_readingAhead == 0) {
-        m_held.clear();
-        m_askedAhead.clear();
-    }
-}
-
-QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
-{
-    QList<RecordSet> answers;
-    answers.reserve(reads.size());
-    if (!m_held.isEmpty()) {
-        for (const Read& r : reads)
-            if (const RecordSet* answer = held(r.sql, r.params))
-                answers << *answer;
-        if (answers.size() == reads.size())
-            return answers;
-        answers.clear();
-    }
-    // Together only where every read would run on its own anyway: on the
-    // server, outside anything of a transaction that has reached it; and
-    // only plain reads, which may be sent again after a lost answer.
-    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
-    const bool alone = m_engine == Engine::PostgreSQL && !m_lost && isOpen() && (m_depth == 0 || (!m_begun && !posted));
-    const bool plain = std::all_of(reads.cbegin(), reads.cend(), [this](const Read& r) {
-        return (m_readOnly || statementKind(r.sql) == StatementKind::Read) && !locksRows(r.sql);
-    });
-    if (!alone || !plain || reads.size() < 2) {
-        for (const Read& r : reads)
-            answers << open(r.sql, r.params);
-        return answers;
-    }
-
-    for (const Read& r : reads)
-        noticeDrift(r.sql, r.params);
-    const UserWait wait(this);
-    checkNotStopped(*this);
-    std::vector<ServerStatement> statements;
-    QStringList texts;
-    for (const Read& r : reads) {
-        QVariantList values;
-        values.reserve(r.params.size());
-        for (const QVariant& v : r.params)
-            values << bindable(v, m_engine);
-        texts << mapped(r.sql);
-        statements.emplace_back(numbered(texts.last()), values);
-    }
-    auto once = [&]() {
-        // A session the server ended while idle is reopened first.
-        if (serverEndedSession(serverConnection(*this)) && !reconnectBeforeBegin())
-            throw cannotReconnect();
-        std::function<void()> told;
-        std::vector<ServerStatement> flight = sessionStatements(*this, m_commandTimeout, told);
-        const size_t first = flight.size();
-        flight.insert(flight.end(), statements.begin(), statements.end());
-        ++m_roundTrips;
-        const std::vector<ServerAnswer> got = exchange(serverConnection(*this), flight);
-        for (const ServerAnswer& a : got)
-            if (!a.ok)
-                throw serverFailure(a);
-        if (told)
-            told();
-        for (size_t i = first; i < got.size(); ++i)
-            answers << serverRows(got[i].result.get(), texts.at(qsizetype(i - first)));
-    };
-    try {
-        once();
-    } catch (const DbError&) {
-        // Reads only: run once more on a new connection when the server went away.
-        if (!connectionLost(*this))
-            throw;
-        if (!reconnectBeforeBegin())
-            throw cannotReconnect();
-        answers.clear();
-        once();
-    }
-    return answers;
 }
 
 RecordSet Connection::openLocked(const QString& sql, const QVariantList& params)
@@ -1252,252 +1085,6 @@ RecordSet Connection::call(const QString& procedure, const QVariantList& params)
 {
     QVariantList copy = params;
     return call(procedure, copy);
-}
-
-void Connection::loseTransaction()
-{
-    m_lost = true;
-    qCWarning(lcConnection) << "the connection was lost inside a transaction; it stays lost until its owner ends it";
-    throw DbError(lostTransactionSentence());
-}
-
-void Connection::BeginTrans()
-{
-    // A transaction's reads are its own: none is answered from before it.
-    m_held.clear();
-    // A window whose save is in doubt opens no transaction: what the
-    // transaction would read first (a status, a number) is the doubtful
-    // save's own, and would be reported as another workstation's.
-    if (m_depth == 0 && m_engine == Engine::PostgreSQL && !m_readOnly) {
-        const QString refused = doubtRefusal();
-        if (!refused.isEmpty())
-            throw InDoubtRefusal(refused);
-    }
-    begin();
-}
-
-void Connection::begin()
-{
-    const UserWait wait(this);
-    checkNotStopped(*this);
-    if (m_lost)
-        throw DbError(lostTransactionSentence());
-    if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
-        throw DbError(QStringLiteral("The connection to the database is not open."));
-    if (m_engine == Engine::PostgreSQL) {
-        // Nothing goes to the server yet: the transaction's first statement
-        // that needs it takes its BEGIN along, and a level's savepoint goes
-        // with the level's first statement.
-        if (m_depth == 0) {
-            m_begun = false;
-            m_pending.clear();
-            m_xid = QVariant();
-            m_postChecked = false;
-        } else {
-            m_pending.append({QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth), {}, false});
-        }
-        ++m_depth;
-        return;
-    }
-    if (m_depth == 0) {
-        auto start = [&] {
-            prepareSession(*this, m_commandTimeout);
-            // The write lock is taken at the start, where waiting for
-            // another process's write is possible; a read that later wants
-            // to write could only fail. One that only reads takes no lock it
-            // would never use.
-            raw(m_readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-        };
-        start();
-        m_postChecked = false;
-    } else {
-        raw(QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth));
-    }
-    ++m_depth;
-}
-
-void Connection::CommitTrans()
-{
-    const UserWait wait(this);
-    if (m_depth == 0)
-        throw DbError(QStringLiteral("No transaction is active."));
-    if (m_lost)
-        throw DbError(lostTransactionSentence());
-    if (m_depth > 1) {
-        const QString savepoint = QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth - 1);
-        if (m_engine == Engine::SQLite)
-            raw(QStringLiteral("RELEASE ") + savepoint);
-        else if (!m_pending.isEmpty() && m_pending.last().sql == savepoint)
-            m_pending.removeLast(); // the level ran nothing on the server
-        else
-            m_pending.append({QStringLiteral("RELEASE ") + savepoint, {}, false});
-        --m_depth;
-        return;
-    }
-    if (m_engine == Engine::SQLite) {
-        // The file's engine is on this machine: a COMMIT either happened or not.
-        QSqlQuery q(m_db);
-        if (!q.exec(QStringLiteral("COMMIT"))) {
-            const DbError why = failure(q.lastError());
-            q.finish();
-            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
-            m_depth = 0;
-            forgetSession(this); // settings made in the transaction went with it
-            throw why;
-        }
-        m_depth = 0;
-        return;
-    }
-    commitOnServer();
-}
-
-void Connection::commitOnServer()
-{
-    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
-    if (!m_begun && !posted) {
-        // Nothing of the transaction reached the server.
-        m_pending.clear();
-        m_depth = 0;
-        return;
-    }
-    auto flightOf = [this](bool opening) {
-        std::vector<ServerStatement> flight;
-        if (opening)
-            flight.push_back(ServerStatement::command("BEGIN"));
-        for (const Pending& p : std::as_const(m_pending))
-            flight.emplace_back(numbered(p.sql), p.values);
-        return flight;
-    };
-    // Ends the transaction after a failure on its way to the caller.
-    auto abandon = [this](const DbError& why) -> DbError {
-        m_depth = 0;
-        m_pending.clear();
-        forgetSession(this);
-        if (m_begun && !connectionLost(*this)) {
-            ++m_roundTrips;
-            (void)exchange(serverConnection(*this), {ServerStatement::command("ROLLBACK")});
-        }
-        m_begun = false;
-        return why;
-    };
-    // The server's number of this transaction, for asking about it when the
-    // answer to COMMIT is lost, must be in hand before COMMIT leaves: posts
-    // that may be its first change go ahead with the question.
-    if (m_xid.isNull() && !m_readOnly && posted) {
-        const bool opening = !m_begun;
-        std::vector<ServerStatement> flight = flightOf(opening);
-        flight.push_back(ServerStatement::command("select txid_current_if_assigned()"));
-        ++m_roundTrips;
-        const std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
-        for (const ServerAnswer& a : answers) {
-            if (a.ok)
-                continue;
-            if (connectionLost(*this)) {
-                // Nothing was committed: the server ends the transaction.
-                m_lost = false;
-                m_depth = 0;
-                m_pending.clear();
-                m_begun = false;
-                forgetSession(this);
-                throw DbError(lostTransactionSentence());
-            }
-            m_begun = m_begun || (opening && answers.front().ok);
-            throw abandon(serverFailure(a));
-        }
-        m_begun = true;
-        m_pending.clear();
-        const ServerAnswer& number = answers.back();
-        if (!PQgetisnull(number.result.get(), 0, 0))
-            m_xid = QVariant(QByteArray(PQgetvalue(number.result.get(), 0, 0)).toLongLong());
-    }
-    std::vector<ServerStatement> flight = flightOf(!m_begun);
-    flight.push_back(ServerStatement::command("COMMIT"));
-    const QVariant xid = m_xid;
-    ++m_roundTrips;
-    const std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
-    if (answers.back().ok) {
-        m_depth = 0;
-        m_pending.clear();
-        m_begun = false;
-        return;
-    }
-    if (!connectionLost(*this)) {
-        for (const ServerAnswer& a : answers)
-            if (!a.ok && !a.skipped)
-                throw abandon(serverFailure(a));
-        throw abandon(serverFailure(answers.back()));
-    }
-    m_depth = 0;
-    m_pending.clear();
-    m_begun = false;
-    forgetSession(this);
-    // The server may have kept the transaction before the connection went:
-    // it is in doubt, not failed, and the server is asked what became of it.
-    qCWarning(lcConnection).noquote() << "the answer to COMMIT was lost:" << answers.back().error;
-    resolveLostCommit(xid);
-}
-
-void Connection::RollbackAfterFailure() noexcept
-{
-    try {
-        RollbackTrans();
-    } catch (const std::exception& e) {
-        qCWarning(lcConnection).noquote() << "rollback after a failure failed:" << e.what();
-    } catch (...) {
-        qCWarning(lcConnection) << "rollback after a failure failed";
-    }
-}
-
-void Connection::RollbackTrans()
-{
-    const UserWait wait(this);
-    if (m_depth == 0)
-        throw DbError(QStringLiteral("No transaction is active."));
-    --m_depth;
-    // Settings made inside what is rolled back are undone with it.
-    forgetSession(this);
-    if (m_lost) {
-        // The server ended the transaction when it dropped the connection:
-        // there is nothing to undo, and once its owner has let go the next
-        // statement opens a new connection.
-        if (m_depth == 0)
-            m_lost = false;
-        return;
-    }
-    if (m_engine == Engine::SQLite) {
-        if (m_depth == 0) {
-            raw(QStringLiteral("ROLLBACK"));
-        } else {
-            raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_level%1").arg(m_depth));
-            raw(QStringLiteral("RELEASE SAVEPOINT qm_level%1").arg(m_depth));
-        }
-        return;
-    }
-    if (m_depth == 0) {
-        m_pending.clear();
-        const bool begun = m_begun;
-        m_begun = false;
-        m_xid = QVariant();
-        if (!begun)
-            return; // nothing of it reached the server
-        ++m_roundTrips;
-        const std::vector<ServerAnswer> answer = exchange(serverConnection(*this), {ServerStatement::command("ROLLBACK")});
-        if (!answer.front().ok && !connectionLost(*this))
-            throw serverFailure(answer.front());
-        return;
-    }
-    // A level whose savepoint has not left yet is dropped with all that came
-    // after it; otherwise what waits belongs to the level and goes with it.
-    const QString savepoint = QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth);
-    for (qsizetype i = m_pending.size() - 1; i >= 0; --i) {
-        if (m_pending.at(i).sql == savepoint) {
-            m_pending.resize(i);
-            return;
-        }
-    }
-    m_pending.clear();
-    m_pending.append({QStringLiteral("ROLLBACK TO ") + savepoint, {}, false});
-    m_pending.append({QStringLiteral("RELEASE ") + savepoint, {}, false});
 }
 
 Connection& db()

@@ -1,6 +1,7 @@
 #pragma once
-// What the connection's own files share (connection.cpp, sqlitefile.cpp,
-// lostcommit.cpp, rowstream.cpp); nothing outside platform/db includes it.
+// What the connection's own files share (connection.cpp, readahead.cpp,
+// transaction.cpp, sqlitefile.cpp, lostcommit.cpp, rowstream.cpp); nothing
+// outside platform/db includes it.
 #include "platform/db/dberror.h"
 #include "platform/db/sqlmap.h"
 
@@ -15,6 +16,7 @@
 
 #include <libpq-fe.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -104,5 +106,37 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
 DbError serverFailure(const ServerAnswer& a);
 // The server session under a connection; refuses a closed one.
 PGconn* serverConnection(Connection& c);
+
+// The session state the connection's files share (connection.cpp).
+// The sentence a user reads when a change went with a lost connection.
+const QString& lostTransactionSentence();
+DbError cannotReconnect();
+// PostgreSQL, before anything of a transaction reaches the server: whether a
+// session the server ended meanwhile (a restart) has said so on the socket.
+bool serverEndedSession(PGconn* conn);
+// Refuses a statement once the connection was stopped from another thread.
+void checkNotStopped(const Connection& c);
+// What the server was told of the session is told again on its next statement.
+void forgetSession(const Connection* c);
+// What the session must be told before the next statement, as statements
+// that go first in its flight; `told` marks them told once they went through.
+std::vector<ServerStatement> sessionStatements(Connection& c, int commandTimeout, std::function<void()>& told);
+// Before a statement or a transaction on SQLite: the session's timeout and clock.
+void prepareSession(Connection& c, int commandTimeout);
+// Whether a connection that is not open knows where to open again.
+bool canReconnect(const Connection& c);
+
+// Brackets what the user's own connection asks of the server on the
+// window's thread, which cannot paint meanwhile.
+class UserWait {
+public:
+    explicit UserWait(Connection* c);
+    ~UserWait();
+    UserWait(const UserWait&) = delete;
+    UserWait& operator=(const UserWait&) = delete;
+
+private:
+    bool m_on;
+};
 
 } // namespace connectiondetail

@@ -1,0 +1,262 @@
+// A transaction of the connection: begun, committed or rolled back. On
+// PostgreSQL nothing leaves until the transaction's first statement that
+// needs the server, and the statements that need no answer travel with the
+// next one or with COMMIT.
+#include "platform/db/connection.h"
+#include "platform/db/connection_p.h"
+#include "platform/db/session.h"
+
+#include <QSqlQuery>
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace connectiondetail;
+
+void Connection::loseTransaction()
+{
+    m_lost = true;
+    qCWarning(lcConnection) << "the connection was lost inside a transaction; it stays lost until its owner ends it";
+    throw DbError(lostTransactionSentence());
+}
+
+void Connection::BeginTrans()
+{
+    // A transaction's reads are its own: none is answered from before it.
+    m_held.clear();
+    // A window whose save is in doubt opens no transaction: what the
+    // transaction would read first (a status, a number) is the doubtful
+    // save's own, and would be reported as another workstation's.
+    if (m_depth == 0 && m_engine == Engine::PostgreSQL && !m_readOnly) {
+        const QString refused = doubtRefusal();
+        if (!refused.isEmpty())
+            throw InDoubtRefusal(refused);
+    }
+    begin();
+}
+
+void Connection::begin()
+{
+    const UserWait wait(this);
+    checkNotStopped(*this);
+    if (m_lost)
+        throw DbError(lostTransactionSentence());
+    if (!isOpen() && !(m_depth == 0 && canReconnect(*this) && reconnect(*this)))
+        throw DbError(QStringLiteral("The connection to the database is not open."));
+    if (m_engine == Engine::PostgreSQL) {
+        // Nothing goes to the server yet: the transaction's first statement
+        // that needs it takes its BEGIN along, and a level's savepoint goes
+        // with the level's first statement.
+        if (m_depth == 0) {
+            m_begun = false;
+            m_pending.clear();
+            m_xid = QVariant();
+            m_postChecked = false;
+        } else {
+            m_pending.append({QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth), {}, false});
+        }
+        ++m_depth;
+        return;
+    }
+    if (m_depth == 0) {
+        auto start = [&] {
+            prepareSession(*this, m_commandTimeout);
+            // The write lock is taken at the start, where waiting for
+            // another process's write is possible; a read that later wants
+            // to write could only fail. One that only reads takes no lock it
+            // would never use.
+            raw(m_readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        };
+        start();
+        m_postChecked = false;
+    } else {
+        raw(QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth));
+    }
+    ++m_depth;
+}
+
+void Connection::CommitTrans()
+{
+    const UserWait wait(this);
+    if (m_depth == 0)
+        throw DbError(QStringLiteral("No transaction is active."));
+    if (m_lost)
+        throw DbError(lostTransactionSentence());
+    if (m_depth > 1) {
+        const QString savepoint = QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth - 1);
+        if (m_engine == Engine::SQLite)
+            raw(QStringLiteral("RELEASE ") + savepoint);
+        else if (!m_pending.isEmpty() && m_pending.last().sql == savepoint)
+            m_pending.removeLast(); // the level ran nothing on the server
+        else
+            m_pending.append({QStringLiteral("RELEASE ") + savepoint, {}, false});
+        --m_depth;
+        return;
+    }
+    if (m_engine == Engine::SQLite) {
+        // The file's engine is on this machine: a COMMIT either happened or not.
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            const DbError why = failure(q.lastError());
+            q.finish();
+            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+            m_depth = 0;
+            forgetSession(this); // settings made in the transaction went with it
+            throw why;
+        }
+        m_depth = 0;
+        return;
+    }
+    commitOnServer();
+}
+
+void Connection::commitOnServer()
+{
+    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+    if (!m_begun && !posted) {
+        // Nothing of the transaction reached the server.
+        m_pending.clear();
+        m_depth = 0;
+        return;
+    }
+    auto flightOf = [this](bool opening) {
+        std::vector<ServerStatement> flight;
+        if (opening)
+            flight.push_back(ServerStatement::command("BEGIN"));
+        for (const Pending& p : std::as_const(m_pending))
+            flight.emplace_back(numbered(p.sql), p.values);
+        return flight;
+    };
+    // Ends the transaction after a failure on its way to the caller.
+    auto abandon = [this](const DbError& why) -> DbError {
+        m_depth = 0;
+        m_pending.clear();
+        forgetSession(this);
+        if (m_begun && !connectionLost(*this)) {
+            ++m_roundTrips;
+            (void)exchange(serverConnection(*this), {ServerStatement::command("ROLLBACK")});
+        }
+        m_begun = false;
+        return why;
+    };
+    // The server's number of this transaction, for asking about it when the
+    // answer to COMMIT is lost, must be in hand before COMMIT leaves: posts
+    // that may be its first change go ahead with the question.
+    if (m_xid.isNull() && !m_readOnly && posted) {
+        const bool opening = !m_begun;
+        std::vector<ServerStatement> flight = flightOf(opening);
+        flight.push_back(ServerStatement::command("select txid_current_if_assigned()"));
+        ++m_roundTrips;
+        const std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
+        for (const ServerAnswer& a : answers) {
+            if (a.ok)
+                continue;
+            if (connectionLost(*this)) {
+                // Nothing was committed: the server ends the transaction.
+                m_lost = false;
+                m_depth = 0;
+                m_pending.clear();
+                m_begun = false;
+                forgetSession(this);
+                throw DbError(lostTransactionSentence());
+            }
+            m_begun = m_begun || (opening && answers.front().ok);
+            throw abandon(serverFailure(a));
+        }
+        m_begun = true;
+        m_pending.clear();
+        const ServerAnswer& number = answers.back();
+        if (!PQgetisnull(number.result.get(), 0, 0))
+            m_xid = QVariant(QByteArray(PQgetvalue(number.result.get(), 0, 0)).toLongLong());
+    }
+    std::vector<ServerStatement> flight = flightOf(!m_begun);
+    flight.push_back(ServerStatement::command("COMMIT"));
+    const QVariant xid = m_xid;
+    ++m_roundTrips;
+    const std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
+    if (answers.back().ok) {
+        m_depth = 0;
+        m_pending.clear();
+        m_begun = false;
+        return;
+    }
+    if (!connectionLost(*this)) {
+        for (const ServerAnswer& a : answers)
+            if (!a.ok && !a.skipped)
+                throw abandon(serverFailure(a));
+        throw abandon(serverFailure(answers.back()));
+    }
+    m_depth = 0;
+    m_pending.clear();
+    m_begun = false;
+    forgetSession(this);
+    // The server may have kept the transaction before the connection went:
+    // it is in doubt, not failed, and the server is asked what became of it.
+    qCWarning(lcConnection).noquote() << "the answer to COMMIT was lost:" << answers.back().error;
+    resolveLostCommit(xid);
+}
+
+void Connection::RollbackAfterFailure() noexcept
+{
+    try {
+        RollbackTrans();
+    } catch (const std::exception& e) {
+        qCWarning(lcConnection).noquote() << "rollback after a failure failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcConnection) << "rollback after a failure failed";
+    }
+}
+
+void Connection::RollbackTrans()
+{
+    const UserWait wait(this);
+    if (m_depth == 0)
+        throw DbError(QStringLiteral("No transaction is active."));
+    --m_depth;
+    // Settings made inside what is rolled back are undone with it.
+    forgetSession(this);
+    if (m_lost) {
+        // The server ended the transaction when it dropped the connection:
+        // there is nothing to undo, and once its owner has let go the next
+        // statement opens a new connection.
+        if (m_depth == 0)
+            m_lost = false;
+        return;
+    }
+    if (m_engine == Engine::SQLite) {
+        if (m_depth == 0) {
+            raw(QStringLiteral("ROLLBACK"));
+        } else {
+            raw(QStringLiteral("ROLLBACK TO SAVEPOINT qm_level%1").arg(m_depth));
+            raw(QStringLiteral("RELEASE SAVEPOINT qm_level%1").arg(m_depth));
+        }
+        return;
+    }
+    if (m_depth == 0) {
+        m_pending.clear();
+        const bool begun = m_begun;
+        m_begun = false;
+        m_xid = QVariant();
+        if (!begun)
+            return; // nothing of it reached the server
+        ++m_roundTrips;
+        const std::vector<ServerAnswer> answer = exchange(serverConnection(*this), {ServerStatement::command("ROLLBACK")});
+        if (!answer.front().ok && !connectionLost(*this))
+            throw serverFailure(answer.front());
+        return;
+    }
+    // A level whose savepoint has not left yet is dropped with all that came
+    // after it; otherwise what waits belongs to the level and goes with it.
+    const QString savepoint = QStringLiteral("SAVEPOINT qm_level%1").arg(m_depth);
+    for (qsizetype i = m_pending.size() - 1; i >= 0; --i) {
+        if (m_pending.at(i).sql == savepoint) {
+            m_pending.resize(i);
+            return;
+        }
+    }
+    m_pending.clear();
+    m_pending.append({QStringLiteral("ROLLBACK TO ") + savepoint, {}, false});
+    m_pending.append({QStringLiteral("RELEASE ") + savepoint, {}, false});
+}
