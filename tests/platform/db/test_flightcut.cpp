@@ -3,8 +3,10 @@
 // server's side left open, as when the network fails between the two. The
 // user reads that the change was not saved; the server ends the transaction
 // at its limit for an idle one, and its locks with it, so another
-// workstation draws a charge slip at once; the next press posts once.
-// PostgreSQL only: a file on this machine has no flights to cut.
+// workstation draws a charge slip at once; the next press posts once. And
+// while a commit whose answer was lost waits for the server, the windows
+// are drawn and nothing else of the program runs. PostgreSQL only: a file
+// on this machine has no flights to cut.
 #include "entry/modPostCharges.h"
 #include "platform/db/clock.h"
 #include "platform/db/session.h"
@@ -12,8 +14,13 @@
 #include "shared/modReports.h"
 #include "support/cutproxy.h"
 #include "support/testowner.h"
+#include "support/testuser.h"
 
 #include <QDeadlineTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -107,6 +114,19 @@ QByteArray linesTable(Save s)
     return s == Save::Receivable ? "station.tbnurselogbook" : "inventory.tbinvstockcard";
 }
 
+// A window that counts when it was drawn.
+class Drawn : public QWidget {
+public:
+    QList<qint64> at;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        at << QDeadlineTimer::current().deadline();
+        QPainter(this).fillRect(rect(), Qt::white);
+    }
+};
+
 } // namespace
 
 class TestFlightCut : public QObject {
@@ -186,6 +206,53 @@ private slots:
         ms.verifyDone();
         QCOMPARE(lines(), s == Save::Receivable ? kReceivableLines : kChargeLines);
         QCOMPARE(slips(), 1);
+    }
+
+    // While a commit whose answer was lost waits for the server, the
+    // windows are drawn again (what a window dragged over them uncovered
+    // does not stay stale), and nothing else runs: no queued handler, no
+    // timer, no key; they come afterwards.
+    void windowsAreDrawnWhileALostCommitWaits()
+    {
+        testdb::fresh();
+        const IdleLimit limit(kIdleSeconds);
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        Drawn window;
+        QLineEdit typed(&window);
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        bool queued = false;
+        bool timed = false;
+        QTimer::singleShot(0, &window, [&queued] { queued = true; });
+        QTimer::singleShot(20, &window, [&timed] { timed = true; });
+        QCoreApplication::postEvent(&typed, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        proxy.holdServerSides(true);
+        proxy.cutAtNextCommit(CutProxy::Cut::BeforeCommitReached, false, "station.tbstationlogs");
+        const qint64 start = QDeadlineTimer::current().deadline();
+        QString said;
+        try {
+            Transaction t;
+            db().execute(QStringLiteral("INSERT INTO STATION..tbStationLogs (Idnum) VALUES ('drawn')"));
+            t.commit();
+        } catch (const DbError& e) {
+            said = e.Description();
+        }
+        const qint64 end = QDeadlineTimer::current().deadline();
+        QVERIFY(proxy.cutDone());
+        QVERIFY2(said.contains(QLatin1String("nothing was saved")), qPrintable(said));
+        QVERIFY2(end - start >= kIdleSeconds * 1000 - 500, qPrintable(QString::number(end - start)));
+        const qsizetype during = std::count_if(window.at.cbegin(), window.at.cend(), [&](qint64 t) { return t >= start && t <= end; });
+        QVERIFY2(during >= 2 * kIdleSeconds, qPrintable(QStringLiteral("drawn %1 times in %2 ms").arg(during).arg(end - start)));
+        QVERIFY(!queued);
+        QVERIFY(!timed);
+        QCOMPARE(typed.text(), QString());
+        QTRY_VERIFY(queued && timed);
+        QTRY_COMPARE(typed.text(), QStringLiteral("a"));
     }
 };
 
