@@ -40,7 +40,10 @@ private slots:
 
         QStringList expected{QStringLiteral("idle_in_transaction_session_timeout=10s"), QStringLiteral("tcp_keepalives_count=3"),
                              QStringLiteral("tcp_keepalives_idle=10"), QStringLiteral("tcp_keepalives_interval=5")};
-        if (owner.scalar(QStringLiteral("SELECT current_setting('server_version_num')::int")).toInt() >= 140000)
+        const int version = owner.scalar(QStringLiteral("SELECT current_setting('server_version_num')::int")).toInt();
+        if (version >= 120000)
+            expected << QStringLiteral("tcp_user_timeout=30000");
+        if (version >= 140000)
             expected << QStringLiteral("client_connection_check_interval=5s");
         expected.sort();
         QCOMPARE(hospitaldb::roleSettings(owner, role), expected);
