@@ -135,6 +135,29 @@ void connectTo(const QString& spec)
     }
 }
 
+// On PostgreSQL, the right the run needs last and would miss after the
+// schema and the demo were made: making the workstations' role, when there
+// is none yet. Asked before anything changes; empty when the owner has it,
+// else what is missing and what an administrator runs.
+QString missingRight(const QString& role)
+{
+    hospitaldb::requirePlainRoleName(role);
+    if (db().scalar(QStringLiteral("select count(*) from pg_roles where rolname = ?"), {role}).toInt() > 0)
+        return {};
+    const RecordSet me = db().open(QStringLiteral("select quote_ident(current_user), rolcreaterole or rolsuper from pg_roles "
+                                                  "where rolname = current_user"));
+    if (me.Eof() || me.Fields(1).toBool())
+        return {};
+    const QString owner = me.Fields(0).toString();
+    return QStringLiteral("the workstations' role %1 does not exist yet, and %2 may not make roles (the CREATEROLE right), so "
+                          "nothing was changed. An administrator either gives %2 that right, as a superuser:\n"
+                          "    ALTER ROLE %2 CREATEROLE;\n"
+                          "or makes the role beforehand:\n"
+                          "    CREATE ROLE %1 LOGIN;\n"
+                          "then run quillmere-dbsetup again.")
+        .arg(role, owner);
+}
+
 void makeApplicationRole(const QString& role, QTextStream& out)
 {
     if (db().scalar(QStringLiteral("select count(*) from pg_roles where rolname = ?"), {role}).toInt() == 0) {
@@ -247,6 +270,13 @@ int main(int argc, char** argv)
     const bool newFile = !Connection::isPostgresSpec(spec) && !QFileInfo::exists(spec);
     try {
         connectTo(spec);
+        if (db().engine() == Engine::PostgreSQL) {
+            const QString missing = missingRight(role);
+            if (!missing.isEmpty()) {
+                err << "quillmere-dbsetup: " << missing << "\n";
+                return 1;
+            }
+        }
         const int stored = hospitaldb::storedSchemaVersion(db());
         if (demo && stored > 0 && holdsRows(db())) {
             err << "quillmere-dbsetup: the database already holds rows; the demo hospital is loaded only into an empty database.\n";

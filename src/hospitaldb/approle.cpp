@@ -661,9 +661,15 @@ QStringList orphanedSessionStatements(Connection& c, const QString& role, int id
         {QStringLiteral("tcp_keepalives_interval"), QStringLiteral("5")},
         {QStringLiteral("tcp_keepalives_count"), QStringLiteral("3")},
     };
+    const int version = c.scalar(QStringLiteral("SELECT current_setting('server_version_num')::int")).toInt();
+    // What the server sent to a workstation that vanished meanwhile, left
+    // unacknowledged for 30 seconds, ends the connection: the keepalives
+    // above only run while nothing is on its way (servers from 12 on).
+    if (version >= 120000)
+        settings.append({QStringLiteral("tcp_user_timeout"), QStringLiteral("30000")});
     // A statement that waits for a lock, or runs long, for a workstation
     // that is gone: servers before 14 cannot notice that until it ends.
-    if (c.scalar(QStringLiteral("SELECT current_setting('server_version_num')::int")).toInt() >= 140000)
+    if (version >= 140000)
         settings.append({QStringLiteral("client_connection_check_interval"), QStringLiteral("'5s'")});
     QStringList out;
     for (const auto& [name, value] : std::as_const(settings))

@@ -40,6 +40,8 @@ private slots:
                                          << "5";
         QTest::newRow("keepalives lost") << "tcp_keepalives_count"
                                          << "3";
+        QTest::newRow("sent and never acknowledged") << "tcp_user_timeout"
+                                                     << "30000";
         QTest::newRow("client gone while a statement runs") << "client_connection_check_interval"
                                                             << "5s";
     }

@@ -1,9 +1,16 @@
 #include "support/cutproxy.h"
 #include "support/loopback.h"
 #include "support/testdb.h"
+#include "support/testowner.h"
+
+#include "hospitaldb/approle.h"
 
 #include "platform/db/connection.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
@@ -30,7 +37,24 @@ struct Pair {
     bool wrote = false; // the transaction under way wrote into the table a cut waits for
     QByteArray preparedWrite; // the prepared statement that writes into that table
     bool closed = false;
+    // While a cut inside a flight is asked for, the flight is held back:
+    // its whole statements (each its messages up to the next statement's,
+    // its sync point included) and the one under way.
+    QList<QByteArray> statements;
+    QByteArray statement;
+    bool executed = false; // the statement under way has its Execute
+    bool target = false; // the flight writes into the table the cut waits for
+    qint64 heardAtMs = 0; // when the program last sent something
 };
+
+// The program has sent nothing more of a flight for this long: it has sent
+// the whole of it and waits for the answers.
+constexpr qint64 kFlightWholeMs = 200;
+
+qint64 nowMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
 
 // The message at the start of buf (whole), or 0 while it is not complete.
 qsizetype messageLength(const QByteArray& buf, bool started)
@@ -134,6 +158,18 @@ void CutProxy::cutAtNextCommit(Cut how, bool serverGone, const QByteArray& writi
     m_cut.store(int(how));
 }
 
+void CutProxy::cutInFlight(int after, const QByteArray& writing)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_writing = writing.toLower();
+    }
+    m_done.store(false);
+    m_goneAfterCut.store(false);
+    m_after.store(after);
+    m_flightCut.store(true);
+}
+
 void CutProxy::dropHeldServerSides()
 {
     m_dropHeld.store(true);
@@ -157,19 +193,75 @@ void CutProxy::run()
     };
     // A cut the test asked for: the server's side stays open while held.
     auto cutAsAsked = [this, &closePair, &held](Pair& p) {
+        m_cutAtMs.store(nowMs());
         if (m_hold.load() && p.server >= 0) {
             held.push_back(p.server);
             p.server = -1;
         }
         closePair(p);
     };
+    // Passes the first `count` statements of the flight held back on, and
+    // with `all` the rest of what was held too.
+    auto passHeld = [&closePair](Pair& p, qsizetype count, bool all) {
+        if (all && !p.statement.isEmpty()) {
+            p.statements.append(p.statement);
+            p.statement.clear();
+        }
+        const qsizetype n = all ? p.statements.size() : qMin(count, p.statements.size());
+        for (qsizetype i = 0; i < n && !p.closed; ++i)
+            if (!loopback::sendAll(p.server, p.statements.at(i).constData(), p.statements.at(i).size()))
+                closePair(p);
+        p.statements.remove(0, n);
+        if (all) {
+            p.executed = false;
+            p.target = false;
+        }
+    };
+    // The cut inside the flight: `passed` statements reach the server.
+    auto cutFlight = [this, &passHeld, &cutAsAsked](Pair& p, qsizetype passed) {
+        m_flightStatements.store(int(p.statements.size() + (p.statement.isEmpty() ? 0 : 1)));
+        m_statementsPassed.store(int(passed));
+        passHeld(p, passed, false);
+        p.statements.clear();
+        p.statement.clear();
+        m_flightCut.store(false);
+        m_done.store(true);
+        if (!p.closed)
+            cutAsAsked(p);
+    };
+    // A message of the flight held back: the cut is made as soon as the
+    // flight is known to be the one and its statements up to the cut are in.
+    auto holdInFlight = [this, &passHeld, &cutFlight](Pair& p, const QByteArray& message, const QByteArray& text, const QByteArray& writing) {
+        const char type = message.at(0);
+        if ((type == 'P' || type == 'B' || type == 'Q') && p.executed) {
+            p.statements.append(p.statement);
+            p.statement.clear();
+            p.executed = false;
+        }
+        p.statement += message;
+        p.heardAtMs = nowMs();
+        p.target = p.target || writesInto(text, writing);
+        p.executed = p.executed || type == 'E' || type == 'Q';
+        if ((type == 'S' && p.executed) || type == 'Q') {
+            p.statements.append(p.statement);
+            p.statement.clear();
+            p.executed = false;
+        }
+        if (type == 'X') { // the program closes the connection
+            passHeld(p, 0, true);
+            return;
+        }
+        const int after = m_after.load();
+        if (p.target && after >= 0 && p.statements.size() >= after)
+            cutFlight(p, after);
+    };
     // What the client sent: whole messages go on to the server, a COMMIT the
     // test asked about is cut as asked.
-    auto fromClient = [this, &closePair, &cutAsAsked, &waitsForWrite](Pair& p, const char* data, qsizetype size) {
+    auto fromClient = [this, &closePair, &cutAsAsked, &waitsForWrite, &holdInFlight](Pair& p, const char* data, qsizetype size) {
         p.pending.append(data, size);
         for (;;) {
             const qsizetype length = messageLength(p.pending, p.started);
-            if (length == 0)
+            if (length == 0 || p.closed)
                 return;
             const QByteArray message = p.pending.left(length);
             p.pending.remove(0, length);
@@ -182,6 +274,9 @@ void CutProxy::run()
             if (!p.started) {
                 const quint32 code = message.size() >= 8 ? bigEndian32(message.constData() + 4) : 0;
                 p.started = code != kSslRequest && code != kGssRequest;
+            } else if (m_flightCut.load()) {
+                holdInFlight(p, message, text, writing);
+                continue;
             } else if (m_cut.load() == int(Cut::AfterStatementReached)) {
                 // The write runs as a prepared statement (PREPARE, then
                 // EXECUTE), or directly when it has no values.
@@ -240,7 +335,8 @@ void CutProxy::run()
             fds.push_back({p.client, short(p.awaitingAnswer ? 0 : POLLIN), 0});
             fds.push_back({p.server, POLLIN, 0});
         }
-        if (::poll(fds.data(), nfds_t(fds.size()), 1000) < 0) {
+        const bool holding = std::any_of(pairs.cbegin(), pairs.cend(), [](const Pair& p) { return !p.statements.isEmpty() || !p.statement.isEmpty(); });
+        if (::poll(fds.data(), nfds_t(fds.size()), holding ? 50 : 1000) < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -281,6 +377,25 @@ void CutProxy::run()
                     fromClient(p, buffer, n);
             }
         }
+        // A flight held back is passed on once the program has sent the
+        // whole of it, unless it is the one to cut; every flight is, once
+        // the cut is made.
+        for (Pair& p : pairs) {
+            if (p.closed || (p.statements.isEmpty() && p.statement.isEmpty()))
+                continue;
+            if (m_flightCut.load() && nowMs() - p.heardAtMs < kFlightWholeMs)
+                continue;
+            if (!m_flightCut.load() || !p.target) {
+                passHeld(p, 0, true);
+                continue;
+            }
+            if (!p.statement.isEmpty()) {
+                p.statements.append(p.statement);
+                p.statement.clear();
+            }
+            const int after = m_after.load();
+            cutFlight(p, after >= 0 ? qMin<qsizetype>(after, p.statements.size()) : qMax<qsizetype>(0, p.statements.size() + after));
+        }
         std::erase_if(pairs, [](const Pair& p) { return p.closed; });
         if (fds[0].revents & POLLIN) {
             const int client = ::accept(m_listener, nullptr, nullptr);
@@ -315,4 +430,30 @@ ThroughProxy::~ThroughProxy()
     db().setLostCommitPatience(0);
     db().close();
     db().connect(testdb::spec());
+}
+
+IdleLimit::IdleLimit(int seconds)
+{
+    hospitaldb::limitOrphanedSessions(testdb::owner(), testdb::appRole(), seconds);
+}
+
+IdleLimit::~IdleLimit()
+{
+    hospitaldb::limitOrphanedSessions(testdb::owner(), testdb::appRole(), testdb::orphanedTransactionSeconds());
+}
+
+qint64 sessionEnded(qlonglong pid, qint64 cutAtMs, qint64 withinMs, QString* still)
+{
+    for (;;) {
+        const RecordSet rs = testdb::owner().open(QStringLiteral("SELECT state, wait_event FROM pg_stat_activity WHERE pid = ?"), {pid});
+        const qint64 now = QDeadlineTimer::current().deadline();
+        if (rs.Eof())
+            return now - cutAtMs;
+        if (now - cutAtMs > withinMs) {
+            if (still)
+                *still = QStringLiteral("%1 / %2").arg(rs.Fields(0).toString(), rs.Fields(1).toString());
+            return -1;
+        }
+        QThread::msleep(50);
+    }
 }

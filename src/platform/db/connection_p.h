@@ -98,9 +98,13 @@ struct ServerAnswer {
     QString code; // SQLSTATE
 };
 // Sends the statements in one flight (one round trip) and reads their
-// answers in order. Nothing after a failed statement runs; a lost
-// connection leaves the answers it did not get as failed, with the words
-// of the client library.
+// answers in order. Nothing after a failed statement is done (each one
+// after it answers skipped); a COMMIT the server answered with ROLLBACK
+// has failed. Inside a transaction block the server waits idle in the
+// transaction between any two statements, so that a flight cut short is
+// ended by the server's limit for an idle transaction. A lost connection
+// leaves the answers it did not get as failed, with the words of the
+// client library.
 std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight);
 // A failed answer as the user reads it.
 DbError serverFailure(const ServerAnswer& a);

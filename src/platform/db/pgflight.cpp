@@ -183,6 +183,49 @@ ServerStatement::ServerStatement(const QByteArray& sql, const QVariantList& boun
         values.push_back(v.isNull() ? std::optional<QByteArray>() : std::optional<QByteArray>(serverText(v)));
 }
 
+namespace {
+
+// What one of the program's own statements does to the transaction block
+// open on the server, told from its text.
+enum class BlockStep { None,
+                       Opens,
+                       Commits,
+                       RollsBack,
+                       UndoesFailure };
+
+BlockStep blockStep(const QByteArray& sql)
+{
+    const QByteArray text = sql.trimmed().toUpper();
+    const auto is = [&text](const char* word) {
+        const qsizetype n = qsizetype(qstrlen(word));
+        return text.startsWith(word) && (text.size() == n || text.at(n) == ' ');
+    };
+    if (is("BEGIN") || is("START TRANSACTION"))
+        return BlockStep::Opens;
+    if (text.startsWith("ROLLBACK TO "))
+        return BlockStep::UndoesFailure;
+    if (is("COMMIT") || is("END"))
+        return BlockStep::Commits;
+    if (is("ROLLBACK") || is("ABORT"))
+        return BlockStep::RollsBack;
+    return BlockStep::None;
+}
+
+// A sync point of the flight: on the server the statements before it are
+// done, and an open transaction waits idle for the next one, where the
+// server's limit for an idle transaction ends it should nothing more come.
+bool syncPoint(PGconn* conn, bool last)
+{
+#ifdef LIBPQ_HAS_SEND_PIPELINE_SYNC
+    if (!last)
+        return PQsendPipelineSync(conn) == 1; // sent with the flight's next write
+#endif
+    Q_UNUSED(last);
+    return PQpipelineSync(conn) == 1;
+}
+
+} // namespace
+
 std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight)
 {
     std::vector<ServerAnswer> answers(flight.size());
@@ -217,39 +260,74 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
             answers[0].error = lostWords();
             return answers;
         }
+        // Inside a transaction block every statement is followed by a sync
+        // point, which costs no round trip: the server is idle in the
+        // transaction between any two of them, so that a flight cut short
+        // leaves a transaction its idle limit ends, and its locks with it,
+        // never one waiting for the rest of the flight. A failure still
+        // spoils what follows it: the server refuses the statements of a
+        // failed transaction. A rollback to a savepoint would mend it, so
+        // it shares its sync point with the statement before it and is
+        // skipped after that one's failure. Outside a block the flight is
+        // one implicit transaction, ended by the one sync point at its end.
+        std::vector<bool> syncedAfter(flight.size(), false);
+        const PGTransactionStatusType before = PQtransactionStatus(conn);
+        bool inBlock = before == PQTRANS_INTRANS || before == PQTRANS_INERROR;
         bool sent = true;
-        for (const ServerStatement& s : flight)
-            if (!(sent = send(conn, s)))
-                break;
+        for (size_t i = 0; sent && i < flight.size(); ++i) {
+            sent = send(conn, flight[i]);
+            const BlockStep step = blockStep(flight[i].text);
+            inBlock = step == BlockStep::Opens || (inBlock && step != BlockStep::Commits && step != BlockStep::RollsBack);
+            if (sent && inBlock && i + 1 < flight.size() && blockStep(flight[i + 1].text) != BlockStep::UndoesFailure)
+                sent = syncedAfter[i] = syncPoint(conn, false);
+        }
         if (sent)
-            sent = PQpipelineSync(conn) == 1;
+            sent = syncPoint(conn, true);
         if (!sent) {
             answers[0].error = lostWords();
             (void)PQexitPipelineMode(conn);
             return answers;
         }
-        // Each statement's answers end with a null, the flight with its sync.
+        // Each statement's answers end with a null, a sync point with its own.
         bool broken = false;
-        for (ServerAnswer& a : answers) {
+        auto passSync = [conn, &broken] {
+            if (PGresult* r = PQgetResult(conn))
+                PQclear(r);
+            broken = PQstatus(conn) == CONNECTION_BAD;
+        };
+        for (size_t i = 0; !broken && i < answers.size(); ++i) {
+            ServerAnswer& a = answers[i];
             while (PGresult* r = PQgetResult(conn)) {
                 if (!a.result)
                     a.result.reset(r);
                 else
                     PQclear(r);
             }
-            if (!a.result && PQstatus(conn) == CONNECTION_BAD) {
+            if (!a.result && PQstatus(conn) == CONNECTION_BAD)
                 broken = true;
-                break;
-            }
+            else if (syncedAfter[i])
+                passSync();
         }
         if (!broken)
-            if (PGresult* r = PQgetResult(conn))
-                PQclear(r);
+            passSync();
         (void)PQexitPipelineMode(conn);
     }
-    for (ServerAnswer& a : answers) {
+    bool failed = false;
+    for (size_t i = 0; i < answers.size(); ++i) {
+        ServerAnswer& a = answers[i];
+        if (failed) {
+            // Nothing after the first failure is done: the server skipped
+            // it, or refused it inside the failed transaction.
+            a.ok = false;
+            a.skipped = true;
+            continue;
+        }
         const ExecStatusType status = a.result ? PQresultStatus(a.result.get()) : PGRES_FATAL_ERROR;
-        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+        // A COMMIT of a transaction that had failed is answered ROLLBACK:
+        // nothing of it was kept.
+        const bool rolledBack = status == PGRES_COMMAND_OK && blockStep(flight[i].text) == BlockStep::Commits
+            && qstrcmp(PQcmdStatus(a.result.get()), "ROLLBACK") == 0;
+        if ((status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) && !rolledBack) {
             a.ok = true;
             continue;
         }
@@ -257,17 +335,18 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
             a.skipped = true;
             continue;
         }
-        if (a.error.isEmpty()) {
-            const char* message = a.result ? PQresultErrorMessage(a.result.get()) : nullptr;
-            a.error = message && *message ? QString::fromUtf8(message).trimmed() : lostWords();
-            const char* code = a.result ? PQresultErrorField(a.result.get(), PG_DIAG_SQLSTATE) : nullptr;
-            a.code = code ? QString::fromLatin1(code) : QString();
+        failed = true;
+        if (!a.error.isEmpty())
+            continue;
+        if (rolledBack) {
+            a.error = QStringLiteral("COMMIT was answered ROLLBACK: the transaction had failed before, and nothing of it was kept.");
+            a.code = QStringLiteral("25P02");
+            continue;
         }
-        // Nothing after the first failure ran.
-        for (ServerAnswer& rest : answers)
-            if (&rest > &a && !rest.ok)
-                rest.skipped = true;
-        break;
+        const char* message = a.result ? PQresultErrorMessage(a.result.get()) : nullptr;
+        a.error = message && *message ? QString::fromUtf8(message).trimmed() : lostWords();
+        const char* code = a.result ? PQresultErrorField(a.result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        a.code = code ? QString::fromLatin1(code) : QString();
     }
     return answers;
 }

@@ -206,16 +206,20 @@ QList<Poster> postersNow()
     return all;
 }
 
-// While a lost commit waits for the server, the windows draw again what
-// changed before the wait (the waiting notice of serverwait.h says why they
-// wait). Nothing else runs meanwhile: no timer, no queued handler and no
+// While a lost commit waits for the server, the windows stay drawn (the
+// waiting notice of serverwait.h says why they wait): the display's requests
+// to draw what another window dragged over them uncovered are not read while
+// the event loop waits, so each window that shows draws itself whole at every
+// pause. Nothing else runs meanwhile: no timer, no queued handler and no
 // press, which would reach the connection in the middle of its commit.
 void pauseKeepingWindows(int ms)
 {
     QDeadlineTimer until(ms);
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app && QThread::currentThread() == app->thread())
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !w->isMinimized())
+                w->repaint();
     QThread::msleep(ulong(qMax<qint64>(0, until.remainingTime())));
 }
 

@@ -8,6 +8,7 @@
 #include "assessments/assessments_fixture.h"
 #include "assessments/frmCashAssessment.h"
 #include "hospitaldb/approle.h"
+#include "platform/ui/savingwindow.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -271,6 +272,30 @@ void verifyLanded(Window w)
         break;
     }
 }
+
+// One of the windows above, as the saving-window tables drive theirs.
+class TableWindow : public savingwindow::SavingWindow {
+public:
+    explicit TableWindow(Window w) : m_w(w) { }
+    void setUp() override { ::setUp(m_w); }
+    QWidget* open(MessageScript& ms, int attempt) override
+    {
+        Q_UNUSED(attempt);
+        QWidget* save = openWithALine(m_w, ms);
+        // The charge screen shows as the chart opens it.
+        if (!windowOf(m_w).window()->isVisible())
+            windowOf(m_w).Show();
+        return save;
+    }
+    void asks(MessageScript& ms) override { expectSave(m_w, ms); }
+    void landed(MessageScript& ms) override { expectLanded(m_w, ms); }
+    Form& window() override { return windowOf(m_w); }
+    int posts() override { return ::posts(m_w); }
+    QByteArray writes() override { return savedInto(m_w); }
+
+private:
+    Window m_w;
+};
 
 } // namespace
 
@@ -664,6 +689,23 @@ private slots:
         QTest::mouseClick(save, Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(posts(w), 2);
+    }
+
+    // Each of them cut as its COMMIT leaves, the server's side left open:
+    // the user reads that nothing was saved within seconds of the server's
+    // limit for an idle transaction, and the next press posts once.
+    void nothingSavedAfterAHalfOpenCut_data()
+    {
+        QTest::addColumn<int>("window");
+        for (const auto& [name, w] : {std::pair{"return", Window::Return}, std::pair{"cash assessment", Window::CashAssessment},
+                                      std::pair{"charge", Window::Charge}, std::pair{"credit memo", Window::CreditMemo}})
+            QTest::newRow(name) << int(w);
+    }
+    void nothingSavedAfterAHalfOpenCut()
+    {
+        QFETCH(int, window);
+        TableWindow w{Window(window)};
+        savingwindow::nothingSavedAfterAHalfOpenCut(w);
     }
 };
 

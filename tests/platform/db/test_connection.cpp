@@ -50,6 +50,8 @@ private slots:
     void fullServerIsSaidInWords();
     void lostConnectionInTransactionIsReported();
     void lostTransactionStaysLost();
+    void failedPostSpoilsItsTransaction_data();
+    void failedPostSpoilsItsTransaction();
     void timeZoneOfTheWorkstation();
     void addressOptions_data();
     void addressOptions();
@@ -338,6 +340,37 @@ void TestConnection::lostTransactionStaysLost()
     insert("after");
     QCOMPARE(logRows(), 1);
     QVERIFY(db().scalar(QStringLiteral("select pg_backend_pid()")).toInt() != pid);
+}
+
+// A post that the server refuses spoils its transaction: nothing after it
+// in the same flight is kept, whether the commit carries it or a statement
+// before the commit does and its owner goes on to commit anyway, and the
+// commit says it failed.
+void TestConnection::failedPostSpoilsItsTransaction_data()
+{
+    QTest::addColumn<bool>("goesOn"); // a statement meets the failure, its owner goes on and commits
+    QTest::newRow("the commit carries it") << false;
+    QTest::newRow("its owner goes on after it") << true;
+}
+
+void TestConnection::failedPostSpoilsItsTransaction()
+{
+    SKIP_UNLESS_POSTGRES();
+    QFETCH(bool, goesOn);
+    const QString insert = QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)");
+    {
+        Transaction t;
+        db().execute(insert, {QStringLiteral("before")});
+        db().post(QStringLiteral("insert into STATION..tbStationLogs (Idnum, Transdate) values ('refused', cast('no date' as timestamp))"));
+        db().post(insert, {QStringLiteral("after")});
+        if (goesOn)
+            QVERIFY_THROWS_EXCEPTION(DbError, db().scalar(QStringLiteral("select count(*) from STATION..tbStationLogs")));
+        QVERIFY_THROWS_EXCEPTION(DbError, t.commit());
+    }
+    QCOMPARE(db().transactionDepth(), 0);
+    QCOMPARE(logRows(), 0);
+    db().execute(insert, {QStringLiteral("next")});
+    QCOMPARE(logRows(), 1);
 }
 
 void TestConnection::timeZoneOfTheWorkstation()

@@ -4,8 +4,11 @@
 // the server and the server out of reach while the connection asks what
 // became of it. The user reads that it cannot be known yet, and nothing
 // else; a second press once the server is back is refused in words and
-// writes nothing; the window opened again posts. PostgreSQL only: a file on
-// this machine has no lost answers.
+// writes nothing; the window opened again posts. And each one cut as its
+// COMMIT leaves, the server's side of the connection left open: the server
+// ends the transaction at its limit for an idle one, the user reads that
+// nothing was saved, and the next press posts once. PostgreSQL only: a file
+// on this machine has no lost answers.
 #include "chart/chart_fixture.h"
 #include "orders/orders_fixture.h"
 
@@ -18,15 +21,23 @@
 #include "support/testdb.h"
 #include "support/testowner.h"
 
+#include <QDeadlineTimer>
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace savingwindow {
 
 inline const QString kInDoubt = QStringLiteral("it cannot be known yet whether the save reached the database");
 inline const QString kRefused = QStringLiteral("It cannot be known yet whether the last save of this window reached the database");
+inline const QString kNothingSaved = QStringLiteral("the database did not keep the save: nothing was saved. Please try again.");
+
+// The server's limit for an idle transaction while a half-open cut is
+// waited for, and what the answer may take beyond it.
+inline constexpr int kCutIdleSeconds = 3;
+inline constexpr int kCutAnswerGraceMs = 5000;
 
 // What the database holds, read beside the cut connection.
 inline int ownerCount(const QString& sql)
@@ -51,6 +62,9 @@ public:
     virtual void asks(MessageScript& ms) = 0;
     // What a save that landed shows.
     virtual void landed(MessageScript& ms) { Q_UNUSED(ms); }
+    // What the first save shows when it lands (pressed again after nothing
+    // was saved), where it differs from the second's.
+    virtual void firstLanded(MessageScript& ms) { landed(ms); }
     // What a second save needs that the first one used up.
     virtual void again() { }
     // The window, to be opened again.
@@ -136,11 +150,17 @@ inline int savedAttempt(const QString& sql)
     return text.startsWith(QLatin1String("SAVE ")) ? text.mid(5).toInt() : 0;
 }
 
-// The first press with the commit's answer lost, the second press, and the
-// post of the window opened again.
-inline void secondPressAfterALostAnswer(SavingWindow& w)
+// The window set up, signed in to through a cut proxy (the server's limit
+// for an idle transaction lowered to `idleSeconds`, if given) and opened
+// with its first save entered; `pressing` goes on from there with the
+// proxy, the script, the button and the saves in the database.
+template <class Pressing>
+void throughACutProxy(SavingWindow& w, int idleSeconds, const Pressing& pressing)
 {
     w.setUp();
+    std::optional<IdleLimit> limit;
+    if (idleSeconds > 0)
+        limit.emplace(idleSeconds);
     CutProxy proxy;
     ThroughProxy via(proxy);
     w.signIn();
@@ -148,37 +168,78 @@ inline void secondPressAfterALostAnswer(SavingWindow& w)
     QWidget* save = w.open(ms, 1);
     ms.verifyDone();
     QVERIFY2(save && save->isVisible() && save->isEnabled(), "the first press cannot be made");
-    const int before = w.posts();
+    pressing(proxy, ms, save, w.posts());
+}
 
-    // The save's COMMIT reaches the server, its answer does not, and the
-    // server cannot be asked: the user reads that, and nothing more.
-    w.asks(ms);
-    ms.expectContaining(kInDoubt);
-    proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached, true, w.writes());
-    w.press(save);
-    ms.verifyDone();
-    QVERIFY(proxy.cutDone());
-    QCOMPARE(w.posts(), before + 1);
+// The first press with the commit's answer lost, the second press, and the
+// post of the window opened again.
+inline void secondPressAfterALostAnswer(SavingWindow& w)
+{
+    throughACutProxy(w, 0, [&w](CutProxy& proxy, MessageScript& ms, QWidget* save, int before) {
+        // The save's COMMIT reaches the server, its answer does not, and the
+        // server cannot be asked: the user reads that, and nothing more.
+        w.asks(ms);
+        ms.expectContaining(kInDoubt);
+        proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached, true, w.writes());
+        w.press(save);
+        ms.verifyDone();
+        QVERIFY(proxy.cutDone());
+        QCOMPARE(w.posts(), before + 1);
 
-    // The server is back: pressed again, the window refuses in words and
-    // writes nothing.
-    proxy.refuseNewConnections(false);
-    w.beforePressingAgain();
-    QVERIFY2(save->isVisible() && save->isEnabled(), "the second press cannot be made");
-    w.refused(ms);
-    w.press(save);
-    ms.verifyDone();
-    QCOMPARE(w.posts(), before + 1);
+        // The server is back: pressed again, the window refuses in words and
+        // writes nothing.
+        proxy.refuseNewConnections(false);
+        w.beforePressingAgain();
+        QVERIFY2(save->isVisible() && save->isEnabled(), "the second press cannot be made");
+        w.refused(ms);
+        w.press(save);
+        ms.verifyDone();
+        QCOMPARE(w.posts(), before + 1);
 
-    // Opened again, it shows what the database holds and posts.
-    QVERIFY(w.window().Unload());
-    w.again();
-    save = w.open(ms, 2);
-    w.asks(ms);
-    w.landed(ms);
-    w.press(save);
-    ms.verifyDone();
-    QCOMPARE(w.posts(), before + 2);
+        // Opened again, it shows what the database holds and posts.
+        QVERIFY(w.window().Unload());
+        w.again();
+        save = w.open(ms, 2);
+        w.asks(ms);
+        w.landed(ms);
+        w.press(save);
+        ms.verifyDone();
+        QCOMPARE(w.posts(), before + 2);
+    });
+}
+
+// The first press cut as its COMMIT leaves, the server's side held open
+// (its transaction idle, holding its locks): within a few seconds of the
+// server's limit the user reads that nothing was saved, the server's session
+// is gone, and the next press posts once.
+inline void nothingSavedAfterAHalfOpenCut(SavingWindow& w)
+{
+    throughACutProxy(w, kCutIdleSeconds, [&w](CutProxy& proxy, MessageScript& ms, QWidget* save, int before) {
+        const qlonglong session = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        w.asks(ms);
+        ms.expectContaining(kNothingSaved);
+        proxy.holdServerSides(true);
+        proxy.cutAtNextCommit(CutProxy::Cut::BeforeCommitReached, false, w.writes());
+        w.press(save);
+        const qint64 answeredAfter = QDeadlineTimer::current().deadline() - proxy.cutAtMs();
+        ms.verifyDone();
+        QVERIFY(proxy.cutDone());
+        QCOMPARE(w.posts(), before);
+        QVERIFY2(answeredAfter < kCutIdleSeconds * 1000 + kCutAnswerGraceMs, qPrintable(QString::number(answeredAfter)));
+        QString still;
+        const qint64 lived = sessionEnded(session, proxy.cutAtMs(), kCutIdleSeconds * 1000 + kCutAnswerGraceMs, &still);
+        QVERIFY2(lived >= 0, qPrintable(QStringLiteral("the server's session is still there: ") + still));
+        qInfo("%s: answered %lld ms after the cut; the server's session ended %lld ms after it", QTest::currentDataTag(), answeredAfter,
+              lived);
+
+        w.beforePressingAgain();
+        QVERIFY2(save->isVisible() && save->isEnabled(), "the next press cannot be made");
+        w.asks(ms);
+        w.firstLanded(ms);
+        w.press(save);
+        ms.verifyDone();
+        QCOMPARE(w.posts(), before + 1);
+    });
 }
 
 // The table's test: one row's window driven from start to end.
@@ -203,6 +264,12 @@ public:
         QFETCH(int, row);
         m_window = m_rows.at(size_t(row)).make();
         secondPressAfterALostAnswer(*m_window);
+    }
+    void runHalfOpen()
+    {
+        QFETCH(int, row);
+        m_window = m_rows.at(size_t(row)).make();
+        nothingSavedAfterAHalfOpenCut(*m_window);
     }
 
 private:

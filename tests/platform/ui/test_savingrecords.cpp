@@ -628,6 +628,8 @@ public:
         chartfixture::signAs(ms, QStringLiteral("NURSE01"));
     }
     void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Discharge order was successfully revoked."), vbOK); }
+    // The send says so later, on the window's timer.
+    void firstLanded(MessageScript& ms) override { Q_UNUSED(ms); }
     int posts() override
     {
         const QString status =
@@ -717,6 +719,8 @@ public:
         });
     }
     void landed(MessageScript& ms) override { ms.expect(QStringLiteral("Discharge order successfully revoked."), vbOK); }
+    // The send says so later, on the window's timer.
+    void firstLanded(MessageScript& ms) override { Q_UNUSED(ms); }
     Form& window() override { return form<frmHBPS>(); }
     // Sent, then revoked.
     int posts() override
@@ -827,6 +831,8 @@ private slots:
     void cleanup() { m_table.cleanup(); }
     void secondPressAfterALostAnswer_data() { m_table.data(); }
     void secondPressAfterALostAnswer() { m_table.run(); }
+    void nothingSavedAfterAHalfOpenCut_data() { m_table.data(); }
+    void nothingSavedAfterAHalfOpenCut() { m_table.runHalfOpen(); }
 };
 
 QTEST_MAIN(TestSavingRecords)

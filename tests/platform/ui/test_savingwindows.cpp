@@ -675,6 +675,11 @@ public:
         ms.expect(QStringLiteral("Results of patient %1 received  by OR station .").arg(m_name), vbOK);
         ms.expectContaining(QStringLiteral("There are no new patients as of this moment."), vbOK);
     }
+    // The other patient is still to be received.
+    void firstLanded(MessageScript& ms) override
+    {
+        ms.expect(QStringLiteral("Results of patient %1 received  by OR station .").arg(m_name), vbOK);
+    }
     Form& window() override { return form<frmForLabRelease>(); }
     int posts() override
     {
@@ -725,6 +730,8 @@ private slots:
     void cleanup() { m_table.cleanup(); }
     void secondPressAfterALostAnswer_data() { m_table.data(); }
     void secondPressAfterALostAnswer() { m_table.run(); }
+    void nothingSavedAfterAHalfOpenCut_data() { m_table.data(); }
+    void nothingSavedAfterAHalfOpenCut() { m_table.runHalfOpen(); }
 
     // An examination request left in doubt holds back its own Save, not a
     // nurses' note typed afterwards on another page of the same chart.
