@@ -34,6 +34,8 @@ struct Pair {
     QByteArray pending; // what the client sent that is not yet a whole message
     bool started = false; // past the start-up packet: messages carry a type byte
     bool awaitingAnswer = false; // COMMIT passed on: the server's answer ends the pair
+    bool awaitingCommit = false; // only the answer to the COMMIT itself ends it (the rest of its messages go on)
+    QByteArray answer; // what the server sent since, not yet a whole message
     bool wrote = false; // the transaction under way wrote into the table a cut waits for
     QByteArray preparedWrite; // the prepared statement that writes into that table
     bool closed = false;
@@ -64,6 +66,21 @@ qsizetype messageLength(const QByteArray& buf, bool started)
         return 0;
     const qsizetype length = bigEndian32(buf.constData() + head - 4) + (started ? 1 : 0);
     return buf.size() >= length ? length : 0;
+}
+
+// Whether what the server sent (`answer`, then `data`) holds the completion
+// of a COMMIT (its tag is ROLLBACK when the transaction had failed); whole
+// messages are taken off `answer`.
+bool answersCommit(QByteArray& answer, const char* data, qsizetype size)
+{
+    answer.append(data, size);
+    for (qsizetype length = messageLength(answer, true); length > 0; length = messageLength(answer, true)) {
+        const QByteArray message = answer.left(length);
+        answer.remove(0, length);
+        if (message.at(0) == 'C' && (message.mid(5).startsWith("COMMIT") || message.mid(5).startsWith("ROLLBACK")))
+            return true;
+    }
+    return false;
 }
 
 // The statement's text (a simple query's, or a prepared statement's).
@@ -315,8 +332,11 @@ void CutProxy::run()
                     return;
                 }
                 // The answer shows the server has carried the COMMIT out; it
-                // is dropped, and the connection with it.
+                // is dropped, and the connection with it. The statements
+                // sent before it in the flight are answered first, each at
+                // its own sync point: those answers do not show it.
                 p.awaitingAnswer = true;
+                p.awaitingCommit = true;
                 continue;
             }
             if (!loopback::sendAll(p.server, message.constData(), message.size())) {
@@ -332,7 +352,7 @@ void CutProxy::run()
         fds.push_back({m_listener, POLLIN, 0});
         fds.push_back({m_wake[0], POLLIN, 0});
         for (const Pair& p : pairs) {
-            fds.push_back({p.client, short(p.awaitingAnswer ? 0 : POLLIN), 0});
+            fds.push_back({p.client, short(p.awaitingAnswer && !p.awaitingCommit ? 0 : POLLIN), 0});
             fds.push_back({p.server, POLLIN, 0});
         }
         const bool holding = std::any_of(pairs.cbegin(), pairs.cend(), [](const Pair& p) { return !p.statements.isEmpty() || !p.statement.isEmpty(); });
@@ -361,11 +381,11 @@ void CutProxy::run()
                 const ssize_t n = ::recv(p.server, buffer, sizeof buffer, 0);
                 if (n <= 0) {
                     closePair(p);
-                } else if (p.awaitingAnswer) {
+                } else if (p.awaitingAnswer && (!p.awaitingCommit || answersCommit(p.answer, buffer, n))) {
                     m_refuse.store(m_refuse.load() || m_goneAfterCut.load());
                     m_done.store(true);
                     cutAsAsked(p);
-                } else if (!loopback::sendAll(p.client, buffer, n)) {
+                } else if (!p.awaitingAnswer && !loopback::sendAll(p.client, buffer, n)) {
                     closePair(p);
                 }
             }
