@@ -781,7 +781,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     // connection it would run alone and be kept.
     if (m_lost)
         throw DbError(lostTransactionSentence());
-    if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
+    if (!isOpen() && !(m_depth == 0 && canReconnect(*this) && reconnect(*this)))
         throw DbError(QStringLiteral("The connection to the database is not open."));
 
     QVariantList values;
