@@ -25,7 +25,6 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <ctime>
@@ -793,7 +792,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
         // A plain read before the transaction's first write reads what it
         // would read inside it, and needs no transaction on the server.
         const bool plainRead = kind == StatementKind::Read && !locksRows(sql);
-        const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+        const bool posted = postPending();
         const bool inTransaction = m_depth > 0 && (m_begun || !plainRead || posted);
         return runServer(sql, values, rows, inTransaction, kind == StatementKind::Read);
     }
@@ -920,7 +919,7 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
     };
 
     bool opened = false;
-    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+    const bool posted = postPending();
     try {
         return once(opened);
     } catch (const DbError&) {
