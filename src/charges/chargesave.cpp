@@ -1,56 +1,29 @@
 // The charge screen's save: the patient's and the lines' checks, the signer,
 // the slip's number, the post in one transaction and the reads around it.
 #include "charges/frmCharge.h"
-#include "components/keypreview.h"
 
-#include "entry/chargedialogs.h"
-#include "entry/entryhelpers.h"
-#include "charges/frmListPackage.h"
-#include "entry/frmMarkUp.h"
-#include "entry/saverules.h"
-#include "charges/frmTagORProcedures.h"
-#include "components/clsCodeSearch.h"
-#include "components/clsCurrentuser.h"
 #include "components/clsDrug.h"
-#include "components/clsListDrugs.h"
+#include "entry/entryhelpers.h"
+#include "entry/saverules.h"
 #include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/msgbox.h"
-#include "platform/vb/vb.h"
-#include "shared/clientprofile.h"
-#include "shared/frmCdfViewing.h"
-#include "shared/frmRequestingDoctor.h"
-#include "shared/frmSupervisorAccessCode.h"
-#include "shared/frmTransaction_UserValidation.h"
 #include "shared/clsSettings.h"
+#include "shared/frmRequestingDoctor.h"
+#include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modAdmissionLookups.h"
-#include "shared/modCDFBalance.h"
-#include "shared/modClinicalLookups.h"
 #include "shared/modCommon.h"
-#include "shared/modExamChecks.h"
 #include "shared/modHospitalInfo.h"
-#include "shared/modLookups.h"
 #include "shared/modPatientRoom.h"
 #include "shared/modRates.h"
-#include "shared/modReports.h"
 #include "shared/modSlipNumbers.h"
 #include "shared/modUserRights.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
 using namespace entry;
 
@@ -58,10 +31,6 @@ namespace {
 
 const QString kNotification = QStringLiteral("Notification");
 const QString kConfirmation = QStringLiteral("Confirmation");
-
-} // namespace
-
-namespace {
 
 // The Save button comes back on every way out of a save.
 struct ButtonBack {

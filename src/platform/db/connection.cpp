@@ -25,7 +25,6 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <ctime>
@@ -781,7 +780,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     // connection it would run alone and be kept.
     if (m_lost)
         throw DbError(lostTransactionSentence());
-    if (!isOpen() && !(m_depth == 0 && !(m_spec.isEmpty() && session(this).lostSpec.isEmpty()) && reconnect(*this)))
+    if (!isOpen() && !(m_depth == 0 && canReconnect(*this) && reconnect(*this)))
         throw DbError(QStringLiteral("The connection to the database is not open."));
 
     QVariantList values;
@@ -793,7 +792,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
         // A plain read before the transaction's first write reads what it
         // would read inside it, and needs no transaction on the server.
         const bool plainRead = kind == StatementKind::Read && !locksRows(sql);
-        const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+        const bool posted = postPending();
         const bool inTransaction = m_depth > 0 && (m_begun || !plainRead || posted);
         return runServer(sql, values, rows, inTransaction, kind == StatementKind::Read);
     }
@@ -920,7 +919,7 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
     };
 
     bool opened = false;
-    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+    const bool posted = postPending();
     try {
         return once(opened);
     } catch (const DbError&) {

@@ -320,6 +320,9 @@ private:
         bool post = false;
     };
     QList<Pending> m_pending;
+    // Whether a post waits among them: the transaction has written, though
+    // nothing of it may have reached the server yet.
+    bool postPending() const;
     QVariant m_xid; // the server's number of the transaction, once it has one
     // The answers of reads asked ahead, and how many steps asked them.
     struct Held {

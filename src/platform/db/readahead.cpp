@@ -88,7 +88,7 @@ void Connection::beginReadAhead(const QList<Read>& reads)
 {
     ++m_readingAhead;
     m_askedAhead += reads;
-    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+    const bool posted = postPending();
     if (m_engine != Engine::PostgreSQL || m_lost || !isOpen() || m_depth > 0 || posted || reads.size() < 2)
         return;
     try {
@@ -125,7 +125,7 @@ QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
     // Together only where every read would run on its own anyway: on the
     // server, outside anything of a transaction that has reached it; and
     // only plain reads, which may be sent again after a lost answer.
-    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+    const bool posted = postPending();
     const bool alone = m_engine == Engine::PostgreSQL && !m_lost && isOpen() && (m_depth == 0 || (!m_begun && !posted));
     const bool plain = std::all_of(reads.cbegin(), reads.cend(), [this](const Read& r) {
         return (m_readOnly || statementKind(r.sql) == StatementKind::Read) && !locksRows(r.sql);

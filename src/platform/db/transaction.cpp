@@ -112,9 +112,14 @@ void Connection::CommitTrans()
     commitOnServer();
 }
 
+bool Connection::postPending() const
+{
+    return std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+}
+
 void Connection::commitOnServer()
 {
-    const bool posted = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });
+    const bool posted = postPending();
     if (!m_begun && !posted) {
         // Nothing of the transaction reached the server.
         m_pending.clear();
