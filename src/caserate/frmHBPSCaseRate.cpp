@@ -823,8 +823,8 @@ void frmHBPSCaseRate::runSend()
         check.case1Doctors = feeRows(flxCaseRate1Dr);
         check.case2Doctors = feeRows(flxCaseRate2Dr);
         check.otherDoctors = feeRows(mshflxPF);
-        check.case1PF = m_case1PF;
-        check.case2PF = m_case2PF;
+        check.case1PF = lngCase1PF();
+        check.case2PF = lngCase2PF();
         if (const auto refusal = caserate::sendRefusal(check)) {
             if (refusal->shown == caserate::Refusal::Shown::Box)
                 MsgBox(refusal->text, vbInformation, kNotification);

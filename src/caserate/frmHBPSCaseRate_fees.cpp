@@ -318,9 +318,11 @@ bool frmHBPSCaseRate::feeCommit(int kind, int row, int col, QString& text)
                 return;
             }
             clsCodeSearchRecord* doctor = gCodeSearch->DoctorRecord();
-            // The user picks the doctor (a known code is taken at once),
-            // whatever mode another window left the search in.
-            if (!gCodeSearch->SearchListing(text.trimmed(), clsCodeSearch::kDoctors, true)) {
+            // A known code is taken at once; any other text opens the
+            // doctors' list only in the mode the shared search was left in
+            // (after a refused operation record save it checks the typed
+            // code alone).
+            if (!gCodeSearch->SearchListing(text.trimmed(), clsCodeSearch::kDoctors)) {
                 for (int c = pfDoctorID; c <= pfAmount; ++c)
                     grid->setTextMatrix(row, c, QString());
                 MsgBox(QStringLiteral("You have entered an invalid doctor code."), vbInformation, kNotification);
@@ -357,7 +359,7 @@ bool frmHBPSCaseRate::feeCommit(int kind, int row, int col, QString& text)
             if (!gHBPSMultiCaseRateDoctors && kind != kindOthers) {
                 const QString previous = grid->TextMatrix(row, pfAmount);
                 grid->setTextMatrix(row, pfAmount, text);
-                const long minimum = kind == kindCaseRate1 ? m_case1PF : m_case2PF;
+                const long minimum = kind == kindCaseRate1 ? lngCase1PF() : lngCase2PF();
                 if (long(ComputeTotalPF(grid)) < minimum) {
                     grid->setTextMatrix(row, pfAmount, QString());
                     MsgBox(QStringLiteral("The total amount for 'Case Rate %1 Doctor' must not be less than ").arg(kind == kindCaseRate1 ? 1 : 2) + vb::Format(double(minimum), QStringLiteral("#,###")) + QStringLiteral("."),

@@ -67,10 +67,12 @@ public:
     ~clsCodeSearch() override;
 
     QString MTS_Server;
-    // The mode of a search that does not say (see above), as the program's
-    // start-up sets it. A caller that means one mode says so in its call
-    // rather than setting this: a value set here would stay for every
-    // other window's search.
+    // The mode of a search that does not say (see above), shared by every
+    // window: True from the program's start-up, set by the callers whose
+    // rules set it (the operation records' code checks leave it False until
+    // a pick or their save sets it True again) and kept until the next one
+    // does. A caller that means one mode whatever others left says so in
+    // its call.
     bool SearchMode = false;
     Connection* connection = nullptr; // the design's Connection property
     QString CompanyName;

@@ -78,7 +78,7 @@ void frmDCRInstructionMedicationSheet::Write_Sheet(const QString& idNum, const Q
 {
     db().call(QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
               {idNum, txtDCRInstructions->toPlainText().trimmed(), txtDCRMedications->toPlainText().trimmed(), user, user,
-               txtCheckUp->text().trimmed(), txtCheckInOn->text().trimmed(), changed, m_loadedTransNum});
+               txtCheckUp->text().trimmed(), txtCheckInOn->text().trimmed(), changed, LoadedTransNum()});
 }
 
 QVariantList frmDCRInstructionMedicationSheet::Sheet_ReportParameters(const QString& idNum, const QString& hospNum) const

@@ -50,12 +50,10 @@ QuantityCheck checkQuantity(const QString& text, bool wholeOnly)
 QuantityCheck checkQuantityRule(const QString& text)
 {
     QuantityCheck q = checkQuantity(text, false);
-    // Whole numbers are told by their digits (Check_QtyDigits), as typed
-    // but for the blanks around them and the thousands commas: "2.0" is
-    // not a whole number while decimals are not allowed.
-    QString typed = text.trimmed();
-    typed.remove(QLatin1Char(','));
-    if ((q.refusal == Refusal::None || q.refusal == Refusal::TooLarge) && !Check_QtyDigits(typed))
+    // Whole numbers are told by their digits (Check_QtyDigits), exactly as
+    // typed: while decimals are not allowed, "2.0", " 2" and "1,000" are
+    // not written as a whole number is.
+    if ((q.refusal == Refusal::None || q.refusal == Refusal::TooLarge) && !Check_QtyDigits(text))
         q.refusal = Refusal::NotWhole;
     return q;
 }

@@ -40,8 +40,9 @@ struct QuantityCheck {
 // The slash of a fraction ("1/2") is not a number.
 QuantityCheck checkQuantity(const QString& text, bool wholeOnly = true);
 // The hospital's quantity rule, the same on every screen that takes a
-// quantity: whole numbers only, written in digits alone (Check_QtyDigits),
-// unless the hospital allows decimal quantities (its switch ORDecimalQty).
+// quantity: whole numbers only, written in digits alone with no blank or
+// comma (Check_QtyDigits), unless the hospital allows decimal quantities
+// (its switch ORDecimalQty).
 QuantityCheck checkQuantityRule(const QString& text);
 // The words of a quantity the rule refuses; `notPositive` says in the
 // screen's own words that a quantity must be above zero.

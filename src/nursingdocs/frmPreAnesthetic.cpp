@@ -265,5 +265,5 @@ void frmPreAnesthetic::Load_PatientNames()
 QVariantList frmPreAnesthetic::reportParams()
 {
     Load_PatientNames();
-    return {IdNum, m_patientLastName, m_patientFirstName, m_patientMiddleName, txtPx[3]->text(), m_ageText, Sex};
+    return {IdNum, m_patientLastName, m_patientFirstName, m_patientMiddleName, txtPx[3]->text(), AgeText(), Sex};
 }

@@ -20,8 +20,7 @@ bool OR_PickDoctor(const QString& text, ORCodePick& pick, bool setMode)
     clsCodeSearch& s = search();
     if (setMode)
         s.SearchMode = true;
-    // A pick is always offered to the user, whatever mode others left.
-    if (!s.SearchListing(text, clsCodeSearch::kDoctors, true))
+    if (!s.SearchListing(text, clsCodeSearch::kDoctors, s.SearchMode))
         return false;
     const clsCodeSearchRecord* record = s.DoctorRecord();
     pick.code = record->ResultCode();
@@ -36,7 +35,7 @@ bool OR_PickItem(const QString& section, const QString& text, ORCodePick& pick, 
     s.OtherSectionID = section;
     if (setMode)
         s.SearchMode = true;
-    if (!s.SearchListing(text, clsCodeSearch::kOtherRevenue, true))
+    if (!s.SearchListing(text, clsCodeSearch::kOtherRevenue, s.SearchMode))
         return false;
     const clsCodeSearchRecord* record = s.OtherRevenueRecord();
     pick.code = record->ResultCode();
@@ -44,11 +43,12 @@ bool OR_PickItem(const QString& section, const QString& text, ORCodePick& pick, 
     return true;
 }
 
-// A typed code is checked without a window, and without leaving the shared
-// mode at "no window" for the searches of other windows.
+// A typed code is checked without a window, and the shared mode stays at
+// "check the typed code" until a pick or the save sets it back.
 bool OR_IsDoctorCode(const QString& text)
 {
     clsCodeSearch& s = search();
+    s.SearchMode = false;
     return s.SearchListing(text, clsCodeSearch::kDoctors, false);
 }
 
@@ -63,6 +63,7 @@ bool OR_HasDoctorCode(const QStringList& texts)
 bool OR_IsItemCode(const QString& section, const QString& text)
 {
     clsCodeSearch& s = search();
+    s.SearchMode = false;
     s.OtherSectionID = section;
     return s.SearchListing(text, clsCodeSearch::kOtherRevenue, false);
 }

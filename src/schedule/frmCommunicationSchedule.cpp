@@ -422,7 +422,7 @@ void frmCommunicationSchedule::showNurseFields(bool visible)
 
 void frmCommunicationSchedule::openPanel()
 {
-    if (m_selectedTransNum.isEmpty())
+    if (SelectedTransNum().isEmpty())
         return;
     lblTimeTBD->setText(m_timeTag);
     mshflexPending->setEnabled(false);
@@ -610,7 +610,7 @@ void frmCommunicationSchedule::save()
                         signer,
                         txtSurgeonID->text().trimmed(),
                         txtAnesthesiologistID->text().trimmed(),
-                        m_selectedTransNum,
+                        SelectedTransNum(),
                         coName1,
                         coName2,
                         coName3,
@@ -630,7 +630,7 @@ void frmCommunicationSchedule::save()
     const bool retime = gORAllowEditScheduleDateTime || start != m_requestedStart;
     QDateTime newStart = start;
     newStart.setTime(QTime(start.time().hour(), start.time().minute()));
-    const QString transNum = m_selectedTransNum;
+    const QString transNum = SelectedTransNum();
     const QString patient = cell(colPatient);
     QString statusNow = QStringLiteral("R");
     const bool written = Book_Room(roomId, start, end, QString(), [&](Connection& c) {
@@ -679,10 +679,10 @@ void frmCommunicationSchedule::revoke()
         Transaction t(c);
         // Another workstation may have confirmed or revoked the request
         // since the list was read.
-        statusNow = requestStatus(c, m_selectedTransNum);
+        statusNow = requestStatus(c, SelectedTransNum());
         if (statusNow == QLatin1String("R")) {
             c.call(QStringLiteral("SCHEDULE..sp_Revoke_ORSchedule_Request"),
-                   {cell(colReference), cell(colProcedureCode), signer, m_selectedTransNum});
+                   {cell(colReference), cell(colProcedureCode), signer, SelectedTransNum()});
             t.commit();
         }
     }

@@ -429,7 +429,7 @@ void ScheduleEntryPanel::save()
                               txtAdmitted[1]->text(),
                               txtAdmitted[3]->text(),
                               txtAdmitted[5]->text(),
-                              m_hospNum,
+                              AdmittedHospNum(),
                               gStationID.toString(),
                               roomId,
                               lblSchedule35->text(),

@@ -211,7 +211,7 @@ void frmDCRInstructionMedicationSheetNew::Write_Sheet(const QString& idNum, cons
     Transaction t;
     db().call(QStringLiteral("STATION..sp_Nurse_Update_DischargeInstructions_MedicationsSheet"),
               {idNum, txtDCRInstructions->toPlainText().trimmed(), QString(), user, user, txtCheckUp->text().trimmed(), FollowUpText(),
-               changed, m_loadedTransNum, txtDiet->text()});
+               changed, LoadedTransNum(), txtDiet->text()});
     m_medications->Save_DischargeMedications(txtIDnum->text(), user);
     t.commit();
 }

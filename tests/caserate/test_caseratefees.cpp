@@ -69,9 +69,10 @@ private slots:
     // Only Enter picks a doctor. A fee entered on the last row opens a new
     // row's code; going elsewhere from there, or from a code typed without
     // Enter, asks nothing and keeps the rows as they were. A code that is
-    // not a doctor's opens the doctors' list; closed without a pick, the
-    // invalid code is reported once and lets the user go. The list opens
-    // whatever mode another window left the shared search in.
+    // not a doctor's opens the doctors' list in the mode the shared search
+    // was left in, and is only checked in the other (an operation record's
+    // refused save leaves it so); either way the invalid code is reported
+    // once and lets the user go.
     void feeEntry_data()
     {
         QTest::addColumn<bool>("leftInteractive"); // the search's mode as another window left it
@@ -91,7 +92,7 @@ private slots:
                                              << QStringList{QStringLiteral("Name of doctor already exists. Please double-check the list.")}
                                              << QStringLiteral("||");
         QTest::newRow("invalid code entered") << true << QStringLiteral("X9") << true << true << invalid << QStringLiteral("||");
-        QTest::newRow("invalid code entered, search left for typed codes") << false << QStringLiteral("X9") << true << true << invalid
+        QTest::newRow("invalid code entered, search left for typed codes") << false << QStringLiteral("X9") << true << false << invalid
                                                                            << QStringLiteral("||");
     }
 

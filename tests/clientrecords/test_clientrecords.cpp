@@ -11,6 +11,7 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
+#include "support/codesearchpick.h"
 #include "support/scenario.h"
 #include "support/testowner.h"
 
@@ -517,22 +518,29 @@ private slots:
                                     .arg(QString::fromLatin1(column), stored.value(QString::fromLatin1(column).toLower()), value)));
     }
 
+    // Each check of the save refuses with its message. The code checks
+    // leave the shared code search checking typed codes; a refusal among
+    // them sets it back to listing, one after them leaves it so, and the
+    // anesthesia box, which does not set it, then opens no list for a text
+    // that is no code.
     void checks_data()
     {
         QTest::addColumn<int>("change");
         QTest::addColumn<QString>("message");
-        QTest::newRow("surgeon unknown") << 0 << "Please enter correct Doctor/Surgeon Code.";
-        QTest::newRow("anesthesiologist blank") << 1 << "Please enter correct Anesthesiologist Code.";
-        QTest::newRow("anesthesia blank") << 2 << "Please enter correct Type of Anesthesia.";
-        QTest::newRow("procedure unknown") << 3 << "Please enter correct Procedure Code.";
-        QTest::newRow("circulating nurse 1 blank") << 4 << "Please enter Circulating Nurse.";
-        QTest::newRow("scrub nurse 1 blank") << 5 << "Please enter Scrub Nurse.";
-        QTest::newRow("room blank") << 6 << "Please enter Operating Room Number.";
+        QTest::addColumn<bool>("list"); // the anesthesia box lists afterwards
+        QTest::newRow("surgeon unknown") << 0 << "Please enter correct Doctor/Surgeon Code." << true;
+        QTest::newRow("anesthesiologist blank") << 1 << "Please enter correct Anesthesiologist Code." << true;
+        QTest::newRow("anesthesia blank") << 2 << "Please enter correct Type of Anesthesia." << true;
+        QTest::newRow("procedure unknown") << 3 << "Please enter correct Procedure Code." << true;
+        QTest::newRow("circulating nurse 1 blank") << 4 << "Please enter Circulating Nurse." << false;
+        QTest::newRow("scrub nurse 1 blank") << 5 << "Please enter Scrub Nurse." << false;
+        QTest::newRow("room blank") << 6 << "Please enter Operating Room Number." << false;
     }
     void checks()
     {
         QFETCH(int, change);
         QFETCH(QString, message);
+        QFETCH(bool, list);
         MessageScript ms;
         frmChart_XQ& w = openClient(QStringLiteral("0"));
         fill(w);
@@ -566,6 +574,15 @@ private slots:
         w.cmdOption(0)->click();
         ms.verifyDone();
         QCOMPARE(recordCount(), 0);
+
+        w.txtAnesthesia->clear();
+        if (list)
+            expectCodePick(ms, QStringLiteral("EA002"));
+        QTest::keyClicks(w.txtAnesthesia, QStringLiteral("spin"));
+        QTest::keyClick(w.txtAnesthesia, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        ms.verifyDone();
+        QCOMPARE(w.txtAnesthesia->text(), list ? QStringLiteral("SPINAL ANESTHESIA") : QStringLiteral("SPIN"));
     }
 
     // The nurse look-ups take the first box, else the second, and a box

@@ -201,15 +201,23 @@ private slots:
     }
 
     // The hospital's rule on a typed quantity: whole numbers are told by
-    // their digits unless decimal quantities are allowed.
+    // their digits, each character as typed, unless decimal quantities are
+    // allowed.
     void quantityRule_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("decimals");
         QTest::addColumn<Refusal>("refusal");
         QTest::newRow("digits") << "3" << false << Refusal::None;
-        QTest::newRow("blanks around and a thousands comma") << " 1,000 " << false << Refusal::None;
+        QTest::newRow("a blank before") << " 2" << false << Refusal::NotWhole;
+        QTest::newRow("a blank after") << "2 " << false << Refusal::NotWhole;
+        QTest::newRow("a thousands comma") << "1,000" << false << Refusal::NotWhole;
+        QTest::newRow("a blank before, decimals allowed") << " 2" << true << Refusal::None;
+        QTest::newRow("a thousands comma, decimals allowed") << "1,000" << true << Refusal::None;
         QTest::newRow("a whole number with a decimal point") << "2.0" << false << Refusal::NotWhole;
+        QTest::newRow("a whole number with a decimal point, decimals allowed") << "2.0" << true << Refusal::None;
+        QTest::newRow("a sign") << "+2" << false << Refusal::NotWhole;
+        QTest::newRow("zero with a blank") << " 0" << false << Refusal::NotPositive;
         QTest::newRow("a fraction") << "1.5" << false << Refusal::NotWhole;
         QTest::newRow("a fraction, decimals allowed") << "1.5" << true << Refusal::None;
         QTest::newRow("over the bound") << "10000" << false << Refusal::TooLarge;

@@ -14,6 +14,7 @@
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
+#include "support/codesearchpick.h"
 #include "support/press.h"
 #include "support/scenario.h"
 #include "support/testowner.h"
@@ -108,6 +109,76 @@ void save(frmChart& chart, MessageScript& ms, const QString& as = QStringLiteral
     signAs(ms, as);
     ms.expect(kSaved, QStringLiteral("Notification"), vbInformation, vbOK);
     chart.cmdOption(0)->click();
+}
+
+// Spoils one entry of a filled record, so that the save refuses it: the
+// change numbers of saveRefusals.
+void spoil(frmChart& chart, int change)
+{
+    const QDate today = chart.dtpOp->date();
+    switch (change) {
+    case 0:
+        chart.txtPhicCode->setText(QStringLiteral("   "));
+        break;
+    case 1:
+        chart.txtSurgeon(0)->clear();
+        break;
+    case 2:
+        chart.txtSurgeon(0)->clear();
+        chart.txtSurgeon(1)->setText(QStringLiteral("NOBODY"));
+        break;
+    case 3:
+        chart.txtAnesthesiologist->setText(QStringLiteral("X99"));
+        break;
+    case 4:
+        chart.txtAnesthesia->setText(QStringLiteral(" "));
+        break;
+    case 5:
+        chart.txtOPerformed->setText(QStringLiteral("OR999"));
+        break;
+    case 6:
+        chart.txtCNurse(0)->clear();
+        break;
+    case 7:
+        chart.txtSNurse(0)->setText(QStringLiteral("  "));
+        break;
+    case 8:
+        chart.cboORRoom->setCurrentText(QString());
+        break;
+    case 9:
+        break;
+    case 10:
+        chart.dtpAnesTime->setTime(QTime(8, 0));
+        break;
+    case 11:
+        chart.dtpCuttingTime->setTime(QTime(8, 5));
+        break;
+    case 12:
+        chart.dtpClosingTime->setTime(QTime(8, 30));
+        break;
+    case 13:
+        chart.dtpTimeOut->setTime(QTime(9, 0));
+        break;
+    case 14:
+        chart.dtpOut->setDate(today.addDays(-1));
+        break;
+    case 15:
+        chart.dtpSpecimenIn->setTime(QTime(9, 0));
+        chart.dtpSpecimenOut->setTime(QTime(9, 0));
+        break;
+    case 16:
+        chart.dateSpecimenIn->setDate(today.addDays(-1));
+        chart.dtpSpecimenIn->setTime(QTime(9, 0));
+        chart.dtpSpecimenOut->setTime(QTime(9, 30));
+        break;
+    case 17:
+        break;
+    case 18:
+        chart.cboCategory->setCurrentText(QStringLiteral("major"));
+        break;
+    default:
+        break;
+    }
 }
 
 QVariant column(const QString& name)
@@ -605,70 +676,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         chart.txtOPerformed->setText(QStringLiteral("OR004"));
         fillRecord(chart, ms);
-        const QDate today = chart.dtpOp->date();
-        switch (change) {
-        case 0:
-            chart.txtPhicCode->setText(QStringLiteral("   "));
-            break;
-        case 1:
-            chart.txtSurgeon(0)->clear();
-            break;
-        case 2:
-            chart.txtSurgeon(0)->clear();
-            chart.txtSurgeon(1)->setText(QStringLiteral("NOBODY"));
-            break;
-        case 3:
-            chart.txtAnesthesiologist->setText(QStringLiteral("X99"));
-            break;
-        case 4:
-            chart.txtAnesthesia->setText(QStringLiteral(" "));
-            break;
-        case 5:
-            chart.txtOPerformed->setText(QStringLiteral("OR999"));
-            break;
-        case 6:
-            chart.txtCNurse(0)->clear();
-            break;
-        case 7:
-            chart.txtSNurse(0)->setText(QStringLiteral("  "));
-            break;
-        case 8:
-            chart.cboORRoom->setCurrentText(QString());
-            break;
-        case 9:
-            break;
-        case 10:
-            chart.dtpAnesTime->setTime(QTime(8, 0));
-            break;
-        case 11:
-            chart.dtpCuttingTime->setTime(QTime(8, 5));
-            break;
-        case 12:
-            chart.dtpClosingTime->setTime(QTime(8, 30));
-            break;
-        case 13:
-            chart.dtpTimeOut->setTime(QTime(9, 0));
-            break;
-        case 14:
-            chart.dtpOut->setDate(today.addDays(-1));
-            break;
-        case 15:
-            chart.dtpSpecimenIn->setTime(QTime(9, 0));
-            chart.dtpSpecimenOut->setTime(QTime(9, 0));
-            break;
-        case 16:
-            chart.dateSpecimenIn->setDate(today.addDays(-1));
-            chart.dtpSpecimenIn->setTime(QTime(9, 0));
-            chart.dtpSpecimenOut->setTime(QTime(9, 30));
-            break;
-        case 17:
-            break;
-        case 18:
-            chart.cboCategory->setCurrentText(QStringLiteral("major"));
-            break;
-        default:
-            break;
-        }
+        spoil(chart, change);
         ms.expect(message).withTitle(QStringLiteral("Notification"));
         chart.cmdOption(0)->click();
         ms.verifyDone();
@@ -681,6 +689,68 @@ private slots:
         QWidget* focus = w->focusWidget();
         if (named->isEnabled())
             QVERIFY2(focus && (focus == named || named->isAncestorOf(focus)), qPrintable(focus ? focus->objectName() : QString()));
+    }
+
+    // The save's code checks leave the shared code search checking typed
+    // codes. A refusal among them, or a save past them, sets it back to
+    // listing; a refusal after them (the scale code, a nurse, the room, a
+    // time, a diagnosis) leaves it so. The anesthesia type and the AROD
+    // button do not set it: after such a refusal a typed code is still
+    // taken, but a text that is no code, or none, opens no list.
+    void searchModeAfterRefusedSave_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("change"); // as in saveRefusals
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("list"); // the anesthesia box and the AROD button list afterwards
+        QTest::newRow("scale code, procedure checked first") << "ClinicalOperationWithNoPostCharge" << 0
+                                                             << "Can't save blank PHIC Code and RVS. Please enter RVS." << false;
+        QTest::newRow("surgeons") << "" << 2 << "Please provide the surgeons." << true;
+        QTest::newRow("procedure") << "" << 5 << "Please provide operation procedure." << true;
+        QTest::newRow("circulating nurse") << "" << 6 << "Please provide circulating nurses." << false;
+        QTest::newRow("room") << "" << 8 << "Please provide OR room." << false;
+        QTest::newRow("cutting time") << "" << 11 << "Cutting time must not be the same or earlier than Anesthesia Time." << false;
+        QTest::newRow("diagnosis") << "ORRequireOperativeDiagnosis" << 17 << "Please provide Post-Operative Diagnosis." << false;
+        QTest::newRow("category") << "ORRequireChartCategory" << 18 << "Please select category of procedure." << true;
+    }
+    void searchModeAfterRefusedSave()
+    {
+        QFETCH(QString, setting);
+        QFETCH(int, change);
+        QFETCH(QString, message);
+        QFETCH(bool, list);
+        if (!setting.isEmpty())
+            orfixture::setting(setting);
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"));
+        chart.txtOPerformed->setText(QStringLiteral("OR004"));
+        fillRecord(chart, ms);
+        spoil(chart, change);
+        ms.expect(message).withTitle(QStringLiteral("Notification"));
+        chart.cmdOption(0)->click();
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 0);
+
+        chart.txtAnesthesia->clear();
+        if (list)
+            expectCodePick(ms, QStringLiteral("EA002"));
+        QTest::keyClicks(chart.txtAnesthesia, QStringLiteral("spin"));
+        pressEnter(chart.txtAnesthesia);
+        ms.verifyDone();
+        QCOMPARE(chart.txtAnesthesia->text(), list ? QStringLiteral("SPINAL ANESTHESIA") : QStringLiteral("SPIN"));
+
+        chart.txtAnesthesia->clear();
+        QTest::keyClicks(chart.txtAnesthesia, QStringLiteral("ea002"));
+        pressEnter(chart.txtAnesthesia);
+        ms.verifyDone();
+        QCOMPARE(chart.txtAnesthesia->text(), QStringLiteral("SPINAL ANESTHESIA"));
+
+        chart.fraAROD->show();
+        if (list)
+            expectCodePick(ms, QStringLiteral("D004"));
+        chart.cmdAROD->click();
+        ms.verifyDone();
+        QCOMPARE(chart.txtAROD->text(), list ? QStringLiteral("D004") : QString());
     }
 
     // A record can only be opened for an admission the patient search finds;
