@@ -174,9 +174,8 @@ void frmPostDiet::Save_Diet()
         MsgBox(QStringLiteral("Error While Saving New Diet  ") + QString::fromUtf8(e.what()));
         return;
     }
-    frmFinal& chart = form<frmFinal>();
-    if (chart.isLoaded())
-        chart.SetDiet(txtNewDiet->text());
+    // The chart shows what the database now holds once the window has
+    // closed (Change_Diet), whether saved or not.
     MsgBox(QStringLiteral("Successfully updated patient's diet."), vbInformation, QStringLiteral("Notification"));
     Unload();
 }

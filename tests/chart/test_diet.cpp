@@ -300,17 +300,29 @@ private slots:
                  QStringLiteral("SOFT"));
     }
 
+    // The chart shows the admission's diet as the database holds it once
+    // the window has closed, saved or not (here another workstation posted
+    // one meanwhile).
     void changeDietFromTheChart_data()
     {
         QTest::addColumn<QString>("rights");
-        QTest::addColumn<bool>("saves");
-        QTest::newRow("no right") << "|10|" << false;
-        QTest::newRow("saved") << "|6|" << true;
+        QTest::addColumn<QString>("done"); // "" when refused, else "save" or "close"
+        QTest::addColumn<QString>("shown"); // the chart's diet afterwards
+        QTest::newRow("no right") << "|10|"
+                                  << ""
+                                  << "SOFT DIET";
+        QTest::newRow("saved") << "|6|"
+                               << "save"
+                               << "LIQUID DIET";
+        QTest::newRow("closed, posted elsewhere meanwhile") << "|6|"
+                                                            << "close"
+                                                            << "LOW SALT, LOW FAT";
     }
     void changeDietFromTheChart()
     {
         QFETCH(QString, rights);
-        QFETCH(bool, saves);
+        QFETCH(QString, done);
+        QFETCH(QString, shown);
         rightsfixture::setRights(QStringLiteral("NURSE01"), rights);
         frmFinal& chart = chartfixture::chartOn(QStringLiteral("A1"));
         chart.txtPno->setText(QStringLiteral("H1"));
@@ -318,13 +330,18 @@ private slots:
 
         QString oldDiet;
         MessageScript ms;
-        if (!saves) {
+        if (done.isEmpty()) {
             ms.expect(QStringLiteral("Sorry, you don't have access right to Post New Diet."), vbOK)
                 .withTitle(QStringLiteral("Notification"))
                 .withButtons(vbInformation);
         } else {
-            ms.expectModal(QStringLiteral("frmPostDiet"), [this, &oldDiet, &ms](QDialog* dlg) {
+            ms.expectModal(QStringLiteral("frmPostDiet"), [this, &oldDiet, &ms, done](QDialog* dlg) {
                 oldDiet = diet().txtOldDiet->text();
+                if (done == QLatin1String("close")) {
+                    db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET DietID = 'LSLF' WHERE IDNum = 'A1'"));
+                    ui::press(dlg, QStringLiteral("Command1_1"));
+                    return 0;
+                }
                 expectCodePick(ms, QStringLiteral("LIQ"));
                 ui::press(dlg, QStringLiteral("cmdSearchDiet"));
                 signAs(ms, QStringLiteral("NURSE01"));
@@ -335,10 +352,10 @@ private slots:
         }
         Change_Diet();
         ms.verifyDone();
-        if (saves)
+        if (!done.isEmpty())
             QCOMPARE(oldDiet, QStringLiteral("SOFT DIET"));
         QVERIFY(!diet().isLoaded());
-        QCOMPARE(chart.txtAdiet->text(), saves ? QStringLiteral("LIQUID DIET") : QStringLiteral("SOFT DIET"));
+        QCOMPARE(chart.txtAdiet->text(), shown);
     }
 };
 

@@ -209,20 +209,26 @@ private slots:
                  qPrintable(description));
     }
 
-    // The checks of Save stop with their message and change nothing.
+    // The checks of Save stop with their message and change nothing. An
+    // ending time set at or before the start is told at once, and the
+    // length shown stays as it was.
     void confirmRefused_data()
     {
         QTest::addColumn<QString>("room");
         QTest::addColumn<bool>("anesthesiologist");
+        QTest::addColumn<QTime>("end"); // the ending time set, or none
         QTest::addColumn<QString>("message");
-        QTest::newRow("no room") << "" << true << "Please select OR Room for the schedule.";
-        QTest::newRow("no anesthesiologist") << "OR-1" << false << "Please provide Anesthesiologist.";
+        QTest::newRow("no room") << "" << true << QTime() << "Please select OR Room for the schedule.";
+        QTest::newRow("no anesthesiologist") << "OR-1" << false << QTime() << "Please provide Anesthesiologist.";
+        QTest::newRow("ending before the start") << "OR-1" << true << QTime(7, 30) << "Please provide a valid ending time.";
+        QTest::newRow("ending at the start") << "OR-1" << true << QTime(8, 0) << "Please provide a valid ending time.";
     }
 
     void confirmRefused()
     {
         QFETCH(QString, room);
         QFETCH(bool, anesthesiologist);
+        QFETCH(QTime, end);
         QFETCH(QString, message);
         auto& f = openRequests();
         clickRow(f, 1);
@@ -231,6 +237,13 @@ private slots:
         if (!anesthesiologist)
             f.txtAnesthesiologistID->clear();
         MessageScript ms;
+        if (end.isValid()) {
+            const QString length = f.lblRequest1->text();
+            ms.expect(QStringLiteral("Invalid Ending Time."), QStringLiteral("Notification"), vbCritical, vbOK);
+            f.dtpTime1->setDateTime(QDateTime(tomorrow, end));
+            ms.verifyDone();
+            QCOMPARE(f.lblRequest1->text(), length);
+        }
         ms.expect(message);
         QTest::mouseClick(f.cmdRequestOption0, Qt::LeftButton);
         ms.verifyDone();

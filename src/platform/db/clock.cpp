@@ -10,6 +10,12 @@ namespace {
 struct State {
     std::mutex lock;
     QDateTime moment; // invalid: the workstation's clock
+    // elapsedMs() is the monotonic timer plus offsetMs while the clock runs
+    // on its own, and stoppedMs while a test has set it: a set clock's
+    // spans move only when the test moves them, however long the machine
+    // takes over a step.
+    qint64 offsetMs = 0;
+    qint64 stoppedMs = 0;
 };
 
 State& state()
@@ -19,9 +25,8 @@ State& state()
 }
 
 std::atomic<int> gGeneration{0};
-// How far tests moved the clock on, in milliseconds: never back, so that a
-// span measured across a test's moves is never negative.
-std::atomic<qint64> gMovedOnMs{0};
+
+qint64 monotonicMs() { return QDeadlineTimer::current().deadline(); }
 
 } // namespace
 
@@ -40,6 +45,10 @@ void Clock::set(const QDateTime& moment)
 {
     State& s = state();
     std::lock_guard<std::mutex> g(s.lock);
+    // A span measured across a set() neither jumps nor goes back: the
+    // stopped reading is where the running one was.
+    if (!s.moment.isValid())
+        s.stoppedMs = monotonicMs() + s.offsetMs;
     s.moment = moment.toLocalTime();
     ++gGeneration;
 }
@@ -50,8 +59,9 @@ void Clock::advance(qint64 seconds)
     std::lock_guard<std::mutex> g(s.lock);
     if (s.moment.isValid()) {
         s.moment = s.moment.addSecs(seconds);
+        // Never back, so that a span is never negative.
         if (seconds > 0)
-            gMovedOnMs += seconds * 1000;
+            s.stoppedMs += seconds * 1000;
     }
     ++gGeneration;
 }
@@ -60,6 +70,9 @@ void Clock::reset()
 {
     State& s = state();
     std::lock_guard<std::mutex> g(s.lock);
+    // Runs on from where it stood.
+    if (s.moment.isValid())
+        s.offsetMs = s.stoppedMs - monotonicMs();
     s.moment = QDateTime();
     ++gGeneration;
 }
@@ -73,4 +86,9 @@ bool Clock::isSet()
 
 int Clock::generation() { return gGeneration.load(); }
 
-qint64 Clock::elapsedMs() { return QDeadlineTimer::current().deadline() + gMovedOnMs.load(); }
+qint64 Clock::elapsedMs()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> g(s.lock);
+    return s.moment.isValid() ? s.stoppedMs : monotonicMs() + s.offsetMs;
+}

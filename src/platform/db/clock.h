@@ -23,8 +23,9 @@ public:
     static int generation();
 
     // Milliseconds for measuring how long something lasted: the machine's
-    // monotonic timer, which no change of the workstation's date moves, plus
-    // however far tests moved the clock on. Its origin means nothing; only
-    // the difference between two readings does.
+    // monotonic timer, which no change of the workstation's date moves.
+    // While a test has set the clock it stands still too, and moves only by
+    // advance(). Its origin means nothing; only the difference between two
+    // readings does, and that is never negative.
     static qint64 elapsedMs();
 };

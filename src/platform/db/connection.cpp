@@ -143,7 +143,7 @@ PGconn* serverConnection(Connection& c)
 {
     auto* conn = *static_cast<PGconn* const*>(c.database().driver()->handle().data());
     if (!conn)
-        throw DbError(QStringLiteral("The connection to the database is not open."));
+        throw notOpen();
     return conn;
 }
 
@@ -324,9 +324,15 @@ void prepareSession(Connection& c, int commandTimeout)
     (void)sessionStatements(c, commandTimeout, told);
 }
 
-bool canReconnect(const Connection& c)
+DbError notOpen() { return DbError(QStringLiteral("The connection to the database is not open.")); }
+
+void openAgainOrRefuse(Connection& c)
 {
-    return !(c.spec().isEmpty() && session(&c).lostSpec.isEmpty());
+    if (c.isOpen())
+        return;
+    const bool knowsWhere = !(c.spec().isEmpty() && session(&c).lostSpec.isEmpty());
+    if (!(c.transactionDepth() == 0 && knowsWhere && reconnect(c)))
+        throw notOpen();
 }
 
 UserWait::UserWait(Connection* c)
@@ -780,8 +786,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     // connection it would run alone and be kept.
     if (m_lost)
         throw DbError(lostTransactionSentence());
-    if (!isOpen() && !(m_depth == 0 && canReconnect(*this) && reconnect(*this)))
-        throw DbError(QStringLiteral("The connection to the database is not open."));
+    openAgainOrRefuse(*this);
 
     QVariantList values;
     values.reserve(params.size());

@@ -47,8 +47,7 @@ void setLostCommitPauseHook(LostCommitPauseHook hook);
 // statement and both sets of values. Tests fail there; without a hook the
 // program logs it.
 using ReadAheadDriftHook = void (*)(const QString& what);
-// Answers the hook it replaces.
-ReadAheadDriftHook setReadAheadDriftHook(ReadAheadDriftHook hook);
+void setReadAheadDriftHook(ReadAheadDriftHook hook);
 
 // One connection to the hospital database. The program holds exactly one
 // (db()); tests may open a second to play another workstation.
@@ -115,7 +114,7 @@ public:
     // asked for it or stands in for a read a write relies on. A held answer
     // stands only for the same statement with the same values as the server
     // would receive them, each of the same type and text (the text '01001'
-    // is not the number 1001). A flight that fails holds nothing: each read
+    // is not the number 1001, nor '1001 ' the text '1001'). A flight that fails holds nothing: each read
     // then runs, and fails, on its own. On every engine, a read of the step
     // that names a statement the step asked ahead with other values is
     // told to the ReadAheadDriftHook.

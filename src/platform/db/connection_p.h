@@ -127,8 +127,12 @@ void forgetSession(const Connection* c);
 std::vector<ServerStatement> sessionStatements(Connection& c, int commandTimeout, std::function<void()>& told);
 // Before a statement or a transaction on SQLite: the session's timeout and clock.
 void prepareSession(Connection& c, int commandTimeout);
-// Whether a connection that is not open knows where to open again.
-bool canReconnect(const Connection& c);
+// The refusal of a statement on a connection that is not open.
+DbError notOpen();
+// Before a statement or a transaction's begin: a connection that is not open
+// opens again where it was, when it knows where and no transaction of it is
+// under way; otherwise the statement is refused (notOpen).
+void openAgainOrRefuse(Connection& c);
 
 // Brackets what the user's own connection asks of the server on the
 // window's thread, which cannot paint meanwhile.

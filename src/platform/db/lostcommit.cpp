@@ -160,8 +160,8 @@ void Connection::resolveLostCommit(const QVariant& xid)
 
 void Connection::rememberDoubt(qlonglong xid)
 {
-    if (!m_undecided.contains(xid))
-        m_undecided.append(xid);
+    // The transaction itself stays among the undecided ones, where the wait
+    // put it.
     const QList<Poster> posters = postersNow();
     for (const Poster& p : posters)
         m_doubts.append({xid, p});

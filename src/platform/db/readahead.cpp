@@ -29,11 +29,9 @@ QString valuesText(const QVariantList& values)
 
 } // namespace
 
-ReadAheadDriftHook setReadAheadDriftHook(ReadAheadDriftHook hook)
+void setReadAheadDriftHook(ReadAheadDriftHook hook)
 {
-    const ReadAheadDriftHook previous = gDriftHook;
     gDriftHook = hook;
-    return previous;
 }
 
 bool Connection::sameValues(const QVariantList& a, const QVariantList& b) const

@@ -27,7 +27,7 @@ QStringList Connection::forEachRow(const QString& sql, const QVariantList& param
                                    const std::function<bool(const QStringList& names, const QVector<QVariant>& row)>& sink)
 {
     if (!isOpen())
-        throw DbError(QStringLiteral("The connection to the database is not open."));
+        throw notOpen();
     QVariantList values;
     values.reserve(params.size());
     for (const QVariant& v : params)

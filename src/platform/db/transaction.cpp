@@ -43,8 +43,7 @@ void Connection::begin()
     checkNotStopped(*this);
     if (m_lost)
         throw DbError(lostTransactionSentence());
-    if (!isOpen() && !(m_depth == 0 && canReconnect(*this) && reconnect(*this)))
-        throw DbError(QStringLiteral("The connection to the database is not open."));
+    openAgainOrRefuse(*this);
     if (m_engine == Engine::PostgreSQL) {
         // Nothing goes to the server yet: the transaction's first statement
         // that needs it takes its BEGIN along, and a level's savepoint goes

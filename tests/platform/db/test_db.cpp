@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <optional>
+#include <thread>
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -39,6 +40,7 @@ private slots:
     void readsTogetherFailOnTheirOwn();
     void readsAhead_data();
     void readsAhead();
+    void heldAnswerAgesWithTheSetClock();
     void heldOnlyForTheValuesSent_data();
     void heldOnlyForTheValuesSent();
     void corruptFileIsReported();
@@ -433,6 +435,30 @@ void TestDb::readsAhead()
     QCOMPARE(db().scalar(count, {"B2"}).toInt(), others + 1);
 }
 
+// While a test has set the clock, a held answer ages with that clock alone:
+// a step that a loaded machine stretches past the limit is still answered
+// from what it asked ahead, and one the clock was moved past the limit on
+// asks the server again.
+void TestDb::heldAnswerAgesWithTheSetClock()
+{
+    SKIP_UNLESS_POSTGRES();
+    QVERIFY(Clock::isSet());
+    const QString insert = "insert into STATION..tbStationLogs (Idnum, Remarks) values (?, 'log')";
+    db().execute(insert, {"A1"});
+    const QString count = "select count(*) from STATION..tbStationLogs where Idnum = ?";
+    const ReadAhead ahead(db(), {{count, {"A1"}}, {count, {"B2"}}});
+    Connection other(QStringLiteral("other"));
+    other.connect(testdb::spec());
+    other.execute(insert, {"A1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(Connection::kReadAheadMs + 300));
+    const qint64 trips = db().roundTrips();
+    QCOMPARE(db().scalar(count, {"A1"}).toInt(), 1);
+    QCOMPARE(db().roundTrips() - trips, qint64(0));
+    Clock::advance(Connection::kReadAheadMs / 1000 + 1);
+    QCOMPARE(db().scalar(count, {"A1"}).toInt(), 2);
+    QCOMPARE(db().roundTrips() - trips, qint64(1));
+}
+
 // A held answer stands only for the values as the server receives them,
 // each of the same type and text: another value of the same statement is
 // read on the server, and told as a step whose list drifted.
@@ -443,6 +469,7 @@ void TestDb::heldOnlyForTheValuesSent_data()
     QTest::addColumn<bool>("held"); // answered from what the step asked
     QTest::newRow("1001 after '01001' goes to the server") << QVariant("01001") << QVariant(1001) << false;
     QTest::newRow("1001 after '1001 ' goes to the server") << QVariant("1001 ") << QVariant(1001) << false;
+    QTest::newRow("'1001' after '1001 ' goes to the server") << QVariant("1001 ") << QVariant("1001") << false;
     QTest::newRow("the number after the text goes to the server") << QVariant("1001") << QVariant(1001) << false;
     QTest::newRow("the same text is held") << QVariant("1001") << QVariant("1001") << true;
     QTest::newRow("the same number is held") << QVariant(1001) << QVariant(1001) << true;
