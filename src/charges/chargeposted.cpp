@@ -266,7 +266,7 @@ void frmCharge::revokeWithPackage(int r, bool multiple)
     Load_PackageItems(L.TextMatrix(r, pstDept), L.TextMatrix(r, pstItem), *mshflexCancelPackageItems);
     revokePostedLine(r, multiple);
     if (!mshflexCancelPackageItems->TextMatrix(1, 1).trimmed().isEmpty())
-        Reverse_PackageStockCard(L.TextMatrix(r, pstSlip));
+        creditPackageItems(L.TextMatrix(r, pstSlip));
 }
 
 void frmCharge::Revoke_ChargeLine(int r)

@@ -347,7 +347,7 @@ bool frmCharge::postLines(const QString& slip, QHash<QString, QString> inventory
                     price.toString(), m_signer});
     };
     policy.afterLines = [&](Connection& c, const ChargePatient& p) {
-        if (!mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty() && Check_HasPackageLine())
+        if (!mshflexPackageItems->TextMatrix(1, 1).trimmed().isEmpty() && hasPackageLines())
             Save_UnusedPackageItems(c, p.txtId, slip);
         // The lines carry the room the screen shows, and were priced for its
         // class. Checked last, the read travels with the lines to the server

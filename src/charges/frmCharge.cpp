@@ -364,9 +364,9 @@ void frmCharge::mshflexEntry_EnterCell()
         const int row = mshflexEntry->Row();
         if (!mshflexEntry->isDataRow(row))
             return;
-        if (gSettings->NoPackageItemExclude() && Check_PackageLine(row))
+        if (gSettings->NoPackageItemExclude() && packageLine(row))
             return;
-        if (gSettings->DontMixPackages() && Check_PackageLine(1))
+        if (gSettings->DontMixPackages() && packageLine(1))
             return;
         openEditor(row, mshflexEntry->Col());
     } catch (const std::exception&) {

@@ -290,6 +290,12 @@ protected:
     // amounts, the save): Check_RowComplete here, and the same rule under
     // the name a window's design gives it there.
     virtual bool lineComplete(int row) const { return Check_RowComplete(row); }
+    // The package rules of the shared paths (the cell entry, the save's
+    // unused package items, the revocation's stock reversal), likewise
+    // under each window's names.
+    virtual bool packageLine(int row) const { return Check_PackageLine(row); }
+    virtual bool hasPackageLines() const { return Check_HasPackageLine(); }
+    virtual void creditPackageItems(const QString& RefNum) { Reverse_PackageStockCard(RefNum); }
     // Posts every complete line under the slip, in one transaction; the
     // locations' inventory types already read are not read again. A slip
     // that may hold lines already (a number kept from an earlier save) is

@@ -798,8 +798,8 @@ void frmRecievable::Move_EntryColumn(int step)
 
 void frmRecievable::Load_ChargesEntered()
 {
-    // The shared load draws the revoked lines in red already.
     Load_PostedCharges();
+    Color_NegativeRows();
     if (gSettings->MultiCancel() && MSHFlexList->isEnabled())
         Set_CheckMarks();
 }

@@ -57,6 +57,9 @@ protected:
     // else on its quantity; no client's rule of the charge screen applies.
     bool endsLine(int row, int col) override;
     bool lineComplete(int row) const override { return Is_RowComplete(row); }
+    bool packageLine(int row) const override { return Is_PackageRow(row); }
+    bool hasPackageLines() const override { return Has_PackageRows(); }
+    void creditPackageItems(const QString& RefNum) override { Credit_PackageItems(RefNum); }
 
 public:
     // F3: the current line goes without a question; the other lines keep
@@ -64,11 +67,12 @@ public:
     void Remove_EntryRow(int row);
     // Another line has the current line's department and this item code.
     bool Is_DuplicateItem(const QString& code) const { return Check_DuplicateItem(code); }
-    // The package rules are the charge screen's own, one rule for both
-    // windows: a package line (this window's Is_PackageRow) is
-    // Check_PackageLine, any package line (Has_PackageRows)
-    // Check_HasPackageLine, and the stock reversal of a revoked package
-    // (Credit_PackageItems) Reverse_PackageStockCard.
+    // The charge screen's package rules, which this window shares, under
+    // this window's names: a package line, any package line, and the stock
+    // reversal of a revoked package.
+    bool Is_PackageRow(int row) const { return Check_PackageLine(row); }
+    bool Has_PackageRows() const { return Check_HasPackageLine(); }
+    void Credit_PackageItems(const QString& RefNum) { Reverse_PackageStockCard(RefNum); }
     // "&Delete": the grid's current line, after a question; the lines are
     // numbered afresh.
     void Delete_CurrentRow();
@@ -94,9 +98,8 @@ public:
     bool Is_ChargeZero(int row) { return Check_ChargeAlreadyZero(row); }
     // True when no line of the posted list is checked.
     bool Is_NoneChecked() const;
-    // The posted list's empty check boxes. Its revoked lines are drawn in
-    // red by the shared load itself (Mark_NegativeListRows, this window's
-    // Color_NegativeRows).
+    // The posted list's revoked lines in red, and its empty check boxes.
+    void Color_NegativeRows() { Mark_NegativeListRows(); }
     void Set_CheckMarks();
 
     // The entry grid's rules under this window's names.
