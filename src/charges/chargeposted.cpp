@@ -152,7 +152,7 @@ procedures::Call frmCharge::postedChargesCall(const QString& hospNum, const QStr
     return {QStringLiteral("STATION..List_All_ORCharges"), {hospNum, idNum, gStationID}};
 }
 
-void frmCharge::Load_PostedCharges()
+void frmCharge::Load_PostedCharges(bool marked)
 {
     FlexGrid& L = *MSHFlexList;
     L.beginFill();
@@ -190,9 +190,9 @@ void frmCharge::Load_PostedCharges()
     L.endFill();
     L.setEnabled(any);
     txtMessage->setVisible(!any);
-    if (any)
+    if (any && marked)
         Mark_NegativeListRows();
-    if (any && gSettings->MultiCancel())
+    if (any && marked && gSettings->MultiCancel())
         Draw_ChargeCheckMarks();
     if (gSettings->ComputeTotalPostCharges()) {
         lblGrossAmount->setText(QStringLiteral("Gross Amount: Php ") + vb::Format(Get_PostedGrossAmount().toDouble(), QStringLiteral("###,##0.00")));

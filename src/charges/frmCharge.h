@@ -111,7 +111,10 @@ public:
     void optStat_Click(int index);
     virtual void Command1_Click(int index);
     virtual void cmdOption_Click(int index);
-    void Load_PostedCharges();
+    // marked: the revoked lines coloured and the check marks drawn, as the
+    // charge screen shows them; a window that marks the list by its own
+    // steps loads it unmarked.
+    void Load_PostedCharges(bool marked = true);
     // Its call for a patient, for a step that asks for it ahead.
     static procedures::Call postedChargesCall(const QString& hospNum, const QString& idNum);
     entry::Money Get_PostedGrossAmount() const;

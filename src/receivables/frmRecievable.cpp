@@ -798,7 +798,8 @@ void frmRecievable::Move_EntryColumn(int step)
 
 void frmRecievable::Load_ChargesEntered()
 {
-    Load_PostedCharges();
+    // Coloured and marked once, by this window's own steps.
+    Load_PostedCharges(false);
     Color_NegativeRows();
     if (gSettings->MultiCancel() && MSHFlexList->isEnabled())
         Set_CheckMarks();

@@ -141,6 +141,15 @@ private slots:
         QCOMPARE(revoked(QStringLiteral("Amount"), QStringLiteral("OX001")).toDouble(), -500.0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE Quantity < 0")), 1);
         QVERIFY(!f.cmdOption(0)->isEnabled());
+        // The list loaded again draws the revoked line in red, and no other.
+        const FlexGrid& L = *f.MSHFlexList;
+        int red = 0;
+        for (int r = 1; r < L.Rows(); ++r) {
+            const bool revokedLine = L.TextMatrix(r, pstQty).startsWith(QLatin1Char('-'));
+            QCOMPARE(L.CellForeColor(r, pstDesc) == fromOleColor(255), revokedLine);
+            red += revokedLine ? 1 : 0;
+        }
+        QCOMPARE(red, 1);
     }
 
     // Each counter-entry names the one who signed the revocation, whatever
