@@ -351,11 +351,17 @@ bool frmCharge::postLines(const QString& slip, QHash<QString, QString> inventory
             Save_UnusedPackageItems(c, p.txtId, slip);
         // The lines carry the room the screen shows, and were priced for its
         // class. Checked last, the read travels with the lines to the server
-        // and costs the save no round trip of its own.
-        Check_PatientRoom(c, p.txtId, p.txtPno, p.txtRoom);
+        // and costs the save no round trip of its own; the patient's row it
+        // holds until the commit keeps a transfer from slipping in before it.
+        Check_PatientRoom(c, p.txtId, p.txtPno, p.txtRoom, roomCheckLock());
     };
     entry::post(db(), m_patient, Entry_Lines(), policy);
     return true;
+}
+
+RoomLock frmCharge::roomCheckLock() const
+{
+    return RoomLock::Share;
 }
 
 void frmCharge::Save_UnusedPackageItems(Connection& c, const QString& idNum, const QString& slip)

@@ -22,6 +22,7 @@
 
 class QRadioButton;
 class QTreeWidgetItem;
+enum class RoomLock; // shared/modPatientRoom.h
 
 // The entry grid's columns.
 enum ChargeCol {
@@ -283,6 +284,9 @@ protected:
     QList<Connection::Read> screenReads() const;
     // True (after saying so) when the department has cleared the patient.
     virtual bool clearedForRevocation() const;
+    // How the save's room check holds the patient's row until its commit:
+    // for the update a window's save makes of that row itself, else for share.
+    virtual RoomLock roomCheckLock() const;
     virtual void Print_ChargeSlip(const QString& slip, bool reprint, int listRow);
     // The hint shown while a column is typed into.
     virtual QString entryPrompt(int col) const;

@@ -138,9 +138,13 @@ protected:
     // Pricing, the same in the pharmacy and central supply entries (with
     // their other shared steps in pharmacyentry.cpp). True when the chart's
     // patient is billed to an account other than his own, so company prices
-    // apply: the in-patient record of an admission, the out-patient record of
-    // a visit. A failed read is shown and answers false.
+    // apply, as companyAccountTable's record says. A failed read is shown
+    // and answers false.
     bool Check_CompanyAccount(const QString& IdNum);
+    // The record that tells whether company prices apply: the supply entry
+    // reads the in-patient record of an admission and the out-patient
+    // record of a visit.
+    virtual QString companyAccountTable(const QString& IdNum) const;
     // The unit price of the item just found, for the chart's patient: the
     // company price when Check_CompanyAccount says one applies and the item
     // has one, else the in-patient price (or the out-patient price for a

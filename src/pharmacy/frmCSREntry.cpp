@@ -15,6 +15,7 @@
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 #include "shared/modExamChecks.h"
+#include "shared/modPatientRoom.h"
 #include "shared/modReports.h"
 #include "shared/modUserRights.h"
 
@@ -199,6 +200,7 @@ void frmCSREntry::writeRequest(const QString& signer)
         Append_RequestLine(kCS, {g.TextMatrix(r, csCode), g.TextMatrix(r, csAmount), g.TextMatrix(r, csQty), g.TextMatrix(r, csDosage), g.TextMatrix(r, csRemarks), g.TextMatrix(r, csDesc), g.TextMatrix(r, csStat), QStringLiteral("0")},
                            requestDate, signer);
     }
+    Check_RequestRoom();
     t.commit();
 }
 
@@ -234,6 +236,10 @@ void frmCSREntry::Save()
         return;
     try {
         writeRequest(signer.id);
+    } catch (const PatientTransferred& moved) {
+        // Rolled back: the supply would go to a room the patient left.
+        Show_PatientTransferred(moved);
+        return;
     } catch (const std::exception& e) {
         // Rolled back already: no line of this press stays, the rows stay on screen.
         MsgBox(QStringLiteral("Error while saving requested supplies.  ") + FailureDescription(&e), vbCritical, QStringLiteral("Warning"));

@@ -16,6 +16,7 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
+#include "shared/modPatientRoom.h"
 
 #include <QDialog>
 #include <QGridLayout>
@@ -239,7 +240,13 @@ void frmTranscription::Save()
                        g.TextMatrix(r, trQty), g.TextMatrix(r, trDosage), QStringLiteral(" "), date, QStringLiteral("PH"), doctor,
                        QStringLiteral(" "), user, g.TextMatrix(r, trRemarks), g.TextMatrix(r, trDesc), gStationID.toString(),
                        QStringLiteral("Y"), g.TextMatrix(r, trGeneric).trimmed(), number, txtRoom->text()});
+        // The notes name the room the window shows.
+        Check_PatientRoom(db(), txtId->text(), txtPno->text(), txtRoom->text());
         t.commit();
+    } catch (const PatientTransferred& moved) {
+        // Rolled back, the number with it; the rows stay.
+        Show_PatientTransferred(moved);
+        return;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error While Saving Pharmacy Requests  ") + FailureDescription(&e), vbInformation, kNotification);
         return;

@@ -26,6 +26,7 @@
 #include "shared/modCommon.h"
 #include "shared/modExamChecks.h"
 #include "shared/modLookups.h"
+#include "shared/modPatientRoom.h"
 #include "shared/modReports.h"
 
 #include <QApplication>
@@ -130,11 +131,14 @@ QString Request_DateText()
     return gServerDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
 }
 
+QString RequestEntryForm::companyAccountTable(const QString& IdNum) const
+{
+    return registrationTable(IdNum);
+}
+
 bool RequestEntryForm::Check_CompanyAccount(const QString& IdNum)
 {
-    // A visit is billed through its out-patient record, an admission through
-    // its in-patient record.
-    const QString table = registrationTable(IdNum);
+    const QString table = companyAccountTable(IdNum);
     try {
         RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(HospNum, '') AS HospNum, ISNULL(AccountNum, '') AS AccountNum FROM ")
                                      + table + QStringLiteral(" WHERE IdNum = ?"),
@@ -156,6 +160,12 @@ QString RequestEntryForm::Request_ItemPrice(const DrugItem& item, const QString&
         // Without a company price the item keeps its ordinary price.
     }
     return Short_Number(isVisitNumber(idNum) ? item.Invent.SellingPriceOut : item.Invent.SellingPriceIn);
+}
+
+void Check_RequestRoom()
+{
+    const PharmacyPatient& p = Pharmacy_Patient();
+    Check_PatientRoom(db(), p.txtId, p.txtPno, p.txtRoom);
 }
 
 RequestSigner Confirm_RequestUser(const QString& refusal, const QString& rightRefusal)
@@ -194,6 +204,14 @@ QString Append_RequestLine(const QString& revenue, const RequestLine& line, cons
 PharmacyEntryForm::PharmacyEntryForm(Layout layout, Columns columns)
     : RequestEntryForm(std::move(layout)), m_cols(columns)
 {
+}
+
+QString PharmacyEntryForm::companyAccountTable(const QString&) const
+{
+    // Medicines take the company price by the in-patient record alone: a
+    // visit's medicines keep the out-patient price unless its number has an
+    // in-patient record billed to a company.
+    return QStringLiteral("PATIENT_DATA..tbPatient");
 }
 
 void PharmacyEntryForm::Load_Extra()
@@ -558,6 +576,7 @@ void PharmacyEntryForm::writeRequest(const QString& signer)
             Update_NurseLogBook(p.txtId, requestNum, QStringLiteral("Frequency"), g.TextMatrix(r, C.dose), code);
         }
     }
+    Check_RequestRoom();
     t.commit();
 }
 
@@ -572,6 +591,10 @@ void PharmacyEntryForm::Save()
         return;
     try {
         writeRequest(signer.id);
+    } catch (const PatientTransferred& moved) {
+        // Rolled back: the request would name a room the patient left.
+        Show_PatientTransferred(moved);
+        return;
     } catch (const std::exception& e) {
         // The rows stay on screen. A save that failed was rolled back and
         // can be sent again; one whose commit answer was lost may be in the

@@ -38,6 +38,7 @@ protected:
     Step Commit_Entry(int row, int col, const QString& text) override;
     void Save() override;
     void Load_Extra() override;
+    QString companyAccountTable(const QString& IdNum) const override;
 
 private:
     Step Commit_Code(int row, const QString& text);
@@ -115,6 +116,10 @@ struct RequestLine {
     QString code, amount, qty, dosage, remarks, desc, stat, generic;
 };
 QString Append_RequestLine(const QString& revenue, const RequestLine& line, const QString& requestDate, const QString& signer);
+// The room check of a request's save, inside its transaction, before its
+// commit: the request names the room the chart shows and goes there. Throws
+// PatientTransferred when the patient was moved since.
+void Check_RequestRoom();
 // The thirteen values of the request form for a revenue.
 #include <QVariantList>
 QVariantList Request_FormParameters(const QString& revenue, const RequestSigner& signer);

@@ -454,6 +454,14 @@ bool frmRecievable::checkEntries()
         == vbYes;
 }
 
+RoomLock frmRecievable::roomCheckLock() const
+{
+    // The save clears the admission's late-charges flag on the patient's
+    // row: the check takes the update's lock, so that two saves for one
+    // patient queue at the check instead of each waiting for the other.
+    return RoomLock::Update;
+}
+
 bool frmRecievable::Save_LateCharges()
 {
     if (Patient().txtId.trimmed().isEmpty())

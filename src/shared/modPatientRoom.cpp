@@ -3,12 +3,22 @@
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
 
-std::optional<PatientRoom> Find_RoomTransfer(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID)
+namespace {
+
+std::optional<PatientRoom> roomTransfer(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID,
+                                        const QString& lock)
 {
-    const RecordSet rs = c.call(QStringLiteral("STATION..Nurse_CheckPatientRoom"), {IdNum, HospNum, RoomID});
+    const RecordSet rs = c.call(QStringLiteral("STATION..Nurse_CheckPatientRoom"), {IdNum, HospNum, RoomID, lock});
     if (rs.Eof())
         return std::nullopt;
     return PatientRoom{rs.Fields(QStringLiteral("RoomID")).toString(), rs.Fields(QStringLiteral("StationID")).toString()};
+}
+
+} // namespace
+
+std::optional<PatientRoom> Find_RoomTransfer(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID)
+{
+    return roomTransfer(c, IdNum, HospNum, RoomID, QString());
 }
 
 QString Get_PresentRoom(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID)
@@ -31,9 +41,12 @@ PatientTransferred::PatientTransferred(const PatientRoom& now)
 {
 }
 
-void Check_PatientRoom(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID)
+void Check_PatientRoom(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID, RoomLock lock)
 {
-    if (const std::optional<PatientRoom> now = Find_RoomTransfer(c, IdNum, HospNum, RoomID))
+    // A lock taken outside a transaction would end with the read.
+    const QString held = c.transactionDepth() == 0 ? QString() : lock == RoomLock::Update ? QStringLiteral("U")
+                                                                                          : QStringLiteral("S");
+    if (const std::optional<PatientRoom> now = roomTransfer(c, IdNum, HospNum, RoomID, held))
         throw PatientTransferred(*now);
 }
 

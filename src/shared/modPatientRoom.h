@@ -39,11 +39,24 @@ private:
     QString m_words;
 };
 
+// How the room check of a write holds the patient's row until the write's
+// transaction ends: for share, or, where the write itself then updates the
+// patient's row, for that update (two such writes then queue instead of
+// each holding a share the other's update waits for).
+enum class RoomLock { Share,
+                      Update };
+
 // The room check of a request or charge: throws PatientTransferred when the
 // patient of the admission is no longer in `RoomID`. Inside the write's
-// transaction it reads what the write commits with: a transfer committed
-// before it is seen, and one committed after it comes after the write.
-void Check_PatientRoom(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID);
+// transaction it holds the patient's row as `lock` says until the
+// transaction ends. A room transfer updates that row: one committed before
+// the check is seen; one under way at the check is waited for and then
+// seen; one begun after it waits for the write's commit, so it comes after
+// the write. (A write's transaction on SQLite holds the whole file from its
+// start, so there no transfer comes between either.) Outside a transaction
+// it is a plain read.
+void Check_PatientRoom(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID,
+                       RoomLock lock = RoomLock::Share);
 
 // The refusal as the user reads it: the sentence, an OK button, no icon and
 // the program's own title.

@@ -1,6 +1,6 @@
 #pragma once
 // The set-up of the pharmacy and supply request tests: NURSE01 signed in at
-// the operating room, an admitted patient (A1 of H1, billed to himself) and
+// the operating room, an admitted patient (A1 of H1 in room 301, billed to himself) and
 // an ER visit (V1B), a small master of medicines (kind 20) and supplies
 // (kind 21) with their stock, one dosage, and the chart's patient handed to
 // the request windows. Rows are typed into the grids as a user types them.
@@ -47,7 +47,9 @@ inline void hospital()
                              "('PH1', '1001', 10), ('PH1', '1002', 5), ('PH1', '1003', 100), ('PH1', '1004', 0), "
                              "('CS1', '2001', 100), ('CS1', '2002', 2)"));
     c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency) VALUES ('TID', 'THREE TIMES A DAY', '3'), ('PRN', 'AS NEEDED', '1')"));
-    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AccountNum) VALUES ('A1', 'H1', 'H1')"));
+    c.execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) VALUES "
+                             "('301', '301', 'P', '3W', 2500), ('302', '302', 'I', 'ICU', 6500)"));
+    c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AccountNum, RoomID) VALUES ('A1', 'H1', 'H1', '301')"));
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum) VALUES ('V1B', 'H1', 'H1')"));
     c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H1', 'SANTOS', 'ANA')"));
 }
@@ -125,11 +127,11 @@ inline void confirmUser(MessageScript& ms)
     });
 }
 
-// The rows of a price test, which both entries price alike: an admission
-// and an ER visit at their own prices, each billed to a company at the item's
-// company price, and a company account whose item has no company price. The
-// item has a company price in every other row.
-inline void priceRows(const char* inPatient, const char* outPatient, const char* companyPrice)
+// The rows of a price test: an admission and an ER visit at their own
+// prices, each billed to a company (at `companyVisit` for the visit, the
+// company price unless given), and a company account whose item has no
+// company price. The item has a company price in every other row.
+inline void priceRows(const char* inPatient, const char* outPatient, const char* companyPrice, const char* companyVisit = nullptr)
 {
     QTest::addColumn<QString>("idNum");
     QTest::addColumn<bool>("company");
@@ -138,7 +140,7 @@ inline void priceRows(const char* inPatient, const char* outPatient, const char*
     QTest::newRow("admission") << "A1" << false << true << inPatient;
     QTest::newRow("ER visit") << "V1B" << false << true << outPatient;
     QTest::newRow("company account") << "A1" << true << true << companyPrice;
-    QTest::newRow("company visit") << "V1B" << true << true << companyPrice;
+    QTest::newRow("company visit") << "V1B" << true << true << (companyVisit ? companyVisit : companyPrice);
     QTest::newRow("company account, no company price") << "A1" << true << false << inPatient;
 }
 

@@ -262,9 +262,11 @@ private slots:
     }
 
     // The price of a brand row: the visit's out-patient price, the company
-    // price of a patient billed to a company, and the ordinary price when
-    // the item has no company price.
-    void pricing_data() { priceRows("350", "385", "299.5"); }
+    // price of an admission billed to a company, and the ordinary price when
+    // the item has no company price. A visit's medicines keep the
+    // out-patient price though its visit record is billed to a company: the
+    // medicines go by the in-patient record (visitInThePatientRecord).
+    void pricing_data() { priceRows("350", "385", "299.5", "385"); }
     void pricing()
     {
         QFETCH(QString, idNum);
@@ -278,12 +280,42 @@ private slots:
         billedTo(idNum, company);
         PharmacyEntryForm& f = openForm(QStringLiteral("frmPHEntry"));
         enter(f, QStringLiteral("1003"));
-        QCOMPARE(f.mshflexEntry->TextMatrix(1, 5), company ? QStringLiteral("10") : idNum == QLatin1String("V1B") ? QStringLiteral("15")
-                                                                                                                  : QStringLiteral("12.5"));
+        const bool companyPriced = company && idNum == QLatin1String("A1");
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 5), companyPriced ? QStringLiteral("10") : idNum == QLatin1String("V1B") ? QStringLiteral("15")
+                                                                                                                        : QStringLiteral("12.5"));
         for (const QString& t : {QStringLiteral("PRN"), QStringLiteral("1"), QString(), QStringLiteral("N"), QStringLiteral("1001")})
             enter(f, t);
         QCOMPARE(f.mshflexEntry->TextMatrix(2, 5), amount);
         QCOMPARE(f.mshflexEntry->TextMatrix(2, 8), amount);
+    }
+
+    // A visit number that has an in-patient record billed to a company
+    // takes the company price for its medicines, as an admission does; its
+    // visit record alone billed to a company does not.
+    void visitInThePatientRecord_data()
+    {
+        QTest::addColumn<QString>("patientRecord");
+        QTest::addColumn<QString>("visitRecord");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("in-patient record billed to a company") << "C100"
+                                                               << "H1"
+                                                               << "299.5";
+        QTest::newRow("only the visit record billed to a company") << "H1"
+                                                                   << "C100"
+                                                                   << "385";
+    }
+    void visitInThePatientRecord()
+    {
+        QFETCH(QString, patientRecord);
+        QFETCH(QString, visitRecord);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvCompanyPrice (ItemID, LocationID, CompanyPrice) VALUES ('1001', 'PH1', 299.5)"));
+        billedTo(QStringLiteral("V1B"), false);
+        db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AccountNum) VALUES ('V1B', 'H1', ?)"), {patientRecord});
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = ? WHERE IdNum = 'V1B'"), {visitRecord});
+        PharmacyEntryForm& f = openForm(QStringLiteral("frmPHEntry"));
+        enter(f, QStringLiteral("1001"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, 5), amount);
     }
 
     // A failure at the last line rolls the whole request back; the rows stay

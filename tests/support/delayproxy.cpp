@@ -28,6 +28,9 @@ constexpr qsizetype kMostHeld = 4 * 1024 * 1024;
 // How long before a chunk's time the thread stops sleeping and watches.
 constexpr std::chrono::microseconds kWakeEarly{250};
 
+// The time of a chunk held until release().
+constexpr Clock::time_point kHeld = Clock::time_point::max();
+
 struct Held {
     Clock::time_point due;
     QByteArray bytes; // empty: the sender closed its side here
@@ -154,6 +157,19 @@ DelayProxy::~DelayProxy()
 
 QString DelayProxy::spec() const { return loopback::testSpecAt(m_port); }
 
+void DelayProxy::holdNext(const QByteArray& marker)
+{
+    m_marker = marker;
+    m_armed.store(true);
+}
+
+void DelayProxy::release()
+{
+    m_release.store(true);
+    if (m_wake[1] >= 0)
+        (void)!::write(m_wake[1], "r", 1);
+}
+
 void DelayProxy::run()
 {
     // Its sleeps are not rounded up by the kernel's timer slack either.
@@ -163,12 +179,19 @@ void DelayProxy::run()
     char buffer[65536];
     while (!m_stop.load()) {
         const Clock::time_point now = Clock::now();
+        if (m_release.exchange(false)) {
+            for (Link& l : links)
+                for (Held& h : l.up.held)
+                    if (h.due == kHeld)
+                        h.due = now;
+            m_holding.store(false);
+        }
         std::optional<Clock::time_point> next;
         for (Link& l : links)
             for (Flow* f : {&l.up, &l.down}) {
                 if (!l.broken && !f->shut && !f->pass(now))
                     l.broken = true;
-                if (!f->held.empty())
+                if (!f->held.empty() && f->held.front().due != kHeld)
                     next = std::min(next.value_or(f->held.front().due), f->held.front().due);
             }
         std::erase_if(links, [](const Link& l) {
@@ -205,8 +228,13 @@ void DelayProxy::run()
         if (::ppoll(fds.data(), nfds_t(fds.size()), next ? &wait : nullptr, nullptr) < 0 && errno != EINTR)
             break;
         const Clock::time_point arrived = Clock::now();
-        if (fds[1].revents)
-            break; // told to stop
+        if (fds[1].revents) {
+            char told[16];
+            (void)!::read(m_wake[0], told, sizeof told);
+            if (m_stop.load())
+                break;
+            continue; // told to release what it holds
+        }
         for (size_t i = 0; i < links.size(); ++i) {
             Link& l = links[i];
             const std::pair<const pollfd&, Flow&> sides[] = {{fds[2 + 2 * i], l.up}, {fds[3 + 2 * i], l.down}};
@@ -216,7 +244,14 @@ void DelayProxy::run()
                 Clock::time_point at = arrived;
                 const ssize_t n = receive(flow.from, buffer, sizeof buffer, arrived, &at);
                 if (n > 0) {
-                    flow.take(QByteArray(buffer, n), at + m_oneWay);
+                    const QByteArray bytes(buffer, n);
+                    Clock::time_point due = at + m_oneWay;
+                    if (&flow == &l.up && m_armed.load() && bytes.contains(m_marker)) {
+                        m_armed.store(false);
+                        due = kHeld;
+                        m_holding.store(true);
+                    }
+                    flow.take(bytes, due);
                 } else if (n == 0) {
                     flow.ended = true;
                     flow.take(QByteArray(), arrived + m_oneWay);

@@ -10,6 +10,7 @@
 //
 //     DelayProxy network(loopback::testServerPort(), std::chrono::microseconds(500));
 //     db().connect(network.spec());           // the server is now 1 ms away
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -30,6 +31,13 @@ public:
     // The test database's address (testdb::spec()), reached through it.
     QString spec() const;
     std::chrono::microseconds oneWay() const { return m_oneWay; }
+    // Holds what the program sends, from its next chunk that carries
+    // `marker` (a "COMMIT") on, until release(): a statement kept on the
+    // wire for as long as a test needs, its transaction open on the server
+    // meanwhile. holding() tells once a chunk is held.
+    void holdNext(const QByteArray& marker);
+    bool holding() const { return m_holding.load(); }
+    void release();
 
 private:
     void run();
@@ -40,5 +48,9 @@ private:
     int m_port = -1;
     int m_wake[2] = {-1, -1};
     std::atomic<bool> m_stop{false};
+    QByteArray m_marker; // set before m_armed
+    std::atomic<bool> m_armed{false};
+    std::atomic<bool> m_holding{false};
+    std::atomic<bool> m_release{false};
     std::thread m_thread;
 };

@@ -180,12 +180,28 @@ REGISTER_PROCEDURES(station_orders)
         });
 
     // A row naming the patient's present room and station when he is no
-    // longer in the room given.
+    // longer in the room given. @Lock "S" or "U", inside a write's
+    // transaction, holds the patient's row until it ends: for share ("S"),
+    // or for the update the write will make of it ("U"), so that two such
+    // writes queue instead of each waiting for the other. A room transfer
+    // updates the row, so it waits for the write, and a transfer under way
+    // is waited for and then seen. The row is locked by its key alone: a
+    // condition on the room would be judged on the room as committed
+    // before the transfer under way, and pass the row by unlocked.
     procedures::add(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
-                    {QStringLiteral("@IdNum"), QStringLiteral("@HospNum"), QStringLiteral("@RoomID")},
+                    {QStringLiteral("@IdNum"), QStringLiteral("@HospNum"), QStringLiteral("@RoomID"), QStringLiteral("@Lock")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString idNum = arg(a, 0);
                         if (isVisitNumber(idNum))
+                            return RecordSet();
+                        const QString here = QStringLiteral("SELECT CASE WHEN ISNULL(RoomID, '') <> ? THEN 1 ELSE 0 END AS Moved "
+                                                            "FROM PATIENT_DATA..tbPatient WHERE IdNum = ?");
+                        const QString lock = arg(a, 3).toUpper();
+                        const QVariantList values{arg(a, 2), idNum};
+                        const RecordSet now = lock == QLatin1String("U") ? c.openLocked(here, values)
+                            : lock == QLatin1String("S")                 ? c.openShared(here, values)
+                                                                         : c.open(here, values);
+                        if (now.Eof() || now.Fields(QStringLiteral("Moved")).toInt() == 0)
                             return RecordSet();
                         return c.open(QStringLiteral("SELECT P.RoomID, R.StationID FROM PATIENT_DATA..tbPatient P "
                                                      "LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID "

@@ -1007,6 +1007,11 @@ RecordSet Connection::openLocked(const QString& sql, const QVariantList& params)
     return open(m_engine == Engine::PostgreSQL ? sql + QStringLiteral(" FOR UPDATE") : sql, params);
 }
 
+RecordSet Connection::openShared(const QString& sql, const QVariantList& params)
+{
+    return open(m_engine == Engine::PostgreSQL ? sql + QStringLiteral(" FOR SHARE") : sql, params);
+}
+
 int Connection::execute(const QString& sql, const QVariantList& params)
 {
     return run(sql, params, nullptr);

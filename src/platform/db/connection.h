@@ -126,6 +126,11 @@ public:
     // locked (FOR UPDATE), so another workstation's write of them waits for
     // this one; SQLite's writer already holds the whole file from its BEGIN.
     RecordSet openLocked(const QString& sql, const QVariantList& params = {});
+    // As openLocked, for rows the write relies on but does not change: on
+    // PostgreSQL they are locked for share (FOR SHARE), so another
+    // workstation's change of them waits for this transaction, and this
+    // read for a change under way, while other such reads do not wait.
+    RecordSet openShared(const QString& sql, const QVariantList& params = {});
     // Runs a command; answers the number of rows it changed.
     int execute(const QString& sql, const QVariantList& params = {});
     // A write whose answer its caller does not need (no rows, no count),

@@ -1,0 +1,206 @@
+#pragma once
+// Another workstation's room transfer at the moments a save of this one is
+// most exposed to it (PostgreSQL):
+//
+//     TransferUnderWay ward(idNum, "302");      // begun, the patient's row
+//     ward.start();                             // updated, not committed yet
+//     ... press Save ...                        // the check waits, then sees 302
+//     ward.finish();
+//
+//     TransferWhileCommitHeld ward(idNum, "302"); // db() now goes through a forwarder
+//     ... press Save ...                          // its COMMIT is held on the wire
+//     ward.finish();                              // while the ward transfers
+//     QVERIFY(ward.waitedForTheSave());
+#include "platform/db/connection.h"
+#include "platform/db/procedures.h"
+#include "support/delayproxy.h"
+#include "support/loopback.h"
+#include "support/procedureoverride.h"
+#include "support/testdb.h"
+
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace roomtransferwhile {
+
+// The ward's transfer as its transfer window posts it.
+inline void transfer(Connection& c, const QString& idNum, const QString& room)
+{
+    c.call(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+           {idNum, room, QDateTime::currentDateTime(), QStringLiteral("SUPER01"), 6500, QStringLiteral("0")});
+}
+
+// A transfer under way: on a thread of its own another workstation opens a
+// transaction, makes the transfer (the patient's row updated) and commits
+// holdMs later. start() returns once the transfer is made and not yet
+// committed; finish() waits for the commit and fails the test when the
+// other workstation failed.
+class TransferUnderWay {
+public:
+    TransferUnderWay(QString idNum, QString room, int holdMs = 1500) : m_idNum(std::move(idNum)), m_room(std::move(room)), m_holdMs(holdMs) { }
+    ~TransferUnderWay()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void start()
+    {
+        m_thread = std::thread([this] {
+            try {
+                Connection c(QStringLiteral("wardunderway"));
+                c.connect(testdb::spec());
+                c.BeginTrans();
+                transfer(c, m_idNum, m_room);
+                m_started = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_holdMs));
+                m_committedAtMs = QDeadlineTimer::current().deadline();
+                c.CommitTrans();
+                c.close();
+            } catch (const std::exception& e) {
+                m_failure = QString::fromUtf8(e.what());
+                m_started = true;
+            }
+        });
+        while (!m_started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    void finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure));
+    }
+    // When the commit was sent (QDeadlineTimer::current()'s milliseconds).
+    qint64 committedAtMs() const { return m_committedAtMs.load(); }
+
+private:
+    QString m_idNum, m_room;
+    int m_holdMs;
+    std::thread m_thread;
+    std::atomic<bool> m_started{false};
+    std::atomic<qint64> m_committedAtMs{0};
+    QString m_failure;
+};
+
+// A transfer made while the save's COMMIT is held on the wire. For its
+// lifetime db() reaches the server through a forwarder; once the save's
+// room check has answered, the forwarder holds the save's next COMMIT, and
+// meanwhile the ward makes the transfer on a connection of its own. The
+// COMMIT goes on when the transfer has either committed or is seen waiting
+// for a lock (10 s at most).
+class TransferWhileCommitHeld {
+public:
+    TransferWhileCommitHeld(QString idNum, QString room)
+        : m_idNum(std::move(idNum)), m_room(std::move(room)), m_proxy(loopback::testServerPort(), std::chrono::microseconds(0))
+    {
+        const ProcedureInfo* check = procedures::find(QStringLiteral("STATION..Nurse_CheckPatientRoom"));
+        QVERIFY(check);
+        const ProcedureBody real = check->body;
+        m_override = std::make_unique<ProcedureOverride>(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
+                                                         [this, real](Connection& c, QVariantList& a) {
+                                                             RecordSet rs = real(c, a);
+                                                             if (&c == &db() && c.transactionDepth() > 0 && !m_armed.exchange(true)) {
+                                                                 m_proxy.holdNext(QByteArrayLiteral("COMMIT"));
+                                                                 m_meanwhile = std::thread([this] { transferWhileHeld(); });
+                                                             }
+                                                             return rs;
+                                                         });
+        db().connect(m_proxy.spec());
+    }
+    ~TransferWhileCommitHeld()
+    {
+        m_proxy.release();
+        join();
+        db().close();
+        db().connect(testdb::spec());
+    }
+    // Waits for the transfer; fails the test when it failed or the COMMIT
+    // was never held.
+    void finish()
+    {
+        join();
+        QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure));
+        QVERIFY2(m_wardFailure.isEmpty(), qPrintable(m_wardFailure));
+        QVERIFY2(m_held.load(), "the save's COMMIT was never held");
+    }
+    // The transfer was seen waiting for a lock while the COMMIT was held.
+    bool waitedForTheSave() const { return m_waited.load(); }
+    // The transfer committed while the COMMIT was held.
+    bool committedMeanwhile() const { return m_committedWhileHeld.load(); }
+
+private:
+    void join()
+    {
+        if (m_meanwhile.joinable())
+            m_meanwhile.join();
+        if (m_ward.joinable())
+            m_ward.join();
+    }
+    void transferWhileHeld()
+    {
+        QDeadlineTimer limit(10000);
+        while (!m_proxy.holding() && !limit.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        m_held = m_proxy.holding();
+        if (!m_held) {
+            m_proxy.release();
+            return;
+        }
+        std::atomic<qlonglong> pid{0};
+        m_ward = std::thread([this, &pid] {
+            try {
+                Connection c(QStringLiteral("ward"));
+                c.connect(testdb::spec());
+                pid = c.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+                transfer(c, m_idNum, m_room);
+                m_committed = true;
+                c.close();
+            } catch (const std::exception& e) {
+                m_wardFailure = QString::fromUtf8(e.what());
+                m_committed = true;
+            }
+        });
+        try {
+            Connection monitor(QStringLiteral("wardmonitor"));
+            monitor.connect(testdb::spec());
+            while (!m_committed && !limit.hasExpired()) {
+                if (pid.load() != 0
+                    && monitor.scalar(QStringLiteral("SELECT wait_event_type FROM pg_stat_activity WHERE pid = ?"), {pid.load()}).toString()
+                        == QLatin1String("Lock")) {
+                    m_waited = true;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            monitor.close();
+        } catch (const std::exception& e) {
+            m_failure = QString::fromUtf8(e.what());
+        }
+        m_committedWhileHeld = m_committed.load();
+        m_proxy.release();
+        // The ward's thread reads `pid` until its transfer ends.
+        if (m_ward.joinable())
+            m_ward.join();
+    }
+
+    QString m_idNum, m_room;
+    DelayProxy m_proxy;
+    std::unique_ptr<ProcedureOverride> m_override;
+    std::atomic<bool> m_armed{false};
+    std::atomic<bool> m_held{false};
+    std::atomic<bool> m_waited{false};
+    std::atomic<bool> m_committed{false};
+    std::atomic<bool> m_committedWhileHeld{false};
+    std::thread m_meanwhile;
+    std::thread m_ward;
+    QString m_failure; // the watching thread's
+    QString m_wardFailure;
+};
+
+} // namespace roomtransferwhile
