@@ -11,6 +11,7 @@
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
+#include "shared/modPatientRoom.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -675,6 +676,10 @@ void frmNotificationforHemodialysis::cmdOption_Click(int index)
         return;
     try {
         Save_Notification();
+    } catch (const PatientTransferred& moved) {
+        // Rolled back: the treatment would be asked for a room the patient left.
+        Show_PatientTransferred(moved);
+        return;
     } catch (const std::exception& e) {
         // Nothing was written; the entries stay for another try.
         Show_Error(e);
@@ -690,6 +695,9 @@ void frmNotificationforHemodialysis::Save_Notification()
     const QString classification = lblData[Classification]->text().left(1);
     const QString when = dtpHemoDate->date().toString(QStringLiteral("MM/dd/yyyy"))
         + dtpHemoTime->time().toString(QStringLiteral(" hh:mm:ss AP"));
+    // The room shown is the one the window read at its opening: the request
+    // is kept only while the patient is still there.
+    Transaction t;
     db().call(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"),
               {m_hospNum, m_idNum, gServerDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")), lblData[Ward]->text(),
                lblData[Room]->text(), classification, when, cboDuration->currentText(), cboAccessType->currentText(),
@@ -699,6 +707,8 @@ void frmNotificationforHemodialysis::Save_Notification()
                listedAsInPatient() ? QStringLiteral("I") : QStringLiteral("O"), QString::number(chosen(optTreatment)),
                QString::number(chosen(optLevel)), cboBFR->currentText(), cboDFR->currentText(), m_signer,
                gStationID.toString()});
+    Check_PatientRoom(db(), m_idNum.trimmed(), m_hospNum, lblData[Room]->text());
+    t.commit();
 }
 
 void frmNotificationforHemodialysis::cmdList_Click()

@@ -9,6 +9,7 @@
 #include "examrequests/frmNotificationforHemodialysis.h"
 #include "platform/db/clock.h"
 #include "support/press.h"
+#include "support/testowner.h"
 
 #include <QtTest>
 
@@ -395,6 +396,30 @@ private slots:
         QVERIFY(stillOpen);
         QCOMPARE(diagnosis, QStringLiteral("ESRD; patient's fistula clotted"));
         QCOMPARE(notices(), how == QLatin1String("race") ? 1 : 0);
+    }
+
+    // Another workstation moves the patient while this user fills the notice
+    // in: the save refuses in the room check's words, writes nothing and
+    // keeps the entries for another try.
+    void refusedForARoomThePatientLeft()
+    {
+        fixture::room("302", "I", 6500, "ICU", "INTENSIVE CARE UNIT");
+        MessageScript ms;
+        bool stillOpen = false;
+        QString diagnosis;
+        open(ms, QStringLiteral("A1"), [&] {
+            fillAll();
+            testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '302' WHERE IdNum = 'A1'"));
+            chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+            ms.expect(QStringLiteral("Patient is transfered to room 302  -ICU"), vbAppTitle, vbOKOnly, vbOK);
+            ui::press(win(), QStringLiteral("cmdOption_0"));
+            stillOpen = hemo().isLoaded() && win()->isVisible();
+            diagnosis = hemo().txtDiagnosis->toPlainText();
+        });
+        ms.verifyDone();
+        QVERIFY(stillOpen);
+        QCOMPARE(diagnosis, QStringLiteral("ESRD; patient's fistula clotted"));
+        QCOMPARE(notices(), 0);
     }
 
     void patientBlock_data()
