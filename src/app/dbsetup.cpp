@@ -158,7 +158,37 @@ QString missingRight(const QString& role)
         .arg(role, owner);
 }
 
-void makeApplicationRole(const QString& role, QTextStream& out)
+// The run's exit status when the database is set up but an administrator
+// must still change the workstations' role (named in the usage and the
+// README): an installation script must not take the run as complete.
+constexpr int kExitAdministratorLeft = 3;
+
+void printUsage(QTextStream& to)
+{
+    to << "usage: quillmere-dbsetup DATABASE [--demo [--client CODE] [--switch KEY=VALUE]...] [--app-role NAME]\n"
+          "  DATABASE    postgresql://owner@host:port/dbname[?sslmode=require&...], or an SQLite file path;\n"
+          "              the password comes from PGPASSWORD, ~/.pgpass or a prompt\n"
+          "  --demo      also load the demo hospital (only into a database without rows)\n"
+          "  --client    the demo hospital's client code, 1 to 20 letters or digits (default "
+       << hospitaldb::kDemoDefaultClient
+       << ")\n"
+          "  --switch    sets a switch of the demo hospital: a department switch (a key of STATION..tbNurseSetup)\n"
+          "              or a column of PATIENT_DATA..tbHospitalInfo or STATION..tbNursing_Settings; repeatable\n"
+          "  --app-role  the workstations' role on PostgreSQL (default quillmere_app)\n"
+          "exit status:\n"
+          "  0  the database is set up\n"
+          "  1  it failed; the message says why\n"
+          "  2  the command line is wrong\n"
+       << "  " << kExitAdministratorLeft
+       << "  the database is set up, but the owner may not change the workstations' role (one an administrator made):\n"
+          "     the settings that end what a cut-off workstation leaves on the server are not in place; the message\n"
+          "     gives what an administrator runs, after which the next run ends with 0\n";
+}
+
+// Makes the role (when missing), grants it its rights and sets what ends a
+// cut-off workstation's session. False when that last step is left to an
+// administrator, who is then told what to run.
+bool makeApplicationRole(const QString& role, QTextStream& out, QTextStream& err)
 {
     if (db().scalar(QStringLiteral("select count(*) from pg_roles where rolname = ?"), {role}).toInt() == 0) {
         hospitaldb::requirePlainRoleName(role);
@@ -172,27 +202,22 @@ void makeApplicationRole(const QString& role, QTextStream& out)
     url.setPort(db().database().port());
     url.setUserName(role);
     url.setPath(QLatin1Char('/') + db().databaseName());
-    // The schema's owner gives the password: the role itself has none yet.
     const QString owner = db().scalar(QStringLiteral("select current_user")).toString();
-    out << "The role " << role << " may read and write rows but change no table; workstations log in with it.\n"
-        << "Give it a password once (as " << owner << ", the schema's owner):\n"
-        << "    psql -h " << url.host() << " -p " << url.port() << " -U " << owner << " -d " << db().databaseName() << " -c '\\password " << role << "'\n"
-        << "then on each workstation put the password in ~/.pgpass (mode 0600) and start the program with\n"
-        << "    QUILLMERE_DATABASE=" << url.toString() << "\n";
+    // Who may give the role its password: the schema's owner when it may
+    // change the role, else an administrator (the role itself has none yet).
+    const bool ownerMayChange = hospitaldb::mayChangeRole(db(), role);
+    const QString passwordBy = ownerMayChange ? owner : QStringLiteral("postgres");
+    const QString password = QStringLiteral("    psql -h %1 -p %2 -U %3 -d %4 -c '\\password %5'\n")
+                                 .arg(url.host(), QString::number(url.port()), passwordBy, db().databaseName(), role);
+    out << "The role " << role << " may read and write rows but change no table; workstations log in with it.\n";
     // What a workstation cut off in the middle of a save leaves on the
     // server is ended there within seconds, on every run (an upgrade too).
     const QString refused = hospitaldb::limitOrphanedSessions(db(), role);
-    if (refused.isEmpty()) {
+    if (refused.isEmpty())
         out << "The server ends a transaction of " << role << " left waiting " << hospitaldb::kOrphanedTransactionSeconds
             << " seconds between two statements (a workstation cut off in the middle of a save), and the connections of "
                "workstations that are gone: "
             << hospitaldb::roleSettings(db(), role).join(QStringLiteral(", ")) << "\n";
-    } else {
-        out << "The settings that end what a cut-off workstation leaves on the server could not be set (" << refused
-            << "). As a superuser, run in this database:\n";
-        for (const QString& s : hospitaldb::orphanedSessionStatements(db(), role))
-            out << "    " << s << ";\n";
-    }
     // The server checks passwords itself (bcrypt); one it cannot compute yet
     // is re-keyed at its user's next log-in.
     const int older = db().scalar(QStringLiteral("select count(*) from password.tbpasswordmain where passwordhash like ?"),
@@ -201,6 +226,27 @@ void makeApplicationRole(const QString& role, QTextStream& out)
     out << "Passwords are checked on the server; the role reads no password hash.\n";
     if (older > 0)
         out << older << " password(s) are still kept in the older Argon2id form; each is re-keyed on the server at its user's next log-in.\n";
+    if (ownerMayChange)
+        out << "Give " << role << " a password once (as " << owner << ", the schema's owner):\n"
+            << password;
+    else if (refused.isEmpty())
+        out << owner << " may not change the role " << role << ": if it has no password yet, an administrator (a superuser) gives it one:\n"
+            << password;
+    out << "On each workstation, put the role's password in ~/.pgpass (mode 0600) and start the program with\n"
+        << "    QUILLMERE_DATABASE=" << url.toString() << "\n";
+    if (refused.isEmpty())
+        return true;
+    out.flush();
+    err << "quillmere-dbsetup: the database is set up, but " << refused
+        << ", so the settings that end what a workstation cut off in the middle of a save leaves on the server are not "
+           "in place: until they are, nothing ends such a session, and the saves of the other workstations wait for the "
+           "rows it holds. An administrator (a superuser) runs, in this database:\n";
+    for (const QString& s : hospitaldb::orphanedSessionStatements(db(), role))
+        err << "    " << s << ";\n";
+    err << "and, if " << role << " has no password yet, gives it one:\n"
+        << password << "Then quillmere-dbsetup, run again as " << owner << ", finds the settings in place and ends with exit status 0; "
+        << "until then it ends with " << kExitAdministratorLeft << ".\n";
+    return false;
 }
 
 } // namespace
@@ -213,6 +259,10 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        printUsage(out);
+        return 0;
+    }
     const bool demo = args.removeAll(QStringLiteral("--demo")) > 0;
     // An option with its value; false when the option has none.
     const auto takeOption = [&args](const QString& name, QString& value) {
@@ -249,16 +299,7 @@ int main(int argc, char** argv)
     }
     if (args.size() != 1 || args.first().startsWith(QLatin1Char('-')) || badSwitch || badClient
         || ((clientGiven || !switches.isEmpty()) && !demo)) {
-        err << "usage: quillmere-dbsetup DATABASE [--demo [--client CODE] [--switch KEY=VALUE]...] [--app-role NAME]\n"
-               "  DATABASE    postgresql://owner@host:port/dbname[?sslmode=require&...], or an SQLite file path;\n"
-               "              the password comes from PGPASSWORD, ~/.pgpass or a prompt\n"
-               "  --demo      also load the demo hospital (only into a database without rows)\n"
-               "  --client    the demo hospital's client code, 1 to 20 letters or digits (default "
-            << hospitaldb::kDemoDefaultClient
-            << ")\n"
-               "  --switch    sets a switch of the demo hospital: a department switch (a key of STATION..tbNurseSetup)\n"
-               "              or a column of PATIENT_DATA..tbHospitalInfo or STATION..tbNursing_Settings; repeatable\n"
-               "  --app-role  the workstations' role on PostgreSQL (default quillmere_app)\n";
+        printUsage(err);
         return 2;
     }
     const QString spec = args.first();
@@ -268,6 +309,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool newFile = !Connection::isPostgresSpec(spec) && !QFileInfo::exists(spec);
+    int status = 0;
     try {
         connectTo(spec);
         if (db().engine() == Engine::PostgreSQL) {
@@ -315,8 +357,8 @@ int main(int argc, char** argv)
             t.commit();
             out << "Demo hospital of client " << client << " loaded.\n";
         }
-        if (db().engine() == Engine::PostgreSQL)
-            makeApplicationRole(role, out);
+        if (db().engine() == Engine::PostgreSQL && !makeApplicationRole(role, out, err))
+            status = kExitAdministratorLeft;
     } catch (const DbError& e) {
         err << "quillmere-dbsetup: " << e.Description() << "\n";
         if (newFile) {
@@ -329,5 +371,5 @@ int main(int argc, char** argv)
     }
     // Closed, so that the file holds every row it was given.
     db().close();
-    return 0;
+    return status;
 }

@@ -35,6 +35,26 @@ namespace {
 
 const QString kNotification = QStringLiteral("Notification");
 
+// When the admission was discharged; invalid while the patient is in (and
+// for a visit, which no room holds). Read locked inside the transfer's own
+// transaction, a discharge another workstation makes meanwhile waits for
+// the transfer or is seen by it.
+QDateTime dischargedOn(const QString& idNum, bool locked)
+{
+    const QString sql = QStringLiteral("SELECT DcrDate FROM PATIENT_DATA..tbPatient WHERE IdNum = ?");
+    const RecordSet rs = locked ? db().openLocked(sql, {idNum.trimmed()}) : db().open(sql, {idNum.trimmed()});
+    return rs.Eof() ? QDateTime() : rs.Fields(QStringLiteral("DcrDate")).toDateTime();
+}
+
+// Nothing is wrong with the system: the patient has left, and the user is
+// told so plainly.
+void refuseDischarged(const QDateTime& when)
+{
+    MsgBox(QStringLiteral("The patient was discharged on %1 and can no longer be moved to another room.")
+               .arg(when.toString(QStringLiteral("MM/dd/yyyy hh:mm AP"))),
+           vbInformation, kNotification);
+}
+
 template <class T>
 T* at(const QList<QPointer<T>>& list, int i)
 {
@@ -415,16 +435,43 @@ void frmDischargeMenu::Save_Transfer()
     const QString signer = form<frmTransaction_UserValidation>().Validate();
     if (signer.isEmpty())
         return;
+    QDateTime discharged;
     const bool moved = Guarded([&] {
         Get_ServerDate();
         const DischargePatient patient = Chart_DischargePatient();
+        Transaction t;
+        // Another workstation may have discharged the patient since the
+        // window opened.
+        discharged = dischargedOn(patient.idNum, true);
+        if (discharged.isValid()) {
+            t.rollback();
+            return;
+        }
         db().call(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
                   {patient.idNum, room, QDateTime(gServerDate.date(), dtpTimeTransfer->time()), signer, gNewRoomRate,
                    QStringLiteral("0")});
+        t.commit();
     });
+    if (discharged.isValid()) {
+        refuseDischarged(discharged);
+        Unload();
+        return;
+    }
     if (!moved)
         return;
     MsgBox(QStringLiteral("Patient Successfully Transfered to ") + room + QStringLiteral("."), vbInformation, kNotification);
     Unload();
     chartLink().showNewRoom(room);
+}
+
+bool Refuse_DischargedTransfer()
+{
+    QDateTime discharged;
+    const bool read = Guarded([&] {
+        const ChartLink& chart = chartLink();
+        discharged = dischargedOn(chart.isLoaded() ? chart.admissionNumber() : gIdNum, false);
+    });
+    if (discharged.isValid())
+        refuseDischarged(discharged);
+    return !read || discharged.isValid();
 }

@@ -70,3 +70,8 @@ private:
     QList<QPointer<QPushButton>> m_options;
     QList<QPointer<QPushButton>> m_transfer;
 };
+
+// True, after telling the user why, when the chart's patient was discharged
+// (or that could not be read): the window, which offers the room transfer
+// only, is not opened for him.
+bool Refuse_DischargedTransfer();

@@ -117,6 +117,8 @@ void Install_DischargeKeyFilter(QWidget* window, std::function<bool(const QKeyEv
 
 void Open_DischargeMenu()
 {
+    if (Refuse_DischargedTransfer())
+        return;
     frmDischargeMenu& menu = form<frmDischargeMenu>();
     menu.Show(vbModal);
     menu.Unload();

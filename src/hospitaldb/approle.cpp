@@ -648,11 +648,12 @@ void restrictApplicationRole(Connection& c, const QString& role)
     t.commit();
 }
 
-QStringList orphanedSessionStatements(Connection& c, const QString& role, int idleSeconds)
+namespace {
+
+// The settings of the role's sessions in this database, each with the value
+// as a statement gives it.
+QList<std::pair<QString, QString>> orphanedSessionSettings(Connection& c, int idleSeconds)
 {
-    requirePlainRoleName(role);
-    // The database's name as the server quotes it: no name is pasted unquoted.
-    const QString database = c.scalar(QStringLiteral("SELECT quote_ident(current_database())")).toString();
     QList<std::pair<QString, QString>> settings{
         {QStringLiteral("idle_in_transaction_session_timeout"), QStringLiteral("'%1s'").arg(idleSeconds)},
         // A workstation that vanished is found out by the server within
@@ -671,10 +672,35 @@ QStringList orphanedSessionStatements(Connection& c, const QString& role, int id
     // that is gone: servers before 14 cannot notice that until it ends.
     if (version >= 140000)
         settings.append({QStringLiteral("client_connection_check_interval"), QStringLiteral("'5s'")});
+    return settings;
+}
+
+} // namespace
+
+QStringList orphanedSessionStatements(Connection& c, const QString& role, int idleSeconds)
+{
+    requirePlainRoleName(role);
+    // The database's name as the server quotes it: no name is pasted unquoted.
+    const QString database = c.scalar(QStringLiteral("SELECT quote_ident(current_database())")).toString();
     QStringList out;
-    for (const auto& [name, value] : std::as_const(settings))
+    for (const auto& [name, value] : orphanedSessionSettings(c, idleSeconds))
         out << QStringLiteral("ALTER ROLE %1 IN DATABASE %2 SET %3 = %4").arg(role, database, name, value);
     return out;
+}
+
+bool mayChangeRole(Connection& c, const QString& role)
+{
+    if (c.engine() != Engine::PostgreSQL)
+        return true;
+    // A superuser changes any role; a role with CREATEROLE one that is no
+    // superuser, and from PostgreSQL 16 on only one it administers (one it
+    // made itself, for instance).
+    return c.scalar(QStringLiteral("SELECT me.rolsuper OR (me.rolcreaterole AND NOT r.rolsuper AND "
+                                   "(current_setting('server_version_num')::int < 160000 "
+                                   "OR pg_has_role(me.oid, r.oid, 'MEMBER WITH ADMIN OPTION'))) "
+                                   "FROM pg_roles me, pg_roles r WHERE me.rolname = current_user AND r.rolname = ?"),
+                    {role})
+        .toBool();
 }
 
 QString limitOrphanedSessions(Connection& c, const QString& role, int idleSeconds)
@@ -682,18 +708,30 @@ QString limitOrphanedSessions(Connection& c, const QString& role, int idleSecond
     if (c.engine() != Engine::PostgreSQL)
         return {};
     const QStringList statements = orphanedSessionStatements(c, role, idleSeconds);
+    const auto refused = [&c, &role] {
+        return QStringLiteral("%1 may not change the role %2").arg(c.scalar(QStringLiteral("SELECT current_user")).toString(), role);
+    };
+    if (!mayChangeRole(c, role)) {
+        // Asked rather than tried, so that no refusal of the server's
+        // reaches the log. An administrator may have set them already.
+        const QStringList set = roleSettings(c, role);
+        for (const auto& [name, value] : orphanedSessionSettings(c, idleSeconds))
+            if (!set.contains(name + QLatin1Char('=') + QString(value).remove(QLatin1Char('\''))))
+                return refused();
+        return {};
+    }
     try {
         Transaction t(c);
         for (const QString& s : statements)
             c.execute(s);
         t.commit();
     } catch (const DbError& e) {
-        // A role made beforehand by an administrator may be beyond the
-        // owner's reach: the caller says who has to set them.
+        // A role beyond the owner's reach in a way the question above did
+        // not foresee: the caller says who has to set them.
         const QString why = e.Detail().isEmpty() ? e.Description() : e.Detail();
         if (!why.contains(QLatin1String("42501")) && !why.contains(QLatin1String("permission denied"), Qt::CaseInsensitive))
             throw;
-        return why.section(QLatin1Char('\n'), 0, 0).remove(QStringLiteral("ERROR:")).trimmed();
+        return refused();
     }
     return {};
 }

@@ -61,9 +61,14 @@ void restrictApplicationRole(Connection& c, const QString& role);
 inline constexpr int kOrphanedTransactionSeconds = 10;
 // The statements that set them (ALTER ROLE ... IN DATABASE ... SET ...).
 QStringList orphanedSessionStatements(Connection& c, const QString& role, int idleSeconds = kOrphanedTransactionSeconds);
-// Runs them; the server's refusal when this connection may not change the
-// role (its owner is neither a superuser nor holds CREATEROLE over it), empty
-// once they are set. Throws DbError for any other failure.
+// Whether this connection may change the role's settings and password: a
+// superuser may, or one that holds CREATEROLE over it (PostgreSQL); true on
+// the embedded engine.
+bool mayChangeRole(Connection& c, const QString& role);
+// Runs them. When this connection may not change the role (one an
+// administrator made beforehand), nothing is tried: empty when the role has
+// them already, else why they could not be set. Empty once they are set.
+// Throws DbError for any other failure.
 QString limitOrphanedSessions(Connection& c, const QString& role, int idleSeconds = kOrphanedTransactionSeconds);
 // The settings the role's sessions in this database start with, as
 // "name=value".

@@ -14,6 +14,27 @@
 
 using namespace assessfixture;
 
+namespace {
+
+// Message boxes answered as the script says, each shown as the desktop shows
+// one: a window of its own takes the activation while it is up, and the
+// window under it gets it back only after the program went on.
+class DesktopMessages : public MessageScript {
+public:
+    using MessageScript::MessageScript;
+    int msgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        QWidget box;
+        box.show();
+        box.activateWindow();
+        if (!QTest::qWaitForWindowActive(&box))
+            qWarning("the message box did not take the activation");
+        return MessageScript::msgBox(prompt, buttons, title);
+    }
+};
+
+} // namespace
+
 class TestClinicalAssessment : public QObject {
     Q_OBJECT
 
@@ -401,6 +422,60 @@ private slots:
         emit f.MSHFlexList->DblClick();
         ms.verifyDone();
         QCOMPARE(rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RecordStatus = 'R'")), 1);
+    }
+
+    // The keyboard as a user types into `window`: every key goes to the
+    // widget that has the focus at that moment, with the event loop turning
+    // in between. A dialog that closed gives the activation back to the
+    // window, as the desktop does.
+    static void typeKeys(QWidget* window, const QString& text)
+    {
+        const auto focused = [window]() -> QWidget* {
+            for (int tries = 0; tries < 3; ++tries) {
+                QTest::qWait(1);
+                if (QApplication::activeWindow() == window)
+                    return QApplication::focusWidget();
+                window->activateWindow();
+                if (!QTest::qWaitForWindowActive(window))
+                    return nullptr;
+            }
+            return nullptr;
+        };
+        for (const QChar c : text) {
+            QWidget* to = focused();
+            QVERIFY(to);
+            QTest::keyClick(to, c.toLatin1());
+        }
+        QWidget* to = focused();
+        QVERIFY(to);
+        QTest::keyClick(to, Qt::Key_Return);
+    }
+
+    // A quantity refused in a message box: the keys typed after it go to
+    // the line again, and the Enter that ends it starts no save the user
+    // did not ask for (no signature is asked, nothing is posted).
+    void enterAfterARefusedQuantityStartsNoSave()
+    {
+        frmAssessmentClinical& f = open();
+        f.window()->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window()));
+        f.focusEntry();
+        DesktopMessages ms;
+        typeKeys(f.window(), QStringLiteral("LB"));
+        remarks(ms, QString());
+        typeKeys(f.window(), QStringLiteral("LB900"));
+        ms.verifyDone();
+        ms.expect(QStringLiteral("Quantity should be > 0 and <= 1.")).withTitle(QStringLiteral("Notification"));
+        typeKeys(f.window(), QStringLiteral("2"));
+        ms.verifyDone();
+        typeKeys(f.window(), QStringLiteral("1"));
+        QTest::qWait(50);
+        ms.verifyDone();
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(g.TextMatrix(1, asQty), QStringLiteral("1"));
+        QCOMPARE(g.TextMatrix(1, asItem), QStringLiteral("LB900"));
+        QCOMPARE(rows(QStringLiteral("BILLING..tbCashAssessment")), 0);
+        QVERIFY(f.isLoaded());
     }
 
     void exitAsksFirst()

@@ -184,6 +184,56 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbRoomTransfer")), 0);
     }
 
+    // A discharged patient is moved nowhere, and the user is told so in
+    // plain words (nothing for the IT department to mend): before the
+    // window opens, or at the save when another workstation discharged him
+    // while it was open. Nothing is written.
+    void dischargedPatientIsNotMoved_data()
+    {
+        QTest::addColumn<bool>("whileOpen");
+        QTest::newRow("discharged before the window opens") << false;
+        QTest::newRow("discharged while the window is open") << true;
+    }
+    void dischargedPatientIsNotMoved()
+    {
+        QFETCH(bool, whileOpen);
+        const QString refusal = QStringLiteral("The patient was discharged on 03/05/2024 10:00 AM and can no longer be moved to another room.");
+        const auto discharge = [] {
+            Connection other(QStringLiteral("other_workstation"));
+            other.connect(testdb::spec());
+            other.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ? WHERE IdNum = 'A1'"),
+                          {QDateTime(QDate(2024, 3, 5), QTime(10, 0))});
+            other.close();
+        };
+        MessageScript ms;
+        if (!whileOpen) {
+            discharge();
+            frmFinal& chart = m_session.open();
+            ms.expect(refusal, vbOK).withButtons(vbInformation).withTitle(QStringLiteral("Notification"));
+            chart.cmdNextPatient_Click(4);
+            ms.verifyDone();
+        } else {
+            frmDischargeMenu& f = openMenu();
+            ui::typeInto(f.window(), QStringLiteral("txtNewRoom"), QStringLiteral("ICU2"));
+            ms.expect(QStringLiteral("Are you sure you want to Transfer this patient  to Room ICU2?"), vbYes);
+            ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [&](QDialog*) {
+                discharge();
+                auto& v = form<frmTransaction_UserValidation>();
+                v.txtUserID->setText(QStringLiteral("NURSE01"));
+                v.txtAccessCode->setText(QStringLiteral("nurse01"));
+                v.cmdOK->click();
+                return 0;
+            });
+            ms.expect(refusal, vbOK).withButtons(vbInformation).withTitle(QStringLiteral("Notification"));
+            ui::press(f.window(), QStringLiteral("cmdTransfer_0"));
+            ms.verifyDone();
+            QVERIFY(!f.isLoaded());
+        }
+        QCOMPARE(roomOf(), QStringLiteral("301"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbRoomTransfer")), 0);
+        QCOMPARE(db().transactionDepth(), 0);
+    }
+
     // The discharge (behind the hidden tab) refuses in this order: no order,
     // an order Billing has not processed, a moment outside the stay, a
     // pending request.

@@ -1,6 +1,8 @@
 // quillmere-dbsetup on PostgreSQL gives the workstations' role, on every run,
 // the limits that end what a cut-off workstation leaves on the server, and
-// finds out before it changes anything whether it may make that role.
+// finds out before it changes anything whether it may make that role; a role
+// an administrator made, which the owner may not change, is left to the
+// administrator with a status of its own.
 #include "hospitaldb/approle.h"
 #include "platform/db/connection.h"
 #include "support/testdb.h"
@@ -9,9 +11,60 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QUrl>
 #include <QtTest>
+
+namespace {
+
+// A database of its own, owned by a role that may not make or change roles,
+// and the name of the workstations' role a run is to use; all three are
+// dropped at the end. `admin` is the test server's superuser.
+struct SeparateOwner {
+    const QString tag = QString::number(QCoreApplication::applicationPid());
+    const QString owner = QStringLiteral("qmtest_owner_") + tag;
+    const QString database = QStringLiteral("qmtest_ownerdb_") + tag;
+    const QString role = QStringLiteral("qmtest_newapp_") + tag;
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmere-dbsetup");
+    Connection admin{QStringLiteral("dbsetup_admin")};
+
+    SeparateOwner()
+    {
+        admin.connect(qEnvironmentVariable("QUILLMERE_TEST_DATABASE"));
+        admin.execute(QStringLiteral("CREATE ROLE %1 LOGIN NOCREATEROLE").arg(owner));
+        admin.execute(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(database, owner));
+    }
+    ~SeparateOwner()
+    {
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+        admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(owner));
+        admin.close();
+    }
+    bool built() const { return QFileInfo::exists(program); }
+    // The database as the superuser reaches it.
+    QString inside() const
+    {
+        QUrl url(qEnvironmentVariable("QUILLMERE_TEST_DATABASE"));
+        url.setPath(QLatin1Char('/') + database);
+        return url.toString();
+    }
+    // Runs quillmere-dbsetup as the owner; its exit status (-1 when it did
+    // not end by itself) and, in `out`, all it wrote.
+    int run(const QStringList& options, QString* out) const
+    {
+        QUrl url(testdb::ownerSpec());
+        url.setUserName(owner);
+        url.setPath(QLatin1Char('/') + database);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, QStringList{url.toString()} + options + QStringList{QStringLiteral("--app-role"), role});
+        const bool finished = p.waitForFinished(300000);
+        *out = QString::fromUtf8(p.readAll());
+        return finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+};
+
+} // namespace
 
 class TestDbsetupRole : public QObject {
     Q_OBJECT
@@ -58,45 +111,18 @@ private slots:
     void anOwnerWhoMayNotMakeRolesIsToldFirst()
     {
         SKIP_UNLESS_POSTGRES();
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmere-dbsetup");
-        if (!QFileInfo::exists(program))
+        SeparateOwner s;
+        if (!s.built())
             QSKIP("quillmere-dbsetup is not built beside the tests");
-        const QString tag = QString::number(QCoreApplication::applicationPid());
-        const QString owner = QStringLiteral("qmtest_owner_") + tag;
-        const QString database = QStringLiteral("qmtest_ownerdb_") + tag;
-        const QString role = QStringLiteral("qmtest_newapp_") + tag;
-        Connection admin(QStringLiteral("dbsetup_admin"));
-        admin.connect(qEnvironmentVariable("QUILLMERE_TEST_DATABASE"));
-        admin.execute(QStringLiteral("CREATE ROLE %1 LOGIN NOCREATEROLE").arg(owner));
-        admin.execute(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(database, owner));
-        const auto dropped = qScopeGuard([&] {
-            admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-            admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
-            admin.execute(QStringLiteral("DROP ROLE IF EXISTS %1").arg(owner));
-        });
-        QUrl url(testdb::ownerSpec());
-        url.setUserName(owner);
-        url.setPath(QLatin1Char('/') + database);
-        const QStringList args{url.toString(), QStringLiteral("--demo"), QStringLiteral("--app-role"), role};
-        auto run = [&](QString* out) {
-            QProcess p;
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            p.start(program, args);
-            const bool finished = p.waitForFinished(300000);
-            *out = QString::fromUtf8(p.readAll());
-            return finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        };
 
         QString out;
-        QCOMPARE(run(&out), 1);
+        QCOMPARE(s.run({QStringLiteral("--demo")}, &out), 1);
         for (const QString& said : {QStringLiteral("may not make roles (the CREATEROLE right), so nothing was changed"),
-                                    QStringLiteral("ALTER ROLE %1 CREATEROLE;").arg(owner), QStringLiteral("CREATE ROLE %1 LOGIN;").arg(role)})
+                                    QStringLiteral("ALTER ROLE %1 CREATEROLE;").arg(s.owner), QStringLiteral("CREATE ROLE %1 LOGIN;").arg(s.role)})
             QVERIFY2(out.contains(said), qPrintable(out));
-        QUrl inside(qEnvironmentVariable("QUILLMERE_TEST_DATABASE"));
-        inside.setPath(QLatin1Char('/') + database);
         {
             Connection look(QStringLiteral("dbsetup_look"));
-            look.connect(inside.toString());
+            look.connect(s.inside());
             QCOMPARE(look.scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' "
                                                 "AND nspname NOT IN ('public', 'information_schema')"))
                          .toInt(),
@@ -104,12 +130,68 @@ private slots:
             QCOMPARE(look.scalar(QStringLiteral("SELECT count(*) FROM pg_extension WHERE extname <> 'plpgsql'")).toInt(), 0);
             look.close();
         }
-        QCOMPARE(admin.scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {role}).toInt(), 0);
+        QCOMPARE(s.admin.scalar(QStringLiteral("SELECT count(*) FROM pg_roles WHERE rolname = ?"), {s.role}).toInt(), 0);
 
-        admin.execute(QStringLiteral("ALTER ROLE %1 CREATEROLE").arg(owner));
-        QCOMPARE(run(&out), 0);
-        for (const QString& said : {QStringLiteral("Demo hospital of client"), QStringLiteral("Application role %1 created.").arg(role)})
+        s.admin.execute(QStringLiteral("ALTER ROLE %1 CREATEROLE").arg(s.owner));
+        QCOMPARE(s.run({QStringLiteral("--demo")}, &out), 0);
+        for (const QString& said : {QStringLiteral("Demo hospital of client"), QStringLiteral("Application role %1 created.").arg(s.role)})
             QVERIFY2(out.contains(said), qPrintable(out));
+    }
+
+    // The workstations' role made beforehand by an administrator, and an
+    // owner who may not change it: the run sets up the database but ends
+    // with a status of its own, and tells in its own words what an
+    // administrator runs (the role's settings and its password), with no
+    // refusal of the server's on the way. Once the administrator ran them,
+    // the next run finds them and ends with 0.
+    void aRoleMadeBeforehandIsLeftToAnAdministrator()
+    {
+        SKIP_UNLESS_POSTGRES();
+        SeparateOwner s;
+        if (!s.built())
+            QSKIP("quillmere-dbsetup is not built beside the tests");
+        s.admin.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(s.role));
+
+        QString out;
+        const int status = s.run({QStringLiteral("--demo")}, &out);
+        QVERIFY2(status != 0 && status != 1 && status != 2, qPrintable(out));
+        QString help;
+        QCOMPARE(s.run({QStringLiteral("--help")}, &help), 0);
+        QVERIFY2(help.contains(QStringLiteral("  %1  the database is set up, but the owner may not change the workstations' role").arg(status)),
+                 qPrintable(help));
+        const QString database = s.admin.scalar(QStringLiteral("SELECT quote_ident(?)"), {s.database}).toString();
+        for (const QString& said :
+             {QStringLiteral("Demo hospital of client"), QStringLiteral("%1 may not change the role %2").arg(s.owner, s.role),
+              QStringLiteral("An administrator (a superuser) runs, in this database:"),
+              QStringLiteral("    ALTER ROLE %1 IN DATABASE %2 SET idle_in_transaction_session_timeout = '10s';").arg(s.role, database),
+              QStringLiteral("-U postgres -d %1 -c '\\password %2'").arg(s.database, s.role)})
+            QVERIFY2(out.contains(said), qPrintable(out));
+        // The owner is not sent to do what the server refuses him.
+        for (const QString& unsaid : {QStringLiteral("-U %1 -d").arg(s.owner), QStringLiteral("the database said"), QStringLiteral("ERROR"),
+                                      QStringLiteral("permission denied")})
+            QVERIFY2(!out.contains(unsaid), qPrintable(out));
+        {
+            Connection look(QStringLiteral("dbsetup_look"));
+            look.connect(s.inside());
+            QVERIFY(look.scalar(QStringLiteral("SELECT count(*) FROM pg_namespace WHERE nspname = 'password'")).toInt() == 1);
+            QCOMPARE(hospitaldb::roleSettings(look, s.role), QStringList());
+            // The administrator runs what he was given.
+            const QStringList lines = out.split(QLatin1Char('\n'));
+            int ran = 0;
+            for (const QString& line : lines)
+                if (line.startsWith(QLatin1String("    ALTER ROLE"))) {
+                    look.execute(line.trimmed().chopped(1));
+                    ++ran;
+                }
+            QVERIFY(ran >= 4);
+            look.close();
+        }
+
+        QCOMPARE(s.run({}, &out), 0);
+        for (const QString& said : {QStringLiteral("Schema already at version"), QStringLiteral("The server ends a transaction of %1").arg(s.role),
+                                    QStringLiteral("an administrator (a superuser) gives it one")})
+            QVERIFY2(out.contains(said), qPrintable(out));
+        QVERIFY2(!out.contains(QStringLiteral("ALTER ROLE")) && !out.contains(QStringLiteral("the database said")), qPrintable(out));
     }
 };
 

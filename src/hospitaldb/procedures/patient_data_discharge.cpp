@@ -15,12 +15,16 @@ REGISTER_PROCEDURES(patient_data_discharge)
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString idNum = procedures::text(a, 0).trimmed();
                         const QString room = procedures::text(a, 1).trimmed();
-                        const RecordSet stay = c.open(
+                        // Held until the transfer ends: a discharge meanwhile
+                        // waits for it rather than slipping between the check
+                        // and the move.
+                        const RecordSet stay = c.openLocked(
                             QStringLiteral("SELECT RoomID, DcrDate FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum});
                         if (stay.Eof())
                             throw DbError(QStringLiteral("Admission %1 was not found.").arg(idNum));
                         if (!stay.Fields(QStringLiteral("DcrDate")).isNull())
-                            throw DbError(QStringLiteral("Admission %1 has already been discharged.").arg(idNum));
+                            throw DbError(QStringLiteral("Admission %1 has already been discharged and can no longer be moved to another room.")
+                                              .arg(idNum));
                         const RecordSet target =
                             c.open(QStringLiteral("SELECT RoomID FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"), {room});
                         if (target.Eof())

@@ -122,8 +122,11 @@ void CellEditor::close()
 {
     m_editing = false;
     // The grid takes the focus back from the editor, never from the box the
-    // user went on to.
-    const bool hadFocus = m_edit->hasFocus();
+    // user went on to. While a message box holds the activation the editor
+    // is still its window's focus, to be given back when the box is gone:
+    // hidden, it would leave that to the control after it (a Save button,
+    // which the next Enter presses), so the grid takes its place there too.
+    const bool hadFocus = m_edit->hasFocus() || m_edit->window()->focusWidget() == m_edit;
     m_edit->hide();
     if (hadFocus)
         m_grid->setFocus(Qt::OtherFocusReason);

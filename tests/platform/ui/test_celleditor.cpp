@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QTest>
 
 #include <memory>
@@ -56,6 +58,8 @@ private slots:
     void validationRefusesOrChangesText();
     void clickingElsewhereCommits();
     void pasteThatDoesNotFitIsRefused();
+    void closedUnderAMessageBoxLeavesTheFocusToTheGrid_data();
+    void closedUnderAMessageBoxLeavesTheFocusToTheGrid();
 };
 
 void TestCellEditor::typing_data()
@@ -235,6 +239,54 @@ void TestCellEditor::pasteThatDoesNotFitIsRefused()
     QCOMPARE(e.box()->text(), QStringLiteral("12345"));
     QTest::keyClick(e.box(), Qt::Key_Return);
     QCOMPARE(texts(e.grid).first(), QStringLiteral("1|A|2|12345"));
+}
+
+// A window's step refuses an entry in a message box and closes the editor
+// while the box still holds the activation. When the window is active
+// again, the keys go to the grid (typing opens the cell again), never to
+// the control after the hidden editor: a Save button, which Enter presses.
+void TestCellEditor::closedUnderAMessageBoxLeavesTheFocusToTheGrid_data()
+{
+    QTest::addColumn<bool>("commit");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("committed") << true;
+}
+
+void TestCellEditor::closedUnderAMessageBoxLeavesTheFocusToTheGrid()
+{
+    QFETCH(bool, commit);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new FlexGrid(&window);
+    grid->setFormatString("<#|<Code|>Qty");
+    grid->AddItem("1\tA\t2");
+    auto* editor = new CellEditor(grid);
+    editor->setEditableColumns({2});
+    auto* save = new QPushButton(QStringLiteral("Save"), &window);
+    layout->addWidget(grid);
+    layout->addWidget(save);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(editor->edit(1, 2));
+    QVERIFY(editor->lineEdit()->hasFocus());
+    {
+        QWidget box;
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        if (commit)
+            QVERIFY(editor->commit());
+        else
+            editor->cancel();
+    }
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(QApplication::focusWidget(), '7');
+    QVERIFY(editor->isEditing());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(grid->TextMatrix(1, 2), QStringLiteral("7"));
 }
 
 QTEST_MAIN(TestCellEditor)
