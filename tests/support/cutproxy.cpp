@@ -429,7 +429,8 @@ void CutProxy::run()
         } else if (type == 'P') {
             if (isCutFor(p, normal(parseText(message)), true)) {
                 if (m_cut.exchange(-1) == int(Cut::BeforeCommitReached)) {
-                    cutFlightAt(p, message, message.size(), {message.size()}, true);
+                    // The rest of the flight as far as it has come.
+                    cutFlightAt(p, message + p.pending, message.size(), {message.size()}, true);
                     return;
                 }
                 p.awaitNextExecute = true;

@@ -381,7 +381,7 @@ private slots:
     // tag is ROLLBACK, among them) are on their way and reach the proxy
     // first, and the COMMIT itself takes a second: the cut is made on the
     // COMMIT's own answer, once the server has carried it out, never on an
-    // earlier one. At COMMIT a deferred check sends a long notice, which
+    // earlier one. At COMMIT a deferred check sends a long warning, which
     // sends on what the server had written before it, then waits.
     void lostAnswerIsTheCommitsOwn()
     {
@@ -391,7 +391,7 @@ private slots:
         owner.execute(QStringLiteral("CREATE SCHEMA qmtest_commitwait"));
         owner.execute(QStringLiteral("CREATE TABLE qmtest_commitwait.waits (id int)"));
         owner.execute(QStringLiteral("CREATE FUNCTION qmtest_commitwait.wait() RETURNS trigger LANGUAGE plpgsql AS "
-                                     "'BEGIN RAISE NOTICE ''%'', repeat(''.'', 20000); PERFORM pg_sleep(%1); RETURN NULL; END'")
+                                     "'BEGIN RAISE WARNING ''%'', repeat(''.'', 20000); PERFORM pg_sleep(%1); RETURN NULL; END'")
                           .arg(kCommitTakesMs / 1000.0));
         owner.execute(QStringLiteral("CREATE CONSTRAINT TRIGGER waits AFTER INSERT ON qmtest_commitwait.waits DEFERRABLE INITIALLY DEFERRED "
                                      "FOR EACH ROW EXECUTE FUNCTION qmtest_commitwait.wait()"));

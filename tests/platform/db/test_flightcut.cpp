@@ -156,7 +156,7 @@ private slots:
         QTest::addColumn<bool>("held"); // the server's side held open
         for (const auto& [name, s] : {std::pair{"receivable", Save::Receivable}, std::pair{"60-line charge", Save::Charge}}) {
             const QByteArray n(name);
-            QTest::newRow((n + ", its 200th byte").constData()) << int(s) << false << false << 200 << true;
+            QTest::newRow((n + ", its first 600 bytes").constData()) << int(s) << false << false << 600 << true;
             QTest::newRow((n + ", all but its last 10 bytes").constData()) << int(s) << false << false << -10 << true;
             QTest::newRow((n + ", right after statement 3's text").constData()) << int(s) << false << true << 3 << true;
             QTest::newRow((n + ", right after its next-to-last statement's text").constData()) << int(s) << false << true << -2 << true;
