@@ -637,7 +637,7 @@ private slots:
         if (testdb::isPostgres())
             QTRY_COMPARE(testdb::owner()
                              .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
-                                                    " AND state = 'active' AND query LIKE 'SELECT pg_sleep%'"))
+                                                    " AND pid <> pg_backend_pid() AND state = 'active' AND query LIKE '%SELECT pg_sleep%'"))
                              .toInt(),
                          1);
         QElapsedTimer unload;

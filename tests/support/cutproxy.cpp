@@ -8,10 +8,12 @@
 #include "platform/db/connection.h"
 
 #include <QDeadlineTimer>
+#include <QList>
 #include <QThread>
 
 #include <algorithm>
 #include <cerrno>
+#include <deque>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,36 +29,14 @@ quint32 bigEndian32(const char* p)
     return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) | quint32(quint8(p[3]));
 }
 
-// One connection of the program, and the proxy's to the server for it.
-struct Pair {
-    int client = -1;
-    int server = -1;
-    QByteArray pending; // what the client sent that is not yet a whole message
-    bool started = false; // past the start-up packet: messages carry a type byte
-    bool awaitingAnswer = false; // COMMIT passed on: the server's answer ends the pair
-    bool awaitingCommit = false; // only the answer to the COMMIT itself ends it (the rest of its messages go on)
-    QByteArray answer; // what the server sent since, not yet a whole message
-    bool wrote = false; // the transaction under way wrote into the table a cut waits for
-    QByteArray preparedWrite; // the prepared statement that writes into that table
-    bool closed = false;
-    // While a cut inside a flight is asked for, the flight is held back:
-    // its whole statements (each its messages up to the next statement's,
-    // its sync point included) and the one under way.
-    QList<QByteArray> statements;
-    QByteArray statement;
-    bool executed = false; // the statement under way has its Execute
-    bool target = false; // the flight writes into the table the cut waits for
-    qint64 heardAtMs = 0; // when the program last sent something
-};
-
-// The program has sent nothing more of a flight for this long: it has sent
-// the whole of it and waits for the answers.
-constexpr qint64 kFlightWholeMs = 200;
-
 qint64 nowMs()
 {
     return QDeadlineTimer::current().deadline();
 }
+
+// The program has sent nothing more of a flight in the extended protocol
+// for this long: it has sent the whole of it and waits for the answers.
+constexpr qint64 kFlightWholeMs = 200;
 
 // The message at the start of buf (whole), or 0 while it is not complete.
 qsizetype messageLength(const QByteArray& buf, bool started)
@@ -68,54 +48,117 @@ qsizetype messageLength(const QByteArray& buf, bool started)
     return buf.size() >= length ? length : 0;
 }
 
-// Whether what the server sent (`answer`, then `data`) holds the completion
-// of a COMMIT (its tag is ROLLBACK when the transaction had failed); whole
-// messages are taken off `answer`.
-bool answersCommit(QByteArray& answer, const char* data, qsizetype size)
+bool identifierChar(char c)
 {
-    answer.append(data, size);
-    for (qsizetype length = messageLength(answer, true); length > 0; length = messageLength(answer, true)) {
-        const QByteArray message = answer.left(length);
-        answer.remove(0, length);
-        if (message.at(0) == 'C' && (message.mid(5).startsWith("COMMIT") || message.mid(5).startsWith("ROLLBACK")))
-            return true;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || quint8(c) >= 0x80;
+}
+
+bool blank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v';
+}
+
+// One statement of a query's text: where its text starts and ends (the
+// blanks around it left out).
+struct Span {
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+// The statements of a simple-protocol query's text, split at the semicolons
+// outside quotes (a value quoted by the client library, '…' or E'…'),
+// quoted names, dollar quotes and comments.
+QList<Span> statementsOf(const QByteArray& sql)
+{
+    QList<Span> out;
+    const qsizetype n = sql.size();
+    qsizetype start = 0;
+    auto close = [&](qsizetype stop) {
+        qsizetype b = start;
+        qsizetype e = stop;
+        while (b < e && blank(sql.at(b)))
+            ++b;
+        while (e > b && blank(sql.at(e - 1)))
+            --e;
+        if (e > b)
+            out.append({b, e});
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = sql.at(i);
+        if (c == '\'') {
+            const bool escapes = i > 0 && (sql.at(i - 1) == 'E' || sql.at(i - 1) == 'e') && (i < 2 || !identifierChar(sql.at(i - 2)));
+            for (++i; i < n; ++i) {
+                if (escapes && sql.at(i) == '\\') {
+                    ++i;
+                } else if (sql.at(i) == '\'') {
+                    if (i + 1 < n && sql.at(i + 1) == '\'')
+                        ++i;
+                    else
+                        break;
+                }
+            }
+        } else if (c == '"') {
+            for (++i; i < n; ++i) {
+                if (sql.at(i) == '"') {
+                    if (i + 1 < n && sql.at(i + 1) == '"')
+                        ++i;
+                    else
+                        break;
+                }
+            }
+        } else if (c == '-' && i + 1 < n && sql.at(i + 1) == '-') {
+            const qsizetype eol = sql.indexOf('\n', i);
+            i = eol < 0 ? n : eol;
+        } else if (c == '/' && i + 1 < n && sql.at(i + 1) == '*') {
+            int depth = 1;
+            for (i += 2; i < n && depth > 0; ++i) {
+                if (sql.at(i) == '/' && i + 1 < n && sql.at(i + 1) == '*')
+                    ++depth, ++i;
+                else if (sql.at(i) == '*' && i + 1 < n && sql.at(i + 1) == '/')
+                    --depth, ++i;
+            }
+            --i;
+        } else if (c == '$' && (i == 0 || !identifierChar(sql.at(i - 1)))) {
+            qsizetype j = i + 1;
+            while (j < n && identifierChar(sql.at(j)) && !(sql.at(j) >= '0' && sql.at(j) <= '9' && j == i + 1))
+                ++j;
+            if (j < n && sql.at(j) == '$') {
+                const QByteArray tag = sql.mid(i, j - i + 1);
+                const qsizetype end = sql.indexOf(tag, j + 1);
+                i = end < 0 ? n : end + tag.size() - 1;
+            }
+        } else if (c == ';') {
+            close(i);
+            start = i + 1;
+        }
     }
-    return false;
+    close(n);
+    return out;
 }
 
-// The statement's text (a simple query's, or a prepared statement's).
-QByteArray statementText(const QByteArray& message)
+// A statement's text as the proxy compares it: lower case, trimmed, without
+// a closing semicolon.
+QByteArray normal(const QByteArray& text)
 {
-    if (message.isEmpty())
-        return QByteArray();
-    QByteArray text;
-    if (message.at(0) == 'Q')
-        text = message.mid(5);
-    else if (message.at(0) == 'P') { // a prepared statement: its name, then its text
-        const QByteArray body = message.mid(5);
-        text = body.mid(body.indexOf('\0') + 1);
-    }
-    const int nul = text.indexOf('\0');
-    if (nul >= 0)
-        text.truncate(nul);
-    return text;
+    QByteArray t = text.trimmed().toLower();
+    if (t.endsWith(';'))
+        t.chop(1);
+    return t.trimmed();
 }
 
-bool isCommit(const QByteArray& message)
+bool isCommit(const QByteArray& text)
 {
-    QByteArray text = statementText(message).trimmed().toUpper();
-    if (text.endsWith(';'))
-        text.chop(1);
-    return text == "COMMIT" || text == "END" || text == "COMMIT TRANSACTION" || text == "COMMIT WORK";
+    return text == "commit" || text == "end" || text == "commit transaction" || text == "commit work";
 }
 
-bool isRollback(const QByteArray& message)
+// A rollback of the whole transaction (not to a savepoint).
+bool isRollback(const QByteArray& text)
 {
-    return statementText(message).trimmed().toUpper().startsWith("ROLLBACK");
+    return (text.startsWith("rollback") || text.startsWith("abort")) && !text.contains(" to ");
 }
 
-// Whether a statement's text (lower case) writes into the table, or calls
-// the server function of that name.
+// Whether a statement's text writes into the table, or calls the server
+// function of that name.
 bool writesInto(const QByteArray& text, const QByteArray& table)
 {
     return !table.isEmpty()
@@ -123,22 +166,76 @@ bool writesInto(const QByteArray& text, const QByteArray& table)
             || text.contains(table + '('));
 }
 
-// The name of the statement a PREPARE makes ("prepare qpsqlpstmt_1 as ..."),
-// or of the one an EXECUTE runs, or "".
-QByteArray preparedName(const QByteArray& text, const char* verb)
+bool onlyReads(const QByteArray& text)
 {
-    const QByteArray head = QByteArray(verb) + ' ';
-    if (!text.startsWith(head))
-        return QByteArray();
-    QByteArray name = text.mid(head.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        if (name.at(i) == ' ' || name.at(i) == '(') {
-            name.truncate(i);
-            break;
-        }
-    }
-    return name;
+    return (text.startsWith("select") || text.startsWith("with")) && !text.contains(" for update") && !text.contains(" for share")
+        && !text.contains(" for no key update") && !text.contains(" for key share");
 }
+
+// A prepared statement's text (a Parse message's).
+QByteArray parseText(const QByteArray& message)
+{
+    const QByteArray body = message.mid(5);
+    const qsizetype nameEnd = body.indexOf('\0');
+    const qsizetype textEnd = body.indexOf('\0', nameEnd + 1);
+    return body.mid(nameEnd + 1, textEnd < 0 ? -1 : textEnd - nameEnd - 1);
+}
+
+// A simple-protocol query's text and its statements, with their places
+// counted from the start of the message.
+struct Query {
+    QByteArray text;
+    QList<Span> statements; // in the message
+    QList<QByteArray> normals;
+};
+
+Query queryOf(const QByteArray& message)
+{
+    Query q;
+    q.text = message.mid(5);
+    const qsizetype nul = q.text.indexOf('\0');
+    if (nul >= 0)
+        q.text.truncate(nul);
+    for (const Span& s : statementsOf(q.text)) {
+        q.statements.append({s.begin + 5, s.end + 5});
+        q.normals.append(normal(q.text.mid(s.begin, s.end - s.begin)));
+    }
+    return q;
+}
+
+// One connection of the program, and the proxy's to the server for it.
+struct Pair {
+    int client = -1;
+    int server = -1;
+    bool closed = false;
+    QByteArray pending; // what the client sent that is not yet a whole message
+    bool started = false; // past the start-up packet: messages carry a type byte
+    int singleBytes = 0; // answers of one byte the server owes (to an SSL or GSS request)
+    bool opaque = false; // encrypted: forwarded as it comes, unread
+    QByteArray answer; // what the server sent that is not yet a whole message
+    char status = 'I'; // the transaction status of the server's last ReadyForQuery
+    qint64 spokeMs = 0; // when the server last sent something
+    // Statements sent to the server, answers it sent (a completion, an
+    // empty query's or an error), and the statements sent by each sync
+    // point still unanswered (a simple query is its own).
+    int sent = 0;
+    int answered = 0;
+    std::deque<int> syncs;
+    // A cut on an answer: the one to the statement sent as the `awaited`-th
+    // (0: none); in the extended protocol the next Execute fixes it.
+    int awaited = 0;
+    bool awaitNextExecute = false;
+    int answersForwarded = 0; // of the flight holding the awaited statement
+    bool wrote = false; // the transaction under way wrote into the table a COMMIT cut waits for
+    // A flight in the extended protocol held back while a cut inside a
+    // flight is asked for: its messages, the ends of its Parse messages
+    // and their texts.
+    QList<QByteArray> held;
+    qsizetype heldBytes = 0;
+    QList<qsizetype> parseEnds;
+    QList<QByteArray> heldTexts;
+    qint64 heardAtMs = 0; // when the program last sent something
+};
 
 } // namespace
 
@@ -169,22 +266,31 @@ void CutProxy::cutAtNextCommit(Cut how, bool serverGone, const QByteArray& writi
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_writing = writing.toLower();
+        m_report = Report();
     }
     m_done.store(false);
     m_goneAfterCut.store(serverGone);
     m_cut.store(int(how));
 }
 
-void CutProxy::cutInFlight(int after, const QByteArray& writing)
+void CutProxy::cutInFlight(At at, const QByteArray& table, Flight which)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_writing = writing.toLower();
+        m_writing = table.toLower();
+        m_at = at;
+        m_flight = which;
+        m_report = Report();
     }
     m_done.store(false);
     m_goneAfterCut.store(false);
-    m_after.store(after);
     m_flightCut.store(true);
+}
+
+CutProxy::Report CutProxy::report() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_report;
 }
 
 void CutProxy::dropHeldServerSides()
@@ -198,9 +304,9 @@ void CutProxy::run()
 {
     std::vector<Pair> pairs;
     std::vector<int> held; // server sides kept open after a cut
-    auto waitsForWrite = [this](const Pair& p) {
+    auto target = [this] {
         std::lock_guard<std::mutex> lock(m_lock);
-        return !m_writing.isEmpty() && !p.wrote;
+        return m_writing;
     };
     auto closePair = [](Pair& p) {
         loopback::cut(p.client);
@@ -208,73 +314,161 @@ void CutProxy::run()
         p.client = p.server = -1;
         p.closed = true;
     };
-    // A cut the test asked for: the server's side stays open while held.
-    auto cutAsAsked = [this, &closePair, &held](Pair& p) {
-        m_cutAtMs.store(nowMs());
-        if (m_hold.load() && p.server >= 0) {
+    // The cut the test asked for, told in the report: the program's side is
+    // closed, the server's too unless held.
+    auto cutAsAsked = [this, &closePair, &held](Pair& p, Report r) {
+        r.done = true;
+        r.cutAtMs = nowMs();
+        r.serverHeld = m_hold.load() && p.server >= 0;
+        r.inTransaction = r.inTransaction || p.status != 'I';
+        r.serverSpokeMs = p.spokeMs;
+        // Told before the cut: the program goes on the moment it sees the
+        // connection gone.
+        m_refuse.store(m_refuse.load() || m_goneAfterCut.load());
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_report = r;
+        }
+        m_done.store(true);
+        if (r.serverHeld) {
             held.push_back(p.server);
             p.server = -1;
         }
         closePair(p);
     };
-    // Passes the first `count` statements of the flight held back on, and
-    // with `all` the rest of what was held too.
-    auto passHeld = [&closePair](Pair& p, qsizetype count, bool all) {
-        if (all && !p.statement.isEmpty()) {
-            p.statements.append(p.statement);
-            p.statement.clear();
-        }
-        const qsizetype n = all ? p.statements.size() : qMin(count, p.statements.size());
-        for (qsizetype i = 0; i < n && !p.closed; ++i)
-            if (!loopback::sendAll(p.server, p.statements.at(i).constData(), p.statements.at(i).size()))
-                closePair(p);
-        p.statements.remove(0, n);
-        if (all) {
-            p.executed = false;
-            p.target = false;
-        }
-    };
-    // The cut inside the flight: `passed` statements reach the server.
-    auto cutFlight = [this, &passHeld, &cutAsAsked](Pair& p, qsizetype passed) {
-        m_flightStatements.store(int(p.statements.size() + (p.statement.isEmpty() ? 0 : 1)));
-        m_statementsPassed.store(int(passed));
-        passHeld(p, passed, false);
-        p.statements.clear();
-        p.statement.clear();
-        m_flightCut.store(false);
-        m_done.store(true);
-        if (!p.closed)
-            cutAsAsked(p);
-    };
-    // A message of the flight held back: the cut is made as soon as the
-    // flight is known to be the one and its statements up to the cut are in.
-    auto holdInFlight = [this, &passHeld, &cutFlight](Pair& p, const QByteArray& message, const QByteArray& text, const QByteArray& writing) {
-        const char type = message.at(0);
-        if ((type == 'P' || type == 'B' || type == 'Q') && p.executed) {
-            p.statements.append(p.statement);
-            p.statement.clear();
-            p.executed = false;
-        }
-        p.statement += message;
-        p.heardAtMs = nowMs();
-        p.target = p.target || writesInto(text, writing);
-        p.executed = p.executed || type == 'E' || type == 'Q';
-        if ((type == 'S' && p.executed) || type == 'Q') {
-            p.statements.append(p.statement);
-            p.statement.clear();
-            p.executed = false;
-        }
-        if (type == 'X') { // the program closes the connection
-            passHeld(p, 0, true);
+    // The first `bytes` of a flight reach the server, then it is cut.
+    auto cutFlightAt = [&cutAsAsked, &closePair](Pair& p, const QByteArray& flight, qint64 bytes, const QList<qsizetype>& ends, bool extended) {
+        Report r;
+        r.flightBytes = flight.size();
+        r.bytesPassed = qBound<qint64>(0, bytes, flight.size());
+        r.statements = int(ends.size());
+        r.statementsPassed = int(std::count_if(ends.cbegin(), ends.cend(), [&r](qsizetype end) { return end <= r.bytesPassed; }));
+        r.extended = extended;
+        r.inTransaction = p.status != 'I';
+        if (r.bytesPassed > 0 && !loopback::sendAll(p.server, flight.constData(), r.bytesPassed)) {
+            closePair(p);
             return;
         }
-        const int after = m_after.load();
-        if (p.target && after >= 0 && p.statements.size() >= after)
-            cutFlight(p, after);
+        cutAsAsked(p, r);
     };
-    // What the client sent: whole messages go on to the server, a COMMIT the
-    // test asked about is cut as asked.
-    auto fromClient = [this, &closePair, &cutAsAsked, &waitsForWrite, &holdInFlight](Pair& p, const char* data, qsizetype size) {
+    // Where the cut inside a flight falls: its bytes that pass.
+    auto passing = [this](qsizetype size, const QList<qsizetype>& ends) -> qint64 {
+        At at;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            at = m_at;
+        }
+        if (!at.statement)
+            return at.n >= 0 ? qMin<qint64>(at.n, size - 1) : qMax<qint64>(0, size + at.n);
+        if (ends.isEmpty())
+            return 0;
+        const qint64 k = at.n > 0 ? at.n - 1 : ends.size() + at.n;
+        return ends.at(qBound<qsizetype>(0, k, ends.size() - 1));
+    };
+    // Whether the flight whose statements are `texts` is the one a cut
+    // inside a flight waits for.
+    auto isTarget = [this](const QList<QByteArray>& texts) {
+        QByteArray table;
+        Flight which;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            table = m_writing;
+            which = m_flight;
+        }
+        if (which == Flight::Writing)
+            return std::any_of(texts.cbegin(), texts.cend(), [&table](const QByteArray& t) { return writesInto(t, table); });
+        return !texts.isEmpty() && std::all_of(texts.cbegin(), texts.cend(), onlyReads)
+            && std::any_of(texts.cbegin(), texts.cend(), [&table](const QByteArray& t) { return t.contains(table); });
+    };
+    // A statement on its way: what the transaction wrote, and whether it is
+    // the COMMIT (or the write) a cut waits for.
+    auto isCutFor = [this, &target](Pair& p, const QByteArray& text, bool last) {
+        const int how = m_cut.load();
+        const QByteArray writing = target();
+        if (how == int(Cut::AfterStatementReached))
+            return writesInto(text, writing);
+        if (isCommit(text)) {
+            const bool wanted = how >= 0 && last && (writing.isEmpty() || p.wrote);
+            p.wrote = false;
+            return wanted;
+        }
+        if (isRollback(text))
+            p.wrote = false;
+        else if (writesInto(text, writing))
+            p.wrote = true;
+        return false;
+    };
+    auto send = [&closePair](Pair& p, const QByteArray& message) {
+        if (!p.closed && !loopback::sendAll(p.server, message.constData(), message.size()))
+            closePair(p);
+    };
+    // A whole message of the program's, forwarded unless a cut is made on it.
+    auto forward = [this, &send, &isCutFor, &cutFlightAt](Pair& p, const QByteArray& message) {
+        const char type = message.at(0);
+        if (type == 'Q') {
+            const Query q = queryOf(message);
+            int cutAt = -1; // the statement a COMMIT or write cut waits for
+            for (qsizetype i = 0; i < q.normals.size(); ++i)
+                if (isCutFor(p, q.normals.at(i), i + 1 == q.normals.size()) && cutAt < 0)
+                    cutAt = int(i);
+            if (cutAt >= 0 && m_cut.load() == int(Cut::BeforeCommitReached)) {
+                m_cut.store(-1);
+                QList<qsizetype> ends;
+                for (const Span& s : q.statements)
+                    ends << s.end;
+                cutFlightAt(p, message, q.statements.at(cutAt).end, ends, false);
+                return;
+            }
+            if (cutAt >= 0) {
+                m_cut.store(-1);
+                p.awaited = p.sent + cutAt + 1;
+                p.answersForwarded = 0;
+            }
+            p.sent += int(q.statements.size());
+            p.syncs.push_back(p.sent);
+        } else if (type == 'P') {
+            if (isCutFor(p, normal(parseText(message)), true)) {
+                if (m_cut.exchange(-1) == int(Cut::BeforeCommitReached)) {
+                    // The rest of the flight as far as it has come.
+                    cutFlightAt(p, message + p.pending, message.size(), {message.size()}, true);
+                    return;
+                }
+                p.awaitNextExecute = true;
+                p.answersForwarded = 0;
+            }
+        } else if (type == 'E') {
+            ++p.sent;
+            if (p.awaitNextExecute) {
+                p.awaited = p.sent;
+                p.awaitNextExecute = false;
+            }
+        } else if (type == 'S') {
+            p.syncs.push_back(p.sent);
+        }
+        send(p, message);
+    };
+    // A flight in the extended protocol held back is whole: cut, or passed on.
+    auto releaseHeld = [this, &forward, &isTarget, &passing, &cutFlightAt](Pair& p) {
+        if (p.held.isEmpty())
+            return;
+        if (m_flightCut.load() && isTarget(p.heldTexts)) {
+            m_flightCut.store(false);
+            QByteArray flight;
+            for (const QByteArray& m : std::as_const(p.held))
+                flight += m;
+            cutFlightAt(p, flight, passing(flight.size(), p.parseEnds), p.parseEnds, true);
+        } else {
+            for (const QByteArray& m : std::as_const(p.held))
+                if (!p.closed)
+                    forward(p, m);
+        }
+        p.held.clear();
+        p.heldBytes = 0;
+        p.parseEnds.clear();
+        p.heldTexts.clear();
+    };
+    // What the client sent, message by message.
+    auto fromClient = [this, &send, &forward, &releaseHeld, &isTarget, &passing, &cutFlightAt](Pair& p, const char* data, qsizetype size) {
         p.pending.append(data, size);
         for (;;) {
             const qsizetype length = messageLength(p.pending, p.started);
@@ -282,67 +476,103 @@ void CutProxy::run()
                 return;
             const QByteArray message = p.pending.left(length);
             p.pending.remove(0, length);
-            QByteArray writing;
-            {
-                std::lock_guard<std::mutex> lock(m_lock);
-                writing = m_writing;
-            }
-            const QByteArray text = p.started ? statementText(message).trimmed().toLower() : QByteArray();
+            p.heardAtMs = nowMs();
             if (!p.started) {
                 const quint32 code = message.size() >= 8 ? bigEndian32(message.constData() + 4) : 0;
                 p.started = code != kSslRequest && code != kGssRequest;
-            } else if (m_flightCut.load()) {
-                holdInFlight(p, message, text, writing);
+                if (!p.started)
+                    ++p.singleBytes;
+                send(p, message);
                 continue;
-            } else if (m_cut.load() == int(Cut::AfterStatementReached)) {
-                // The write runs as a prepared statement (PREPARE, then
-                // EXECUTE), or directly when it has no values.
-                const QByteArray executed = preparedName(text, "execute");
-                if (!preparedName(text, "prepare").isEmpty() && writesInto(text, writing)) {
-                    p.preparedWrite = preparedName(text, "prepare");
-                } else if ((!executed.isEmpty() && executed == p.preparedWrite)
-                           || (preparedName(text, "prepare").isEmpty() && writesInto(text, writing))) {
-                    m_cut.store(-1);
-                    if (!loopback::sendAll(p.server, message.constData(), message.size())) {
-                        closePair(p);
+            }
+            const char type = message.at(0);
+            if (type == 'Q' || type == 'X') {
+                releaseHeld(p);
+                if (p.closed)
+                    return;
+                if (type == 'Q' && m_flightCut.load()) {
+                    const Query q = queryOf(message);
+                    if (isTarget(q.normals)) {
+                        m_flightCut.store(false);
+                        QList<qsizetype> ends;
+                        for (const Span& s : q.statements)
+                            ends << s.end;
+                        cutFlightAt(p, message, passing(message.size(), ends), ends, false);
                         return;
                     }
-                    p.awaitingAnswer = true;
-                    continue;
                 }
-            } else if (m_cut.load() >= 0 && !isCommit(message)) {
-                if (isRollback(message) && !text.contains("to savepoint"))
-                    p.wrote = false;
-                else if (writesInto(text, writing))
-                    p.wrote = true;
-            } else if (m_cut.load() >= 0 && isCommit(message) && waitsForWrite(p)) {
-                // Another transaction's commit (a sign-in's): it goes on.
-            } else if (m_cut.load() >= 0 && isCommit(message)) {
-                const Cut how = Cut(m_cut.exchange(-1));
-                if (how == Cut::BeforeCommitReached) {
-                    // Told before the cut: the program goes on the moment
-                    // it sees the connection gone.
-                    m_refuse.store(m_refuse.load() || m_goneAfterCut.load());
-                    m_done.store(true);
-                    cutAsAsked(p);
-                    return;
+                forward(p, message);
+                continue;
+            }
+            if (m_flightCut.load()) {
+                p.held.append(message);
+                p.heldBytes += message.size();
+                if (type == 'P') {
+                    p.parseEnds.append(p.heldBytes);
+                    p.heldTexts.append(normal(parseText(message)));
                 }
-                if (!loopback::sendAll(p.server, message.constData(), message.size())) {
+                continue;
+            }
+            forward(p, message);
+        }
+    };
+    // What the server sent, message by message: counted, and forwarded
+    // unless it is the answer a cut waits for.
+    auto fromServer = [&cutAsAsked, &closePair](Pair& p, const char* data, qsizetype size) {
+        p.spokeMs = nowMs();
+        if (p.opaque) {
+            if (!loopback::sendAll(p.client, data, size))
+                closePair(p);
+            return;
+        }
+        p.answer.append(data, size);
+        while (!p.closed && !p.answer.isEmpty()) {
+            if (p.singleBytes > 0) {
+                --p.singleBytes;
+                const char reply = p.answer.at(0);
+                p.opaque = reply == 'S' || reply == 'G';
+                if (!loopback::sendAll(p.client, p.answer.constData(), 1)) {
                     closePair(p);
                     return;
                 }
-                // The answer shows the server has carried the COMMIT out; it
-                // is dropped, and the connection with it. The statements
-                // sent before it in the flight are answered first, each at
-                // its own sync point: those answers do not show it.
-                p.awaitingAnswer = true;
-                p.awaitingCommit = true;
+                p.answer.remove(0, 1);
+                if (p.opaque) {
+                    if (!p.answer.isEmpty() && !loopback::sendAll(p.client, p.answer.constData(), p.answer.size()))
+                        closePair(p);
+                    p.answer.clear();
+                    return;
+                }
                 continue;
             }
-            if (!loopback::sendAll(p.server, message.constData(), message.size())) {
-                closePair(p);
+            const qsizetype length = messageLength(p.answer, true);
+            if (length == 0)
+                return;
+            const QByteArray message = p.answer.left(length);
+            p.answer.remove(0, length);
+            const char type = message.at(0);
+            bool answers = false;
+            if (type == 'C' || type == 'I' || (type == 'E' && p.answered < p.sent)) {
+                ++p.answered;
+                answers = true;
+            } else if (type == 'Z') {
+                if (!p.syncs.empty()) {
+                    p.answered = qMax(p.answered, p.syncs.front());
+                    p.syncs.pop_front();
+                }
+                p.status = message.size() > 5 ? message.at(5) : 'I';
+            }
+            if (p.awaited > 0 && p.answered >= p.awaited) {
+                Report r;
+                r.answerTag = type == 'C' ? message.mid(5, message.indexOf('\0', 5) - 5) : QByteArray(1, type);
+                r.answersBefore = p.answersForwarded;
+                p.awaited = 0;
+                cutAsAsked(p, r);
                 return;
             }
+            if (answers)
+                ++p.answersForwarded;
+            if (!loopback::sendAll(p.client, message.constData(), message.size()))
+                closePair(p);
         }
     };
 
@@ -352,10 +582,10 @@ void CutProxy::run()
         fds.push_back({m_listener, POLLIN, 0});
         fds.push_back({m_wake[0], POLLIN, 0});
         for (const Pair& p : pairs) {
-            fds.push_back({p.client, short(p.awaitingAnswer && !p.awaitingCommit ? 0 : POLLIN), 0});
+            fds.push_back({p.client, POLLIN, 0});
             fds.push_back({p.server, POLLIN, 0});
         }
-        const bool holding = std::any_of(pairs.cbegin(), pairs.cend(), [](const Pair& p) { return !p.statements.isEmpty() || !p.statement.isEmpty(); });
+        const bool holding = std::any_of(pairs.cbegin(), pairs.cend(), [](const Pair& p) { return !p.held.isEmpty(); });
         if (::poll(fds.data(), nfds_t(fds.size()), holding ? 50 : 1000) < 0) {
             if (errno == EINTR)
                 continue;
@@ -379,15 +609,10 @@ void CutProxy::run()
             const pollfd& s = fds[3 + 2 * i];
             if (!p.closed && (s.revents & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t n = ::recv(p.server, buffer, sizeof buffer, 0);
-                if (n <= 0) {
+                if (n <= 0)
                     closePair(p);
-                } else if (p.awaitingAnswer && (!p.awaitingCommit || answersCommit(p.answer, buffer, n))) {
-                    m_refuse.store(m_refuse.load() || m_goneAfterCut.load());
-                    m_done.store(true);
-                    cutAsAsked(p);
-                } else if (!p.awaitingAnswer && !loopback::sendAll(p.client, buffer, n)) {
-                    closePair(p);
-                }
+                else
+                    fromServer(p, buffer, n);
             }
             if (!p.closed && (c.revents & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t n = ::recv(p.client, buffer, sizeof buffer, 0);
@@ -397,25 +622,11 @@ void CutProxy::run()
                     fromClient(p, buffer, n);
             }
         }
-        // A flight held back is passed on once the program has sent the
-        // whole of it, unless it is the one to cut; every flight is, once
-        // the cut is made.
-        for (Pair& p : pairs) {
-            if (p.closed || (p.statements.isEmpty() && p.statement.isEmpty()))
-                continue;
-            if (m_flightCut.load() && nowMs() - p.heardAtMs < kFlightWholeMs)
-                continue;
-            if (!m_flightCut.load() || !p.target) {
-                passHeld(p, 0, true);
-                continue;
-            }
-            if (!p.statement.isEmpty()) {
-                p.statements.append(p.statement);
-                p.statement.clear();
-            }
-            const int after = m_after.load();
-            cutFlight(p, after >= 0 ? qMin<qsizetype>(after, p.statements.size()) : qMax<qsizetype>(0, p.statements.size() + after));
-        }
+        // A flight held back is whole once the program has sent nothing
+        // more of it for a moment.
+        for (Pair& p : pairs)
+            if (!p.closed && !p.held.isEmpty() && nowMs() - p.heardAtMs >= kFlightWholeMs)
+                releaseHeld(p);
         std::erase_if(pairs, [](const Pair& p) { return p.closed; });
         if (fds[0].revents & POLLIN) {
             const int client = ::accept(m_listener, nullptr, nullptr);
@@ -476,4 +687,41 @@ qint64 sessionEnded(qlonglong pid, qint64 cutAtMs, qint64 withinMs, QString* sti
         }
         QThread::msleep(50);
     }
+}
+
+QString endedAtTheLimit(qlonglong pid, const CutProxy::Report& r, qint64* lived)
+{
+    *lived = -1;
+    if (!r.done)
+        return QStringLiteral("no cut was made");
+    if (!r.serverHeld) {
+        *lived = sessionEnded(pid, r.cutAtMs, 1000);
+        return *lived < 0 ? QStringLiteral("the server's side was closed, but its session is still there") : QString();
+    }
+    if (!r.inTransaction) {
+        // Nothing of the flight has run: the server waits for the rest of
+        // it outside any transaction, holding nothing.
+        const RecordSet rs = testdb::owner().open(
+            QStringLiteral("SELECT a.state, (SELECT COUNT(*) FROM pg_locks l WHERE l.pid = a.pid AND l.locktype IN ('relation', 'tuple', 'transactionid')) "
+                           "FROM pg_stat_activity a WHERE a.pid = ?"),
+            {pid});
+        if (rs.Eof())
+            return QStringLiteral("the server's side was to be held, but its session is gone");
+        if (rs.Fields(1).toInt() != 0)
+            return QStringLiteral("the server's session (%1) holds %2 locks").arg(rs.Fields(0).toString()).arg(rs.Fields(1).toInt());
+        return QString();
+    }
+    QString still;
+    *lived = sessionEnded(pid, r.cutAtMs, IdleLimit::kSeconds * 1000 + IdleLimit::kGraceMs, &still);
+    if (*lived < 0)
+        return QStringLiteral("the server's session is still there %1 ms after the cut: %2")
+            .arg(IdleLimit::kSeconds * 1000 + IdleLimit::kGraceMs)
+            .arg(still);
+    // The server's limit runs from its last answer; its end is seen within
+    // a poll of the activity list.
+    const qint64 sinceSpoke = r.cutAtMs + *lived - r.serverSpokeMs;
+    if (sinceSpoke < IdleLimit::kSeconds * 1000 - 100)
+        return QStringLiteral("the server's side was to be held, but the session ended %1 ms after the server last spoke, before its limit")
+            .arg(sinceSpoke);
+    return QString();
 }

@@ -1,11 +1,16 @@
 #pragma once
 // A small TCP proxy between db() and the PostgreSQL test server, running on
 // a thread of its own (the client library blocks the test's thread while it
-// waits for an answer). It reads what the program sends message by message,
-// forwards every connection both ways and, when told, cuts the next one that
-// sends COMMIT (or a given write), or cuts a flight of statements after its
-// k-th: the network fault or server restart that loses a commit's (or a
-// statement's) answer, or the rest of a save's statements.
+// waits for an answer). It reads what the program sends message by message
+// and what the server answers, forwards every connection both ways and,
+// when told, cuts a connection as a network does: inside a flight of
+// statements (the statements the program sends together, in one round
+// trip) at a byte of it, or at the end of one of its statements; as a
+// COMMIT leaves, or right after its answer. The program's side is cut at
+// once, so that it hears of it; the server's side is closed, or held open
+// (nothing more sent, the server's session kept) as a connection pooler, a
+// tunnel or a workstation that vanished leaves it. It tells what it did
+// (report()), so that each test can check its cut was made as asked.
 //
 //     CutProxy proxy;                              // PostgreSQL only
 //     ThroughProxy via(proxy);                     // db() now goes through it
@@ -24,17 +29,69 @@
 class CutProxy {
 public:
     enum class Cut {
-        // COMMIT reaches the server, which carries it out; its answer never
-        // reaches the program, and both sides of the connection are cut.
+        // The flight whose last statement is COMMIT reaches the server whole,
+        // which carries it out; the answer to the COMMIT itself (the last of
+        // the flight's, whatever answers of the statements before it come
+        // first) never reaches the program, and both sides of the connection
+        // are cut.
         AfterCommitReached,
-        // The connection is cut with COMMIT still on its way: the server
-        // never sees it and ends the transaction unkept.
+        // The flight is cut right after the COMMIT's text (in one message of
+        // the simple protocol its last byte is held back; in the extended
+        // protocol the COMMIT's Parse passes and nothing after it).
         BeforeCommitReached,
-        // Not a COMMIT: the statement that writes into the table named by
-        // cutAtNextCommit's `writing` reaches the server, which carries it
-        // out; its answer never reaches the program, and both sides of the
-        // connection are cut.
+        // Not a COMMIT: the flight with the statement that writes into the
+        // table named by cutAtNextCommit's `writing` reaches the server,
+        // which carries it out; the answer to that statement never reaches
+        // the program, and both sides of the connection are cut.
         AfterStatementReached,
+    };
+
+    // Where inside a flight it is cut, counted in the flight's bytes as they
+    // travel (every message of it, its type and length included).
+    struct At {
+        // The first `offset` bytes of the flight reach the server; a
+        // negative offset counts from its end (-1: all but its last byte).
+        static At byte(qint64 offset) { return {false, offset}; }
+        // The flight reaches the server up to the end of its `k`-th
+        // statement's text (from 1; a negative k counts from its end, -1
+        // its last statement): in one message of the simple protocol, the
+        // statements' separator and the rest held back; in the extended
+        // protocol, the statement's Parse message and nothing after it
+        // (its Bind, Execute and sync point held back).
+        static At statementEnd(int k) { return {true, k}; }
+        bool statement = false;
+        qint64 n = 0;
+    };
+    // Which flight a cut inside a flight waits for.
+    enum class Flight {
+        Writing, // the first that writes into the table
+        Reading, // the first that only reads, and reads the table
+    };
+
+    // What the proxy did at its cut, for the test to check it was made as
+    // asked.
+    struct Report {
+        bool done = false;
+        qint64 cutAtMs = 0; // QDeadlineTimer::current()'s milliseconds
+        // The flight cut: its size and how much of it reached the server,
+        // in bytes and in statements whose text reached it whole.
+        qint64 flightBytes = 0;
+        qint64 bytesPassed = 0;
+        int statements = 0;
+        int statementsPassed = 0;
+        bool extended = false; // the flight was in the extended protocol's messages
+        // The server's side was kept open, its session with it.
+        bool serverHeld = false;
+        // The server's session was inside a transaction block as the flight
+        // began (its last ReadyForQuery), and when it last said anything:
+        // its limit for an idle transaction runs from there.
+        bool inTransaction = false;
+        qint64 serverSpokeMs = 0;
+        // The cut on an answer: the tag of the one dropped (the server's
+        // CommandComplete, "COMMIT"), and how many answers of the flight the
+        // program had been sent before it.
+        QByteArray answerTag;
+        int answersBefore = 0;
     };
 
     // Forwards to the server of testdb::spec().
@@ -50,34 +107,26 @@ public:
     // writing: the COMMIT cut is the first one after an insert into this
     // table ("billing.tbcashassessment"), or an update of it or a delete
     // from it, or a call of the server function of that name
-    // ("password.change_password"), on the same connection, so that the
-    // commits of a sign-in on the way are not taken for the save's.
+    // ("password.change_password"), in the same transaction on the same
+    // connection, so that the commits of a sign-in on the way are not taken
+    // for the save's.
     void cutAtNextCommit(Cut how, bool serverGone = false, const QByteArray& writing = QByteArray());
-    // Cuts the connection inside the first flight (the statements the
-    // program sends together, in one round trip) that writes into the table
-    // `writing` names, as cutAtNextCommit's does: the flight's first `after`
-    // statements reach the server, each with the sync point that follows
-    // it, and nothing more of the flight does. A negative `after` counts
-    // from the flight's end: -1 passes all but its last statement. Until
-    // then each flight is held back until it is known to be that one, or
-    // until the program has sent nothing more for a moment (then it is
-    // whole and goes on).
-    void cutInFlight(int after, const QByteArray& writing);
-    // The flight cut: its statements the program had sent by the cut (all
-    // of them for a cut counted from its end), and how many of them
-    // reached the server.
-    int flightStatements() const { return m_flightStatements.load(); }
-    int statementsPassed() const { return m_statementsPassed.load(); }
+    // Cuts the first flight that writes into (or only reads) `table`, as
+    // `at` says. Until then each flight in the extended protocol is held
+    // back until it is whole (the program has sent nothing more for a
+    // moment); one message of the simple protocol is whole when it has come.
+    void cutInFlight(At at, const QByteArray& table, Flight which = Flight::Writing);
     // Whether the cut asked for has happened, and when (the milliseconds
     // of QDeadlineTimer::current()).
     bool cutDone() const { return m_done.load(); }
-    qint64 cutAtMs() const { return m_cutAtMs.load(); }
+    qint64 cutAtMs() const { return report().cutAtMs; }
+    Report report() const;
     // While set, a new connection is closed as soon as it comes: the server
     // cannot be reached again.
     void refuseNewConnections(bool refuse) { m_refuse.store(refuse); }
     // While set, a cut closes the program's side only: the server's side
-    // stays open, and with it the server's session, its transaction idle and
-    // its row locks held, as when the network fails between the two, until
+    // stays open, and with it the server's session, its transaction and
+    // its locks, as when the network fails between the two, until
     // dropHeldServerSides() closes them.
     void holdServerSides(bool hold) { m_hold.store(hold); }
     void dropHeldServerSides();
@@ -96,12 +145,11 @@ private:
     std::atomic<bool> m_hold{false};
     std::atomic<bool> m_dropHeld{false};
     std::atomic<bool> m_flightCut{false}; // cutInFlight asked for, not done yet
-    std::atomic<int> m_after{0};
-    std::atomic<int> m_flightStatements{0};
-    std::atomic<int> m_statementsPassed{0};
-    std::atomic<qint64> m_cutAtMs{0};
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
+    At m_at; // under m_lock, with the two below
+    Flight m_flight = Flight::Writing;
     QByteArray m_writing; // lower case; empty: any COMMIT
+    Report m_report;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
@@ -112,7 +160,11 @@ private:
 // the program's ten.
 class IdleLimit {
 public:
-    explicit IdleLimit(int seconds);
+    // The limit the cut tests set, and what the server (and the program
+    // waiting on it) may take beyond it to end what a cut left.
+    static constexpr int kSeconds = 3;
+    static constexpr int kGraceMs = 5000;
+    explicit IdleLimit(int seconds = kSeconds);
     ~IdleLimit();
     IdleLimit(const IdleLimit&) = delete;
     IdleLimit& operator=(const IdleLimit&) = delete;
@@ -123,6 +175,16 @@ public:
 // milliseconds of QDeadlineTimer::current()). Answers how long after the cut
 // it ended, or -1 when it was still there, its state and wait in `still`.
 qint64 sessionEnded(qlonglong pid, qint64 cutAtMs, qint64 withinMs, QString* still = nullptr);
+
+// The server's session `pid` after the cut `r` tells of. Its side closed,
+// it ends at once. Held inside a transaction, it ends within IdleLimit's
+// limit and grace of the cut, and not before the limit had run from the
+// last the server said (ended earlier, the cut closed the server's side or
+// something else ended it). Held outside a transaction (nothing of the
+// flight has run), it is still there and holds no lock. Answers what is
+// wrong, or "" and how long the session lived after the cut in `lived`
+// (-1: still there).
+QString endedAtTheLimit(qlonglong pid, const CutProxy::Report& r, qint64* lived);
 
 // db() reconnected through the proxy for its lifetime, then back to the
 // test database directly. The user signs in again after it, as the session

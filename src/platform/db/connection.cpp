@@ -761,7 +761,6 @@ void Connection::raw(const QString& sql)
 
 int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed, bool writes)
 {
-    Q_UNUSED(sealed); // every statement's values travel apart from its text
     const UserWait wait(this);
     checkNotStopped(*this);
     // Text longer than its column is refused here, for every save of the
@@ -799,7 +798,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
         const bool plainRead = kind == StatementKind::Read && !locksRows(sql);
         const bool posted = postPending();
         const bool inTransaction = m_depth > 0 && (m_begun || !plainRead || posted);
-        return runServer(sql, values, rows, inTransaction, kind == StatementKind::Read);
+        return runServer(sql, values, rows, inTransaction, kind == StatementKind::Read, sealed);
     }
 
     // SQLite: one attempt at the statement.
@@ -823,7 +822,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     return affected;
 }
 
-int Connection::runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable)
+int Connection::runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable, bool sealed)
 {
     const QByteArray text = numbered(mapped(sql));
     // One flight: what the session must be told, the transaction's BEGIN
@@ -864,12 +863,20 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
             flight.push_back(ServerStatement::command("SAVEPOINT qm_stmt"));
         const size_t statement = flight.size();
         flight.emplace_back(text, values);
+        flight.back().sealed = sealed;
         if (guard)
             flight.push_back(ServerStatement::command("RELEASE SAVEPOINT qm_stmt"));
         const bool askNumber = inTransaction && !m_readOnly && m_xid.isNull();
         if (askNumber)
             flight.push_back(ServerStatement::command("select txid_current_if_assigned()"));
 
+        // Sealed values go ahead in a round trip of their own, which holds
+        // no lock while no transaction is open on the server.
+        if (sealed && !values.isEmpty()) {
+            ++m_roundTrips;
+            if (m_begun)
+                qCWarning(lcConnection) << "a password or token sent inside an open transaction";
+        }
         ++m_roundTrips;
         const std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
         // A flight cut off is taken whole as not done: the caller decides

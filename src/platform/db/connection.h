@@ -273,7 +273,7 @@ private:
     // PostgreSQL: one statement in one flight, with what must go before it.
     // inTransaction: it runs inside the outermost transaction (opened on the
     // server by this flight when it is not yet).
-    int runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable);
+    int runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable, bool sealed);
     // PostgreSQL: reopens a connection the server dropped while the
     // transaction had not reached it yet, keeping the transaction's levels.
     bool reconnectBeforeBegin();

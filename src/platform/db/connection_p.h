@@ -76,19 +76,18 @@ QVariant serverValue(const char* value, int length, unsigned int type);
 // sql: the statement as sent, whose spelling the columns' names keep.
 RecordSet serverRows(const PGresult* r, const QString& sql);
 
-// One statement of a flight: its text and values, sent apart.
+// One statement of a flight: its text with the server's placeholders, and
+// its values as the server reads them in text (nothing for a null).
 struct ServerStatement {
     ServerStatement(const QByteArray& sql, const QVariantList& bound);
-    // A command without values that may be sent as plain text.
-    static ServerStatement command(const QByteArray& sql)
-    {
-        ServerStatement s(sql, {});
-        s.simple = true;
-        return s;
-    }
+    // A command without values.
+    static ServerStatement command(const QByteArray& sql) { return ServerStatement(sql, {}); }
     QByteArray text;
     std::vector<std::optional<QByteArray>> values;
-    bool simple = false;
+    // Its values are a password or a session's token: they never stand in
+    // the text the server shows to every other session of the same role.
+    // They go ahead of the flight, bound, in a round trip of their own.
+    bool sealed = false;
 };
 struct ServerAnswer {
     std::unique_ptr<PGresult, void (*)(PGresult*)> result{nullptr, PQclear};
@@ -97,14 +96,15 @@ struct ServerAnswer {
     QString error; // the server's or the client library's words
     QString code; // SQLSTATE
 };
-// Sends the statements in one flight (one round trip) and reads their
-// answers in order. Nothing after a failed statement is done (each one
-// after it answers skipped); a COMMIT the server answered with ROLLBACK
-// has failed. Inside a transaction block the server waits idle in the
-// transaction between any two statements, so that a flight cut short is
-// ended by the server's limit for an idle transaction. A lost connection
-// leaves the answers it did not get as failed, with the words of the
-// client library.
+// Sends the statements in one flight (one round trip, one message the
+// server reads whole before it runs any of it, the values quoted by the
+// client library) and reads their answers in order. Nothing after a failed
+// statement is done (each one after it answers skipped); a COMMIT the
+// server answered with ROLLBACK has failed. A flight cut on its way is not
+// run at all: inside a transaction block the server waits for its rest idle
+// in the transaction, where its limit for an idle transaction ends the
+// session. A lost connection leaves the answers it did not get as failed,
+// with the words of the client library.
 std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight);
 // A failed answer as the user reads it.
 DbError serverFailure(const ServerAnswer& a);

@@ -1,7 +1,7 @@
 // The server's side of a statement: its text with the server's own
 // placeholders, its values as the server reads them, and several statements
-// sent in one flight (the client library's pipeline), so that a statement
-// costs one round trip and a save's statements travel together.
+// sent in one flight (one message of the server's simple protocol), so that
+// a statement costs one round trip and a save's statements travel together.
 #include "platform/db/connection_p.h"
 
 #include <QByteArray>
@@ -185,43 +185,68 @@ ServerStatement::ServerStatement(const QByteArray& sql, const QVariantList& boun
 
 namespace {
 
-// What one of the program's own statements does to the transaction block
-// open on the server, told from its text.
-enum class BlockStep { None,
-                       Opens,
-                       Commits,
-                       RollsBack,
-                       UndoesFailure };
-
-BlockStep blockStep(const QByteArray& sql)
+// Whether one of the program's own statements ends the transaction block
+// open on the server with COMMIT, told from its text.
+bool commits(const QByteArray& sql)
 {
     const QByteArray text = sql.trimmed().toUpper();
-    const auto is = [&text](const char* word) {
-        const qsizetype n = qsizetype(qstrlen(word));
-        return text.startsWith(word) && (text.size() == n || text.at(n) == ' ');
-    };
-    if (is("BEGIN") || is("START TRANSACTION"))
-        return BlockStep::Opens;
-    if (text.startsWith("ROLLBACK TO "))
-        return BlockStep::UndoesFailure;
-    if (is("COMMIT") || is("END"))
-        return BlockStep::Commits;
-    if (is("ROLLBACK") || is("ABORT"))
-        return BlockStep::RollsBack;
-    return BlockStep::None;
+    for (const QByteArray& word : {QByteArrayLiteral("COMMIT"), QByteArrayLiteral("END")})
+        if (text.startsWith(word) && (text.size() == word.size() || text.at(word.size()) == ' '))
+            return true;
+    return false;
 }
 
-// A sync point of the flight: on the server the statements before it are
-// done, and an open transaction waits idle for the next one, where the
-// server's limit for an idle transaction ends it should nothing more come.
-bool syncPoint(PGconn* conn, bool last)
+// The statement's text with its values written into it where the
+// placeholders ($1, $2, ...) stand outside quotes and comments, each quoted
+// by the client library on the open connection (for its encoding and its
+// quoting rules), NULL for a null; a sealed statement's values are the names
+// of the session's settings that hold them. Answers the client library's
+// words when a value cannot be quoted.
+QString inlined(PGconn* conn, const ServerStatement& s, QByteArray& out)
 {
-#ifdef LIBPQ_HAS_SEND_PIPELINE_SYNC
-    if (!last)
-        return PQsendPipelineSync(conn) == 1; // sent with the flight's next write
-#endif
-    Q_UNUSED(last);
-    return PQpipelineSync(conn) == 1;
+    const QByteArray& t = s.text;
+    if (s.values.empty()) {
+        out += t;
+        return QString();
+    }
+    const qsizetype size = t.size();
+    out.reserve(out.size() + size + 32 * qsizetype(s.values.size()));
+    for (qsizetype i = 0; i < size; ++i) {
+        const char ch = t.at(i);
+        if (ch == '\'' || ch == '"') {
+            const qsizetype close = t.indexOf(ch, i + 1);
+            const qsizetype stop = close < 0 ? size - 1 : close;
+            out.append(t.constData() + i, stop - i + 1);
+            i = stop;
+        } else if (ch == '-' && i + 1 < size && t.at(i + 1) == '-') {
+            const qsizetype close = t.indexOf('\n', i);
+            const qsizetype stop = close < 0 ? size - 1 : close;
+            out.append(t.constData() + i, stop - i + 1);
+            i = stop;
+        } else if (ch == '$' && i + 1 < size && t.at(i + 1) >= '0' && t.at(i + 1) <= '9') {
+            qsizetype j = i + 1;
+            size_t n = 0;
+            for (; j < size && t.at(j) >= '0' && t.at(j) <= '9'; ++j)
+                n = n * 10 + size_t(t.at(j) - '0');
+            if (n < 1 || n > s.values.size()) {
+                out.append(t.constData() + i, j - i);
+            } else if (const std::optional<QByteArray>& v = s.values[n - 1]; !v) {
+                out += "NULL";
+            } else if (s.sealed) { // the name of the setting that holds it
+                out += "current_setting('" + *v + "')";
+            } else {
+                char* quoted = PQescapeLiteral(conn, v->constData(), size_t(v->size()));
+                if (!quoted)
+                    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+                out += quoted;
+                PQfreemem(quoted);
+            }
+            i = j - 1;
+        } else {
+            out += ch;
+        }
+    }
+    return QString();
 }
 
 } // namespace
@@ -229,88 +254,103 @@ bool syncPoint(PGconn* conn, bool last)
 std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight)
 {
     std::vector<ServerAnswer> answers(flight.size());
-    auto send = [](PGconn* conn, const ServerStatement& s) {
-        std::vector<const char*> pointers;
-        std::vector<int> lengths;
-        pointers.reserve(s.values.size());
-        lengths.reserve(s.values.size());
-        for (const auto& v : s.values) {
-            pointers.push_back(v ? v->constData() : nullptr);
-            lengths.push_back(v ? int(v->size()) : 0);
-        }
-        return PQsendQueryParams(conn, s.text.constData(), int(pointers.size()), nullptr, pointers.data(), lengths.data(), nullptr, 0) == 1;
-    };
     auto lostWords = [conn] {
         const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         return why.isEmpty() ? QStringLiteral("The connection to the server was lost.") : why;
     };
-    if (flight.size() == 1 && flight.front().values.empty() && flight.front().simple) {
-        answers[0].result.reset(PQexec(conn, flight.front().text.constData()));
-    } else if (flight.size() == 1) {
-        const ServerStatement& s = flight.front();
+    // The whole flight goes as one message of the simple protocol, its values
+    // written in as quoted literals: the server reads a message whole before
+    // it runs any of it. A flight cut anywhere on its way is then never half
+    // run: before a transaction the server holds nothing while it waits for
+    // the rest, and inside one it waits idle in the transaction, where its
+    // limit for an idle transaction ends the session and its locks. (The
+    // extended protocol's messages run one by one as they arrive, and a
+    // statement run while its sync point was still on the way held its
+    // locks with no limit running.) The server runs the statements in turn
+    // and stops at the first that fails; outside a transaction block the
+    // message is one implicit transaction.
+    // A sealed statement's values go ahead, bound, as settings of the
+    // session only it reads (a setting takes no lock), and the statement
+    // reads them there; the flight clears them after it.
+    QVariantList sealed;
+    QByteArray clearing;
+    std::vector<ServerStatement> sent;
+    const std::vector<ServerStatement>* statements = &flight;
+    for (const ServerStatement& s : flight) {
+        if (s.sealed && !s.values.empty()) {
+            statements = &sent;
+            break;
+        }
+    }
+    if (statements == &sent) {
+        sent = flight;
+        for (ServerStatement& s : sent) {
+            if (!s.sealed)
+                continue;
+            for (std::optional<QByteArray>& v : s.values) {
+                if (!v)
+                    continue;
+                sealed << QString::fromUtf8(*v);
+                v = QByteArrayLiteral("quillmere.sealed_") + QByteArray::number(sealed.size());
+            }
+        }
+        QByteArray setting = "SELECT ";
+        clearing = "\n;\nSELECT ";
+        for (qsizetype k = 1; k <= sealed.size(); ++k) {
+            const QByteArray name = "'quillmere.sealed_" + QByteArray::number(k) + "'";
+            setting += (k > 1 ? ", " : "") + QByteArrayLiteral("set_config(") + name + ", $" + QByteArray::number(k) + ", false)";
+            clearing += (k > 1 ? ", " : "") + QByteArrayLiteral("set_config(") + name + ", '', false)";
+        }
+        const ServerStatement ahead(setting, sealed);
         std::vector<const char*> pointers;
         std::vector<int> lengths;
-        for (const auto& v : s.values) {
-            pointers.push_back(v ? v->constData() : nullptr);
-            lengths.push_back(v ? int(v->size()) : 0);
+        for (const auto& v : ahead.values) {
+            pointers.push_back(v->constData());
+            lengths.push_back(int(v->size()));
         }
-        answers[0].result.reset(PQexecParams(conn, s.text.constData(), int(pointers.size()), nullptr, pointers.data(), lengths.data(), nullptr, 0));
+        const std::unique_ptr<PGresult, void (*)(PGresult*)> r(
+            PQexecParams(conn, setting.constData(), int(pointers.size()), nullptr, pointers.data(), lengths.data(), nullptr, 0), PQclear);
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            const char* message = r ? PQresultErrorMessage(r.get()) : nullptr;
+            answers[0].error = message && *message ? QString::fromUtf8(message).trimmed() : lostWords();
+            const char* code = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
+            answers[0].code = code ? QString::fromLatin1(code) : QString();
+            for (size_t k = 1; k < flight.size(); ++k)
+                answers[k].skipped = true;
+            return answers;
+        }
+    }
+    QByteArray message;
+    for (size_t i = 0; i < statements->size(); ++i) {
+        if (i > 0)
+            message += "\n;\n"; // after a line comment too
+        const QString refused = inlined(conn, (*statements)[i], message);
+        if (!refused.isEmpty()) {
+            answers[i].error = QStringLiteral("A value could not be sent to the server: %1").arg(refused);
+            answers[i].code = QStringLiteral("22021");
+            for (size_t k = i + 1; k < flight.size(); ++k)
+                answers[k].skipped = true;
+            return answers;
+        }
+    }
+    message += clearing;
+    if (flight.size() == 1 && clearing.isEmpty()) {
+        answers[0].result.reset(PQexec(conn, message.constData()));
+    } else if (PQsendQuery(conn, message.constData()) != 1) {
+        answers[0].error = lostWords();
     } else {
-        if (PQenterPipelineMode(conn) != 1) {
-            answers[0].error = lostWords();
-            return answers;
-        }
-        // Inside a transaction block every statement is followed by a sync
-        // point, which costs no round trip: the server is idle in the
-        // transaction between any two of them, so that a flight cut short
-        // leaves a transaction its idle limit ends, and its locks with it,
-        // never one waiting for the rest of the flight. A failure still
-        // spoils what follows it: the server refuses the statements of a
-        // failed transaction. A rollback to a savepoint would mend it, so
-        // it shares its sync point with the statement before it and is
-        // skipped after that one's failure. Outside a block the flight is
-        // one implicit transaction, ended by the one sync point at its end.
-        std::vector<bool> syncedAfter(flight.size(), false);
-        const PGTransactionStatusType before = PQtransactionStatus(conn);
-        bool inBlock = before == PQTRANS_INTRANS || before == PQTRANS_INERROR;
-        bool sent = true;
-        for (size_t i = 0; sent && i < flight.size(); ++i) {
-            sent = send(conn, flight[i]);
-            const BlockStep step = blockStep(flight[i].text);
-            inBlock = step == BlockStep::Opens || (inBlock && step != BlockStep::Commits && step != BlockStep::RollsBack);
-            if (sent && inBlock && i + 1 < flight.size() && blockStep(flight[i + 1].text) != BlockStep::UndoesFailure)
-                sent = syncedAfter[i] = syncPoint(conn, false);
-        }
-        if (sent)
-            sent = syncPoint(conn, true);
-        if (!sent) {
-            answers[0].error = lostWords();
-            (void)PQexitPipelineMode(conn);
-            return answers;
-        }
-        // Each statement's answers end with a null, a sync point with its own.
-        bool broken = false;
-        auto passSync = [conn, &broken] {
-            if (PGresult* r = PQgetResult(conn))
+        // One answer for each statement the server ran, in order, up to the
+        // first that failed; none for those after it (nor for the clearing).
+        size_t i = 0;
+        while (PGresult* r = PQgetResult(conn)) {
+            const ExecStatusType status = PQresultStatus(r);
+            if (i < answers.size() && !answers[i].result)
+                answers[i].result.reset(r);
+            else
                 PQclear(r);
-            broken = PQstatus(conn) == CONNECTION_BAD;
-        };
-        for (size_t i = 0; !broken && i < answers.size(); ++i) {
-            ServerAnswer& a = answers[i];
-            while (PGresult* r = PQgetResult(conn)) {
-                if (!a.result)
-                    a.result.reset(r);
-                else
-                    PQclear(r);
-            }
-            if (!a.result && PQstatus(conn) == CONNECTION_BAD)
-                broken = true;
-            else if (syncedAfter[i])
-                passSync();
+            if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+                ++i;
         }
-        if (!broken)
-            passSync();
-        (void)PQexitPipelineMode(conn);
     }
     bool failed = false;
     for (size_t i = 0; i < answers.size(); ++i) {
@@ -325,14 +365,10 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
         const ExecStatusType status = a.result ? PQresultStatus(a.result.get()) : PGRES_FATAL_ERROR;
         // A COMMIT of a transaction that had failed is answered ROLLBACK:
         // nothing of it was kept.
-        const bool rolledBack = status == PGRES_COMMAND_OK && blockStep(flight[i].text) == BlockStep::Commits
+        const bool rolledBack = status == PGRES_COMMAND_OK && commits(flight[i].text)
             && qstrcmp(PQcmdStatus(a.result.get()), "ROLLBACK") == 0;
         if ((status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) && !rolledBack) {
             a.ok = true;
-            continue;
-        }
-        if (status == PGRES_PIPELINE_ABORTED) {
-            a.skipped = true;
             continue;
         }
         failed = true;

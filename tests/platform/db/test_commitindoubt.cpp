@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace {
@@ -373,6 +374,60 @@ private slots:
             t.commit();
         }
         QCOMPARE(logRows(), kept + 1);
+    }
+
+    // The COMMIT's answer lost while the answers of the statements before
+    // it in its flight (a rolled-back level's ROLLBACK TO SAVEPOINT, whose
+    // tag is ROLLBACK, among them) are on their way and reach the proxy
+    // first, and the COMMIT itself takes a second: the cut is made on the
+    // COMMIT's own answer, once the server has carried it out, never on an
+    // earlier one. At COMMIT a deferred check sends a long warning, which
+    // sends on what the server had written before it, then waits.
+    void lostAnswerIsTheCommitsOwn()
+    {
+        constexpr int kCommitTakesMs = 1000;
+        Connection& owner = testdb::owner();
+        owner.execute(QStringLiteral("DROP SCHEMA IF EXISTS qmtest_commitwait CASCADE"));
+        owner.execute(QStringLiteral("CREATE SCHEMA qmtest_commitwait"));
+        owner.execute(QStringLiteral("CREATE TABLE qmtest_commitwait.waits (id int)"));
+        owner.execute(QStringLiteral("CREATE FUNCTION qmtest_commitwait.wait() RETURNS trigger LANGUAGE plpgsql AS "
+                                     "'BEGIN RAISE WARNING ''%'', repeat(''.'', 20000); PERFORM pg_sleep(%1); RETURN NULL; END'")
+                          .arg(kCommitTakesMs / 1000.0));
+        owner.execute(QStringLiteral("CREATE CONSTRAINT TRIGGER waits AFTER INSERT ON qmtest_commitwait.waits DEFERRABLE INITIALLY DEFERRED "
+                                     "FOR EACH ROW EXECUTE FUNCTION qmtest_commitwait.wait()"));
+        owner.execute(QStringLiteral("GRANT USAGE ON SCHEMA qmtest_commitwait TO %1").arg(testdb::appRole()));
+        owner.execute(QStringLiteral("GRANT SELECT, INSERT ON qmtest_commitwait.waits TO %1").arg(testdb::appRole()));
+        const auto dropped = qScopeGuard([&owner] { owner.execute(QStringLiteral("DROP SCHEMA IF EXISTS qmtest_commitwait CASCADE")); });
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        proxy.cutAtNextCommit(CutProxy::Cut::AfterCommitReached, false, "station.tbstationlogs");
+        qint64 committing = 0;
+        try {
+            Transaction t;
+            db().execute(QStringLiteral("INSERT INTO qmtest_commitwait.waits (id) VALUES (?)"), {1});
+            {
+                Transaction level;
+                insertLog(QStringLiteral("undone"));
+                level.rollback();
+            }
+            db().post(QStringLiteral("insert into STATION..tbStationLogs (Idnum) values (?)"), {QStringLiteral("kept")});
+            committing = QDeadlineTimer::current().deadline();
+            t.commit();
+        } catch (const DbError& e) {
+            QFAIL(qPrintable(e.Description()));
+        }
+        const CutProxy::Report r = proxy.report();
+        QVERIFY(r.done);
+        // The COMMIT was carried out, and its own answer was the one lost:
+        // the cut came once the COMMIT had taken its second.
+        QCOMPARE(logRows(), 1);
+        QCOMPARE(ownerCount(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = 'kept'")), 1);
+        QCOMPARE(ownerCount(QStringLiteral("SELECT COUNT(*) FROM qmtest_commitwait.waits")), 1);
+        QVERIFY2(r.cutAtMs - committing >= kCommitTakesMs,
+                 qPrintable(QStringLiteral("cut %1 ms after the COMMIT left, on the answer tagged %2").arg(r.cutAtMs - committing).arg(QString::fromLatin1(r.answerTag))));
+        QCOMPARE(r.answerTag, QByteArray("COMMIT"));
+        QCOMPARE(r.answersBefore, 3); // ROLLBACK TO SAVEPOINT, RELEASE SAVEPOINT, the post
     }
 
     // A save left in doubt is asked about again before the next write: the

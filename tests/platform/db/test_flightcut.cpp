@@ -1,12 +1,14 @@
-// A save's flight cut short: the statements a save sends together reach the
-// server up to the k-th of them, then the connection is cut with the
-// server's side left open, as when the network fails between the two. The
-// user reads that the change was not saved; the server ends the transaction
-// at its limit for an idle one, and its locks with it, so another
-// workstation draws a charge slip at once; the next press posts once. And
-// while a commit whose answer was lost waits for the server, the windows
-// are drawn and nothing else of the program runs. PostgreSQL only: a file
-// on this machine has no flights to cut.
+// A save's flight cut short as a network cuts it: at a byte of the
+// statements a save sends together, or right after one statement's text,
+// the program's side cut at once and the server's side held open (as a
+// connection pooler, a tunnel or a workstation that vanished leaves it).
+// The user reads that the change was not saved; the server ends the
+// transaction at its limit for an idle one, and its locks with it, so
+// another workstation draws a charge slip at once; the next press posts
+// once. A read cut the same way holds no lock a schema upgrade would wait
+// for. And while a commit whose answer was lost waits for the server, the
+// windows are drawn and nothing else of the program runs. PostgreSQL only:
+// a file on this machine has no flights to cut.
 #include "entry/modPostCharges.h"
 #include "platform/db/clock.h"
 #include "platform/db/session.h"
@@ -30,11 +32,7 @@ enum class Save { Receivable,
                   Charge };
 
 const QString kNotSaved = QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
-
-// The server's limit for an idle transaction in these tests, and what the
-// server may take beyond it to end the session.
-constexpr int kIdleSeconds = 3;
-constexpr int kGraceMs = 5000;
+const QString kNothingSaved = QStringLiteral("the database did not keep the save: nothing was saved. Please try again.");
 
 constexpr int kChargeLines = 60;
 constexpr int kReceivableLines = 3;
@@ -144,25 +142,38 @@ private slots:
         Clock::reset();
     }
 
-    // The receivable's flight of lines (a few dozen statements) and a
-    // 60-line charge's (some three hundred), cut after their third
-    // statement and before their last.
+    // The receivable's flight of lines (a few dozen statements, some four
+    // kilobytes) and a 60-line charge's (some three hundred, seventy), cut
+    // near their start and near their end, at a byte and right after a
+    // statement's text, and their COMMIT's flight right after the COMMIT's
+    // text; the server's side held open, or closed.
     void cutInsideTheFlightOfASave_data()
     {
         QTest::addColumn<int>("save");
-        QTest::addColumn<int>("after");
+        QTest::addColumn<bool>("commit"); // the COMMIT's flight, cut right after its text
+        QTest::addColumn<bool>("statement"); // at the end of a statement's text, or at a byte
+        QTest::addColumn<int>("at"); // the statement or byte; negative: counted from the end
+        QTest::addColumn<bool>("held"); // the server's side held open
         for (const auto& [name, s] : {std::pair{"receivable", Save::Receivable}, std::pair{"60-line charge", Save::Charge}}) {
-            QTest::newRow((QByteArray(name) + ", after statement 3").constData()) << int(s) << 3;
-            QTest::newRow((QByteArray(name) + ", before its last statement").constData()) << int(s) << -1;
+            const QByteArray n(name);
+            QTest::newRow((n + ", its first 600 bytes").constData()) << int(s) << false << false << 600 << true;
+            QTest::newRow((n + ", all but its last 10 bytes").constData()) << int(s) << false << false << -10 << true;
+            QTest::newRow((n + ", right after statement 3's text").constData()) << int(s) << false << true << 3 << true;
+            QTest::newRow((n + ", right after its next-to-last statement's text").constData()) << int(s) << false << true << -2 << true;
+            QTest::newRow((n + ", its COMMIT's flight right after the COMMIT's text").constData()) << int(s) << true << true << -1 << true;
         }
+        QTest::newRow("receivable, all but its last 10 bytes, the server's side closed") << int(Save::Receivable) << false << false << -10 << false;
     }
     void cutInsideTheFlightOfASave()
     {
         QFETCH(int, save);
-        QFETCH(int, after);
+        QFETCH(bool, commit);
+        QFETCH(bool, statement);
+        QFETCH(int, at);
+        QFETCH(bool, held);
         const Save s = Save(save);
         setUp(s);
-        const IdleLimit limit(kIdleSeconds);
+        const IdleLimit limit;
         CutProxy proxy;
         ThroughProxy via(proxy);
         rightsfixture::signIn(QStringLiteral("NURSE01"));
@@ -172,33 +183,56 @@ private slots:
         const qlonglong session = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
 
         expectSave(s, ms, false);
-        ms.expectContaining(kNotSaved);
-        proxy.holdServerSides(true);
-        proxy.cutInFlight(after, linesTable(s));
+        ms.expectContaining(commit ? kNothingSaved : kNotSaved);
+        proxy.holdServerSides(held);
+        if (commit)
+            proxy.cutAtNextCommit(CutProxy::Cut::BeforeCommitReached, false, linesTable(s));
+        else
+            proxy.cutInFlight(statement ? CutProxy::At::statementEnd(at) : CutProxy::At::byte(at), linesTable(s));
         QTest::mouseClick(button, Qt::LeftButton);
+        const qint64 answeredAfter = QDeadlineTimer::current().deadline() - proxy.cutAtMs();
         ms.verifyDone();
-        QVERIFY(proxy.cutDone());
-        QCOMPARE(proxy.statementsPassed(), after >= 0 ? after : proxy.flightStatements() + after);
         QCOMPARE(lines(), 0);
 
-        // The server ends what the cut left behind.
-        QString still;
-        const qint64 lived = sessionEnded(session, proxy.cutAtMs(), kIdleSeconds * 1000 + kGraceMs, &still);
-        QVERIFY2(lived >= 0, qPrintable(QStringLiteral("the server's session is still there: ") + still));
-        qInfo("%s: %d statements of the flight reached the server (%d had come by the cut); its session ended %lld ms after the cut",
-              QTest::currentDataTag(), proxy.statementsPassed(), proxy.flightStatements(), lived);
+        // The cut was made as asked, inside the flight.
+        const CutProxy::Report r = proxy.report();
+        QVERIFY(r.done);
+        QCOMPARE(r.serverHeld, held);
+        QVERIFY2(r.bytesPassed > 0 && r.bytesPassed < r.flightBytes, qPrintable(QStringLiteral("%1 of %2 bytes").arg(r.bytesPassed).arg(r.flightBytes)));
+        if (!statement)
+            QCOMPARE(r.bytesPassed, at >= 0 ? qint64(at) : r.flightBytes + at);
+        else if (!r.extended)
+            QCOMPARE(r.statementsPassed, at >= 0 ? at : r.statements + at + 1);
+
+        // What the cut left on the server: ended at its limit inside the
+        // transaction, holding nothing before it.
+        qint64 lived = -1;
+        const QString wrong = endedAtTheLimit(session, r, &lived);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
         // Another workstation draws a charge slip at once.
+        qint64 waited = -1;
         {
             Connection other(QStringLiteral("otherworkstation"));
             other.connect(testdb::spec());
             ShortTimeout quick(other, 1);
+            const qint64 start = QDeadlineTimer::current().deadline();
             try {
                 QVERIFY(!Draw_ChargeSlip(other, kIdNum).isEmpty());
             } catch (const DbError& e) {
                 QFAIL(qPrintable(QStringLiteral("another workstation could not draw a slip: ") + e.Description()));
             }
+            waited = QDeadlineTimer::current().deadline() - start;
         }
+        qInfo("%s: %lld of the flight's %lld bytes (%d of its %d statements whole) reached the server, %s a transaction, its side %s; "
+              "the user read it %lld ms after the cut; the server's session %s; another workstation drew a slip in %lld ms",
+              QTest::currentDataTag(), r.bytesPassed, r.flightBytes, r.statementsPassed, r.statements, r.inTransaction ? "inside" : "outside",
+              held ? "held" : "closed", answeredAfter,
+              qPrintable(lived < 0 ? QStringLiteral("still there, holding no lock")
+                                   : QStringLiteral("ended %1 ms after the cut (%2 ms after the server last spoke)")
+                                         .arg(lived)
+                                         .arg(r.cutAtMs + lived - r.serverSpokeMs)),
+              waited);
 
         // Pressed again, the save posts once.
         expectSave(s, ms, true);
@@ -208,6 +242,72 @@ private slots:
         QCOMPARE(slips(), 1);
     }
 
+    // A window's lists read together, the flight cut at a byte or right
+    // after a statement's text, the server's side held: the read holds no
+    // lock, so a schema upgrade's lock on a table it read is granted at
+    // once (the reads of every workstation would queue behind it), and
+    // the window's lists come from the read run again.
+    void readCutInsideItsFlight_data()
+    {
+        QTest::addColumn<bool>("statement");
+        QTest::addColumn<int>("at");
+        QTest::newRow("its 100th byte") << false << 100;
+        QTest::newRow("all but its last 10 bytes") << false << -10;
+        QTest::newRow("right after statement 2's text") << true << 2;
+    }
+    void readCutInsideItsFlight()
+    {
+        QFETCH(bool, statement);
+        QFETCH(int, at);
+        receivablesfixture::start();
+        const IdleLimit limit;
+        CutProxy proxy;
+        ThroughProxy via(proxy);
+        testuser::openSession();
+        const qlonglong session = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        proxy.holdServerSides(true);
+        proxy.cutInFlight(statement ? CutProxy::At::statementEnd(at) : CutProxy::At::byte(at), "station.tbnurselogbook",
+                          CutProxy::Flight::Reading);
+        const QList<RecordSet> lists = db().openTogether(
+            {{QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IDNum = ?"), {kIdNum}},
+             {QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ?"), {kIdNum}},
+             {QStringLiteral("SELECT COUNT(*) FROM BILLING..tbCashAssessment WHERE IDNum = ?"), {kIdNum}}});
+        QCOMPARE(lists.size(), 3);
+        QCOMPARE(lists.at(0).Fields(0).toInt(), 0);
+        const CutProxy::Report r = proxy.report();
+        QVERIFY(r.done);
+        QVERIFY(r.serverHeld);
+        QCOMPARE(r.statements, 3);
+        QVERIFY2(r.bytesPassed > 0 && r.bytesPassed < r.flightBytes, qPrintable(QStringLiteral("%1 of %2 bytes").arg(r.bytesPassed).arg(r.flightBytes)));
+
+        // A schema upgrade takes the table read, at once; a plain read
+        // behind it is not kept waiting either.
+        qint64 waited = -1;
+        {
+            Transaction upgrade(testdb::owner());
+            testdb::owner().scalar(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"), {QString::number(IdleLimit::kSeconds * 1000)});
+            const qint64 start = QDeadlineTimer::current().deadline();
+            try {
+                testdb::owner().execute(QStringLiteral("LOCK TABLE STATION..tbNurseLogBook IN ACCESS EXCLUSIVE MODE"));
+            } catch (const DbError& e) {
+                QFAIL(qPrintable(QStringLiteral("the schema upgrade's lock was not granted: ") + e.Description()));
+            }
+            waited = QDeadlineTimer::current().deadline() - start;
+            // The cut's session is still there, holding nothing: its side
+            // was held, not closed, and nothing of the flight ran.
+            qint64 lived = 0;
+            const QString wrong = endedAtTheLimit(session, r, &lived);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+            qInfo("%s: %lld of the flight's %lld bytes reached the server, its side held; the schema upgrade's lock was granted in %lld "
+                  "ms, the cut's session still there holding no lock",
+                  QTest::currentDataTag(), r.bytesPassed, r.flightBytes, waited);
+            upgrade.rollback();
+        }
+        QVERIFY2(waited < 1000, qPrintable(QString::number(waited)));
+        proxy.dropHeldServerSides();
+        QVERIFY2(sessionEnded(session, QDeadlineTimer::current().deadline(), 2000) >= 0, "the session outlived its side closed");
+    }
+
     // While a commit whose answer was lost waits for the server, the
     // windows are drawn again (what a window dragged over them uncovered
     // does not stay stale), and nothing else runs: no queued handler, no
@@ -215,7 +315,7 @@ private slots:
     void windowsAreDrawnWhileALostCommitWaits()
     {
         testdb::fresh();
-        const IdleLimit limit(kIdleSeconds);
+        const IdleLimit limit;
         CutProxy proxy;
         ThroughProxy via(proxy);
         testuser::openSession();
@@ -245,9 +345,9 @@ private slots:
         const qint64 end = QDeadlineTimer::current().deadline();
         QVERIFY(proxy.cutDone());
         QVERIFY2(said.contains(QLatin1String("nothing was saved")), qPrintable(said));
-        QVERIFY2(end - start >= kIdleSeconds * 1000 - 500, qPrintable(QString::number(end - start)));
+        QVERIFY2(end - start >= IdleLimit::kSeconds * 1000 - 500, qPrintable(QString::number(end - start)));
         const qsizetype during = std::count_if(window.at.cbegin(), window.at.cend(), [&](qint64 t) { return t >= start && t <= end; });
-        QVERIFY2(during >= 2 * kIdleSeconds, qPrintable(QStringLiteral("drawn %1 times in %2 ms").arg(during).arg(end - start)));
+        QVERIFY2(during >= 2 * IdleLimit::kSeconds, qPrintable(QStringLiteral("drawn %1 times in %2 ms").arg(during).arg(end - start)));
         QVERIFY(!queued);
         QVERIFY(!timed);
         QCOMPARE(typed.text(), QString());

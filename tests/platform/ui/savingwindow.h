@@ -4,8 +4,8 @@
 // the server and the server out of reach while the connection asks what
 // became of it. The user reads that it cannot be known yet, and nothing
 // else; a second press once the server is back is refused in words and
-// writes nothing; the window opened again posts. And each one cut as its
-// COMMIT leaves, the server's side of the connection left open: the server
+// writes nothing; the window opened again posts. And each one cut right
+// after its COMMIT's text, the server's side of the connection left open: the server
 // ends the transaction at its limit for an idle one, the user reads that
 // nothing was saved, and the next press posts once. PostgreSQL only: a file
 // on this machine has no lost answers.
@@ -33,11 +33,6 @@ namespace savingwindow {
 inline const QString kInDoubt = QStringLiteral("it cannot be known yet whether the save reached the database");
 inline const QString kRefused = QStringLiteral("It cannot be known yet whether the last save of this window reached the database");
 inline const QString kNothingSaved = QStringLiteral("the database did not keep the save: nothing was saved. Please try again.");
-
-// The server's limit for an idle transaction while a half-open cut is
-// waited for, and what the answer may take beyond it.
-inline constexpr int kCutIdleSeconds = 3;
-inline constexpr int kCutAnswerGraceMs = 5000;
 
 // What the database holds, read beside the cut connection.
 inline int ownerCount(const QString& sql)
@@ -208,13 +203,14 @@ inline void secondPressAfterALostAnswer(SavingWindow& w)
     });
 }
 
-// The first press cut as its COMMIT leaves, the server's side held open
-// (its transaction idle, holding its locks): within a few seconds of the
-// server's limit the user reads that nothing was saved, the server's session
-// is gone, and the next press posts once.
+// The first press cut right after its COMMIT's text, the server's side
+// held open (its transaction idle, holding its locks): within a few seconds
+// of the server's limit the user reads that nothing was saved, the server's
+// session is gone (and lived until that limit: the cut held it), and the
+// next press posts once.
 inline void nothingSavedAfterAHalfOpenCut(SavingWindow& w)
 {
-    throughACutProxy(w, kCutIdleSeconds, [&w](CutProxy& proxy, MessageScript& ms, QWidget* save, int before) {
+    throughACutProxy(w, IdleLimit::kSeconds, [&w](CutProxy& proxy, MessageScript& ms, QWidget* save, int before) {
         const qlonglong session = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
         w.asks(ms);
         ms.expectContaining(kNothingSaved);
@@ -225,12 +221,15 @@ inline void nothingSavedAfterAHalfOpenCut(SavingWindow& w)
         ms.verifyDone();
         QVERIFY(proxy.cutDone());
         QCOMPARE(w.posts(), before);
-        QVERIFY2(answeredAfter < kCutIdleSeconds * 1000 + kCutAnswerGraceMs, qPrintable(QString::number(answeredAfter)));
-        QString still;
-        const qint64 lived = sessionEnded(session, proxy.cutAtMs(), kCutIdleSeconds * 1000 + kCutAnswerGraceMs, &still);
-        QVERIFY2(lived >= 0, qPrintable(QStringLiteral("the server's session is still there: ") + still));
-        qInfo("%s: answered %lld ms after the cut; the server's session ended %lld ms after it", QTest::currentDataTag(), answeredAfter,
-              lived);
+        QVERIFY2(answeredAfter < IdleLimit::kSeconds * 1000 + IdleLimit::kGraceMs, qPrintable(QString::number(answeredAfter)));
+        const CutProxy::Report r = proxy.report();
+        QVERIFY2(r.bytesPassed > 0 && r.bytesPassed < r.flightBytes, qPrintable(QStringLiteral("%1 of %2 bytes").arg(r.bytesPassed).arg(r.flightBytes)));
+        qint64 lived = -1;
+        const QString wrong = endedAtTheLimit(session, r, &lived);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        qInfo("%s: %lld of the COMMIT flight's %lld bytes reached the server, its side held; answered %lld ms after the cut; the server's "
+              "session ended %lld ms after it (%lld ms after the server last spoke)",
+              QTest::currentDataTag(), r.bytesPassed, r.flightBytes, answeredAfter, lived, r.cutAtMs + lived - r.serverSpokeMs);
 
         w.beforePressingAgain();
         QVERIFY2(save->isVisible() && save->isEnabled(), "the next press cannot be made");
