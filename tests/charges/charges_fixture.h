@@ -17,6 +17,7 @@
 
 #include <QPlainTextEdit>
 #include "shared/globals.h"
+#include "shared/roomtransferwhile.h"
 #include "shared/test_rights_fixture.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
@@ -269,49 +270,15 @@ inline void giveBackVials(Connection& c, int quantity, const QString& revenue)
 // `write`, and commits a moment later. start() returns once the rows are
 // locked and the write made; finish() waits for the commit and fails the
 // test when the other workstation failed.
-class WriteUnderWay {
+class WriteUnderWay : public roomtransferwhile::UnderWay {
 public:
-    WriteUnderWay(QString lock, QString write, QVariantList values)
-        : m_lock(std::move(lock)), m_write(std::move(write)), m_values(std::move(values)) { }
-    ~WriteUnderWay()
+    WriteUnderWay(const QString& lock, const QString& write, const QVariantList& values)
+        : UnderWay(QStringLiteral("underway"), [lock, write, values](Connection& c) {
+              c.open(lock + QStringLiteral(" FOR UPDATE"), values);
+              c.execute(write, values);
+          })
     {
-        if (m_thread.joinable())
-            m_thread.join();
     }
-    void start()
-    {
-        m_thread = std::thread([this] {
-            try {
-                Connection c(QStringLiteral("underway"));
-                c.connect(testdb::spec());
-                c.BeginTrans();
-                c.open(m_lock + QStringLiteral(" FOR UPDATE"), m_values);
-                c.execute(m_write, m_values);
-                m_started = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                c.CommitTrans();
-                c.close();
-            } catch (const std::exception& e) {
-                m_failure = QString::fromUtf8(e.what());
-                m_started = true;
-            }
-        });
-        while (!m_started)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    void finish()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-        QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure));
-    }
-
-private:
-    QString m_lock, m_write;
-    QVariantList m_values;
-    std::thread m_thread;
-    std::atomic<bool> m_started{false};
-    QString m_failure;
 };
 
 // Signs the re-validation as `id` after `meanwhile` ran while the dialog was
@@ -327,6 +294,27 @@ inline void signAfter(MessageScript& ms, const QString& id, const std::function<
         v.cmdOK->click();
         return 0;
     });
+}
+
+// Room 302 of the ICU, where another workstation moves the patient.
+inline void addRoom302()
+{
+    db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) "
+                                "VALUES ('302', '302', 'I', 'ICU', 6500)"));
+}
+
+// Presses `save` and confirms with `confirm`; while the re-validation is
+// open another workstation begins moving the patient to 302 and commits a
+// moment later. The save waits for the move and refuses in its words.
+inline void saveWhileTheWardTransfers(QWidget* save, MessageScript& ms, const QString& confirm)
+{
+    roomtransferwhile::TransferUnderWay ward(kIdNum, QStringLiteral("302"));
+    ms.expect(confirm, vbYes);
+    signAfter(ms, QStringLiteral("NURSE01"), [&ward] { ward.start(); });
+    ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+    QTest::mouseClick(save, Qt::LeftButton);
+    ms.verifyDone();
+    ward.finish();
 }
 
 inline int count(const QString& sql, const QVariantList& values = {})

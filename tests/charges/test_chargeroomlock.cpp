@@ -14,8 +14,7 @@ class TestChargeRoomLock : public QObject {
 
     static frmCharge& openWithCefazolin()
     {
-        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) "
-                                    "VALUES ('302', '302', 'I', 'ICU', 6500)"));
+        addRoom302();
         frmCharge& f = open();
         putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
         return f;
@@ -43,16 +42,10 @@ private slots:
     void transferUnderWayAtTheCheck()
     {
         frmCharge& f = openWithCefazolin();
-        TransferUnderWay ward(kIdNum, QStringLiteral("302"));
         MessageScript ms;
-        ms.expect(QStringLiteral("Please verify that the items entered are true and correct. \n\rDo you want to proceed in saving "
-                                 "these charges?"),
-                  vbYes);
-        signAfter(ms, QStringLiteral("NURSE01"), [&ward] { ward.start(); });
-        ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
-        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
-        ms.verifyDone();
-        ward.finish();
+        saveWhileTheWardTransfers(
+            f.Command1(0), ms,
+            QStringLiteral("Please verify that the items entered are true and correct. \n\rDo you want to proceed in saving these charges?"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORChargePrint")), 0);
         QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 10);

@@ -348,31 +348,46 @@ private slots:
     }
 
     // A save that does not go through leaves the database as it was and the
-    // window open with what was typed.
+    // window open with what was typed. Another workstation moving the
+    // patient while this user fills the notice in has the save refuse in the
+    // room check's words.
     void failedSaveLeavesNothing_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message"); // "" for none
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("buttons");
+        const QString notification = QStringLiteral("Notification");
         QTest::newRow("re-validation cancelled") << "cancel"
-                                                 << "";
+                                                 << "" << notification << vbInformation;
         QTest::newRow("the server fails") << "fail"
-                                          << "The hemodialysis unit's database is offline.\r\n\r\nPlease notify your IT department.";
+                                          << "The hemodialysis unit's database is offline.\r\n\r\nPlease notify your IT department."
+                                          << notification << vbInformation;
         QTest::newRow("another workstation sent one meanwhile")
             << "race"
             << "A notification was previously sent to HEMODIALYSIS at 3/4/2024 2:05:09 PM  and it is Pending.\r\n\r\n"
-               "Please notify your IT department.";
+               "Please notify your IT department."
+            << notification << vbInformation;
+        QTest::newRow("the patient moved to another room") << "moved"
+                                                           << "Patient is transfered to room 302  -ICU" << vbAppTitle << vbOKOnly;
     }
     void failedSaveLeavesNothing()
     {
         QFETCH(QString, how);
         QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(int, buttons);
         chartfixture::FailingProcedure failing(QStringLiteral("HEMODIALYSIS..sp_Save_Hemodialysis_Request"),
                                                QStringLiteral("The hemodialysis unit's database is offline."), how == QLatin1String("fail"));
+        if (how == QLatin1String("moved"))
+            fixture::room("302", "I", 6500, "ICU", "INTENSIVE CARE UNIT");
         MessageScript ms;
         bool stillOpen = false;
         QString diagnosis;
         open(ms, QStringLiteral("A1"), [&] {
             fillAll();
+            if (how == QLatin1String("moved"))
+                testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '302' WHERE IdNum = 'A1'"));
             if (how == QLatin1String("cancel"))
                 chartfixture::signAs(ms, QString());
             else
@@ -387,7 +402,7 @@ private slots:
                     return 0;
                 });
             if (!message.isEmpty())
-                ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
+                ms.expect(message, title, buttons, vbOK);
             ui::press(win(), QStringLiteral("cmdOption_0"));
             stillOpen = hemo().isLoaded() && win()->isVisible();
             diagnosis = hemo().txtDiagnosis->toPlainText();
@@ -396,30 +411,6 @@ private slots:
         QVERIFY(stillOpen);
         QCOMPARE(diagnosis, QStringLiteral("ESRD; patient's fistula clotted"));
         QCOMPARE(notices(), how == QLatin1String("race") ? 1 : 0);
-    }
-
-    // Another workstation moves the patient while this user fills the notice
-    // in: the save refuses in the room check's words, writes nothing and
-    // keeps the entries for another try.
-    void refusedForARoomThePatientLeft()
-    {
-        fixture::room("302", "I", 6500, "ICU", "INTENSIVE CARE UNIT");
-        MessageScript ms;
-        bool stillOpen = false;
-        QString diagnosis;
-        open(ms, QStringLiteral("A1"), [&] {
-            fillAll();
-            testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = '302' WHERE IdNum = 'A1'"));
-            chartfixture::signAs(ms, QStringLiteral("NURSE01"));
-            ms.expect(QStringLiteral("Patient is transfered to room 302  -ICU"), vbAppTitle, vbOKOnly, vbOK);
-            ui::press(win(), QStringLiteral("cmdOption_0"));
-            stillOpen = hemo().isLoaded() && win()->isVisible();
-            diagnosis = hemo().txtDiagnosis->toPlainText();
-        });
-        ms.verifyDone();
-        QVERIFY(stillOpen);
-        QCOMPARE(diagnosis, QStringLiteral("ESRD; patient's fistula clotted"));
-        QCOMPARE(notices(), 0);
     }
 
     void patientBlock_data()

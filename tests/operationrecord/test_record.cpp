@@ -27,6 +27,10 @@
 #include <QTimeEdit>
 #include <QtTest>
 
+#include <array>
+#include <source_location>
+#include <utility>
+
 using namespace orfixture;
 using chartfixture::signAs;
 
@@ -116,6 +120,17 @@ void save(frmChart& chart, MessageScript& ms, const QString& as = QStringLiteral
 void spoil(frmChart& chart, int change)
 {
     const QDate today = chart.dtpOp->date();
+    // The times the save checks in turn, each set no later than the one
+    // before it.
+    const std::array<std::pair<QTimeEdit*, QTime>, 4> earlyTimes{{{chart.dtpAnesTime, QTime(8, 0)},
+                                                                  {chart.dtpCuttingTime, QTime(8, 5)},
+                                                                  {chart.dtpClosingTime, QTime(8, 30)},
+                                                                  {chart.dtpTimeOut, QTime(9, 0)}}};
+    if (change >= 10 && change <= 13) {
+        const auto& [edit, time] = earlyTimes[static_cast<std::size_t>(change - 10)];
+        edit->setTime(time);
+        return;
+    }
     switch (change) {
     case 0:
         chart.txtPhicCode->setText(QStringLiteral("   "));
@@ -147,18 +162,6 @@ void spoil(frmChart& chart, int change)
         break;
     case 9:
         break;
-    case 10:
-        chart.dtpAnesTime->setTime(QTime(8, 0));
-        break;
-    case 11:
-        chart.dtpCuttingTime->setTime(QTime(8, 5));
-        break;
-    case 12:
-        chart.dtpClosingTime->setTime(QTime(8, 30));
-        break;
-    case 13:
-        chart.dtpTimeOut->setTime(QTime(9, 0));
-        break;
     case 14:
         chart.dtpOut->setDate(today.addDays(-1));
         break;
@@ -179,6 +182,19 @@ void spoil(frmChart& chart, int change)
     default:
         break;
     }
+}
+
+// Fills a new record, spoils it by the change and expects the save to refuse
+// it with the message.
+void refuseSave(frmChart& chart, MessageScript& ms, int change, const QString& message,
+                std::source_location where = std::source_location::current())
+{
+    chart.txtOPerformed->setText(QStringLiteral("OR004"));
+    fillRecord(chart, ms);
+    spoil(chart, change);
+    ms.expect(message).withTitle(QStringLiteral("Notification"));
+    chart.cmdOption(0)->click();
+    ms.verifyDone(where);
 }
 
 QVariant column(const QString& name)
@@ -674,12 +690,7 @@ private slots:
         QWidget* w = chart.window();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        chart.txtOPerformed->setText(QStringLiteral("OR004"));
-        fillRecord(chart, ms);
-        spoil(chart, change);
-        ms.expect(message).withTitle(QStringLiteral("Notification"));
-        chart.cmdOption(0)->click();
-        ms.verifyDone();
+        refuseSave(chart, ms, change, message);
         QCOMPARE(recordCount(), 0);
         QWidget* named = w->findChild<QWidget*>(box);
         QVERIFY2(named, qPrintable(box));
@@ -723,12 +734,7 @@ private slots:
             orfixture::setting(setting);
         MessageScript ms;
         frmChart& chart = openChart(QStringLiteral("0"));
-        chart.txtOPerformed->setText(QStringLiteral("OR004"));
-        fillRecord(chart, ms);
-        spoil(chart, change);
-        ms.expect(message).withTitle(QStringLiteral("Notification"));
-        chart.cmdOption(0)->click();
-        ms.verifyDone();
+        refuseSave(chart, ms, change, message);
         QCOMPARE(recordCount(), 0);
 
         chart.txtAnesthesia->clear();

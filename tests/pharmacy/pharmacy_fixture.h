@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
+
 namespace pharmacyfixture {
 
 inline void hospital()
@@ -108,10 +110,13 @@ inline int count(const QString& sql, const QVariantList& params = {})
 }
 
 // Answers the requesting-doctor dialog with a doctor named by hand (code
-// "0") and signs the re-validation as NURSE01.
-inline void confirmUser(MessageScript& ms)
+// "0") and signs the re-validation as NURSE01; `meanwhile` runs as the
+// doctor dialog opens.
+inline void confirmUser(MessageScript& ms, const std::function<void()>& meanwhile = {})
 {
-    ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog*) {
+    ms.expectModal(QStringLiteral("frmRequestingDoctor"), [meanwhile](QDialog*) {
+        if (meanwhile)
+            meanwhile();
         auto& d = form<frmRequestingDoctor>();
         d.txtRequestingDoctor[1]->setText(QStringLiteral("0"));
         d.txtRequestingDoctor[0]->setText(QStringLiteral("DR. REYES"));

@@ -144,21 +144,7 @@ private slots:
         typeRow(f, window);
         TransferUnderWay ward(QStringLiteral("A1"), QStringLiteral("302"));
         MessageScript ms;
-        ms.expectModal(QStringLiteral("frmRequestingDoctor"), [&ward](QDialog*) {
-            ward.start();
-            auto& d = form<frmRequestingDoctor>();
-            d.txtRequestingDoctor[1]->setText(QStringLiteral("0"));
-            d.txtRequestingDoctor[0]->setText(QStringLiteral("DR. REYES"));
-            d.cmdOK->click();
-            return 0;
-        });
-        ms.expectModal(QStringLiteral("frmTransaction_UserValidation"), [](QDialog*) {
-            auto& v = form<frmTransaction_UserValidation>();
-            v.txtUserID->setText(QStringLiteral("NURSE01"));
-            v.txtAccessCode->setText(QStringLiteral("nurse01"));
-            v.cmdOK->click();
-            return 0;
-        });
+        confirmUser(ms, [&ward] { ward.start(); });
         ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
         QTest::mouseClick(f.cmdMedOption(0), Qt::LeftButton);
         ms.verifyDone();

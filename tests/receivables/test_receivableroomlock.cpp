@@ -24,21 +24,15 @@ private slots:
     // slip's number back, the late-charges flag as it was.
     void transferUnderWayAtTheCheck()
     {
-        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) "
-                                    "VALUES ('302', '302', 'I', 'ICU', 6500)"));
+        addRoom302();
         MessageScript ms;
         frmRecievable& f = openOnPatient(ms);
         ms.verifyDone();
         putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
-        TransferUnderWay ward(kIdNum, QStringLiteral("302"));
-        ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and the "
-                                 "Item Code of the Procedure/Item.\n\rDo you want to proceed in saving these charge(s)?"),
-                  vbYes);
-        signAfter(ms, QStringLiteral("NURSE01"), [&ward] { ward.start(); });
-        ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
-        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
-        ms.verifyDone();
-        ward.finish();
+        saveWhileTheWardTransfers(f.Command1(0), ms,
+                                  QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department "
+                                                 "Code and the Item Code of the Procedure/Item.\n\rDo you want to proceed in saving "
+                                                 "these charge(s)?"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard")), 0);
         QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1234);
         QCOMPARE(count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {kIdNum}), 1);

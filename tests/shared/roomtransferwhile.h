@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -36,15 +37,18 @@ inline void transfer(Connection& c, const QString& idNum, const QString& room)
            {idNum, room, QDateTime::currentDateTime(), QStringLiteral("SUPER01"), 6500, QStringLiteral("0")});
 }
 
-// A transfer under way: on a thread of its own another workstation opens a
-// transaction, makes the transfer (the patient's row updated) and commits
-// holdMs later. start() returns once the transfer is made and not yet
+// Another workstation's transaction under way: on a thread of its own it
+// opens a transaction on a connection named `name`, does `work` in it and
+// commits holdMs later. start() returns once the work is done and not yet
 // committed; finish() waits for the commit and fails the test when the
 // other workstation failed.
-class TransferUnderWay {
+class UnderWay {
 public:
-    TransferUnderWay(QString idNum, QString room, int holdMs = 1500) : m_idNum(std::move(idNum)), m_room(std::move(room)), m_holdMs(holdMs) { }
-    ~TransferUnderWay()
+    UnderWay(QString name, std::function<void(Connection&)> work, int holdMs = 1500)
+        : m_name(std::move(name)), m_work(std::move(work)), m_holdMs(holdMs) { }
+    UnderWay(const UnderWay&) = delete;
+    UnderWay& operator=(const UnderWay&) = delete;
+    ~UnderWay()
     {
         if (m_thread.joinable())
             m_thread.join();
@@ -53,10 +57,10 @@ public:
     {
         m_thread = std::thread([this] {
             try {
-                Connection c(QStringLiteral("wardunderway"));
+                Connection c(m_name);
                 c.connect(testdb::spec());
                 c.BeginTrans();
-                transfer(c, m_idNum, m_room);
+                m_work(c);
                 m_started = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(m_holdMs));
                 m_committedAtMs = QDeadlineTimer::current().deadline();
@@ -80,12 +84,22 @@ public:
     qint64 committedAtMs() const { return m_committedAtMs.load(); }
 
 private:
-    QString m_idNum, m_room;
+    QString m_name;
+    std::function<void(Connection&)> m_work;
     int m_holdMs;
     std::thread m_thread;
     std::atomic<bool> m_started{false};
     std::atomic<qint64> m_committedAtMs{0};
     QString m_failure;
+};
+
+// A transfer under way: the patient's row updated, committed holdMs later.
+class TransferUnderWay : public UnderWay {
+public:
+    TransferUnderWay(const QString& idNum, const QString& room, int holdMs = 1500)
+        : UnderWay(
+            QStringLiteral("wardunderway"), [idNum, room](Connection& c) { transfer(c, idNum, room); }, holdMs)
+    { }
 };
 
 // A transfer made while the save's COMMIT is held on the wire. For its
