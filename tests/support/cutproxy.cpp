@@ -287,6 +287,18 @@ void CutProxy::cutInFlight(At at, const QByteArray& table, Flight which)
     m_flightCut.store(true);
 }
 
+void CutProxy::cutInFunctionCall(At at)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_at = at;
+        m_report = Report();
+    }
+    m_done.store(false);
+    m_goneAfterCut.store(false);
+    m_callCut.store(true);
+}
+
 CutProxy::Report CutProxy::report() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -444,6 +456,11 @@ void CutProxy::run()
             }
         } else if (type == 'S') {
             p.syncs.push_back(p.sent);
+        } else if (type == 'F') {
+            // A function call is answered, then ready for the next, as a
+            // simple query of one statement is.
+            ++p.sent;
+            p.syncs.push_back(p.sent);
         }
         send(p, message);
     };
@@ -503,6 +520,12 @@ void CutProxy::run()
                 }
                 forward(p, message);
                 continue;
+            }
+            if (type == 'F' && m_callCut.exchange(false)) {
+                releaseHeld(p);
+                if (!p.closed)
+                    cutFlightAt(p, message, passing(message.size(), {}), {}, false);
+                return;
             }
             if (m_flightCut.load()) {
                 p.held.append(message);

@@ -116,6 +116,11 @@ public:
     // back until it is whole (the program has sent nothing more for a
     // moment); one message of the simple protocol is whole when it has come.
     void cutInFlight(At at, const QByteArray& table, Flight which = Flight::Writing);
+    // Cuts the next call of a server function (the protocol's message of
+    // its own that carries a password or a session's token) after the
+    // call's first `at.n` bytes (a negative count from its end; `at` counts
+    // bytes only). report() tells the call's size and what passed.
+    void cutInFunctionCall(At at);
     // Whether the cut asked for has happened, and when (the milliseconds
     // of QDeadlineTimer::current()).
     bool cutDone() const { return m_done.load(); }
@@ -145,6 +150,7 @@ private:
     std::atomic<bool> m_hold{false};
     std::atomic<bool> m_dropHeld{false};
     std::atomic<bool> m_flightCut{false}; // cutInFlight asked for, not done yet
+    std::atomic<bool> m_callCut{false}; // cutInFunctionCall asked for, not done yet
     mutable std::mutex m_lock;
     At m_at; // under m_lock, with the two below
     Flight m_flight = Flight::Writing;
