@@ -124,8 +124,7 @@ private slots:
         db().openLocked(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient"));
         const qint64 trips = db().roundTrips();
         QVERIFY_THROWS_EXCEPTION(DbError, db().sealedScalar(QStringLiteral("password.log_out(text)"), {QStringLiteral("x")}));
-        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::changePassword(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"),
-                                                                     QStringLiteral("n3w s3cret"), QStringLiteral("OR")));
+        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::changePassword(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("n3w s3cret"), QStringLiteral("OR")));
         QCOMPARE(db().roundTrips() - trips, qint64(1)); // the password's setting, read before the change
         QCOMPARE(db().transactionDepth(), 1);
         db().RollbackTrans();

@@ -107,7 +107,8 @@ public:
     // writing: the COMMIT cut is the first one after an insert into this
     // table ("billing.tbcashassessment"), or an update of it or a delete
     // from it, or a call of the server function of that name
-    // ("password.change_password"), in the same transaction on the same
+    // ("password.change_password", in a statement or a function call of
+    // the protocol), in the same transaction on the same
     // connection, so that the commits of a sign-in on the way are not taken
     // for the save's.
     void cutAtNextCommit(Cut how, bool serverGone = false, const QByteArray& writing = QByteArray());
@@ -155,6 +156,7 @@ private:
     At m_at; // under m_lock, with the two below
     Flight m_flight = Flight::Writing;
     QByteArray m_writing; // lower case; empty: any COMMIT
+    quint32 m_writingCall = 0; // the number of the function m_writing names, if it names one
     Report m_report;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

@@ -95,6 +95,7 @@ QVariant Connection::runSealed(const QString& function, const QVariantList& para
     const bool own = m_depth == 0;
     for (int attempt = 0;; ++attempt) {
         const qint64 connects = m_connects;
+        bool committing = false;
         if (own)
             begin();
         try {
@@ -105,6 +106,7 @@ QVariant Connection::runSealed(const QString& function, const QVariantList& para
             const QVariant answer = callSealed(function, values, writes);
             if (!own)
                 return answer;
+            committing = true;
             CommitTrans();
             // A read whose commit's answer was lost goes through again on a
             // new connection (below); a write's was resolved.
@@ -114,8 +116,9 @@ QVariant Connection::runSealed(const QString& function, const QVariantList& para
             const bool lost = m_connects != connects || !isOpen() || connectionLost(*this);
             if (own && m_depth > 0)
                 RollbackAfterFailure();
-            // A write whose commit never left: the server ends its transaction.
-            if (writes && lost && m_connects == connects)
+            // A write whose commit never left: the server ends its
+            // transaction. One whose commit's answer was lost was resolved.
+            if (writes && lost && !committing)
                 throw DbError(lostTransactionSentence());
             if (!own || writes || attempt > 0 || !lost)
                 throw;
