@@ -45,24 +45,29 @@ private slots:
     void cleanup() { hospitaldb::logOut(db()); }
 
     // The call is cut after its type, after its length, inside its values
-    // and one byte short of its end.
+    // and one byte short of its end, the server's side held open; and with
+    // the workstation gone (the server's side closed too).
     void aCutCallEndsItsSessionAtTheLimit_data()
     {
         QTest::addColumn<QString>("step");
         QTest::addColumn<qint64>("at");
-        for (const char* step : {"signature", "log-in", "password change"})
+        QTest::addColumn<bool>("held");
+        for (const char* step : {"signature", "log-in", "password change"}) {
             for (const qint64 at : {qint64(1), qint64(5), qint64(40), qint64(-1)})
-                QTest::addRow("%s, %lld bytes", step, at) << QString::fromLatin1(step) << at;
+                QTest::addRow("%s, %lld bytes", step, at) << QString::fromLatin1(step) << at << true;
+            QTest::addRow("%s, 40 bytes, workstation gone", step) << QString::fromLatin1(step) << qint64(40) << false;
+        }
     }
     void aCutCallEndsItsSessionAtTheLimit()
     {
         QFETCH(QString, step);
         QFETCH(qint64, at);
+        QFETCH(bool, held);
         const IdleLimit limit;
         CutProxy proxy;
         const ThroughProxy via(proxy);
         const qlonglong session = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-        proxy.holdServerSides(true);
+        proxy.holdServerSides(held);
         proxy.cutInFunctionCall(CutProxy::At::byte(at));
         QString refused;
         try {
@@ -85,15 +90,17 @@ private slots:
         // On the server: the call never arrived whole. Its session waits idle
         // in the transaction the call went in, holding no snapshot and
         // showing none of the call.
-        const RecordSet seen = testdb::owner().open(QStringLiteral("SELECT state, backend_xmin IS NULL, query FROM pg_stat_activity WHERE pid = ?"), {session});
-        QVERIFY2(!seen.Eof(), "the held session is gone at once");
-        QCOMPARE(seen.Fields(0).toString(), QStringLiteral("idle in transaction"));
-        QVERIFY2(seen.Fields(1).toBool(), "the held session holds a snapshot");
-        QVERIFY2(!seen.Fields(2).toString().contains(QLatin1String("nurse01")), qPrintable(seen.Fields(2).toString()));
+        if (held) {
+            const RecordSet seen = testdb::owner().open(QStringLiteral("SELECT state, backend_xmin IS NULL, query FROM pg_stat_activity WHERE pid = ?"), {session});
+            QVERIFY2(!seen.Eof(), "the held session is gone at once");
+            QCOMPARE(seen.Fields(0).toString(), QStringLiteral("idle in transaction"));
+            QVERIFY2(seen.Fields(1).toBool(), "the held session holds a snapshot");
+            QVERIFY2(!seen.Fields(2).toString().contains(QLatin1String("nurse01")), qPrintable(seen.Fields(2).toString()));
+        }
         qint64 lived = -1;
         const QString wrong = endedAtTheLimit(session, r, &lived);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        qInfo().noquote() << step << "cut after" << r.bytesPassed << "of" << r.flightBytes << "bytes: the session lived" << lived << "ms";
+        qInfo().noquote() << step << (held ? "held" : "gone") << "cut after" << r.bytesPassed << "of" << r.flightBytes << "bytes: the session lived" << lived << "ms";
         if (step == QLatin1String("password change")) {
             // A write: not saved, in those words, and not run again.
             QCOMPARE(refused, kNotSaved);
