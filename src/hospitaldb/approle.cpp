@@ -765,7 +765,7 @@ PasswordCheck checkPassword(Connection& c, const QString& employee, const QStrin
         // Sent as a read: a check writes only its trace, and a window whose
         // save is in doubt must still be able to sign the next one. Sent
         // again after a lost answer, it traces at most one failure twice.
-        return outcomeOf(c.sealedScalar(QStringLiteral("SELECT password.check_password(?, ?, ?, ?, ?)"),
+        return outcomeOf(c.sealedScalar(QStringLiteral("password.check_password(text,text,text,text,text)"),
                                         {employee, password, proofFor(setting, password), department.trimmed(), right.trimmed()})
                              .toString());
     }
@@ -785,7 +785,7 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
         return checkPassword(c, employee, password, department);
     logOut(c);
     const QString setting = hashSetting(c, employee);
-    const QString answer = c.sealedScalar(QStringLiteral("SELECT password.log_in(?, ?, ?, ?)"),
+    const QString answer = c.sealedScalar(QStringLiteral("password.log_in(text,text,text,text)"),
                                           {employee, password, proofFor(setting, password), department.trimmed()})
                                .toString();
     if (answer == QLatin1String("wrong") || answer == QLatin1String("department"))
@@ -804,7 +804,7 @@ void logOut(Connection& c)
     if (session.isEmpty() || c.engine() != Engine::PostgreSQL || !c.isOpen())
         return;
     try {
-        c.sealedScalar(QStringLiteral("SELECT password.log_out(?)"), {session});
+        c.sealedScalar(QStringLiteral("password.log_out(text)"), {session});
     } catch (const DbError&) {
         // The token is gone from this workstation; the server's digest of it
         // only lingers, and nobody holds what it was made from.
@@ -827,14 +827,14 @@ void carrySession(Connection& c)
     // Read back rather than sent each time: the token travels only when the
     // connection lacks it.
     if (c.scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString() != gSession)
-        c.sealedScalar(QStringLiteral("SELECT set_config('quillmere.session', ?, false)"), {gSession});
+        c.sealedScalar(QStringLiteral("pg_catalog.set_config(text,text,boolean)"), {QStringLiteral("quillmere.session"), gSession, false});
 }
 
 bool changePassword(Connection& c, const QString& employee, const QString& oldPassword, const QString& newPassword, const QString& station)
 {
     if (c.engine() == Engine::PostgreSQL) {
         const QString setting = hashSetting(c, employee);
-        return c.sealedWrite(QStringLiteral("SELECT password.change_password(?, ?, ?, ?, ?)"),
+        return c.sealedWrite(QStringLiteral("password.change_password(text,text,text,text,text)"),
                              {employee, oldPassword, proofFor(setting, oldPassword), newPassword, station})
             .toBool();
     }
@@ -859,7 +859,7 @@ bool checkAccessCode(Connection& c, const QString& code)
         const RecordSet settings = c.open(QStringLiteral("SELECT * FROM station.access_code_settings()"));
         for (int r = 0; r < settings.RecordCount(); ++r)
             proofs << proofFor(settings.value(r, 0).toString(), code);
-        return c.sealedScalar(QStringLiteral("SELECT station.check_access_code(?, ?)"), {code, proofs.join(QLatin1Char('\n'))}).toBool();
+        return c.sealedScalar(QStringLiteral("station.check_access_code(text,text)"), {code, proofs.join(QLatin1Char('\n'))}).toBool();
     }
     const RecordSet rs = c.open(QStringLiteral("SELECT AccessCodeHash FROM STATION..tbNurseAccessCode ORDER BY AccessCodeID"));
     for (int r = 0; r < rs.RecordCount(); ++r)
@@ -871,7 +871,7 @@ bool checkAccessCode(Connection& c, const QString& code)
 void saveUserRights(Connection& c, const QString& employee, const QString& rights, const QString& by, const QString& station)
 {
     if (c.engine() == Engine::PostgreSQL) {
-        c.sealedWrite(QStringLiteral("SELECT station.change_user_rights(?, ?, ?, ?)"), {employee, rights, gSession, station});
+        c.sealedWrite(QStringLiteral("station.change_user_rights(text,text,text,text)"), {employee, rights, gSession, station});
         return;
     }
     const QString id = employee.trimmed();

@@ -693,12 +693,12 @@ private slots:
         QCOMPARE(cards, (QStringList{QStringLiteral("1001 PH1 PH"), QStringLiteral("2001 CS1 CS")}));
         QCOMPARE(three, one);
         QCOMPARE(f.MSHFlexList->Rows(), 5);
-        // The patient's checks, the signature (3: its password goes ahead
-        // of the check, bound, so that no other session reads it in the
-        // statement's text), the date and types, the number (3), the lines
-        // posted under it, the save (2) and the screen's reads afterwards:
-        // twelve.
-        QVERIFY2(one <= 12, qPrintable(QString::number(one)));
+        // The patient's checks, the signature (4: the password's setting,
+        // then the check in a transaction of its own, opened before the
+        // password leaves in a call of its own and committed after it), the
+        // date and types, the number (3), the lines posted under it, the
+        // save (2) and the screen's reads afterwards: thirteen.
+        QVERIFY2(one <= 13, qPrintable(QString::number(one)));
     }
 
     // Another workstation moves the patient from 301 to 302 while the chart

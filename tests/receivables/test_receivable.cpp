@@ -919,10 +919,11 @@ private slots:
     // few round trips, however many stock locations the lines come from.
     // The pick: the search, the account, the header's own record and one
     // flight for the diet, membership, pay class and posted lines; with the
-    // settings and departments, six. The save: the signature (2), the date
-    // with the locations' types, the number and its checks inside the save
-    // (4 with the commit's flight), the save's last flight and the screen's
-    // reads afterwards: ten.
+    // settings and departments, six. The save: the signature (4: the
+    // password's setting, then the check in a transaction of its own), the
+    // date with the locations' types, the number and its checks inside the
+    // save (4 with the commit's flight), the save's last flight and the
+    // screen's reads afterwards: eleven at most.
     void roundTrips_data()
     {
         QTest::addColumn<bool>("visit");
@@ -950,7 +951,7 @@ private slots:
         const qint64 saving = db().roundTrips() - before;
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O'")), 2);
         QCOMPARE(f.MSHFlexList->Rows(), 4);
-        QVERIFY2(saving <= 10, qPrintable(QString::number(saving)));
+        QVERIFY2(saving <= 11, qPrintable(QString::number(saving)));
     }
 
     void saveRefusals_data()

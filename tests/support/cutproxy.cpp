@@ -161,9 +161,15 @@ bool isRollback(const QByteArray& text)
 // function of that name.
 bool writesInto(const QByteArray& text, const QByteArray& table)
 {
-    return !table.isEmpty()
-        && (text.contains("insert into " + table) || text.contains("update " + table) || text.contains("delete from " + table)
-            || text.contains(table + '('));
+    if (table.isEmpty())
+        return false;
+    if (text.contains("insert into " + table) || text.contains("update " + table) || text.contains("delete from " + table))
+        return true;
+    // A call, not the function's name quoted (looked up by the program).
+    for (qsizetype at = text.indexOf(table + '('); at >= 0; at = text.indexOf(table + '(', at + 1))
+        if (at == 0 || text.at(at - 1) != '\'')
+            return true;
+    return false;
 }
 
 bool onlyReads(const QByteArray& text)
@@ -263,9 +269,15 @@ QString CutProxy::spec() const { return loopback::testSpecAt(m_port); }
 
 void CutProxy::cutAtNextCommit(Cut how, bool serverGone, const QByteArray& writing)
 {
+    // A function the program calls with a password or a token goes by its
+    // number, not by a statement's text.
+    const QVariant call = writing.contains('.') && !writing.contains(' ')
+        ? testdb::owner().scalar(QStringLiteral("SELECT pg_catalog.to_regproc(?)::oid"), {QString::fromLatin1(writing)})
+        : QVariant();
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_writing = writing.toLower();
+        m_writingCall = call.isNull() ? 0 : call.toUInt();
         m_report = Report();
     }
     m_done.store(false);
@@ -285,6 +297,18 @@ void CutProxy::cutInFlight(At at, const QByteArray& table, Flight which)
     m_done.store(false);
     m_goneAfterCut.store(false);
     m_flightCut.store(true);
+}
+
+void CutProxy::cutInFunctionCall(At at)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_at = at;
+        m_report = Report();
+    }
+    m_done.store(false);
+    m_goneAfterCut.store(false);
+    m_callCut.store(true);
 }
 
 CutProxy::Report CutProxy::report() const
@@ -307,6 +331,10 @@ void CutProxy::run()
     auto target = [this] {
         std::lock_guard<std::mutex> lock(m_lock);
         return m_writing;
+    };
+    auto targetCall = [this] {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_writingCall;
     };
     auto closePair = [](Pair& p) {
         loopback::cut(p.client);
@@ -403,7 +431,7 @@ void CutProxy::run()
             closePair(p);
     };
     // A whole message of the program's, forwarded unless a cut is made on it.
-    auto forward = [this, &send, &isCutFor, &cutFlightAt](Pair& p, const QByteArray& message) {
+    auto forward = [this, &send, &isCutFor, &cutFlightAt, &targetCall](Pair& p, const QByteArray& message) {
         const char type = message.at(0);
         if (type == 'Q') {
             const Query q = queryOf(message);
@@ -444,6 +472,21 @@ void CutProxy::run()
             }
         } else if (type == 'S') {
             p.syncs.push_back(p.sent);
+        } else if (type == 'F') {
+            // A function call is answered, then ready for the next, as a
+            // simple query of one statement is.
+            ++p.sent;
+            p.syncs.push_back(p.sent);
+            const quint32 call = targetCall();
+            if (call != 0 && message.size() >= 9 && bigEndian32(message.constData() + 5) == call) {
+                if (m_cut.load() == int(Cut::AfterStatementReached)) {
+                    m_cut.store(-1);
+                    p.awaited = p.sent;
+                    p.answersForwarded = 0;
+                } else {
+                    p.wrote = true;
+                }
+            }
         }
         send(p, message);
     };
@@ -504,6 +547,12 @@ void CutProxy::run()
                 forward(p, message);
                 continue;
             }
+            if (type == 'F' && m_callCut.exchange(false)) {
+                releaseHeld(p);
+                if (!p.closed)
+                    cutFlightAt(p, message, passing(message.size(), {}), {}, false);
+                return;
+            }
             if (m_flightCut.load()) {
                 p.held.append(message);
                 p.heldBytes += message.size();
@@ -551,7 +600,7 @@ void CutProxy::run()
             p.answer.remove(0, length);
             const char type = message.at(0);
             bool answers = false;
-            if (type == 'C' || type == 'I' || (type == 'E' && p.answered < p.sent)) {
+            if (type == 'C' || type == 'I' || type == 'V' || (type == 'E' && p.answered < p.sent)) {
                 ++p.answered;
                 answers = true;
             } else if (type == 'Z') {

@@ -107,7 +107,8 @@ public:
     // writing: the COMMIT cut is the first one after an insert into this
     // table ("billing.tbcashassessment"), or an update of it or a delete
     // from it, or a call of the server function of that name
-    // ("password.change_password"), in the same transaction on the same
+    // ("password.change_password", in a statement or a function call of
+    // the protocol), in the same transaction on the same
     // connection, so that the commits of a sign-in on the way are not taken
     // for the save's.
     void cutAtNextCommit(Cut how, bool serverGone = false, const QByteArray& writing = QByteArray());
@@ -116,6 +117,11 @@ public:
     // back until it is whole (the program has sent nothing more for a
     // moment); one message of the simple protocol is whole when it has come.
     void cutInFlight(At at, const QByteArray& table, Flight which = Flight::Writing);
+    // Cuts the next call of a server function (the protocol's message of
+    // its own that carries a password or a session's token) after the
+    // call's first `at.n` bytes (a negative count from its end; `at` counts
+    // bytes only). report() tells the call's size and what passed.
+    void cutInFunctionCall(At at);
     // Whether the cut asked for has happened, and when (the milliseconds
     // of QDeadlineTimer::current()).
     bool cutDone() const { return m_done.load(); }
@@ -145,10 +151,12 @@ private:
     std::atomic<bool> m_hold{false};
     std::atomic<bool> m_dropHeld{false};
     std::atomic<bool> m_flightCut{false}; // cutInFlight asked for, not done yet
+    std::atomic<bool> m_callCut{false}; // cutInFunctionCall asked for, not done yet
     mutable std::mutex m_lock;
     At m_at; // under m_lock, with the two below
     Flight m_flight = Flight::Writing;
     QByteArray m_writing; // lower case; empty: any COMMIT
+    quint32 m_writingCall = 0; // the number of the function m_writing names, if it names one
     Report m_report;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

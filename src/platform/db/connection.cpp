@@ -93,6 +93,13 @@ QVariant bindable(const QVariant& v, Engine engine)
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // The server would keep NaN or infinity in a numeric column, where
+        // every sum it enters is then no number either.
+        if (!qIsFinite(v.toDouble()))
+            throw DbError(QStringLiteral("The number entered is not a finite number and cannot be saved. Please enter a number."));
+        return v;
     case QMetaType::QString:
         // The server refuses text with a NUL character, and SQLite would cut it there.
         if (v.toString().contains(QChar(0)))
@@ -384,7 +391,7 @@ bool reconnect(Connection& c)
     }
     session(&c).kept = kept;
     for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        c.sealedScalar(QStringLiteral("select set_config(?, ?, false)"), {it.key(), it.value()});
+        c.sealedScalar(QStringLiteral("pg_catalog.set_config(text,text,boolean)"), {it.key(), it.value(), false});
     return c.isOpen();
 }
 
@@ -547,6 +554,7 @@ void Connection::connect(const QString& spec, bool createIfMissing)
     else
         openSqlite(spec, createIfMissing);
     m_spec = spec;
+    ++m_connects;
     session(this).lostSpec.clear();
     session(this).kept.clear();
     // What every new session is told, first and after a reconnect.
@@ -694,6 +702,7 @@ void Connection::close()
     forgetSession(this);
     session(this).lostSpec.clear();
     m_mapCache.clear();
+    m_functions.clear();
     m_spec.clear();
 }
 
@@ -759,7 +768,7 @@ void Connection::raw(const QString& sql)
         throw failure(q.lastError());
 }
 
-int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed, bool writes)
+int Connection::run(const QString& sql, const QVariantList& params, RecordSet* rows)
 {
     const UserWait wait(this);
     checkNotStopped(*this);
@@ -768,14 +777,12 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     columnwidths::check(sql, params);
     // What the statement does matters where a save can end in doubt: on
     // the server, for a connection that writes.
-    const StatementKind kind = m_engine != Engine::PostgreSQL || m_readOnly ? StatementKind::Read
-        : writes                                                            ? StatementKind::Write
-                                                                            : statementKind(sql);
+    const StatementKind kind = m_engine != Engine::PostgreSQL || m_readOnly ? StatementKind::Read : statementKind(sql);
     // What was read ahead is older than this write: it answers no later read.
     if (kind == StatementKind::Write || locksRows(sql))
         m_held.clear();
     if (kind == StatementKind::Write && m_depth == 0 && !m_lost)
-        return runAlone(sql, params, rows, sealed, writes);
+        return runAlone(sql, params, rows);
     if (kind == StatementKind::Write && !m_postChecked && !m_lost) {
         checkPost();
         m_postChecked = true;
@@ -798,7 +805,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
         const bool plainRead = kind == StatementKind::Read && !locksRows(sql);
         const bool posted = postPending();
         const bool inTransaction = m_depth > 0 && (m_begun || !plainRead || posted);
-        return runServer(sql, values, rows, inTransaction, kind == StatementKind::Read, sealed);
+        return runServer(sql, values, rows, inTransaction, kind == StatementKind::Read);
     }
 
     // SQLite: one attempt at the statement.
@@ -822,7 +829,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
     return affected;
 }
 
-int Connection::runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable, bool sealed)
+int Connection::runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable)
 {
     const QByteArray text = numbered(mapped(sql));
     // One flight: what the session must be told, the transaction's BEGIN
@@ -863,20 +870,12 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
             flight.push_back(ServerStatement::command("SAVEPOINT qm_stmt"));
         const size_t statement = flight.size();
         flight.emplace_back(text, values);
-        flight.back().sealed = sealed;
         if (guard)
             flight.push_back(ServerStatement::command("RELEASE SAVEPOINT qm_stmt"));
         const bool askNumber = inTransaction && !m_readOnly && m_xid.isNull();
         if (askNumber)
             flight.push_back(ServerStatement::command("select txid_current_if_assigned()"));
 
-        // Sealed values go ahead in a round trip of their own, which holds
-        // no lock while no transaction is open on the server.
-        if (sealed && !values.isEmpty()) {
-            ++m_roundTrips;
-            if (m_begun)
-                qCWarning(lcConnection) << "a password or token sent inside an open transaction";
-        }
         ++m_roundTrips;
         const std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
         // A flight cut off is taken whole as not done: the caller decides
@@ -981,12 +980,12 @@ bool Connection::reconnectBeforeBegin()
     return reconnected;
 }
 
-int Connection::runAlone(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed, bool writes)
+int Connection::runAlone(const QString& sql, const QVariantList& params, RecordSet* rows)
 {
     begin();
     m_alone = true;
     try {
-        const int affected = run(sql, params, rows, sealed, writes);
+        const int affected = run(sql, params, rows);
         m_alone = false;
         CommitTrans();
         return affected;
@@ -1046,24 +1045,6 @@ void Connection::post(const QString& sql, const QVariantList& params)
 QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 {
     RecordSet rs = open(sql, params);
-    if (rs.Eof() || rs.FieldCount() == 0)
-        return QVariant();
-    return rs.Fields(0).Value();
-}
-
-QVariant Connection::sealedScalar(const QString& sql, const QVariantList& params)
-{
-    RecordSet rs;
-    run(sql, params, &rs, true);
-    if (rs.Eof() || rs.FieldCount() == 0)
-        return QVariant();
-    return rs.Fields(0).Value();
-}
-
-QVariant Connection::sealedWrite(const QString& sql, const QVariantList& params)
-{
-    RecordSet rs;
-    run(sql, params, &rs, true, true);
     if (rs.Eof() || rs.FieldCount() == 0)
         return QVariant();
     return rs.Fields(0).Value();

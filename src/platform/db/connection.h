@@ -142,18 +142,27 @@ public:
     void post(const QString& sql, const QVariantList& params = {});
     // The first column of the first row, or Null.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // As scalar, for a statement that carries a password or a session's
-    // token: on PostgreSQL its values travel apart from its text, which the
-    // server shows to every other session of the same role.
-    QVariant sealedScalar(const QString& sql, const QVariantList& params);
-    // As sealedScalar, for a call of a server function that writes (SELECT
-    // schema.function(...)): whatever its first word, it is a write. It runs
-    // as a transaction of its own outside one, its poster's save in doubt
-    // refuses it, and after a lost answer it is resolved, never run again.
-    // A SELECT sent through scalar, open or sealedScalar is a read, which a
-    // lost connection runs a second time: every call of a function that
-    // changes rows goes through here.
-    QVariant sealedWrite(const QString& sql, const QVariantList& params);
+    // A call of one of the server's functions whose values are a password,
+    // an access code or a session's token: `function` names it with its
+    // argument types ("password.log_in(text,text,text,text)"), and its
+    // arguments are text (a bool for a boolean one). PostgreSQL only. The
+    // values never stand in a statement's text, which the server shows to
+    // every other session of the same role and writes to its log with a
+    // failing statement: the call is a message of the server's protocol of
+    // its own (a function call), which the server reads whole before it
+    // runs any of it. It runs in a transaction of its own, opened before the
+    // call leaves: a call cut anywhere on its way leaves the session idle
+    // in that transaction, which the server's limit for an idle transaction
+    // ends, and nothing of the call behind. Refused inside a transaction
+    // under way, whose locks a cut would keep for that long. Answers the
+    // function's value (Null for none). As a read, it is asked once more
+    // on a new connection when the connection is lost before its answer or
+    // its commit's.
+    QVariant sealedScalar(const QString& function, const QVariantList& params);
+    // As sealedScalar, for a function that changes rows: it is a write, its
+    // poster's save in doubt refuses it, and after a lost answer to its
+    // commit it is resolved, never run again.
+    QVariant sealedWrite(const QString& function, const QVariantList& params);
     // The id the last insert into an IDENTITY column received.
     qlonglong lastInsertId(const QString& qualifiedTable);
     // Calls a stored procedure by its hospital name; output values are written
@@ -267,13 +276,16 @@ private:
     // write is checked.
     void begin();
     // A write outside any transaction, run as a transaction of its own.
-    int runAlone(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed, bool writes);
-    // writes: a write whatever its text says (sealedWrite).
-    int run(const QString& sql, const QVariantList& params, RecordSet* rows, bool sealed = false, bool writes = false);
+    int runAlone(const QString& sql, const QVariantList& params, RecordSet* rows);
+    int run(const QString& sql, const QVariantList& params, RecordSet* rows);
     // PostgreSQL: one statement in one flight, with what must go before it.
     // inTransaction: it runs inside the outermost transaction (opened on the
     // server by this flight when it is not yet).
-    int runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable, bool sealed);
+    int runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable);
+    // sealedScalar and sealedWrite (sealedcall.cpp): the transaction of
+    // the call, and the call itself once the transaction is open.
+    QVariant runSealed(const QString& function, const QVariantList& params, bool writes);
+    QVariant callSealed(const QString& function, const QVariantList& params, bool writes);
     // PostgreSQL: reopens a connection the server dropped while the
     // transaction had not reached it yet, keeping the transaction's levels.
     bool reconnectBeforeBegin();
@@ -310,6 +322,14 @@ private:
     int m_commandTimeout = 30;
     bool m_readOnly = false;
     QHash<QString, QString> m_mapCache;
+    // The server functions sealedScalar and sealedWrite called on this
+    // connection: their signature, and their number and result type.
+    struct SealedFunction {
+        unsigned int oid = 0;
+        unsigned int returns = 0;
+    };
+    QHash<QString, SealedFunction> m_functions;
+    qint64 m_connects = 0; // connections made so far, a new one after a lost one included
     qint64 m_roundTrips = 0;
     // PostgreSQL: the outermost transaction is opened on the server by its
     // first statement that must run inside it (a write, a read that locks,

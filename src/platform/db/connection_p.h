@@ -84,10 +84,6 @@ struct ServerStatement {
     static ServerStatement command(const QByteArray& sql) { return ServerStatement(sql, {}); }
     QByteArray text;
     std::vector<std::optional<QByteArray>> values;
-    // Its values are a password or a session's token: they never stand in
-    // the text the server shows to every other session of the same role.
-    // They go ahead of the flight, bound, in a round trip of their own.
-    bool sealed = false;
 };
 struct ServerAnswer {
     std::unique_ptr<PGresult, void (*)(PGresult*)> result{nullptr, PQclear};

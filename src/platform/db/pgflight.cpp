@@ -199,9 +199,8 @@ bool commits(const QByteArray& sql)
 // The statement's text with its values written into it where the
 // placeholders ($1, $2, ...) stand outside quotes and comments, each quoted
 // by the client library on the open connection (for its encoding and its
-// quoting rules), NULL for a null; a sealed statement's values are the names
-// of the session's settings that hold them. Answers the client library's
-// words when a value cannot be quoted.
+// quoting rules), NULL for a null. Answers the client library's words when
+// a value cannot be quoted.
 QString inlined(PGconn* conn, const ServerStatement& s, QByteArray& out)
 {
     const QByteArray& t = s.text;
@@ -232,8 +231,6 @@ QString inlined(PGconn* conn, const ServerStatement& s, QByteArray& out)
                 out.append(t.constData() + i, j - i);
             } else if (const std::optional<QByteArray>& v = s.values[n - 1]; !v) {
                 out += "NULL";
-            } else if (s.sealed) { // the name of the setting that holds it
-                out += "current_setting('" + *v + "')";
             } else {
                 char* quoted = PQescapeLiteral(conn, v->constData(), size_t(v->size()));
                 if (!quoted)
@@ -269,62 +266,11 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
     // locks with no limit running.) The server runs the statements in turn
     // and stops at the first that fails; outside a transaction block the
     // message is one implicit transaction.
-    // A sealed statement's values go ahead, bound, as settings of the
-    // session only it reads (a setting takes no lock), and the statement
-    // reads them there; the flight clears them after it.
-    QVariantList sealed;
-    QByteArray clearing;
-    std::vector<ServerStatement> sent;
-    const std::vector<ServerStatement>* statements = &flight;
-    for (const ServerStatement& s : flight) {
-        if (s.sealed && !s.values.empty()) {
-            statements = &sent;
-            break;
-        }
-    }
-    if (statements == &sent) {
-        sent = flight;
-        for (ServerStatement& s : sent) {
-            if (!s.sealed)
-                continue;
-            for (std::optional<QByteArray>& v : s.values) {
-                if (!v)
-                    continue;
-                sealed << QString::fromUtf8(*v);
-                v = QByteArrayLiteral("quillmere.sealed_") + QByteArray::number(sealed.size());
-            }
-        }
-        QByteArray setting = "SELECT ";
-        clearing = "\n;\nSELECT ";
-        for (qsizetype k = 1; k <= sealed.size(); ++k) {
-            const QByteArray name = "'quillmere.sealed_" + QByteArray::number(k) + "'";
-            setting += (k > 1 ? ", " : "") + QByteArrayLiteral("set_config(") + name + ", $" + QByteArray::number(k) + ", false)";
-            clearing += (k > 1 ? ", " : "") + QByteArrayLiteral("set_config(") + name + ", '', false)";
-        }
-        const ServerStatement ahead(setting, sealed);
-        std::vector<const char*> pointers;
-        std::vector<int> lengths;
-        for (const auto& v : ahead.values) {
-            pointers.push_back(v->constData());
-            lengths.push_back(int(v->size()));
-        }
-        const std::unique_ptr<PGresult, void (*)(PGresult*)> r(
-            PQexecParams(conn, setting.constData(), int(pointers.size()), nullptr, pointers.data(), lengths.data(), nullptr, 0), PQclear);
-        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-            const char* message = r ? PQresultErrorMessage(r.get()) : nullptr;
-            answers[0].error = message && *message ? QString::fromUtf8(message).trimmed() : lostWords();
-            const char* code = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
-            answers[0].code = code ? QString::fromLatin1(code) : QString();
-            for (size_t k = 1; k < flight.size(); ++k)
-                answers[k].skipped = true;
-            return answers;
-        }
-    }
     QByteArray message;
-    for (size_t i = 0; i < statements->size(); ++i) {
+    for (size_t i = 0; i < flight.size(); ++i) {
         if (i > 0)
             message += "\n;\n"; // after a line comment too
-        const QString refused = inlined(conn, (*statements)[i], message);
+        const QString refused = inlined(conn, flight[i], message);
         if (!refused.isEmpty()) {
             answers[i].error = QStringLiteral("A value could not be sent to the server: %1").arg(refused);
             answers[i].code = QStringLiteral("22021");
@@ -333,14 +279,13 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
             return answers;
         }
     }
-    message += clearing;
-    if (flight.size() == 1 && clearing.isEmpty()) {
+    if (flight.size() == 1) {
         answers[0].result.reset(PQexec(conn, message.constData()));
     } else if (PQsendQuery(conn, message.constData()) != 1) {
         answers[0].error = lostWords();
     } else {
         // One answer for each statement the server ran, in order, up to the
-        // first that failed; none for those after it (nor for the clearing).
+        // first that failed; none for those after it.
         size_t i = 0;
         while (PGresult* r = PQgetResult(conn)) {
             const ExecStatusType status = PQresultStatus(r);

@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <limits>
+
 #include <sqlite3.h>
 #include <functional>
 #include <thread>
@@ -68,6 +70,10 @@ void TestConnection::refusedValues_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("NUL in text") << QVariant(QStringLiteral("before") + QChar(0) + QStringLiteral("after"))
                                  << QStringLiteral("The text contains a NUL character and cannot be saved.");
+    // The server would keep them in a numeric column, and every sum they enter would be no number.
+    for (const double odd : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()})
+        QTest::addRow("%s", qPrintable(QString::number(odd)))
+            << QVariant(odd) << QStringLiteral("The number entered is not a finite number and cannot be saved. Please enter a number.");
     QTest::newRow("year 1899") << QVariant(QDateTime(QDate(1899, 12, 31), QTime(23, 0)))
                                << QStringLiteral("The date 12/31/1899 is outside the years 1900 to 9999 and cannot be saved.");
     QTest::newRow("year 10000") << QVariant(QDateTime(QDate(10000, 1, 1), QTime(8, 0)))
