@@ -606,6 +606,69 @@ private slots:
                  QStringLiteral("RESET OR CHART: WRONG PATIENT"));
     }
 
+    // The printed record names everyone the record names, in the role the
+    // window gives him (by name, or by the code when no one on file has
+    // it), the antibiotic prophylaxis and the specimen with its moments;
+    // a role the record leaves empty is not printed.
+    void printedRecordCarriesWhatItHolds_data()
+    {
+        QTest::addColumn<bool>("whole"); // the assistants, the second nurses, the specimen and the prophylaxis
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        const QStringList team{"Surgeon | ALVAREZ, RAMON", "Anesthesiologist | SANTOS, LIZA", "Scrub nurse 1 | RAMOS, JOSEFINA CRUZ",
+                               "Circulating nurse 1 | SANTOS, MARIA LUNA", "Anesthesia type: SPINAL ANESTHESIA"};
+        QTest::newRow("assistants, specimen and prophylaxis")
+            << true
+            << (team + QStringList{"1st assistant surgeon | BAUTISTA, JOSE", "2nd assistant surgeon | D009", "Other surgeons | DR. LIM", "1st assistant anesthesiologist | SANTOS, LIZA", "Scrub nurse 2 | SANTOS, MARIA LUNA", "Other scrub nurses | NURSE ANA", "Circulating nurse 2 | RAMOS, JOSEFINA CRUZ", "Assistant nurse 1 | RAMOS, JOSEFINA CRUZ", "Antibiotic prophylaxis given: CEFAZOLIN 1G IV \\ 30 MIN PRE-INCISION", "Specimen", "09:00 AM | Out: ", "09:05 AM", "APPENDIX", "Assistant surgeon: DOC02"})
+            << QStringList{"2nd assistant anesthesiologist", "Assistant nurse 2", ", |"};
+        QTest::newRow("surgeon and first nurses only")
+            << false << team
+            << QStringList{"assistant", "Scrub nurse 2", "Circulating nurse 2", "Other", "Specimen", "Nurse |", ", |"};
+    }
+    void printedRecordCarriesWhatItHolds()
+    {
+        QFETCH(bool, whole);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        if (whole) {
+            setting(QStringLiteral("ORShowSpecimen"));
+            setting(QStringLiteral("EnableORPrcAsstNurse"));
+        }
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D002', 'BAUTISTA', 'JOSE')"));
+        MessageScript ms;
+        frmChart& chart = openChart(QStringLiteral("0"), QString(), QString(), QString());
+        chart.txtOPerformed->setText(QStringLiteral("OR004"));
+        fillRecord(chart, ms);
+        const QDate day = chart.dtpOp->date();
+        if (whole) {
+            const QList<std::pair<QLineEdit*, QString>> boxes{
+                {chart.txtSurgeon(1), "D002"}, {chart.txtSurgeon(2), "D009"}, {chart.txtOtherSurgeons, "DR. LIM"}, {chart.txtAnesth(0), "D004"}, {chart.txtSNurse(1), "NURSE01"}, {chart.txtSOthers, "NURSE ANA"}, {chart.txtCNurse(1), "NURSE02"}, {chart.txtANurse(0), "NURSE02"}, {chart.txtProphylaxis, "CEFAZOLIN 1G IV \\ 30 MIN PRE-INCISION"}};
+            for (const auto& [box, value] : boxes)
+                box->setText(value);
+            chart.dateSpecimenIn->setDate(day);
+            chart.dateSpecimenOut->setDate(day);
+            chart.dtpSpecimenIn->setTime(QTime(9, 0));
+            chart.dtpSpecimenOut->setTime(QTime(9, 5));
+            chart.txtEntry(10)->setPlainText(QStringLiteral("APPENDIX"));
+        }
+        save(chart, ms);
+        ms.verifyDone();
+        db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET SurgeonSignID = 'DOC01', ASurgeonSignID = ?, AnestSignID = 'DOC04', "
+                                    "CNurseSignID = 'NURSE01', SNurseSignID = 'NURSE02'"),
+                     {whole ? QVariant(QStringLiteral("DOC02")) : QVariant()});
+        Printed printed;
+        expectViewer(ms, printed);
+        chart.cmdOption(2)->click();
+        ms.verifyDone();
+        const QString text = printed.text;
+        if (whole)
+            present << QStringLiteral("In: %1 09:00 AM").arg(day.toString(QStringLiteral("MM/dd/yyyy")));
+        for (const QString& line : std::as_const(present))
+            QVERIFY2(text.contains(line), qPrintable(QStringLiteral("missing \"%1\"\n%2").arg(line, text)));
+        for (const QString& line : std::as_const(absent))
+            QVERIFY2(!text.contains(line), qPrintable(QStringLiteral("printed \"%1\"\n%2").arg(line, text)));
+    }
+
     // The reset and its audit row are one: when the row cannot be written
     // the record stays, and the user hears of it.
     void resetWithoutItsAuditRowKeepsTheRecord()
