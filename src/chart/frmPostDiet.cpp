@@ -1,6 +1,7 @@
 #include "chart/frmPostDiet.h"
 #include "components/keypreview.h"
 
+#include "chart/chartfreetext.h"
 #include "chart/frmFinal.h"
 #include "components/clsCodeSearch.h"
 #include "platform/db/connection.h"
@@ -35,13 +36,6 @@ QString chartHospNum()
 {
     frmFinal& chart = form<frmFinal>();
     return chart.isLoaded() ? chart.HospitalNumber() : gHospNum;
-}
-
-// Remarks travel to the kitchen's systems with the backquote in place of the
-// apostrophe, as they always have.
-QString kitchenText(QString s)
-{
-    return s.replace(QLatin1Char('\''), QLatin1Char('`'));
 }
 
 } // namespace
@@ -161,7 +155,7 @@ void frmPostDiet::Save_Diet()
     try {
         Get_ServerDate();
         const QString idNum = chartIdNum();
-        const QString remarks = kitchenText(txtRemarks->text());
+        const QString remarks = Chart_StoredText(txtRemarks->text());
         Transaction t;
         db().call(QStringLiteral("STATION..Nurse_AppendDiet"),
                   {idNum, chartHospNum(), txtDietCode->text(), gServerDate, remarks, form<frmTransaction_UserValidation>().signerName(), ExtraMeal});

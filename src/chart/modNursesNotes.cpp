@@ -1,5 +1,6 @@
 #include "chart/modNursesNotes.h"
 
+#include "chart/chartfreetext.h"
 #include "platform/db/connection.h"
 #include "shared/clientprofile.h"
 
@@ -61,7 +62,7 @@ qlonglong Save_NurseNote(const QString& idNum, const QDateTime& taken, const QSt
 {
     Transaction t;
     const RecordSet rs = db().call(QStringLiteral("STATION..Nurse_SaveNursingNotes"),
-                                   {idNum, taken, notes, shift, userID, stationID});
+                                   {idNum, taken, Chart_StoredText(notes), shift, userID, stationID});
     t.commit();
     return rs.Eof() ? 0 : rs.Fields(QStringLiteral("TransNum")).toLongLong();
 }
@@ -70,7 +71,7 @@ void Update_NurseNote(const QString& transNum, const QString& shift, const QDate
 {
     qlonglong key = 0;
     noteKey(transNum, key);
-    db().call(QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"), {shift, taken, notes, key});
+    db().call(QStringLiteral("STATION..sp_Nurse_Update_NurseNotes_New"), {shift, taken, Chart_StoredText(notes), key});
 }
 
 bool Delete_NurseNote(const QString& transNum, const QString& idNum, const QString& userID, const QString& stationID)

@@ -21,7 +21,8 @@ QString Propose_NurseShift(const QTime& time);
 // True when the note of that number was written by that user.
 bool Check_NoteAuthor(const QString& transNum, const QString& userID);
 
-// Stores a new note as typed; answers its number.
+// Stores a new note; answers its number. The text, here and in a
+// correction, is stored as the chart stores its free text (Chart_StoredText).
 qlonglong Save_NurseNote(const QString& idNum, const QDateTime& taken, const QString& notes, const QString& shift,
                          const QString& userID, const QString& stationID);
 // Corrects a note's shift, date and time, and text.

@@ -3,6 +3,7 @@
 
 #include "entry/entryline.h"
 #include "components/clsKeyPress.h"
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
@@ -11,6 +12,8 @@
 #include "shared/clsSettings.h"
 #include "shared/globals.h"
 #include "shared/modHospitalInfo.h"
+#include "shared/modPatientRoom.h"
+#include "shared/modPharmacy.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -26,6 +29,23 @@
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
+
+// The chart hands over the room it read when it was opened, which another
+// workstation's transfer may have left behind since: the window takes the
+// room the patient is in now, so that once a save was refused for a
+// transfer, the window opened again posts for the new room.
+void Take_PresentRoom()
+{
+    PharmacyPatient p = Pharmacy_Patient();
+    try {
+        p.txtRoom = Get_PresentRoom(db(), p.txtId, p.txtPno, p.txtRoom);
+    } catch (const std::exception&) {
+        // The save's room check still refuses a room the patient has left.
+        LogDroppedFailure("reading the patient's present room");
+        return;
+    }
+    Set_PharmacyPatient(p);
+}
 
 } // namespace
 
@@ -132,6 +152,9 @@ void RequestEntryForm::Form_Load()
     for (int c : L.numeric)
         NumericColumns[c] = true;
     RowCounter = 1;
+    // The room with the settings, in one round trip.
+    const ReadAhead ahead(db(), presentRoomReads(Pharmacy_Patient().txtId) + hospitalInfoReads());
+    Take_PresentRoom();
     Load_Header();
     if (!L.printCaption.isEmpty())
         cmdMedOption0->setText(gPrintPHCSRequest ? L.printCaption : L.saveCaption);

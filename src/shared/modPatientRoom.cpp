@@ -1,5 +1,6 @@
 #include "shared/modPatientRoom.h"
 
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
 
@@ -16,15 +17,23 @@ std::optional<PatientRoom> roomTransfer(Connection& c, const QString& IdNum, con
 
 } // namespace
 
-std::optional<PatientRoom> Find_RoomTransfer(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID)
+QList<Connection::Read> presentRoomReads(const QString& IdNum)
 {
-    return roomTransfer(c, IdNum, HospNum, RoomID, QString());
+    // A visit has no room, even where its number has an in-patient record.
+    if (isVisitNumber(IdNum))
+        return {};
+    return {{QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {IdNum}}};
 }
 
-QString Get_PresentRoom(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID)
+QString Get_PresentRoom(Connection& c, const QString& IdNum, const QString& /*HospNum*/, const QString& RoomID)
 {
-    const std::optional<PatientRoom> now = Find_RoomTransfer(c, IdNum, HospNum, RoomID);
-    return now ? now->RoomID : RoomID;
+    // One plain read, whether the patient was moved or not, which a window
+    // can ask ahead with the others of its opening.
+    const QList<Connection::Read> reads = presentRoomReads(IdNum);
+    if (reads.isEmpty())
+        return RoomID;
+    const RecordSet rs = c.open(reads.first().sql, reads.first().params);
+    return rs.Eof() ? RoomID : rs.Fields(QStringLiteral("RoomID")).toString();
 }
 
 namespace {

@@ -3,12 +3,13 @@
 // learns the room when it opens; another workstation may move the patient
 // meanwhile, and a request or charge written with the room left behind names
 // the wrong room and is priced at the rate class the patient left.
+#include "platform/db/connection.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
 #include <stdexcept>
-
-class Connection;
 
 // The room and station an admitted patient is in now.
 struct PatientRoom {
@@ -16,16 +17,15 @@ struct PatientRoom {
     QString StationID;
 };
 
-// Where the patient of the admission is now when it is no longer `RoomID`,
-// read on the connection given; nothing while the patient is still there,
-// and for a visit, which has no room.
-std::optional<PatientRoom> Find_RoomTransfer(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID);
-
 // The room the patient of the admission is in now: `RoomID` while the
-// patient is still there, and for a visit. A window that posts for the
-// chart's patient opens on it and prices for its class, since the chart read
-// the room when it was loaded.
+// patient is still there, for a visit, and for an admission not on file. A
+// window that posts for the chart's patient opens on it and prices for its
+// class, since the chart read the room when it was loaded. The room is read
+// by the admission number alone; `HospNum` is not needed.
 QString Get_PresentRoom(Connection& c, const QString& IdNum, const QString& HospNum, const QString& RoomID);
+// Its read, for a window that asks for it ahead with its others (ReadAhead);
+// none for a visit.
+QList<Connection::Read> presentRoomReads(const QString& IdNum);
 
 // A write refused because the patient was moved to another room after the
 // window read the room. Its text is the sentence the user reads: "Patient is

@@ -1,5 +1,5 @@
 // Nurses' notes: the shift lists and the shift proposed for a time, a note
-// saved under it as typed, the list in order, correction and deletion by
+// saved under it (a pasted apostrophe stored as a backquote), the list in order, correction and deletion by
 // the author only with the audit line, and the two printed reports.
 #include "chart/modNursesNotes.h"
 #include "chart/pgNursesNotes.h"
@@ -139,17 +139,20 @@ private slots:
         QCOMPARE(page->cboShift[0]->currentText(), listed.first());
     }
 
-    // A note is saved as typed under the shift proposed for the time.
+    // A note is saved under the shift proposed for the time, its text as
+    // typed and pasted but for an apostrophe, which only pasting brings and
+    // which is stored as a backquote.
     void savedUnderProposedShift()
     {
         page->Load_NurseShifts();
         page->Get_NurseNotes();
         const QString proposed = Propose_NurseShift(gServerDate.time());
         QCOMPARE(page->cboShift[0]->currentText(), proposed);
-        // Typed, then a line pasted (letters a keyboard may not have).
-        ui::typeInto(page.get(), QStringLiteral("txtNotesEntry"), QStringLiteral("Patient's pain 3/10; O2 at 2 L/min"));
-        page->txtNotesEntry->insertPlainText(QStringLiteral(" – \"comfortable\".\nSeen by Dr. Peña."));
-        const QString text = QStringLiteral("Patient's pain 3/10; O2 at 2 L/min – \"comfortable\".\nSeen by Dr. Peña.");
+        // Typed, then a line pasted (letters a keyboard may not have, and
+        // apostrophes).
+        ui::typeInto(page.get(), QStringLiteral("txtNotesEntry"), QStringLiteral("Pain 3/10; O2 at 2 L/min"));
+        page->txtNotesEntry->insertPlainText(QStringLiteral(" – patient's \"comfortable\".\nSeen by Dr. Peña's resident."));
+        const QString text = QStringLiteral("Pain 3/10; O2 at 2 L/min – patient`s \"comfortable\".\nSeen by Dr. Peña`s resident.");
         MessageScript ms;
         signAs(ms, QString());
         ms.expect(QStringLiteral("Unable to continue this transaction! \r\nAre you sure you want to save Nurses Notes?"),
@@ -211,7 +214,8 @@ private slots:
     }
 
     // Only the author corrects a note; "Update" checks the user accepted at
-    // "Edit" again.
+    // "Edit" again. A pasted apostrophe in the correction is stored as a
+    // backquote, as in a new note.
     void correction_data()
     {
         QTest::addColumn<QString>("signer");
@@ -249,7 +253,7 @@ private slots:
         page->cmdSaveNotes_Click(2);
         ms.verifyDone();
         const RecordSet rs = db().open(QStringLiteral("SELECT Notes, Dayshift, Transdate FROM STATION..tbNurseNotes"));
-        QCOMPARE(rs.Fields("Notes").toString(), QStringLiteral("Dressing dry and intact; patient's pain relieved."));
+        QCOMPARE(rs.Fields("Notes").toString(), QStringLiteral("Dressing dry and intact; patient`s pain relieved."));
         QCOMPARE(rs.Fields("Dayshift").toString(), QStringLiteral("2PM-10PM"));
         QCOMPARE(rs.Fields("Transdate").toDateTime(), QDateTime(QDate(2026, 3, 14), QTime(15, 30)));
         QVERIFY(!page->cmdSaveNotes[2]->isEnabled());

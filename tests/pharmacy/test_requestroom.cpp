@@ -1,7 +1,8 @@
 // The room a request names: the supply, medicine and transcription windows
-// take the room from the chart; another workstation's room transfer made
-// meanwhile refuses the save in the order cart's words, with nothing posted
-// and the rows kept. On PostgreSQL a transfer under way when the save checks
+// take the room the patient is in as they open; another workstation's room
+// transfer made meanwhile refuses the save in the order cart's words, with
+// nothing posted and the rows kept, and the window opened again posts for
+// the new room. On PostgreSQL a transfer under way when the save checks
 // the room is waited for and then refuses it, and one made while the save's
 // COMMIT is on the wire waits for the save.
 #include "pharmacy/frmCSREntry.h"
@@ -106,6 +107,52 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook")), 0);
         QVERIFY(f.isLoaded());
         QCOMPARE(rowCode(f), window == QLatin1String("supply") ? QStringLiteral("2001") : QStringLiteral("1001"));
+    }
+
+    // After a save refused for a transfer, the window closed and opened
+    // again from the same chart (which hands over the room it read, 301)
+    // takes the room the patient is in now: the request goes out, its form
+    // naming 302. On the server the window reads the room with its
+    // settings, in the one round trip of its opening.
+    void reopenedAfterTheRefusalPostsForTheNewRoom_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char* w : {"supply", "plain", "dosage", "route"})
+            QTest::newRow(w) << QString::fromLatin1(w);
+    }
+    void reopenedAfterTheRefusalPostsForTheNewRoom()
+    {
+        QFETCH(QString, window);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (PrintPHCSRequest) VALUES (1)"));
+        RequestEntryForm* f = &openWindow(window);
+        typeRow(*f, window);
+        transferNow();
+        MessageScript ms;
+        confirmUser(ms);
+        ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+        QTest::mouseClick(f->cmdMedOption(0), Qt::LeftButton); // Save
+        ms.verifyDone();
+        QTest::mouseClick(f->cmdMedOption(1), Qt::LeftButton); // Close
+        QVERIFY(!f->isLoaded());
+
+        patient(); // the chart hands over its patient again, room 301 as it read it
+        const qint64 before = db().roundTrips();
+        f = &openWindow(window);
+        if (db().engine() == Engine::PostgreSQL)
+            QCOMPARE(db().roundTrips() - before, qint64(1));
+        typeRow(*f, window);
+        confirmUser(ms);
+        QVariant printedRoom;
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&printedRoom](QDialog* d) {
+            if (auto* view = d->findChild<reports::ReportView*>(QStringLiteral("CRViewer1")))
+                printedRoom = view->report()->parameter(QStringLiteral("Room"));
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(f->cmdMedOption(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(requestLines(), 1);
+        QVERIFY(!f->isLoaded());
+        QCOMPARE(printedRoom.toString(), QStringLiteral("302"));
     }
 
     // The transcription notes name the room too.
