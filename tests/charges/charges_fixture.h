@@ -267,9 +267,10 @@ inline void giveBackVials(Connection& c, int quantity, const QString& revenue)
 
 // Another workstation's write under way: on a thread of its own it opens a
 // transaction, locks the rows `lock` selects (FOR UPDATE is added), runs
-// `write`, and commits a moment later. start() returns once the rows are
-// locked and the write made; finish() waits for the commit and fails the
-// test when the other workstation failed.
+// `write`, and commits once the program's session waits for it. start()
+// returns once the rows are locked and the write made; finish() waits for
+// the commit and fails the test when the other workstation failed or the
+// program never waited for it.
 class WriteUnderWay : public roomtransferwhile::UnderWay {
 public:
     WriteUnderWay(const QString& lock, const QString& write, const QVariantList& values)
@@ -304,8 +305,9 @@ inline void addRoom302()
 }
 
 // Presses `save` and confirms with `confirm`; while the re-validation is
-// open another workstation begins moving the patient to 302 and commits a
-// moment later. The save waits for the move and refuses in its words.
+// open another workstation begins moving the patient to 302 and commits
+// once the save waits for it on the server. The save then sees the move and
+// refuses in its words.
 inline void saveWhileTheWardTransfers(QWidget* save, MessageScript& ms, const QString& confirm)
 {
     roomtransferwhile::TransferUnderWay ward(kIdNum, QStringLiteral("302"));

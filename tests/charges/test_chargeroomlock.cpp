@@ -36,9 +36,9 @@ private slots:
     }
     void cleanup() { Forms::destroyAll(); }
 
-    // The transfer has updated the patient's row and commits a moment
-    // later: the save's check waits for it, sees 302 and refuses; nothing
-    // is posted and the line stays.
+    // The transfer has updated the patient's row and commits once the
+    // save's check is seen waiting for it: the check then sees 302 and
+    // refuses; nothing is posted and the line stays.
     void transferUnderWayAtTheCheck()
     {
         frmCharge& f = openWithCefazolin();

@@ -774,3 +774,37 @@ QString endedAtTheLimit(qlonglong pid, const CutProxy::Report& r, qint64* lived)
             .arg(sinceSpoke);
     return QString();
 }
+
+QString flightHeldBack(qlonglong pid, const CutProxy::Report& r, const QByteArray& table, CutProxy::Flight which)
+{
+    if (!r.done || !r.serverHeld)
+        return QStringLiteral("no cut with the server's side held was made");
+    Connection& o = testdb::owner();
+    // The session has read all that came and waits for more: what it ran
+    // of the flight has run.
+    const QString activity = QStringLiteral("SELECT state, xact_start IS NOT NULL, wait_event, query FROM pg_stat_activity WHERE pid = ?");
+    QDeadlineTimer patience(2000);
+    RecordSet rs = o.open(activity, {pid});
+    while (!rs.Eof() && rs.Fields(2).toString() != QLatin1String("ClientRead") && !patience.hasExpired()) {
+        QThread::msleep(20);
+        rs = o.open(activity, {pid});
+    }
+    if (rs.Eof())
+        return QStringLiteral("the server's session is gone");
+    const QString state = rs.Fields(0).toString();
+    const bool inTransaction = rs.Fields(1).toBool();
+    const QString last = rs.Fields(3).toString();
+    const QString seen = QStringLiteral("the server's session is %1 (waiting on %2), its last statement: %3")
+                             .arg(state, rs.Fields(2).toString(), last.left(200));
+    if (r.extended)
+        return state == QLatin1String("active") ? QString() : QStringLiteral("the flight reached its sync point: ") + seen;
+    if (inTransaction != r.inTransaction || state != (r.inTransaction ? QLatin1String("idle in transaction") : QLatin1String("idle")))
+        return QStringLiteral("the flight began %1 a transaction, but %2").arg(r.inTransaction ? QStringLiteral("inside") : QStringLiteral("outside"), seen);
+    if (which == CutProxy::Flight::Reading)
+        return last.contains(QString::fromLatin1(table), Qt::CaseInsensitive) ? QStringLiteral("the flight's reads ran: ") + seen : QString();
+    const int written = o.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = ? AND locktype = 'relation' AND mode = 'RowExclusiveLock' "
+                                                "AND relation = to_regclass(?)"),
+                                 {pid, QString::fromLatin1(table)})
+                            .toInt();
+    return written > 0 ? QStringLiteral("the flight wrote into %1: ").arg(QString::fromLatin1(table)) + seen : QString();
+}

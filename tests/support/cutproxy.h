@@ -194,6 +194,17 @@ qint64 sessionEnded(qlonglong pid, qint64 cutAtMs, qint64 withinMs, QString* sti
 // (-1: still there).
 QString endedAtTheLimit(qlonglong pid, const CutProxy::Report& r, qint64* lived);
 
+// What reached the server of the flight the cut `r` tells of, read on the
+// server's side while the cut's session `pid` is held, so that a cut the
+// proxy reported but did not make fails the test. Cut inside one message
+// of the simple protocol, nothing of the flight has run: the session is in
+// or out of a transaction as it was when the flight began, and, for a
+// flight that writes into `table`, holds no write lock on it; for one that
+// reads it, its last statement does not name it. Cut in the extended
+// protocol, the session is still inside the flight (no sync point reached).
+// Answers what is wrong, or "".
+QString flightHeldBack(qlonglong pid, const CutProxy::Report& r, const QByteArray& table, CutProxy::Flight which);
+
 // db() reconnected through the proxy for its lifetime, then back to the
 // test database directly. The user signs in again after it, as the session
 // a log-in opens belongs to the connection. Meanwhile a commit whose answer

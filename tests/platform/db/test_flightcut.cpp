@@ -203,6 +203,12 @@ private slots:
             QCOMPARE(r.bytesPassed, at >= 0 ? qint64(at) : r.flightBytes + at);
         else if (!r.extended)
             QCOMPARE(r.statementsPassed, at >= 0 ? at : r.statements + at + 1);
+        // And on the server's side: the flight did not arrive whole. (A
+        // COMMIT's flight that arrived whole would have posted the lines.)
+        if (held && !commit) {
+            const QString arrived = flightHeldBack(session, r, linesTable(s), CutProxy::Flight::Writing);
+            QVERIFY2(arrived.isEmpty(), qPrintable(arrived));
+        }
 
         // What the cut left on the server: ended at its limit inside the
         // transaction, holding nothing before it.
@@ -279,6 +285,8 @@ private slots:
         QVERIFY(r.serverHeld);
         QCOMPARE(r.statements, 3);
         QVERIFY2(r.bytesPassed > 0 && r.bytesPassed < r.flightBytes, qPrintable(QStringLiteral("%1 of %2 bytes").arg(r.bytesPassed).arg(r.flightBytes)));
+        const QString arrived = flightHeldBack(session, r, "station.tbnurselogbook", CutProxy::Flight::Reading);
+        QVERIFY2(arrived.isEmpty(), qPrintable(arrived));
 
         // A schema upgrade takes the table read, at once; a plain read
         // behind it is not kept waiting either.
@@ -345,6 +353,7 @@ private slots:
         const qint64 end = QDeadlineTimer::current().deadline();
         QVERIFY(proxy.cutDone());
         QVERIFY2(said.contains(QLatin1String("nothing was saved")), qPrintable(said));
+        QCOMPARE(testdb::owner().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = 'drawn'")).toInt(), 0);
         QVERIFY2(end - start >= IdleLimit::kSeconds * 1000 - 500, qPrintable(QString::number(end - start)));
         const qsizetype during = std::count_if(window.at.cbegin(), window.at.cend(), [&](qint64 t) { return t >= start && t <= end; });
         QVERIFY2(during >= 2 * IdleLimit::kSeconds, qPrintable(QStringLiteral("drawn %1 times in %2 ms").arg(during).arg(end - start)));
