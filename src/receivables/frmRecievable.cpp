@@ -457,8 +457,11 @@ bool frmRecievable::checkEntries()
 RoomLock frmRecievable::roomCheckLock() const
 {
     // The save clears the admission's late-charges flag on the patient's
-    // row: the check takes the update's lock, so that two saves for one
-    // patient queue at the check instead of each waiting for the other.
+    // row: the check takes the update's lock at once. Two saves already
+    // queue at the charge slip's counter, which each draws before the
+    // check; with a shared lock here, two saves that reached the check
+    // together (another way of numbering) would each wait for the other's
+    // update.
     return RoomLock::Update;
 }
 
