@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     bench::check(shown == operations, QStringLiteral("the board shows %1 operations, expected %2").arg(shown).arg(operations));
     const QString what = QStringLiteral("day board, %1 rooms and %2 operations").arg(rooms).arg(operations);
     bench::report(what + QStringLiteral(", its bare queries"), t.first, bench::kShownOnly);
-    bool within = bench::report(what + QStringLiteral(" loaded"), t.second, {.sqliteMs = 150});
+    bool within = bench::report(what + QStringLiteral(" loaded"), t.second, {.sqliteMs = 150, .roundTrips = 1});
     within = bench::reportRatio(what + QStringLiteral(" loaded against its queries"), t.second / t.first, 0) && within;
     program.dialogs().verifyDone();
     return bench::verdict(true, within);

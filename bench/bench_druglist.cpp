@@ -149,7 +149,7 @@ int main(int argc, char** argv)
     const QString filter = QStringLiteral("filter per typed key (%1 keys)").arg(keys.size());
     within = bench::report(filter + QStringLiteral(", median"), bench::median(figures), bench::kShownOnly) && within;
     std::printf("  (the worst key: %s)\n", qPrintable(worst.label));
-    within = bench::report(filter + QStringLiteral(", worst"), worst.figure, {.sqliteMs = 50}) && within;
+    within = bench::report(filter + QStringLiteral(", worst"), worst.figure, {.sqliteMs = 50, .roundTrips = 0}) && within;
     program.dialogs().verifyDone();
     bench::check(shown == std::min(items, int(DrugPickList::kShownRows)), QStringLiteral("the list showed %1 rows").arg(shown));
     return bench::verdict(true, within);

@@ -131,9 +131,16 @@ QList<double> earlierTurns(const QString& what)
 // the middle of every turn's.
 int turns() { return int(setting("QUILLMERE_BENCH_TURNS", 1, 1, true)); }
 
-// The budget a figure is held to in this run, said as "budget 150 ms", and
-// its limit in milliseconds (0: not held).
-std::pair<QString, double> limitOf(const QString& what, const Budget& b)
+// The budget a figure is held to in this run, said as "budget 150 ms", its
+// limit in milliseconds (0: not held), and whether the figure waited for
+// more round trips than the budget states, which misses it whatever the
+// time.
+struct Limit {
+    QString said;
+    double ms = 0;
+    bool overRoundTrips = false;
+};
+Limit limitOf(const QString& what, const Budget& b, qint64 roundTrips)
 {
     const auto ms = [](double v) { return QString::number(v, 'f', v < 10 ? 1 : 0) + QStringLiteral(" ms"); };
     if (!b.held)
@@ -151,7 +158,16 @@ std::pair<QString, double> limitOf(const QString& what, const Budget& b)
         const double directly = directFigure(what);
         if (directly < 0)
             return {QStringLiteral("no direct figure to hold it to"), 0};
-        return {QStringLiteral("budget 1.5 x %1 directly = %2").arg(ms(directly), ms(1.5 * directly)), 1.5 * directly};
+        const bool stated = b.roundTrips >= 0 && scale() == 1;
+        if (stated && roundTrips > b.roundTrips)
+            return {QStringLiteral("more than the %1 round trip(s) stated").arg(b.roundTrips), 0, true};
+        const qint64 trips = stated ? b.roundTrips : roundTrips;
+        const double limit = 1.5 * directly + double(trips) * (roundTripMs() + kForwardingMs);
+        return {QStringLiteral("budget 1.5 x %1 directly + %2 round trip(s) x %3 = %4")
+                    .arg(ms(directly))
+                    .arg(trips)
+                    .arg(ms(roundTripMs() + kForwardingMs), ms(limit)),
+                limit};
     }
     if (fixed <= 0)
         return {};
@@ -246,7 +262,7 @@ bool report(const QString& what, const Figure& figure, const Budget& budget)
     QList<double> all = earlierTurns(what);
     all << figure.ms;
     record(what, figure);
-    auto [said, limit] = limitOf(what, budget);
+    auto [said, limit, overRoundTrips] = limitOf(what, budget, figure.roundTrips);
     const double held = turns() > 1 ? middle(all) : figure.ms;
     if (limit > 0 && all.size() < turns()) {
         said = QStringLiteral("turn %1 of %2: held in the last").arg(all.size()).arg(turns());
@@ -254,13 +270,14 @@ bool report(const QString& what, const Figure& figure, const Budget& budget)
     } else if (turns() > 1 && limit > 0) {
         said = QStringLiteral("middle of %1 turns %2 ms; %3").arg(all.size()).arg(QString::number(held, 'f', 1), said);
     }
-    const bool within = limit <= 0 || held < limit;
+    const bool judged = overRoundTrips || limit > 0;
+    const bool within = !overRoundTrips && (limit <= 0 || held < limit);
     QString line = QStringLiteral("%1: %2: %3 ms").arg(QLatin1String(engineName()), what, QString::number(figure.ms, 'f', 1));
     if (db().engine() == Engine::PostgreSQL)
         line += QStringLiteral(", %1 round trips").arg(figure.roundTrips);
     if (!said.isEmpty())
-        line += QStringLiteral(" (%1%2)").arg(said, limit <= 0 ? QString() : within ? QStringLiteral(": met")
-                                                                                    : QStringLiteral(": MISSED"));
+        line += QStringLiteral(" (%1%2)").arg(said, !judged ? QString() : within ? QStringLiteral(": met")
+                                                                                 : QStringLiteral(": MISSED"));
     std::printf("%s\n", qPrintable(line));
     return within || isShort();
 }

@@ -108,14 +108,27 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 
 // What a figure is held to in a full run. On SQLite: sqliteMs (0: nothing).
 // On PostgreSQL, only at a workstation's 1 ms round trip: networkMs, or
-// without one 1.5 times the same figure measured on the server's own
-// machine, which scripts/bench runs first (the middle of its turns). Millisecond budgets hold at
-// scale 1 only; the comparison with the direct figure at every scale.
+// without one the same figure measured on the server's own machine, which
+// scripts/bench runs first (the middle of its turns), and what the network
+// adds to it: 1.5 times the direct figure (a figure moves by a third from
+// one run of the program to the next) plus, for each round trip, the
+// round-trip time and kForwardingMs. The round trips are the ones the
+// budget states (roundTrips), and a figure that waits for more misses it;
+// where it states none, the ones the figure waited for. A figure of a few
+// milliseconds states them: its third is less than one round trip, and only
+// the stated count tells a round trip the code gained from one the budget
+// allows. Millisecond budgets and stated round trips hold at scale 1 only;
+// the comparison with the direct figure at every scale.
 struct Budget {
     double sqliteMs = 0;
     double networkMs = 0;
+    int roundTrips = -1; // -1: not stated
     bool held = true;
 };
+// What the forwarder itself adds to each round trip beyond the round-trip
+// time it is set to (its hops through one more process each way; about
+// 1 ms on a quiet machine, which a hospital's switch does not add).
+inline constexpr double kForwardingMs = 1.0;
 // A figure printed for what it tells, held to nothing.
 inline constexpr Budget kShownOnly{.held = false};
 

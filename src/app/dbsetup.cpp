@@ -158,6 +158,28 @@ QString missingRight(const QString& role)
         .arg(role, owner);
 }
 
+// `word` as one word of a shell's command line: as it is when it holds
+// nothing the shell reads otherwise, else in single quotes.
+QString shellWord(const QString& word)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:@%+=,-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    return QLatin1Char('\'') + QString(word).replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+// A psql command an administrator runs on the server's own machine, as root:
+// it logs in as the postgres user over the local socket, the way a
+// superuser usually may (peer authentication), where a log-in over the
+// network often is refused to him. `command` is psql's -c, if any.
+QString asSuperuserOnServer(const QString& command)
+{
+    QString psql = QStringLiteral("psql -p %1 -d %2").arg(QString::number(db().database().port()), shellWord(db().databaseName()));
+    if (!command.isEmpty())
+        psql += QStringLiteral(" -c \"%1\"").arg(command);
+    return QStringLiteral("su - postgres -c ") + shellWord(psql);
+}
+
 // The run's exit status when the database is set up but an administrator
 // must still change the workstations' role (named in the usage and the
 // README): an installation script must not take the run as complete.
@@ -182,13 +204,13 @@ void printUsage(QTextStream& to)
        << "  " << kExitAdministratorLeft
        << "  the database is set up, but the owner may not change the workstations' role (one an administrator made):\n"
           "     the settings that end what a cut-off workstation leaves on the server are not in place; the message\n"
-          "     gives what an administrator runs, after which the next run ends with 0\n";
+          "     gives what an administrator runs, after which the command it names ends with 0\n";
 }
 
 // Makes the role (when missing), grants it its rights and sets what ends a
 // cut-off workstation's session. False when that last step is left to an
 // administrator, who is then told what to run.
-bool makeApplicationRole(const QString& role, QTextStream& out, QTextStream& err)
+bool makeApplicationRole(const QString& spec, const QString& role, QTextStream& out, QTextStream& err)
 {
     if (db().scalar(QStringLiteral("select count(*) from pg_roles where rolname = ?"), {role}).toInt() == 0) {
         hospitaldb::requirePlainRoleName(role);
@@ -206,9 +228,8 @@ bool makeApplicationRole(const QString& role, QTextStream& out, QTextStream& err
     // Who may give the role its password: the schema's owner when it may
     // change the role, else an administrator (the role itself has none yet).
     const bool ownerMayChange = hospitaldb::mayChangeRole(db(), role);
-    const QString passwordBy = ownerMayChange ? owner : QStringLiteral("postgres");
-    const QString password = QStringLiteral("    psql -h %1 -p %2 -U %3 -d %4 -c '\\password %5'\n")
-                                 .arg(url.host(), QString::number(url.port()), passwordBy, db().databaseName(), role);
+    const QString passwordCommand = QStringLiteral("\\password ") + role;
+    const QString password = QStringLiteral("    %1\n").arg(ownerMayChange ? QStringLiteral("psql -h %1 -p %2 -U %3 -d %4 -c %5").arg(url.host(), QString::number(url.port()), owner, shellWord(db().databaseName()), shellWord(passwordCommand)) : asSuperuserOnServer(passwordCommand));
     out << "The role " << role << " may read and write rows but change no table; workstations log in with it.\n";
     // What a workstation cut off in the middle of a save leaves on the
     // server is ended there within seconds, on every run (an upgrade too).
@@ -243,9 +264,11 @@ bool makeApplicationRole(const QString& role, QTextStream& out, QTextStream& err
            "rows it holds. An administrator (a superuser) runs, in this database:\n";
     for (const QString& s : hospitaldb::orphanedSessionStatements(db(), role))
         err << "    " << s << ";\n";
-    err << "and, if " << role << " has no password yet, gives it one:\n"
-        << password << "Then quillmere-dbsetup, run again as " << owner << ", finds the settings in place and ends with exit status 0; "
-        << "until then it ends with " << kExitAdministratorLeft << ".\n";
+    err << "(on the server's machine, as root, " << asSuperuserOnServer(QString()) << " opens it) and, if " << role
+        << " has no password yet, gives it one:\n"
+        << password << "Then this command (without --demo: the demo is loaded only into an empty database) "
+        << "finds the settings in place and ends with exit status 0; until then it ends with " << kExitAdministratorLeft << ":\n"
+        << "    " << shellWord(QCoreApplication::applicationFilePath()) << ' ' << shellWord(spec) << " --app-role " << role << "\n";
     return false;
 }
 
@@ -357,7 +380,7 @@ int main(int argc, char** argv)
             t.commit();
             out << "Demo hospital of client " << client << " loaded.\n";
         }
-        if (db().engine() == Engine::PostgreSQL && !makeApplicationRole(role, out, err))
+        if (db().engine() == Engine::PostgreSQL && !makeApplicationRole(spec, role, out, err))
             status = kExitAdministratorLeft;
     } catch (const DbError& e) {
         err << "quillmere-dbsetup: " << e.Description() << "\n";

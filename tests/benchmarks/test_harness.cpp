@@ -27,10 +27,16 @@ int runAsBenchmark(int argc, char** argv, const QString& which)
     bench::Program program(argc, argv);
     program.start();
     if (which == QLatin1String("figure")) {
-        // --bench figure <ms> <fixed|relative>: a figure of that many
-        // milliseconds, held to a budget of its own at 1 ms or to its
-        // direct figure.
-        const bench::Budget budget = qstrcmp(argv[4], "fixed") == 0 ? bench::Budget{.sqliteMs = 100, .networkMs = 400} : bench::Budget{.sqliteMs = 100};
+        // --bench figure <ms> <fixed|relative|stating N>: a figure of that
+        // many milliseconds and 3 round trips, held to a budget of its own
+        // at 1 ms or to its direct figure, with the round trips it waited
+        // for or N stated.
+        const QByteArray kind(argv[4]);
+        bench::Budget budget{.sqliteMs = 100};
+        if (kind == "fixed")
+            budget.networkMs = 400;
+        else if (kind.startsWith("stating "))
+            budget.roundTrips = kind.mid(8).toInt();
         return bench::verdict(true, bench::report(QStringLiteral("a figure"), {QByteArray(argv[3]).toDouble(), 3}, budget));
     }
     if (which == QLatin1String("network")) {
@@ -149,7 +155,7 @@ private slots:
         QTest::addColumn<QString>("direct"); // the direct runs' figures
         QTest::addColumn<QString>("earlier"); // this mode's earlier turns' figures
         QTest::addColumn<double>("ms");
-        QTest::addColumn<QString>("budget"); // fixed: 100 ms on SQLite, 400 ms at 1 ms; relative: 100 ms on SQLite
+        QTest::addColumn<QString>("budget"); // fixed: 100 ms on SQLite, 400 ms at 1 ms; relative: 100 ms on SQLite; stating N round trips
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said");
         QTest::newRow("SQLite within its budget") << false << ""
@@ -188,18 +194,45 @@ private slots:
             << ""
             << ""
             << "100"
-            << "" << 140.0 << "relative" << 0 << "(budget 1.5 x 100 ms directly = 150 ms: met)";
+            << "" << 140.0 << "relative" << 0 << "(budget 1.5 x 100 ms directly + 3 round trip(s) x 2.0 ms = 156 ms: met)";
         QTest::newRow("1 ms over 1.5 x directly") << true << "1"
                                                   << ""
                                                   << ""
                                                   << "100"
-                                                  << "" << 160.0 << "relative" << 1 << "= 150 ms: MISSED)";
+                                                  << "" << 160.0 << "relative" << 1 << "= 156 ms: MISSED)";
         QTest::newRow("1 ms at scale 10, still 1.5 x directly")
             << true << "1"
             << "10"
             << ""
             << "100"
-            << "" << 160.0 << "relative" << 1 << "= 150 ms: MISSED)";
+            << "" << 160.0 << "relative" << 1 << "= 156 ms: MISSED)";
+        // A figure of a few milliseconds is mostly its round trips: held to
+        // the ones its budget states, each at the round trip and the
+        // forwarder's hops, it meets its budget, and misses it with one
+        // round trip more, whatever the time.
+        QTest::newRow("1 ms, a few ms with the round trips it states")
+            << true << "1"
+            << ""
+            << ""
+            << "2.0"
+            << "" << 8.5 << "stating 3" << 0 << "(budget 1.5 x 2.0 ms directly + 3 round trip(s) x 2.0 ms = 9.0 ms: met)";
+        QTest::newRow("1 ms, a few ms over what its round trips take") << true << "1"
+                                                                       << ""
+                                                                       << ""
+                                                                       << "2.0"
+                                                                       << "" << 9.5 << "stating 3" << 1 << "= 9.0 ms: MISSED)";
+        QTest::newRow("1 ms, a round trip more than stated")
+            << true << "1"
+            << ""
+            << ""
+            << "2.0"
+            << "" << 3.0 << "stating 2" << 1 << ", 3 round trips (more than the 2 round trip(s) stated: MISSED)";
+        QTest::newRow("1 ms at scale 10, the round trips waited for")
+            << true << "1"
+            << "10"
+            << ""
+            << "2.0"
+            << "" << 8.5 << "stating 2" << 0 << "(budget 1.5 x 2.0 ms directly + 3 round trip(s) x 2.0 ms = 9.0 ms: met)";
         QTest::newRow("1 ms without a direct figure")
             << true << "1"
             << ""
@@ -219,19 +252,19 @@ private slots:
             << "3"
             << "100 300 110"
             << "150 400" << 160.0 << "relative" << 0
-            << "(middle of 3 turns 160.0 ms; budget 1.5 x 110 ms directly = 165 ms: met)";
+            << "(middle of 3 turns 160.0 ms; budget 1.5 x 110 ms directly + 3 round trip(s) x 2.0 ms = 171 ms: met)";
         QTest::newRow("last turn: the middle at 1 ms over") << true << "1"
                                                             << ""
                                                             << "3"
                                                             << "100 100 100"
                                                             << "170 90" << 160.0 << "relative" << 1
-                                                            << "(middle of 3 turns 160.0 ms; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
+                                                            << "(middle of 3 turns 160.0 ms; budget 1.5 x 100 ms directly + 3 round trip(s) x 2.0 ms = 156 ms: MISSED)";
         QTest::newRow("an even number of turns") << true << "1"
                                                  << ""
                                                  << "2"
                                                  << "100 120"
                                                  << "150" << 170.0 << "relative" << 0
-                                                 << "(middle of 2 turns 160.0 ms; budget 1.5 x 110 ms directly = 165 ms: met)";
+                                                 << "(middle of 2 turns 160.0 ms; budget 1.5 x 110 ms directly + 3 round trip(s) x 2.0 ms = 171 ms: met)";
         QTest::newRow("an earlier turn: not held yet")
             << true << "1"
             << ""

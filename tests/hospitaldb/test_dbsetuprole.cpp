@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QtTest>
 
@@ -141,9 +142,10 @@ private slots:
     // The workstations' role made beforehand by an administrator, and an
     // owner who may not change it: the run sets up the database but ends
     // with a status of its own, and tells in its own words what an
-    // administrator runs (the role's settings and its password), with no
-    // refusal of the server's on the way. Once the administrator ran them,
-    // the next run finds them and ends with 0.
+    // administrator runs (the role's settings and its password, the latter
+    // as the postgres user over the server's local socket), with no refusal
+    // of the server's on the way. Once the administrator ran them, the
+    // command the run names last, run as printed, finds them and ends with 0.
     void aRoleMadeBeforehandIsLeftToAnAdministrator()
     {
         SKIP_UNLESS_POSTGRES();
@@ -164,7 +166,8 @@ private slots:
              {QStringLiteral("Demo hospital of client"), QStringLiteral("%1 may not change the role %2").arg(s.owner, s.role),
               QStringLiteral("An administrator (a superuser) runs, in this database:"),
               QStringLiteral("    ALTER ROLE %1 IN DATABASE %2 SET idle_in_transaction_session_timeout = '10s';").arg(s.role, database),
-              QStringLiteral("-U postgres -d %1 -c '\\password %2'").arg(s.database, s.role)})
+              QStringLiteral("    su - postgres -c 'psql -p %1 -d %2 -c \"\\password %3\"'\n")
+                  .arg(QString::number(QUrl(testdb::ownerSpec()).port()), s.database, s.role)})
             QVERIFY2(out.contains(said), qPrintable(out));
         // The owner is not sent to do what the server refuses him.
         for (const QString& unsaid : {QStringLiteral("-U %1 -d").arg(s.owner), QStringLiteral("the database said"), QStringLiteral("ERROR"),
@@ -187,7 +190,17 @@ private slots:
             look.close();
         }
 
-        QCOMPARE(s.run({}, &out), 0);
+        // The command the run names for after the administrator's steps,
+        // run as printed.
+        const QStringList lines = out.split(QLatin1Char('\n'));
+        const qsizetype closing = lines.indexOf(QRegularExpression(QStringLiteral(".*ends with exit status 0.*")));
+        QVERIFY2(closing >= 0 && closing + 1 < lines.size() && lines.at(closing + 1).startsWith(QLatin1String("    ")), qPrintable(out));
+        QProcess again;
+        again.setProcessChannelMode(QProcess::MergedChannels);
+        again.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), lines.at(closing + 1)});
+        QVERIFY(again.waitForFinished(300000));
+        out = QString::fromUtf8(again.readAll());
+        QVERIFY2(again.exitStatus() == QProcess::NormalExit && again.exitCode() == 0, qPrintable(lines.at(closing + 1) + QLatin1Char('\n') + out));
         for (const QString& said : {QStringLiteral("Schema already at version"), QStringLiteral("The server ends a transaction of %1").arg(s.role),
                                     QStringLiteral("an administrator (a superuser) gives it one")})
             QVERIFY2(out.contains(said), qPrintable(out));

@@ -435,14 +435,18 @@ void TestDb::readsAhead()
     QCOMPARE(db().scalar(count, {"B2"}).toInt(), others + 1);
 }
 
-// While a test has set the clock, a held answer ages with that clock alone:
-// a step that a loaded machine stretches past the limit is still answered
-// from what it asked ahead, and one the clock was moved past the limit on
-// asks the server again.
+// A clock a test has set stands still, its date and its spans alike, and
+// a held answer ages with that clock alone: a step that a loaded machine
+// stretches past the limit is still answered from what it asked ahead, and
+// one the clock was moved past the limit on asks the server again. The
+// clock is set here from the workstation's running one, as a program's
+// first set() finds it, whatever earlier tests did with it.
 void TestDb::heldAnswerAgesWithTheSetClock()
 {
-    SKIP_UNLESS_POSTGRES();
-    QVERIFY(Clock::isSet());
+    const QDateTime moment(QDate(2030, 5, 6), QTime(7, 45, 30));
+    Clock::reset();
+    Clock::set(moment);
+    const qint64 setAt = Clock::elapsedMs();
     const QString insert = "insert into STATION..tbStationLogs (Idnum, Remarks) values (?, 'log')";
     db().execute(insert, {"A1"});
     const QString count = "select count(*) from STATION..tbStationLogs where Idnum = ?";
@@ -451,10 +455,18 @@ void TestDb::heldAnswerAgesWithTheSetClock()
     other.connect(testdb::spec());
     other.execute(insert, {"A1"});
     std::this_thread::sleep_for(std::chrono::milliseconds(Connection::kReadAheadMs + 300));
+    QCOMPARE(Clock::now(), moment);
+    QCOMPARE(Clock::elapsedMs(), setAt);
+    QCOMPARE(db().scalar("select GETDATE()").toDateTime(), moment);
     const qint64 trips = db().roundTrips();
-    QCOMPARE(db().scalar(count, {"A1"}).toInt(), 1);
+    QCOMPARE(db().scalar(count, {"A1"}).toInt(), testdb::isPostgres() ? 1 : 2);
+    if (!testdb::isPostgres())
+        return; // only a server's answers are read ahead
     QCOMPARE(db().roundTrips() - trips, qint64(0));
-    Clock::advance(Connection::kReadAheadMs / 1000 + 1);
+    const int past = Connection::kReadAheadMs / 1000 + 1;
+    Clock::advance(past);
+    QCOMPARE(Clock::now(), moment.addSecs(past));
+    QCOMPARE(Clock::elapsedMs(), setAt + past * 1000);
     QCOMPARE(db().scalar(count, {"A1"}).toInt(), 2);
     QCOMPARE(db().roundTrips() - trips, qint64(1));
 }
