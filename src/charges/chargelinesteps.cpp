@@ -544,8 +544,10 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         for (int c = chgO2Initial; c <= chgO2Tank; ++c)
             g.setTextMatrix(row, c, QString());
         const QuantityCheck q = checkQuantity(text);
-        if (q.refusal == Refusal::TooLarge) {
-            MsgBox(quantityTooLargeText(), vbInformation, kNotification);
+        // Hours of oxygen may be a fraction; text that is no number ("nan",
+        // "inf") or too many hours is refused.
+        if (q.refusal == Refusal::TooLarge || q.refusal == Refusal::NotANumber) {
+            MsgBox(quantityRefusalText(q.refusal, QString()), vbInformation, kNotification);
             m_editor->cancel();
             return Step::Leave;
         }

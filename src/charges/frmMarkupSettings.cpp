@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QString kNotification = QStringLiteral("Notification");
@@ -201,17 +203,18 @@ void frmMarkupSettings::cmdSave_Click()
         MsgBox(QStringLiteral("Can't save blank description."), vbExclamation, kNotification);
         return;
     }
-    // A mark-up that is not a number would price every line it touches wrongly.
+    // A mark-up that is not a number would price every line it touches
+    // wrongly; "nan" and "inf" read as doubles but are no number either.
     bool number = false;
-    txtMarkup->text().trimmed().toDouble(&number);
-    if (!number) {
+    const double markup = txtMarkup->text().trimmed().toDouble(&number);
+    if (!number || !std::isfinite(markup)) {
         MsgBox(QStringLiteral("Please enter the mark up as a number."), vbExclamation, kNotification);
         txtMarkup->setFocus();
         return;
     }
     try {
         db().call(QStringLiteral("STATION..SaveORMarkupValues"),
-                  {txtCode->text(), txtMarkup->text().trimmed().toDouble(), txtDesc->text(),
+                  {txtCode->text(), markup, txtDesc->text(),
                    chkActive->isChecked() ? QStringLiteral("A") : QStringLiteral("I"),
                    optMarkup0->isChecked() ? QStringLiteral("*") : QStringLiteral("+")});
     } catch (const std::exception& e) {

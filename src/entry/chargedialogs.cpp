@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/msgbox.h"
+#include "platform/vb/money.h"
 #include "platform/vb/vb.h"
 #include "shared/clientprofile.h"
 #include "shared/globals.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 QToolButton* chargedialogs::addTitle(QBoxLayout* layout, QWidget* w, const QString& title)
 {
@@ -529,8 +531,10 @@ void frmMeals::cmdOk_Click()
     const QString text = txtAmount->text().trimmed();
     bool ok = true;
     const double amount = text.isEmpty() ? 0 : text.toDouble(&ok);
-    // The keys let "/" and a second point through; such text is no amount.
-    if (!ok || amount < 0) {
+    // The keys let "/" and a second point through, and a pasted "nan" or
+    // "inf" reads as a double: none of them is an amount a line can hold.
+    const std::optional<entry::Money> money = ok ? entry::Money::fromDouble(amount) : std::nullopt;
+    if (!money || money->cents() < 0) {
         MsgBox(QStringLiteral("Please enter the amount of the meal as a number."), vbInformation, kNotification);
         txtAmount->setFocus();
         return;

@@ -23,6 +23,13 @@ bool allDigits(const QString& t)
     return true;
 }
 
+// Digits with at most one decimal point among them ("12", "1.5", ".5").
+bool digitsAndPoint(const QString& t)
+{
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    return point < 0 ? allDigits(t) : allDigits(t.left(point) + t.mid(point + 1));
+}
+
 } // namespace
 
 // ---- Bounds ------------------------------------------------------------------------
@@ -80,7 +87,8 @@ PriceCheck checkPrice(const QString& text)
     const auto m = Money::parse(t);
     if (!m) {
         t.remove(QLatin1Char(','));
-        if (t.startsWith(QLatin1Char('-')))
+        // Only a number is below zero: "-inf" or "-nan" is no number at all.
+        if (t.startsWith(QLatin1Char('-')) && digitsAndPoint(t.mid(1)))
             return {Refusal::Negative, {}};
         const int point = t.indexOf(QLatin1Char('.'));
         if (allDigits(point < 0 ? t : t.left(point)) && (point < 0 ? t.size() : point) > 15)

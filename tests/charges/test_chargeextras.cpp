@@ -160,6 +160,9 @@ private slots:
                                  << "" << 0 << QStringList{"Either field must not be empty!"} << "";
         QTest::newRow("rate not a number") << "X"
                                            << "12a" << 0 << QStringList{"Enter numeric values only for RATE."} << "";
+        // Text that spells no finite number, too large for one included.
+        for (const char* t : {"nan", "-Infinity", "1e999"})
+            QTest::newRow(t) << "X" << QString::fromLatin1(t) << 0 << QStringList{"Enter numeric values only for RATE."} << "";
         QTest::newRow("user says no") << "X"
                                       << "100" << int(vbNo)
                                       << QStringList{"Are you sure you want to save new/edited operation procedure details?",

@@ -197,6 +197,44 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("350"));
     }
 
+    // The keys of a quantity cell take digits only, but text pasted into it
+    // that is no number ("nan", "inf", too large for a number) is refused
+    // in words; the line keeps its quantity and amount. An oxygen line
+    // charged by the hour takes fractions, but no such text either.
+    void pastedQuantityNotANumber_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("pasted");
+        for (const char* t : {"nan", "-Infinity", "1e999"})
+            QTest::newRow(qPrintable(QStringLiteral("medicine, %1").arg(QLatin1String(t)))) << "PH"
+                                                                                            << "1001" << QString::fromLatin1(t);
+        for (const char* t : {"NaN", "inf"})
+            QTest::newRow(qPrintable(QStringLiteral("oxygen hours, %1").arg(QLatin1String(t)))) << "OX"
+                                                                                                << "OX001" << QString::fromLatin1(t);
+    }
+    void pastedQuantityNotANumber()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, item);
+        QFETCH(QString, pasted);
+        frmCharge& f = open();
+        MessageScript ms;
+        if (dept == QLatin1String("OX"))
+            ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
+        enter(f, dept);
+        enter(f, item);
+        const QString quantity = f.mshflexEntry->TextMatrix(1, chgQty);
+        const QString amount = f.mshflexEntry->TextMatrix(1, chgAmount);
+        ms.expect(QStringLiteral("You are only allowed to enter whole number for quantity."));
+        f.txtEntry->selectAll();
+        f.txtEntry->insert(pasted);
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), quantity);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+    }
+
     // A price no line can hold is refused and the line keeps its price.
     void priceAboveBoundIsRefused()
     {

@@ -75,6 +75,10 @@ private slots:
         QTest::newRow("not a number") << "abc"
                                       << "NIGHT"
                                       << "Please enter the mark up as a number.";
+        // Text a double conversion reads as not-a-number or infinity.
+        for (const char* t : {"nan", "NaN", "inf", "-inf", "-Infinity", "1e999"})
+            QTest::newRow(t) << QString::fromLatin1(t) << "NIGHT"
+                             << "Please enter the mark up as a number.";
     }
     void refusals()
     {
@@ -84,14 +88,18 @@ private slots:
         frmMarkupSettings& f = form<frmMarkupSettings>();
         f.Load();
         QTest::mouseClick(f.cmdAdd, Qt::LeftButton);
-        f.txtMarkup->setText(markup);
-        f.txtDesc->setText(description);
+        QTest::keyClicks(f.txtMarkup, markup);
+        QTest::keyClicks(f.txtDesc, description);
         MessageScript ms;
         ms.expect(QStringLiteral("Are you sure you want to save this entry?"), vbYes);
         ms.expect(message);
         QTest::mouseClick(f.cmdSave, Qt::LeftButton);
         ms.verifyDone();
+        // Nothing saved, and what was typed stays to be put right.
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbORMarkUp")).toInt(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT MarkUp FROM STATION..tbORMarkUp")).toDouble(), 0.6);
+        QCOMPARE(f.txtMarkup->text(), markup);
+        QCOMPARE(f.txtDesc->text().toUpper(), description.toUpper());
     }
 };
 

@@ -374,6 +374,31 @@ private slots:
         QCOMPARE(m.MealAmount, 0.0);
     }
 
+    // A pasted amount that no line can hold is refused in the dialog's own
+    // words: the dialog stays open with what was pasted, nothing accepted.
+    void doctorsMealNotANumber_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        for (const char* t : {"nan", "NaN", "inf", "1e999", "1e300", "2/3"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void doctorsMealNotANumber()
+    {
+        QFETCH(QString, pasted);
+        frmMeals& m = form<frmMeals>();
+        m.Procedure = QStringLiteral("APPENDECTOMY");
+        m.Amount = 150;
+        m.Show(vbModeless);
+        m.txtAmount->setText(pasted);
+        MessageScript ms;
+        ms.expect(QStringLiteral("Please enter the amount of the meal as a number."));
+        QTest::mouseClick(m.cmdOk, Qt::LeftButton);
+        ms.verifyDone();
+        QVERIFY(m.isLoaded());
+        QVERIFY(!m.Accepted);
+        QCOMPARE(m.txtAmount->text(), pasted);
+    }
+
     // The list keeps the catalogue's order; OK and a double-click pick into
     // gPickedProcedureID and gPickedProcedureName, Cancel leaves an earlier
     // pick.

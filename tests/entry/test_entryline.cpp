@@ -9,6 +9,9 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
 using entry::Decimal;
 using entry::EntryLine;
 using entry::Money;
@@ -261,6 +264,36 @@ private slots:
         const entry::PriceCheck c = entry::checkPrice(text);
         QCOMPARE(c.refusal, refusal);
         QCOMPARE(entry::priceRefusalText(c.refusal), words);
+    }
+
+    // Text that spells no finite number, typed or pasted into an amount,
+    // price or quantity, is refused as no number by every reading, and a
+    // cell holding it counts as empty; a double read from it is no amount.
+    void notFinite_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* t : {"nan", "NaN", " nan ", "-nan", "inf", "-inf", "INF", "Infinity", "-Infinity", "infinity", "1e999",
+                              "-1e999", "1,000e999"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void notFinite()
+    {
+        QFETCH(QString, text);
+        QVERIFY(!Money::parse(text));
+        QVERIFY(!Decimal::parse(text));
+        QVERIFY(Money::cell(text).isZero());
+        QCOMPARE(Decimal::cell(text), Decimal());
+        QCOMPARE(entry::checkQuantity(text, false).refusal, Refusal::NotANumber);
+        QCOMPARE(entry::checkPrice(text).refusal, Refusal::NotANumber);
+        QCOMPARE(entry::priceRefusalText(entry::checkPrice(text).refusal),
+                 QStringLiteral("Unit price should be a number with at most two decimals."));
+        QCOMPARE(entry::checkAmount(text).refusal, Refusal::NotANumber);
+        bool ok = false;
+        const double d = text.trimmed().toDouble(&ok);
+        if (ok || std::isinf(d)) {
+            QVERIFY(!Money::fromDouble(d));
+            QVERIFY(!Decimal::fromDouble(d));
+        }
     }
 
     void complete_data()
@@ -550,6 +583,82 @@ private slots:
         QVERIFY2(refusal.isEmpty() ? error.isEmpty() : error.contains(refusal), qPrintable(error));
         const QString table = charge ? QStringLiteral("STATION..tbNurseLogBook") : QStringLiteral("BILLING..tbCashAssessment");
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDNum = '240001'").arg(table)).toInt(), refusal.isEmpty() ? 1 : 0);
+    }
+
+    // A value that is no finite number, computed (a double) or spelled as
+    // text, never reaches a money or quantity column through the posting
+    // procedures: refused in words, nothing stored.
+    void procedureNotFinite_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QVariantList>("args");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("refusal");
+        const QVariant nan(std::numeric_limits<double>::quiet_NaN());
+        const QVariant inf(std::numeric_limits<double>::infinity());
+        const QString notANumber = QStringLiteral("is not a number and cannot be saved.");
+        const QString notConverted = QStringLiteral("Error converting data type varchar to numeric");
+        auto charge = [](const QVariant& amount, const QVariant& quantity) {
+            return QVariantList{QStringLiteral("000001"), QStringLiteral("240001"), QStringLiteral("1001"), amount, quantity, QVariant(),
+                                QStringLiteral("PH"), QStringLiteral("X"), QStringLiteral("NURSE01"), QStringLiteral("CEFAZOLIN"),
+                                QStringLiteral("I"), QStringLiteral("D"), QStringLiteral("301"), QStringLiteral("OR"), QString(),
+                                QStringLiteral("C1O")};
+        };
+        auto transcription = [](const QVariant& amount, const QVariant& quantity) {
+            return QVariantList{QStringLiteral("000001"), QStringLiteral("240001"), QStringLiteral("I"), QStringLiteral("1001"), amount,
+                                quantity, QStringLiteral("1 TAB"), QString(), QVariant(), QStringLiteral("PH"), QString(), QString(),
+                                QStringLiteral("NURSE01"), QString(), QStringLiteral("CEFAZOLIN"), QStringLiteral("OR"),
+                                QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("301")};
+        };
+        auto creditMemo = [](const QVariant& returned, const QVariant& amount) {
+            return QVariantList{QStringLiteral("000001"), QStringLiteral("240001"), QStringLiteral("PH"), QStringLiteral("1001"),
+                                QStringLiteral("2"), returned, amount, QStringLiteral("C1O"), QStringLiteral("CM1"), QString(),
+                                QStringLiteral("NURSE01"), QStringLiteral("OR")};
+        };
+        const QString log = QStringLiteral("STATION..tbNurseLogBook WHERE IDNum = '240001'");
+        const QString notes = QStringLiteral("STATION..tbNurseTranscriptionNotes WHERE IDNum = '240001'");
+        const QString memos = QStringLiteral("STATION..tbNurseCreditMemoCommunication WHERE IdNum = '240001'");
+        const QString markUps = QStringLiteral("STATION..tbORMarkUp");
+        QTest::newRow("charge, computed amount") << "STATION..Nurse_AppendCharging" << charge(nan, QStringLiteral("1")) << log << notANumber;
+        QTest::newRow("charge, computed quantity") << "STATION..Nurse_AppendCharging" << charge(QStringLiteral("350.00"), inf) << log
+                                                   << notANumber;
+        QTest::newRow("charge, amount nan") << "STATION..Nurse_AppendCharging" << charge(QStringLiteral("nan"), QStringLiteral("1"))
+                                            << log << notANumber;
+        QTest::newRow("charge, quantity 1e999") << "STATION..Nurse_AppendCharging"
+                                                << charge(QStringLiteral("350.00"), QStringLiteral("1e999")) << log << notANumber;
+        QTest::newRow("transcription, quantity nan") << "STATION..sp_Nurse_SaveTranscriptionNote"
+                                                     << transcription(QStringLiteral("12.50"), QStringLiteral("nan")) << notes
+                                                     << notConverted;
+        QTest::newRow("transcription, amount inf") << "STATION..sp_Nurse_SaveTranscriptionNote"
+                                                   << transcription(QStringLiteral("inf"), QStringLiteral("1")) << notes << notConverted;
+        QTest::newRow("transcription, computed amount") << "STATION..sp_Nurse_SaveTranscriptionNote" << transcription(nan, QStringLiteral("1"))
+                                                        << notes << notConverted;
+        QTest::newRow("credit memo, returned NaN") << "STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"
+                                                   << creditMemo(QStringLiteral("NaN"), QStringLiteral("25.00")) << memos << notANumber;
+        QTest::newRow("credit memo, amount -inf") << "STATION..sp_Nurse_Save_CreditMemo_CommunicationFile"
+                                                  << creditMemo(QStringLiteral("1"), QStringLiteral("-inf")) << memos << notANumber;
+        QTest::newRow("mark-up, computed") << "STATION..SaveORMarkupValues"
+                                           << QVariantList{QStringLiteral("NEW"), nan, QStringLiteral("NIGHT"), QStringLiteral("A"),
+                                                           QStringLiteral("*")}
+                                           << markUps << notANumber;
+        QTest::newRow("transcription, within bounds") << "STATION..sp_Nurse_SaveTranscriptionNote"
+                                                      << transcription(QStringLiteral("25.00"), QStringLiteral("2")) << notes << "";
+    }
+    void procedureNotFinite()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(QVariantList, args);
+        QFETCH(QString, table);
+        QFETCH(QString, refusal);
+        testdb::fresh();
+        QString error;
+        try {
+            db().call(procedure, args);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QVERIFY2(refusal.isEmpty() ? error.isEmpty() : error.contains(refusal), qPrintable(error));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), refusal.isEmpty() ? 1 : 0);
     }
 
     // Posting writes the complete lines and the closing rows in one

@@ -26,6 +26,16 @@ inline QVariant dateTimeArg(const QVariantList& a, int i)
     return vb::CDate(v);
 }
 
+// Not-a-number and infinity, computed or spelled as text ("nan", "inf",
+// "1e999"), are refused: no amount or quantity is stored as one, nor read
+// as 0 the way other text without a number is.
+inline void refuseNotFinite(const QVariant& v)
+{
+    const double d = vb::IsNumberType(v) ? v.toDouble() : v.toString().remove(QLatin1Char(',')).trimmed().toDouble();
+    if (!std::isfinite(d))
+        throw DbError(QStringLiteral("The value %1 is not a number and cannot be saved.").arg(v.toString().trimmed()));
+}
+
 // A number passed as a value or as text ("1,500.50"); its leading number,
 // 0 for a missing one.
 inline double numberArg(const QVariantList& a, int i)
@@ -33,6 +43,9 @@ inline double numberArg(const QVariantList& a, int i)
     const QVariant v = arg(a, i);
     if (v.isNull())
         return 0;
+    refuseNotFinite(v);
+    if (vb::IsNumberType(v))
+        return v.toDouble();
     return vb::Val(v.toString().remove(QLatin1Char(',')));
 }
 

@@ -33,7 +33,7 @@ REGISTER_PROCEDURES(patient_data_discharge)
                         c.execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbRoomTransfer (IdNum, OldRoomID, NewRoomID, TransferDate,"
                                                  " UserID, RoomRate, Flag) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                                   {idNum, stay.Fields(QStringLiteral("RoomID")), newRoom, procedures::dateTimeArg(a, 2),
-                                   procedures::text(a, 3).trimmed(), procedures::arg(a, 4).toDouble(),
+                                   procedures::text(a, 3).trimmed(), procedures::numberArg(a, 4),
                                    procedures::text(a, 5).trimmed()});
                         c.execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IdNum = ?"), {newRoom, idNum});
                         return RecordSet();

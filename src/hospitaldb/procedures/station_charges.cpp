@@ -9,15 +9,8 @@
 namespace {
 
 using procedures::arg;
+using procedures::numberArg;
 using procedures::text;
-
-double number(const QVariantList& a, int i)
-{
-    const QVariant v = arg(a, i);
-    if (v.isNull())
-        return 0;
-    return vb::Val(v.toString().remove(QLatin1Char(',')));
-}
 
 // The date passed, or the server's time when none was.
 QVariant nowOr(Connection& c, const QVariantList& a, int i)
@@ -66,7 +59,7 @@ REGISTER_PROCEDURES(station_charges)
                                 nowOr(c, a, 5),
                                 text(a, 6).trimmed(), text(a, 7), text(a, 8), text(a, 9), text(a, 10), text(a, 12),
                                 text(a, 13).trimmed(), text(a, 14), text(a, 15).trimmed(), text(a, 16).trimmed(),
-                                text(a, 17), text(a, 18).trimmed(), arg(a, 19), number(a, 20)});
+                                text(a, 17), text(a, 18).trimmed(), arg(a, 19), numberArg(a, 20)});
                         return RecordSet();
                     });
 
@@ -80,7 +73,7 @@ REGISTER_PROCEDURES(station_charges)
                             throw DbError(QStringLiteral("sp_OR_SaveChargePrint: the charge slip is required."));
                         c.post(QStringLiteral("INSERT INTO STATION..tbORChargePrint (ItemID, Amount, Quantity, RevenueID, "
                                               "Description, StationID, ChargeSlip) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                               {text(a, 0).trimmed(), number(a, 1), number(a, 2), text(a, 3).trimmed(), text(a, 4),
+                               {text(a, 0).trimmed(), numberArg(a, 1), numberArg(a, 2), text(a, 3).trimmed(), text(a, 4),
                                 text(a, 5).trimmed(), text(a, 6).trimmed()});
                         return RecordSet();
                     });
@@ -115,8 +108,8 @@ REGISTER_PROCEDURES(station_charges)
                         c.execute(QStringLiteral("INSERT INTO STATION..tbNurseOxygenMonitoring (IDNum, ChargeSlip, ItemID, "
                                                  "InitialReading, LastReading, Quantity, Amount, TankID, UserID, StationID, "
                                                  "TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE())"),
-                                  {text(a, 0).trimmed(), text(a, 1).trimmed(), text(a, 2).trimmed(), number(a, 3),
-                                   number(a, 4), number(a, 5), number(a, 6), text(a, 7).trimmed(), text(a, 8),
+                                  {text(a, 0).trimmed(), text(a, 1).trimmed(), text(a, 2).trimmed(), numberArg(a, 3),
+                                   numberArg(a, 4), numberArg(a, 5), numberArg(a, 6), text(a, 7).trimmed(), text(a, 8),
                                    text(a, 9)});
                         return RecordSet();
                     });
@@ -130,7 +123,7 @@ REGISTER_PROCEDURES(station_charges)
                                                  "SupervisorID, ChargeSlip, Transaction_, OldAmount, NewAmount, UserID, TransDate) "
                                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE())"),
                                   {text(a, 0).trimmed(), text(a, 1).trimmed(), text(a, 2).trimmed(), text(a, 3).trimmed(),
-                                   text(a, 4).trimmed(), text(a, 5), number(a, 6), number(a, 7), text(a, 8)});
+                                   text(a, 4).trimmed(), text(a, 5), numberArg(a, 6), numberArg(a, 7), text(a, 8)});
                         return RecordSet();
                     });
 
@@ -143,7 +136,7 @@ REGISTER_PROCEDURES(station_charges)
                                                  "SummaryCode, Quantity, Amount, LocationID, UserID, ChargeSlip, TransDate) "
                                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE())"),
                                   {text(a, 0).trimmed(), text(a, 1).trimmed(), text(a, 2).trimmed(), text(a, 3).trimmed(),
-                                   number(a, 4), number(a, 5), text(a, 6).trimmed(), text(a, 7), text(a, 8).trimmed()});
+                                   numberArg(a, 4), numberArg(a, 5), text(a, 6).trimmed(), text(a, 7), text(a, 8).trimmed()});
                         return RecordSet();
                     });
 
@@ -215,7 +208,7 @@ REGISTER_PROCEDURES(station_charges)
                                               "TransDate, RevenueID, UserID, PatientType, ChargeFlag, RoomID, ReferenceNum, "
                                               "ARCode, SupervisorID, Remarks, Description, StationID, RecordStatus) "
                                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"),
-                               {text(a, 0).trimmed(), idNum, item, -number(a, 3), -number(a, 4), nowOr(c, a, 5), dept,
+                               {text(a, 0).trimmed(), idNum, item, -numberArg(a, 3), -numberArg(a, 4), nowOr(c, a, 5), dept,
                                 text(a, 7), text(a, 8), text(a, 9), text(a, 10), slip, text(a, 12), text(a, 13),
                                 text(a, 14), line.Fields(QStringLiteral("Description")).toString(),
                                 line.Fields(QStringLiteral("StationID")).toString()});
@@ -230,8 +223,8 @@ REGISTER_PROCEDURES(station_charges)
                         c.execute(QStringLiteral("INSERT INTO BILLING..tbBillAdjustInfo (IDNum, RevenueID, ItemID, Amount, "
                                                  "SupervisorID, Quantity, RefNum, Remarks, TransDate) "
                                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, GETDATE())"),
-                                  {text(a, 0).trimmed(), text(a, 1).trimmed(), text(a, 2).trimmed(), number(a, 3),
-                                   text(a, 4).trimmed(), number(a, 5), text(a, 6).trimmed(), text(a, 7)});
+                                  {text(a, 0).trimmed(), text(a, 1).trimmed(), text(a, 2).trimmed(), numberArg(a, 3),
+                                   text(a, 4).trimmed(), numberArg(a, 5), text(a, 6).trimmed(), text(a, 7)});
                         return RecordSet();
                     });
 
@@ -290,7 +283,7 @@ REGISTER_PROCEDURES(station_charges)
                      QStringLiteral("@Operation")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
                         const QString code = text(a, 0).trimmed();
-                        const QVariantList values{number(a, 1), text(a, 2).trimmed(), text(a, 3), text(a, 4)};
+                        const QVariantList values{numberArg(a, 1), text(a, 2).trimmed(), text(a, 3), text(a, 4)};
                         if (code.compare(QLatin1String("NEW"), Qt::CaseInsensitive) == 0) {
                             c.execute(QStringLiteral("INSERT INTO STATION..tbORMarkUp (Markup, Description, Status, Operation) "
                                                      "VALUES (?, ?, ?, ?)"),

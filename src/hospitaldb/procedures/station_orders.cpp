@@ -16,6 +16,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 namespace {
 
 using procedures::text;
@@ -37,7 +39,8 @@ double number(const QVariantList& a, int i, const char* what)
         return 0;
     bool ok = false;
     const double d = t.toDouble(&ok);
-    if (!ok)
+    // "nan" and "inf" read as doubles; the server converts neither.
+    if (!ok || !std::isfinite(d))
         throw DbError(QStringLiteral("Error converting data type varchar to numeric (%1: '%2').").arg(QLatin1String(what), t));
     return d;
 }

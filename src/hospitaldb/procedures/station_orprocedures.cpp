@@ -8,14 +8,8 @@
 
 namespace {
 
-using procedures::arg;
+using procedures::numberArg;
 using procedures::text;
-
-double number(const QVariantList& a, int i)
-{
-    const QVariant v = arg(a, i);
-    return v.isNull() ? 0 : vb::Val(v.toString().remove(QLatin1Char(',')));
-}
 
 // New operating-room procedures are numbered "ORP00001", "ORP00002", ...
 QString nextProcedureCode(Connection& c)
@@ -45,7 +39,7 @@ REGISTER_PROCEDURES(station_orprocedures)
                         const QString name = text(a, 1).trimmed();
                         if (name.isEmpty())
                             throw DbError(QStringLiteral("Save_New_ORProcedure: the procedure needs a name."));
-                        const double rate = number(a, 2);
+                        const double rate = numberArg(a, 2);
                         QString code = text(a, 0).trimmed();
                         if (code.isEmpty()) {
                             code = nextProcedureCode(c);
@@ -154,7 +148,7 @@ REGISTER_PROCEDURES(station_orprocedures)
                         QString slip = text(a, 6).trimmed();
                         if (slip.isEmpty())
                             slip = open.Fields(QStringLiteral("ChargeSlip")).toString().trimmed();
-                        const double amount = number(a, 7);
+                        const double amount = numberArg(a, 7);
                         c.execute(QStringLiteral("UPDATE STATION..tbOpenCloseTank SET Status = 0, ClosingTime = GETDATE(), Amount = ?, "
                                                  "ClosedBy = ? WHERE LineID = ?"),
                                   {amount, text(a, 5).trimmed(), line});

@@ -1,5 +1,6 @@
 // Receivables: the accounts that may take late charges, and the cash-basis
 // test of the receivable patient search.
+#include "hospitaldb/procedures/datetimearg.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 #include "platform/db/likepattern.h"
@@ -88,7 +89,7 @@ REGISTER_PROCEDURES(station_receivables)
                      QStringLiteral("@ChargeSlip"), QStringLiteral("@CreditMemoNum"), QStringLiteral("@Remarks"),
                      QStringLiteral("@UserID"), QStringLiteral("@StationID")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
-                        auto number = [&](int i) { return procedures::arg(a, i).isNull() ? 0.0 : procedures::arg(a, i).toDouble(); };
+                        auto number = [&](int i) { return procedures::numberArg(a, i); };
                         c.execute(QStringLiteral("INSERT INTO STATION..tbNurseCreditMemoCommunication (HospNum, IdNum, RevenueID, "
                                                  "ItemID, QtyIssued, QtyReturned, Amount, ChargeSlip, CreditMemoNum, Remarks, UserID, "
                                                  "StationID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, GETDATE())"),

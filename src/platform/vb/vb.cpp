@@ -643,9 +643,19 @@ bool IsNumeric(const QVariant& value)
 {
     if (isNullValue(value) || isDateType(value))
         return false;
-    if (isNumberType(value) || typeId(value) == QMetaType::Bool)
+    if (typeId(value) == QMetaType::Bool)
         return true;
-    return parseNumber(value.toString()).has_value();
+    // Not-a-number and infinity, whatever computed them, are no number to
+    // show or store.
+    if (isNumberType(value))
+        return std::isfinite(value.toDouble());
+    // Text beyond what a number can hold ("1e999") is no number: the
+    // question is answered, never turned into an Overflow.
+    try {
+        return parseNumber(value.toString()).has_value();
+    } catch (const VbError&) {
+        return false;
+    }
 }
 
 bool IsDate(const QVariant& value)

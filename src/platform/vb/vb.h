@@ -78,6 +78,9 @@ int InStr(int start, const QString& s, const QString& find);
 QString String(int count, QChar character);
 QString String(int count, const QString& character);
 
+// Whether the value reads as a finite number. Never fails: text too large
+// for a number ("1e999"), "nan", "inf" and a computed not-a-number or
+// infinity are all no number.
 bool IsNumeric(const QVariant& value);
 // True for a value held as a number (not a text that reads as one).
 bool IsNumberType(const QVariant& value);

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 
 using namespace vb;
 
@@ -42,6 +43,8 @@ private slots:
     void val();
     void conversions_data();
     void conversions();
+    void notFinite_data();
+    void notFinite();
     void formatDates_data();
     void formatDates();
     void formatNumbers_data();
@@ -166,6 +169,49 @@ void TestVb::conversions()
     QFETCH(Call, call);
     QFETCH(QString, expected);
     QCOMPARE(run(call), expected);
+}
+
+// Text that spells no finite number: the conversions answer as they do for
+// any other such text, never not-a-number or infinity, and IsNumeric
+// answers without failing.
+void TestVb::notFinite_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("val");
+    QTest::addColumn<QString>("cdbl");
+    const QString mismatch = QStringLiteral("error: Type mismatch");
+    const QString overflow = QStringLiteral("error: Overflow");
+    QTest::newRow("nan") << "nan"
+                         << "0" << mismatch;
+    QTest::newRow("NaN") << "NaN"
+                         << "0" << mismatch;
+    QTest::newRow("nan with blanks") << " nan "
+                                     << "0" << mismatch;
+    QTest::newRow("inf") << "inf"
+                         << "0" << mismatch;
+    QTest::newRow("-inf") << "-inf"
+                          << "0" << mismatch;
+    QTest::newRow("Infinity") << "Infinity"
+                              << "0" << mismatch;
+    QTest::newRow("-Infinity") << "-Infinity"
+                               << "0" << mismatch;
+    QTest::newRow("INF") << "INF"
+                         << "0" << mismatch;
+    QTest::newRow("1e999") << "1e999" << overflow << overflow;
+    QTest::newRow("-1e999") << "-1e999" << overflow << overflow;
+    QTest::newRow("1e999 with thousands") << "1,000e999"
+                                          << "1" << overflow;
+}
+
+void TestVb::notFinite()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, val);
+    QFETCH(QString, cdbl);
+    QCOMPARE(run([&] { return num(Val(text)); }), val);
+    QCOMPARE(run([&] { return num(CDbl(text)); }), cdbl);
+    QCOMPARE(run([&] { return IsNumeric(text) ? QStringLiteral("numeric") : QStringLiteral("not numeric"); }),
+             QStringLiteral("not numeric"));
 }
 
 void TestVb::formatDates_data()
@@ -451,6 +497,8 @@ void TestVb::predicates_data()
     QTest::newRow("QDate") << QVariant(QDate(2026, 12, 31)) << false << true;
     QTest::newRow("integer") << QVariant(42) << true << false;
     QTest::newRow("boolean") << QVariant(true) << true << false;
+    QTest::newRow("computed not-a-number") << QVariant(std::numeric_limits<double>::quiet_NaN()) << false << false;
+    QTest::newRow("computed infinity") << QVariant(-std::numeric_limits<double>::infinity()) << false << false;
     QTest::newRow("never assigned") << kNull << false << false;
     QTest::newRow("database Null") << kDbNull << false << false;
 }
