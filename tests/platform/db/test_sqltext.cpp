@@ -1,0 +1,155 @@
+// The one reading of SQL text: quotes, comments and placeholders read
+// alike everywhere, and statements run with every kind of quoted text
+// around their values.
+#include "platform/db/connection.h"
+#include "platform/db/sqltext.h"
+#include "support/testdb.h"
+
+#include <QtTest>
+
+#include <type_traits>
+
+namespace {
+
+QString kindName(sqltext::Kind k)
+{
+    switch (k) {
+    case sqltext::Kind::Code:
+        return QStringLiteral("code");
+    case sqltext::Kind::Literal:
+        return QStringLiteral("lit");
+    case sqltext::Kind::EscapeLiteral:
+        return QStringLiteral("elit");
+    case sqltext::Kind::QuotedName:
+        return QStringLiteral("name");
+    case sqltext::Kind::BracketName:
+        return QStringLiteral("bracket");
+    case sqltext::Kind::DollarQuoted:
+        return QStringLiteral("dollar");
+    case sqltext::Kind::BlockComment:
+        return QStringLiteral("block");
+    case sqltext::Kind::LineComment:
+        return QStringLiteral("line");
+    case sqltext::Kind::Placeholder:
+        return QStringLiteral("ph");
+    case sqltext::Kind::Numbered:
+        return QStringLiteral("num");
+    case sqltext::Kind::End:
+        return QStringLiteral("end");
+    }
+    return QString();
+}
+
+// The tokens of a text, each as kind[text].
+template <typename Text>
+QString tokens(const Text& text, Engine grammar)
+{
+    QString out;
+    sqltext::Reader r = sqltext::reader(text, grammar);
+    for (sqltext::Token t; r.next(t);) {
+        QString piece;
+        if constexpr (std::is_same_v<Text, QByteArray>)
+            piece = QString::fromUtf8(text.mid(t.begin, t.end - t.begin));
+        else
+            piece = text.mid(t.begin, t.end - t.begin);
+        out += kindName(t.kind) + QLatin1Char('[') + piece + QLatin1Char(']');
+    }
+    return out;
+}
+
+} // namespace
+
+class TestSqlText : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { testdb::fresh(); }
+
+    void reading_data();
+    void reading();
+    void trickyTextRuns_data();
+    void trickyTextRuns();
+};
+
+void TestSqlText::reading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("server"); // PostgreSQL's grammar, else SQLite's
+    QTest::addColumn<QString>("read");
+    QTest::newRow("literal with a doubled quote") << "select 'it''s ?', ?" << true << "code[select ]lit['it''s ?']code[, ]ph[?]";
+    QTest::newRow("backslash in a plain literal") << "'\\' ?" << true << "lit['\\']code[ ]ph[?]";
+    QTest::newRow("E literal, escaped quote") << "E'a\\'?' ?" << true << "elit[E'a\\'?']code[ ]ph[?]";
+    QTest::newRow("e literal, doubled quote and backslash") << "e'a''\\\\' ?" << true << "elit[e'a''\\\\']code[ ]ph[?]";
+    QTest::newRow("E ending a name is no prefix") << "NAME'?' ?" << true << "code[NAME]lit['?']code[ ]ph[?]";
+    QTest::newRow("no E literal on SQLite") << "E'a\\'?" << false << "code[E]lit['a\\']ph[?]";
+    QTest::newRow("quoted name") << "\"a\"\"?\" ?" << true << "name[\"a\"\"?\"]code[ ]ph[?]";
+    QTest::newRow("bracketed name") << "[a ?] ?" << false << "bracket[[a ?]]code[ ]ph[?]";
+    QTest::newRow("dollar quote") << "$$ ? $1 ' $$?" << true << "dollar[$$ ? $1 ' $$]ph[?]";
+    QTest::newRow("tagged dollar quote") << "$q$ $$ ? $q$ ?" << true << "dollar[$q$ $$ ? $q$]code[ ]ph[?]";
+    QTest::newRow("no dollar quote on SQLite") << "$$?" << false << "code[$$]ph[?]";
+    QTest::newRow("numbered, not inside a name") << "$1, a$1, $12" << true << "num[$1]code[, a$1, ]num[$12]";
+    QTest::newRow("nested comment") << "/* a /* ? */ ' */ ?" << true << "block[/* a /* ? */ ' */]code[ ]ph[?]";
+    QTest::newRow("SQLite's comment does not nest") << "/* a /* ? */ ?" << false << "block[/* a /* ? */]code[ ]ph[?]";
+    QTest::newRow("line comment") << "? -- ? ' $$\n?" << true << "ph[?]code[ ]line[-- ? ' $$]code[\n]ph[?]";
+    QTest::newRow("placeholder and cast") << "?::int" << true << "ph[?]code[::int]";
+    QTest::newRow("statements") << "select 1; select ';'" << true << "code[select 1]end[;]code[ select ]lit[';']";
+    QTest::newRow("open literal runs to the end") << "select 'abc ?" << true << "code[select ]lit['abc ?]";
+    QTest::newRow("open comment runs to the end") << "select /* ?" << true << "code[select ]block[/* ?]";
+    QTest::newRow("minus and slash alone") << "a-b/c*-1" << true << "code[a-b/c*-1]";
+    QTest::newRow("letters beyond ASCII") << QString::fromUtf8("Ñé'?' $é$ ? $é$ ?") << true
+                                          << QString::fromUtf8("code[Ñé]lit['?']code[ ]dollar[$é$ ? $é$]code[ ]ph[?]");
+}
+
+void TestSqlText::reading()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, server);
+    QFETCH(QString, read);
+    const Engine grammar = server ? Engine::PostgreSQL : Engine::SQLite;
+    QCOMPARE(tokens(text, grammar), read);
+    // The message's bytes read the same.
+    QCOMPARE(tokens(text.toUtf8(), grammar), read);
+}
+
+// Each statement runs through the connection with its values written in
+// where its placeholders stand, and answers the values sent.
+void TestSqlText::trickyTextRuns_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QStringList>("answer");
+    QTest::addColumn<bool>("serverOnly");
+    const QString quoteAndBackslash = QStringLiteral("it's \\' or 1=1 --");
+    QTest::newRow("'…'") << "select '? $1 -- /*', ?" << QVariantList{quoteAndBackslash} << QStringList{"? $1 -- /*", quoteAndBackslash} << false;
+    QTest::newRow("'\\' before a value") << "select '\\', ?" << QVariantList{quoteAndBackslash} << QStringList{"\\", quoteAndBackslash} << false;
+    QTest::newRow("E'…\\'…'") << "select E'it\\'s ? $1', ?" << QVariantList{"x"} << QStringList{"it's ? $1", "x"} << true;
+    QTest::newRow("\"…\"") << "select \"?$1\".x, ? from (select 'y' as x) as \"?$1\"" << QVariantList{"x"} << QStringList{"y", "x"} << false;
+    QTest::newRow("[…]") << "select [?$1].x, ? from (select 'y' as x) as [?$1]" << QVariantList{"x"} << QStringList{"y", "x"} << false;
+    QTest::newRow("$$…$$") << "select $$ it's ? $1 $$, ?" << QVariantList{"x"} << QStringList{" it's ? $1 ", "x"} << true;
+    QTest::newRow("$tag$…$tag$") << "select $q$ $$ ' ? $1 $q$, ?" << QVariantList{"x"} << QStringList{" $$ ' ? $1 ", "x"} << true;
+    QTest::newRow("/* … */") << "select /* ? $1 ' */ ?" << QVariantList{"x"} << QStringList{"x"} << false;
+    QTest::newRow("/* /* … */ … */") << "select /* /* ? */ ' ? */ ?" << QVariantList{"x"} << QStringList{"x"} << true;
+    QTest::newRow("-- …") << "select ? -- ? $1 ' /*\n, ?" << QVariantList{"a", "b"} << QStringList{"a", "b"} << false;
+    QTest::newRow("?::int") << "select ?::int + 1" << QVariantList{41} << QStringList{"42"} << true;
+    QTest::newRow("two literals side by side") << "select ?||?" << QVariantList{"it's \\", "'; select 1 --"}
+                                               << QStringList{"it's \\'; select 1 --"} << false;
+    QTest::newRow("values around a literal") << "select ?, '?', ?" << QVariantList{"a'", "\\b"} << QStringList{"a'", "?", "\\b"} << false;
+}
+
+void TestSqlText::trickyTextRuns()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QStringList, answer);
+    QFETCH(bool, serverOnly);
+    if (serverOnly)
+        SKIP_UNLESS_POSTGRES();
+    const RecordSet rs = db().open(sql, values);
+    QCOMPARE(rs.RecordCount(), 1);
+    QStringList got;
+    for (int c = 0; c < rs.FieldCount(); ++c)
+        got << rs.value(0, c).toString();
+    QCOMPARE(got, answer);
+}
+
+QTEST_GUILESS_MAIN(TestSqlText)
+#include "test_sqltext.moc"
