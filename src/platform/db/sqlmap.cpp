@@ -27,9 +27,9 @@ struct Edit {
 };
 
 // The changes a rule makes, where the engine reads its match as code.
-template <typename Replace>
+template <typename Change>
 void collect(const QString& sql, const QRegularExpression& rule, const QList<std::pair<qsizetype, qsizetype>>& code,
-             QList<Edit>& edits, Replace replace)
+             QList<Edit>& edits, Change change)
 {
     auto it = rule.globalMatch(sql);
     while (it.hasNext()) {
@@ -40,7 +40,7 @@ void collect(const QString& sql, const QRegularExpression& rule, const QList<std
         auto stretch = std::upper_bound(code.cbegin(), code.cend(), b, [](qsizetype at, const auto& s) { return at < s.first; });
         if (stretch == code.cbegin() || e > std::prev(stretch)->second)
             continue;
-        edits.append({b, e, replace(m), int(edits.size())});
+        edits.append({b, e, change(m), int(edits.size())});
     }
 }
 
