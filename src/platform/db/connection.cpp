@@ -634,6 +634,10 @@ void Connection::openPostgres(const QString& spec)
     // within a minute instead of hanging the next statement.
     options << QStringLiteral("keepalives=1") << QStringLiteral("keepalives_idle=30")
             << QStringLiteral("keepalives_interval=10") << QStringLiteral("keepalives_count=3");
+    // The program's statements are written for standard strings (a
+    // backslash in '…' is a backslash): the session has them from its start,
+    // whatever the server, the database or the role keeps for others.
+    options << QStringLiteral("options='-c standard_conforming_strings=on'");
     m_engine = Engine::PostgreSQL;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     m_db.setHostName(url.host());
@@ -667,6 +671,10 @@ void Connection::openPostgres(const QString& spec)
         else if (why.contains(QLatin1String("does not exist")))
             what = QStringLiteral("It does not know the database or the user that the database address names. Please ask your IT department.");
         throw DbError(QStringLiteral("The database server %1 cannot be reached. %2").arg(url.host(), what), -1, why);
+    }
+    if (!standardStrings(serverConnection(*this))) {
+        close();
+        throw failure(nonStandardStrings());
     }
 }
 

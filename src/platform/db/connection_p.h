@@ -63,7 +63,13 @@ StatementKind statementKind(const QString& sql);
 // to the transaction that holds the locks.
 bool locksRows(const QString& sql);
 
-// PostgreSQL (pgflight.cpp): a bound value as the server reads it in text.
+// PostgreSQL (pgflight.cpp): whether the server reads the session's text
+// with standard strings (a backslash in '…' is a backslash), as the
+// program's statements are written; the server tells it without a round
+// trip. The words of the failure of a session without them.
+bool standardStrings(PGconn* conn);
+const QString& nonStandardStrings();
+// A bound value as the server reads it in text.
 QByteArray serverText(const QVariant& bound);
 // A value the server answered in text, as the program reads it (the
 // types the rest of the program expects: int, qlonglong, double, QDate,

@@ -210,9 +210,33 @@ QString inlined(PGconn* conn, const ServerStatement& s, QByteArray& out)
 
 } // namespace
 
+bool standardStrings(PGconn* conn)
+{
+    const char* setting = PQparameterStatus(conn, "standard_conforming_strings");
+    // A connection that lost its server no longer knows: it sends nothing anyway.
+    return !setting || qstrcmp(setting, "on") == 0;
+}
+
+const QString& nonStandardStrings()
+{
+    static const QString s = QStringLiteral("The server reads this session's statements with standard_conforming_strings off.");
+    return s;
+}
+
 std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight)
 {
     std::vector<ServerAnswer> answers(flight.size());
+    // The program's statements are written for standard strings (a
+    // backslash in '…' is a backslash: LIKE … ESCAPE '\'), and the session
+    // asks for them when it connects. One that the server reads otherwise
+    // runs nothing: the quote of a value could close the program's own
+    // literal, and the value be read as SQL.
+    if (!standardStrings(conn) && !answers.empty()) {
+        answers[0].error = nonStandardStrings();
+        for (size_t k = 1; k < answers.size(); ++k)
+            answers[k].skipped = true;
+        return answers;
+    }
     auto lostWords = [conn] {
         const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         return why.isEmpty() ? QStringLiteral("The connection to the server was lost.") : why;
