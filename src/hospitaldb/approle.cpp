@@ -233,7 +233,7 @@ const char* const kHashSetting = R"sql(
 CREATE OR REPLACE FUNCTION password.hash_setting(p_employee text)
 RETURNS text LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
-    RETURN (SELECT substring(passwordhash::text from '^(\$argon2id\$[^$]*\$[^$]*\$[^$]*\$)') FROM password.tbpasswordmain
+    RETURN (SELECT substring(passwordhash::text from '^([$]argon2id[$][^$]*[$][^$]*[$][^$]*[$])') FROM password.tbpasswordmain
              WHERE lower(employeeid::text) = lower(btrim(coalesce(p_employee, ''))));
 END
 $fn$)sql";
@@ -439,7 +439,7 @@ const char* const kAccessCodeSettings = R"sql(
 CREATE OR REPLACE FUNCTION station.access_code_settings()
 RETURNS SETOF text LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
-    RETURN QUERY SELECT substring(accesscodehash::text from '^(\$argon2id\$[^$]*\$[^$]*\$[^$]*\$)') FROM station.tbnurseaccesscode
+    RETURN QUERY SELECT substring(accesscodehash::text from '^([$]argon2id[$][^$]*[$][^$]*[$][^$]*[$])') FROM station.tbnurseaccesscode
                   WHERE left(accesscodehash::text, 10) = '$argon2id$' ORDER BY accesscodeid;
 END
 $fn$)sql";

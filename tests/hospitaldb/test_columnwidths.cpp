@@ -77,6 +77,10 @@ private slots:
         QTest::newRow("question mark in a literal and a comment")
             << "insert into STATION..tbNurseNotes (Notes, -- the text?\n Dayshift, UserID) values ('why?', ?, ?)"
             << QStringList{"0:station..tbnursenotes.dayshift", "1:station..tbnursenotes.userid"};
+        QTest::newRow("question marks in comments and quotes of every kind")
+            << "/* a note? */ insert into STATION..tbNurseNotes (Notes, /* which? /* nested? */ ' */ Dayshift, UserID) "
+               "values (E'why\\'?', ?, $$ ? $$ || $q$?$q$ || ?)"
+            << QStringList{"0:station..tbnursenotes.dayshift"};
         QTest::newRow("several rows") << "INSERT INTO STATION..tbNurseShifts (Shift, Status) VALUES (?, '1'), (?, ?)"
                                       << QStringList{"0:station..tbnurseshifts.shift", "1:station..tbnurseshifts.shift", "2:station..tbnurseshifts.status"};
         QTest::newRow("wrapped in functions")

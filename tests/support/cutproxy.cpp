@@ -6,6 +6,7 @@
 #include "hospitaldb/approle.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/sqltext.h"
 
 #include <QDeadlineTimer>
 #include <QList>
@@ -48,11 +49,6 @@ qsizetype messageLength(const QByteArray& buf, bool started)
     return buf.size() >= length ? length : 0;
 }
 
-bool identifierChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || quint8(c) >= 0x80;
-}
-
 bool blank(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\v';
@@ -66,12 +62,11 @@ struct Span {
 };
 
 // The statements of a simple-protocol query's text, split at the semicolons
-// outside quotes (a value quoted by the client library, '…' or E'…'),
-// quoted names, dollar quotes and comments.
+// the server reads as their ends (none inside quotes, quoted names, dollar
+// quotes or comments).
 QList<Span> statementsOf(const QByteArray& sql)
 {
     QList<Span> out;
-    const qsizetype n = sql.size();
     qsizetype start = 0;
     auto close = [&](qsizetype stop) {
         qsizetype b = start;
@@ -83,56 +78,14 @@ QList<Span> statementsOf(const QByteArray& sql)
         if (e > b)
             out.append({b, e});
     };
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = sql.at(i);
-        if (c == '\'') {
-            const bool escapes = i > 0 && (sql.at(i - 1) == 'E' || sql.at(i - 1) == 'e') && (i < 2 || !identifierChar(sql.at(i - 2)));
-            for (++i; i < n; ++i) {
-                if (escapes && sql.at(i) == '\\') {
-                    ++i;
-                } else if (sql.at(i) == '\'') {
-                    if (i + 1 < n && sql.at(i + 1) == '\'')
-                        ++i;
-                    else
-                        break;
-                }
-            }
-        } else if (c == '"') {
-            for (++i; i < n; ++i) {
-                if (sql.at(i) == '"') {
-                    if (i + 1 < n && sql.at(i + 1) == '"')
-                        ++i;
-                    else
-                        break;
-                }
-            }
-        } else if (c == '-' && i + 1 < n && sql.at(i + 1) == '-') {
-            const qsizetype eol = sql.indexOf('\n', i);
-            i = eol < 0 ? n : eol;
-        } else if (c == '/' && i + 1 < n && sql.at(i + 1) == '*') {
-            int depth = 1;
-            for (i += 2; i < n && depth > 0; ++i) {
-                if (sql.at(i) == '/' && i + 1 < n && sql.at(i + 1) == '*')
-                    ++depth, ++i;
-                else if (sql.at(i) == '*' && i + 1 < n && sql.at(i + 1) == '/')
-                    --depth, ++i;
-            }
-            --i;
-        } else if (c == '$' && (i == 0 || !identifierChar(sql.at(i - 1)))) {
-            qsizetype j = i + 1;
-            while (j < n && identifierChar(sql.at(j)) && !(sql.at(j) >= '0' && sql.at(j) <= '9' && j == i + 1))
-                ++j;
-            if (j < n && sql.at(j) == '$') {
-                const QByteArray tag = sql.mid(i, j - i + 1);
-                const qsizetype end = sql.indexOf(tag, j + 1);
-                i = end < 0 ? n : end + tag.size() - 1;
-            }
-        } else if (c == ';') {
-            close(i);
-            start = i + 1;
+    sqltext::Reader r = sqltext::reader(sql, Engine::PostgreSQL);
+    for (sqltext::Token t; r.next(t);) {
+        if (t.kind == sqltext::Kind::End) {
+            close(t.begin);
+            start = t.end;
         }
     }
-    close(n);
+    close(sql.size());
     return out;
 }
 

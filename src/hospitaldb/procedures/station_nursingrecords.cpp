@@ -201,7 +201,7 @@ REGISTER_PROCEDURES(station_nursingrecords)
     serverfunctions::add(ServerFunction{
         QStringLiteral("STATION.DBO.fn_LabComputeAge"), 2, [](const QVariantList& a) { return ageText(a.value(0), a.value(1)); }, {QStringLiteral("CREATE OR REPLACE FUNCTION station.fn_labdate(p text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$ "
                                                                                                                                                   "select case when p is null or btrim(p) = '' then null "
-                                                                                                                                                  "when p ~ '^\\d{1,2}/\\d{1,2}/\\d{4}' then to_date(substring(p from '^\\d{1,2}/\\d{1,2}/\\d{4}'), 'MM/DD/YYYY')::timestamp "
+                                                                                                                                                  "when p ~ '^[0-9]{1,2}/[0-9]{1,2}/[0-9]{4}' then to_date(substring(p from '^[0-9]{1,2}/[0-9]{1,2}/[0-9]{4}'), 'MM/DD/YYYY')::timestamp "
                                                                                                                                                   "else p::timestamp end $$"),
                                                                                                                                    QStringLiteral("CREATE OR REPLACE FUNCTION station.fn_labcomputeage(b timestamp, d timestamp) RETURNS text LANGUAGE sql IMMUTABLE AS $$ "
                                                                                                                                                   "select case when b is null or d is null or d::date < b::date then null "

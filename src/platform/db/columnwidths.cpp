@@ -1,5 +1,6 @@
 #include "platform/db/columnwidths.h"
 #include "platform/db/dberror.h"
+#include "platform/db/sqltext.h"
 
 #include <QDate>
 #include <QMutex>
@@ -75,45 +76,15 @@ bool isWordChar(QChar c)
         || c == QLatin1Char('$') || c == QLatin1Char('@');
 }
 
-QList<Token> tokenize(const QString& sql)
+// The words, values and punctuation of a statement's code; quoted text is
+// one literal, a quoted name part of its word, comments are left out.
+void tokenizeCode(QStringView code, QList<Token>& out)
 {
-    QList<Token> out;
-    int parameter = 0;
-    const qsizetype n = sql.size();
+    const qsizetype n = code.size();
     qsizetype i = 0;
     while (i < n) {
-        const QChar c = sql.at(i);
+        const QChar c = code.at(i);
         if (c.isSpace()) {
-            ++i;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-            i = end < 0 ? n : end + 1;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            qsizetype j = i + 1;
-            QString text;
-            while (j < n) {
-                if (sql.at(j) == close) {
-                    if (close != QLatin1Char(']') && j + 1 < n && sql.at(j + 1) == close) {
-                        text += close;
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                text += sql.at(j++);
-            }
-            // A quoted name joins the word it belongs to ("t"."col", STATION.."x").
-            if (c != QLatin1Char('\'') && !out.isEmpty() && out.last().kind == Kind::Word && out.last().text.endsWith(QLatin1Char('.')))
-                out.last().text += text;
-            else
-                out.append({c == QLatin1Char('\'') ? Kind::Literal : Kind::Word, text});
-            i = j + 1;
-        } else if (c == QLatin1Char('?')) {
-            out.append({Kind::Param, QStringLiteral("?"), parameter++});
             ++i;
         } else if (c == QLatin1Char('(')) {
             out.append({Kind::Open, QStringLiteral("(")});
@@ -126,20 +97,63 @@ QList<Token> tokenize(const QString& sql)
             ++i;
         } else if (isWordChar(c)) {
             qsizetype j = i;
-            while (j < n && isWordChar(sql.at(j)))
+            while (j < n && isWordChar(code.at(j)))
                 ++j;
-            out.append({Kind::Word, sql.mid(i, j - i)});
+            out.append({Kind::Word, code.sliced(i, j - i).toString()});
             i = j;
         } else {
             // Operators: one token for a run of them, so that "<=" is not "=".
             qsizetype j = i;
-            while (j < n && !sql.at(j).isSpace() && !isWordChar(sql.at(j)) && sql.at(j) != QLatin1Char('?')
-                   && sql.at(j) != QLatin1Char('\'') && sql.at(j) != QLatin1Char('"') && sql.at(j) != QLatin1Char('(')
-                   && sql.at(j) != QLatin1Char(')') && sql.at(j) != QLatin1Char(',') && sql.at(j) != QLatin1Char('['))
+            while (j < n && !code.at(j).isSpace() && !isWordChar(code.at(j)) && code.at(j) != QLatin1Char('(')
+                   && code.at(j) != QLatin1Char(')') && code.at(j) != QLatin1Char(','))
                 ++j;
-            const QString op = sql.mid(i, j - i);
+            const QString op = code.sliced(i, j - i).toString();
             out.append({op == QLatin1String("=") ? Kind::Equals : Kind::Other, op});
             i = j;
+        }
+    }
+}
+
+QList<Token> tokenize(const QString& sql)
+{
+    QList<Token> out;
+    int parameter = 0;
+    sqltext::Reader r = sqltext::reader(sql, Engine::PostgreSQL);
+    for (sqltext::Token t; r.next(t);) {
+        const QStringView text = QStringView(sql).sliced(t.begin, t.end - t.begin);
+        switch (t.kind) {
+        case sqltext::Kind::Placeholder:
+            out.append({Kind::Param, QStringLiteral("?"), parameter++});
+            break;
+        case sqltext::Kind::QuotedName:
+        case sqltext::Kind::BracketName: {
+            QString name = text.sliced(1).toString();
+            if (name.endsWith(text.front() == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"')))
+                name.chop(1);
+            if (text.front() == QLatin1Char('"'))
+                name.replace(QLatin1String("\"\""), QLatin1String("\""));
+            // A quoted name joins the word it belongs to ("t"."col", STATION.."x").
+            if (!out.isEmpty() && out.last().kind == Kind::Word && out.last().text.endsWith(QLatin1Char('.')))
+                out.last().text += name;
+            else
+                out.append({Kind::Word, name});
+            break;
+        }
+        case sqltext::Kind::Literal:
+        case sqltext::Kind::EscapeLiteral:
+        case sqltext::Kind::DollarQuoted:
+            out.append({Kind::Literal, text.toString()});
+            break;
+        case sqltext::Kind::BlockComment:
+        case sqltext::Kind::LineComment:
+            break;
+        case sqltext::Kind::Numbered:
+            out.append({Kind::Word, text.toString()});
+            break;
+        case sqltext::Kind::Code:
+        case sqltext::Kind::End:
+            tokenizeCode(text, out);
+            break;
         }
     }
     return out;
@@ -340,13 +354,21 @@ bool namesNoDay(const QString& text)
     return false;
 }
 
+// Whether the statement's first word (past blanks and comments) is INSERT or UPDATE.
 bool writesRows(const QString& sql)
 {
-    qsizetype i = 0;
-    while (i < sql.size() && sql.at(i).isSpace())
-        ++i;
-    const QStringView rest = QStringView(sql).mid(i);
-    return rest.startsWith(QLatin1String("insert"), Qt::CaseInsensitive) || rest.startsWith(QLatin1String("update"), Qt::CaseInsensitive);
+    sqltext::Reader r = sqltext::reader(sql, Engine::PostgreSQL);
+    for (sqltext::Token t; r.next(t);) {
+        if (t.kind == sqltext::Kind::BlockComment || t.kind == sqltext::Kind::LineComment)
+            continue;
+        if (t.kind != sqltext::Kind::Code)
+            return false;
+        const QStringView code = QStringView(sql).sliced(t.begin, t.end - t.begin).trimmed();
+        if (code.isEmpty())
+            continue;
+        return code.startsWith(QLatin1String("insert"), Qt::CaseInsensitive) || code.startsWith(QLatin1String("update"), Qt::CaseInsensitive);
+    }
+    return false;
 }
 
 } // namespace

@@ -312,7 +312,7 @@ std::vector<ServerStatement> sessionStatements(Connection& c, int commandTimeout
     if (clockChanged) {
         // The server's GETDATE() reads the moment a test set, if any.
         const QString moment = Clock::isSet() ? sqliteDateTime(Clock::now()) : QString();
-        flight.emplace_back(QByteArrayLiteral("select set_config('quillmere.now', $1, false)"), QVariantList{moment});
+        flight.emplace_back(QByteArrayLiteral("select set_config('quillmere.now', ?, false)"), QVariantList{moment});
     }
     told = [&c, timeout, generation, timeoutChanged, clockChanged] {
         SessionState& state = session(&c);
@@ -580,13 +580,13 @@ void Connection::startServerSession()
     flight.push_back(ServerStatement::command("SET jit = off"));
     if (m_readOnly)
         flight.push_back(ServerStatement::command("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
-    flight.emplace_back(QByteArrayLiteral("select set_config('quillmere.host_name', $1, false)"), QVariantList{workstationName()});
+    flight.emplace_back(QByteArrayLiteral("select set_config('quillmere.host_name', ?, false)"), QVariantList{workstationName()});
     const size_t limit = flight.size();
     if (!m_readOnly)
         flight.push_back(ServerStatement::command(
             "select (extract(epoch from current_setting('idle_in_transaction_session_timeout')::interval) * 1000)::int"));
     const size_t zone = flight.size();
-    flight.emplace_back(QByteArrayLiteral("select set_config('TimeZone', $1, false)"), QVariantList{workstationTimeZone()});
+    flight.emplace_back(QByteArrayLiteral("select set_config('TimeZone', ?, false)"), QVariantList{workstationTimeZone()});
     ++m_roundTrips;
     std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
     for (size_t i = 0; i < zone; ++i)
@@ -642,6 +642,10 @@ void Connection::openPostgres(const QString& spec)
     // within a minute instead of hanging the next statement.
     options << QStringLiteral("keepalives=1") << QStringLiteral("keepalives_idle=30")
             << QStringLiteral("keepalives_interval=10") << QStringLiteral("keepalives_count=3");
+    // The program's statements are written for standard strings (a
+    // backslash in '…' is a backslash): the session has them from its start,
+    // whatever the server, the database or the role keeps for others.
+    options << QStringLiteral("options='-c standard_conforming_strings=on'");
     m_engine = Engine::PostgreSQL;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
     m_db.setHostName(url.host());
@@ -675,6 +679,10 @@ void Connection::openPostgres(const QString& spec)
         else if (why.contains(QLatin1String("does not exist")))
             what = QStringLiteral("It does not know the database or the user that the database address names. Please ask your IT department.");
         throw DbError(QStringLiteral("The database server %1 cannot be reached. %2").arg(url.host(), what), -1, why);
+    }
+    if (!standardStrings(serverConnection(*this))) {
+        close();
+        throw failure(nonStandardStrings());
     }
 }
 
@@ -831,7 +839,7 @@ int Connection::run(const QString& sql, const QVariantList& params, RecordSet* r
 
 int Connection::runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable)
 {
-    const QByteArray text = numbered(mapped(sql));
+    const QByteArray text = mapped(sql).toUtf8();
     // One flight: what the session must be told, the transaction's BEGIN
     // when this statement opens it, what waits for the transaction's next
     // statement, then the statement itself. A savepoint around it keeps the
@@ -864,7 +872,7 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
             flight.push_back(ServerStatement::command("BEGIN"));
         const qsizetype pending = inTransaction ? m_pending.size() : 0;
         for (qsizetype i = 0; i < pending; ++i)
-            flight.emplace_back(numbered(m_pending.at(i).sql), m_pending.at(i).values);
+            flight.emplace_back(m_pending.at(i).sql.toUtf8(), m_pending.at(i).values);
         const bool guard = inTransaction && !m_alone;
         if (guard)
             flight.push_back(ServerStatement::command("SAVEPOINT qm_stmt"));

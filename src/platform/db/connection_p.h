@@ -63,9 +63,12 @@ StatementKind statementKind(const QString& sql);
 // to the transaction that holds the locks.
 bool locksRows(const QString& sql);
 
-// PostgreSQL (pgflight.cpp): the statement's text with the server's own
-// placeholders ($1, $2, ...) for its '?'s outside quotes and comments.
-QByteArray numbered(const QString& sql);
+// PostgreSQL (pgflight.cpp): whether the server reads the session's text
+// with standard strings (a backslash in '…' is a backslash), as the
+// program's statements are written; the server tells it without a round
+// trip. The words of the failure of a session without them.
+bool standardStrings(PGconn* conn);
+const QString& nonStandardStrings();
 // A bound value as the server reads it in text.
 QByteArray serverText(const QVariant& bound);
 // A value the server answered in text, as the program reads it (the
@@ -76,8 +79,9 @@ QVariant serverValue(const char* value, int length, unsigned int type);
 // sql: the statement as sent, whose spelling the columns' names keep.
 RecordSet serverRows(const PGresult* r, const QString& sql);
 
-// One statement of a flight: its text with the server's placeholders, and
-// its values as the server reads them in text (nothing for a null).
+// One statement of a flight: its text as the program wrote it for the
+// server, its values (one for each '?' outside quotes and comments) as the
+// server reads them in text (nothing for a null).
 struct ServerStatement {
     ServerStatement(const QByteArray& sql, const QVariantList& bound);
     // A command without values.

@@ -27,6 +27,14 @@ const char kBusy[] = "Another workstation was changing the same records at the s
                      "Please try again in a moment.";
 
 const Known kKnown[] = {
+    // For the administrator: the session asked for the setting when it
+    // connected, and something between (a pooler) or the server dropped it.
+    {"with standard_conforming_strings off", "The database server reads this program's statements with the setting "
+                                             "standard_conforming_strings off, where they would not mean what they say, so "
+                                             "nothing is done on it. Please ask your IT department: the program's connections "
+                                             "need standard_conforming_strings on (the program asks for it when it connects; "
+                                             "a connection pooler must pass that on).",
+     false},
     {"date/time field value out of range", kDate, true},
     {"date out of range", kDate, true},
     {"invalid input syntax for type timestamp", kDate, true},

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/connection_p.h"
 #include "platform/db/session.h"
+#include "platform/db/sqltext.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -64,39 +65,44 @@ void setLostCommitPauseHook(LostCommitPauseHook hook)
 
 StatementKind connectiondetail::statementKind(const QString& sql)
 {
-    // The first word, past blanks, comments and opening brackets.
-    qsizetype i = 0;
-    const qsizetype n = sql.size();
-    for (;;) {
-        while (i < n && (sql.at(i).isSpace() || sql.at(i) == QLatin1Char('(')))
-            ++i;
-        if (sql.mid(i, 2) == QLatin1String("--")) {
-            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-            i = end < 0 ? n : end + 1;
-        } else if (sql.mid(i, 2) == QLatin1String("/*")) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else {
-            break;
+    // The first word, past blanks, comments and opening brackets; and, for a
+    // common table expression, whether its code (not its quoted text) names
+    // a change of rows.
+    static const QRegularExpression changes(QStringLiteral("\\b(insert|update|delete|merge)\\b"), QRegularExpression::CaseInsensitiveOption);
+    QString word;
+    sqltext::Reader r = sqltext::reader(sql, Engine::PostgreSQL);
+    for (sqltext::Token t; r.next(t);) {
+        if (t.kind != sqltext::Kind::Code)
+            continue;
+        const QStringView code = QStringView(sql).sliced(t.begin, t.end - t.begin);
+        if (word.isEmpty()) {
+            qsizetype i = 0;
+            while (i < code.size() && (code.at(i).isSpace() || code.at(i) == QLatin1Char('(')))
+                ++i;
+            qsizetype end = i;
+            while (end < code.size() && code.at(end).isLetter())
+                ++end;
+            if (end == i) {
+                if (i < code.size())
+                    break; // no word comes first
+                continue;
+            }
+            word = code.sliced(i, end - i).toString().toLower();
+            if (word != QLatin1String("with"))
+                break;
+            if (changes.match(code.sliced(end)).hasMatch())
+                return StatementKind::Write;
+        } else if (changes.match(code).hasMatch()) {
+            return StatementKind::Write;
         }
     }
-    qsizetype end = i;
-    while (end < n && sql.at(end).isLetter())
-        ++end;
-    const QString word = sql.mid(i, end - i).toLower();
     static const QStringList writes{QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete"),
                                     QStringLiteral("merge"), QStringLiteral("replace"), QStringLiteral("upsert")};
     static const QStringList reads{QStringLiteral("select"), QStringLiteral("values"), QStringLiteral("show"),
                                    QStringLiteral("explain"), QStringLiteral("pragma"), QStringLiteral("table"),
-                                   QStringLiteral("set"), QStringLiteral("reset")};
+                                   QStringLiteral("set"), QStringLiteral("reset"), QStringLiteral("with")};
     if (writes.contains(word))
         return StatementKind::Write;
-    if (word == QLatin1String("with")) {
-        // A common table expression may itself change rows.
-        static const QRegularExpression changes(QStringLiteral("\\b(insert|update|delete|merge)\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
-        return sql.contains(changes) ? StatementKind::Write : StatementKind::Read;
-    }
     return reads.contains(word) ? StatementKind::Read : StatementKind::Other;
 }
 

@@ -1,8 +1,9 @@
-// The server's side of a statement: its text with the server's own
-// placeholders, its values as the server reads them, and several statements
-// sent in one flight (one message of the server's simple protocol), so that
-// a statement costs one round trip and a save's statements travel together.
+// The server's side of a statement: its text with its values written in as
+// the server reads them, and several statements sent in one flight (one
+// message of the server's simple protocol), so that a statement costs one
+// round trip and a save's statements travel together.
 #include "platform/db/connection_p.h"
+#include "platform/db/sqltext.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -14,34 +15,6 @@
 #include <libpq-fe.h>
 
 namespace connectiondetail {
-
-QByteArray numbered(const QString& sql)
-{
-    // Every '?' outside quotes and comments is the next value.
-    QString text;
-    text.reserve(sql.size() + 16);
-    int n = 0;
-    const qsizetype size = sql.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar ch = sql.at(i);
-        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            const qsizetype end = sql.indexOf(ch, i + 1);
-            const qsizetype stop = end < 0 ? size - 1 : end;
-            text += QStringView(sql).mid(i, stop - i + 1);
-            i = stop;
-        } else if (ch == QLatin1Char('-') && i + 1 < size && sql.at(i + 1) == QLatin1Char('-')) {
-            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-            const qsizetype stop = end < 0 ? size - 1 : end;
-            text += QStringView(sql).mid(i, stop - i + 1);
-            i = stop;
-        } else if (ch == QLatin1Char('?')) {
-            text += QLatin1Char('$') + QString::number(++n);
-        } else {
-            text += ch;
-        }
-    }
-    return text.toUtf8();
-}
 
 namespace {
 
@@ -196,11 +169,11 @@ bool commits(const QByteArray& sql)
     return false;
 }
 
-// The statement's text with its values written into it where the
-// placeholders ($1, $2, ...) stand outside quotes and comments, each quoted
-// by the client library on the open connection (for its encoding and its
-// quoting rules), NULL for a null. Answers the client library's words when
-// a value cannot be quoted.
+// The statement's text with its values written into it where its
+// placeholders (?) stand, as the server's grammar reads the text: each
+// quoted by the client library on the open connection (for its encoding
+// and its quoting rules), NULL for a null. Only the placeholders change: the text between them goes as it is. Answers the
+// client library's words when a value cannot be quoted.
 QString inlined(PGconn* conn, const ServerStatement& s, QByteArray& out)
 {
     const QByteArray& t = s.text;
@@ -208,49 +181,58 @@ QString inlined(PGconn* conn, const ServerStatement& s, QByteArray& out)
         out += t;
         return QString();
     }
-    const qsizetype size = t.size();
-    out.reserve(out.size() + size + 32 * qsizetype(s.values.size()));
-    for (qsizetype i = 0; i < size; ++i) {
-        const char ch = t.at(i);
-        if (ch == '\'' || ch == '"') {
-            const qsizetype close = t.indexOf(ch, i + 1);
-            const qsizetype stop = close < 0 ? size - 1 : close;
-            out.append(t.constData() + i, stop - i + 1);
-            i = stop;
-        } else if (ch == '-' && i + 1 < size && t.at(i + 1) == '-') {
-            const qsizetype close = t.indexOf('\n', i);
-            const qsizetype stop = close < 0 ? size - 1 : close;
-            out.append(t.constData() + i, stop - i + 1);
-            i = stop;
-        } else if (ch == '$' && i + 1 < size && t.at(i + 1) >= '0' && t.at(i + 1) <= '9') {
-            qsizetype j = i + 1;
-            size_t n = 0;
-            for (; j < size && t.at(j) >= '0' && t.at(j) <= '9'; ++j)
-                n = n * 10 + size_t(t.at(j) - '0');
-            if (n < 1 || n > s.values.size()) {
-                out.append(t.constData() + i, j - i);
-            } else if (const std::optional<QByteArray>& v = s.values[n - 1]; !v) {
-                out += "NULL";
-            } else {
-                char* quoted = PQescapeLiteral(conn, v->constData(), size_t(v->size()));
-                if (!quoted)
-                    return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-                out += quoted;
-                PQfreemem(quoted);
-            }
-            i = j - 1;
+    out.reserve(out.size() + t.size() + 32 * qsizetype(s.values.size()));
+    size_t n = 0; // the values written so far
+    qsizetype copied = 0;
+    sqltext::Reader r = sqltext::reader(t, Engine::PostgreSQL);
+    for (sqltext::Token token; r.next(token);) {
+        if (token.kind != sqltext::Kind::Placeholder || n >= s.values.size())
+            continue;
+        out.append(t.constData() + copied, token.begin - copied);
+        copied = token.end;
+        if (const std::optional<QByteArray>& v = s.values[n++]; !v) {
+            out += "NULL";
         } else {
-            out += ch;
+            char* quoted = PQescapeLiteral(conn, v->constData(), size_t(v->size()));
+            if (!quoted)
+                return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+            out += quoted;
+            PQfreemem(quoted);
         }
     }
+    out.append(t.constData() + copied, t.size() - copied);
     return QString();
 }
 
 } // namespace
 
+bool standardStrings(PGconn* conn)
+{
+    const char* setting = PQparameterStatus(conn, "standard_conforming_strings");
+    // A connection that lost its server no longer knows: it sends nothing anyway.
+    return !setting || qstrcmp(setting, "on") == 0;
+}
+
+const QString& nonStandardStrings()
+{
+    static const QString s = QStringLiteral("The server reads this session's statements with standard_conforming_strings off.");
+    return s;
+}
+
 std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight)
 {
     std::vector<ServerAnswer> answers(flight.size());
+    // The program's statements are written for standard strings (a
+    // backslash in '…' is a backslash: LIKE … ESCAPE '\'), and the session
+    // asks for them when it connects. One that the server reads otherwise
+    // runs nothing: the quote of a value could close the program's own
+    // literal, and the value be read as SQL.
+    if (!standardStrings(conn) && !answers.empty()) {
+        answers[0].error = nonStandardStrings();
+        for (size_t k = 1; k < answers.size(); ++k)
+            answers[k].skipped = true;
+        return answers;
+    }
     auto lostWords = [conn] {
         const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
         return why.isEmpty() ? QStringLiteral("The connection to the server was lost.") : why;

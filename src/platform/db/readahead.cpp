@@ -146,7 +146,7 @@ QList<RecordSet> Connection::openTogether(const QList<Read>& reads)
         for (const QVariant& v : r.params)
             values << bindable(v, m_engine);
         texts << mapped(r.sql);
-        statements.emplace_back(numbered(texts.last()), values);
+        statements.emplace_back(texts.last().toUtf8(), values);
     }
     auto once = [&]() {
         // A session the server ended while idle is reopened first.

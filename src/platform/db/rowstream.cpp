@@ -46,7 +46,7 @@ QStringList Connection::forEachRow(const QString& sql, const QVariantList& param
             (void)exchange(conn, {ServerStatement::command("ROLLBACK")});
         };
         ++m_roundTrips;
-        std::vector<ServerAnswer> answers = exchange(conn, {ServerStatement::command("BEGIN READ ONLY"), ServerStatement("DECLARE qm_rows NO SCROLL CURSOR FOR " + numbered(text), values), ServerStatement::command("FETCH 100 FROM qm_rows")});
+        std::vector<ServerAnswer> answers = exchange(conn, {ServerStatement::command("BEGIN READ ONLY"), ServerStatement("DECLARE qm_rows NO SCROLL CURSOR FOR " + text.toUtf8(), values), ServerStatement::command("FETCH 100 FROM qm_rows")});
         QStringList names;
         std::vector<Oid> types;
         QVector<QVariant> row;

@@ -151,12 +151,12 @@ QVariant Connection::callSealed(const QString& function, const QVariantList& val
     // A procedure's levels opened before the call.
     const qsizetype levels = m_pending.size();
     for (const Pending& p : std::as_const(m_pending))
-        flight.emplace_back(numbered(p.sql), p.values);
+        flight.emplace_back(p.sql.toUtf8(), p.values);
     if (writes)
         flight.push_back(ServerStatement::command("select txid_current()"));
     const bool lookUp = !m_functions.contains(function);
     if (lookUp)
-        flight.emplace_back(QByteArrayLiteral("select p.oid, p.prorettype from pg_catalog.pg_proc p where p.oid = pg_catalog.to_regprocedure($1)"),
+        flight.emplace_back(QByteArrayLiteral("select p.oid, p.prorettype from pg_catalog.pg_proc p where p.oid = pg_catalog.to_regprocedure(?)"),
                             QVariantList{function});
     PGconn* conn = serverConnection(*this);
     ++m_roundTrips;

@@ -130,7 +130,7 @@ void Connection::commitOnServer()
         if (opening)
             flight.push_back(ServerStatement::command("BEGIN"));
         for (const Pending& p : std::as_const(m_pending))
-            flight.emplace_back(numbered(p.sql), p.values);
+            flight.emplace_back(p.sql.toUtf8(), p.values);
         return flight;
     };
     // Ends the transaction after a failure on its way to the caller.

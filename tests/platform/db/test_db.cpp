@@ -65,6 +65,15 @@ void TestDb::mapping_data()
     QTest::newRow("quoted text untouched") << "select 'A..B' from STATION..t"
                                            << "select 'A..B' from station__t"
                                            << "select 'A..B' from station.t";
+    QTest::newRow("comments untouched") << "select /* S..t */ x -- S..t\nfrom S..t"
+                                        << "select /* S..t */ x -- S..t\nfrom s__t"
+                                        << "select /* S..t */ x -- S..t\nfrom s.t";
+    QTest::newRow("dollar quote: the server's alone") << "select $$S..t$$ from S..t"
+                                                      << "select $$s__t$$ from s__t"
+                                                      << "select $$S..t$$ from s.t";
+    QTest::newRow("bracketed name") << "select [a..b], ISNULL(x, '') from S..t"
+                                    << "select \"a..b\", COALESCE(x, '') from s__t"
+                                    << "select \"a..b\", ISNULL(x, '') from s.t";
     QTest::newRow("alias.column untouched") << "select a.Idnum from STATION..t a"
                                             << "select a.Idnum from station__t a"
                                             << "select a.Idnum from station.t a";
