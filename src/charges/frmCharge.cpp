@@ -767,9 +767,11 @@ void frmCharge::cmdOption_Click(int index)
             cmdOption(2)->setText(enlarge ? QStringLiteral("Close") : QStringLiteral("View All"));
             Command1(6)->setVisible(!enlarge);
             Command1(5)->setVisible(!enlarge);
-            if (auto* frame = window()->findChild<QGroupBox*>(QStringLiteral("Frame1")))
-                frame->setVisible(!enlarge);
-            window()->findChild<QGroupBox*>(QStringLiteral("fraCharges"))->setVisible(!enlarge);
+            // The department list's frame and the entry grid's frame give
+            // the list their room.
+            for (QWidget* frame : {lvwDepartments->parentWidget(), mshflexEntry->parentWidget()})
+                if (frame)
+                    frame->setVisible(!enlarge);
             MSHFlexList->setMinimumHeight(enlarge ? 480 : 140);
             break;
         }

@@ -2,19 +2,23 @@
 // read the chart without knowing its class.
 #include "chart/chartlinks.h"
 #include "chart/frmFinal.h"
+#include "chart/modPatientHeader.h"
 #include "chart/modPrecautions.h"
+#include "hospitaldb/visitnumber.h"
 #include "entry/modPostCharges.h"
 #include "examrequests/modExamChart.h"
 #include "examrequests/modOrderCart.h"
 #include "orders/pgChartOrders.h"
 #include "orders/modChartActions.h"
 #include "platform/ui/flexgrid.h"
+#include "shared/globals.h"
 #include "shared/modCommon.h"
 #include "shared/modExamChecks.h"
 #include "shared/modSlipNumbers.h"
 #include "shared/windowlinks.h"
 
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -42,6 +46,38 @@ void frmFinal::ShowNewRoom(const QString& room)
 QString frmFinal::Diet() const { return textOf(txtAdiet); }
 QString frmFinal::AdmittingDiagnosis() const { return textOf(txtADMDiagnosis); }
 QString frmFinal::Height() const { return textOf(txtHt); }
+QString frmFinal::DateAdmitted() const { return Header ? textOf(Header->txtDateAdmitted) : QString(); }
+QString frmFinal::Sex() const { return Header ? textOf(Header->txtSex) : QString(); }
+QString frmFinal::Age() const { return Header ? textOf(Header->txtAge) : QString(); }
+QString frmFinal::ChiefComplaints() const { return textOf(txtChiefComplaints); }
+
+QString frmFinal::PatientType() const
+{
+    const QString id = AdmissionNumber().trimmed();
+    if (id.isEmpty())
+        return QString();
+    return isVisitNumber(id, Qt::CaseInsensitive) ? QStringLiteral("O") : QStringLiteral("I");
+}
+
+void frmFinal::SetHistoryEditable(bool editable)
+{
+    for (QLineEdit* box : {txtADMDiagnosis.data(), txtChiefComplaints.data()})
+        if (box)
+            box->setReadOnly(!editable);
+}
+
+void frmFinal::ReloadHeader()
+{
+    if (!isLoaded() || !Header)
+        return;
+    loadHeader();
+}
+
+void frmFinal::ShowProgress(int percent)
+{
+    if (Header && Header->ProgressBarMeter)
+        Header->ProgressBarMeter->setValue(percent);
+}
 QString frmFinal::Weight() const { return textOf(txtWt); }
 
 void frmFinal::SetDiet(const QString& diet)
@@ -61,12 +97,12 @@ QTextEdit* frmFinal::ClinicalText() const { return rtbClinical; }
 
 QListWidget* frmFinal::LaboratoryList() const
 {
-    return window() ? window()->findChild<QListWidget*>(QStringLiteral("lstListLaboratory")) : nullptr;
+    return Orders ? Orders->lstListLaboratory : nullptr;
 }
 
 FlexGrid* frmFinal::OrderGrid() const
 {
-    return window() ? window()->findChild<FlexGrid*>(QStringLiteral("mshflexOrders")) : nullptr;
+    return Orders ? Orders->mshflexOrders : nullptr;
 }
 
 void frmFinal::SetPatientNumbers(const QString& hospNum, const QString& idNum)
@@ -74,6 +110,11 @@ void frmFinal::SetPatientNumbers(const QString& hospNum, const QString& idNum)
     Load();
     txtPno->setText(hospNum);
     txtId->setText(idNum);
+    // The list's picture of its current patient belongs to this chart only
+    // when the list names this chart's patient now.
+    const bool listed = gIdNum.trimmed() == idNum.trimmed() && gHospNum.trimmed() == hospNum.trimmed();
+    m_own.companyName = listed ? gCompanyName : QString();
+    m_own.payClass = listed ? gPatientPayClass : QString();
 }
 
 void frmFinal::SetCurrentPage(int tab)

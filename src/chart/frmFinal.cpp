@@ -41,6 +41,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace {
 constexpr int twips = 15; // per pixel
 constexpr int actionTop = 8;
@@ -92,7 +94,7 @@ void frmFinal::buildControls(QWidget* w)
     clinicalPage->setObjectName(QStringLiteral("pgClinicalTab"));
     rtbClinical = addControl<QTextEdit>(clinicalPage, "rtbClinical");
     auto* clinical = new QVBoxLayout(clinicalPage);
-    ClinicalSummary = new pgClinicalSummary(clinicalPage);
+    ClinicalSummary = new pgClinicalSummary(*this, clinicalPage);
     clinical->addWidget(ClinicalSummary);
     clinical->addWidget(rtbClinical, 1);
 
@@ -287,7 +289,7 @@ void frmFinal::Timer1_Timer()
         return;
     Timer1->stop();
     try {
-        Header->Load_PatientInfo();
+        loadHeader();
     } catch (const std::exception& e) {
         Show_Error(e);
     }
@@ -318,6 +320,20 @@ void frmFinal::Timer1_Timer()
         tmrOtherPages->start();
 }
 
+void frmFinal::loadHeader()
+{
+    m_own.roomClass.clear();
+    m_own.membership.clear();
+    m_own.admType.clear();
+    m_own.accountNum.clear();
+    Header->Load_PatientInfo();
+    // The load wrote them for this chart's patient just now.
+    m_own.roomClass = gRoomClass;
+    m_own.membership = gMembership;
+    m_own.admType = gAdmType;
+    m_own.accountNum = gAccountNum;
+}
+
 void frmFinal::deferPages(int pages, bool soon)
 {
     m_pagesDue |= pages;
@@ -339,7 +355,10 @@ QWidget* frmFinal::placePage(ChartPage<T>& page)
 {
     if (page.isBuilt())
         return nullptr;
-    page.m_page = new T;
+    if constexpr (std::is_constructible_v<T, ChartPatient&>)
+        page.m_page = new T(*this);
+    else
+        page.m_page = new T;
     m_pageArea[page.m_tab]->setWidget(page.m_page);
     return page.m_page;
 }
@@ -378,16 +397,17 @@ void frmFinal::Build_Page(int tab)
     case 5:
         if (PatientProfile.isBuilt())
             return;
-        PatientProfile.m_page = new pgPatientProfile(m_pageArea[5]->widget());
+        PatientProfile.m_page = new pgPatientProfile(*this, m_pageArea[5]->widget());
         page = PatientProfile.m_page;
         m_profileLayout->addWidget(page, 1);
         break;
     default:
         return;
     }
-    for (const char* name : {"cmdSaveNotes_0", "cmdSaveVitalSign"})
-        if (auto* b = page->findChild<QPushButton*>(QString::fromLatin1(name)))
-            b->setEnabled(!m_viewOnly);
+    if (tab == 3)
+        VitalSigns->cmdSaveVitalSign->setEnabled(!m_viewOnly);
+    else if (tab == 4)
+        NursesNotes->cmdSaveNotes[0]->setEnabled(!m_viewOnly);
     // The window sees the keys before the page's controls do.
     page->installEventFilter(this);
     for (QWidget* child : page->findChildren<QWidget*>())
@@ -534,6 +554,7 @@ void frmFinal::cmdExit_Click()
 void frmFinal::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel);
+    m_own = {};
     for (frmExamList* list : ExamLists())
         if (list->isLoaded())
             list->Unload();
@@ -676,10 +697,10 @@ ChargePatient frmFinal::Charge_Patient() const
     p.txtAdiet = text(h.txtAdiet);
     p.txtDiagnosis = text(h.txtDiagnosis);
     p.Philhealth = h.lblPhilhealth1 ? h.lblPhilhealth1->text().trimmed() : QString();
-    p.PatientType = gPatientType;
-    p.Membership = gMembership;
-    p.CompanyName = gCompanyName;
-    p.AdmType = gAdmType;
-    p.PatientPayClass = gPatientPayClass;
+    p.PatientType = PatientType();
+    p.Membership = m_own.membership;
+    p.CompanyName = m_own.companyName;
+    p.AdmType = m_own.admType;
+    p.PatientPayClass = m_own.payClass;
     return p;
 }

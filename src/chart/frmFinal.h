@@ -11,6 +11,7 @@
 // while their reload flags are set. The other pages (and the examination
 // dialogs' lists) load after the first page, when shown or once the chart
 // has painted (Load_OtherPages).
+#include "chart/chartpatient.h"
 #include "platform/ui/form.h"
 
 #include <QLineEdit>
@@ -62,7 +63,7 @@ private:
     Ctl<T> m_page; // cleared when the chart unloads, as its controls are
 };
 
-class frmFinal : public Form {
+class frmFinal : public Form, public ChartPatient {
     Q_OBJECT
 public:
     // The header (txtPno .. txtAdmType live in it; the members below point at them).
@@ -148,15 +149,30 @@ public:
 
     // What other windows and modules read of the chart (chartlinks.cpp):
     // empty, or nullptr, while the chart is not loaded.
-    QString AdmissionNumber() const;
-    QString HospitalNumber() const;
-    QString PatientName() const;
-    QString Room() const;
+    QString AdmissionNumber() const override;
+    QString HospitalNumber() const override;
+    QString PatientName() const override;
+    QString Room() const override;
+    QString DateAdmitted() const override;
+    QString Sex() const override;
+    QString Age() const override;
+    QString ChiefComplaints() const override;
+    void SetHistoryEditable(bool editable) override;
+    void ReloadHeader() override;
+    void ShowProgress(int percent) override;
+    // "I" for an admission, "O" for a visit: read from the chart's own
+    // admission number.
+    QString PatientType() const;
+    // The room class the header's load read for the chart's patient; the
+    // order cart prices by it.
+    QString RoomClass() const { return m_own.roomClass; }
+    // The account number the header's load read for the chart's patient.
+    QString AccountNumber() const { return m_own.accountNum; }
     // After a room transfer: shows the new room at once and reloads the
     // patient's header.
     void ShowNewRoom(const QString& room);
     QString Diet() const;
-    QString AdmittingDiagnosis() const;
+    QString AdmittingDiagnosis() const override;
     QString Height() const;
     QString Weight() const;
     // The header's diet, and height and weight, after a dialog saved them.
@@ -201,10 +217,22 @@ private:
     // Notes pages due for loading; `soon` also starts their load after the
     // next paint.
     void deferPages(int pages, bool soon = true);
+    // Reads the header for the chart's patient and keeps what the load
+    // learnt of it (m_own). Failures reach the caller.
+    void loadHeader();
     void loadPages(int pages);
     int m_pagesDue = 0;
     // The ER list's patients are only viewed: no notes or vital signs saved.
     bool m_viewOnly = false;
+    // What the patient list knew of the chart's patient when it opened the
+    // chart (empty when the list named another patient then), and what the
+    // header's load read for it: the charge screens and the order cart take
+    // them from here, never from the current-patient globals, which the
+    // list changes whenever another row is picked. Cleared at each opening.
+    struct OwnPatient {
+        QString companyName, payClass; // from the list
+        QString roomClass, membership, admType, accountNum; // from the header's load
+    } m_own;
     QScrollArea* m_pageArea[8] = {};
     QVBoxLayout* m_profileLayout = nullptr;
     // A new page in its tab's place; nullptr when it is built already.

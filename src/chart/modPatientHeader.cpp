@@ -226,7 +226,7 @@ void PatientHeader::Load_PatientInfo()
         // Read just now, with its patient: no second read.
         if (v.OpenOutPatient(id, hosp)) {
             gRoomClass = QStringLiteral("A");
-            if (clientProfile().outpatientRateH && Check_OPDRateTypeH(gIdNum))
+            if (clientProfile().outpatientRateH && Check_OPDRateTypeH(txtId->text()))
                 gRoomClass = QStringLiteral("H");
             gAdmissionDate = defaultText(v.AdmissionDate);
             gDischargeDate = defaultText(v.DischargeDate);

@@ -1,6 +1,7 @@
 #include "chart/pgClinicalSummary.h"
 #include "shared/component.h"
 
+#include "chart/chartpatient.h"
 #include "chart/frmFinal.h"
 #include "chart/modClinicalSummary.h"
 #include "chart/modPatientProfile.h"
@@ -20,8 +21,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -75,7 +74,7 @@ QTextEdit* summaryBox()
 
 } // namespace
 
-pgClinicalSummary::pgClinicalSummary(QWidget* parent) : QWidget(parent)
+pgClinicalSummary::pgClinicalSummary(ChartPatient& chart, QWidget* parent) : QWidget(parent), m_chart(chart)
 {
     setObjectName(QStringLiteral("pgClinicalSummary"));
     buildControls();
@@ -142,22 +141,24 @@ void pgClinicalSummary::buildControls()
     connect(mshflexClin, &FlexGrid::DblClick, this, &pgClinicalSummary::mshflexClin_DblClick);
 }
 
-QString pgClinicalSummary::chartText(const char* name, const QString& fallback) const
-{
-    QWidget* top = window();
-    if (top && top != this)
-        if (auto* box = top->findChild<QLineEdit*>(QString::fromLatin1(name)))
-            return box->text();
-    return fallback;
-}
-
 void pgClinicalSummary::setProgress(const RecordSet& rs)
 {
-    QWidget* top = window();
-    if (!top || top == this || rs.RecordCount() <= 0)
+    if (rs.RecordCount() > 0)
+        m_chart.ShowProgress(static_cast<int>(float(rs.AbsolutePosition()) / float(rs.RecordCount()) * 100.0f));
+}
+
+void pgClinicalSummary::validateChartPatient()
+{
+    if (!gPatientSearch)
         return;
-    if (auto* bar = top->findChild<QProgressBar*>(QStringLiteral("ProgressBarMeter")))
-        bar->setValue(static_cast<int>(float(rs.AbsolutePosition()) / float(rs.RecordCount()) * 100.0f));
+    QString id = m_chart.AdmissionNumber();
+    if (!isVisitNumber(id)) {
+        gPatientSearch->ValidateAdmission(id);
+    } else {
+        QString visit = id.trimmed();
+        QString hospNum = m_chart.HospitalNumber().trimmed();
+        gPatientSearch->PatientClass().clsOutPatient().OpenOutPatient(visit, hospNum);
+    }
 }
 
 void pgClinicalSummary::Get_ConfinementPeriod()
@@ -175,7 +176,10 @@ void pgClinicalSummary::Get_ConfinementPeriod()
         grid->setColWidth(c, widths[c]);
 
     if (gPatientSearch) {
-        PatientRecord& patient = isVisitNumber(chartText("txtId", gIdNum))
+        // The patient list may have picked another patient since the chart
+        // opened: the search is read for the chart's own patient.
+        validateChartPatient();
+        PatientRecord& patient = isVisitNumber(m_chart.AdmissionNumber())
             ? gPatientSearch->PatientClass().clsOutPatient().Patient
             : gPatientSearch->Admission().Patient;
         patient.Refresh();
@@ -190,7 +194,7 @@ void pgClinicalSummary::Get_ConfinementPeriod()
     }
 
     const QDateTime admitted = gPatientSearch ? gPatientSearch->Admission().AdmissionDate : QDateTime();
-    RecordSet rs = confinement().GetConfinementPeriod(connectionString(), chartText("txtPno", gHospNum), admitted);
+    RecordSet rs = confinement().GetConfinementPeriod(connectionString(), m_chart.HospitalNumber(), admitted);
     if (rs.Eof()) {
         grid->setFormatString(format);
         grid->setRows(2);
@@ -256,16 +260,7 @@ void pgClinicalSummary::cmdClinical_Click(int Index)
     // The rest of the chart works on the chart's own patient again, also
     // after a build that stopped early.
     try {
-        QString id = chartText("txtId", gIdNum);
-        if (gPatientSearch) {
-            if (!isVisitNumber(id)) {
-                gPatientSearch->ValidateAdmission(id);
-            } else {
-                QString visit = id.trimmed();
-                QString hospNum = chartText("txtPno", gHospNum).trimmed();
-                gPatientSearch->PatientClass().clsOutPatient().OpenOutPatient(visit, hospNum);
-            }
-        }
+        validateChartPatient();
     } catch (const std::exception& e) {
         Show_Error(e);
     }
@@ -301,7 +296,7 @@ void pgClinicalSummary::writeDocument()
                      a.History.FinalDiagnosis};
             }
         } else {
-            QString hospNum = chartText("txtPno", gHospNum);
+            QString hospNum = m_chart.HospitalNumber();
             OutPatientVisit& o = gPatientSearch->PatientClass().clsOutPatient();
             found = o.OpenOutPatient(number, hospNum);
             if (found) {

@@ -3,8 +3,9 @@
 // the list of the patient's confinements, and the summary document of the
 // picked confinement (written into the chart's rtbClinical) and its report.
 //
-// The page reads the chart's txtPno and txtId and its progress bar from the
-// window it sits in; on its own (tests) it reads gHospNum and gIdNum.
+// The page works for the patient of the chart that built it: it asks the
+// chart (ChartPatient) for the keys, and shows its progress on the chart's
+// loading meter.
 #include <QString>
 #include <QWidget>
 
@@ -12,11 +13,12 @@ class FlexGrid;
 class QLabel;
 class QPushButton;
 class RecordSet;
+class ChartPatient;
 
 class pgClinicalSummary : public QWidget {
     Q_OBJECT
 public:
-    explicit pgClinicalSummary(QWidget* parent = nullptr);
+    explicit pgClinicalSummary(ChartPatient& chart, QWidget* parent = nullptr);
 
     // lblClinHEad(0..18), objectNames "lblClinHEad_0" ..: 0 the panel's
     // heading, 1..8 headings, 9 and 12..18 values, 10 the page's heading.
@@ -38,7 +40,9 @@ public:
 
 private:
     void buildControls();
-    QString chartText(const char* name, const QString& fallback) const;
+    // The patient search's current patient made the chart's own again.
+    void validateChartPatient();
+    ChartPatient& m_chart;
     void setProgress(const RecordSet& rs);
     void writeDocument();
     void writeResults(const QString& idNum);

@@ -1,8 +1,10 @@
 #include "chart/pgNursesNotes.h"
 #include "platform/ui/guard.h"
 
+#include "chart/chartpatient.h"
 #include "chart/modNursesNotes.h"
 #include "components/clsCurrentuser.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
@@ -43,18 +45,19 @@ QString cellText(const QVariant& v)
     return vb::CStr(v);
 }
 
-// Whether the patient list is showing in-patients (the chart on its own:
-// whether the current patient is one).
-bool listShowsInpatients()
+// Whether the patient list is showing in-patients (without the list:
+// whether the chart's patient is one).
+bool listShowsInpatients(const ChartPatient& chart)
 {
     if (patientListLink().isLoaded())
         return patientListLink().listsInPatients();
-    return gPatientType == QLatin1String("I");
+    const QString id = chart.AdmissionNumber().trimmed();
+    return !id.isEmpty() && !isVisitNumber(id, Qt::CaseInsensitive);
 }
 
 } // namespace
 
-pgNursesNotes::pgNursesNotes(QWidget* parent) : QWidget(parent)
+pgNursesNotes::pgNursesNotes(ChartPatient& chart, QWidget* parent) : QWidget(parent), m_chart(chart)
 {
     setObjectName(QStringLiteral("pgNursesNotes"));
     buildControls();
@@ -156,15 +159,6 @@ void pgNursesNotes::buildControls()
     connect(cmdPrintAll, &QPushButton::clicked, this, &pgNursesNotes::cmdPrintAll_Click);
 }
 
-QString pgNursesNotes::chartText(const char* name, const QString& fallback) const
-{
-    QWidget* top = window();
-    if (top && top != this)
-        if (auto* box = top->findChild<QLineEdit*>(QString::fromLatin1(name)))
-            return box->text();
-    return fallback;
-}
-
 QString pgNursesNotes::revalidate(const QString& question, const QString& title)
 {
     QString signer;
@@ -231,7 +225,7 @@ void pgNursesNotes::Get_NurseNotes()
     FlexGrid* grid = mshflexPrevNotes;
     try {
         Get_ServerDate();
-        const QString admitted = chartText("txtDateAdmitted", gAdmissionDate).trimmed();
+        const QString admitted = m_chart.DateAdmitted().trimmed();
         const QDate today = gServerDate.date();
         dtpNotes[0]->setDateRange(admitted.isEmpty() ? QDate(1900, 1, 1) : vb::DateValue(admitted), today);
         dtpNotes[0]->setDate(today);
@@ -250,7 +244,7 @@ void pgNursesNotes::Get_NurseNotes()
         const int widths[] = {1, 1700, 1000, 2500, 1000, 0};
         for (int c = 0; c < 6; ++c)
             grid->setColWidth(c, widths[c]);
-        RecordSet rs = db().call(QStringLiteral("STATION..Nurse_GetNotes"), {chartText("txtId", gIdNum)});
+        RecordSet rs = db().call(QStringLiteral("STATION..Nurse_GetNotes"), {m_chart.AdmissionNumber()});
         grid->setRows(qMax(rs.RecordCount(), 1) + 1);
         for (int row = 1; !rs.Eof(); rs.MoveNext(), ++row)
             for (int c = 0; c < 5; ++c)
@@ -267,7 +261,7 @@ void pgNursesNotes::Get_NurseNotes()
 
 void pgNursesNotes::txtNotesEntry_Change()
 {
-    if (listShowsInpatients())
+    if (listShowsInpatients(m_chart))
         cmdSaveNotes[0]->setEnabled(true);
 }
 
@@ -287,7 +281,7 @@ void pgNursesNotes::cmdSaveNotes_Click(int Index)
         try {
             Get_ServerDate();
             cmdSaveNotes[0]->setEnabled(false);
-            Save_NurseNote(chartText("txtId", gIdNum), QDateTime(dtpNotes[0]->date(), dtpNotes[1]->time()),
+            Save_NurseNote(m_chart.AdmissionNumber(), QDateTime(dtpNotes[0]->date(), dtpNotes[1]->time()),
                            txtNotesEntry->toPlainText(), cboShift[0]->currentText(), signer,
                            gStationID.toString());
         } catch (const std::exception& e) {
@@ -389,7 +383,7 @@ void pgNursesNotes::cmdDeleteNote_Click()
             refuseAuthor(QStringLiteral("delete"));
             return;
         }
-        Delete_NurseNote(transNum, chartText("txtId", gIdNum), user, gStationID.toString());
+        Delete_NurseNote(transNum, m_chart.AdmissionNumber(), user, gStationID.toString());
     } catch (const std::exception& e) {
         Show_Error(e);
         return;
@@ -405,7 +399,7 @@ void pgNursesNotes::cmdNotesPrint_Click()
         bool ok = false;
         const qlonglong key = currentTransNum().toLongLong(&ok);
         Open_Report(Report_Path(QStringLiteral("NursesNotes.rpt")),
-                    {chartText("txtId", gIdNum).trimmed(), ok ? key : 0, gHospitalAddress});
+                    {m_chart.AdmissionNumber().trimmed(), ok ? key : 0, gHospitalAddress});
         Show_Report(false, QStringLiteral("Nurses Notes"), false, false, false);
     } catch (const std::exception& e) {
         Show_Error(e);
@@ -416,7 +410,7 @@ void pgNursesNotes::cmdPrintAll_Click()
 {
     try {
         Open_Report(Report_Path(QStringLiteral("NursesNotes_PrintAll.rpt")),
-                    {chartText("txtId", gIdNum).trimmed(), gCurrentUser ? gCurrentUser->EmployeeName() : QString()});
+                    {m_chart.AdmissionNumber().trimmed(), gCurrentUser ? gCurrentUser->EmployeeName() : QString()});
         Show_Report(false, QStringLiteral("Nurses Notes"), false, false, false);
     } catch (const std::exception& e) {
         Show_Error(e);

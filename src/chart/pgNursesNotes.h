@@ -3,8 +3,8 @@
 // admission's notes, the selected note, its correction by its author, its
 // deletion and printing on "Past Notes".
 //
-// The page reads the chart's txtId and txtDateAdmitted from the window it
-// sits in; on its own (tests) it reads gIdNum and gAdmissionDate.
+// The page works for the patient of the chart that built it: it asks the
+// chart (ChartPatient) for the admission number and admission date.
 #include <QString>
 #include <QWidget>
 
@@ -15,11 +15,12 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class ChartPatient;
 
 class pgNursesNotes : public QWidget {
     Q_OBJECT
 public:
-    explicit pgNursesNotes(QWidget* parent = nullptr);
+    explicit pgNursesNotes(ChartPatient& chart, QWidget* parent = nullptr);
 
     QTabWidget* SSNotebookNotes = nullptr;
     // 0 date and 1 time of a new note, 2 date and 3 time of the selected note
@@ -54,7 +55,6 @@ public:
 private:
     void buildControls();
     void Load_ClientShifts();
-    QString chartText(const char* name, const QString& fallback) const;
     // Shows the re-validation dialog until a user is accepted; false when
     // the user gives up.
     // The user who signed; empty when the user gave up.
@@ -63,6 +63,7 @@ private:
     QString currentAuthor() const;
     void refuseAuthor(const QString& action);
 
+    ChartPatient& m_chart;
     // The user accepted at "Edit", whom "Update" checks again.
     QString m_editUser;
 };

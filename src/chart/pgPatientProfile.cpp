@@ -2,8 +2,8 @@
 #include "hospitaldb/visitnumber.h"
 #include "shared/clientprofile.h"
 
+#include "chart/chartpatient.h"
 #include "chart/modClinicalSummary.h"
-#include "chart/modPatientHeader.h"
 #include "chart/modPatientProfile.h"
 #include "platform/ui/form.h"
 #include "platform/ui/msgbox.h"
@@ -85,7 +85,7 @@ void collect(QCheckBox* (&boxes)[N], QString (&places)[P], const std::function<Q
 
 } // namespace
 
-pgPatientProfile::pgPatientProfile(QWidget* parent) : QWidget(parent)
+pgPatientProfile::pgPatientProfile(ChartPatient& chart, QWidget* parent) : QWidget(parent), m_chart(chart)
 {
     setObjectName(QStringLiteral("pgPatientProfile"));
     buildControls();
@@ -188,21 +188,6 @@ bool pgPatientProfile::txtLympNodes_KeyPress(QKeyEvent* key)
     return true;
 }
 
-QLineEdit* pgPatientProfile::chartBox(const char* name) const
-{
-    QWidget* top = window();
-    if (top && top != this)
-        return top->findChild<QLineEdit*>(QString::fromLatin1(name));
-    return nullptr;
-}
-
-QString pgPatientProfile::chartText(const char* name, const QString& fallback) const
-{
-    if (QLineEdit* box = chartBox(name))
-        return box->text();
-    return fallback;
-}
-
 std::array<QPlainTextEdit*, 9> pgPatientProfile::bodyRegions() const
 {
     return {txtSkin, txtHeadNeck, txtThorax, txtAbdomen, txtExtremeties, txtLympNodes, txtGenitalia, txtRectal, txtNeurological};
@@ -258,8 +243,8 @@ void pgPatientProfile::Get_PatientProfile()
     txtOtherPE->clear();
 
     try {
-        const QString idNum = chartText("txtId", gIdNum);
-        const PatientProfile p = Load_PatientProfile(chartText("txtPno", gHospNum), idNum);
+        const QString idNum = m_chart.AdmissionNumber();
+        const PatientProfile p = Load_PatientProfile(m_chart.HospitalNumber(), idNum);
         if (p.HasAllergies) {
             for (int i = 0; i < 5; ++i)
                 m_allergy[i] = p.Allergy[i];
@@ -306,11 +291,9 @@ void pgPatientProfile::cmdUpdate_Click()
     for (QPlainTextEdit* box : {txtBriefHistory, txtSkin, txtHeadNeck, txtThorax, txtAbdomen, txtExtremeties, txtLympNodes,
                                 txtGenitalia, txtRectal, txtNeurological, txtAllergyOthers, txtOtherPE, txtFMOthers})
         box->setReadOnly(false);
-    const bool visit = isVisitNumber(chartText("txtId", gIdNum));
+    const bool visit = isVisitNumber(m_chart.AdmissionNumber());
     const bool locked = visit || clientProfile().chartOpensOnProfile;
-    for (const char* name : {"txtADMDiagnosis", "txtChiefComplaints"})
-        if (QLineEdit* box = chartBox(name))
-            box->setReadOnly(locked);
+    m_chart.SetHistoryEditable(!locked);
     cmdSaveprofile->setEnabled(true);
 }
 
@@ -345,9 +328,8 @@ void pgPatientProfile::cmdSaveprofile_Click()
         Get_ServerDate();
         // Committed before the success message: a poll that fires while the
         // message is up must not run inside the save.
-        Save_PatientProfile(chartText("txtPno", gHospNum), chartText("txtId", gIdNum), p,
-                            chartText("txtADMDiagnosis", QString()), chartText("txtChiefComplaints", QString()),
-                            gServerDate, signer);
+        Save_PatientProfile(m_chart.HospitalNumber(), m_chart.AdmissionNumber(), p, m_chart.AdmittingDiagnosis(),
+                            m_chart.ChiefComplaints(), gServerDate, signer);
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Error While Saving Patient Profile  ") + QString::fromUtf8(e.what()), vbOKOnly);
         return;
@@ -357,17 +339,12 @@ void pgPatientProfile::cmdSaveprofile_Click()
     for (QPlainTextEdit* box : {txtBriefHistory, txtSkin, txtHeadNeck, txtThorax, txtAbdomen, txtExtremeties, txtLympNodes,
                                 txtGenitalia, txtRectal, txtNeurological, txtAllergyOthers, txtOtherPE, txtFMOthers})
         box->setReadOnly(true);
-    for (const char* name : {"txtADMDiagnosis", "txtChiefComplaints"})
-        if (QLineEdit* box = chartBox(name))
-            box->setReadOnly(true);
-    if (QWidget* top = window(); top && top != this)
-        if (auto* header = top->findChild<PatientHeader*>()) {
-            try {
-                header->Load_PatientInfo();
-            } catch (const std::exception& e) {
-                Show_Error(e);
-            }
-        }
+    m_chart.SetHistoryEditable(false);
+    try {
+        m_chart.ReloadHeader();
+    } catch (const std::exception& e) {
+        Show_Error(e);
+    }
 }
 
 void pgPatientProfile::cmdProfileRefresh_Click()
@@ -377,7 +354,7 @@ void pgPatientProfile::cmdProfileRefresh_Click()
 
 void pgPatientProfile::cmdViewSummary_Click()
 {
-    QString idNum = chartText("txtId", gIdNum);
+    QString idNum = m_chart.AdmissionNumber();
     idNum.remove(QLatin1Char(' '));
     Print_ClinicalSummary(idNum);
 }

@@ -4,9 +4,10 @@
 // physical examination by body region. "&Edit" opens the texts, "&Save"
 // re-validates and stores everything in one transaction.
 //
-// The page reads the chart's txtPno, txtId, txtADMDiagnosis and
-// txtChiefComplaints from the window it sits in; on its own (tests) it
-// reads gHospNum and gIdNum and leaves the diagnosis and complaint empty.
+// The page works for the patient of the chart that built it: it asks the
+// chart (ChartPatient) for the keys, the header's admitting diagnosis and
+// chief complaint it saves with the profile, to open those two for typing,
+// and to read its header again after a save.
 #include <QString>
 #include <QWidget>
 
@@ -18,11 +19,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class ChartPatient;
 
 class pgPatientProfile : public QWidget {
     Q_OBJECT
 public:
-    explicit pgPatientProfile(QWidget* parent = nullptr);
+    explicit pgPatientProfile(ChartPatient& chart, QWidget* parent = nullptr);
 
     QTabWidget* tabPatientProfile = nullptr;
     // objectNames "chkAllergy_0" .. "chkAllergy_11", "chkFH_0" .., "chkKXV_0" .., "chkPH_0" ..
@@ -66,11 +68,10 @@ protected:
 
 private:
     void buildControls();
-    QLineEdit* chartBox(const char* name) const;
-    QString chartText(const char* name, const QString& fallback) const;
     std::array<QPlainTextEdit*, 9> bodyRegions() const;
     void limit(QCheckBox* const* boxes, int count, int Index, int max, const QString& message);
 
+    ChartPatient& m_chart;
     // Codes read by the last load, kept until the check lists are set.
     QString m_allergy[5];
     QString m_ph[4];

@@ -1,4 +1,5 @@
 #include "chart/pgVitalSigns.h"
+#include "chart/chartpatient.h"
 
 #include "chart/modVitalSigns.h"
 #include "components/clsCurrentuser.h"
@@ -76,7 +77,7 @@ QString refusal(const QString& encoder)
 
 } // namespace
 
-pgVitalSigns::pgVitalSigns(QWidget* parent) : QWidget(parent)
+pgVitalSigns::pgVitalSigns(ChartPatient& chart, QWidget* parent) : QWidget(parent), m_chart(chart)
 {
     setObjectName(QStringLiteral("pgVitalSigns"));
     buildControls();
@@ -324,15 +325,6 @@ void pgVitalSigns::clearBoxes()
         box->clear();
 }
 
-QString pgVitalSigns::chartText(const char* name, const QString& fallback) const
-{
-    QWidget* top = window();
-    if (top && top != this)
-        if (auto* box = top->findChild<QLineEdit*>(QString::fromLatin1(name)))
-            return box->text();
-    return fallback;
-}
-
 QString pgVitalSigns::revalidate(const QString& question)
 {
     QString signer;
@@ -360,7 +352,7 @@ void pgVitalSigns::Get_VitalSigns()
     FlexGrid* grid = mshflexProcessed3;
     try {
         Get_ServerDate();
-        const QString admitted = chartText("txtDateAdmitted", gAdmissionDate).trimmed();
+        const QString admitted = m_chart.DateAdmitted().trimmed();
         const QDate today = gServerDate.date();
         dtpVSDate->setDateRange(admitted.isEmpty() ? QDate(1900, 1, 1) : vb::DateValue(admitted), today);
         dtpVSDate->setDate(today);
@@ -378,7 +370,7 @@ void pgVitalSigns::Get_VitalSigns()
             grid->setColWidth(c, base + widths[c]);
         grid->setColWidth(colTransNum, 0);
 
-        RecordSet rs = requestList(chartText("txtId", gIdNum));
+        RecordSet rs = requestList(m_chart.AdmissionNumber());
         grid->setRows(rs.RecordCount() + 2);
         int row = 1;
         for (; !rs.Eof(); rs.MoveNext(), ++row) {
@@ -423,7 +415,7 @@ void pgVitalSigns::cmdSaveVitalSign_Click()
     if (signer.isEmpty())
         return;
 
-    const QString idNum = chartText("txtId", gIdNum);
+    const QString idNum = m_chart.AdmissionNumber();
     // The author rule holds for the user who signs the save, not only for
     // the one logged in when Edit was pressed.
     if (editing && gEditVSByAuthor && !Check_VitalSignOwner(m_editTransNum, idNum, signer)) {
@@ -467,7 +459,7 @@ void pgVitalSigns::cmdEditVitalSigns_Click()
     const QString encoder = grid->TextMatrix(row, colEncoder);
     if (gEditVSByAuthor) {
         const QString user = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
-        if (!Check_VitalSignOwner(transNum, chartText("txtId", gIdNum), user)) {
+        if (!Check_VitalSignOwner(transNum, m_chart.AdmissionNumber(), user)) {
             MsgBox(refusal(encoder), vbInformation, QStringLiteral("Notification"));
             return;
         }
@@ -544,7 +536,7 @@ void pgVitalSigns::cmdDeleteVitalSign_Click()
     if (user.isEmpty())
         return;
 
-    const QString idNum = chartText("txtId", gIdNum);
+    const QString idNum = m_chart.AdmissionNumber();
     if (gEditVSByAuthor && !Check_VitalSignOwner(transNum, idNum, user)) {
         MsgBox(refusal(grid->TextMatrix(row, colEncoder)), vbInformation, QStringLiteral("Notification"));
         return;
@@ -561,11 +553,11 @@ void pgVitalSigns::cmdDeleteVitalSign_Click()
 void pgVitalSigns::cmdPrintVitalSigns_Click()
 {
     try {
-        const QString idNum = chartText("txtId", gIdNum);
+        const QString idNum = m_chart.AdmissionNumber();
         Open_Report(Report_Path(QStringLiteral("Vital Signs.rpt")),
-                    {idNum, chartText("txtPatient", gPatientName), chartText("txtDateAdmitted", gAdmissionDate), idNum,
-                     chartText("txtPno", gHospNum), chartText("txtRoom", gRoomID), chartText("txtSex", gPatientSex),
-                     chartText("txtAge", QString())});
+                    {idNum, m_chart.PatientName(), m_chart.DateAdmitted(), idNum,
+                     m_chart.HospitalNumber(), m_chart.Room(), m_chart.Sex(),
+                     m_chart.Age()});
         Show_Report(false, QStringLiteral("Vital Signs"), false, false, false);
     } catch (const std::exception& e) {
         Show_Error(e);

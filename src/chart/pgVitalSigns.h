@@ -2,9 +2,8 @@
 // The chart's vital-signs page: the entry frame with its checks, the list of
 // the admission's entries, edit, delete and print.
 //
-// The page reads the chart's patient boxes (txtId, txtPno, txtPatient,
-// txtDateAdmitted, txtRoom, txtSex, txtAge) from the window it sits in; on
-// its own (tests) it reads the current-patient globals instead.
+// The page works for the patient of the chart that built it: it asks the
+// chart (ChartPatient) for the keys and the particulars it prints.
 //
 // Every write re-validates the user first and runs in one transaction with
 // its audit row.
@@ -21,12 +20,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimeEdit;
+class ChartPatient;
 enum class VSBox;
 
 class pgVitalSigns : public QWidget {
     Q_OBJECT
 public:
-    explicit pgVitalSigns(QWidget* parent = nullptr);
+    explicit pgVitalSigns(ChartPatient& chart, QWidget* parent = nullptr);
 
     QGroupBox* fraVitalSigns = nullptr;
     QLineEdit* txtBloodPressure[2] = {nullptr, nullptr}; // systolic, diastolic
@@ -77,13 +77,12 @@ private:
     bool vitalSignKey(VSBox box, QKeyEvent* key);
     QLineEdit* boxOf(VSBox box) const;
     void clearBoxes();
-    // A patient box of the chart this page sits in, or the fallback.
-    QString chartText(const char* name, const QString& fallback) const;
     // Shows the re-validation dialog until a user is accepted; false when
     // the user gives up.
     // The user who signed; empty when the user gave up.
     QString revalidate(const QString& question);
 
+    ChartPatient& m_chart;
     QString m_editTransNum;
     QString m_editEncoder;
     QString m_editProtocolText;

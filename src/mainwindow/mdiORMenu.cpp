@@ -189,16 +189,18 @@ void mdiORMenu::buildMenus(QMainWindow* w)
             connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
         }
         action->setObjectName(c.name);
+        m_menuItems.insert(c.name, action);
         action->setVisible(!(c.flags & mainwindow::Hidden));
         action->setEnabled(!(c.flags & mainwindow::Disabled));
     }
-    if (QMenu* windows = menus.value(QStringLiteral("mnuWindow")))
-        connect(windows, &QMenu::aboutToShow, this, &mdiORMenu::fillWindowMenu);
+    m_windowMenu = menus.value(QStringLiteral("mnuWindow"));
+    if (m_windowMenu)
+        connect(m_windowMenu, &QMenu::aboutToShow, this, &mdiORMenu::fillWindowMenu);
 }
 
 void mdiORMenu::fillWindowMenu()
 {
-    QMenu* menu = window() ? window()->findChild<QMenu*>(QStringLiteral("mnuWindowMenu")) : nullptr;
+    QMenu* menu = m_windowMenu;
     if (!menu || !MDIArea)
         return;
     for (QAction* a : menu->actions())
@@ -231,6 +233,7 @@ void mdiORMenu::buildToolbar(QMainWindow* w)
         if (c.parent == mainwindow::kToolbar) {
             auto* button = new QToolButton(Toolbar1);
             button->setObjectName(QStringLiteral("Toolbar1_") + key);
+            m_toolbarButtons.insert(key, button);
             button->setText(c.caption);
             button->setToolTip(c.caption.trimmed());
             button->setProperty("Key", key);
@@ -418,7 +421,7 @@ bool mdiORMenu::eventFilter(QObject* watched, QEvent* event)
 
 QAction* mdiORMenu::menuItem(const QString& name) const
 {
-    return window() ? window()->findChild<QAction*>(name) : nullptr;
+    return m_menuItems.value(name);
 }
 
 QString mdiORMenu::StbErPanel(int index) const
@@ -430,7 +433,7 @@ QString mdiORMenu::StbErPanel(int index) const
 
 QToolButton* mdiORMenu::toolbarButton(const QString& key) const
 {
-    return Toolbar1 ? Toolbar1->findChild<QToolButton*>(QStringLiteral("Toolbar1_") + key) : nullptr;
+    return m_toolbarButtons.value(key);
 }
 
 void mdiORMenu::setStbErPanel(int index, const QString& text)

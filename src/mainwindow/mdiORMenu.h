@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -284,5 +285,11 @@ private:
     std::unique_ptr<ProgramStart> m_start;
     std::unique_ptr<AlertPolls> m_polls;
     QList<QLabel*> m_panels;
+    // The menu items and toolbar buttons by their design names, kept as
+    // they are built: nothing is looked up by name in the window's tree,
+    // where the open windows' controls live too.
+    QHash<QString, QPointer<QAction>> m_menuItems;
+    QHash<QString, QPointer<QToolButton>> m_toolbarButtons;
+    QPointer<QMenu> m_windowMenu;
     QPixmap m_background;
 };

@@ -70,8 +70,7 @@ T* named(QWidget* parent, const char* name)
 }
 
 frmFinal& chart() { return form<frmFinal>(); }
-QString chartId() { return chart().txtId ? chart().txtId->text() : QString(); }
-QString chartText(const Ctl<QLineEdit>& box) { return box ? box->text() : QString(); }
+QString chartId() { return chart().AdmissionNumber(); }
 
 // The three lists of the chart itself.
 struct ExamList {
@@ -376,7 +375,7 @@ void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
         mExamCode.clear();
         const bool ticked = item->checkState() == Qt::Checked;
         const QString idNum = chartId();
-        const GateResult gate = Run_RequestGate(spec.gate, {idNum, chartText(chart().txtPatient), ticked, {}, {}});
+        const GateResult gate = Run_RequestGate(spec.gate, {idNum, chart().PatientName(), ticked, {}, {}});
         if (gate == GateResult::Refused || gate == GateResult::CashBasis) {
             untick(item);
             return;
@@ -447,7 +446,7 @@ void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
 
         const QString code = mExamCode;
         gExamPrice.clear();
-        RecordSet price = db().call(QStringLiteral("STATION..Nurse_GetExamAmount"), {spec.dept, gRoomClass, code});
+        RecordSet price = db().call(QStringLiteral("STATION..Nurse_GetExamAmount"), {spec.dept, chart().RoomClass(), code});
         if (!price.Eof())
             gExamPrice = price.Fields(QStringLiteral("Amount")).isNull() ? QStringLiteral("0")
                                                                          : Exam_PriceText(price.Fields(QStringLiteral("Amount")).toDouble(), false);
@@ -533,7 +532,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
                                        QStringLiteral("MR"), QStringLiteral("WC")};
         if (named.contains(code))
             gRemarkDept = code;
-        const GateResult gate = Run_RequestGate(GatePath::OtherList, {idNum, chartText(chart().txtPatient), ticked, name, code});
+        const GateResult gate = Run_RequestGate(GatePath::OtherList, {idNum, chart().PatientName(), ticked, name, code});
         if (gate == GateResult::Refused)
             return Untick_OtherRequest(item);
         if (gate != GateResult::Passed || !ticked)
@@ -575,8 +574,8 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
         if (!handled && code == QLatin1String("NE")) {
             caption = QStringLiteral("Neurology Examinations");
         } else if (!handled && (code == QLatin1String("MI") || code == QLatin1String("MR"))) {
-            const QDateTime billed = gPatientType == QLatin1String("I") ? gPatientSearch->Admission().BillingDate
-                                                                        : gPatientSearch->PatientClass().clsOutPatient().BillingDate;
+            const QDateTime billed = chart().PatientType() == QLatin1String("I") ? gPatientSearch->Admission().BillingDate
+                                                                                 : gPatientSearch->PatientClass().clsOutPatient().BillingDate;
             if (billed.isValid()) {
                 MsgBox(QStringLiteral("The patient's account has already been closed . ") + QStringLiteral("If you have charges to make, notify the Billing staff")
                            + QStringLiteral(" immediately for further instructions."),
@@ -652,7 +651,7 @@ void pgChartOrders::cmdMore_Click(const QString& dept)
         const GatePath path = dept == QLatin1String("LB") ? GatePath::LabButton
             : dept == QLatin1String("US")                 ? GatePath::UltraButton
                                                           : GatePath::XrayButton;
-        const GateResult gate = Run_RequestGate(path, {chartId(), chartText(chart().txtPatient), true, {}, {}});
+        const GateResult gate = Run_RequestGate(path, {chartId(), chart().PatientName(), true, {}, {}});
         if (gate != GateResult::Passed && gate != GateResult::CashBasisGoOn)
             return;
         if (dept == QLatin1String("XR"))
@@ -675,7 +674,7 @@ void pgChartOrders::cmdSave_Click()
         if (Check_AccountClosed())
             return;
         if (gNoRequestingAfterFinalNotice && Check_DischargeNotice(idNum)) {
-            MsgBox(FinalNoticeMessage(chartText(chart().txtPatient)), vbCritical, kNotification);
+            MsgBox(FinalNoticeMessage(chart().PatientName()), vbCritical, kNotification);
             return;
         }
         if (!isVisitNumber(idNum) && !Check_AdmittingDiagnosis()) {
@@ -748,7 +747,7 @@ void pgChartOrders::cmdSave_Click()
 
 void pgChartOrders::Check_ChartRoom()
 {
-    Check_PatientRoom(db(), chartId(), chartText(chart().txtPno), chartText(chart().txtRoom));
+    Check_PatientRoom(db(), chartId(), chart().HospitalNumber(), chart().Room());
 }
 
 void pgChartOrders::Stop_PatientTransferred(const PatientTransferred& moved)
@@ -785,7 +784,7 @@ bool pgChartOrders::Save_OrderCart()
             auto zeroIfEmpty = [&](int c) { return cell(c).isEmpty() ? QStringLiteral("0") : cell(c); };
             const QString dept = cell(cart::Dept);
             // Each row carries the transplant and dialysis values chosen for it.
-            QVariantList values{chartText(chart().txtPno).trimmed(), idNum, gPatientType, cell(cart::Code), cell(cart::Amount),
+            QVariantList values{chart().HospitalNumber().trimmed(), idNum, chart().PatientType(), cell(cart::Code), cell(cart::Amount),
                                 cell(cart::Qty), QStringLiteral(" "), cell(cart::Section), gServerDate, dept, gRequestingDoctorID,
                                 QStringLiteral(" "), user, cell(cart::Remarks), cell(cart::Description), gStationID.toString(),
                                 cell(cart::Stat), QStringLiteral("0"), cell(cart::Specimen), zeroIfEmpty(cart::Transplant),
@@ -867,7 +866,7 @@ void pgChartOrders::Save_LabRequestForm()
             const QString requestNum = rs.Fields(QStringLiteral("RequestNum")).toString();
             db().call(QStringLiteral("LABORATORY..Lab_SaveRequestForm"),
                       {QStringLiteral("NS"), rs.Fields(QStringLiteral("ExamID")).toString(), rs.Fields(QStringLiteral("SpecimenID")).toString(),
-                       m_signer, section, m_signer, stat, gAccountNum.trimmed(), requestNum, gRequestingDoctorID,
+                       m_signer, section, m_signer, stat, chart().AccountNumber().trimmed(), requestNum, gRequestingDoctorID,
                        gServerDate, m_signer});
             if (gSettings->ShowReprintLab())
                 db().execute(QStringLiteral("UPDATE STATION..TBNURSECOMMUNICATIONFILE SET PRINTGROUP = ? WHERE REQUESTNUM = ? AND REVENUEID = 'LB'"),
@@ -881,8 +880,8 @@ void pgChartOrders::Save_LabRequestForm()
             accommodation = gPatientSearch->Admission().Room.Accomodation.Description;
         frmFinal& c = chart();
         Open_Report(Report_Path(QStringLiteral("LabRequestForm.RPT")),
-                    {gHospitalAddress, gHospitalPhone, chartText(c.txtPno), chartText(c.txtId), chartText(c.txtPatient),
-                     c.Header->txtAge->text(), c.Header->txtSex->text(), chartText(c.txtRoom), inPatient ? accommodation : QStringLiteral("OPD/HEMODIALYSIS"), gPrintRequestNum,
+                    {gHospitalAddress, gHospitalPhone, c.HospitalNumber(), c.AdmissionNumber(), c.PatientName(),
+                     c.Age(), c.Sex(), c.Room(), inPatient ? accommodation : QStringLiteral("OPD/HEMODIALYSIS"), gPrintRequestNum,
                      QString(), stat.trimmed() == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE"), gTransplantStatus,
                      gDialysisStatus, gRequestingDoctorName, inPatient ? QStringLiteral("In-Patient") : QStringLiteral("Out-Patient"),
                      m_signer, section});

@@ -41,8 +41,7 @@ const char* const kFields[] = {"", "ITEM DESCRIPTION", "Qty", "DEPT", "Request D
 
 QString chartId()
 {
-    frmFinal& c = form<frmFinal>();
-    return c.txtId ? c.txtId->text() : QString();
+    return form<frmFinal>().AdmissionNumber();
 }
 
 clsRequest& requests()
@@ -509,7 +508,7 @@ void pgRequestStatus::mshflexReports_DblClick()
     FlexGrid& g = *mshflexReports;
     const int row = g.Row() < 1 ? 1 : g.Row();
     frmFinal& c = form<frmFinal>();
-    Run_StationReport(g.TextMatrix(row, 1).trimmed(), c.txtId ? c.txtId->text() : QString(), c.txtPatient ? c.txtPatient->text() : QString());
+    Run_StationReport(g.TextMatrix(row, 1).trimmed(), c.AdmissionNumber(), c.PatientName());
 }
 
 void pgRequestStatus::toggleZoom(QWidget* list)

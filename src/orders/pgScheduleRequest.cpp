@@ -38,7 +38,6 @@ T* named(QWidget* parent, const QString& name)
 }
 
 frmFinal& chart() { return form<frmFinal>(); }
-QString chartText(const Ctl<QLineEdit>& box) { return box ? box->text() : QString(); }
 
 } // namespace
 
@@ -289,7 +288,7 @@ void pgScheduleRequest::cmdSaveSchedule_Click(int Index)
     if (Index != 0)
         return;
     try {
-        const QString idNum = chartText(chart().txtId);
+        const QString idNum = chart().AdmissionNumber();
         if (Check_ClearedDepartment(idNum, QStringLiteral("OR"))) {
             MsgBox(QStringLiteral("Patient is already cleared. OR schedule may not proceed."), vbCritical, kNotification);
             return;
@@ -315,11 +314,11 @@ void pgScheduleRequest::cmdSaveSchedule_Click(int Index)
         signer = form<frmTransaction_UserValidation>().Validate();
         if (signer.isEmpty())
             return;
-        const QString details = QStringLiteral("Patient Name :") + chartText(chart().txtPatient) + QStringLiteral(" ") + QStringLiteral("Procedure :")
+        const QString details = QStringLiteral("Patient Name :") + chart().PatientName() + QStringLiteral(" ") + QStringLiteral("Procedure :")
             + txtOperation[1]->text() + QStringLiteral(" ") + QStringLiteral("Surgeon:") + txtSurgeon[1]->text() + QStringLiteral(" ")
             + QStringLiteral("Anesthesiologist :") + txtAnesthesiologist[1]->text() + QStringLiteral(" ");
         QVariantList values{when, details, when, idNum, signer, txtOperation[0]->text(), txtSurgeon[0]->text(),
-                            txtAnesthesiologist[0]->text(), chartText(chart().txtPno), gStationID.toString(),
+                            txtAnesthesiologist[0]->text(), chart().HospitalNumber(), gStationID.toString(),
                             txtScheduleRemarks->toPlainText()};
         for (int i = 0; i < 14; ++i)
             values << QVariant();

@@ -3,6 +3,7 @@
 // the operating room, the re-validation dialog answered as a user, the
 // chart open on a patient without its deferred load, and the patient search
 // the chart's header and look-ups read through.
+#include "chart/chartpatient.h"
 #include "chart/frmFinal.h"
 #include "components/clsPatientSearch.h"
 #include "platform/db/connection.h"
@@ -120,6 +121,30 @@ inline clsPatientSearch* installPatientSearch()
     search->InitConnection(db(), server);
     gPatientSearch = search;
     return search;
+}
+
+// The chart a page built on its own asks for its patient: the one the
+// current-patient globals name when asked, as a test sets them.
+class GlobalsChart : public ChartPatient {
+public:
+    QString AdmissionNumber() const override { return gIdNum; }
+    QString HospitalNumber() const override { return gHospNum; }
+    QString PatientName() const override { return gPatientName; }
+    QString DateAdmitted() const override { return gAdmissionDate; }
+    QString Room() const override { return gRoomID; }
+    QString Sex() const override { return gPatientSex; }
+    QString Age() const override { return QString(); }
+    QString AdmittingDiagnosis() const override { return QString(); }
+    QString ChiefComplaints() const override { return QString(); }
+    void SetHistoryEditable(bool) override { }
+    void ReloadHeader() override { }
+    void ShowProgress(int) override { }
+};
+
+inline GlobalsChart& globalsChart()
+{
+    static GlobalsChart chart;
+    return chart;
 }
 
 } // namespace chartfixture

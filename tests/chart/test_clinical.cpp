@@ -68,7 +68,7 @@ private slots:
         gHospNum = QStringLiteral("H1");
         QString id = gIdNum;
         QVERIFY(m_search->ValidateAdmission(id));
-        page = std::make_unique<pgClinicalSummary>();
+        page = std::make_unique<pgClinicalSummary>(chartfixture::globalsChart());
     }
 
     void cleanup()

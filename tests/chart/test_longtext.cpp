@@ -52,7 +52,7 @@ private slots:
     {
         QFETCH(int, length);
         QFETCH(bool, stored);
-        pgNursesNotes page;
+        pgNursesNotes page(chartfixture::globalsChart());
         page.Load_NurseShifts();
         page.Get_NurseNotes();
         // A pasted text: typing it key by key would take the test minutes.

@@ -80,7 +80,7 @@ private slots:
         chartfixture::signInNurseWithColleague();
         gIdNum = kIdNum;
         gPatientType = QStringLiteral("I");
-        page = std::make_unique<pgNursesNotes>();
+        page = std::make_unique<pgNursesNotes>(chartfixture::globalsChart());
     }
 
     void cleanup()

@@ -2,6 +2,7 @@
 // order, the clinical history written and read only for admissions, the
 // upper boxes locked for visits and one client, and a failing save that
 // leaves nothing behind.
+#include "chart/chartpatient.h"
 #include "chart/modPatientProfile.h"
 #include "chart/pgPatientProfile.h"
 #include "platform/db/connection.h"
@@ -44,21 +45,46 @@ QStringList row(const QString& sql, const QVariantList& values)
 class TestProfile : public QObject {
     Q_OBJECT
 
-    // A stand-in for the chart: the keys and the two upper boxes the page reads.
-    std::unique_ptr<QWidget> chart;
+    // A stand-in for the chart: the keys and the two upper boxes the page
+    // reads and opens, answered through the chart's accessors.
+    class StandIn : public QWidget, public ChartPatient {
+    public:
+        QLineEdit* txtPno = box(QStringLiteral("H1"));
+        QLineEdit* txtId = box(QStringLiteral("A1"));
+        QLineEdit* txtADMDiagnosis = box(QStringLiteral("ACUTE APPENDICITIS"));
+        QLineEdit* txtChiefComplaints = box(QStringLiteral("RLQ PAIN"));
+        int reloads = 0;
+
+        QString AdmissionNumber() const override { return txtId->text(); }
+        QString HospitalNumber() const override { return txtPno->text(); }
+        QString PatientName() const override { return QString(); }
+        QString DateAdmitted() const override { return QString(); }
+        QString Room() const override { return QString(); }
+        QString Sex() const override { return QString(); }
+        QString Age() const override { return QString(); }
+        QString AdmittingDiagnosis() const override { return txtADMDiagnosis->text(); }
+        QString ChiefComplaints() const override { return txtChiefComplaints->text(); }
+        void SetHistoryEditable(bool editable) override
+        {
+            txtADMDiagnosis->setReadOnly(!editable);
+            txtChiefComplaints->setReadOnly(!editable);
+        }
+        void ReloadHeader() override { ++reloads; }
+        void ShowProgress(int) override { }
+
+    private:
+        QLineEdit* box(const QString& text)
+        {
+            auto* b = new QLineEdit(text, this);
+            b->setReadOnly(true);
+            return b;
+        }
+    };
+    std::unique_ptr<StandIn> chart;
     pgPatientProfile* page = nullptr;
-    QLineEdit* txtPno = nullptr;
     QLineEdit* txtId = nullptr;
     QLineEdit* txtADMDiagnosis = nullptr;
     QLineEdit* txtChiefComplaints = nullptr;
-
-    QLineEdit* addBox(const char* name, const QString& text)
-    {
-        auto* b = new QLineEdit(text, chart.get());
-        b->setObjectName(QString::fromLatin1(name));
-        b->setReadOnly(true);
-        return b;
-    }
 
     void openPatient(const QString& idNum)
     {
@@ -82,12 +108,11 @@ private slots:
         chartfixture::freshStart();
         chartfixture::signInNurse();
         rightsfixture::setRights(QStringLiteral("NURSE01"), QStringLiteral("|11|")); // updates profiles
-        chart = std::make_unique<QWidget>();
-        txtPno = addBox("txtPno", QStringLiteral("H1"));
-        txtId = addBox("txtId", QStringLiteral("A1"));
-        txtADMDiagnosis = addBox("txtADMDiagnosis", QStringLiteral("ACUTE APPENDICITIS"));
-        txtChiefComplaints = addBox("txtChiefComplaints", QStringLiteral("RLQ PAIN"));
-        page = new pgPatientProfile(chart.get());
+        chart = std::make_unique<StandIn>();
+        txtId = chart->txtId;
+        txtADMDiagnosis = chart->txtADMDiagnosis;
+        txtChiefComplaints = chart->txtChiefComplaints;
+        page = new pgPatientProfile(*chart, chart.get());
         db().execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatientHistory (IDNum, ADMDiagnosis, ChiefComplaint, "
                                     "BriefHistory, PhysicalExamination) VALUES ('A1', 'OLD', 'OLD', 'HISTORY BRIEF', NULL)"));
     }

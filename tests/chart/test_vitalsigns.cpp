@@ -96,7 +96,7 @@ private slots:
         chartfixture::signInNurseWithColleague();
         gIdNum = kIdNum;
         gAllowEditDeleteVitalSigns = true;
-        page = std::make_unique<pgVitalSigns>();
+        page = std::make_unique<pgVitalSigns>(chartfixture::globalsChart());
     }
 
     void cleanup()

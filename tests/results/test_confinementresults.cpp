@@ -116,7 +116,7 @@ private slots:
         QVERIFY(search->ValidateAdmission(id));
         MessageScript ms;
         {
-            pgClinicalSummary page;
+            pgClinicalSummary page(chartfixture::globalsChart());
             page.Get_ConfinementPeriod();
             page.mshflexClin->setRow(1);
             page.cmdClinical_Click(0);

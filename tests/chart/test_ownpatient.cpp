@@ -1,0 +1,268 @@
+// Every page of the chart saves and prints for the patient the chart shows,
+// as a nurse meets it on the demo hospital: DELA CRUZ's chart, its Post
+// Charges left open, MERCADO's chart opened from the patient list, and
+// DELA CRUZ picked again in the list; then MERCADO's page is saved or
+// printed through its own buttons. Whatever is stored is MERCADO's, and
+// nothing new is DELA CRUZ's.
+#include "support/messagescript.h"
+#include "support/press.h"
+#include "support/scenario.h"
+
+#include "charges/frmCharge.h"
+#include "chart/frmFinal.h"
+#include "chart/pgClinicalSummary.h"
+#include "chart/pgNursesNotes.h"
+#include "chart/pgPatientProfile.h"
+#include "chart/pgVitalSigns.h"
+#include "orders/pgChartOrders.h"
+#include "orders/pgRequestStatus.h"
+#include "platform/reports/report.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+#include "shared/globals.h"
+#include "shared/modReports.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kUser = QStringLiteral("SUPER01");
+const QString kPassword = QStringLiteral("super01");
+const QString kFirst = QStringLiteral("DELA CRUZ, JUAN");
+const QString kSecond = QStringLiteral("MERCADO, FERDINAND");
+const QString kMarker = QStringLiteral("OWN PATIENT CHECK");
+
+enum Page { Notes,
+            VitalSigns,
+            HeightWeight,
+            Profile,
+            ClinicalSummary,
+            Diet,
+            Precautions,
+            OrderCart,
+            RequestStatus };
+
+// Ticks, as a user does, the first laboratory examination the patient has
+// not requested yet and answers its remarks; returns its code.
+QString orderFirstFree(MessageScript& ms, QListWidget* list, const QString& idNum)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        const QString code = item->data(Qt::UserRole).toString();
+        if (scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
+                            {idNum, code})
+            > 0)
+            continue;
+        ms.expectModal(QStringLiteral("frmRemarks"), [](QDialog* dlg) {
+            ui::typeInto(dlg, QStringLiteral("txtRemarks"), kMarker);
+            ui::press(dlg, QStringLiteral("cmdEnter"));
+            return dlg->result();
+        });
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        QTest::keyClick(list->viewport(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+        return code;
+    }
+    return QString();
+}
+
+// The values the open report was given, trimmed.
+QStringList reportValues()
+{
+    QStringList out;
+    if (!gReport)
+        return out;
+    for (const QString& name : gReport->parameterNames())
+        out << gReport->parameter(name).toString().trimmed();
+    return out;
+}
+
+} // namespace
+
+class TestOwnPatient : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { scenario::makeDemoHospital(); }
+
+    void savesForTheChartsPatient_data()
+    {
+        QTest::addColumn<int>("page");
+        // What a save stores, counted for one admission number (the "?");
+        // empty for a page that prints.
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nurses' notes") << int(Notes)
+                                       << "SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE IdNum = ? AND Notes = 'OWN PATIENT CHECK'";
+        QTest::newRow("vital signs") << int(VitalSigns)
+                                     << "SELECT COUNT(*) FROM STATION..TBNURSEVITALSIGNS WHERE IDNUM = ? AND BP = '118/76'";
+        QTest::newRow("height and weight") << int(HeightWeight)
+                                           << "SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ? AND Remarks LIKE '%NEWH:171 NEWW:65'";
+        QTest::newRow("patient profile") << int(Profile)
+                                         << "SELECT COUNT(*) FROM STATION..tbNurseProfile WHERE IDNum = ? AND BriefHistory = 'OWN PATIENT CHECK'";
+        QTest::newRow("clinical summary") << int(ClinicalSummary) << "";
+        QTest::newRow("diet") << int(Diet)
+                              << "SELECT COUNT(*) FROM STATION..tbNurseDietOrder WHERE IdNum = ? AND DietID = 'NPO'";
+        QTest::newRow("precautions") << int(Precautions)
+                                     << "SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ? "
+                                        "AND Remarks = 'UPDATE PRECAUTIONS: OWN PATIENT CHECK'";
+        QTest::newRow("order cart") << int(OrderCart)
+                                    << "SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND Remarks = 'OWN PATIENT CHECK'";
+        QTest::newRow("request status") << int(RequestStatus) << "";
+    }
+
+    void savesForTheChartsPatient()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, stored);
+
+        scenario::Workstation ws;
+        ws.logIn(kUser, kPassword);
+        frmFinal& chart = ws.openLoadedChart(kFirst);
+        const QString first = chart.AdmissionNumber().trimmed();
+        QCOMPARE(first, QStringLiteral("240301"));
+        {
+            MessageScript ms;
+            QTest::mouseClick(chart.cmdNextPatient(5), Qt::LeftButton);
+            ms.verifyDone();
+        }
+        frmCharge& charges = form<frmCharge>();
+        QVERIFY(charges.isLoaded());
+        QCOMPARE(charges.Patient().txtId.trimmed(), first);
+
+        ws.openLoadedChart(kSecond);
+        const QString second = chart.AdmissionNumber().trimmed();
+        QCOMPARE(second, QStringLiteral("240305"));
+        // Post Charges stays open on the first patient, and the list picks
+        // the first patient again while the second's chart is open.
+        QVERIFY(charges.isLoaded());
+        QCOMPARE(charges.txtId->text().trimmed(), first);
+        QVERIFY(ws.pickPatient(kFirst) > 0);
+        QCOMPARE(gIdNum.trimmed(), first);
+
+        const int firstBefore = stored.isEmpty() ? 0 : scenario::count(stored, {first});
+        const int secondBefore = stored.isEmpty() ? 0 : scenario::count(stored, {second});
+        gReport.reset();
+
+        MessageScript ms;
+        switch (Page(page)) {
+        case Notes: {
+            scenario::pickTab(chart.tabSSTab1, QStringLiteral("Nurses Notes"));
+            pgNursesNotes* notes = chart.NursesNotes;
+            scenario::pickTab(notes->SSNotebookNotes, QStringLiteral("Notes Entry"));
+            ui::typeInto(notes, QStringLiteral("txtNotesEntry"), kMarker);
+            scenario::signAs(ms, kUser);
+            ui::press(notes, QStringLiteral("cmdSaveNotes_0"));
+            break;
+        }
+        case VitalSigns: {
+            scenario::pickTab(chart.tabSSTab1, QStringLiteral("Vital Signs"));
+            pgVitalSigns* vs = chart.VitalSigns;
+            scenario::typeAndEnter(vs->txtBloodPressure[0], QStringLiteral("118"));
+            scenario::typeAndEnter(vs->txtBloodPressure[1], QStringLiteral("76"));
+            scenario::typeAndEnter(vs->txtTemperature, QStringLiteral("36.8"));
+            scenario::typeAndEnter(vs->txtRespiratoryrate, QStringLiteral("18"));
+            scenario::typeAndEnter(vs->txtPulserate, QStringLiteral("72"));
+            scenario::typeAndEnter(vs->txtO2Sat, QStringLiteral("99"));
+            scenario::signAs(ms, kUser);
+            ui::press(vs, QStringLiteral("cmdSaveVitalSign"));
+            break;
+        }
+        case HeightWeight:
+            ms.expectModal(QStringLiteral("frmHtWt"), [&ms](QDialog* dlg) {
+                ui::typeInto(dlg, QStringLiteral("txtHeight_1"), QStringLiteral("171"));
+                ui::typeInto(dlg, QStringLiteral("txtHeight_0"), QStringLiteral("65"));
+                scenario::signAs(ms, kUser);
+                ms.expect(QStringLiteral("Height and Weight was succesfully updated."), vbOK);
+                ui::press(dlg, QStringLiteral("cmdOption_0"));
+                return dlg->result();
+            });
+            ui::press(chart.window(), QStringLiteral("cmdNextPatient_0"));
+            break;
+        case Profile: {
+            scenario::pickTab(chart.tabSSTab1, QStringLiteral("Patient Profile"));
+            pgPatientProfile* profile = chart.PatientProfile;
+            ui::press(profile, QStringLiteral("cmdUpdate"));
+            ui::typeInto(profile, QStringLiteral("txtBriefHistory"), kMarker);
+            scenario::signAs(ms, kUser);
+            ms.expect(QStringLiteral("Patient Profile Successfully Updated."), vbOK);
+            ui::press(profile, QStringLiteral("cmdSaveprofile"));
+            break;
+        }
+        case ClinicalSummary: {
+            scenario::pickTab(chart.tabSSTab1, QStringLiteral("Clinical Summary"));
+            pgClinicalSummary* summary = chart.ClinicalSummary;
+            QVERIFY(summary->mshflexClin->Rows() > 1);
+            scenario::clickCell(summary->mshflexClin, 1, 1);
+            ui::press(summary, QStringLiteral("cmdClinicalOption_1"));
+            break;
+        }
+        case Diet:
+            ms.expectModal(QStringLiteral("frmPostDiet"), [&ms](QDialog* dlg) {
+                auto* box = ui::control<QLineEdit>(dlg, QStringLiteral("txtNewDiet"));
+                box->setFocus();
+                QTest::keyClicks(box, QStringLiteral("npo"));
+                QTest::keyClick(box, Qt::Key_Return);
+                ui::typeInto(dlg, QStringLiteral("txtRemarks"), kMarker);
+                scenario::signAs(ms, kUser);
+                ms.expect(QStringLiteral("Successfully updated patient's diet."), vbOK);
+                ui::press(dlg, QStringLiteral("Command1_0"));
+                return dlg->result();
+            });
+            ui::press(chart.window(), QStringLiteral("cmdNextPatient_3"));
+            break;
+        case Precautions:
+            ms.expectModal(QStringLiteral("frmPrecautions"), [&ms](QDialog* dlg) {
+                ui::press(dlg, QStringLiteral("cmdBtn_1"));
+                auto* text = ui::control<QPlainTextEdit>(dlg, QStringLiteral("txtPrecautions"));
+                text->setPlainText(kMarker);
+                ms.expect(QStringLiteral("You are about to save the changes made. Do you want to continue?"), vbYes);
+                scenario::signAs(ms, kUser);
+                ms.expect(QStringLiteral("Successfully updated precautions for the patient."), vbOK);
+                ui::press(dlg, QStringLiteral("cmdBtn_1"));
+                return dlg->result();
+            });
+            ui::press(chart.window(), QStringLiteral("cmdPrecautions"));
+            break;
+        case OrderCart: {
+            scenario::pickTab(chart.tabSSTab1, QStringLiteral("Send Requests"));
+            pgChartOrders* orders = chart.Orders;
+            QVERIFY(!orderFirstFree(ms, orders->lstListLaboratory, second).isEmpty());
+            ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* dlg) {
+                ui::press(dlg, QStringLiteral("cmdOK"));
+                return dlg->result();
+            });
+            scenario::signAs(ms, kUser);
+            ui::press(orders, QStringLiteral("cmdSave"));
+            break;
+        }
+        case RequestStatus: {
+            scenario::pickTab(chart.tabSSTab1, QStringLiteral("Nurses Activity Request"));
+            FlexGrid* reports = chart.Orders->status->mshflexReports;
+            const int row = scenario::findRow(reports, 3, QStringLiteral("Posted Medicines"));
+            QVERIFY(row > 0);
+            scenario::doubleClickCell(reports, row, 3);
+            break;
+        }
+        }
+        ms.verifyDone();
+
+        if (stored.isEmpty()) {
+            const QStringList values = reportValues();
+            QVERIFY2(values.contains(second), qPrintable(values.join(QLatin1Char('|'))));
+            QVERIFY2(!values.contains(first), qPrintable(values.join(QLatin1Char('|'))));
+        } else {
+            QCOMPARE(scenario::count(stored, {second}), secondBefore + 1);
+            QCOMPARE(scenario::count(stored, {first}), firstBefore);
+        }
+    }
+};
+
+QTEST_MAIN(TestOwnPatient)
+#include "test_ownpatient.moc"
