@@ -435,6 +435,11 @@ bool ORRecordForm::timeChainApplies() const
     return !gSettings->ORDisableDateTimeOperation();
 }
 
+bool ORRecordForm::specimenTimesShown() const
+{
+    return gSettings->ShowSpecimen();
+}
+
 QString ORRecordForm::categoryCode() const
 {
     return orrecord::categoryCode(cboCategory->currentText());
@@ -476,7 +481,7 @@ orrecord::RecordCheck ORRecordForm::recordCheck()
     c.timeOut = stamp(dtpOut, dtpTimeOut);
     c.operationDate = dtpOp->date();
     c.dateOut = dtpOut->date();
-    c.specimen = gSettings->ShowSpecimen();
+    c.specimen = specimenTimesShown();
     c.specimenIn = stamp(dateSpecimenIn, dtpSpecimenIn);
     c.specimenOut = stamp(dateSpecimenOut, dtpSpecimenOut);
     c.requireOperativeDiagnosis = gSettings->RequireOperativeDiagnosis();
@@ -691,12 +696,16 @@ bool ORRecordForm::Save_OperationRecord()
                 << Column{QStringLiteral("ClosingDate"), heldMoment("ClosingDate", dtpCloseDate)};
         if (gSettings->ShowAnesthesiaDone())
             columns << Column{QStringLiteral("AnesDoneDate"), heldMoment("AnesDoneDate", dtpAnesDoneDate)};
-        if (gSettings->ShowSpecimen())
-            columns << Column{QStringLiteral("SpecimenInDate"), heldMoment("SpecimenInDate", dateSpecimenIn)}
-                    << Column{QStringLiteral("SpecimenOutDate"), heldMoment("SpecimenOutDate", dateSpecimenOut)}
-                    << Column{QStringLiteral("SpecimenInTime"), heldMoment("SpecimenInTime", dateSpecimenIn, dtpSpecimenIn)}
-                    << Column{QStringLiteral("SpecimenOutTime"), heldMoment("SpecimenOutTime", dateSpecimenOut, dtpSpecimenOut)}
-                    << Column{QStringLiteral("SpecimenText"), txtEntry(10)->toPlainText()};
+        if (gSettings->ShowSpecimen()) {
+            // Moments the window does not show are no one's entry: the
+            // record keeps what it held rather than the opening's clock.
+            if (specimenTimesShown())
+                columns << Column{QStringLiteral("SpecimenInDate"), heldMoment("SpecimenInDate", dateSpecimenIn)}
+                        << Column{QStringLiteral("SpecimenOutDate"), heldMoment("SpecimenOutDate", dateSpecimenOut)}
+                        << Column{QStringLiteral("SpecimenInTime"), heldMoment("SpecimenInTime", dateSpecimenIn, dtpSpecimenIn)}
+                        << Column{QStringLiteral("SpecimenOutTime"), heldMoment("SpecimenOutTime", dateSpecimenOut, dtpSpecimenOut)};
+            columns << Column{QStringLiteral("SpecimenText"), txtEntry(10)->toPlainText()};
+        }
         if (!isMemo() && gSettings->EnableLateralCheckBox()) {
             const char* const lat[] = {"preopdxlat", "postopdxlat", "opperformedlat"};
             for (int g = 0; g < 3; ++g) {

@@ -195,6 +195,10 @@ public:
 
 protected:
     virtual bool timeChainApplies() const;
+    // Whether the window shows the specimen's in and out moments; a save
+    // checks their order only then, since the nurse cannot correct a moment
+    // she does not see.
+    virtual bool specimenTimesShown() const;
     using Column = orrecord::Column;
     // What the form writes of its own under the saved record's number, in
     // the save's transaction.

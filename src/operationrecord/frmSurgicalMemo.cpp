@@ -324,6 +324,13 @@ void frmSurgicalMemo::openingLayout()
     Frame6->setEnabled(true);
 }
 
+// The hospital that keeps a sponge count sheet hides the specimen's moments
+// with the other frames its memorandum leaves out.
+bool frmSurgicalMemo::specimenTimesShown() const
+{
+    return gSettings->ShowSpecimen() && Frame14 && !Frame14->isHidden();
+}
+
 void frmSurgicalMemo::initialExtras()
 {
     dtpMenarche->setDate(gServerDate.date());
@@ -370,6 +377,9 @@ void frmSurgicalMemo::loadExtras(const RecordSet& rs)
 {
     auto text = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).toString(); };
     auto when = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).toDateTime(); };
+    // Every client's window offers the sutures box, so every client's
+    // record keeps what is typed in it.
+    txtSutures->setPlainText(text("SuturesText"));
     if (!isClient(kNubek)) {
         if (when("Menarche").isValid())
             dtpMenarche->setDate(when("Menarche").date());
@@ -385,7 +395,6 @@ void frmSurgicalMemo::loadExtras(const RecordSet& rs)
         holdMoment(rs, "LMP", dtpLMP);
         holdMoment(rs, "PlacentaOut", dtpOp, dtpPlacentaOutTime);
         holdMoment(rs, "TimeOfInduction", dtpOp, dtpTimeOfInduction);
-        txtSutures->setPlainText(text("SuturesText"));
         const std::pair<QLineEdit*, const char*> boxes[] = {
             {txtInstrumentInitial, "InstrumentsInitial"}, {txtInstrumentFinal, "InstrumentsFinal"}, {txtSponge4Initial, "Sponge4"}, {txtSponge4Final, "Sponge4Final"}, {txtSponge8Initial, "Sponge8"}, {txtSponge8Final, "Sponge8Final"}, {txtPeanutsInitial, "Peanuts"}, {txtPeanutsFinal, "PeanutsFinal"}, {txtVisceralPackInitial, "VisceralPack"}, {txtVisceralPackFinal, "VisceralPackFinal"}, {txtNeedlesInitial, "Needles"}, {txtNeedlesFinal, "NeedlesFinal"}, {txtAnestheticAgent, "AnestheticAgent"}, {txtVSHR, "PreOPHR"}, {txtVSO2Sat, "PreOPO2Sat"}, {txtVSWT, "PreOPWt"}, {txtGravida, "Gravida"}, {txtPara, "Para"}, {txtAbortion, "Abortion"}, {txtLiving, "Living"}, {txtFDIU, "FDIU"}, {txtStillBirth, "StillBirth"}, {txtGender, "Gender"}, {txtBirthWt, "BirthWeight"}, {txtBodyLt, "BodyLength"}, {txtAPGARScore, "ApgarScore"}, {txtAnd, "SMAnd"}, {txtVaginalPack, "VaginalPack"}};
         for (const auto& [b, c] : boxes)
@@ -471,7 +480,8 @@ QList<ORRecordForm::Column> frmSurgicalMemo::extraColumns()
     QList<Column> c{{QStringLiteral("TotalFluids"), txtFluids->text()},
                     {QStringLiteral("BloodLoss"), txtBloodLoss->text()},
                     {QStringLiteral("BloodProducts"), txtBloodProd->text()},
-                    {QStringLiteral("PreOPPR"), txtPreop(2)->text()}};
+                    {QStringLiteral("PreOPPR"), txtPreop(2)->text()},
+                    {QStringLiteral("SuturesText"), txtSutures->toPlainText()}};
     if (!isClient(kNubek)) {
         auto pick = [](std::initializer_list<std::pair<QRadioButton*, const char*>> options) {
             for (const auto& [o, code] : options)
@@ -479,8 +489,7 @@ QList<ORRecordForm::Column> frmSurgicalMemo::extraColumns()
                     return QString::fromLatin1(code);
             return QString();
         };
-        c << Column{QStringLiteral("SuturesText"), txtSutures->toPlainText()}
-          << Column{QStringLiteral("InstrumentsInitial"), txtInstrumentInitial->text()}
+        c << Column{QStringLiteral("InstrumentsInitial"), txtInstrumentInitial->text()}
           << Column{QStringLiteral("InstrumentsFinal"), txtInstrumentFinal->text()}
           << Column{QStringLiteral("Sponge4"), txtSponge4Initial->text()}
           << Column{QStringLiteral("Sponge4Final"), txtSponge4Final->text()}

@@ -68,6 +68,7 @@ protected:
     bool extraChecks() override;
     void askQuestions(orrecord::RecordCheck& check) override;
     bool timeChainApplies() const override { return true; }
+    bool specimenTimesShown() const override;
     // The memorandum's own columns, written after the record's.
     QList<Column> extraColumns();
     void saveExtras() override;

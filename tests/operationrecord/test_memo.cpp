@@ -6,11 +6,13 @@
 #include "operationrecord/frmChart.h"
 #include "operationrecord/frmPatientIndex.h"
 #include "operationrecord/frmSurgicalMemo.h"
+#include "hospitaldb/demo/democlient.h"
 #include "operationrecord/or_fixture.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/clsSettings.h"
 #include "shared/frmStaff.h"
 #include "support/press.h"
+#include "support/testowner.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -112,6 +114,18 @@ void showSpongeSheet(frmSurgicalMemo& m)
 QPoint cellCentre(const frmSurgicalMemo& m, int row, int col)
 {
     return m.grdSponges->cellRect(row, col).center();
+}
+
+// The hospital as the demo sets it up for `client`, with its operating
+// room's switches (the specimen shown, the operative diagnosis required,
+// signatures, the anesthesia's end, ...), the memorandum turned on.
+void demoHospital(const QString& client)
+{
+    db().execute(QStringLiteral("DELETE FROM PATIENT_DATA..tbHospitalInfo"));
+    db().execute(QStringLiteral("DELETE FROM STATION..tbNursing_Settings"));
+    hospitaldb::loadDemoSettings(testdb::owner(), client);
+    testdb::makeTodayOrdinary();
+    gSettings->LoadParameters();
 }
 
 } // namespace
@@ -593,6 +607,103 @@ private slots:
         QCOMPARE(recordCount(), 0);
         QCOMPARE(gOperatingNum, QStringLiteral("0"));
         QCOMPARE(m.grdSponges->TextMatrix(1, frmSurgicalMemo::spSponge), QStringLiteral("4X4"));
+    }
+
+    // The memorandum as the demo hospital keeps it, for the hospital that
+    // keeps a sponge count sheet and for one that keeps the count table:
+    // filled and saved through the window (the specimen's moments checked
+    // only where the window shows them), the sutures kept and shown again,
+    // and the printed paper carrying the whole team with their roles, the
+    // remarks and the counts the record holds, under its record number.
+    void demoMemorandumSavedAndPrintedWhole_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QStringList>("notPrinted");
+        const QStringList whole{"Surgeon | ALVAREZ, RAMON", "1st assistant surgeon | BAUTISTA, JOSE", "Anesthesiologist | SANTOS, LIZA",
+                                "Scrub nurse 1 | RAMOS, JOSEFINA CRUZ", "Circulating nurse 1 | SANTOS, MARIA LUNA",
+                                "Other circulating nurses | NURSE ANA", "PATIENT TRANSFERRED TO RR, STABLE",
+                                "2-0 CHROMIC, 3-0 NYLON", "Assistant surgeon: DOC02"};
+        QTest::newRow("sponge count sheet, specimen moments hidden")
+            << "NUBEK"
+            << (whole + QStringList{"Sponge count sheet", "4X4 | 10 | 6 | 4 | 10 | 7 | 3 | 10", "PEANUTS | 5 | 5 | 0 | 5 | 4 | 1 | 5", "First count by: SANTOS | Second count by: RAMOS"})
+            << QStringList{"Counts", "In: ", "Instruments"};
+        QTest::newRow("count table, specimen moments shown")
+            << QString::fromLatin1(hospitaldb::kDemoDefaultClient)
+            << (whole + QStringList{"Sponge 4x4 | 10 | 10", "Instruments | 20 | 20", "09:00 AM | Out: ", "APPENDIX"})
+            << QStringList{"Sponge count sheet", "count by"};
+    }
+    void demoMemorandumSavedAndPrintedWhole()
+    {
+        QFETCH(QString, client);
+        QFETCH(QStringList, printed);
+        QFETCH(QStringList, notPrinted);
+        const bool sheet = client == QLatin1String("NUBEK");
+        demoHospital(client);
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('D002', 'BAUTISTA', 'JOSE')"));
+        pickInIndex();
+        MessageScript ms;
+        frmSurgicalMemo& m = openMemo(QStringLiteral("0"));
+        QWidget* w = m.window();
+        QCOMPARE(m.Frame14->isHidden(), sheet);
+        QCOMPARE(m.Frame16->isHidden(), !sheet);
+        fillMemo(m);
+        m.txtSurgeon(1)->setText(QStringLiteral("D002"));
+        m.txtCOthers->setText(QStringLiteral("NURSE ANA"));
+        m.dtpAnesDone->setTime(QTime(9, 45));
+        m.txtEntry(0)->setPlainText(QStringLiteral("ACUTE APPENDICITIS"));
+        m.txtEntry(1)->setPlainText(QStringLiteral("PERFORATED APPENDIX"));
+        ui::typeInto(w, QStringLiteral("txtRemarks"), QStringLiteral("PATIENT TRANSFERRED TO RR, STABLE"));
+        ui::typeInto(w, QStringLiteral("txtSutures"), QStringLiteral("2-0 CHROMIC, 3-0 NYLON"));
+        if (sheet) {
+            typeSpongeRow(m, 1, {QStringLiteral("4x4"), QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("4"), QStringLiteral("7"), QStringLiteral("3")});
+            typeSpongeRow(m, 2, {QStringLiteral("peanuts"), QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("1")});
+            m.txtCounterStaff(0)->setText(QStringLiteral("SANTOS"));
+            m.txtCounterStaff(1)->setText(QStringLiteral("RAMOS"));
+        } else {
+            m.txtInstrumentInitial->setText(QStringLiteral("20"));
+            m.txtInstrumentFinal->setText(QStringLiteral("20"));
+            m.txtSponge4Initial->setText(QStringLiteral("10"));
+            m.txtSponge4Final->setText(QStringLiteral("10"));
+            // Shown moments in the wrong order are refused, with the box to correct.
+            ms.expect(QStringLiteral("Specimen out time must not be the same or earlier than Specimen in Time."),
+                      QStringLiteral("Notification"), vbInformation, vbOK);
+            ui::press(w, QStringLiteral("cmdOption_0"));
+            ms.verifyDone();
+            QCOMPARE(recordCount(), 0);
+            m.dtpSpecimenIn->setTime(QTime(9, 0));
+            m.dtpSpecimenOut->setTime(QTime(9, 5));
+            m.txtEntry(10)->setPlainText(QStringLiteral("APPENDIX"));
+        }
+        signAs(ms, QStringLiteral("NURSE01"));
+        ms.expect(kSaved, QStringLiteral("Notification"), vbInformation, vbOK);
+        ui::press(w, QStringLiteral("cmdOption_0"));
+        ms.verifyDone();
+        QCOMPARE(recordCount(), 1);
+        const QString number = gOperatingNum;
+        QCOMPARE(column(QStringLiteral("SuturesText")).toString(), QStringLiteral("2-0 CHROMIC, 3-0 NYLON"));
+        // Moments the window never showed are not stored as anyone's entry.
+        QCOMPARE(column(QStringLiteral("SpecimenInTime")).isNull(), sheet);
+        m.Unload();
+
+        db().execute(QStringLiteral("UPDATE STATION..tbOrMasterFile SET SurgeonSignID = 'DOC01', ASurgeonSignID = 'DOC02', "
+                                    "AnestSignID = 'DOC04', CNurseSignID = 'NURSE01', SNurseSignID = 'NURSE02'"));
+        frmSurgicalMemo& again = openMemo(number);
+        QCOMPARE(again.txtSutures->toPlainText(), QStringLiteral("2-0 CHROMIC, 3-0 NYLON"));
+        Printed paper;
+        expectViewer(ms, paper);
+        ui::press(again.window(), QStringLiteral("cmdOption_2"));
+        ms.verifyDone();
+        QCOMPARE(paper.title, QStringLiteral("SURGICAL MEMORANDUM"));
+        const QString& text = paper.text;
+        for (const QString& line : std::as_const(printed))
+            QVERIFY2(text.contains(line), qPrintable(QStringLiteral("missing \"%1\"\n%2").arg(line, text)));
+        for (const QString& line : std::as_const(notPrinted))
+            QVERIFY2(!text.contains(line), qPrintable(QStringLiteral("printed \"%1\"\n%2").arg(line, text)));
+        // The record's number stands with its caption, never alone above the patient.
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        QVERIFY2(!lines.contains(number), qPrintable(text));
+        QVERIFY2(lines.contains(QStringLiteral("Record no. %1").arg(number)), qPrintable(text));
     }
 
     // The case number is required when case numbers are in use, and comes back.

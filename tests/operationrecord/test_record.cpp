@@ -612,18 +612,18 @@ private slots:
     // a role the record leaves empty is not printed.
     void printedRecordCarriesWhatItHolds_data()
     {
-        QTest::addColumn<bool>("whole"); // the assistants, the second nurses, the specimen and the prophylaxis
+        QTest::addColumn<bool>("whole"); // the assistants, the second nurses, AROD, the room's nurse, the specimen and the prophylaxis
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
         const QStringList team{"Surgeon | ALVAREZ, RAMON", "Anesthesiologist | SANTOS, LIZA", "Scrub nurse 1 | RAMOS, JOSEFINA CRUZ",
                                "Circulating nurse 1 | SANTOS, MARIA LUNA", "Anesthesia type: SPINAL ANESTHESIA"};
         QTest::newRow("assistants, specimen and prophylaxis")
             << true
-            << (team + QStringList{"1st assistant surgeon | BAUTISTA, JOSE", "2nd assistant surgeon | D009", "Other surgeons | DR. LIM", "1st assistant anesthesiologist | SANTOS, LIZA", "Scrub nurse 2 | SANTOS, MARIA LUNA", "Other scrub nurses | NURSE ANA", "Circulating nurse 2 | RAMOS, JOSEFINA CRUZ", "Assistant nurse 1 | RAMOS, JOSEFINA CRUZ", "Antibiotic prophylaxis given: CEFAZOLIN 1G IV \\ 30 MIN PRE-INCISION", "Specimen", "09:00 AM | Out: ", "09:05 AM", "APPENDIX", "Assistant surgeon: DOC02"})
+            << (team + QStringList{"1st assistant surgeon | BAUTISTA, JOSE", "2nd assistant surgeon | D009", "Other surgeons | DR. LIM", "1st assistant anesthesiologist | SANTOS, LIZA", "Scrub nurse 2 | SANTOS, MARIA LUNA", "Other scrub nurses | NURSE ANA", "Circulating nurse 2 | RAMOS, JOSEFINA CRUZ", "Assistant nurse 1 | RAMOS, JOSEFINA CRUZ", "AROD | BAUTISTA, JOSE", "Nurse | SANTOS, MARIA LUNA", "Antibiotic prophylaxis given: CEFAZOLIN 1G IV \\ 30 MIN PRE-INCISION", "Specimen", "09:00 AM | Out: ", "09:05 AM", "APPENDIX", "Assistant surgeon: DOC02"})
             << QStringList{"2nd assistant anesthesiologist", "Assistant nurse 2", ", |"};
         QTest::newRow("surgeon and first nurses only")
             << false << team
-            << QStringList{"assistant", "Scrub nurse 2", "Circulating nurse 2", "Other", "Specimen", "Nurse |", ", |"};
+            << QStringList{"assistant", "Scrub nurse 2", "Circulating nurse 2", "Other", "Specimen", "AROD", "Nurse |", ", |"};
     }
     void printedRecordCarriesWhatItHolds()
     {
@@ -642,7 +642,7 @@ private slots:
         const QDate day = chart.dtpOp->date();
         if (whole) {
             const QList<std::pair<QLineEdit*, QString>> boxes{
-                {chart.txtSurgeon(1), "D002"}, {chart.txtSurgeon(2), "D009"}, {chart.txtOtherSurgeons, "DR. LIM"}, {chart.txtAnesth(0), "D004"}, {chart.txtSNurse(1), "NURSE01"}, {chart.txtSOthers, "NURSE ANA"}, {chart.txtCNurse(1), "NURSE02"}, {chart.txtANurse(0), "NURSE02"}, {chart.txtProphylaxis, "CEFAZOLIN 1G IV \\ 30 MIN PRE-INCISION"}};
+                {chart.txtSurgeon(1), "D002"}, {chart.txtSurgeon(2), "D009"}, {chart.txtOtherSurgeons, "DR. LIM"}, {chart.txtAnesth(0), "D004"}, {chart.txtSNurse(1), "NURSE01"}, {chart.txtSOthers, "NURSE ANA"}, {chart.txtCNurse(1), "NURSE02"}, {chart.txtANurse(0), "NURSE02"}, {chart.txtAROD, "D002"}, {chart.txtSNurse(2), "NURSE01"}, {chart.txtProphylaxis, "CEFAZOLIN 1G IV \\ 30 MIN PRE-INCISION"}};
             for (const auto& [box, value] : boxes)
                 box->setText(value);
             chart.dateSpecimenIn->setDate(day);

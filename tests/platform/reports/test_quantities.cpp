@@ -52,7 +52,8 @@ void addRequest(const QString& request, const QString& description, double quant
 }
 
 // The day's work on one admission: gloves 2.5, bupivacaine 0.5 and its
-// revocation -0.5, electrocautery 1.25, and whole quantities beside them.
+// revocation -0.5, electrocautery 1.25, paracetamol 2 and 1.5 (a total
+// that a rounding would change), and whole quantities beside them.
 void addRecords()
 {
     auto& o = testdb::owner();
@@ -75,6 +76,7 @@ void addRecords()
     addStockLine(QStringLiteral("PHA"), QStringLiteral("M1"), 0.5, 60, QStringLiteral("SC-2"));
     addStockLine(QStringLiteral("PHA"), QStringLiteral("M1"), -0.5, -60, QStringLiteral("SC-3"));
     addStockLine(QStringLiteral("PHA"), QStringLiteral("M2"), 2, 10, QStringLiteral("SC-4"));
+    addStockLine(QStringLiteral("PHA"), QStringLiteral("M2"), 1.5, 7.5, QStringLiteral("SC-5"));
 
     addBillLine(QStringLiteral("CS"), QStringLiteral("S1"), 2.5, 25, QStringLiteral("B-1"));
     addBillLine(QStringLiteral("PH"), QStringLiteral("M1"), -0.5, -60, QStringLiteral("B-2"));
@@ -125,7 +127,8 @@ private slots:
                                           << QStringList{"EQ-1=1.25", "EQ-2=1", "CS-1=2.5", "CS-2=3", "PH-2=-0.5"};
         QTest::newRow("post charged meds summary")
             << "MedSummary.RPT" << QVariantList{from, to, QStringLiteral("O"), QString()}
-            << QStringList{"SC-2=0.5", "SC-3=-0.5", "SC-4=2", "Total BUPIVACAINE=0", "Grand total=2"};
+            << QStringList{"SC-2=0.5", "SC-3=-0.5", "SC-4=2", "SC-5=1.5", "Total BUPIVACAINE=0", "Total PARACETAMOL=3.5",
+                           "Grand total=3.5"};
         QTest::newRow("equipment charges") << "EquipmentPostCharge.RPT" << QVariantList{from, to}
                                            << QStringList{"EQ-1=1.25", "EQ-2=1", "Total ELECTROCAUTERY=2.25", "Grand total=2.25"};
         QTest::newRow("income report (detailed)")
