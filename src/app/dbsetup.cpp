@@ -113,6 +113,17 @@ QString askPassword(const QString& prompt)
     return s;
 }
 
+// Whether a PostgreSQL address holds a password (an address that is none
+// is refused in words when it is connected to).
+bool hasPassword(const QString& spec)
+{
+    try {
+        return !Connection::serverAddress(spec).password.isEmpty();
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 // Connects; on PostgreSQL a password comes from PGPASSWORD, ~/.pgpass or, when
 // the server asks for one, a prompt — never from the command line, where
 // every user of the machine could read it.
@@ -126,12 +137,15 @@ void connectTo(const QString& spec)
             && e.Description().contains(QLatin1String("password"), Qt::CaseInsensitive);
         if (!wantsPassword)
             throw;
-        QUrl url(spec);
-        const QString password = askPassword(QStringLiteral("Password of %1: ").arg(url.userName()));
+        // The address in any form libpq reads (a local socket's folder for
+        // its host, too): the password joins its query.
+        const QString user = Connection::serverAddress(spec).user;
+        const QString password = askPassword(QStringLiteral("Password of %1: ").arg(user.isEmpty() ? qEnvironmentVariable("USER") : user));
         if (password.isEmpty())
             throw;
-        url.setPassword(password);
-        db().connect(url.toString(), true);
+        db().connect(spec + (spec.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) + QStringLiteral("password=")
+                         + QString::fromLatin1(QUrl::toPercentEncoding(password)),
+                     true);
     }
 }
 
@@ -218,18 +232,15 @@ bool makeApplicationRole(const QString& spec, const QString& role, QTextStream& 
         out << "Application role " << role << " created.\n";
     }
     hospitaldb::grantApplicationRole(db(), role);
-    QUrl url;
-    url.setScheme(QStringLiteral("postgresql"));
-    url.setHost(db().database().hostName());
-    url.setPort(db().database().port());
-    url.setUserName(role);
-    url.setPath(QLatin1Char('/') + db().databaseName());
+    const QString host = db().database().hostName();
+    const int port = db().database().port();
+    const QString workstations = Connection::addressOf(host, port, role, db().databaseName());
     const QString owner = db().scalar(QStringLiteral("select current_user")).toString();
     // Who may give the role its password: the schema's owner when it may
     // change the role, else an administrator (the role itself has none yet).
     const bool ownerMayChange = hospitaldb::mayChangeRole(db(), role);
     const QString passwordCommand = QStringLiteral("\\password ") + role;
-    const QString password = QStringLiteral("    %1\n").arg(ownerMayChange ? QStringLiteral("psql -h %1 -p %2 -U %3 -d %4 -c %5").arg(url.host(), QString::number(url.port()), owner, shellWord(db().databaseName()), shellWord(passwordCommand)) : asSuperuserOnServer(passwordCommand));
+    const QString password = QStringLiteral("    %1\n").arg(ownerMayChange ? QStringLiteral("psql %1-p %2 -U %3 -d %4 -c %5").arg(host.isEmpty() ? QString() : QStringLiteral("-h %1 ").arg(shellWord(host)), QString::number(port), owner, shellWord(db().databaseName()), shellWord(passwordCommand)) : asSuperuserOnServer(passwordCommand));
     out << "The role " << role << " may read and write rows but change no table; workstations log in with it.\n";
     // What a workstation cut off in the middle of a save leaves on the
     // server is ended there within seconds, on every run (an upgrade too).
@@ -254,7 +265,7 @@ bool makeApplicationRole(const QString& spec, const QString& role, QTextStream& 
         out << owner << " may not change the role " << role << ": if it has no password yet, an administrator (a superuser) gives it one:\n"
             << password;
     out << "On each workstation, put the role's password in ~/.pgpass (mode 0600) and start the program with\n"
-        << "    QUILLMERE_DATABASE=" << url.toString() << "\n";
+        << "    QUILLMERE_DATABASE=" << shellWord(workstations) << "\n";
     if (refused.isEmpty())
         return true;
     out.flush();
@@ -326,7 +337,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString spec = args.first();
-    if (Connection::isPostgresSpec(spec) && !QUrl(spec).password().isEmpty()) {
+    if (Connection::isPostgresSpec(spec) && hasPassword(spec)) {
         err << "quillmere-dbsetup: leave the password out of the address (the process list shows it to every user); "
                "set PGPASSWORD or let quillmere-dbsetup ask for it.\n";
         return 2;

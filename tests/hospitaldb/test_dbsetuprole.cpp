@@ -106,6 +106,39 @@ private slots:
         QCOMPARE(hospitaldb::roleSettings(owner, role), expected);
     }
 
+    // An administrator on the server's machine runs it over the server's
+    // local socket, as psql does, in libpq's forms of such an address; the
+    // address it then gives for the workstations connects as their role.
+    void aRunOverTheLocalSocket_data()
+    {
+        QTest::addColumn<QString>("form"); // %1 the socket's folder, %2 the port, %3 the owner, %4 the database
+        QTest::newRow("folder in ?host=") << "postgresql://%3@/%4?host=%1&port=%2";
+        QTest::newRow("no host, all in the query") << "postgresql:///%4?user=%3&host=%1&port=%2";
+    }
+    void aRunOverTheLocalSocket()
+    {
+        SKIP_UNLESS_POSTGRES();
+        QFETCH(QString, form);
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/quillmere-dbsetup");
+        if (!QFileInfo::exists(program))
+            QSKIP("quillmere-dbsetup is not built beside the tests");
+        Connection& owner = testdb::owner();
+        const QString folder = owner.scalar(QStringLiteral("select split_part(current_setting('unix_socket_directories'), ',', 1)")).toString();
+        const QUrl url(testdb::ownerSpec());
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, {form.arg(folder, QString::number(url.port()), url.userName(), url.path().mid(1)), QStringLiteral("--app-role"), testdb::appRole()});
+        QVERIFY(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAll());
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(QLatin1String("Schema already at version")), qPrintable(out));
+        const QRegularExpressionMatch given = QRegularExpression(QStringLiteral("QUILLMERE_DATABASE='?([^'\\n]+)")).match(out);
+        QVERIFY2(given.hasMatch(), qPrintable(out));
+        Connection workstation(QStringLiteral("socket_workstation"));
+        workstation.connect(given.captured(1));
+        QCOMPARE(workstation.scalar(QStringLiteral("select current_user")).toString(), testdb::appRole());
+    }
+
     // An owner who may not make roles, with no workstations' role yet: the
     // run changes nothing and says which right is missing and what an
     // administrator runs; once that is done, the same run makes it all.

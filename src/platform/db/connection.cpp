@@ -160,12 +160,39 @@ using namespace connectiondetail;
 
 namespace {
 
-// A database address as it may be shown: without its password.
+// A database address as it may be shown: without its password, whether in
+// its user part or in its query.
 QString shown(const QString& spec)
 {
     static const QRegularExpression password(QStringLiteral("^([a-z]+://[^:@/]*):[^@/]*@"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression inQuery(QStringLiteral("([?&])password=[^&]*&?"), QRegularExpression::CaseInsensitiveOption);
     QString s = spec;
-    return s.replace(password, QStringLiteral("\\1@"));
+    s.replace(password, QStringLiteral("\\1@")).replace(inQuery, QStringLiteral("\\1"));
+    while (s.endsWith(QLatin1Char('&')) || s.endsWith(QLatin1Char('?')))
+        s.chop(1);
+    return s;
+}
+
+// The server as the user's messages name it: its host, or the local socket.
+QString serverShown(const QString& host)
+{
+    return host.isEmpty() ? QStringLiteral("on this computer") : host;
+}
+
+// What works where a connection pooler stands between the workstation and
+// the server. The session holds the user's log-in (its token), the
+// workstation's name for the audit rows, its time zone and timeouts: in a
+// pooler's transaction or statement mode the next workstation's statements
+// run in that session, and in its session mode the session passes to the
+// next workstation after a reset query the program cannot see from its side
+// (a workstation that ends without logging out leaves its token there for
+// whatever the pooler is set to run, possibly nothing). So the program
+// takes a session of the server's own, or none.
+QString connectDirectly()
+{
+    return QStringLiteral("This program keeps the user's log-in in its own session on the server, which a pooler would pass to "
+                          "other connections, so it connects only directly to the PostgreSQL server, not through a pooler in any "
+                          "mode. Please ask your IT department for the server's own address and port (usually 5432).");
 }
 
 // The workstation's time zone as the server names it: its IANA name, or
@@ -333,6 +360,24 @@ void prepareSession(Connection& c, int commandTimeout)
 
 DbError notOpen() { return DbError(QStringLiteral("The connection to the database is not open.")); }
 
+bool utf8Client(PGconn* conn)
+{
+    const char* setting = PQparameterStatus(conn, "client_encoding");
+    // A connection that lost its server no longer knows: it sends nothing anyway.
+    if (!setting)
+        return true;
+    // Read by libpq's table of names: the server reports the name the
+    // session was told, an alias among them (the driver says UNICODE).
+    static const int utf8 = pg_char_to_encoding("UTF8");
+    return pg_char_to_encoding(setting) == utf8 && PQclientEncoding(conn) == utf8;
+}
+
+const QString& otherClientEncoding()
+{
+    static const QString s = QStringLiteral("The server reads this session's statements in a client_encoding other than UTF8.");
+    return s;
+}
+
 void openAgainOrRefuse(Connection& c)
 {
     if (c.isOpen())
@@ -442,6 +487,82 @@ bool Connection::isPostgresSpec(const QString& spec)
 {
     return spec.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
         || spec.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+Connection::ServerAddress Connection::serverAddress(const QString& spec)
+{
+    const auto invalid = [&spec] { return DbError(QStringLiteral("The database address %1 is not valid.").arg(shown(spec))); };
+    if (!isPostgresSpec(spec))
+        throw invalid();
+    // An option libpq does not know, or one the program sets itself (the
+    // session's start-up options, its encoding), is refused, not dropped.
+    static const QStringList parts{QStringLiteral("host"), QStringLiteral("port"), QStringLiteral("user"),
+                                   QStringLiteral("password"), QStringLiteral("dbname")};
+    const qsizetype question = spec.indexOf(QLatin1Char('?'));
+    if (question >= 0)
+        for (const auto& item : QUrlQuery(spec.mid(question + 1)).queryItems(QUrl::FullyDecoded)) {
+            const QString key = item.first.toLower();
+            if (!libpqOptions().contains(key) && !parts.contains(key))
+                throw DbError(QStringLiteral("The database address %1 has an option this program does not know: %2.")
+                                  .arg(shown(spec), item.first));
+        }
+    char* error = nullptr;
+    const std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> info(PQconninfoParse(spec.toUtf8().constData(), &error),
+                                                                              PQconninfoFree);
+    if (error)
+        PQfreemem(error);
+    if (!info)
+        throw invalid();
+    ServerAddress a;
+    for (const PQconninfoOption* o = info.get(); o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        const QString key = QString::fromLatin1(o->keyword);
+        const QString value = QString::fromUtf8(o->val);
+        if (key == QLatin1String("host"))
+            a.host = value;
+        else if (key == QLatin1String("port")) {
+            bool number = false;
+            a.port = value.toInt(&number);
+            if (!number || a.port <= 0 || a.port > 65535)
+                throw invalid();
+        } else if (key == QLatin1String("user"))
+            a.user = value;
+        else if (key == QLatin1String("password"))
+            a.password = value;
+        else if (key == QLatin1String("dbname"))
+            a.dbname = value;
+        else if (libpqOptions().contains(key)) {
+            // The driver hands the options on unquoted: a blank, quote or ';'
+            // would start another option.
+            static const QRegularExpression unsafe(QStringLiteral(R"([\s;'"\\])"));
+            if (value.contains(unsafe))
+                throw DbError(QStringLiteral("The database address %1 has a value for %2 that cannot be used.").arg(shown(spec), key));
+            a.options << key + QLatin1Char('=') + value;
+        } else
+            throw DbError(QStringLiteral("The database address %1 has an option this program does not know: %2.").arg(shown(spec), key));
+    }
+    return a;
+}
+
+QString Connection::addressOf(const QString& host, int port, const QString& user, const QString& dbname)
+{
+    const QString at = user.isEmpty() ? QString() : QString::fromUtf8(QUrl::toPercentEncoding(user)) + QLatin1Char('@');
+    const QString path = QLatin1Char('/') + QString::fromUtf8(QUrl::toPercentEncoding(dbname));
+    // A local socket's folder is no name a URL's host may hold.
+    if (host.isEmpty() || host.startsWith(QLatin1Char('/'))) {
+        QString address = QStringLiteral("postgresql://") + at + path + QStringLiteral("?port=%1").arg(port);
+        if (!host.isEmpty())
+            address += QStringLiteral("&host=") + QString::fromUtf8(QUrl::toPercentEncoding(host, "/"));
+        return address;
+    }
+    QUrl url;
+    url.setScheme(QStringLiteral("postgresql"));
+    url.setHost(host);
+    url.setPort(port);
+    url.setUserName(user);
+    url.setPath(QLatin1Char('/') + dbname);
+    return url.toString();
 }
 
 struct StatementCancel::Server {
@@ -572,6 +693,11 @@ void Connection::startServerSession()
     // transaction of this session left idle (the role's setting), for
     // waiting past it for a lost commit.
     std::vector<ServerStatement> flight;
+    // Whose session this is, read before anything of this workstation's is
+    // told to it: the server's own process for it, which is the one the
+    // start-up gave the workstation's key for (a pooler gives a key of its
+    // own), and no other workstation's name in it (a session handed on).
+    flight.push_back(ServerStatement::command("select pg_backend_pid(), coalesce(current_setting('quillmere.host_name', true), '')"));
     flight.push_back(ServerStatement::command("SET client_min_messages = warning"));
     // The program's reads are a window's: compiling one to machine code
     // costs the server some 20 ms, more than it saves on a list of a few
@@ -588,10 +714,21 @@ void Connection::startServerSession()
     const size_t zone = flight.size();
     flight.emplace_back(QByteArrayLiteral("select set_config('TimeZone', ?, false)"), QVariantList{workstationTimeZone()});
     ++m_roundTrips;
-    std::vector<ServerAnswer> answers = exchange(serverConnection(*this), flight);
+    PGconn* conn = serverConnection(*this);
+    std::vector<ServerAnswer> answers = connectiondetail::exchange(conn, flight);
     for (size_t i = 0; i < zone; ++i)
         if (!answers[i].ok)
             throw serverFailure(answers[i]);
+    const PGresult* own = answers.front().result.get();
+    if (PQntuples(own) != 1 || QByteArray(PQgetvalue(own, 0, 0)).toInt() != PQbackendPID(conn) || PQgetlength(own, 0, 1) != 0) {
+        const QString server = serverShown(m_db.hostName());
+        qCWarning(lcConnection).noquote() << "the session on" << server << "is not this connection's own: the server's process"
+                                          << PQgetvalue(own, 0, 0) << ", the start-up's key" << PQbackendPID(conn);
+        close();
+        throw DbError(QStringLiteral("The database server %1 is reached through a connection pooler, which passes its sessions "
+                                     "on the server from one connection to another. %2")
+                          .arg(server, connectDirectly()));
+    }
     if (!m_readOnly) {
         const PGresult* r = answers[limit].result.get();
         if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
@@ -609,27 +746,15 @@ void Connection::startServerSession()
 
 void Connection::openPostgres(const QString& spec)
 {
-    const QUrl url(spec);
-    if (!url.isValid() || url.host().isEmpty())
-        throw DbError(QStringLiteral("The database address %1 is not valid.").arg(shown(spec)));
+    const ServerAddress address = serverAddress(spec);
     // libpq's own options travel in the address's query: sslmode, sslrootcert,
-    // connect_timeout, ... An option it does not know is refused, not dropped.
-    QStringList options;
+    // connect_timeout, ...
+    QStringList options = address.options;
     bool timeoutGiven = false;
     bool userTimeoutGiven = false;
-    for (const auto& item : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
-        const QString key = item.first.toLower();
-        if (!libpqOptions().contains(key))
-            throw DbError(QStringLiteral("The database address %1 has an option this program does not know: %2.")
-                              .arg(shown(spec), item.first));
-        // The driver hands the options on unquoted: a blank, quote or ';'
-        // would start another option.
-        static const QRegularExpression unsafe(QStringLiteral(R"([\s;'"\\])"));
-        if (item.second.contains(unsafe))
-            throw DbError(QStringLiteral("The database address %1 has a value for %2 that cannot be used.").arg(shown(spec), item.first));
-        options << key + QLatin1Char('=') + item.second;
-        timeoutGiven = timeoutGiven || key == QLatin1String("connect_timeout");
-        userTimeoutGiven = userTimeoutGiven || key == QLatin1String("tcp_user_timeout");
+    for (const QString& o : std::as_const(options)) {
+        timeoutGiven = timeoutGiven || o.startsWith(QLatin1String("connect_timeout="));
+        userTimeoutGiven = userTimeoutGiven || o.startsWith(QLatin1String("tcp_user_timeout="));
     }
     if (!timeoutGiven)
         options << QStringLiteral("connect_timeout=10");
@@ -646,22 +771,32 @@ void Connection::openPostgres(const QString& spec)
     // backslash in '…' is a backslash): the session has them from its start,
     // whatever the server, the database or the role keeps for others.
     options << QStringLiteral("options='-c standard_conforming_strings=on'");
+    // The values written into the program's statements are quoted by libpq
+    // for the encoding the session reads them in: the session states it
+    // from its start, rather than from the driver's later SET.
+    options << QStringLiteral("client_encoding=UTF8");
     m_engine = Engine::PostgreSQL;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-    m_db.setHostName(url.host());
-    m_db.setPort(url.port(5432));
-    m_db.setUserName(url.userName());
+    // An empty host is the server's default local socket, as for libpq.
+    m_db.setHostName(address.host);
+    m_db.setPort(address.port);
+    m_db.setUserName(address.user);
     // Without a password in the address libpq reads PGPASSWORD or ~/.pgpass.
-    m_db.setPassword(url.password());
-    QString dbname = url.path();
-    if (dbname.startsWith(QLatin1Char('/')))
-        dbname.remove(0, 1);
-    m_db.setDatabaseName(dbname);
+    m_db.setPassword(address.password);
+    m_db.setDatabaseName(address.dbname);
     m_db.setConnectOptions(options.join(QLatin1Char(';')));
+    const QString server = serverShown(address.host);
     if (!m_db.open()) {
         const QString why = driverWords(m_db.lastError());
-        qCWarning(lcConnection).noquote() << "connecting to" << url.host() << "failed:" << why;
+        qCWarning(lcConnection).noquote() << "connecting to" << server << "failed:" << why;
         close();
+        // A connection pooler that refuses the start-up options the session
+        // is set up with: the network is fine, the way in is the wrong one.
+        if (why.contains(QLatin1String("unsupported startup parameter"), Qt::CaseInsensitive))
+            throw DbError(QStringLiteral("The database server %1 is reached through a connection pooler, which refused the options "
+                                         "this program starts its session with. %2")
+                              .arg(server, connectDirectly()),
+                          -1, why);
         // Every connection the server (or the role, or the database) allows
         // is taken: the network is fine, and waiting helps.
         if (why.contains(QLatin1String("too many clients"), Qt::CaseInsensitive)
@@ -669,7 +804,7 @@ void Connection::openPostgres(const QString& spec)
             || why.contains(QLatin1String("connection slots are reserved"), Qt::CaseInsensitive))
             throw DbError(QStringLiteral("The database server %1 has no free connection: every connection it allows is in use. "
                                          "Please try again in a moment, or ask your IT department.")
-                              .arg(url.host()),
+                              .arg(server),
                           -1, why);
         QString what = QStringLiteral("Please check that the server is running and that the network reaches it, or ask your IT department.");
         if (why.contains(QLatin1String("password"), Qt::CaseInsensitive))
@@ -678,11 +813,15 @@ void Connection::openPostgres(const QString& spec)
             what = QStringLiteral("It does not offer the secure connection (SSL) that the database address asks for. Please ask your IT department.");
         else if (why.contains(QLatin1String("does not exist")))
             what = QStringLiteral("It does not know the database or the user that the database address names. Please ask your IT department.");
-        throw DbError(QStringLiteral("The database server %1 cannot be reached. %2").arg(url.host(), what), -1, why);
+        throw DbError(QStringLiteral("The database server %1 cannot be reached. %2").arg(server, what), -1, why);
     }
     if (!standardStrings(serverConnection(*this))) {
         close();
         throw failure(nonStandardStrings());
+    }
+    if (!utf8Client(serverConnection(*this))) {
+        close();
+        throw failure(otherClientEncoding());
     }
 }
 
@@ -728,7 +867,7 @@ QString Connection::password() const { return m_db.password(); }
 QString Connection::ConnectionString() const
 {
     if (m_engine == Engine::PostgreSQL)
-        return QStringLiteral("postgresql://%1@%2:%3/%4").arg(m_db.userName(), m_db.hostName()).arg(m_db.port()).arg(m_db.databaseName());
+        return addressOf(m_db.hostName(), m_db.port(), m_db.userName(), m_db.databaseName());
     return m_db.databaseName();
 }
 

@@ -65,6 +65,25 @@ public:
     // Where a database is: a PostgreSQL URL
     // "postgresql://user:password@host:port/dbname" or an SQLite file path.
     static bool isPostgresSpec(const QString& spec);
+    // A PostgreSQL address's parts, read as libpq reads it: the host is a
+    // server's name or address, or the folder of the server's local socket
+    // (percent-encoded in place of the name, or as ?host=; none at all: the
+    // server's default socket); port, user and database may also stand in
+    // the query. `options` are libpq's other options, key=value. Throws
+    // DbError in words for an address that is none, or that has an option
+    // this program does not know.
+    struct ServerAddress {
+        QString host;
+        int port = 5432;
+        QString user;
+        QString password;
+        QString dbname;
+        QStringList options;
+    };
+    static ServerAddress serverAddress(const QString& spec);
+    // The address of a database on a server, without a password, written so
+    // that serverAddress reads it back (a socket's folder as ?host=).
+    static QString addressOf(const QString& host, int port, const QString& user, const QString& dbname);
 
     // Opens the database that spec names. An SQLite file that does not exist
     // is created only with createIfMissing. Throws DbError with a message a

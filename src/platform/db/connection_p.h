@@ -69,6 +69,12 @@ bool locksRows(const QString& sql);
 // trip. The words of the failure of a session without them.
 bool standardStrings(PGconn* conn);
 const QString& nonStandardStrings();
+// PostgreSQL (connection.cpp): whether the server reads the session's text
+// in UTF8, the encoding the program writes it in and libpq quotes its
+// values for (the server tells it without a round trip). The words of the
+// failure of a session in another encoding.
+bool utf8Client(PGconn* conn);
+const QString& otherClientEncoding();
 // A bound value as the server reads it in text.
 QByteArray serverText(const QVariant& bound);
 // A value the server answered in text, as the program reads it (the

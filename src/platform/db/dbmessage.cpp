@@ -35,6 +35,11 @@ const Known kKnown[] = {
                                              "need standard_conforming_strings on (the program asks for it when it connects; "
                                              "a connection pooler must pass that on).",
      false},
+    {"in a client_encoding other than UTF8", "The database server reads this program's statements in another character encoding "
+                                             "than UTF8, where they would not mean what they say, so nothing is done on it. "
+                                             "Please ask your IT department: the program's connections need client_encoding UTF8 "
+                                             "(the program asks for it when it connects).",
+     false},
     {"date/time field value out of range", kDate, true},
     {"date out of range", kDate, true},
     {"invalid input syntax for type timestamp", kDate, true},

@@ -227,8 +227,11 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
     // asks for them when it connects. One that the server reads otherwise
     // runs nothing: the quote of a value could close the program's own
     // literal, and the value be read as SQL.
-    if (!standardStrings(conn) && !answers.empty()) {
-        answers[0].error = nonStandardStrings();
+    // Nor does one whose text it reads in another encoding than the UTF8
+    // that libpq quoted the values for.
+    const bool standard = standardStrings(conn);
+    if ((!standard || !utf8Client(conn)) && !answers.empty()) {
+        answers[0].error = standard ? otherClientEncoding() : nonStandardStrings();
         for (size_t k = 1; k < answers.size(); ++k)
             answers[k].skipped = true;
         return answers;

@@ -57,6 +57,10 @@ private slots:
     void timeZoneOfTheWorkstation();
     void addressOptions_data();
     void addressOptions();
+    void localSocketAddresses_data();
+    void localSocketAddresses();
+    void sessionReadsUtf8_data();
+    void sessionReadsUtf8();
     void readOnlyDatabaseIsReported();
     void readOnlyConnectionNeverWrites();
     void deadServerIsNoticed();
@@ -437,6 +441,73 @@ void TestConnection::addressOptions()
         QVERIFY2(e.Description().contains(fragment, Qt::CaseInsensitive), qPrintable(e.Description()));
         QVERIFY2(!e.Description().contains(QLatin1String("S3cret-pw")), qPrintable(e.Description()));
     }
+}
+
+// The forms libpq takes for a server's local socket, as an administrator on
+// the server's machine uses them (psql's way): the socket's folder in the
+// query, or percent-encoded in place of the host.
+void TestConnection::localSocketAddresses_data()
+{
+    QTest::addColumn<QString>("form"); // %1 the socket's folder, %2 the port, %3 the user, %4 the database
+    QTest::newRow("folder in ?host=") << "postgresql://%3@/%4?host=%1&port=%2";
+    QTest::newRow("folder as the host") << "postgresql://%3@%1:%2/%4";
+    QTest::newRow("no host, all in the query") << "postgresql:///%4?host=%1&port=%2&user=%3";
+}
+
+void TestConnection::localSocketAddresses()
+{
+    SKIP_UNLESS_POSTGRES();
+    QFETCH(QString, form);
+    const QString folder = testdb::owner().scalar(QStringLiteral("select split_part(current_setting('unix_socket_directories'), ',', 1)")).toString();
+    QVERIFY(folder.startsWith(QLatin1Char('/')));
+    const QUrl url = serverUrl();
+    const bool asHost = form.contains(QLatin1String("@%1"));
+    // One arg() for all four: the encoded folder holds "%2F".
+    const QString spec = form.arg(asHost ? QString::fromLatin1(QUrl::toPercentEncoding(folder)) : folder, QString::number(url.port()),
+                                  url.userName(), url.path().mid(1));
+    Connection c(QStringLiteral("socket"));
+    try {
+        c.connect(spec);
+    } catch (const DbError& e) {
+        QFAIL(qPrintable(spec + QStringLiteral(": ") + e.Description()));
+    }
+    QCOMPARE(c.scalar(QStringLiteral("select current_user")).toString(), url.userName());
+    // Over the socket: the server has no network address for it.
+    QVERIFY(c.scalar(QStringLiteral("select inet_server_addr()")).isNull());
+    QCOMPARE(c.scalar(QStringLiteral("select HOST_NAME()")).toString(), Connection::workstationName());
+    // The address the connection gives others reads back the same way.
+    Connection again(QStringLiteral("socket_again"));
+    again.connect(c.ConnectionString());
+    QCOMPARE(again.scalar(QStringLiteral("select current_database()")).toString(), url.path().mid(1));
+}
+
+// The session reads the program's text in UTF8, the encoding libpq quotes
+// its values for: asked for in the session's start-up, and a session told
+// another one since runs nothing more, in words for the administrator.
+void TestConnection::sessionReadsUtf8_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("LATIN1") << "LATIN1";
+    QTest::newRow("SJIS, a backslash within a letter") << "SJIS";
+    QTest::newRow("SQL_ASCII") << "SQL_ASCII";
+}
+
+void TestConnection::sessionReadsUtf8()
+{
+    SKIP_UNLESS_POSTGRES();
+    QFETCH(QString, encoding);
+    QCOMPARE(connectionOption(db(), QStringLiteral("client_encoding")), QStringLiteral("UTF8"));
+    const QString text = QStringLiteral("Ñandú's \\ 表");
+    QCOMPARE(db().scalar(QStringLiteral("select ?"), {text}).toString(), text);
+    db().execute(QStringLiteral("SET client_encoding = '%1'").arg(encoding));
+    try {
+        db().scalar(QStringLiteral("select ?"), {text});
+        QFAIL("a statement ran in a session that reads another encoding");
+    } catch (const DbError& e) {
+        QVERIFY2(e.Description().contains(QLatin1String("need client_encoding UTF8")), qPrintable(e.Description()));
+    }
+    db().connect(testdb::spec());
+    QCOMPARE(db().scalar(QStringLiteral("select ?"), {text}).toString(), text);
 }
 
 // A server that stops answering is noticed by the connection itself: its
