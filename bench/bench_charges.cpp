@@ -1,7 +1,9 @@
 // Charge posting timings: a 60-line and a 10-line charge (half stock, half
 // services) saved and posted, and the posted list of a patient with 2,000
 // lines. At a workstation's 1 ms round trip the 60-line charge must be saved
-// in under 400 ms and the 10-line one in under 150 ms.
+// in under 400 ms and the 10-line one in under 150 ms, each in 13 round trips
+// whatever its number of lines: a round trip more is a save that waits
+// longer at every distance, though still well within its milliseconds here.
 //
 //     bench_charges        (runs without a display)
 #include "benchprogram.h"
@@ -88,7 +90,7 @@ int main(int argc, char** argv)
         int lines;
         bench::Budget budget;
     };
-    QList<Charge> charges{{60, {.sqliteMs = 300, .networkMs = 400}}, {10, {.networkMs = 150}}};
+    QList<Charge> charges{{60, {.sqliteMs = 300, .networkMs = 400, .roundTrips = 13}}, {10, {.networkMs = 150, .roundTrips = 13}}};
     if (bench::isShort())
         charges.removeFirst();
     int run = 0;

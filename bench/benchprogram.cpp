@@ -111,11 +111,17 @@ QHash<QString, QList<double>> readFigures(const QString& path)
     return read;
 }
 
-// The same figure on the server's own machine: the middle of its turns, or -1.
+// The least of the figures, -1 for none. A busy machine only ever slows a
+// run down, so the turn it disturbed least is the nearest to what the code
+// itself takes, and it moves least from one run of scripts/bench to the
+// next; a middle moves with the load.
+double best(const QList<double>& ms) { return ms.isEmpty() ? -1 : *std::min_element(ms.begin(), ms.end()); }
+
+// The same figure on the server's own machine: the best of its turns, or -1.
 double directFigure(const QString& what)
 {
     static const QHash<QString, QList<double>> figures = readFigures(figuresFile(false));
-    return middle(figures.value(what));
+    return best(figures.value(what));
 }
 
 // The figures the earlier turns of this benchmark, on this engine and
@@ -128,7 +134,7 @@ QList<double> earlierTurns(const QString& what)
 
 // How many turns scripts/bench runs each benchmark in on this engine
 // (QUILLMERE_BENCH_TURNS, 1 unless set): a figure is held in the last, as
-// the middle of every turn's.
+// the best of every turn's.
 int turns() { return int(setting("QUILLMERE_BENCH_TURNS", 1, 1, true)); }
 
 // The budget a figure is held to in this run, said as "budget 150 ms", its
@@ -152,6 +158,10 @@ Limit limitOf(const QString& what, const Budget& b, qint64 roundTrips)
         return {QStringLiteral("held at 1 ms round trip"), 0};
     else if (roundTripMs() != 1)
         return {QStringLiteral("budgets hold at 1 ms round trip"), 0};
+    else if (b.roundTrips >= 0 && scale() == 1 && roundTrips > b.roundTrips)
+        // Counted, not timed: a round trip the code gained misses on any
+        // machine, however much time the budget leaves.
+        return {QStringLiteral("more than the %1 round trip(s) stated").arg(b.roundTrips), 0, true};
     else if (b.networkMs > 0)
         fixed = b.networkMs;
     else {
@@ -159,8 +169,6 @@ Limit limitOf(const QString& what, const Budget& b, qint64 roundTrips)
         if (directly < 0)
             return {QStringLiteral("no direct figure to hold it to"), 0};
         const bool stated = b.roundTrips >= 0 && scale() == 1;
-        if (stated && roundTrips > b.roundTrips)
-            return {QStringLiteral("more than the %1 round trip(s) stated").arg(b.roundTrips), 0, true};
         const qint64 trips = stated ? b.roundTrips : roundTrips;
         const double limit = 1.5 * directly + double(trips) * (roundTripMs() + kForwardingMs);
         return {QStringLiteral("budget 1.5 x %1 directly + %2 round trip(s) x %3 = %4")
@@ -256,19 +264,21 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 
 bool report(const QString& what, const Figure& figure, const Budget& budget)
 {
-    // A figure of a few milliseconds moves by a third from one run of the
-    // program to the next; in turns, the middle of every turn's figure is
-    // what is held, and only once the last turn has run.
+    // A figure moves from one run of the program to the next, and by much
+    // more when another program runs beside it; in turns, the best of every
+    // turn's figure is what is held (against the best of the direct ones),
+    // and only once the last turn has run. Each turn's figure is printed
+    // as it was read.
     QList<double> all = earlierTurns(what);
     all << figure.ms;
     record(what, figure);
     auto [said, limit, overRoundTrips] = limitOf(what, budget, figure.roundTrips);
-    const double held = turns() > 1 ? middle(all) : figure.ms;
+    const double held = turns() > 1 ? best(all) : figure.ms;
     if (limit > 0 && all.size() < turns()) {
         said = QStringLiteral("turn %1 of %2: held in the last").arg(all.size()).arg(turns());
         limit = 0;
     } else if (turns() > 1 && limit > 0) {
-        said = QStringLiteral("middle of %1 turns %2 ms; %3").arg(all.size()).arg(QString::number(held, 'f', 1), said);
+        said = QStringLiteral("best of %1 turns %2 ms; %3").arg(all.size()).arg(QString::number(held, 'f', 1), said);
     }
     const bool judged = overRoundTrips || limit > 0;
     const bool within = !overRoundTrips && (limit <= 0 || held < limit);

@@ -34,7 +34,10 @@
 // the direct run's to be held to. With QUILLMERE_BENCH_TURNS=N the
 // benchmark is run N times on its engine and network (scripts/bench does
 // so on PostgreSQL, directly and at 1 ms in turns): each run adds its
-// figures, and the last holds the middle of them all to the budget.
+// figures, and the last holds the best (the least) of them all to the
+// budget. Another program on the machine only ever slows a turn down, so
+// the best turn is the one it disturbed least, and the verdict does not
+// follow the load.
 #include "support/messagescript.h"
 
 #include <QApplication>
@@ -109,16 +112,20 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 // What a figure is held to in a full run. On SQLite: sqliteMs (0: nothing).
 // On PostgreSQL, only at a workstation's 1 ms round trip: networkMs, or
 // without one the same figure measured on the server's own machine, which
-// scripts/bench runs first (the middle of its turns), and what the network
-// adds to it: 1.5 times the direct figure (a figure moves by a third from
-// one run of the program to the next) plus, for each round trip, the
-// round-trip time and kForwardingMs. The round trips are the ones the
-// budget states (roundTrips), and a figure that waits for more misses it;
-// where it states none, the ones the figure waited for. A figure of a few
-// milliseconds states them: its third is less than one round trip, and only
-// the stated count tells a round trip the code gained from one the budget
-// allows. Millisecond budgets and stated round trips hold at scale 1 only;
-// the comparison with the direct figure at every scale.
+// scripts/bench runs first (the best of its turns), and what the network
+// adds to it: half the direct figure again (what is left of a figure's
+// spread between the best turns of two runs, counted once) plus, for each
+// round trip, the round-trip time and kForwardingMs. A window twice as
+// slow at the workstation as on the server's machine misses it. The round
+// trips are the ones the budget states (roundTrips), and a figure that
+// waits for more misses it, whether its budget is networkMs or the direct
+// figure; where it states none, the ones the figure waited for. A figure
+// of a few milliseconds states them: its half is less than one round trip,
+// and only the stated count tells a round trip the code gained from one
+// the budget allows; a save states them, for one more round trip is a
+// slower save at every distance, though well within its milliseconds.
+// Millisecond budgets and stated round trips hold at scale 1 only; the
+// comparison with the direct figure at every scale.
 struct Budget {
     double sqliteMs = 0;
     double networkMs = 0;

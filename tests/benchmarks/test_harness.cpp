@@ -27,16 +27,16 @@ int runAsBenchmark(int argc, char** argv, const QString& which)
     bench::Program program(argc, argv);
     program.start();
     if (which == QLatin1String("figure")) {
-        // --bench figure <ms> <fixed|relative|stating N>: a figure of that
-        // many milliseconds and 3 round trips, held to a budget of its own
-        // at 1 ms or to its direct figure, with the round trips it waited
-        // for or N stated.
+        // --bench figure <ms> "[fixed] [stating N]": a figure of that many
+        // milliseconds and 3 round trips, held to a budget of its own at
+        // 1 ms (fixed) or to its direct figure, with the round trips it
+        // waited for or N stated.
         const QByteArray kind(argv[4]);
         bench::Budget budget{.sqliteMs = 100};
-        if (kind == "fixed")
+        if (kind.contains("fixed"))
             budget.networkMs = 400;
-        else if (kind.startsWith("stating "))
-            budget.roundTrips = kind.mid(8).toInt();
+        if (const qsizetype at = kind.indexOf("stating "); at >= 0)
+            budget.roundTrips = kind.mid(at + 8).toInt();
         return bench::verdict(true, bench::report(QStringLiteral("a figure"), {QByteArray(argv[3]).toDouble(), 3}, budget));
     }
     if (which == QLatin1String("network")) {
@@ -144,7 +144,7 @@ private slots:
     }
 
     // A full run's figure against its budget: which budget holds depends
-    // on the engine, the network and the scale. In turns, the middle of
+    // on the engine, the network and the scale. In turns, the best of
     // every turn's figure is held, in the last turn only.
     void budgets_data()
     {
@@ -155,7 +155,7 @@ private slots:
         QTest::addColumn<QString>("direct"); // the direct runs' figures
         QTest::addColumn<QString>("earlier"); // this mode's earlier turns' figures
         QTest::addColumn<double>("ms");
-        QTest::addColumn<QString>("budget"); // fixed: 100 ms on SQLite, 400 ms at 1 ms; relative: 100 ms on SQLite; stating N round trips
+        QTest::addColumn<QString>("budget"); // fixed: 100 ms on SQLite, 400 ms at 1 ms; relative: 100 ms on SQLite; stating N round trips (with either)
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said");
         QTest::newRow("SQLite within its budget") << false << ""
@@ -244,27 +244,58 @@ private slots:
                                                     << ""
                                                     << "10"
                                                     << "" << 5000.0 << "fixed" << 0 << "(budgets hold at 1 ms round trip)";
-        // One slow direct turn and one slow turn at 1 ms weigh nothing:
-        // 160 against the last direct turn's 100 would miss.
-        QTest::newRow("last turn: the middles are held")
+        // In turns, the best of each side is held: another program on the
+        // machine slows some turns by half or more (the middles, 240 against
+        // 1.5 x 110 + 6 = 171, would miss), and the verdict is the code's.
+        QTest::newRow("last turn: noisy turns, the best of each side held")
             << true << "1"
             << ""
             << "3"
             << "100 300 110"
-            << "150 400" << 160.0 << "relative" << 0
-            << "(middle of 3 turns 160.0 ms; budget 1.5 x 110 ms directly + 3 round trip(s) x 2.0 ms = 171 ms: met)";
-        QTest::newRow("last turn: the middle at 1 ms over") << true << "1"
+            << "240 400" << 140.0 << "relative" << 0
+            << "(best of 3 turns 140.0 ms; budget 1.5 x 100 ms directly + 3 round trip(s) x 2.0 ms = 156 ms: met)";
+        QTest::newRow("last turn: a budget of its own, noisy turns")
+            << true << "1"
+            << ""
+            << "3"
+            << "10"
+            << "450 380" << 420.0 << "fixed" << 0 << "(best of 3 turns 380.0 ms; budget 400 ms: met)";
+        // What still misses: a window twice as slow at 1 ms as on the
+        // server's machine, even where the direct turns are noisy (their
+        // middle, 140, would let it pass), and every turn over.
+        QTest::newRow("last turn: twice as slow, noisy direct turns")
+            << true << "1"
+            << ""
+            << "3"
+            << "100 140 160"
+            << "210 200" << 230.0 << "relative" << 1
+            << "(best of 3 turns 200.0 ms; budget 1.5 x 100 ms directly + 3 round trip(s) x 2.0 ms = 156 ms: MISSED)";
+        QTest::newRow("last turn: every turn at 1 ms over") << true << "1"
                                                             << ""
                                                             << "3"
                                                             << "100 100 100"
-                                                            << "170 90" << 160.0 << "relative" << 1
-                                                            << "(middle of 3 turns 160.0 ms; budget 1.5 x 100 ms directly + 3 round trip(s) x 2.0 ms = 156 ms: MISSED)";
-        QTest::newRow("an even number of turns") << true << "1"
-                                                 << ""
-                                                 << "2"
-                                                 << "100 120"
-                                                 << "150" << 170.0 << "relative" << 0
-                                                 << "(middle of 2 turns 160.0 ms; budget 1.5 x 110 ms directly + 3 round trip(s) x 2.0 ms = 171 ms: met)";
+                                                            << "170 165" << 160.0 << "relative" << 1
+                                                            << "(best of 3 turns 160.0 ms; budget 1.5 x 100 ms directly + 3 round trip(s) x 2.0 ms = 156 ms: MISSED)";
+        // A round trip more than a budget of milliseconds states misses it,
+        // well within its time and in any turn: the count is exact.
+        QTest::newRow("1 ms, its own budget, the round trips it states")
+            << true << "1"
+            << ""
+            << ""
+            << "10"
+            << "" << 300.0 << "fixed stating 3" << 0 << "(budget 400 ms: met)";
+        QTest::newRow("1 ms, its own budget, a round trip more than stated")
+            << true << "1"
+            << ""
+            << ""
+            << "10"
+            << "" << 300.0 << "fixed stating 2" << 1 << ", 3 round trips (more than the 2 round trip(s) stated: MISSED)";
+        QTest::newRow("an earlier turn, a round trip more than stated")
+            << true << "1"
+            << ""
+            << "3"
+            << "10"
+            << "" << 300.0 << "fixed stating 2" << 1 << ", 3 round trips (more than the 2 round trip(s) stated: MISSED)";
         QTest::newRow("an earlier turn: not held yet")
             << true << "1"
             << ""
@@ -275,8 +306,8 @@ private slots:
                                          << ""
                                          << "2"
                                          << ""
-                                         << "90" << 150.0 << "fixed" << 1
-                                         << "(middle of 2 turns 120.0 ms; budget 100 ms: MISSED)";
+                                         << "120" << 150.0 << "fixed" << 1
+                                         << "(best of 2 turns 120.0 ms; budget 100 ms: MISSED)";
     }
     void budgets()
     {
