@@ -45,8 +45,7 @@ public:
         }
         // Run as root, it drops to the server's own user, who must read its files.
         const bool root = geteuid() == 0;
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
-                                                | QFile::ReadGroup | QFile::ExeGroup);
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
         const QUrl server(testdb::spec());
         write(QStringLiteral("users.txt"), QStringLiteral("\"%1\" \"\"\n").arg(server.userName()));
         for (int attempt = 0; attempt < 5 && m_port == 0; ++attempt) {
@@ -161,6 +160,7 @@ private slots:
         testdb::owner().execute(QStringLiteral("INSERT INTO PASSWORD..tbpasswordmain (EmployeeID, LastName, OriginalDepartment, PasswordHash) "
                                                "VALUES ('SUPER01', 'TEST', '29', ?)"),
                                 {hashPassword(QStringLiteral("super01"))});
+        const int sessionsBefore = serverSessionsOf(QStringLiteral("SUPER01"));
         const Pooler pooler(mode, ignoreOptions);
         if (!pooler.failure().isEmpty())
             QFAIL(qPrintable(pooler.failure()));
@@ -198,7 +198,7 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("pooled_other"));
         QVERIFY2(token.isEmpty(), qPrintable(QStringLiteral("another connection read the token %1").arg(token)));
-        QCOMPARE(serverSessionsOf(QStringLiteral("SUPER01")), 0);
+        QCOMPARE(serverSessionsOf(QStringLiteral("SUPER01")), sessionsBefore);
         QVERIFY2(said.contains(words), qPrintable(said));
         QVERIFY2(said.contains(QLatin1String("connects only directly to the PostgreSQL server")), qPrintable(said));
         QVERIFY2(!said.contains(QLatin1String("cannot be reached")), qPrintable(said));
