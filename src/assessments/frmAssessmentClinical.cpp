@@ -296,8 +296,13 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
             // A PSI reading is charged in hundreds of PSI (one unit below 100).
             units = entry::psiUnits(gPSIReading);
         } else {
+            // Hours of oxygen are taken as typed; text that is no number is refused.
+            const entry::QuantityCheck hours = entry::checkHours(text);
+            if (hours.refusal != entry::Refusal::None)
+                return refuse(entry::quantityRefusalText(hours.refusal, QString()));
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
+            units = hours.value;
             setCell(row, asQty, text);
         }
     } else {

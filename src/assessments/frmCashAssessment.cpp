@@ -208,7 +208,9 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
     // Typed or pasted, a quantity beyond what a line can hold is refused in words.
     if (q.refusal == Refusal::TooLarge)
         return refuse(quantityTooLargeText(), false);
-    Money amount;
+    // The units the line is charged for; its amount is worked out from them
+    // exactly and rounded to the cent once, surcharge included.
+    Decimal units;
     if (dept == QLatin1String("OX")) {
         if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, QStringLiteral("Confirmation")) == vbYes) {
             readPSI(row);
@@ -217,11 +219,15 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
                 setCell(row, asPSI, QStringLiteral("0"));
                 clearLine(row, asO2Initial, asO2Tank);
             }
-            amount = psiAmount(price, gPSIReading, gPSIOxygenComputationType);
+            units = psiQuantity(gPSIReading, gPSIOxygenComputationType);
         } else {
+            // Hours of oxygen are taken as typed; text that is no number is refused.
+            const QuantityCheck hours = checkHours(text);
+            if (hours.refusal != Refusal::None)
+                return refuse(quantityRefusalText(hours.refusal, QString()), false);
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
-            amount = price.times(q.value);
+            units = hours.value;
             setCell(row, asQty, text);
         }
     } else {
@@ -236,13 +242,11 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
                 return refuse(QStringLiteral("Stock is not enough for the quantity entered. Remaining stock is: ") + d.Invent.StockOnHand.plain(),
                               true);
         }
-        amount = price.times(q.value);
+        units = q.value;
         setCell(row, asQty, q.value.plain());
     }
-    // The surcharge is added to the amount just computed, so a PSI reading keeps its price.
-    if (askStat(row))
-        amount = amount + price.percent(statRate());
-    setMoney(row, asAmount, amount);
+    // The surcharge is added once to the amount of the units, so a PSI reading keeps its price.
+    setMoney(row, asAmount, lineAmount(price, units, askStat(row), statRate()));
     return Step::Continue;
 }
 

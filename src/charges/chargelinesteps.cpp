@@ -493,7 +493,8 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
     FlexGrid& g = *mshflexEntry;
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
     const Money price = Money::cell(g.TextMatrix(row, chgPrice));
-    Money amount;
+    // Worked out exactly and rounded to the cent once, surcharges included.
+    ExactMoney amount;
     if (dept != QLatin1String("OX")) {
         // Typed or pasted, a quantity outside what a line can hold is refused in words.
         const QuantityCheck q = checkQuantityRule(text);
@@ -514,9 +515,9 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
                 return reenterEmptied(row, chgQty, -1);
             }
         }
-        amount = price.times(q.value);
+        amount = ExactMoney(price).times(q.value);
         if (gIsListCost && m_state.ListCostPatient && revenueLocation(dept))
-            amount = amount + listCostMarkUp(amount);
+            amount = amount + amount.percent(rate(lead(m_state.ListCostMarkUp)));
         g.setTextMatrix(row, chgQty, q.value.plain());
     } else if (MsgBox(QStringLiteral("Is this a PSI Oxygen?"), vbQuestion | vbYesNo | vbDefaultButton2, kNotification) == vbYes) {
         gPSIReading = 0;
@@ -538,20 +539,21 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             for (int c = chgO2Initial; c <= chgO2Tank; ++c)
                 g.setTextMatrix(row, c, QString());
         }
-        amount = psiAmount(price, gPSIReading, gPSIOxygenComputationType);
+        amount = ExactMoney(price).times(psiQuantity(gPSIReading, gPSIOxygenComputationType));
     } else {
         g.setTextMatrix(row, chgPSIOrSupervisor, QStringLiteral("0"));
         for (int c = chgO2Initial; c <= chgO2Tank; ++c)
             g.setTextMatrix(row, c, QString());
-        const QuantityCheck q = checkQuantity(text);
-        // Hours of oxygen may be a fraction; text that is no number ("nan",
-        // "inf") or too many hours is refused.
-        if (q.refusal == Refusal::TooLarge || q.refusal == Refusal::NotANumber) {
+        // Hours of oxygen are taken as typed, a fraction, zero or none
+        // included; text that is no number ("nan", "inf") or too many
+        // hours is refused.
+        const QuantityCheck q = checkHours(text);
+        if (q.refusal != Refusal::None) {
             MsgBox(quantityRefusalText(q.refusal, QString()), vbInformation, kNotification);
             m_editor->cancel();
             return Step::Leave;
         }
-        amount = price.times(q.value);
+        amount = ExactMoney(price).times(q.value);
         g.setTextMatrix(row, chgQty, text);
     }
     // The line keeps its own answer, so that a price entered afterwards
@@ -562,13 +564,13 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         // reading keeps its price.
         if (MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
             gStatAnswer = QStringLiteral("Y");
-            amount = amount + price.percent(rate(gCashStatRate));
+            amount = amount + ExactMoney(price).percent(rate(gCashStatRate));
         } else {
             gStatAnswer = QStringLiteral("N");
         }
         g.setTextMatrix(row, chgStat, gStatAnswer);
     }
-    setMoney(row, chgAmount, amount);
+    setMoney(row, chgAmount, amount.rounded());
     if (DoctorsMealOn && g.TextMatrix(row, chgDept) == QLatin1String("OR")) {
         frmMeals& meals = form<frmMeals>();
         meals.Procedure = g.TextMatrix(row, chgDesc);

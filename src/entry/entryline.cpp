@@ -7,6 +7,8 @@
 #include "shared/globals.h"
 #include "shared/modExamChecks.h"
 
+#include <limits>
+
 namespace entry {
 
 namespace {
@@ -21,6 +23,19 @@ bool allDigits(const QString& t)
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
             return false;
     return true;
+}
+
+// The number a typed text starts with, as the hospital's rules read it
+// (Val): "12ab" is 12, "abc" 0. A number beyond what a double holds
+// ("1e999") reads as infinitely large, of its sign, instead of failing.
+double leadingValue(const QString& text)
+{
+    try {
+        return vb::Val(text);
+    } catch (const vb::VbError&) {
+        const double huge = std::numeric_limits<double>::infinity();
+        return text.trimmed().startsWith(QLatin1Char('-')) ? -huge : huge;
+    }
 }
 
 // Digits with at most one decimal point among them ("12", "1.5", ".5").
@@ -57,11 +72,41 @@ QuantityCheck checkQuantity(const QString& text, bool wholeOnly)
 QuantityCheck checkQuantityRule(const QString& text)
 {
     QuantityCheck q = checkQuantity(text, false);
+    // Text that is no plain number ("nan", "inf", "1e999", "2abc") is told
+    // by the number it starts with, as the rule reads a quantity: nothing
+    // above zero is no quantity, and a number beyond the bound is too large.
+    if (q.refusal == Refusal::NotANumber) {
+        const double lead = leadingValue(text);
+        if (!(lead > 0))
+            q.refusal = Refusal::NotPositive;
+        else if (lead > double(kMaxQuantity))
+            q.refusal = Refusal::TooLarge;
+    }
     // Whole numbers are told by their digits (Check_QtyDigits), exactly as
     // typed: while decimals are not allowed, "2.0", " 2" and "1,000" are
     // not written as a whole number is.
-    if ((q.refusal == Refusal::None || q.refusal == Refusal::TooLarge) && !Check_QtyDigits(text))
+    if (q.refusal != Refusal::NotPositive && !Check_QtyDigits(text))
         q.refusal = Refusal::NotWhole;
+    return q;
+}
+
+QuantityCheck checkHours(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return {Refusal::None, Decimal()};
+    QuantityCheck q = checkQuantity(text, false);
+    switch (q.refusal) {
+    case Refusal::NotPositive:
+    case Refusal::NotWhole:
+        q.refusal = Refusal::None;
+        break;
+    case Refusal::NotANumber:
+        if (leadingValue(text) > double(kMaxQuantity))
+            q.refusal = Refusal::TooLarge;
+        break;
+    default:
+        break;
+    }
     return q;
 }
 
@@ -74,6 +119,8 @@ QString quantityRefusalText(Refusal r, const QString& notPositive)
         return quantityTooLargeText();
     case Refusal::NotPositive:
         return notPositive;
+    case Refusal::NotANumber:
+        return QStringLiteral("Quantity should be a number with at most four decimals.");
     default:
         return QStringLiteral("You are only allowed to enter whole number for quantity.");
     }
@@ -260,7 +307,7 @@ bool searchedAsCode(const QString& text, StockItemPolicy::Code rule)
 
 bool startsPositive(const QString& text)
 {
-    return vb::Val(text) > 0;
+    return leadingValue(text) > 0;
 }
 
 Decimal psiUnits(int reading)
@@ -270,19 +317,20 @@ Decimal psiUnits(int reading)
     return Decimal::fromUnits(qint64(reading) * Decimal::kScale / 100);
 }
 
-Money psiAmount(Money price, int reading, int computation)
+Decimal psiQuantity(int reading, int computation)
 {
     if (computation == 1)
-        return price.times(Decimal::whole(reading > 0 ? reading : 1));
-    return price.times(psiUnits(reading));
+        return Decimal::whole(reading > 0 ? reading : 1);
+    return psiUnits(reading);
 }
 
 Money lineAmount(Money price, Decimal quantity, bool stat, Decimal statRate, bool statPerUnit)
 {
-    Money amount = price.times(quantity);
+    const ExactMoney p(price);
+    ExactMoney amount = p.times(quantity);
     if (stat)
-        amount = amount + (statPerUnit ? price.percent(statRate).times(quantity) : price.percent(statRate));
-    return amount;
+        amount = amount + (statPerUnit ? p.percent(statRate).times(quantity) : p.percent(statRate));
+    return amount.rounded();
 }
 
 // ---- Posting -------------------------------------------------------------------------

@@ -42,10 +42,17 @@ QuantityCheck checkQuantity(const QString& text, bool wholeOnly = true);
 // The hospital's quantity rule, the same on every screen that takes a
 // quantity: whole numbers only, written in digits alone with no blank or
 // comma (Check_QtyDigits), unless the hospital allows decimal quantities
-// (its switch ORDecimalQty).
+// (its switch ORDecimalQty). Text that is no plain number is judged by the
+// number it starts with: none above zero ("nan", "inf", a word) is not
+// positive, one beyond the bound ("1e999") too large.
 QuantityCheck checkQuantityRule(const QString& text);
+// Hours of oxygen, taken as typed: a fraction, zero or nothing at all
+// (an empty cell); only text that is no number, or more hours than a line
+// holds, is refused.
+QuantityCheck checkHours(const QString& text);
 // The words of a quantity the rule refuses; `notPositive` says in the
-// screen's own words that a quantity must be above zero.
+// screen's own words that a quantity must be above zero. Text that starts
+// with a number and is none (decimals allowed) is told what a quantity is.
 QString quantityRefusalText(Refusal r, const QString& notPositive);
 
 struct PriceCheck {
@@ -196,13 +203,14 @@ bool searchedAsCode(const QString& text, StockItemPolicy::Code rule);
 bool startsPositive(const QString& text);
 
 // An oxygen line priced from a PSI reading: the units charged (one below
-// 100 PSI, then hundreds of PSI) and the amount at a unit price.
+// 100 PSI, then hundreds of PSI).
 Decimal psiUnits(int reading);
-// The amount of a PSI line: `computation` 1 charges the reading as a plain
+// The units of a PSI line: `computation` 1 charges the reading as a plain
 // quantity; otherwise psiUnits.
-Money psiAmount(Money price, int reading, int computation);
+Decimal psiQuantity(int reading, int computation);
 // The amount of a line: unit price times quantity, plus the STAT surcharge
-// (a per cent of the unit price) when the line is STAT.
+// (a per cent of the unit price) when the line is STAT, worked out exactly
+// and rounded to the cent once.
 // `statPerUnit` charges the surcharge on every unit instead of once.
 Money lineAmount(Money price, Decimal quantity, bool stat, Decimal statRate, bool statPerUnit = false);
 

@@ -657,6 +657,100 @@ private slots:
         QCOMPARE(f.txtEntry->text(), QStringLiteral("100"));
     }
 
+    // A STAT line's amount is its units' price plus the surcharge, worked
+    // out whole and rounded to the centavo once: the screen, the stored row
+    // and the slip agree, where rounding each part first put them a
+    // centavo off.
+    void statAmountRoundedOnce_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("1.5 at 45.25, 30 %") << "PH"
+                                            << "1.5" << 30 << "81.45";
+        QTest::newRow("1.25 at 45.25, 5 %: a half up") << "PH"
+                                                       << "1.25" << 5 << "58.83";
+        QTest::newRow("150 PSI at 45.25, 30 %") << "OX"
+                                                << "1" << 30 << "81.45";
+    }
+    void statAmountRoundedOnce()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, qty);
+        QFETCH(int, rate);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = ?"), {rate});
+        db().execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET SellingPriceIn = 45.25 WHERE ItemID = '1001'"));
+        db().execute(QStringLiteral("UPDATE BUILD_FILE..tbCoOtherRevenue SET RateC = 45.25 WHERE OtherRevenueID = 'OX001'"));
+        frmCashAssessment& f = open();
+        MessageScript ms;
+        if (dept == QLatin1String("OX"))
+            psiReading(ms, QStringLiteral("2000"), QStringLiteral("1850"));
+        ms.expect(QStringLiteral("Is it Stat/Holiday?"), vbYes);
+        typeLine(f, dept, dept == QLatin1String("OX") ? QStringLiteral("OX001") : QStringLiteral("1001"), qty);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("45.25"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), amount);
+        save(f, ms);
+        QCOMPARE(lines(QStringLiteral("RefNum = 'OR501' AND Amount = CAST(? AS NUMERIC)"), {amount}), 1);
+        QVERIFY(gReport);
+        const QString slip = gReport->toText();
+        QVERIFY2(slip.contains(amount), qPrintable(slip));
+    }
+
+    // Text pasted into a quantity that is no number is refused in the
+    // window's own words for what it reads as, where the cell takes 2.5:
+    // nothing above zero, more than a line holds, or no number a quantity
+    // is written in. An oxygen line answered No takes its hours as typed,
+    // but no such text.
+    void pastedQuantityNotANumber_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("words");
+        const QString zero = QStringLiteral("Quantity should be greater than Zero(0).");
+        const QString tooMany = QStringLiteral("Quantity should not be more than 9,999.");
+        const QString notANumber = QStringLiteral("Quantity should be a number with at most four decimals.");
+        QTest::newRow("medicine, nan") << "PH"
+                                       << "nan" << zero;
+        QTest::newRow("medicine, inf") << "PH"
+                                       << "inf" << zero;
+        QTest::newRow("medicine, 1e999") << "PH"
+                                         << "1e999" << tooMany;
+        QTest::newRow("medicine, 1e-9") << "PH"
+                                        << "1e-9" << notANumber;
+        QTest::newRow("oxygen hours, nan") << "OX"
+                                           << "nan" << notANumber;
+        QTest::newRow("oxygen hours, 1e-9") << "OX"
+                                            << "1e-9" << notANumber;
+    }
+    void pastedQuantityNotANumber()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, pasted);
+        QFETCH(QString, words);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        frmCashAssessment& f = open();
+        enter(f, dept);
+        enter(f, dept == QLatin1String("OX") ? QStringLiteral("OX001") : QStringLiteral("1001"));
+        FlexGrid& g = *f.mshflexEntry;
+        const QString quantity = g.TextMatrix(1, asQty);
+        const QString amount = g.TextMatrix(1, asAmount);
+        MessageScript ms;
+        if (dept == QLatin1String("OX"))
+            ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
+        ms.expect(words).withTitle(QStringLiteral("Notification"));
+        f.txtEntry->selectAll();
+        f.txtEntry->insert(pasted);
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        ms.verifyDone();
+        QCOMPARE(g.TextMatrix(1, asQty), quantity);
+        QCOMPARE(g.TextMatrix(1, asAmount), amount);
+        QCOMPARE(f.Editor()->col(), int(asQty));
+    }
+
     // A mark-up of the newer table applies its operation; the older one is a factor.
     void markUpOperations_data()
     {

@@ -356,6 +356,51 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), amount);
     }
 
+    // A STAT surcharge on every unit is added to the units' price whole and
+    // the amount rounded to the centavo once: the screen, the stored row and
+    // the slip agree, where rounding the surcharge first put them a centavo
+    // off.
+    void statAmountRoundedOnce_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("1.5 at 45.25, 30 %") << "45.25"
+                                            << "1.5" << 30 << "88.24";
+        QTest::newRow("1.25 at 33.33, 10 %: up") << "33.33"
+                                                 << "1.25" << 10 << "45.83";
+    }
+    void statAmountRoundedOnce()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, qty);
+        QFETCH(int, rate);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = ?"), {rate});
+        db().execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET SellingPriceIn = CAST(? AS NUMERIC) WHERE ItemID = '1001'"), {price});
+        frmAssessmentClinical& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Is it Stat/Holiday?"), vbYes);
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), qty);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), amount);
+        signAs(ms, QStringLiteral("NURSE01"));
+        QString slip;
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&slip](QDialog* d) {
+            auto* view = d->findChild<reports::ReportView*>(QStringLiteral("CRViewer1"));
+            slip = view ? view->report()->toText() : QString();
+            return 0;
+        });
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RefNum = 'OR501' AND Amount = CAST(? AS NUMERIC)"), {amount}),
+                 1);
+        QVERIFY2(slip.contains(amount), qPrintable(slip));
+    }
+
     // A laboratory examination with several specimens waits for a pick.
     void remarksDialogAsksForTheSpecimen()
     {

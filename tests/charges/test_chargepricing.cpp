@@ -525,6 +525,54 @@ private slots:
         QCOMPARE(gStatAnswer, QStringLiteral("Y"));
     }
 
+    // A line's amount is worked out whole from its price, quantity and
+    // surcharges and rounded to the centavo once, where rounding each part
+    // first would put it a centavo off: on the screen, on the stock card
+    // and on the slip.
+    void amountRoundedOnce_data()
+    {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<int>("statRate"); // 0: no STAT question
+        QTest::addColumn<bool>("listCost");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("1.5 at 45.25, STAT 30 %") << "1.5" << 30 << false << "81.45";
+        QTest::newRow("1.25 at 45.25, STAT 5 %: a half up") << "1.25" << 5 << false << "58.83";
+        QTest::newRow("1.5 at 45.25, list cost 10 %") << "1.5" << 0 << true << "74.66";
+    }
+    void amountRoundedOnce()
+    {
+        QFETCH(QString, qty);
+        QFETCH(int, statRate);
+        QFETCH(bool, listCost);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        db().execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET SellingPriceIn = 45.25, AverageCost = 45.25 WHERE ItemID = '1001'"));
+        if (statRate)
+            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET isstat = 1, CashStatRate = ?"), {statRate});
+        if (listCost)
+            for (const char* sql : {"UPDATE PATIENT_DATA..tbHospitalInfo SET isListCost = 1, clientname = 'TOQ'",
+                                    "UPDATE PATIENT_DATA..tbPatient2 SET AdmissionTypeID = 9",
+                                    "INSERT INTO STATION..tbCoMarkUp (Markup) VALUES (10)"})
+                db().execute(QString::fromLatin1(sql));
+        frmCharge& f = open();
+        MessageScript ms;
+        if (statRate)
+            ms.expect(QStringLiteral("Is it Stat/Holiday?"), vbYes);
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("1001"), qty);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), QStringLiteral("45.25"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+        expectSave(ms, false);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE ItemID = '1001' AND Amount = CAST(? AS NUMERIC)"),
+                       {amount}),
+                 1);
+        QVERIFY(gReport);
+        const QString slip = gReport->toText();
+        QVERIFY2(slip.contains(amount), qPrintable(slip));
+    }
+
     // A price entered after the STAT question keeps the line's own answer:
     // Enter on the unchanged price keeps the surcharge the user confirmed,
     // a new price takes it at that price, and a line answered No takes none.
@@ -567,6 +615,8 @@ private slots:
         putLine(f, 1, {"OR", "OR004", "APPENDECTOMY", "2", "100", "0", "", "", "P"});
         putLine(f, 2, {"OR", "OR009", "RECOVERY", "2", "100", "0", "", "", ""});
         putLine(f, 3, {"OR", "OR010", "SCRUB", "2", "100", "300", "", "", "P"});
+        // A quarter more of a part of a unit is rounded to the centavo once.
+        putLine(f, 4, {"OR", "OR011", "DRAPES", "1.5", "45.25", "0", "", "", "P"});
         db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowAmount = 0"));
         gIsShowAmount = false; // amounts of 0 count as complete lines
         f.fraStat->setEnabled(true); // as after a completed line
@@ -574,6 +624,7 @@ private slots:
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("250"));
         QCOMPARE(f.mshflexEntry->TextMatrix(2, chgAmount), QStringLiteral("200"));
         QCOMPARE(f.mshflexEntry->TextMatrix(3, chgAmount), QStringLiteral("300"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(4, chgAmount), QStringLiteral("84.84"));
     }
 };
 

@@ -198,26 +198,56 @@ private slots:
     }
 
     // The keys of a quantity cell take digits only, but text pasted into it
-    // that is no number ("nan", "inf", too large for a number) is refused
-    // in words; the line keeps its quantity and amount. An oxygen line
-    // charged by the hour takes fractions, but no such text either.
+    // that is no number is refused in the screen's own words for what it
+    // reads as: nothing above zero ("nan", "inf"), more than a line holds
+    // ("1e999"), or, where the cell takes 2.5, no number a quantity is
+    // written in. The line keeps its quantity and amount. An oxygen line
+    // charged by the hour takes fractions and zero, but no such text either.
     void pastedQuantityNotANumber_data()
     {
         QTest::addColumn<QString>("dept");
         QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("decimals");
         QTest::addColumn<QString>("pasted");
-        for (const char* t : {"nan", "-Infinity", "1e999"})
-            QTest::newRow(qPrintable(QStringLiteral("medicine, %1").arg(QLatin1String(t)))) << "PH"
-                                                                                            << "1001" << QString::fromLatin1(t);
-        for (const char* t : {"NaN", "inf"})
-            QTest::newRow(qPrintable(QStringLiteral("oxygen hours, %1").arg(QLatin1String(t)))) << "OX"
-                                                                                                << "OX001" << QString::fromLatin1(t);
+        QTest::addColumn<QString>("words");
+        const QString zero = QStringLiteral("Quantity should be greater than zero(0).");
+        const QString whole = QStringLiteral("You are only allowed to enter whole number for quantity.");
+        const QString tooMany = QStringLiteral("Quantity should not be more than 9,999.");
+        const QString notANumber = QStringLiteral("Quantity should be a number with at most four decimals.");
+        QTest::newRow("medicine, nan") << "PH"
+                                       << "1001" << false << "nan" << zero;
+        QTest::newRow("medicine, -Infinity") << "PH"
+                                             << "1001" << false << "-Infinity" << zero;
+        QTest::newRow("medicine, 1e999") << "PH"
+                                         << "1001" << false << "1e999" << whole;
+        QTest::newRow("medicine, decimals allowed, nan") << "PH"
+                                                         << "1001" << true << "nan" << zero;
+        QTest::newRow("medicine, decimals allowed, inf") << "PH"
+                                                         << "1001" << true << "inf" << zero;
+        QTest::newRow("medicine, decimals allowed, 1e999") << "PH"
+                                                           << "1001" << true << "1e999" << tooMany;
+        QTest::newRow("medicine, decimals allowed, 1e308") << "PH"
+                                                           << "1001" << true << "1e308" << tooMany;
+        QTest::newRow("medicine, decimals allowed, 1e-9") << "PH"
+                                                          << "1001" << true << "1e-9" << notANumber;
+        QTest::newRow("oxygen hours, NaN") << "OX"
+                                           << "OX001" << false << "NaN" << notANumber;
+        QTest::newRow("oxygen hours, inf") << "OX"
+                                           << "OX001" << false << "inf" << notANumber;
+        QTest::newRow("oxygen hours, 1e999") << "OX"
+                                             << "OX001" << false << "1e999" << tooMany;
+        QTest::newRow("oxygen hours, 1e-9") << "OX"
+                                            << "OX001" << false << "1e-9" << notANumber;
     }
     void pastedQuantityNotANumber()
     {
         QFETCH(QString, dept);
         QFETCH(QString, item);
+        QFETCH(bool, decimals);
         QFETCH(QString, pasted);
+        QFETCH(QString, words);
+        if (decimals)
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
         frmCharge& f = open();
         MessageScript ms;
         if (dept == QLatin1String("OX"))
@@ -226,13 +256,31 @@ private slots:
         enter(f, item);
         const QString quantity = f.mshflexEntry->TextMatrix(1, chgQty);
         const QString amount = f.mshflexEntry->TextMatrix(1, chgAmount);
-        ms.expect(QStringLiteral("You are only allowed to enter whole number for quantity."));
+        ms.expect(words).withTitle(QStringLiteral("Notification"));
         f.txtEntry->selectAll();
         f.txtEntry->insert(pasted);
         QTest::keyClick(f.txtEntry, Qt::Key_Return);
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), quantity);
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+    }
+
+    // An oxygen line answered No takes its hours as typed, none included:
+    // no hours charge nothing, and the line waits for its quantity.
+    void oxygenHoursMayBeLeftEmpty()
+    {
+        frmCharge& f = open();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
+        enter(f, QStringLiteral("OX"));
+        enter(f, QStringLiteral("OX001"));
+        QCOMPARE(f.Editor()->col(), int(chgQty));
+        f.txtEntry->clear();
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), QString());
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("0"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPSIOrSupervisor), QStringLiteral("0"));
     }
 
     // A price no line can hold is refused and the line keeps its price.

@@ -226,6 +226,13 @@ private slots:
         QTest::newRow("over the bound") << "10000" << false << Refusal::TooLarge;
         QTest::newRow("a fraction over the bound") << "10000.5" << false << Refusal::NotWhole;
         QTest::newRow("zero") << "0" << false << Refusal::NotPositive;
+        // Text that is no plain number is told by the number it starts with.
+        QTest::newRow("nothing") << "" << true << Refusal::NotPositive;
+        QTest::newRow("nan") << "nan" << false << Refusal::NotPositive;
+        QTest::newRow("inf, decimals allowed") << "inf" << true << Refusal::NotPositive;
+        QTest::newRow("1e999, decimals allowed") << "1e999" << true << Refusal::TooLarge;
+        QTest::newRow("-1e999, decimals allowed") << "-1e999" << true << Refusal::NotPositive;
+        QTest::newRow("1e-9") << "1e-9" << false << Refusal::NotWhole;
     }
     void quantityRule()
     {
@@ -515,10 +522,7 @@ private slots:
         QFETCH(bool, stat);
         QFETCH(QString, amount);
         const Money price = Money::fromCents(10000);
-        Money a = entry::psiAmount(price, reading, computation);
-        if (stat)
-            a = a + price.percent(Decimal::whole(25));
-        QCOMPARE(a.plain(), amount);
+        QCOMPARE(entry::lineAmount(price, entry::psiQuantity(reading, computation), stat, Decimal::whole(25)).plain(), amount);
         if (computation != 1)
             QCOMPARE(entry::lineAmount(price, entry::psiUnits(reading), stat, Decimal::whole(25)).plain(), amount);
     }

@@ -153,6 +153,43 @@ private slots:
                  after);
     }
 
+    // A number pasted into the quantity that is beyond what a double or a
+    // line holds is refused in the window's words for a typing slip, not
+    // reported as a failure for the IT department; the line keeps its
+    // quantity.
+    void pastedQuantityBeyondANumber_data()
+    {
+        QTest::addColumn<bool>("decimals");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("1e999, whole numbers") << false << "1e999"
+                                              << "You are only allowed to enter whole number for quantity.";
+        QTest::newRow("1e999, decimals allowed") << true << "1e999"
+                                                 << "Quantity should not be more than 9,999.";
+        QTest::newRow("1e308, decimals allowed") << true << "1e308"
+                                                 << "Quantity should not be more than 9,999.";
+    }
+    void pastedQuantityBeyondANumber()
+    {
+        QFETCH(bool, decimals);
+        QFETCH(QString, pasted);
+        QFETCH(QString, words);
+        if (decimals)
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        MessageScript ms;
+        frmRecievable& f = openOnPatient(ms);
+        ms.verifyDone();
+        putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
+        f.Show_EntryEditor(chgQty, 1);
+        ms.expect(words, QStringLiteral("Notification"), vbInformation, vbOK);
+        f.txtEntry->selectAll();
+        f.txtEntry->insert(pasted);
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), QStringLiteral("1"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), QStringLiteral("350"));
+    }
+
     // Enter on the quantity ends the line, and the editor goes to the next
     // line's department, unless unit prices are both shown and typed. The
     // charge screen's own rules do not move it: a fixed-rate switch, one

@@ -7,13 +7,18 @@ namespace entry {
 namespace {
 
 // n / d rounded half away from zero; d > 0.
-qint64 divRound(__int128 n, __int128 d)
+__int128 divRound128(__int128 n, __int128 d)
 {
     const bool negative = n < 0;
     if (negative)
         n = -n;
     const __int128 q = (n + d / 2) / d;
-    return qint64(negative ? -q : q);
+    return negative ? -q : q;
+}
+
+qint64 divRound(__int128 n, __int128 d)
+{
+    return qint64(divRound128(n, d));
 }
 
 // Splits "  -1,234.5 " into sign, whole digits and decimal digits; false
@@ -167,6 +172,37 @@ Money Money::per(Decimal quantity) const
     if (quantity.units() <= 0)
         return *this;
     return fromCents(divRound(__int128(m_cents) * Decimal::kScale, quantity.units()));
+}
+
+// ---- ExactMoney ---------------------------------------------------------------------
+
+namespace {
+// 10^-12 of a unit in a cent.
+constexpr __int128 kExactPerCent = 10000000000;
+} // namespace
+
+ExactMoney::ExactMoney(Money m)
+    : m_units(__int128(m.cents()) * kExactPerCent)
+{
+}
+
+ExactMoney ExactMoney::times(Decimal factor) const
+{
+    ExactMoney m;
+    m.m_units = divRound128(m_units * factor.units(), Decimal::kScale);
+    return m;
+}
+
+ExactMoney ExactMoney::percent(Decimal rate) const
+{
+    ExactMoney m;
+    m.m_units = divRound128(m_units * rate.units(), Decimal::kScale * 100);
+    return m;
+}
+
+Money ExactMoney::rounded() const
+{
+    return Money::fromCents(divRound(m_units, kExactPerCent));
 }
 
 } // namespace entry

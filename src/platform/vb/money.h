@@ -92,4 +92,28 @@ private:
     qint64 m_cents = 0;
 };
 
+// An amount worked out from a price, quantities and rates without rounding
+// on the way: exact to 10^-12 of a unit (a price times a quantity and a
+// per cent), so that a line's amount is rounded to the cent once, at the
+// end, as its parts add up.
+class ExactMoney {
+public:
+    constexpr ExactMoney() = default;
+    explicit ExactMoney(Money m);
+    ExactMoney times(Decimal factor) const;
+    // The given per cent of this amount.
+    ExactMoney percent(Decimal rate) const;
+    // To the cent, half away from zero.
+    Money rounded() const;
+    friend ExactMoney operator+(ExactMoney a, ExactMoney b)
+    {
+        ExactMoney m;
+        m.m_units = a.m_units + b.m_units;
+        return m;
+    }
+
+private:
+    __int128 m_units = 0;
+};
+
 } // namespace entry
