@@ -1,4 +1,5 @@
 #include "platform/ui/msgbox.h"
+#include "platform/ui/filebrowsing.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -127,6 +128,8 @@ int ShowModal(QDialog* dlg)
 {
     if (!dlg)
         return QDialog::Rejected;
+    // A dialog of Qt's may list files (the print dialog's output-file box).
+    filebrowsing::listByNameOnly(dlg);
     return uiSeam()->showModal(dlg);
 }
 
@@ -210,14 +213,34 @@ QString UiSeam::inputBox(const QString& prompt, const QString& title, const QStr
     return ok ? text : QString();
 }
 
+namespace {
+
+// Qt's own file dialog, whose list of files this program controls (see
+// filebrowsing.h): its icons are chosen by name before it lists a file.
+QString chooseFile(const QString& title, const QString& filter, const QString& defaultName, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(dialogParent(), title, QString(), toQtFileFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    filebrowsing::listByNameOnly(&dialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!defaultName.isEmpty())
+        dialog.selectFile(defaultName);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
 QString UiSeam::saveFileName(const QString& title, const QString& filter, const QString& defaultName)
 {
-    return QFileDialog::getSaveFileName(dialogParent(), title, defaultName, toQtFileFilter(filter));
+    return chooseFile(title, filter, defaultName, QFileDialog::AcceptSave);
 }
 
 QString UiSeam::openFileName(const QString& title, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(dialogParent(), title, QString(), toQtFileFilter(filter));
+    return chooseFile(title, filter, QString(), QFileDialog::AcceptOpen);
 }
 
 int UiSeam::showModal(QDialog* dlg)
