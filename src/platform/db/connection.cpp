@@ -206,7 +206,7 @@ struct SessionState {
     int shortTimeout = 0; // > 0 while a ShortTimeout is in force
     int clockGeneration = -1; // the Clock moment the server was last told
     QString lostSpec; // where to go back to after a failed reconnect
-    QHash<QString, QString> kept; // told again after a reconnect
+    QHash<QString, QString> kept; // function -> value, called again after a reconnect
     // Set from another thread (StatementCancel): the connection runs nothing
     // more, nor reconnects, until connect() gives it a new one.
     std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
@@ -391,16 +391,16 @@ bool reconnect(Connection& c)
     }
     session(&c).kept = kept;
     for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        c.sealedScalar(QStringLiteral("pg_catalog.set_config(text,text,boolean)"), {it.key(), it.value(), false});
+        c.sealedScalar(it.key(), {it.value()});
     return c.isOpen();
 }
 
-void keepSessionSetting(Connection& c, const QString& name, const QString& value)
+void keepSessionCall(Connection& c, const QString& function, const QString& value)
 {
     if (value.isEmpty())
-        session(&c).kept.remove(name);
+        session(&c).kept.remove(function);
     else
-        session(&c).kept.insert(name, value);
+        session(&c).kept.insert(function, value);
 }
 
 QString connectionOption(Connection& c, const QString& keyword)

@@ -106,6 +106,9 @@ struct ServerAnswer {
 // session. A lost connection leaves the answers it did not get as failed,
 // with the words of the client library.
 std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight);
+// The client library's words for a connection it lost, or the program's
+// when it has none.
+QString lostWords(PGconn* conn);
 // A failed answer as the user reads it.
 DbError serverFailure(const ServerAnswer& a);
 // The server session under a connection; refuses a closed one.

@@ -206,6 +206,12 @@ QString inlined(PGconn* conn, const ServerStatement& s, QByteArray& out)
 
 } // namespace
 
+QString lostWords(PGconn* conn)
+{
+    const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return why.isEmpty() ? QStringLiteral("The connection to the server was lost.") : why;
+}
+
 bool standardStrings(PGconn* conn)
 {
     const char* setting = PQparameterStatus(conn, "standard_conforming_strings");
@@ -233,10 +239,6 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
             answers[k].skipped = true;
         return answers;
     }
-    auto lostWords = [conn] {
-        const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        return why.isEmpty() ? QStringLiteral("The connection to the server was lost.") : why;
-    };
     // The whole flight goes as one message of the simple protocol, its values
     // written in as quoted literals: the server reads a message whole before
     // it runs any of it. A flight cut anywhere on its way is then never half
@@ -264,7 +266,7 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
     if (flight.size() == 1) {
         answers[0].result.reset(PQexec(conn, message.constData()));
     } else if (PQsendQuery(conn, message.constData()) != 1) {
-        answers[0].error = lostWords();
+        answers[0].error = lostWords(conn);
     } else {
         // One answer for each statement the server ran, in order, up to the
         // first that failed; none for those after it.
@@ -307,7 +309,7 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
             continue;
         }
         const char* message = a.result ? PQresultErrorMessage(a.result.get()) : nullptr;
-        a.error = message && *message ? QString::fromUtf8(message).trimmed() : lostWords();
+        a.error = message && *message ? QString::fromUtf8(message).trimmed() : lostWords(conn);
         const char* code = a.result ? PQresultErrorField(a.result.get(), PG_DIAG_SQLSTATE) : nullptr;
         a.code = code ? QString::fromLatin1(code) : QString();
     }
