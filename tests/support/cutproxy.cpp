@@ -124,13 +124,11 @@ bool writesInto(const QByteArray& text, const QByteArray& table)
 {
     if (table.isEmpty())
         return false;
-    if (text.contains("insert into " + table) || text.contains("update " + table) || text.contains("delete from " + table))
-        return true;
-    // A call, not the function's name quoted (looked up by the program).
-    for (qsizetype at = text.indexOf(table + '('); at >= 0; at = text.indexOf(table + '(', at + 1))
-        if (at == 0 || text.at(at - 1) != '\'')
-            return true;
-    return false;
+    // In the statement's code: not in quoted text (a function's name the
+    // program looks up) or a comment.
+    const QByteArray code = sqltext::codeOnly(text, Engine::PostgreSQL);
+    return code.contains("insert into " + table) || code.contains("update " + table) || code.contains("delete from " + table)
+        || code.contains(table + '(');
 }
 
 bool onlyReads(const QByteArray& text)

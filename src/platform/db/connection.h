@@ -12,6 +12,12 @@
 #include <QVariantList>
 
 #include <functional>
+#include <vector>
+
+namespace connectiondetail {
+struct Opening;
+struct ServerAnswer;
+} // namespace connectiondetail
 
 // Who posts, told by the window layer: the owner a write made now belongs
 // to, by keys of that layer's own. A save left in doubt is refused again to
@@ -291,6 +297,16 @@ private:
     // the call, and the call itself once the transaction is open.
     int runSealed(const QString& function, const QVariantList& params, bool writes, int highest);
     int callSealed(const QString& function, const QVariantList& params, bool writes, int highest);
+    // PostgreSQL (transaction.cpp): the first statements of a flight, as
+    // runServer and callSealed open it: what the session must be told,
+    // BEGIN when `begins`, and, with `waiting`, the statements that waited
+    // for the transaction's next flight.
+    connectiondetail::Opening openingFlight(bool begins, bool waiting);
+    // Takes the answers to an opening: the session told, the transaction
+    // begun, the waiting statements sent up to the first that failed;
+    // throws at the first failure. Answers where the flight's own answers
+    // begin.
+    size_t openingDone(const connectiondetail::Opening& opening, const std::vector<connectiondetail::ServerAnswer>& answers);
     // PostgreSQL: reopens a connection the server dropped while the
     // transaction had not reached it yet, keeping the transaction's levels.
     bool reconnectBeforeBegin();

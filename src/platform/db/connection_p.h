@@ -128,6 +128,18 @@ void forgetSession(const Connection* c);
 // What the session must be told before the next statement, as statements
 // that go first in its flight; `told` marks them told once they went through.
 std::vector<ServerStatement> sessionStatements(Connection& c, int commandTimeout, std::function<void()>& told);
+// PostgreSQL: the first statements of a flight of the transaction: what the
+// session must be told, the transaction's BEGIN when the flight opens it on
+// the server, and the statements that waited for the transaction's next
+// flight (its levels opened, its posts); and where each stands in it
+// (Connection::openingFlight, Connection::openingDone).
+struct Opening {
+    std::vector<ServerStatement> flight;
+    std::function<void()> told;
+    size_t session = 0; // the statements that tell the session come first
+    bool begins = false; // then BEGIN
+    qsizetype waiting = 0; // then the statements that waited
+};
 // Before a statement or a transaction on SQLite: the session's timeout and clock.
 void prepareSession(Connection& c, int commandTimeout);
 // The refusal of a statement on a connection that is not open.

@@ -129,8 +129,9 @@ RecordSet serverRows(const PGresult* r, const QString& sql)
         return RecordSet(names, rows);
     const int columns = PQnfields(r);
     std::vector<Oid> types(static_cast<size_t>(columns));
+    const QString code = sqltext::codeOnly(sql, Engine::PostgreSQL);
     for (int col = 0; col < columns; ++col) {
-        names << RecordSet::spelledAsWritten(QString::fromUtf8(PQfname(r, col)), sql);
+        names << RecordSet::spelledAsWritten(QString::fromUtf8(PQfname(r, col)), code);
         types[size_t(col)] = PQftype(r, col);
     }
     const int count = PQntuples(r);
@@ -162,10 +163,14 @@ namespace {
 // open on the server with COMMIT, told from its text.
 bool commits(const QByteArray& sql)
 {
-    const QByteArray text = sql.trimmed().toUpper();
-    for (const QByteArray& word : {QByteArrayLiteral("COMMIT"), QByteArrayLiteral("END")})
-        if (text.startsWith(word) && (text.size() == word.size() || text.at(word.size()) == ' '))
+    const QByteArray code = sqltext::codeOnly(sql, Engine::PostgreSQL).trimmed().toUpper();
+    for (const QByteArray& word : {QByteArrayLiteral("COMMIT"), QByteArrayLiteral("END")}) {
+        if (!code.startsWith(word))
+            continue;
+        const char next = code.size() > word.size() ? code.at(word.size()) : ' ';
+        if (!((next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9') || next == '_' || next == '$' || quint8(next) >= 0x80))
             return true;
+    }
     return false;
 }
 

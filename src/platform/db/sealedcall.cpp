@@ -203,14 +203,9 @@ int Connection::callSealed(const QString& function, const QVariantList& values, 
     // must be told, a write's number (for asking about it should its
     // commit's answer be lost) and, the first time, which function the name
     // means on this server.
-    std::function<void()> told;
-    std::vector<ServerStatement> flight = sessionStatements(*this, m_commandTimeout, told);
-    const size_t opening = flight.size();
-    flight.push_back(ServerStatement::command("BEGIN"));
-    // A procedure's levels opened before the call.
-    const qsizetype levels = m_pending.size();
-    for (const Pending& p : std::as_const(m_pending))
-        flight.emplace_back(p.sql.toUtf8(), p.values);
+    // A procedure's levels opened before the call wait in the opening.
+    Opening opening = openingFlight(true, true);
+    std::vector<ServerStatement>& flight = opening.flight;
     if (writes)
         flight.push_back(ServerStatement::command("select txid_current()"));
     const bool lookUp = !m_functions.contains(function);
@@ -221,15 +216,12 @@ int Connection::callSealed(const QString& function, const QVariantList& values, 
     PGconn* conn = serverConnection(*this);
     ++m_roundTrips;
     const std::vector<ServerAnswer> answers = connectiondetail::exchange(conn, flight);
-    for (const ServerAnswer& a : answers)
-        if (!a.ok)
-            throw serverFailure(a);
-    if (told)
-        told();
-    m_begun = true;
-    m_pending.clear();
+    const size_t own = openingDone(opening, answers);
+    for (size_t k = own; k < answers.size(); ++k)
+        if (!answers[k].ok)
+            throw serverFailure(answers[k]);
     if (writes)
-        m_xid = QVariant(QByteArray(PQgetvalue(answers[opening + 1 + size_t(levels)].result.get(), 0, 0)).toLongLong());
+        m_xid = QVariant(QByteArray(PQgetvalue(answers[own].result.get(), 0, 0)).toLongLong());
     if (lookUp) {
         const PGresult* r = answers.back().result.get();
         if (PQntuples(r) == 0)
