@@ -7,6 +7,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 
+#include <QRegularExpression>
+
 #include <utility>
 
 namespace hospitaldb {
@@ -238,19 +240,52 @@ BEGIN
 END
 $fn$)sql";
 
-// As check_outcome; 'right' when the password is right but the employee
-// does not hold the right he signs for. A signature that passes is kept
-// with the connection's session, so that the audit rows it answers for may
-// name the signer.
+// The functions a workstation calls with a password, an access code or a
+// token answer an integer and nothing else (see the workstation's call):
+// an outcome is 0 'ok', 1 'wrong', 2 'department' or 3 'right'; a yes 1,
+// a no 0.
+const char* const kOutcomeNumber = R"sql(
+CREATE OR REPLACE FUNCTION password.outcome_number(p_outcome text)
+RETURNS integer LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp AS $fn$
+    SELECT CASE p_outcome WHEN 'ok' THEN 0 WHEN 'department' THEN 2 WHEN 'right' THEN 3 ELSE 1 END
+$fn$)sql";
+
+// An older database's functions of the same names answered text or a
+// boolean; the server replaces a function's answer type only by dropping it
+// (the role's grants on it come back with the set-up).
+const char* const kDropOtherAnswers = R"sql(
+DO $do$
+DECLARE
+    v_function regprocedure;
+BEGIN
+    FOR v_function IN
+        SELECT p.oid::regprocedure FROM pg_catalog.pg_proc p
+         WHERE p.prorettype <> 'pg_catalog.int4'::pg_catalog.regtype
+           AND p.oid = ANY (ARRAY[to_regprocedure('password.check_password(text,text,text,text,text)'),
+                                  to_regprocedure('password.log_in(text,text,text,text)'),
+                                  to_regprocedure('password.log_out(text)'),
+                                  to_regprocedure('password.change_password(text,text,text,text,text)'),
+                                  to_regprocedure('station.change_user_rights(text,text,text,text)'),
+                                  to_regprocedure('station.check_access_code(text,text)')]::oid[])
+    LOOP
+        EXECUTE pg_catalog.format('DROP FUNCTION %s', v_function);
+    END LOOP;
+END
+$do$)sql";
+
+// As check_outcome, in its number; 3 ('right') when the password is right
+// but the employee does not hold the right he signs for. A signature that
+// passes is kept with the connection's session, so that the audit rows it
+// answers for may name the signer.
 const char* const kCheckPassword = R"sql(
 CREATE OR REPLACE FUNCTION password.check_password(p_employee text, p_password text, p_proof text, p_department text, p_right text)
-RETURNS text LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
     v_outcome text := password.check_outcome(p_employee, p_password, p_proof, p_department);
     v_session bytea;
 BEGIN
     IF v_outcome = 'ok' AND coalesce(btrim(p_right), '') <> '' AND NOT station.holds_right(p_employee, p_right) THEN
-        RETURN 'right';
+        RETURN password.outcome_number('right');
     END IF;
     IF v_outcome = 'ok' THEN
         v_session := password.connection_session();
@@ -260,7 +295,7 @@ BEGIN
             ON CONFLICT DO NOTHING;
         END IF;
     END IF;
-    RETURN v_outcome;
+    RETURN password.outcome_number(v_outcome);
 END
 $fn$)sql";
 
@@ -281,34 +316,44 @@ BEGIN
 END
 $fn$)sql";
 
-// The session's token when the password is right and the employee belongs to
-// the department; 'wrong' or 'department' otherwise. The connection acts in
-// the new session from here on.
+// 0 ('ok') when the password is right and the employee belongs to the
+// department, 1 ('wrong') or 2 ('department') otherwise. The connection
+// acts in the new session from here on: its token is in the setting
+// quillmere.session, where the workstation reads it.
 const char* const kLogIn = R"sql(
 CREATE OR REPLACE FUNCTION password.log_in(p_employee text, p_password text, p_proof text, p_department text)
-RETURNS text LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
     v_outcome text := password.check_outcome(p_employee, p_password, p_proof, p_department);
-    v_token text;
 BEGIN
     PERFORM set_config('quillmere.session', '', false);
-    IF v_outcome <> 'ok' THEN
-        RETURN v_outcome;
+    IF v_outcome = 'ok' THEN
+        PERFORM set_config('quillmere.session', password.open_session(p_employee), false);
     END IF;
-    v_token := password.open_session(p_employee);
-    PERFORM set_config('quillmere.session', v_token, false);
-    RETURN v_token;
+    RETURN password.outcome_number(v_outcome);
+END
+$fn$)sql";
+
+// Tells a new connection of the workstation the session it logged in to
+// (after the server came back); 1 when the server knows it, 0 otherwise.
+const char* const kResumeSession = R"sql(
+CREATE OR REPLACE FUNCTION password.resume_session(p_session text)
+RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+    PERFORM set_config('quillmere.session', coalesce(p_session, ''), false);
+    RETURN CASE WHEN password.connection_session() IS NULL THEN 0 ELSE 1 END;
 END
 $fn$)sql";
 
 const char* const kLogOut = R"sql(
 CREATE OR REPLACE FUNCTION password.log_out(p_session text)
-RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 BEGIN
     PERFORM set_config('quillmere.session', '', false);
     IF p_session ~ '^[0-9a-f]{64}$' THEN
         DELETE FROM password.tbloginsessions WHERE tokendigest = public.digest(decode(p_session, 'hex'), 'sha256');
     END IF;
+    RETURN 1;
 END
 $fn$)sql";
 
@@ -344,7 +389,7 @@ $fn$)sql";
 
 const char* const kChangeUserRights = R"sql(
 CREATE OR REPLACE FUNCTION station.change_user_rights(p_employee text, p_rights text, p_session text, p_station text)
-RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
     v_by text := password.session_employee(p_session);
     v_old text;
@@ -370,12 +415,13 @@ BEGIN
     VALUES (btrim(p_employee), public.getdate(),
             format('User rights of %s changed from "%s" to "%s"', btrim(p_employee), coalesce(v_old, ''), coalesce(p_rights, '')),
             v_by, coalesce(current_setting('quillmere.host_name', true), ''), p_station);
+    RETURN 1;
 END
 $fn$)sql";
 
 const char* const kChangePassword = R"sql(
 CREATE OR REPLACE FUNCTION password.change_password(p_employee text, p_old text, p_proof text, p_new text, p_station text)
-RETURNS boolean LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
     v_id text;
 BEGIN
@@ -384,14 +430,14 @@ BEGIN
     END IF;
     v_id := password.checked_employee(p_employee, p_old, p_proof);
     IF v_id IS NULL THEN
-        RETURN false;
+        RETURN 0;
     END IF;
     UPDATE password.tbpasswordmain SET passwordhash = public.crypt(p_new, public.gen_salt('bf', 10)), passwordchanged = public.getdate()
      WHERE employeeid = v_id;
     INSERT INTO station.tbstationlogs (idnum, transdate, remarks, userid, hostname, stationid)
     VALUES (v_id, public.getdate(), format('Password of %s changed', v_id),
             v_id, coalesce(current_setting('quillmere.host_name', true), ''), p_station);
-    RETURN true;
+    RETURN 1;
 END
 $fn$)sql";
 
@@ -447,7 +493,7 @@ $fn$)sql";
 // p_proofs: the workstation's proofs for the legacy codes, one a line.
 const char* const kCheckAccessCode = R"sql(
 CREATE OR REPLACE FUNCTION station.check_access_code(p_code text, p_proofs text)
-RETURNS boolean LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+RETURNS integer LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
     r record;
     v_subject text;
@@ -466,11 +512,11 @@ BEGIN
                  WHERE accesscodeid = r.accesscodeid;
             END IF;
             PERFORM password.note_check('access code', v_subject, false);
-            RETURN true;
+            RETURN 1;
         END IF;
     END LOOP;
     PERFORM password.note_check('access code', v_subject, true);
-    RETURN false;
+    RETURN 0;
 END
 $fn$)sql";
 
@@ -481,6 +527,7 @@ const char* const kPublicFunctions[] = {
     "password.check_password(text, text, text, text, text)",
     "password.log_in(text, text, text, text)",
     "password.log_out(text)",
+    "password.resume_session(text)",
     "password.change_password(text, text, text, text, text)",
     "station.change_user_rights(text, text, text, text)",
     "station.access_code_settings()",
@@ -494,6 +541,7 @@ const char* const kInternalFunctions[] = {
     "password.checked_employee(text, text, text)",
     "password.check_outcome(text, text, text, text)",
     "password.open_session(text)",
+    "password.outcome_number(text)",
     "password.session_employee(text)",
     "password.connection_session()",
     "station.holds_right(text, text)",
@@ -513,14 +561,34 @@ QString proofFor(const QString& setting, const QString& secret)
     return setting.isEmpty() ? QString() : argon2idWithSetting(setting, secret);
 }
 
-PasswordCheck outcomeOf(const QString& outcome)
+// The outcomes a check's function answers in their numbers (see
+// kOutcomeNumber): a log-in's are the first three, a signature's all four.
+// The call refuses any other number before its transaction ends.
+constexpr int kLogInOutcomes = 2;
+constexpr int kCheckOutcomes = 3;
+
+PasswordCheck outcomeOf(int answer)
 {
-    if (outcome == QLatin1String("department"))
+    switch (answer) {
+    case 0:
+        return PasswordCheck::Matches;
+    case 2:
         return PasswordCheck::OtherDepartment;
-    if (outcome == QLatin1String("right"))
+    case 3:
         return PasswordCheck::LacksRight;
-    return outcome == QLatin1String("ok") ? PasswordCheck::Matches : PasswordCheck::WrongIdOrPassword;
+    default:
+        return PasswordCheck::WrongIdOrPassword;
+    }
 }
+
+// A session's token as the server makes it: 32 random bytes in hex.
+bool wellFormedToken(const QString& token)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9a-f]{64}$"));
+    return re.match(token).hasMatch();
+}
+
+const QString kResumeSessionCall = QStringLiteral("password.resume_session(text)");
 
 // The embedded engine: the program checks the hash itself.
 struct StoredPassword {
@@ -586,8 +654,8 @@ QStringList guardedWriteFunctions()
     QStringList out{QString::fromLatin1(kPgcrypto), QString::fromLatin1(kSessions), QString::fromLatin1(kSessionSigners),
                     QString::fromLatin1(kFailedChecks), QString::fromLatin1(kFailedChecksIndex), QString::fromLatin1(kFailedChecksAddressIndex),
                     QString::fromLatin1(kFailedChecksAgeIndex), QString::fromLatin1(kCheckCounts), QString::fromLatin1(kCheckCountsAgeIndex)};
-    for (const char* f : {kThrottleCheck, kNoteCheck, kSecretMatches, kCheckedEmployee, kCheckOutcome, kHashSetting, kConnectionSession, kCheckPassword, kOpenSession,
-                          kLogIn, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireVerifiedActor,
+    for (const char* f : {kDropOtherAnswers, kThrottleCheck, kNoteCheck, kSecretMatches, kCheckedEmployee, kCheckOutcome, kOutcomeNumber, kHashSetting,
+                          kConnectionSession, kCheckPassword, kOpenSession, kLogIn, kResumeSession, kLogOut, kSessionEmployee, kHoldsRight, kChangeUserRights, kChangePassword, kRequireVerifiedActor,
                           kAuditRowActor, kAccessCodeSettings, kCheckAccessCode})
         out << QString::fromUtf8(f).trimmed();
     // A new function may be run by anyone until it is revoked: none is
@@ -766,8 +834,8 @@ PasswordCheck checkPassword(Connection& c, const QString& employee, const QStrin
         // save is in doubt must still be able to sign the next one. Sent
         // again after a lost answer, it traces at most one failure twice.
         return outcomeOf(c.sealedScalar(QStringLiteral("password.check_password(text,text,text,text,text)"),
-                                        {employee, password, proofFor(setting, password), department.trimmed(), right.trimmed()})
-                             .toString());
+                                        {employee, password, proofFor(setting, password), department.trimmed(), right.trimmed()},
+                                        kCheckOutcomes));
     }
     const StoredPassword p = storedPassword(c, employee);
     if (!embeddedMatch(p, password))
@@ -785,22 +853,34 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
         return checkPassword(c, employee, password, department);
     logOut(c);
     const QString setting = hashSetting(c, employee);
-    const QString answer = c.sealedScalar(QStringLiteral("password.log_in(text,text,text,text)"),
-                                          {employee, password, proofFor(setting, password), department.trimmed()})
-                               .toString();
-    if (answer == QLatin1String("wrong") || answer == QLatin1String("department"))
-        return outcomeOf(answer);
-    gSession = answer;
+    const PasswordCheck outcome = outcomeOf(c.sealedScalar(QStringLiteral("password.log_in(text,text,text,text)"),
+                                                           {employee, password, proofFor(setting, password), department.trimmed()}, kLogInOutcomes));
+    if (outcome != PasswordCheck::Matches)
+        return outcome;
+    // The token is read back from the setting the log-in filled, by an
+    // ordinary statement: the client library holds its answer in memory of
+    // its own, whatever its length. Only a token logs in.
+    const QString token = c.scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString();
+    if (!wellFormedToken(token)) {
+        try {
+            c.sealedScalar(QStringLiteral("password.log_out(text)"), {token});
+        } catch (const DbError&) {
+            // The connection forgets it with its session.
+        }
+        throw DbError(QStringLiteral("The database server answered the log-in with something that is no log-in, so nobody was "
+                                     "logged in. Please ask your IT department to check the connection to the server."));
+    }
+    gSession = token;
     // A connection the server dropped and the program made again is back
     // in this session without a new log-in.
-    keepSessionSetting(c, QStringLiteral("quillmere.session"), gSession);
+    keepSessionCall(c, kResumeSessionCall, gSession);
     return PasswordCheck::Matches;
 }
 
 void logOut(Connection& c)
 {
     const QString session = std::exchange(gSession, QString());
-    keepSessionSetting(c, QStringLiteral("quillmere.session"), QString());
+    keepSessionCall(c, kResumeSessionCall, QString());
     if (session.isEmpty() || c.engine() != Engine::PostgreSQL || !c.isOpen())
         return;
     try {
@@ -817,7 +897,7 @@ void openSessionAsOwner(Connection& owner, const QString& employee)
         return;
     gSession = owner.scalar(QStringLiteral("SELECT password.open_session(?)"), {employee}).toString();
     carrySession(db());
-    keepSessionSetting(db(), QStringLiteral("quillmere.session"), gSession);
+    keepSessionCall(db(), kResumeSessionCall, gSession);
 }
 
 void carrySession(Connection& c)
@@ -827,7 +907,7 @@ void carrySession(Connection& c)
     // Read back rather than sent each time: the token travels only when the
     // connection lacks it.
     if (c.scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString() != gSession)
-        c.sealedScalar(QStringLiteral("pg_catalog.set_config(text,text,boolean)"), {QStringLiteral("quillmere.session"), gSession, false});
+        c.sealedScalar(kResumeSessionCall, {gSession});
 }
 
 bool changePassword(Connection& c, const QString& employee, const QString& oldPassword, const QString& newPassword, const QString& station)
@@ -836,7 +916,7 @@ bool changePassword(Connection& c, const QString& employee, const QString& oldPa
         const QString setting = hashSetting(c, employee);
         return c.sealedWrite(QStringLiteral("password.change_password(text,text,text,text,text)"),
                              {employee, oldPassword, proofFor(setting, oldPassword), newPassword, station})
-            .toBool();
+            == 1;
     }
     if (newPassword.isEmpty())
         throw DbError(QStringLiteral("A new password must not be empty."));
@@ -859,7 +939,7 @@ bool checkAccessCode(Connection& c, const QString& code)
         const RecordSet settings = c.open(QStringLiteral("SELECT * FROM station.access_code_settings()"));
         for (int r = 0; r < settings.RecordCount(); ++r)
             proofs << proofFor(settings.value(r, 0).toString(), code);
-        return c.sealedScalar(QStringLiteral("station.check_access_code(text,text)"), {code, proofs.join(QLatin1Char('\n'))}).toBool();
+        return c.sealedScalar(QStringLiteral("station.check_access_code(text,text)"), {code, proofs.join(QLatin1Char('\n'))}) == 1;
     }
     const RecordSet rs = c.open(QStringLiteral("SELECT AccessCodeHash FROM STATION..tbNurseAccessCode ORDER BY AccessCodeID"));
     for (int r = 0; r < rs.RecordCount(); ++r)
@@ -941,6 +1021,11 @@ void auditRowsNameVerifiedPeople(Connection&) { }
 // sent back to quillmere-dbsetup, which replaces the check's function with
 // one that passes over them; the version step itself has nothing to change.
 void traceCleanUpSkipsHeldRows(Connection&) { }
+
+// A database whose password, access-code and token functions answered text
+// or a boolean is sent back to quillmere-dbsetup, which replaces them with
+// ones that answer a number; the version step itself has nothing to change.
+void sealedCallsAnswerNumbers(Connection&) { }
 } // namespace
 REGISTER_MIGRATION(130, "Passwords and rights change through the owner's functions; audit rows are kept", passwordsAndRightsThroughTheOwner);
 REGISTER_MIGRATION(180, "The server checks passwords and names the actor of each change it audits", serverVerifiesWhoIsWho);
@@ -949,3 +1034,5 @@ REGISTER_MIGRATION(182, "An audit row names only someone the server verified", a
 REGISTER_MIGRATION(185, "Failed password and access-code checks are traced on the server and slow repeated guesses", failedChecksAreTraced);
 REGISTER_MIGRATION(186, "A slowed check is refused at once with the seconds left, counted per user and workstation address", slowedChecksAnswerAtOnce);
 REGISTER_MIGRATION(188, "A failed check's trace clean-up passes over rows another session holds", traceCleanUpSkipsHeldRows);
+REGISTER_MIGRATION(191, "Password, access-code and log-in functions answer a number; the log-in's token is read from its setting",
+                   sealedCallsAnswerNumbers);

@@ -860,8 +860,8 @@ private slots:
     void functionsRunAsTheOwner()
     {
         SKIP_UNLESS_POSTGRES();
-        for (const char* f : {"station.change_user_rights", "password.change_password", "password.log_in", "password.check_password",
-                              "station.check_access_code", "station.require_verified_actor"}) {
+        for (const char* f : {"station.change_user_rights", "password.change_password", "password.log_in", "password.resume_session",
+                              "password.check_password", "station.check_access_code", "station.require_verified_actor"}) {
             const RecordSet rs = testdb::owner().open(QStringLiteral("SELECT p.prosecdef, array_to_string(p.proconfig, ','), "
                                                                      "has_function_privilege('public', p.oid, 'EXECUTE') "
                                                                      "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "

@@ -9,6 +9,7 @@
 #include "hospitaldb/approle.h"
 #include "hospitaldb/passwords.h"
 #include "platform/db/connection.h"
+#include "platform/db/session.h"
 #include "support/cutproxy.h"
 #include "support/testdb.h"
 #include "support/testowner.h"
@@ -22,6 +23,30 @@ const QString kNotSaved = QStringLiteral("The connection to the database was los
 QString hashOf(const QString& employee)
 {
     return testdb::owner().scalar(QStringLiteral("SELECT PasswordHash FROM PASSWORD..tbpasswordmain WHERE EmployeeID = ?"), {employee}).toString();
+}
+
+int countOf(const QString& table)
+{
+    return testdb::owner().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+}
+
+QString refusedAnswer(const QString& function)
+{
+    return QStringLiteral("The database server's answer to %1 was not a number this program expects, so nothing of it was kept. "
+                          "Please ask your IT department to check the connection to the server.")
+        .arg(function);
+}
+
+const QString kNoToken = QStringLiteral("The database server answered the log-in with something that is no log-in, so nobody was "
+                                        "logged in. Please ask your IT department to check the connection to the server.");
+
+// The server's own log-in function, as the set-up makes it.
+QString realLogIn()
+{
+    for (const QString& s : hospitaldb::guardedWriteFunctions())
+        if (s.contains(QLatin1String("FUNCTION password.log_in(")))
+            return s;
+    return QString();
 }
 
 } // namespace
@@ -111,31 +136,233 @@ private slots:
         }
     }
 
-    // A refused signature leaves nothing of the guess with the session.
+    // A forwarder between the workstation and the server rewrites the
+    // answer of a log-in or a signature: longer than any buffer, NULL,
+    // empty, in another type's length, or a number no such call answers.
+    // The workstation writes nothing the answer's length decides, refuses it
+    // in words, goes on, and the server kept nothing of the call.
+    void anAnswerOtherThanItsNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("null");
+        QTest::addColumn<QString>("said");
+        const struct {
+            const char* name;
+            QByteArray value;
+            bool null;
+        } answers[] = {
+            {"65,537 bytes", QByteArray(65537, 'A'), false},
+            {"1,000,000 bytes", QByteArray(1000000, 'A'), false},
+            {"NULL", QByteArray(), true},
+            {"empty", QByteArray(), false},
+            {"a boolean's byte", QByteArray(1, '\1'), false},
+            {"a smallint's 2 bytes", QByteArray(2, '\0'), false},
+            {"a bigint's 8 bytes", QByteArray(8, '\0'), false},
+        };
+        for (const auto& a : answers) {
+            QTest::addRow("log-in, %s", a.name) << QStringLiteral("log-in") << QStringLiteral("nurse01") << a.value << a.null
+                                                << refusedAnswer(QStringLiteral("password.log_in"));
+            QTest::addRow("signature, %s", a.name) << QStringLiteral("signature") << QStringLiteral("nurse01") << a.value << a.null
+                                                   << refusedAnswer(QStringLiteral("password.check_password"));
+        }
+        // A wrong password whose refusal never arrives logs nobody in.
+        QTest::addRow("log-in, wrong password, NULL") << QStringLiteral("log-in") << QStringLiteral("wrong") << QByteArray() << true
+                                                      << refusedAnswer(QStringLiteral("password.log_in"));
+        const QByteArray seven("\0\0\0\7", 4);
+        QTest::addRow("log-in, a number no log-in answers") << QStringLiteral("log-in") << QStringLiteral("nurse01") << seven << false
+                                                            << refusedAnswer(QStringLiteral("password.log_in"));
+        QTest::addRow("log-in, the number of a signature's missing right") << QStringLiteral("log-in") << QStringLiteral("nurse01")
+                                                                           << QByteArray("\0\0\0\3", 4) << false
+                                                                           << refusedAnswer(QStringLiteral("password.log_in"));
+        QTest::addRow("signature, a number no check answers") << QStringLiteral("signature") << QStringLiteral("nurse01") << seven << false
+                                                              << refusedAnswer(QStringLiteral("password.check_password"));
+    }
+    void anAnswerOtherThanItsNumberIsRefused()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, password);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, null);
+        QFETCH(QString, said);
+        CutProxy proxy;
+        const ThroughProxy via(proxy);
+        const bool signature = step == QLatin1String("signature");
+        // A signature is kept with the log-in's session.
+        if (signature)
+            QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")),
+                     hospitaldb::PasswordCheck::Matches);
+        const int sessions = countOf(QStringLiteral("password.tbloginsessions"));
+        proxy.rewriteNextCallAnswer(value, null);
+        QString refused;
+        try {
+            if (signature)
+                hospitaldb::checkPassword(db(), QStringLiteral("NURSE01"), password, QStringLiteral("29"), QStringLiteral("1"));
+            else
+                hospitaldb::logIn(db(), QStringLiteral("NURSE01"), password, QStringLiteral("29"));
+        } catch (const DbError& e) {
+            refused = e.Description();
+        }
+        const CutProxy::Report r = proxy.report();
+        QVERIFY2(r.done, "no answer was rewritten");
+        QCOMPARE(r.serverValueLength, qint64(4)); // the server answered its number
+        QCOMPARE(r.sentValueLength, null ? qint64(-1) : qint64(value.size()));
+        QCOMPARE(refused, said);
+        // On the server: no session was opened, and no signer kept with one.
+        QCOMPARE(countOf(QStringLiteral("password.tbloginsessions")), sessions);
+        QCOMPARE(countOf(QStringLiteral("password.tbsessionsigners")), 0);
+        // The workstation goes on, and acts in no new session.
+        const QString held = db().scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString();
+        if (!signature)
+            QCOMPARE(held, QString());
+        QCOMPARE(hospitaldb::checkPassword(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")),
+                 hospitaldb::PasswordCheck::Matches);
+    }
+
+    // Only a token as the server makes them logs in: a log-in function
+    // that says yes but leaves no token, or something else in its place,
+    // logs nobody in.
+    void aLogInIsATokenOrARefusal_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("a word") << QStringLiteral("yes");
+        QTest::newRow("a token in capitals") << QStringLiteral("AB").repeated(32);
+        QTest::newRow("a digit short") << QStringLiteral("ab").repeated(31) + QLatin1Char('a');
+    }
+    void aLogInIsATokenOrARefusal()
+    {
+        QFETCH(QString, left);
+        Connection& owner = testdb::owner();
+        owner.execute(QStringLiteral("CREATE OR REPLACE FUNCTION password.log_in(p_employee text, p_password text, p_proof text, p_department text) "
+                                     "RETURNS integer LANGUAGE plpgsql "
+                                     "SECURITY DEFINER AS $fn$ BEGIN PERFORM set_config('quillmere.session', %1, false); RETURN 0; END $fn$")
+                          .arg(owner.scalar(QStringLiteral("SELECT quote_literal(?)"), {left}).toString()));
+        QString refused;
+        try {
+            hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("wrong"), QStringLiteral("29"));
+        } catch (const DbError& e) {
+            refused = e.Description();
+        }
+        owner.execute(realLogIn());
+        QCOMPARE(refused, kNoToken);
+        // Nothing of it stays with the connection, nor comes back with the
+        // new one the program makes after the server ended the session.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString(), QString());
+        const qlonglong pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        QVERIFY(owner.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString(), QString());
+        QVERIFY(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() != pid);
+    }
+
+    // A function whose answer or arguments are of another type than the
+    // call's is not called: the schema's owner made the log-in answer more
+    // text than any buffer, or the program sends a boolean for a text.
+    void aFunctionOfOtherTypesIsNotCalled_data()
+    {
+        QTest::addColumn<bool>("textAnswer");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("the log-in answers 70,000 bytes of text")
+            << true
+            << QStringLiteral("The server function password.log_in(text,text,text,text) answers a value this program does not read. "
+                              "Please ask your IT department to run quillmere-dbsetup.");
+        QTest::newRow("a boolean for a text") << false
+                                              << QStringLiteral("The server function password.log_out(text) takes values this program does "
+                                                                "not send. Please ask your IT department to run quillmere-dbsetup.");
+    }
+    void aFunctionOfOtherTypesIsNotCalled()
+    {
+        QFETCH(bool, textAnswer);
+        QFETCH(QString, said);
+        Connection& owner = testdb::owner();
+        const int sessions = countOf(QStringLiteral("password.tbloginsessions"));
+        QString refused;
+        if (textAnswer) {
+            owner.execute(QStringLiteral("DROP FUNCTION password.log_in(text, text, text, text)"));
+            owner.execute(QStringLiteral("CREATE FUNCTION password.log_in(text, text, text, text) RETURNS text LANGUAGE sql "
+                                         "SECURITY DEFINER AS $fn$ SELECT repeat('A', 70000) $fn$"));
+            owner.execute(QStringLiteral("GRANT EXECUTE ON FUNCTION password.log_in(text, text, text, text) TO %1").arg(testdb::appRole()));
+            try {
+                hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29"));
+            } catch (const DbError& e) {
+                refused = e.Description();
+            }
+            owner.execute(QStringLiteral("DROP FUNCTION password.log_in(text, text, text, text)"));
+            owner.execute(realLogIn());
+            hospitaldb::restrictApplicationRole(owner, testdb::appRole());
+        } else {
+            // A connection that has not looked the function up yet.
+            db().connect(testdb::spec());
+            db().scalar(QStringLiteral("SELECT set_config('quillmere.session', 'x', false)"));
+            try {
+                db().sealedScalar(QStringLiteral("password.log_out(text)"), {true});
+            } catch (const DbError& e) {
+                refused = e.Description();
+            }
+        }
+        QCOMPARE(refused, said);
+        QCOMPARE(countOf(QStringLiteral("password.tbloginsessions")), sessions);
+        // Not called: the log-out would have cleared the connection's setting.
+        if (!textAnswer)
+            QCOMPARE(db().scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString(), QStringLiteral("x"));
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")),
+                 hospitaldb::PasswordCheck::Matches);
+    }
+
+    // A refused signature leaves nothing of the guess with the session:
+    // neither the server's settings nor the program's own, which the list
+    // of settings never shows and which are read by name.
     void aRefusedCheckLeavesNothingBehind()
     {
         const QString guess = QStringLiteral("guess-7f3a");
         QCOMPARE(hospitaldb::checkPassword(db(), QStringLiteral("NURSE01"), guess, QStringLiteral("29"), QStringLiteral("1")),
                  hospitaldb::PasswordCheck::WrongIdOrPassword);
-        const RecordSet kept = db().open(QStringLiteral("SELECT name FROM pg_settings WHERE setting LIKE ? OR name LIKE 'quillmere.sealed%'"),
-                                         {QLatin1Char('%') + guess + QLatin1Char('%')});
+        const RecordSet kept = db().open(
+            QStringLiteral("SELECT name FROM pg_settings WHERE position(? IN setting) > 0 "
+                           "UNION ALL SELECT n FROM (VALUES ('quillmere.session'), ('quillmere.host_name'), ('quillmere.now'), "
+                           "('quillmere.sealed_0'), ('quillmere.sealed_1'), ('quillmere.sealed_2'), ('quillmere.sealed_3'), "
+                           "('quillmere.sealed_4')) AS v(n) "
+                           "WHERE position(? IN coalesce(current_setting(n, true), '')) > 0"),
+            {guess, guess});
         QVERIFY2(kept.Eof(), kept.Eof() ? "" : qPrintable(kept.Fields(0).toString()));
     }
 
-    // Inside a transaction that has reached the server, a call is refused
-    // before anything of it leaves; the transaction goes on.
+    // Inside a transaction that has reached the server, or whose posts
+    // wait to go with its next statement, a call is refused before anything
+    // of it leaves; the transaction goes on, its posts with it.
+    void aTransactionUnderWayCarriesNoCall_data()
+    {
+        QTest::addColumn<bool>("posted");
+        QTest::newRow("a locking read reached the server") << false;
+        QTest::newRow("posts wait") << true;
+    }
     void aTransactionUnderWayCarriesNoCall()
     {
+        QFETCH(bool, posted);
         const QString before = hashOf(QStringLiteral("NURSE01"));
+        const QString rights = QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = 'NURSE01'");
         db().BeginTrans();
-        db().openLocked(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient"));
+        if (posted)
+            db().post(QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum) VALUES ('SEALED1', '000999')"));
+        else
+            db().openLocked(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient"));
         const qint64 trips = db().roundTrips();
         QVERIFY_THROWS_EXCEPTION(DbError, db().sealedScalar(QStringLiteral("password.log_out(text)"), {QStringLiteral("x")}));
         QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::changePassword(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("n3w s3cret"), QStringLiteral("OR")));
+        QVERIFY_THROWS_EXCEPTION(DbError, hospitaldb::saveUserRights(db(), QStringLiteral("NURSE01"), QStringLiteral("|1|29"), QStringLiteral("NURSE01"), QStringLiteral("OR")));
         QCOMPARE(db().roundTrips() - trips, qint64(1)); // the password's setting, read before the change
         QCOMPARE(db().transactionDepth(), 1);
-        db().RollbackTrans();
+        if (posted) {
+            // The posts went nowhere with the calls, and go with the commit.
+            QCOMPARE(testdb::owner().scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IdNum = 'SEALED1'")).toInt(), 0);
+            db().CommitTrans();
+            QCOMPARE(testdb::owner().scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_DATA..tbPatient WHERE IdNum = 'SEALED1'")).toInt(), 1);
+        } else {
+            db().RollbackTrans();
+        }
         QCOMPARE(hashOf(QStringLiteral("NURSE01")), before);
+        QCOMPARE(testdb::owner().scalar(rights).toString(), QStringLiteral("|1"));
     }
 };
 

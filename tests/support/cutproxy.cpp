@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QThread>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +29,13 @@ constexpr quint32 kGssRequest = 80877104;
 quint32 bigEndian32(const char* p)
 {
     return (quint32(quint8(p[0])) << 24) | (quint32(quint8(p[1])) << 16) | (quint32(quint8(p[2])) << 8) | quint32(quint8(p[3]));
+}
+
+QByteArray bigEndian(qint32 v)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian(v, out.data());
+    return out;
 }
 
 qint64 nowMs()
@@ -116,13 +124,11 @@ bool writesInto(const QByteArray& text, const QByteArray& table)
 {
     if (table.isEmpty())
         return false;
-    if (text.contains("insert into " + table) || text.contains("update " + table) || text.contains("delete from " + table))
-        return true;
-    // A call, not the function's name quoted (looked up by the program).
-    for (qsizetype at = text.indexOf(table + '('); at >= 0; at = text.indexOf(table + '(', at + 1))
-        if (at == 0 || text.at(at - 1) != '\'')
-            return true;
-    return false;
+    // In the statement's code: not in quoted text (a function's name the
+    // program looks up) or a comment.
+    const QByteArray code = sqltext::codeOnly(text, Engine::PostgreSQL);
+    return code.contains("insert into " + table) || code.contains("update " + table) || code.contains("delete from " + table)
+        || code.contains(table + '(');
 }
 
 bool onlyReads(const QByteArray& text)
@@ -262,6 +268,18 @@ void CutProxy::cutInFunctionCall(At at)
     m_done.store(false);
     m_goneAfterCut.store(false);
     m_callCut.store(true);
+}
+
+void CutProxy::rewriteNextCallAnswer(const QByteArray& value, bool null)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_rewriteValue = value;
+        m_rewriteNull = null;
+        m_report = Report();
+    }
+    m_done.store(false);
+    m_rewrite.store(true);
 }
 
 CutProxy::Report CutProxy::report() const
@@ -520,7 +538,35 @@ void CutProxy::run()
     };
     // What the server sent, message by message: counted, and forwarded
     // unless it is the answer a cut waits for.
-    auto fromServer = [&cutAsAsked, &closePair](Pair& p, const char* data, qsizetype size) {
+    // The function's value in a call's answer, rewritten as asked.
+    auto rewritten = [this](const QByteArray& message) {
+        QByteArray value;
+        bool null = false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            value = m_rewriteValue;
+            null = m_rewriteNull;
+        }
+        const qint32 length = null ? -1 : qint32(value.size());
+        QByteArray out(1, 'V');
+        out += bigEndian(4 + 4 + (null ? 0 : length));
+        out += bigEndian(length);
+        if (!null)
+            out += value;
+        Report r;
+        r.done = true;
+        r.cutAtMs = nowMs();
+        r.answerTag = "V";
+        r.serverValueLength = message.size() >= 9 ? qint32(bigEndian32(message.constData() + 5)) : 0;
+        r.sentValueLength = length;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_report = r;
+        }
+        m_done.store(true);
+        return out;
+    };
+    auto fromServer = [&cutAsAsked, &closePair, &rewritten, this](Pair& p, const char* data, qsizetype size) {
         p.spokeMs = nowMs();
         if (p.opaque) {
             if (!loopback::sendAll(p.client, data, size))
@@ -549,9 +595,11 @@ void CutProxy::run()
             const qsizetype length = messageLength(p.answer, true);
             if (length == 0)
                 return;
-            const QByteArray message = p.answer.left(length);
+            QByteArray message = p.answer.left(length);
             p.answer.remove(0, length);
             const char type = message.at(0);
+            if (type == 'V' && m_rewrite.exchange(false))
+                message = rewritten(message);
             bool answers = false;
             if (type == 'C' || type == 'I' || type == 'V' || (type == 'E' && p.answered < p.sent)) {
                 ++p.answered;

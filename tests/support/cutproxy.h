@@ -92,6 +92,10 @@ public:
         // program had been sent before it.
         QByteArray answerTag;
         int answersBefore = 0;
+        // An answer rewritten: the length of the function's value the
+        // server sent (-1: NULL), and the one the program was sent.
+        qint64 serverValueLength = 0;
+        qint64 sentValueLength = 0;
     };
 
     // Forwards to the server of testdb::spec().
@@ -122,6 +126,11 @@ public:
     // call's first `at.n` bytes (a negative count from its end; `at` counts
     // bytes only). report() tells the call's size and what passed.
     void cutInFunctionCall(At at);
+    // Rewrites the server's answer to the next call of a server function
+    // (the protocol's message with the function's value) into `value`'s
+    // bytes, or into a NULL when `null`; everything else passes. report()
+    // tells the length the server had answered (answerTag "V").
+    void rewriteNextCallAnswer(const QByteArray& value, bool null = false);
     // Whether the cut asked for has happened, and when (the milliseconds
     // of QDeadlineTimer::current()).
     bool cutDone() const { return m_done.load(); }
@@ -152,6 +161,9 @@ private:
     std::atomic<bool> m_dropHeld{false};
     std::atomic<bool> m_flightCut{false}; // cutInFlight asked for, not done yet
     std::atomic<bool> m_callCut{false}; // cutInFunctionCall asked for, not done yet
+    std::atomic<bool> m_rewrite{false}; // rewriteNextCallAnswer asked for, not done yet
+    QByteArray m_rewriteValue; // under m_lock, with the one below
+    bool m_rewriteNull = false;
     mutable std::mutex m_lock;
     At m_at; // under m_lock, with the two below
     Flight m_flight = Flight::Writing;

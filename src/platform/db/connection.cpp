@@ -233,7 +233,7 @@ struct SessionState {
     int shortTimeout = 0; // > 0 while a ShortTimeout is in force
     int clockGeneration = -1; // the Clock moment the server was last told
     QString lostSpec; // where to go back to after a failed reconnect
-    QHash<QString, QString> kept; // told again after a reconnect
+    QHash<QString, QString> kept; // function -> value, called again after a reconnect
     // Set from another thread (StatementCancel): the connection runs nothing
     // more, nor reconnects, until connect() gives it a new one.
     std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
@@ -436,16 +436,16 @@ bool reconnect(Connection& c)
     }
     session(&c).kept = kept;
     for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        c.sealedScalar(QStringLiteral("pg_catalog.set_config(text,text,boolean)"), {it.key(), it.value(), false});
+        c.sealedScalar(it.key(), {it.value()});
     return c.isOpen();
 }
 
-void keepSessionSetting(Connection& c, const QString& name, const QString& value)
+void keepSessionCall(Connection& c, const QString& function, const QString& value)
 {
     if (value.isEmpty())
-        session(&c).kept.remove(name);
+        session(&c).kept.remove(function);
     else
-        session(&c).kept.insert(name, value);
+        session(&c).kept.insert(function, value);
 }
 
 QString connectionOption(Connection& c, const QString& keyword)
@@ -993,25 +993,19 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
         // reopened without a word to the user.
         if (!m_begun && serverEndedSession(serverConnection(*this)) && !reconnectBeforeBegin())
             throw cannotReconnect();
-        std::function<void()> told;
-        std::vector<ServerStatement> flight = sessionStatements(*this, m_commandTimeout, told);
-        if (!inTransaction && !rerunnable && !flight.empty()) {
+        Opening opening = openingFlight(inTransaction && !m_begun, inTransaction);
+        if (!inTransaction && !rerunnable && !opening.flight.empty()) {
             // A command outside a transaction (CREATE DATABASE, VACUUM) runs
             // alone: a flight is one transaction on the server.
             ++m_roundTrips;
-            for (const ServerAnswer& a : exchange(serverConnection(*this), flight))
+            for (const ServerAnswer& a : exchange(serverConnection(*this), opening.flight))
                 if (!a.ok)
                     throw serverFailure(a);
-            told();
-            flight.clear();
+            opening.told();
+            opening = Opening();
         }
-        const size_t sessionItems = flight.size();
-        opened = inTransaction && !m_begun;
-        if (opened)
-            flight.push_back(ServerStatement::command("BEGIN"));
-        const qsizetype pending = inTransaction ? m_pending.size() : 0;
-        for (qsizetype i = 0; i < pending; ++i)
-            flight.emplace_back(m_pending.at(i).sql.toUtf8(), m_pending.at(i).values);
+        opened = opening.begins;
+        std::vector<ServerStatement>& flight = opening.flight;
         const bool guard = inTransaction && !m_alone;
         if (guard)
             flight.push_back(ServerStatement::command("SAVEPOINT qm_stmt"));
@@ -1034,28 +1028,7 @@ int Connection::runServer(const QString& sql, const QVariantList& values, Record
             throw DbError(lostTransactionSentence());
         }
         // What went through is done, up to the first failure.
-        size_t i = 0;
-        for (; i < sessionItems; ++i)
-            if (!answers[i].ok)
-                throw serverFailure(answers[i]);
-        if (told)
-            told();
-        if (opened) {
-            if (!answers[i].ok)
-                throw serverFailure(answers[i]);
-            m_begun = true;
-            ++i;
-        }
-        qsizetype sent = 0;
-        for (; sent < pending && answers[i].ok; ++sent)
-            ++i;
-        m_pending.remove(0, sent);
-        if (sent < pending) {
-            // A post of the transaction failed: the transaction is spoilt up
-            // to its owner's rollback, and what waited after it went nowhere.
-            m_pending.clear();
-            throw serverFailure(answers[i]);
-        }
+        const size_t i = openingDone(opening, answers);
         if (guard && !answers[i].ok)
             throw serverFailure(answers[i]);
         const ServerAnswer& answer = answers[statement];

@@ -12,6 +12,12 @@
 #include <QVariantList>
 
 #include <functional>
+#include <vector>
+
+namespace connectiondetail {
+struct Opening;
+struct ServerAnswer;
+} // namespace connectiondetail
 
 // Who posts, told by the window layer: the owner a write made now belongs
 // to, by keys of that layer's own. A save left in doubt is refused again to
@@ -173,15 +179,20 @@ public:
     // call leaves: a call cut anywhere on its way leaves the session idle
     // in that transaction, which the server's limit for an idle transaction
     // ends, and nothing of the call behind. Refused inside a transaction
-    // under way, whose locks a cut would keep for that long. Answers the
-    // function's value (Null for none). As a read, it is asked once more
-    // on a new connection when the connection is lost before its answer or
-    // its commit's.
-    QVariant sealedScalar(const QString& function, const QVariantList& params);
+    // under way, whose locks a cut would keep for that long. The function
+    // answers an integer (int4) from 0 to `highest`, which is all a call
+    // reads: no length the server states decides how much is written. A
+    // function that takes other values or answers another type is refused
+    // when it is looked up; any other answer is refused in words before the
+    // transaction ends, with nothing of the call kept. Answers the
+    // function's integer. As a read, it is asked once more on a new
+    // connection when the connection is lost before its answer or its
+    // commit's.
+    int sealedScalar(const QString& function, const QVariantList& params, int highest = 1);
     // As sealedScalar, for a function that changes rows: it is a write, its
     // poster's save in doubt refuses it, and after a lost answer to its
     // commit it is resolved, never run again.
-    QVariant sealedWrite(const QString& function, const QVariantList& params);
+    int sealedWrite(const QString& function, const QVariantList& params, int highest = 1);
     // The id the last insert into an IDENTITY column received.
     qlonglong lastInsertId(const QString& qualifiedTable);
     // Calls a stored procedure by its hospital name; output values are written
@@ -303,8 +314,18 @@ private:
     int runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable);
     // sealedScalar and sealedWrite (sealedcall.cpp): the transaction of
     // the call, and the call itself once the transaction is open.
-    QVariant runSealed(const QString& function, const QVariantList& params, bool writes);
-    QVariant callSealed(const QString& function, const QVariantList& params, bool writes);
+    int runSealed(const QString& function, const QVariantList& params, bool writes, int highest);
+    int callSealed(const QString& function, const QVariantList& params, bool writes, int highest);
+    // PostgreSQL (transaction.cpp): the first statements of a flight, as
+    // runServer and callSealed open it: what the session must be told,
+    // BEGIN when `begins`, and, with `waiting`, the statements that waited
+    // for the transaction's next flight.
+    connectiondetail::Opening openingFlight(bool begins, bool waiting);
+    // Takes the answers to an opening: the session told, the transaction
+    // begun, the waiting statements sent up to the first that failed;
+    // throws at the first failure. Answers where the flight's own answers
+    // begin.
+    size_t openingDone(const connectiondetail::Opening& opening, const std::vector<connectiondetail::ServerAnswer>& answers);
     // PostgreSQL: reopens a connection the server dropped while the
     // transaction had not reached it yet, keeping the transaction's levels.
     bool reconnectBeforeBegin();

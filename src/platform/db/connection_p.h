@@ -112,6 +112,9 @@ struct ServerAnswer {
 // session. A lost connection leaves the answers it did not get as failed,
 // with the words of the client library.
 std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight);
+// The client library's words for a connection it lost, or the program's
+// when it has none.
+QString lostWords(PGconn* conn);
 // A failed answer as the user reads it.
 DbError serverFailure(const ServerAnswer& a);
 // The server session under a connection; refuses a closed one.
@@ -131,6 +134,18 @@ void forgetSession(const Connection* c);
 // What the session must be told before the next statement, as statements
 // that go first in its flight; `told` marks them told once they went through.
 std::vector<ServerStatement> sessionStatements(Connection& c, int commandTimeout, std::function<void()>& told);
+// PostgreSQL: the first statements of a flight of the transaction: what the
+// session must be told, the transaction's BEGIN when the flight opens it on
+// the server, and the statements that waited for the transaction's next
+// flight (its levels opened, its posts); and where each stands in it
+// (Connection::openingFlight, Connection::openingDone).
+struct Opening {
+    std::vector<ServerStatement> flight;
+    std::function<void()> told;
+    size_t session = 0; // the statements that tell the session come first
+    bool begins = false; // then BEGIN
+    qsizetype waiting = 0; // then the statements that waited
+};
 // Before a statement or a transaction on SQLite: the session's timeout and clock.
 void prepareSession(Connection& c, int commandTimeout);
 // The refusal of a statement on a connection that is not open.

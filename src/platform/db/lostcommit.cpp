@@ -110,7 +110,7 @@ bool connectiondetail::locksRows(const QString& sql)
 {
     static const QRegularExpression locking(QStringLiteral("\\bFOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE|KEY\\s+SHARE)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    return sql.contains(locking);
+    return sqltext::codeOnly(sql, Engine::PostgreSQL).contains(locking);
 }
 
 void Connection::resolveLostCommit(const QVariant& xid)

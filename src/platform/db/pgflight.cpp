@@ -129,8 +129,9 @@ RecordSet serverRows(const PGresult* r, const QString& sql)
         return RecordSet(names, rows);
     const int columns = PQnfields(r);
     std::vector<Oid> types(static_cast<size_t>(columns));
+    const QString code = sqltext::codeOnly(sql, Engine::PostgreSQL);
     for (int col = 0; col < columns; ++col) {
-        names << RecordSet::spelledAsWritten(QString::fromUtf8(PQfname(r, col)), sql);
+        names << RecordSet::spelledAsWritten(QString::fromUtf8(PQfname(r, col)), code);
         types[size_t(col)] = PQftype(r, col);
     }
     const int count = PQntuples(r);
@@ -162,10 +163,14 @@ namespace {
 // open on the server with COMMIT, told from its text.
 bool commits(const QByteArray& sql)
 {
-    const QByteArray text = sql.trimmed().toUpper();
-    for (const QByteArray& word : {QByteArrayLiteral("COMMIT"), QByteArrayLiteral("END")})
-        if (text.startsWith(word) && (text.size() == word.size() || text.at(word.size()) == ' '))
+    const QByteArray code = sqltext::codeOnly(sql, Engine::PostgreSQL).trimmed().toUpper();
+    for (const QByteArray& word : {QByteArrayLiteral("COMMIT"), QByteArrayLiteral("END")}) {
+        if (!code.startsWith(word))
+            continue;
+        const char next = code.size() > word.size() ? code.at(word.size()) : ' ';
+        if (!((next >= 'A' && next <= 'Z') || (next >= '0' && next <= '9') || next == '_' || next == '$' || quint8(next) >= 0x80))
             return true;
+    }
     return false;
 }
 
@@ -206,6 +211,12 @@ QString inlined(PGconn* conn, const ServerStatement& s, QByteArray& out)
 
 } // namespace
 
+QString lostWords(PGconn* conn)
+{
+    const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return why.isEmpty() ? QStringLiteral("The connection to the server was lost.") : why;
+}
+
 bool standardStrings(PGconn* conn)
 {
     const char* setting = PQparameterStatus(conn, "standard_conforming_strings");
@@ -236,10 +247,6 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
             answers[k].skipped = true;
         return answers;
     }
-    auto lostWords = [conn] {
-        const QString why = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        return why.isEmpty() ? QStringLiteral("The connection to the server was lost.") : why;
-    };
     // The whole flight goes as one message of the simple protocol, its values
     // written in as quoted literals: the server reads a message whole before
     // it runs any of it. A flight cut anywhere on its way is then never half
@@ -267,7 +274,7 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
     if (flight.size() == 1) {
         answers[0].result.reset(PQexec(conn, message.constData()));
     } else if (PQsendQuery(conn, message.constData()) != 1) {
-        answers[0].error = lostWords();
+        answers[0].error = lostWords(conn);
     } else {
         // One answer for each statement the server ran, in order, up to the
         // first that failed; none for those after it.
@@ -310,7 +317,7 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
             continue;
         }
         const char* message = a.result ? PQresultErrorMessage(a.result.get()) : nullptr;
-        a.error = message && *message ? QString::fromUtf8(message).trimmed() : lostWords();
+        a.error = message && *message ? QString::fromUtf8(message).trimmed() : lostWords(conn);
         const char* code = a.result ? PQresultErrorField(a.result.get(), PG_DIAG_SQLSTATE) : nullptr;
         a.code = code ? QString::fromLatin1(code) : QString();
     }

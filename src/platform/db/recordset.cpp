@@ -1,5 +1,6 @@
 #include "platform/db/recordset.h"
 #include "platform/db/dberror.h"
+#include "platform/db/sqltext.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -119,16 +120,16 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 // PostgreSQL folds unquoted names to lower case; a column keeps the spelling
 // the statement gave it ("PatientName"), so that headers read as written.
 // Names the statement does not spell out (select *) stay as the server gives them.
-QString RecordSet::spelledAsWritten(const QString& name, const QString& sql)
+QString RecordSet::spelledAsWritten(const QString& name, const QString& code)
 {
     if (name.isEmpty() || name != name.toLower())
         return name;
-    for (qsizetype at = sql.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
-         at = sql.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+    for (qsizetype at = code.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = code.indexOf(name, at + 1, Qt::CaseInsensitive)) {
         const qsizetype end = at + name.size();
-        if ((at > 0 && isWordChar(sql.at(at - 1))) || (end < sql.size() && isWordChar(sql.at(end))))
+        if ((at > 0 && isWordChar(code.at(at - 1))) || (end < code.size() && isWordChar(code.at(end))))
             continue;
-        return sql.mid(at, name.size());
+        return code.mid(at, name.size());
     }
     return name;
 }
@@ -141,9 +142,9 @@ RecordSet RecordSet::fromQuery(QSqlQuery& query)
     QStringList names;
     const int cols = rec.count();
     names.reserve(cols);
-    const QString sql = query.lastQuery();
+    const QString code = sqltext::codeOnly(query.lastQuery(), Engine::SQLite);
     for (int i = 0; i < cols; ++i)
-        names << spelledAsWritten(rec.fieldName(i), sql);
+        names << spelledAsWritten(rec.fieldName(i), code);
     QVector<QVector<QVariant>> rows;
     if (query.isSelect()) {
         if (query.driver() && query.driver()->hasFeature(QSqlDriver::QuerySize) && query.size() > 0)

@@ -44,8 +44,9 @@ public:
     // form ("yyyy-MM-dd hh:mm:ss[.zzz]") is a date-time.
     static QVariant normalised(const QVariant& v);
     // A column's name as the statement spells it: PostgreSQL folds unquoted
-    // names to lower case.
-    static QString spelledAsWritten(const QString& name, const QString& sql);
+    // names to lower case. code: the statement's code (sqltext::codeOnly),
+    // where a word of quoted text or of a comment is not found.
+    static QString spelledAsWritten(const QString& name, const QString& code);
 
     bool Eof() const { return m_pos >= m_rows.size(); }
     void MoveNext()

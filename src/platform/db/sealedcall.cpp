@@ -13,9 +13,8 @@
 #include "platform/db/connection_p.h"
 #include "platform/db/session.h"
 
-#include <QtEndian>
-
 #include <libpq-fe.h>
+#include <sys/socket.h>
 
 #include <memory>
 #include <vector>
@@ -24,56 +23,108 @@ using namespace connectiondetail;
 
 namespace {
 
-// The types of the server's that the functions called this way answer:
-// a yes or no, a number, a word or a session's token, or nothing.
 enum : unsigned int {
     kBool = 16,
-    kInt8 = 20,
     kInt4 = 23,
     kText = 25,
-    kVarchar = 1043,
-    kVoid = 2278,
 };
 
-bool answerable(unsigned int type)
+// What the server's answer to a call is read into. The client library
+// copies a function's answer into the caller's buffer taking the server's
+// word for its length, unless it is told the answer is an integer: then it
+// reads one of 2 or 4 bytes into an int and refuses any other length. So the
+// functions called this way answer an integer (int4) and nothing else, and
+// no length the server or anything between states decides how much the
+// workstation writes.
+struct CallAnswer {
+    int value = 0;
+    int length = -1;
+};
+
+// An answer the client library refused: it says so in a notice of its own
+// (one without a SQLSTATE, which every notice of the server's carries) and
+// then waits for bytes that make up the length it was told, which never come.
+// The call's link is cut there and then, so that the wait ends at once.
+struct Refusal {
+    PGconn* conn = nullptr;
+    PQnoticeReceiver previous = nullptr;
+    bool refused = false;
+};
+thread_local Refusal* tCall = nullptr;
+
+void onNotice(void*, const PGresult* notice)
 {
-    return type == kBool || type == kInt8 || type == kInt4 || type == kText || type == kVarchar || type == kVoid;
+    Refusal* call = tCall;
+    if (!call)
+        return;
+    if (PQresultErrorField(notice, PG_DIAG_SQLSTATE) == nullptr) {
+        call->refused = true;
+        ::shutdown(PQsocket(call->conn), SHUT_RDWR);
+        return;
+    }
+    if (call->previous)
+        call->previous(nullptr, notice);
 }
 
-// The client library copies the answer into the buffer it is given, taking
-// the server's word for its length; the functions called this way are the
-// program's own, which answer a few bytes.
-constexpr int kAnswerBytes = 64 * 1024;
-
-QVariant answerOf(const char* bytes, int length, unsigned int type)
-{
-    if (length < 0 || type == kVoid)
-        return QVariant();
-    switch (type) {
-    case kBool:
-        return QVariant(length > 0 && bytes[0] != 0);
-    case kInt4:
-        return length == 4 ? QVariant(qFromBigEndian<qint32>(bytes)) : QVariant();
-    case kInt8:
-        return length == 8 ? QVariant(qlonglong(qFromBigEndian<qint64>(bytes))) : QVariant();
-    default:
-        return QVariant(QString::fromUtf8(bytes, length));
+// A call's own notice receiver for its length: the connection's is put back
+// after it (the client library's, which takes no argument).
+class RefusalWatch {
+public:
+    explicit RefusalWatch(PGconn* conn)
+    {
+        m_call.conn = conn;
+        m_call.previous = PQsetNoticeReceiver(conn, onNotice, nullptr);
+        tCall = &m_call;
     }
+    ~RefusalWatch()
+    {
+        tCall = nullptr;
+        PQsetNoticeReceiver(m_call.conn, m_call.previous, nullptr);
+    }
+    RefusalWatch(const RefusalWatch&) = delete;
+    RefusalWatch& operator=(const RefusalWatch&) = delete;
+    bool refused() const { return m_call.refused; }
+
+private:
+    Refusal m_call;
+};
+
+// A secret's bytes, cleared where the compiler cannot leave them out.
+void wipe(QByteArray& bytes)
+{
+    volatile char* p = bytes.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        p[i] = 0;
+}
+
+// An answer that is no integer of the function's: the call's link is cut,
+// so that the server keeps nothing of what it did, and it is not asked
+// again (it would send the secret once more to whatever answered so).
+class AnswerRefused : public DbError {
+public:
+    using DbError::DbError;
+};
+
+AnswerRefused refusedAnswer(const QString& function)
+{
+    return AnswerRefused(QStringLiteral("The database server's answer to %1 was not a number this program expects, so nothing of it "
+                                        "was kept. Please ask your IT department to check the connection to the server.")
+                             .arg(function.section(QLatin1Char('('), 0, 0)));
 }
 
 } // namespace
 
-QVariant Connection::sealedScalar(const QString& function, const QVariantList& params)
+int Connection::sealedScalar(const QString& function, const QVariantList& params, int highest)
 {
-    return runSealed(function, params, false);
+    return runSealed(function, params, false, highest);
 }
 
-QVariant Connection::sealedWrite(const QString& function, const QVariantList& params)
+int Connection::sealedWrite(const QString& function, const QVariantList& params, int highest)
 {
-    return runSealed(function, params, true);
+    return runSealed(function, params, true, highest);
 }
 
-QVariant Connection::runSealed(const QString& function, const QVariantList& params, bool writes)
+int Connection::runSealed(const QString& function, const QVariantList& params, bool writes, int highest)
 {
     const UserWait wait(this);
     checkNotStopped(*this);
@@ -103,7 +154,7 @@ QVariant Connection::runSealed(const QString& function, const QVariantList& para
                 checkPost();
                 m_postChecked = true;
             }
-            const QVariant answer = callSealed(function, values, writes);
+            const int answer = callSealed(function, values, writes, highest);
             if (!own)
                 return answer;
             committing = true;
@@ -112,6 +163,14 @@ QVariant Connection::runSealed(const QString& function, const QVariantList& para
             // new connection (below); a write's was resolved.
             if (writes || m_connects == connects)
                 return answer;
+        } catch (const AnswerRefused&) {
+            // Its link is cut: the server ends the transaction the call went
+            // in, the one of a procedure too, which its owner then ends.
+            if (!own)
+                m_lost = true;
+            else if (m_depth > 0)
+                RollbackAfterFailure();
+            throw;
         } catch (const DbError&) {
             const bool lost = m_connects != connects || !isOpen() || connectionLost(*this);
             if (own && m_depth > 0)
@@ -134,7 +193,7 @@ QVariant Connection::runSealed(const QString& function, const QVariantList& para
     }
 }
 
-QVariant Connection::callSealed(const QString& function, const QVariantList& values, bool writes)
+int Connection::callSealed(const QString& function, const QVariantList& values, bool writes, int highest)
 {
     // A session the server ended while no transaction was on it is reopened
     // without a word to the user.
@@ -144,43 +203,49 @@ QVariant Connection::callSealed(const QString& function, const QVariantList& val
     // must be told, a write's number (for asking about it should its
     // commit's answer be lost) and, the first time, which function the name
     // means on this server.
-    std::function<void()> told;
-    std::vector<ServerStatement> flight = sessionStatements(*this, m_commandTimeout, told);
-    const size_t opening = flight.size();
-    flight.push_back(ServerStatement::command("BEGIN"));
-    // A procedure's levels opened before the call.
-    const qsizetype levels = m_pending.size();
-    for (const Pending& p : std::as_const(m_pending))
-        flight.emplace_back(p.sql.toUtf8(), p.values);
+    // A procedure's levels opened before the call wait in the opening.
+    Opening opening = openingFlight(true, true);
+    std::vector<ServerStatement>& flight = opening.flight;
     if (writes)
         flight.push_back(ServerStatement::command("select txid_current()"));
     const bool lookUp = !m_functions.contains(function);
     if (lookUp)
-        flight.emplace_back(QByteArrayLiteral("select p.oid, p.prorettype from pg_catalog.pg_proc p where p.oid = pg_catalog.to_regprocedure(?)"),
+        flight.emplace_back(QByteArrayLiteral("select p.oid, p.prorettype, p.proretset, array_to_string(p.proargtypes::oid[], ',') "
+                                              "from pg_catalog.pg_proc p where p.oid = pg_catalog.to_regprocedure(?)"),
                             QVariantList{function});
     PGconn* conn = serverConnection(*this);
     ++m_roundTrips;
     const std::vector<ServerAnswer> answers = connectiondetail::exchange(conn, flight);
-    for (const ServerAnswer& a : answers)
-        if (!a.ok)
-            throw serverFailure(a);
-    if (told)
-        told();
-    m_begun = true;
-    m_pending.clear();
+    const size_t own = openingDone(opening, answers);
+    for (size_t k = own; k < answers.size(); ++k)
+        if (!answers[k].ok)
+            throw serverFailure(answers[k]);
     if (writes)
-        m_xid = QVariant(QByteArray(PQgetvalue(answers[opening + 1 + size_t(levels)].result.get(), 0, 0)).toLongLong());
+        m_xid = QVariant(QByteArray(PQgetvalue(answers[own].result.get(), 0, 0)).toLongLong());
     if (lookUp) {
         const PGresult* r = answers.back().result.get();
         if (PQntuples(r) == 0)
             throw DbError(QStringLiteral("The database server has no function %1: the database is older than this program. "
                                          "Please ask your IT department to run quillmere-dbsetup.")
                               .arg(function));
-        m_functions.insert(function, {QByteArray(PQgetvalue(r, 0, 0)).toUInt(), QByteArray(PQgetvalue(r, 0, 1)).toUInt()});
+        // The values go in the binary forms of text and of a boolean, and
+        // the answer is read as an integer: a function that takes or
+        // answers anything else is not called at all.
+        if (QByteArray(PQgetvalue(r, 0, 1)).toUInt() != kInt4 || PQgetvalue(r, 0, 2)[0] == 't')
+            throw DbError(QStringLiteral("The server function %1 answers a value this program does not read. "
+                                         "Please ask your IT department to run quillmere-dbsetup.")
+                              .arg(function));
+        const QList<QByteArray> types = QByteArray(PQgetvalue(r, 0, 3)).split(',');
+        bool fit = types.size() == qMax<qsizetype>(1, values.size()) && (!values.isEmpty() || types.constFirst().isEmpty());
+        for (qsizetype i = 0; fit && i < values.size(); ++i)
+            fit = types.at(i).toUInt() == (values.at(i).typeId() == QMetaType::Bool ? kBool : kText);
+        if (!fit)
+            throw DbError(QStringLiteral("The server function %1 takes values this program does not send. "
+                                         "Please ask your IT department to run quillmere-dbsetup.")
+                              .arg(function));
+        m_functions.insert(function, {QByteArray(PQgetvalue(r, 0, 0)).toUInt(), kInt4});
     }
     const SealedFunction f = m_functions.value(function);
-    if (!answerable(f.returns))
-        throw DbError(QStringLiteral("The server function %1 answers a value this program does not read.").arg(function));
 
     // Text in its bytes, a boolean in one byte: the binary forms the
     // server reads a text and a boolean argument in.
@@ -200,20 +265,34 @@ QVariant Connection::callSealed(const QString& function, const QVariantList& val
         a.len = int(bytes.back().size());
         a.u.ptr = reinterpret_cast<int*>(bytes.back().data());
     }
-    std::vector<char> answer(kAnswerBytes);
-    int length = -1;
+    CallAnswer answer;
+    bool refused = false;
     ++m_roundTrips;
-    const std::unique_ptr<PGresult, void (*)(PGresult*)> r(
-        PQfn(conn, Oid(f.oid), reinterpret_cast<int*>(answer.data()), &length, 0, args.data(), int(args.size())), PQclear);
+    std::unique_ptr<PGresult, void (*)(PGresult*)> r(nullptr, PQclear);
+    {
+        const RefusalWatch watch(conn);
+        r.reset(PQfn(conn, Oid(f.oid), &answer.value, &answer.length, 1, args.data(), int(args.size())));
+        refused = watch.refused();
+    }
+    for (QByteArray& b : bytes)
+        wipe(b);
+    if (refused)
+        throw refusedAnswer(function);
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
         ServerAnswer failed;
         const char* message = r ? PQresultErrorMessage(r.get()) : nullptr;
-        failed.error = message && *message ? QString::fromUtf8(message).trimmed() : QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        if (failed.error.isEmpty())
-            failed.error = QStringLiteral("The connection to the server was lost.");
+        failed.error = message && *message ? QString::fromUtf8(message).trimmed() : lostWords(conn);
         const char* code = r ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
         failed.code = code ? QString::fromLatin1(code) : QString();
         throw serverFailure(failed);
     }
-    return answerOf(answer.data(), length, f.returns);
+    // A NULL, an integer of 2 bytes or a number the function never answers
+    // is no answer of it. The link is cut all the same, before the
+    // transaction ends, so that the server keeps nothing of what the call
+    // did, whoever ends its transaction.
+    if (answer.length != 4 || answer.value < 0 || answer.value > highest) {
+        ::shutdown(PQsocket(conn), SHUT_RDWR);
+        throw refusedAnswer(function);
+    }
+    return answer.value;
 }

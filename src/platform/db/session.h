@@ -33,11 +33,12 @@ private:
 // lost tries this once by itself. True when the connection is open.
 bool reconnect(Connection& c);
 
-// PostgreSQL: a setting of the server's session (the log-in's session)
-// that the connection is told again, its value sent apart from the
-// statement, whenever reconnect() opens it anew. An empty value forgets it;
-// connect() forgets them all.
-void keepSessionSetting(Connection& c, const QString& name, const QString& value);
+// PostgreSQL: a call of a server function of one text argument, as
+// Connection::sealedScalar makes it, that tells the server's session what
+// it must know (the log-in's session: "password.resume_session(text)"),
+// made again whenever reconnect() opens the connection anew. An empty
+// value forgets it; connect() forgets them all.
+void keepSessionCall(Connection& c, const QString& function, const QString& value);
 
 // The database can be read but not written (a read-only file or folder, a
 // server in read-only mode).

@@ -1,8 +1,7 @@
 #pragma once
-#include <QString>
+#include "platform/db/engine.h"
 
-enum class Engine { SQLite,
-                    PostgreSQL };
+#include <QString>
 
 // The program writes table names the hospital's way, `STATION..tbNurseSetup`
 // or `STATION.dbo.tbNurseSetup`. This is the one place that turns them into

@@ -191,4 +191,29 @@ qsizetype Reader<Char>::dollar(qsizetype i, Kind& kind) const
 template class Reader<char>;
 template class Reader<char16_t>;
 
+namespace {
+
+template <typename Text, typename View>
+Text blanked(View text, Engine grammar, typename Text::value_type blank)
+{
+    Text out(text.data(), text.size());
+    auto r = reader(text, grammar);
+    for (Token t; r.next(t);)
+        if (!isCode(t.kind))
+            std::fill(out.begin() + t.begin, out.begin() + t.end, blank);
+    return out;
+}
+
+} // namespace
+
+QString codeOnly(QStringView text, Engine grammar)
+{
+    return blanked<QString>(text, grammar, QLatin1Char(' '));
+}
+
+QByteArray codeOnly(QByteArrayView text, Engine grammar)
+{
+    return blanked<QByteArray>(text, grammar, ' ');
+}
+
 } // namespace sqltext

@@ -5,9 +5,11 @@
 // here, so that all of them agree with each other and with the engine on
 // what is quoted text, a comment, a value's place and the end of a
 // statement.
-#include "platform/db/sqlmap.h"
+#include "platform/db/engine.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 namespace sqltext {
@@ -80,5 +82,12 @@ inline Reader<char> reader(QByteArrayView text, Engine grammar)
 
 extern template class Reader<char>;
 extern template class Reader<char16_t>;
+
+// The text with what the engine does not read as the statement's own code
+// (quoted text, quoted names, comments) blanked out character for
+// character: every word that stays stands where it stood, and no word of
+// a literal or a comment is taken for one of the statement's.
+QString codeOnly(QStringView text, Engine grammar);
+QByteArray codeOnly(QByteArrayView text, Engine grammar);
 
 } // namespace sqltext

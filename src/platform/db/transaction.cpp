@@ -111,6 +111,49 @@ void Connection::CommitTrans()
     commitOnServer();
 }
 
+Opening Connection::openingFlight(bool begins, bool waiting)
+{
+    Opening o;
+    o.flight = sessionStatements(*this, m_commandTimeout, o.told);
+    o.session = o.flight.size();
+    o.begins = begins;
+    if (begins)
+        o.flight.push_back(ServerStatement::command("BEGIN"));
+    if (waiting) {
+        o.waiting = m_pending.size();
+        for (const Pending& p : std::as_const(m_pending))
+            o.flight.emplace_back(p.sql.toUtf8(), p.values);
+    }
+    return o;
+}
+
+size_t Connection::openingDone(const Opening& opening, const std::vector<ServerAnswer>& answers)
+{
+    size_t i = 0;
+    for (; i < opening.session; ++i)
+        if (!answers[i].ok)
+            throw serverFailure(answers[i]);
+    if (opening.told)
+        opening.told();
+    if (opening.begins) {
+        if (!answers[i].ok)
+            throw serverFailure(answers[i]);
+        m_begun = true;
+        ++i;
+    }
+    qsizetype sent = 0;
+    for (; sent < opening.waiting && answers[i].ok; ++sent)
+        ++i;
+    m_pending.remove(0, sent);
+    if (sent < opening.waiting) {
+        // A post of the transaction failed: the transaction is spoilt up
+        // to its owner's rollback, and what waited after it went nowhere.
+        m_pending.clear();
+        throw serverFailure(answers[i]);
+    }
+    return i;
+}
+
 bool Connection::postPending() const
 {
     return std::any_of(m_pending.cbegin(), m_pending.cend(), [](const Pending& p) { return p.post; });

@@ -459,9 +459,12 @@ private slots:
             Connection& owner = testdb::owner();
             owner.execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS qmtest_forgot"));
             owner.execute(QStringLiteral("CREATE OR REPLACE FUNCTION qmtest_forgot.txid_status(bigint) RETURNS text LANGUAGE sql AS 'SELECT NULL::text'"));
+            // Put ahead of the server's own by a call the reconnect makes again.
+            owner.execute(QStringLiteral("CREATE OR REPLACE FUNCTION qmtest_forgot.use_path(text) RETURNS integer LANGUAGE sql "
+                                         "AS 'SELECT 1 FROM pg_catalog.set_config(''search_path'', $1, false)'"));
             owner.execute(QStringLiteral("GRANT USAGE ON SCHEMA qmtest_forgot TO %1").arg(testdb::appRole()));
             const QString path = owner.scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();
-            keepSessionSetting(db(), QStringLiteral("search_path"), QStringLiteral("qmtest_forgot, pg_catalog, ") + path);
+            keepSessionCall(db(), QStringLiteral("qmtest_forgot.use_path(text)"), QStringLiteral("qmtest_forgot, pg_catalog, ") + path);
         }
         if (answer == QLatin1String("lost")) {
             // Back for the question only, which is cut as it reaches the server.
@@ -474,7 +477,7 @@ private slots:
         } catch (const InDoubtRefusal& e) {
             said = e.Description();
         }
-        keepSessionSetting(db(), QStringLiteral("search_path"), QString());
+        keepSessionCall(db(), QStringLiteral("qmtest_forgot.use_path(text)"), QString());
         QCOMPARE(logRows(), written ? 2 : 1);
         QCOMPARE(said, written ? QString() : QStringLiteral("It cannot be known yet whether an earlier save reached the database, so this was not "
                                                             "saved. Please try again in a moment."));

@@ -121,6 +121,9 @@ private slots:
     void searchKeysAreTextWhateverTheRoleSets();
     void olderHashSignsWhateverTheRoleSets();
     void sessionWithoutStandardStringsRunsNothing();
+    void aColumnIsSpelledAsTheCodeWritesIt();
+    void aLockingWordInALiteralOpensNoTransaction();
+    void aCommitAfterACommentThatWasRolledBackFails();
 };
 
 void TestSqlText::reading_data()
@@ -300,3 +303,43 @@ void TestSqlText::sessionWithoutStandardStringsRunsNothing()
 
 QTEST_GUILESS_MAIN(TestSqlText)
 #include "test_sqltext.moc"
+
+// A column's name is spelled as the statement's code writes it, not as a
+// comment or a literal before it does.
+void TestSqlText::aColumnIsSpelledAsTheCodeWritesIt()
+{
+    const RecordSet rs = db().open(QStringLiteral("SELECT /* idnum */ 'idnum' AS x, 'y' AS IdNum"));
+    QCOMPARE(rs.FieldNames(), (QStringList{QStringLiteral("x"), QStringLiteral("IdNum")}));
+}
+
+// A read whose literal holds the words of a lock is a plain read: it opens
+// no transaction on the server, which would hold its snapshot until the
+// transaction's end.
+void TestSqlText::aLockingWordInALiteralOpensNoTransaction()
+{
+    SKIP_UNLESS_POSTGRES();
+    const qlonglong pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    db().BeginTrans();
+    QCOMPARE(db().scalar(QStringLiteral("SELECT 'for update' /* for share */")).toString(), QStringLiteral("for update"));
+    const QString state = testdb::owner().scalar(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid}).toString();
+    db().RollbackTrans();
+    QCOMPARE(state, QStringLiteral("idle"));
+}
+
+// A COMMIT the server answers ROLLBACK (its transaction block had failed)
+// is a failure, written after a comment too.
+void TestSqlText::aCommitAfterACommentThatWasRolledBackFails()
+{
+    SKIP_UNLESS_POSTGRES();
+    db().execute(QStringLiteral("BEGIN"));
+    QVERIFY_THROWS_EXCEPTION(DbError, db().execute(QStringLiteral("SELECT 1/0")));
+    QString said;
+    try {
+        db().execute(QStringLiteral("/* the save's end */ COMMIT"));
+    } catch (const DbError& e) {
+        said = e.Detail().isEmpty() ? e.Description() : e.Detail();
+    }
+    db().close();
+    db().connect(testdb::spec());
+    QVERIFY2(said.contains(QLatin1String("ROLLBACK")), qPrintable(said));
+}
