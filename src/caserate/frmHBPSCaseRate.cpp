@@ -10,6 +10,7 @@
 #include "components/clsICDCodeSearch.h"
 #include "components/clsKeyPress.h"
 #include "components/clsPatientSearch.h"
+#include "hospitaldb/visitnumber.h"
 #include "operationrecord/frmPHICRVS.h"
 #include "platform/db/clock.h"
 #include "platform/db/connection.h"
@@ -931,7 +932,8 @@ caserate::Order frmHBPSCaseRate::order(const QString& signer) const
     o.feeGrids = gHBPSFeeGrids;
     o.tavo = isTavo();
     o.caseRateDoctors = !gSettings->HideCaseRateOptions();
-    o.patientType = gPatientType;
+    // The order's own patient, not whoever the patient list picked since.
+    o.patientType = isVisitNumber(m_idNum) ? QStringLiteral("O") : QStringLiteral("I");
     o.noticeOption = gHBPSNoticeOption;
     if (gHBPSDiagnosisGrid)
         o.rows = diagnosisRows();

@@ -673,7 +673,7 @@ void frmCharge::Command1_Click(int index)
             Save_Charges();
             break;
         case 1:
-            if (gPatientType == QLatin1String("I") && gSettings->DisablePackageIfNotTagged() && !Check_HasPackage(m_patient.txtId.trimmed())) {
+            if (!Check_OutPatientAdmission() && gSettings->DisablePackageIfNotTagged() && !Check_HasPackage(m_patient.txtId.trimmed())) {
                 MsgBox(QStringLiteral("Sorry, no package was tagged for this patient.") + vbCrLf + vbCrLf + QStringLiteral("Please call the Admitting Department."),
                        vbInformation, kNotification);
             } else {

@@ -327,6 +327,7 @@ void DischargeSheet::Show_PrintButtons()
 // station's discharges is not offered, so its tab stays off.
 void DischargeSheet::Form_Load()
 {
+    m_hospNum.clear();
     Clear_Sheet();
     {
         QSignalBlocker quiet(tabDcr);
@@ -366,6 +367,7 @@ bool DischargeSheet::Load_Admission(const QString& idNum)
     QString id = idNum;
     if (!gPatientSearch->ValidateAdmission(id))
         return false;
+    m_hospNum = a.HospitalNumber.trimmed();
     Show_Patient(a.Patient);
     txtFinalDiagnosis->setPlainText(a.History.AdmittingDiagnosis);
     txtAge->setText(a.Age);
@@ -494,9 +496,7 @@ void DischargeSheet::Save_Sheet(bool print)
     if (!saved)
         return;
     MsgBox(QStringLiteral("Discharge Instructions and Medications successfully saved."), vbInformation, Notification());
-    // The printed sheet names the hospital number of the patient picked in
-    // the patient list.
-    const QVariantList parameters = Sheet_ReportParameters(idNum, gHospNum);
+    const QVariantList parameters = Sheet_ReportParameters(idNum, m_hospNum);
     Unload();
     if (!print)
         return;
@@ -525,7 +525,7 @@ void DischargeSheet::lblHomeCare_Click(int Index)
     const bool print = Index == 1;
     if (!print && !Closes_OnPlanDraft())
         return;
-    const QString hospNum = gHospNum.trimmed();
+    const QString hospNum = m_hospNum;
     const QString idNum = txtIDnum->text();
     Unload();
     if (!print)

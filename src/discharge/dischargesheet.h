@@ -139,6 +139,9 @@ protected:
     static QString Field_Text(const RecordSet& rs, const char* field);
     static QString Notification();
 
+    // The hospital number of the admission the sheet was loaded for: its
+    // papers name this patient, whoever the patient list picked since.
+    QString m_hospNum;
     QString m_loadedInstructions;
     QString m_loadedCheckUpTo;
     QString m_loadedCheckUpInOn;

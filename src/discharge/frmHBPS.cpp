@@ -194,6 +194,13 @@ void frmHBPS::buildControls(QWidget* w)
 
 void frmHBPS::Form_Load()
 {
+    m_patient = {};
+    if (Guarded([this] { m_patient = Chart_DischargePatient(); }))
+        Show_Order();
+}
+
+void frmHBPS::Show_Order()
+{
     Guarded([this] {
         m_status.clear();
         m_panels[3]->clear();
@@ -201,7 +208,7 @@ void frmHBPS::Form_Load()
         dtpOperation->setEnabled(false);
         dtpOperTime->setEnabled(false);
         Get_ServerDate();
-        const DischargePatient patient = Chart_DischargePatient();
+        const DischargePatient& patient = m_patient;
         m_admissionDate = patient.admissionDate.isValid() ? patient.admissionDate.date() : gServerDate.date();
         if (Load_DischargeOrder()) {
             m_panels[3]->setText(patient.billingDate.isValid() ? patient.billingDate.toString(kStamp) : QString());
@@ -248,7 +255,7 @@ void frmHBPS::dtpBill_Validate()
 
 bool frmHBPS::Load_DischargeOrder()
 {
-    const QString idNum = Chart_DischargePatient().idNum.trimmed();
+    const QString idNum = m_patient.idNum.trimmed();
     const RecordSet rs = db().call(QStringLiteral("STATION..Nurse_CheckDcrNotice"), {idNum});
     if (rs.Eof())
         return false;
@@ -332,7 +339,9 @@ void frmHBPS::Send_Order(const QString& status)
         const QString signer = form<frmTransaction_UserValidation>().Validate();
         if (signer.isEmpty())
             return;
-        const DischargePatient patient = Chart_DischargePatient();
+        const DischargePatient& patient = m_patient;
+        if (patient.idNum.trimmed().isEmpty())
+            return;
         Get_ServerDate();
         Transaction t;
         // Only the order the window shows is sent: one another workstation
@@ -355,7 +364,7 @@ void frmHBPS::Send_Order(const QString& status)
     if (status == QLatin1String("F"))
         Unload();
     else
-        Form_Load();
+        Show_Order();
 }
 
 void frmHBPS::cmdRevoke_Click()
@@ -381,7 +390,7 @@ void frmHBPS::cmdRevoke_Click()
         }
         // The revoke re-reads the order in its own transaction: one that
         // changed since the window read it is left as it is.
-        const QString idNum = Chart_DischargePatient().idNum.trimmed();
+        const QString idNum = m_patient.idNum.trimmed();
         std::optional<QString> refused;
         {
             Transaction t;

@@ -2,6 +2,7 @@
 // "Discharge Order": sends the chart patient's final discharge order to
 // Billing, or revokes it, and watches its status (S saved, F sent, P
 // processed by Billing, R revoked, Y processing sheet forwarded).
+#include "discharge/modDischarge.h"
 #include "platform/ui/form.h"
 
 #include <QDate>
@@ -58,11 +59,16 @@ protected:
     void Form_Load() override;
 
 private:
+    // The order of the opening's patient, read afresh (after a save too).
+    void Show_Order();
     bool Load_DischargeOrder();
     void Set_Buttons(const QString& status);
     void Bound_Dates();
     void Send_Order(const QString& status);
 
+    // The chart's patient when the window opened: the order is saved,
+    // sent and revoked for this patient, whichever chart is shown since.
+    DischargePatient m_patient;
     QString m_status;
     QDate m_admissionDate;
     Ctl<QRadioButton> m_optYes{this};

@@ -4,6 +4,7 @@
 #include "components/clsPatientSearch.h"
 #include "components/clsCurrentuser.h"
 #include "components/clsRVS.h"
+#include "hospitaldb/visitnumber.h"
 #include "operationrecord/frmPHICRVS.h"
 #include "operationrecord/frmSurgicalMemo.h"
 #include "operationrecord/modORCodeSearch.h"
@@ -632,7 +633,8 @@ bool ORRecordForm::Save_OperationRecord()
         r.drains = noApostrophes(txtEntry(5)->toPlainText());
         r.PF = noApostrophes(txtEntry(6)->toPlainText());
         r.ot = noApostrophes(txtEntry(7)->toPlainText());
-        r.PatientType = gPatientType;
+        // The type of the patient the window shows, as its header was read.
+        r.PatientType = isVisitNumber(txtId->text()) ? QStringLiteral("O") : QStringLiteral("I");
         r.StationID = gStationID.toString();
         r.REFNUM = recordRefNum();
         r.OperatingNum = gOperatingNum;

@@ -5,6 +5,7 @@
 #include "components/clsDrug.h"
 #include "components/clsListDrugs.h"
 #include "components/clsPatientSearch.h"
+#include "hospitaldb/visitnumber.h"
 #include "shared/modPharmacy.h"
 #include "pharmacy/pharmacyentry.h"
 #include "platform/db/connection.h"
@@ -126,6 +127,22 @@ void frmTranscription::Load_Header()
     txtSex->setText(p.txtSex);
     txtAge->setText(p.txtAge);
     m_saved.clear();
+    // The notes name this patient's attending doctor, read now: the shared
+    // patient search follows whichever patient is picked later.
+    m_doctor.clear();
+    if (gPatientSearch) {
+        QString id = p.txtId.trimmed();
+        if (isVisitNumber(id)) {
+            OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
+            QString hospNum = p.txtPno.trimmed();
+            if (v.IDNumber.trimmed() == id || v.OpenOutPatient(id, hospNum))
+                m_doctor = v.Doctor1.Code;
+        } else {
+            AdmissionRecord& a = gPatientSearch->Admission();
+            if (a.IDNumber.trimmed() == id || gPatientSearch->ValidateAdmission(id))
+                m_doctor = gPatientSearch->Admission().AttendingDoctor1.Code;
+        }
+    }
 }
 
 void frmTranscription::cmdListTranscription_Click()
@@ -229,14 +246,14 @@ void frmTranscription::Save()
     try {
         Get_ServerDate();
         const QString date = Request_DateText();
-        const QString doctor = gPatientSearch ? gPatientSearch->Admission().AttendingDoctor1.Code : QString();
+        const QString& doctor = m_doctor;
         const QString user = gCurrentUser ? gCurrentUser->EmployeeCode() : QString();
         Transaction t;
         // Drawn inside the save: a failed save gives the number back.
         number = QStringLiteral("AS") + QString::number(Draw_AssessmentCounter(db(), QStringLiteral("AssessmentNum")));
         for (int r : rows)
             db().call(QStringLiteral("STATION..sp_Nurse_SaveTranscriptionNote"),
-                      {txtPno->text(), txtId->text(), gPatientType, g.TextMatrix(r, trCode), g.TextMatrix(r, trAmount),
+                      {txtPno->text(), txtId->text(), isVisitNumber(txtId->text()) ? QStringLiteral("O") : QStringLiteral("I"), g.TextMatrix(r, trCode), g.TextMatrix(r, trAmount),
                        g.TextMatrix(r, trQty), g.TextMatrix(r, trDosage), QStringLiteral(" "), date, QStringLiteral("PH"), doctor,
                        QStringLiteral(" "), user, g.TextMatrix(r, trRemarks), g.TextMatrix(r, trDesc), gStationID.toString(),
                        QStringLiteral("Y"), g.TextMatrix(r, trGeneric).trimmed(), number, txtRoom->text()});

@@ -31,6 +31,8 @@ protected:
 private:
     Step Commit_Code(int row, const QString& text);
     QString m_saved;
+    // The attending doctor of the patient the window opened for.
+    QString m_doctor;
 };
 
 class FlexGrid;

@@ -190,7 +190,7 @@ QString Append_RequestLine(const QString& revenue, const RequestLine& line, cons
 {
     const PharmacyPatient& p = Pharmacy_Patient();
     RecordSet added = db().call(QStringLiteral("STATION..Nurse_AppendNurseLogBook"),
-                                {p.txtPno, p.txtId, gPatientType, line.code, line.amount, line.qty, line.dosage, QStringLiteral(" "),
+                                {p.txtPno, p.txtId, p.patientType(), line.code, line.amount, line.qty, line.dosage, QStringLiteral(" "),
                                  requestDate, revenue, gRequestingDoctorID, QStringLiteral(" "), signer, line.remarks, line.desc,
                                  gStationID.toString(), line.stat, line.generic, QStringLiteral("0"), QStringLiteral("0"),
                                  QStringLiteral("0"), 0, gRequestingDoctorName});

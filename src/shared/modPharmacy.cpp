@@ -1,5 +1,6 @@
 #include "shared/modPharmacy.h"
 
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 
@@ -32,6 +33,11 @@ void updateRequestColumn(const QString& table, const QString& IdNum, const QStri
 }
 
 } // namespace
+
+QString PharmacyPatient::patientType() const
+{
+    return isVisitNumber(txtId) ? QStringLiteral("O") : QStringLiteral("I");
+}
 
 void Set_PharmacyPatient(const PharmacyPatient& p)
 {

@@ -14,6 +14,9 @@ struct PharmacyPatient {
     QString txtPno; // hospital number
     QString txtPatient; // patient name
     QString txtAge, txtSex, txtPxAccount, txtRoom, txtDoctor1, txtDoctor2, txtDateAdmitted, txtADMDiagnosis, txtStatus;
+    // "O" for a visit, "I" for an admission: the type follows the number the
+    // chart handed over, never the patient list's later picks.
+    QString patientType() const;
 };
 void Set_PharmacyPatient(const PharmacyPatient& patient);
 const PharmacyPatient& Pharmacy_Patient();

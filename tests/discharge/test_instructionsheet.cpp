@@ -153,7 +153,8 @@ private slots:
                                     " Medications, CheckUpTo, CheckUpInOn) VALUES ('A1', 'F', '43', 'VILLA, RAMON', 'REST AT HOME',"
                                     " 'PARACETAMOL 500 MG', 'DR. VILLA', '1 WEEK')"));
         auto& f = openSheet();
-        // The patient list's pick names the hospital number printed.
+        // The patient list picks another patient meanwhile: the paper
+        // still names the sheet's own patient.
         gHospNum = QStringLiteral("H1-LIST");
         QVERIFY(!f.lblExit(1)->isHidden());
         QVERIFY(f.lblExit(2)->isHidden());
@@ -174,7 +175,7 @@ private slots:
         QVERIFY(gReport);
         const QString printed = gReport->toText();
         QVERIFY2(printed.contains(QStringLiteral("DISCHARGE INSTRUCTIONS AND MEDICATION SHEET")), qPrintable(printed));
-        QVERIFY2(printed.contains(QStringLiteral("Patient: SANTOS, ANA CRUZ | Hospital No.: H1-LIST | Adm. No.: A1")), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("Patient: SANTOS, ANA CRUZ | Hospital No.: H1 | Adm. No.: A1")), qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("REST AT HOME")), qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("PARACETAMOL 500 MG EVERY 6 HOURS")), qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("Follow-up/Check-up With: DR. VILLA | On/In: 1 WEEK")), qPrintable(printed));
@@ -297,7 +298,8 @@ private slots:
         const QString printed = gReport ? gReport->toText() : QString();
         QVERIFY2(printed.contains(QStringLiteral("HOME CARE PLAN")), qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("Plan: POST CESAREAN")), qPrintable(printed));
-        QVERIFY2(printed.contains(QStringLiteral("Hospital No.: H1-LIST")), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("Hospital No.: H1\n")) || printed.contains(QStringLiteral("Hospital No.: H1 ")),
+                 qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("HIGH PROTEIN")), qPrintable(printed));
         QVERIFY2(printed.contains(QStringLiteral("Follow-up/Check-up With: VILLA, RAMON")), qPrintable(printed));
 
