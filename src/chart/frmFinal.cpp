@@ -258,13 +258,9 @@ void frmFinal::Form_Load()
 
     pgChartResults::Set_ReloadMarks();
 
-    try {
-        const QString package = Get_PatientPackage(gIdNum, gPatientType).trimmed();
-        setCaption(package.isEmpty() ? QStringLiteral("Clinical Procedure") : QStringLiteral("Package Type : ") + package);
-    } catch (const std::exception& e) {
-        setCaption(QStringLiteral("Clinical Procedure"));
-        Show_Error(e);
-    }
+    // The patient's package names the window once the chart knows its
+    // patient (Timer1).
+    setCaption(QStringLiteral("Clinical Procedure"));
 
     MouseWheelSetup();
 
@@ -288,6 +284,8 @@ void frmFinal::Timer1_Timer()
     if (!isLoaded())
         return;
     Timer1->stop();
+    // The header's load adds the patient's tags to the caption.
+    showPackage();
     try {
         loadHeader();
     } catch (const std::exception& e) {
@@ -326,12 +324,23 @@ void frmFinal::loadHeader()
     m_own.membership.clear();
     m_own.admType.clear();
     m_own.accountNum.clear();
-    Header->Load_PatientInfo();
+    Header->Load_PatientInfo(m_own.companyName);
     // The load wrote them for this chart's patient just now.
     m_own.roomClass = gRoomClass;
     m_own.membership = gMembership;
     m_own.admType = gAdmType;
     m_own.accountNum = gAccountNum;
+}
+
+void frmFinal::showPackage()
+{
+    try {
+        const QString package = Get_PatientPackage(AdmissionNumber(), PatientType()).trimmed();
+        setCaption(package.isEmpty() ? QStringLiteral("Clinical Procedure") : QStringLiteral("Package Type : ") + package);
+    } catch (const std::exception& e) {
+        setCaption(QStringLiteral("Clinical Procedure"));
+        Show_Error(e);
+    }
 }
 
 void frmFinal::deferPages(int pages, bool soon)
@@ -525,7 +534,7 @@ void frmFinal::Form_Activate()
     // A results page built later prepares itself the same way.
     if (gSettings->EnablePulmoResultPrint() && Results.isBuilt())
         showPulmoResults();
-    if (gPatientType == QLatin1String("I"))
+    if (PatientType() == QLatin1String("I"))
         m_actionBar[3]->setEnabled(gSettings->EnableChangeDiet());
 }
 

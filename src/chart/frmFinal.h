@@ -220,6 +220,8 @@ private:
     // Reads the header for the chart's patient and keeps what the load
     // learnt of it (m_own). Failures reach the caller.
     void loadHeader();
+    // Names the window after the package of the chart's own patient.
+    void showPackage();
     void loadPages(int pages);
     int m_pagesDue = 0;
     // The ER list's patients are only viewed: no notes or vital signs saved.

@@ -153,7 +153,7 @@ void PatientHeader::clear()
     gAttendingDoctorCode = QVariant();
 }
 
-void PatientHeader::Load_PatientInfo()
+void PatientHeader::Load_PatientInfo(const QString& visitAccount)
 {
     gMembership.clear();
     gAdmType.clear();
@@ -243,7 +243,7 @@ void PatientHeader::Load_PatientInfo()
                 txtRoom->setText(QStringLiteral("ER/OPD"));
                 gPatientStation = QStringLiteral("ER/OP Department");
                 gAccountNum = p.Account.AccountNumber;
-                txtPxAccount->setText(gCompanyName);
+                txtPxAccount->setText(visitAccount);
                 gAttendingDoctorCode = v.Doctor1.Code;
                 txtDoctor2->setText(v.Doctor2.CompleteName);
                 txtDoctor3->setText(v.Doctor3.CompleteName);

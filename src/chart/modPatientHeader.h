@@ -70,9 +70,10 @@ public:
     };
     Hooks hooks;
 
-    // Fills the header and the current-patient globals. Database and
-    // component failures reach the caller.
-    void Load_PatientInfo();
+    // Fills the header and the current-patient globals. A visit's account
+    // shows `visitAccount`, what the chart learnt of its own patient when it
+    // opened. Database and component failures reach the caller.
+    void Load_PatientInfo(const QString& visitAccount);
     // The visit's height from its history; "" when there is none. Never fails.
     static QString Get_OutPatientHeight(const QString& IdNum);
 

@@ -54,8 +54,11 @@ const QString kNotification = QStringLiteral("Notification");
 
 QString text(const Ctl<QLineEdit>& box) { return box ? box->text() : QString(); }
 
+// The gate reads the shared patient search (closing date, cash-basis
+// flags): it is read for the chart's own patient first.
 GateRequest request(frmFinal& chart)
 {
+    Read_ChartPatient(chart);
     return {text(chart.txtId), text(chart.txtPatient), true, {}, {}};
 }
 
@@ -216,12 +219,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
                 order.Show(vbModal);
             } else
                 Open_DischargeOrder();
-            if (gPatientSearch) {
-                if (!isVisitNumber(text(chart.txtId)))
-                    gPatientSearch->Admission().Refresh();
-                else
-                    gPatientSearch->PatientClass().clsOutPatient().Refresh();
-            }
+            Read_ChartPatient(chart);
             break;
         }
         case 7:
@@ -243,11 +241,16 @@ void Run_ChartAction(frmFinal& chart, int Index)
             break;
         }
         case 11: {
-            if (!gPatientSearch)
-                return;
             const QString idNum = text(chart.txtId);
-            AdmissionRecord& a = gPatientSearch->Admission();
-            a.Refresh();
+            // The chart's own admission (its closing date and cash-basis
+            // flags) or visit (its closing date; a visit keeps no flags).
+            if (!Read_ChartPatient(chart))
+                return;
+            AdmissionRecord a;
+            if (!isVisitNumber(idNum.trimmed()))
+                a = gPatientSearch->Admission();
+            else
+                a.BillingDate = gPatientSearch->PatientClass().clsOutPatient().BillingDate;
             if (Check_ClearedDepartment(idNum, QStringLiteral("LB"))) {
                 MsgBox(QStringLiteral("Patient is already cleared by (Laboratory Department). ")
                            + QStringLiteral("If you have requests to make, notify the Billing staff")
@@ -282,6 +285,19 @@ void Run_ChartAction(frmFinal& chart, int Index)
     } catch (const std::exception& e) {
         Show_Error(e);
     }
+}
+
+bool Read_ChartPatient(const frmFinal& chart)
+{
+    if (!gPatientSearch)
+        return false;
+    QString idNum = chart.AdmissionNumber().trimmed();
+    if (idNum.isEmpty())
+        return false;
+    if (!isVisitNumber(idNum))
+        return gPatientSearch->ValidateAdmission(idNum);
+    QString hospNum = chart.HospitalNumber().trimmed();
+    return gPatientSearch->PatientClass().clsOutPatient().OpenOutPatient(idNum, hospNum);
 }
 
 bool Chart_HasPendingRequests()
@@ -378,8 +394,10 @@ void Show_StatementOfAccount(frmFinal& chart)
         return;
     const QString idNum = text(chart.txtId);
     if (!isClient("TAVO")) {
+        // The chart's own patient's master record, whichever patient the
+        // list picked since.
         PatientRecord master;
-        if (gPatientSearch)
+        if (gPatientSearch && gPatientSearch->ValidatePatient(text(chart.txtPno)))
             master = gPatientSearch->PatientMaster();
         const QString account = master.Account.AccountNumber.trimmed();
         PatientHeader& h = *chart.Header;

@@ -32,7 +32,7 @@ QString mdy(const QString& date)
 
 } // namespace
 
-void Run_StationReport(const QString& reportType, const QString& idNum, const QString& patientName)
+void Run_StationReport(const QString& reportType, const QString& idNum, const QString& hospNum, const QString& patientName)
 {
     const QString type = reportType.trimmed();
     const QString station = gStationID.toString();
@@ -43,7 +43,7 @@ void Run_StationReport(const QString& reportType, const QString& idNum, const QS
         bool groupTree = false;
         if (type == QLatin1String("0")) {
             file = QStringLiteral("Diet_List.Rpt");
-            params = {station, gHospNum.trimmed(), gHospitalAddress.trimmed(), gStationName.toString().trimmed() + QStringLiteral(" - Diet List")};
+            params = {station, hospNum.trimmed(), gHospitalAddress.trimmed(), gStationName.toString().trimmed() + QStringLiteral(" - Diet List")};
             caption = QStringLiteral("Diet List");
         } else if (type == QLatin1String("1")) {
             db().call(QStringLiteral("PATIENT_DATA..sp_Adm_CensusByStation"), {gServerDate, station.trimmed()});

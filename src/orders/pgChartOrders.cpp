@@ -11,6 +11,7 @@
 #include "hospitaldb/visitnumber.h"
 #include "shared/clientprofile.h"
 #include "shared/modRequestGate.h"
+#include "orders/modChartActions.h"
 #include "orders/pgRequestStatus.h"
 #include "orders/pgScheduleRequest.h"
 #include "platform/db/connection.h"
@@ -71,6 +72,45 @@ T* named(QWidget* parent, const char* name)
 
 frmFinal& chart() { return form<frmFinal>(); }
 QString chartId() { return chart().AdmissionNumber(); }
+
+bool readChartPatient() { return Read_ChartPatient(chart()); }
+
+// The request gate reads the shared patient search (closing date, cash-basis
+// flags): it is read for the chart's own patient first.
+GateResult runGate(GatePath path, const GateRequest& request)
+{
+    readChartPatient();
+    return Run_RequestGate(path, request);
+}
+
+// The chart's own admission, read afresh; empty for a visit or when it
+// cannot be read.
+AdmissionRecord chartAdmission()
+{
+    if (isVisitNumber(chartId().trimmed()) || !readChartPatient())
+        return AdmissionRecord();
+    return gPatientSearch->Admission();
+}
+
+// The date the chart's own account was billed (closed), read afresh;
+// invalid while it is open.
+QDateTime chartBillingDate()
+{
+    if (!readChartPatient())
+        return QDateTime();
+    return isVisitNumber(chartId().trimmed()) ? gPatientSearch->PatientClass().clsOutPatient().BillingDate
+                                              : gPatientSearch->Admission().BillingDate;
+}
+
+// Refuses, in words, a request for the chart's own patient once the
+// patient's account is closed.
+bool chartAccountClosed()
+{
+    if (!chartBillingDate().isValid())
+        return false;
+    MsgBox(AccountClosedMessage(), vbExclamation | vbOKOnly, QStringLiteral("Notification"));
+    return true;
+}
 
 // The three lists of the chart itself.
 struct ExamList {
@@ -375,7 +415,7 @@ void pgChartOrders::lstList_Click(QListWidget* list, QListWidgetItem* item)
         mExamCode.clear();
         const bool ticked = item->checkState() == Qt::Checked;
         const QString idNum = chartId();
-        const GateResult gate = Run_RequestGate(spec.gate, {idNum, chart().PatientName(), ticked, {}, {}});
+        const GateResult gate = runGate(spec.gate, {idNum, chart().PatientName(), ticked, {}, {}});
         if (gate == GateResult::Refused || gate == GateResult::CashBasis) {
             untick(item);
             return;
@@ -532,7 +572,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
                                        QStringLiteral("MR"), QStringLiteral("WC")};
         if (named.contains(code))
             gRemarkDept = code;
-        const GateResult gate = Run_RequestGate(GatePath::OtherList, {idNum, chart().PatientName(), ticked, name, code});
+        const GateResult gate = runGate(GatePath::OtherList, {idNum, chart().PatientName(), ticked, name, code});
         if (gate == GateResult::Refused)
             return Untick_OtherRequest(item);
         if (gate != GateResult::Passed || !ticked)
@@ -541,7 +581,8 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
         // The department's own step: its cash-basis flag, then its examination window.
         QString caption;
         bool open = true;
-        const DepartmentFlags& flags = gPatientSearch ? gPatientSearch->Admission().Okey : DepartmentFlags();
+        // The cash-basis flags of the chart's own admission.
+        const DepartmentFlags flags = chartAdmission().Okey;
         struct Flagged {
             const char* code;
             bool DepartmentFlags::*flag;
@@ -574,9 +615,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
         if (!handled && code == QLatin1String("NE")) {
             caption = QStringLiteral("Neurology Examinations");
         } else if (!handled && (code == QLatin1String("MI") || code == QLatin1String("MR"))) {
-            const QDateTime billed = chart().PatientType() == QLatin1String("I") ? gPatientSearch->Admission().BillingDate
-                                                                                 : gPatientSearch->PatientClass().clsOutPatient().BillingDate;
-            if (billed.isValid()) {
+            if (chartBillingDate().isValid()) {
                 MsgBox(QStringLiteral("The patient's account has already been closed . ") + QStringLiteral("If you have charges to make, notify the Billing staff")
                            + QStringLiteral(" immediately for further instructions."),
                        vbExclamation, kNotification);
@@ -584,7 +623,7 @@ void pgChartOrders::lstListOthers_Click(QListWidgetItem* item)
             }
             caption = QStringLiteral("MRI Request Entry");
         } else if (!handled) {
-            if (Check_AccountClosed()) {
+            if (chartAccountClosed()) {
                 Untick_OtherRequest(item);
                 return;
             }
@@ -651,7 +690,7 @@ void pgChartOrders::cmdMore_Click(const QString& dept)
         const GatePath path = dept == QLatin1String("LB") ? GatePath::LabButton
             : dept == QLatin1String("US")                 ? GatePath::UltraButton
                                                           : GatePath::XrayButton;
-        const GateResult gate = Run_RequestGate(path, {chartId(), chart().PatientName(), true, {}, {}});
+        const GateResult gate = runGate(path, {chartId(), chart().PatientName(), true, {}, {}});
         if (gate != GateResult::Passed && gate != GateResult::CashBasisGoOn)
             return;
         if (dept == QLatin1String("XR"))
@@ -671,7 +710,7 @@ void pgChartOrders::cmdSave_Click()
 {
     try {
         const QString idNum = chartId();
-        if (Check_AccountClosed())
+        if (chartAccountClosed())
             return;
         if (gNoRequestingAfterFinalNotice && Check_DischargeNotice(idNum)) {
             MsgBox(FinalNoticeMessage(chart().PatientName()), vbCritical, kNotification);
@@ -875,9 +914,7 @@ void pgChartOrders::Save_LabRequestForm()
         t.commit();
         // The chart's own patient decides in- or out-patient.
         const bool inPatient = !isVisitNumber(idNum);
-        QString accommodation;
-        if (gPatientSearch)
-            accommodation = gPatientSearch->Admission().Room.Accomodation.Description;
+        const QString accommodation = inPatient ? chartAdmission().Room.Accomodation.Description : QString();
         frmFinal& c = chart();
         Open_Report(Report_Path(QStringLiteral("LabRequestForm.RPT")),
                     {gHospitalAddress, gHospitalPhone, c.HospitalNumber(), c.AdmissionNumber(), c.PatientName(),
@@ -927,12 +964,11 @@ void pgChartOrders::Enable_RequestLists()
     if (!isVisitNumber(idNum)) {
         if (!gPatientSearch)
             return;
-        // The header has just read the chart's admission; one held for
-        // another number is read afresh.
-        AdmissionRecord& admission = gPatientSearch->Admission();
-        if (admission.IDNumber.trimmed() != idNum)
-            admission.Refresh();
-        const DepartmentFlags& f = admission.Okey;
+        // The header has just read the chart's admission; the search holds
+        // another patient's when the list picked one since.
+        if (gPatientSearch->Admission().IDNumber.trimmed() != idNum && !readChartPatient())
+            return;
+        const DepartmentFlags f = gPatientSearch->Admission().Okey;
         const std::pair<bool, std::pair<QWidget*, QWidget*>> lists[] = {
             {f.OkeyLab, {lstListLaboratory, cmdLabMore}}, {f.OkeyXray, {lstListXray, cmdXrayMore}}, {f.OkeyUltra, {lstListUltra, cmdUltraMore}}};
         for (const auto& [ok, controls] : lists) {
@@ -946,11 +982,8 @@ void pgChartOrders::Enable_RequestLists()
         if (!f.OkeyPH || !f.OkeyCS || !f.OkeyCT || !f.OkeyPT || !f.OkeyHS || !f.OkeyRTS || !f.OkeyNU)
             clinical->setEnabled(true);
     } else {
-        if (gPatientSearch) {
-            OutPatientVisit& visit = gPatientSearch->PatientClass().clsOutPatient();
-            if (visit.IDNumber.trimmed() != idNum)
-                visit.Refresh();
-        }
+        if (gPatientSearch && gPatientSearch->PatientClass().clsOutPatient().IDNumber.trimmed() != idNum)
+            readChartPatient();
         for (QWidget* w : std::initializer_list<QWidget*>{lstListLaboratory, cmdLabMore, lstListXray, cmdXrayMore, lstListUltra, cmdUltraMore,
                                                           pharmacy, supply})
             w->setEnabled(!personal);

@@ -508,7 +508,7 @@ void pgRequestStatus::mshflexReports_DblClick()
     FlexGrid& g = *mshflexReports;
     const int row = g.Row() < 1 ? 1 : g.Row();
     frmFinal& c = form<frmFinal>();
-    Run_StationReport(g.TextMatrix(row, 1).trimmed(), c.AdmissionNumber(), c.PatientName());
+    Run_StationReport(g.TextMatrix(row, 1).trimmed(), c.AdmissionNumber(), c.HospitalNumber(), c.PatientName());
 }
 
 void pgRequestStatus::toggleZoom(QWidget* list)

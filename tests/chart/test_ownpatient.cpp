@@ -7,6 +7,7 @@
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/scenario.h"
+#include "support/testowner.h"
 
 #include "charges/frmCharge.h"
 #include "chart/frmFinal.h"
@@ -16,6 +17,7 @@
 #include "chart/pgVitalSigns.h"
 #include "orders/pgChartOrders.h"
 #include "orders/pgRequestStatus.h"
+#include "platform/db/connection.h"
 #include "platform/reports/report.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
@@ -27,6 +29,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -98,29 +101,37 @@ private slots:
         // What a save stores, counted for one admission number (the "?");
         // empty for a page that prints.
         QTest::addColumn<QString>("stored");
+        // The first patient's account is closed once the list has picked
+        // it: the second patient's, still open, is the one a save checks.
+        QTest::addColumn<bool>("firstClosed");
         QTest::newRow("nurses' notes") << int(Notes)
-                                       << "SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE IdNum = ? AND Notes = 'OWN PATIENT CHECK'";
+                                       << "SELECT COUNT(*) FROM STATION..tbNurseNotes WHERE IdNum = ? AND Notes = 'OWN PATIENT CHECK'" << false;
         QTest::newRow("vital signs") << int(VitalSigns)
-                                     << "SELECT COUNT(*) FROM STATION..TBNURSEVITALSIGNS WHERE IDNUM = ? AND BP = '118/76'";
+                                     << "SELECT COUNT(*) FROM STATION..TBNURSEVITALSIGNS WHERE IDNUM = ? AND BP = '118/76'" << false;
         QTest::newRow("height and weight") << int(HeightWeight)
-                                           << "SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ? AND Remarks LIKE '%NEWH:171 NEWW:65'";
+                                           << "SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ? AND Remarks LIKE '%NEWH:171 NEWW:65'" << false;
         QTest::newRow("patient profile") << int(Profile)
-                                         << "SELECT COUNT(*) FROM STATION..tbNurseProfile WHERE IDNum = ? AND BriefHistory = 'OWN PATIENT CHECK'";
-        QTest::newRow("clinical summary") << int(ClinicalSummary) << "";
+                                         << "SELECT COUNT(*) FROM STATION..tbNurseProfile WHERE IDNum = ? AND BriefHistory = 'OWN PATIENT CHECK'" << false;
+        QTest::newRow("clinical summary") << int(ClinicalSummary) << "" << false;
         QTest::newRow("diet") << int(Diet)
-                              << "SELECT COUNT(*) FROM STATION..tbNurseDietOrder WHERE IdNum = ? AND DietID = 'NPO'";
+                              << "SELECT COUNT(*) FROM STATION..tbNurseDietOrder WHERE IdNum = ? AND DietID = 'NPO'" << false;
         QTest::newRow("precautions") << int(Precautions)
                                      << "SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Idnum = ? "
-                                        "AND Remarks = 'UPDATE PRECAUTIONS: OWN PATIENT CHECK'";
+                                        "AND Remarks = 'UPDATE PRECAUTIONS: OWN PATIENT CHECK'"
+                                     << false;
         QTest::newRow("order cart") << int(OrderCart)
-                                    << "SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND Remarks = 'OWN PATIENT CHECK'";
-        QTest::newRow("request status") << int(RequestStatus) << "";
+                                    << "SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND Remarks = 'OWN PATIENT CHECK'" << false;
+        QTest::newRow("order cart, the listed patient's account closed")
+            << int(OrderCart) << "SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND Remarks = 'OWN PATIENT CHECK'"
+            << true;
+        QTest::newRow("request status") << int(RequestStatus) << "" << false;
     }
 
     void savesForTheChartsPatient()
     {
         QFETCH(int, page);
         QFETCH(QString, stored);
+        QFETCH(bool, firstClosed);
 
         scenario::Workstation ws;
         ws.logIn(kUser, kPassword);
@@ -145,6 +156,13 @@ private slots:
         QCOMPARE(charges.txtId->text().trimmed(), first);
         QVERIFY(ws.pickPatient(kFirst) > 0);
         QCOMPARE(gIdNum.trimmed(), first);
+        const auto reopen = qScopeGuard([&] {
+            if (firstClosed)
+                testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL WHERE IdNum = ?"), {first});
+        });
+        if (firstClosed)
+            testdb::owner().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = ? WHERE IdNum = ?"),
+                                    {QDateTime::currentDateTime(), first});
 
         const int firstBefore = stored.isEmpty() ? 0 : scenario::count(stored, {first});
         const int secondBefore = stored.isEmpty() ? 0 : scenario::count(stored, {second});
