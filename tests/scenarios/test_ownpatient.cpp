@@ -161,29 +161,53 @@ private slots:
         QTest::addColumn<QString>("table"); // where the save stores A's rows
         QTest::addColumn<bool>("typed"); // the table keeps the patient type
         QTest::addColumn<bool>("adds"); // the save adds rows (else it updates A's)
-        QTest::newRow("Post Charges") << int(PostCharges) << "BILLING01" << "DELA CRUZ, JUAN" << "STATION..tbNurseLogBook" << true << true;
-        QTest::newRow("cash assessment") << int(CashAssessment) << "BILLING01" << "REYES, MARIA CRISTINA" << "BILLING..tbCashAssessment" << false
+        QTest::newRow("Post Charges") << int(PostCharges) << "BILLING01"
+                                      << "DELA CRUZ, JUAN"
+                                      << "STATION..tbNurseLogBook" << true << true;
+        QTest::newRow("cash assessment") << int(CashAssessment) << "BILLING01"
+                                         << "REYES, MARIA CRISTINA"
+                                         << "BILLING..tbCashAssessment" << false
                                          << true;
-        QTest::newRow("clinical assessment") << int(ClinicalAssessment) << "NURSE01" << "DE LEON, CORAZON"
+        QTest::newRow("clinical assessment") << int(ClinicalAssessment) << "NURSE01"
+                                             << "DE LEON, CORAZON"
                                              << "BILLING..tbCashAssessment" << false << true;
-        QTest::newRow("receivable") << int(Receivable) << "BILLING01" << "VILLANUEVA, ROSARIO" << "STATION..tbNurseLogBook" << true << true;
-        QTest::newRow("supply entry") << int(SupplyEntry) << "NURSE01" << "MERCADO, FERDINAND" << "STATION..tbNurseCommunicationFile" << true
+        QTest::newRow("receivable") << int(Receivable) << "BILLING01"
+                                    << "VILLANUEVA, ROSARIO"
+                                    << "STATION..tbNurseLogBook" << true << true;
+        QTest::newRow("supply entry") << int(SupplyEntry) << "NURSE01"
+                                      << "MERCADO, FERDINAND"
+                                      << "STATION..tbNurseCommunicationFile" << true
                                       << true;
-        QTest::newRow("pharmacy entry") << int(PharmacyEntry) << "NURSE01" << "MERCADO, FERDINAND" << "STATION..tbNurseCommunicationFile"
+        QTest::newRow("pharmacy entry") << int(PharmacyEntry) << "NURSE01"
+                                        << "MERCADO, FERDINAND"
+                                        << "STATION..tbNurseCommunicationFile"
                                         << true << true;
         QTest::newRow("pharmacy entry with dosage")
-            << int(PharmacyEntryWithDosage) << "NURSE01" << "CASTILLO, EDGARDO" << "STATION..tbNurseCommunicationFile" << true << true;
+            << int(PharmacyEntryWithDosage) << "NURSE01"
+            << "CASTILLO, EDGARDO"
+            << "STATION..tbNurseCommunicationFile" << true << true;
         QTest::newRow("pharmacy entry with routing")
-            << int(PharmacyEntryWithRouting) << "NURSE01" << "BAUTISTA, ROGELIO" << "STATION..tbNurseCommunicationFile" << true << true;
-        QTest::newRow("transcription") << int(Transcription) << "NURSE01" << "MERCADO, FERDINAND" << "STATION..tbNurseTranscriptionNotes"
+            << int(PharmacyEntryWithRouting) << "NURSE01"
+            << "BAUTISTA, ROGELIO"
+            << "STATION..tbNurseCommunicationFile" << true << true;
+        QTest::newRow("transcription") << int(Transcription) << "NURSE01"
+                                       << "MERCADO, FERDINAND"
+                                       << "STATION..tbNurseTranscriptionNotes"
                                        << true << true;
-        QTest::newRow("operation record") << int(OperationRecord) << "NURSE01" << "DELA CRUZ, JUAN" << "STATION..tbOrMasterFile" << true
+        QTest::newRow("operation record") << int(OperationRecord) << "NURSE01"
+                                          << "DELA CRUZ, JUAN"
+                                          << "STATION..tbOrMasterFile" << true
                                           << false;
-        QTest::newRow("surgical memorandum") << int(SurgicalMemorandum) << "NURSE01" << "DELA CRUZ, JUAN" << "STATION..tbOrMasterFile"
+        QTest::newRow("surgical memorandum") << int(SurgicalMemorandum) << "NURSE01"
+                                             << "DELA CRUZ, JUAN"
+                                             << "STATION..tbOrMasterFile"
                                              << true << false;
-        QTest::newRow("discharge order") << int(DischargeOrder) << "NURSE01" << "DOMINGO, ARNEL" << "STATION..tbNurseDischargeNotice"
+        QTest::newRow("discharge order") << int(DischargeOrder) << "NURSE01"
+                                         << "DOMINGO, ARNEL"
+                                         << "STATION..tbNurseDischargeNotice"
                                          << true << true;
-        QTest::newRow("case-rate discharge order") << int(CaseRateOrder) << "NURSE01" << "SALAZAR, BENJAMIN"
+        QTest::newRow("case-rate discharge order") << int(CaseRateOrder) << "NURSE01"
+                                                   << "SALAZAR, BENJAMIN"
                                                    << "STATION..tbNurseDischargeNotice" << true << true;
     }
     void savesForThePatientItShows()
@@ -312,11 +336,11 @@ private slots:
         case Transcription: {
             frmFinal& chart = chartOfA();
             const bool supply = window == SupplyEntry;
-            const QString entry = supply                                ? QStringLiteral("frmCSREntry")
-                : window == PharmacyEntryWithDosage                     ? QStringLiteral("frmPHEntrywithDosage")
-                : window == PharmacyEntryWithRouting                    ? QStringLiteral("frmPHEntrywithRouting")
-                : window == Transcription                               ? QStringLiteral("frmTranscription")
-                                                                        : QStringLiteral("frmPHEntry");
+            const QString entry = supply             ? QStringLiteral("frmCSREntry")
+                : window == PharmacyEntryWithDosage  ? QStringLiteral("frmPHEntrywithDosage")
+                : window == PharmacyEntryWithRouting ? QStringLiteral("frmPHEntrywithRouting")
+                : window == Transcription            ? QStringLiteral("frmTranscription")
+                                                     : QStringLiteral("frmPHEntry");
             ms.allowContaining(QStringLiteral("The Drug you are requesting is"), vbOK);
             ms.expectModal(QStringLiteral("frmPharmacyRequest"), [&](QDialog* menu) {
                 ms.expectModal(entry, [&](QDialog* dlg) {
