@@ -17,7 +17,7 @@ bool Open_PostCharges(const ChargePatient& patient)
         MsgBox(ClearedByORMessage(), vbInformation, QStringLiteral("Notification"));
         return false;
     }
-    if (Check_AccountClosed())
+    if (Check_AccountClosed(patient.txtId))
         return false;
     if (Check_NoOKeyOR(patient.txtId) && !gIsAllowORPostChargesIfCashBasis) {
         MsgBox(QStringLiteral("The patient's account has been placed under cash basis ") + QStringLiteral("for ( OR Charges ) by the Billing Officer. ") + QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further "

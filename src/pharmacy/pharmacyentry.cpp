@@ -109,7 +109,7 @@ QString Request_LineAmount(const QString& quantity, const QString& price)
 bool Refuse_PharmacyRequest(const QString& revenue)
 {
     const PharmacyPatient& p = Pharmacy_Patient();
-    if (Check_AccountClosed())
+    if (Check_AccountClosed(p.txtId))
         return true;
     if (Check_ClearedDepartment(p.txtId, revenue)) {
         MsgBox(QStringLiteral("Patient is already cleared by (")

@@ -672,7 +672,7 @@ bool frmReturn::cmdPrintSave_Click()
     try {
         if (RefusePostInDoubt())
             return false;
-        if (Check_AccountClosed())
+        if (Check_AccountClosed(PatientID))
             return false;
         m_editor->commit();
         if (!confirmUser())

@@ -13,13 +13,6 @@ namespace {
 
 QString trimmed(const QString& s) { return s.trimmed(); }
 
-clsPatientSearch& patientSearch()
-{
-    if (!gPatientSearch)
-        throw DbError(QStringLiteral("The patient-search component is not available."));
-    return *gPatientSearch;
-}
-
 } // namespace
 
 QString AccountClosedMessage()
@@ -162,18 +155,15 @@ bool Check_AdmittingDiagnosis()
     return !chartLink().admittingDiagnosis().trimmed().isEmpty();
 }
 
-bool Check_AccountClosed()
+bool Check_AccountClosed(const QString& idNum)
 {
-    clsPatientSearch& ps = patientSearch();
-    QDateTime billed;
-    if (gPatientType == QLatin1String("I")) {
-        ps.Admission().Refresh();
-        billed = ps.Admission().BillingDate;
-    } else {
-        OutPatientVisit& visit = ps.PatientClass().clsOutPatient();
-        visit.Refresh();
-        billed = visit.BillingDate;
-    }
+    // Read for the patient the caller acts for: the shared patient search
+    // follows whichever patient the list picked last, which need not be the
+    // one on the caller's screen.
+    const QString id = idNum.trimmed();
+    const QString table = isVisitNumber(id) ? QStringLiteral("PATIENT_DATA..tbOutPatient") : QStringLiteral("PATIENT_DATA..tbPatient");
+    RecordSet rs = db().open(QStringLiteral("SELECT BillingDate FROM %1 WHERE IdNum = ?").arg(table), {id});
+    const QDateTime billed = rs.Eof() ? QDateTime() : rs.Fields(QStringLiteral("BillingDate")).toDateTime();
     if (!billed.isValid())
         return false;
     MsgBox(AccountClosedMessage(), vbExclamation | vbOKOnly, QStringLiteral("Notification"));

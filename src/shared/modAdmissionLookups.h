@@ -50,9 +50,10 @@ QString Get_OldHospNum(const QString& HospNum);
 // False when the hospital requires an admitting diagnosis and the chart's
 // admitting-diagnosis box is empty.
 bool Check_AdmittingDiagnosis();
-// Re-reads the current patient's admission (gPatientType "I") or visit and,
-// when it is billed, says so ("Notification") and answers true.
-bool Check_AccountClosed();
+// Reads the billing date of this admission or visit (a visit number reads
+// the visit) and, when it is billed, says so ("Notification") and answers
+// true.
+bool Check_AccountClosed(const QString& idNum);
 // Who pays an in-patient admission: "PERSONAL" or the company, then "/" and
 // the second account's payer when there is one. Failing steps are passed over.
 QString Get_PatientCompany(const QString& IdNum);

@@ -169,10 +169,10 @@ GateResult Run_RequestGate(GatePath path, const GateRequest& request)
     if (path == GatePath::PostCharges) {
         if (!clearedDept())
             return GateResult::Refused;
-        if (Check_AccountClosed())
+        if (Check_AccountClosed(request.idNum))
             return GateResult::AccountClosed;
     } else {
-        if ((k & A) && Check_AccountClosed())
+        if ((k & A) && Check_AccountClosed(request.idNum))
             return GateResult::AccountClosed;
         if (!clearedDept())
             return GateResult::Refused;
@@ -193,10 +193,18 @@ GateResult Run_RequestGate(GatePath path, const GateRequest& request)
     bool cashBasis = false;
     if (path == GatePath::PostCharges)
         cashBasis = !gIsAllowORPostChargesIfCashBasis && Check_NoOKeyOR(request.idNum);
-    else if ((k & KIn) && gPatientType == QLatin1String("I")) {
+    else if ((k & KIn) && !isVisitNumber(request.idNum.trimmed())) {
         if (!gPatientSearch)
             throw DbError(QStringLiteral("The patient-search component is not available."));
-        cashBasis = !(gPatientSearch->Admission().Okey.*rule.flag);
+        // The flags of the request's own admission: the search follows the
+        // patient the list picked last.
+        AdmissionRecord& admission = gPatientSearch->Admission();
+        QString id = request.idNum.trimmed();
+        if (admission.IDNumber.trimmed().compare(id, Qt::CaseInsensitive) != 0)
+            gPatientSearch->ValidateAdmission(id);
+        else if (k & A)
+            admission.Refresh();
+        cashBasis = !(admission.Okey.*rule.flag);
     }
     if (cashBasis) {
         MsgBox(CashBasisMessage(rule.chargesPiece, rule.advicePiece), vbExclamation, kNotification);

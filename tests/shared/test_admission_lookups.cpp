@@ -224,18 +224,32 @@ private slots:
 
     void accountClosed_data()
     {
+        // The search holds both the admission and the visit, and the list's
+        // patient type names the other one: the check reads the number given.
         QTest::addColumn<QString>("patientType");
+        QTest::addColumn<QString>("idNum");
         QTest::addColumn<bool>("billAdmission");
         QTest::addColumn<bool>("billVisit");
         QTest::addColumn<bool>("closed");
-        QTest::newRow("in-patient billed since loaded") << "I" << true << false << true;
-        QTest::newRow("in-patient not billed") << "I" << false << true << false;
-        QTest::newRow("out-patient billed") << "O" << false << true << true;
-        QTest::newRow("empty type reads the visit") << "" << true << false << false;
+        QTest::newRow("in-patient billed since loaded") << "I"
+                                                        << "A1" << true << false << true;
+        QTest::newRow("in-patient not billed") << "I"
+                                               << "A1" << false << true << false;
+        QTest::newRow("out-patient billed") << "O"
+                                            << "V1B" << false << true << true;
+        QTest::newRow("visit billed, the list on an in-patient") << "I"
+                                                                 << "V1B" << false << true << true;
+        QTest::newRow("admission not billed, the list on a billed visit") << "O"
+                                                                          << "A1" << false << true << false;
+        QTest::newRow("admission billed, the list on a visit") << "O"
+                                                               << "A1" << true << false << true;
+        QTest::newRow("no such admission") << "I"
+                                           << "A9" << true << true << false;
     }
     void accountClosed()
     {
         QFETCH(QString, patientType);
+        QFETCH(QString, idNum);
         QFETCH(bool, billAdmission);
         QFETCH(bool, billVisit);
         QFETCH(bool, closed);
@@ -258,7 +272,7 @@ private slots:
             script.expect(QStringLiteral("The patient's account has already been closed. \r\n\r\n"
                                          "If you have transactions to make, please notify the Billing staff immediately for further instructions."),
                           QStringLiteral("Notification"), vbExclamation | vbOKOnly, vbOK);
-        QCOMPARE(Check_AccountClosed(), closed);
+        QCOMPARE(Check_AccountClosed(idNum), closed);
         script.verifyDone();
     }
 
