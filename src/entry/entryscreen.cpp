@@ -1,6 +1,7 @@
 #include "entry/entryscreen.h"
 
 #include "platform/ui/celleditor.h"
+#include "platform/ui/fit.h"
 #include "shared/globals.h"
 
 #include <QGridLayout>
@@ -67,6 +68,9 @@ int EntryScreen::buildHeader(QWidget* body, QGridLayout* header, const QList<QPa
                 continue;
             auto* box = addControl<QLineEdit>(body, name);
             box->setReadOnly(true);
+            // A date and its time shown whole, AM or PM included.
+            if (qstrncmp(name, "txtDate", 7) == 0)
+                fitToText(box, QString::fromLatin1(kLongestDateTime));
             *all[k] = box;
             auto* label = new QLabel(QString::fromLatin1(caption), body);
             if (qstrncmp(name, "txtDoctor", 9) == 0) {
