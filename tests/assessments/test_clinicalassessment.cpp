@@ -149,15 +149,7 @@ private slots:
         QCOMPARE(g.TextMatrix(3, asQty), QStringLiteral("250"));
         QCOMPARE(g.TextMatrix(3, asAmount), QStringLiteral("1250"));
 
-        signAs(ms, QStringLiteral("NURSE01"));
-        QString slip;
-        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&slip](QDialog* d) {
-            auto* view = d->findChild<reports::ReportView*>(QStringLiteral("CRViewer1"));
-            slip = view ? view->report()->toText() : QString();
-            return 0;
-        });
-        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
-        ms.verifyDone();
+        const QString slip = saveAsNurse(f, ms);
         QCOMPARE(rows(QStringLiteral("BILLING..tbCashAssessment"),
                       QStringLiteral("RefNum = 'OR501' AND AssessType = 'L' AND IDNum = '240001' AND UserID = 'NURSE01'")),
                  3);
@@ -387,15 +379,7 @@ private slots:
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), price);
         QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), amount);
-        signAs(ms, QStringLiteral("NURSE01"));
-        QString slip;
-        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&slip](QDialog* d) {
-            auto* view = d->findChild<reports::ReportView*>(QStringLiteral("CRViewer1"));
-            slip = view ? view->report()->toText() : QString();
-            return 0;
-        });
-        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
-        ms.verifyDone();
+        const QString slip = saveAsNurse(f, ms);
         QCOMPARE(rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RefNum = 'OR501' AND Amount = CAST(? AS NUMERIC)"), {amount}),
                  1);
         QVERIFY2(slip.contains(amount), qPrintable(slip));
@@ -473,6 +457,22 @@ private slots:
     // widget that has the focus at that moment, with the event loop turning
     // in between. A dialog that closed gives the activation back to the
     // window, as the desktop does.
+    // Saves through the real Save button, signed by NURSE01, and answers
+    // the slip the save prints.
+    static QString saveAsNurse(frmAssessmentClinical& f, MessageScript& ms)
+    {
+        signAs(ms, QStringLiteral("NURSE01"));
+        QString slip;
+        ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&slip](QDialog* d) {
+            auto* view = d->findChild<reports::ReportView*>(QStringLiteral("CRViewer1"));
+            slip = view ? view->report()->toText() : QString();
+            return 0;
+        });
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        return slip;
+    }
+
     static void typeKeys(QWidget* window, const QString& text)
     {
         const auto focused = [window]() -> QWidget* {
