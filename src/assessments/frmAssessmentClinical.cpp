@@ -232,8 +232,10 @@ AssessmentWindow::Step frmAssessmentClinical::enterStockItem(int row, QString& t
     setCell(row, asDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
     const QString idNum = txtId->text().trimmed();
     Money price;
+    // A package is priced by the room class of the window's own patient:
+    // gRoomClass follows whichever patient the list picked last.
     if (d.DrugCode.trimmed().endsWith(QLatin1Char('P')))
-        price = Money::cell(Get_PackageRate(d.DrugCode, gRoomClass));
+        price = Money::cell(Get_PackageRate(d.DrugCode, Patient().RoomClass.isEmpty() ? gRoomClass : Patient().RoomClass));
     else if (entry::paysOutPatientPrice(idNum))
         price = money(d.Invent.SellingPriceOut);
     else

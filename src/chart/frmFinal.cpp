@@ -711,5 +711,6 @@ ChargePatient frmFinal::Charge_Patient() const
     p.CompanyName = m_own.companyName;
     p.AdmType = m_own.admType;
     p.PatientPayClass = m_own.payClass;
+    p.RoomClass = m_own.roomClass;
     return p;
 }

@@ -16,6 +16,9 @@ struct ChargePatient {
     QString Membership, CompanyName, AdmType, PatientPayClass;
     // The in-patient room as the patient search last read it ("" for a visit).
     QString AdmissionRoom;
+    // The room class the chart read for its own patient ("A" for a visit);
+    // "" when no chart handed the patient over.
+    QString RoomClass;
 };
 
 // The message of a patient already cleared by the operating room.

@@ -386,6 +386,26 @@ private slots:
     }
 
     // A laboratory examination with several specimens waits for a pick.
+    // The list picked another patient (room class C) after the chart handed
+    // its own (room class B) to the window: the package takes the window's.
+    void packagePricedForTheWindowsPatient()
+    {
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, SellingPriceIn, SellingPriceOut, Status) "
+                                    "VALUES ('3001P', 'DELIVERY KIT', 900, 950, 0)"));
+        db().execute(QStringLiteral("INSERT INTO INVENTORY..tbInvPackage (PackageID, Description, RateA, RateB, RateC) "
+                                    "VALUES ('3001P', 'DELIVERY KIT', 1200, 1300, 1400)"));
+        ChargePatient own = patient();
+        own.RoomClass = QStringLiteral("B");
+        frmAssessmentClinical& f = open();
+        f.Set_Patient(own);
+        gRoomClass = QStringLiteral("C");
+        MessageScript ms;
+        typeLine(f, QStringLiteral("PH"), QStringLiteral("DELIVERY"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asItem), QStringLiteral("3001P"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asPrice), QStringLiteral("1300"));
+    }
+
     void remarksDialogAsksForTheSpecimen()
     {
         specimens();
