@@ -170,11 +170,11 @@ Limit limitOf(const QString& what, const Budget& b, qint64 roundTrips)
             return {QStringLiteral("no direct figure to hold it to"), 0};
         const bool stated = b.roundTrips >= 0 && scale() == 1;
         const qint64 trips = stated ? b.roundTrips : roundTrips;
-        const double limit = 1.5 * directly + double(trips) * (roundTripMs() + kForwardingMs);
-        return {QStringLiteral("budget 1.5 x %1 directly + %2 round trip(s) x %3 = %4")
-                    .arg(ms(directly))
-                    .arg(trips)
-                    .arg(ms(roundTripMs() + kForwardingMs), ms(limit)),
+        const double spread = std::max(0.5 * directly, kLeastSpreadMs);
+        const double limit = directly + spread + double(trips) * (roundTripMs() + kForwardingMs);
+        const QString allowed = spread > 0.5 * directly ? QStringLiteral("%1 directly + %2").arg(ms(directly), ms(spread))
+                                                        : QStringLiteral("1.5 x %1 directly").arg(ms(directly));
+        return {QStringLiteral("budget %1 + %2 round trip(s) x %3 = %4").arg(allowed).arg(trips).arg(ms(roundTripMs() + kForwardingMs), ms(limit)),
                 limit};
     }
     if (fixed <= 0)

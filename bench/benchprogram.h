@@ -113,8 +113,9 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 // On PostgreSQL, only at a workstation's 1 ms round trip: networkMs, or
 // without one the same figure measured on the server's own machine, which
 // scripts/bench runs first (the best of its turns), and what the network
-// adds to it: half the direct figure again (what is left of a figure's
-// spread between the best turns of two runs, counted once) plus, for each
+// adds to it: half the direct figure again, or kLeastSpreadMs when that is
+// more (what is left of a figure's spread between the best turns of two
+// runs, counted once) plus, for each
 // round trip, the round-trip time and kForwardingMs. A window twice as
 // slow at the workstation as on the server's machine misses it. The round
 // trips are the ones the budget states (roundTrips), and a figure that
@@ -136,6 +137,11 @@ struct Budget {
 // time it is set to (its hops through one more process each way; about
 // 1 ms on a quiet machine, which a hospital's switch does not add).
 inline constexpr double kForwardingMs = 1.0;
+// The least spread allowed a figure held to its direct one: half of a
+// figure of a few milliseconds is less than one tick of a busy machine's
+// scheduler, which moves it by that much from turn to turn. Such a figure
+// twice as slow still misses.
+inline constexpr double kLeastSpreadMs = 2.0;
 // A figure printed for what it tells, held to nothing.
 inline constexpr Budget kShownOnly{.held = false};
 

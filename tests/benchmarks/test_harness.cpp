@@ -215,12 +215,28 @@ private slots:
             << ""
             << ""
             << "2.0"
-            << "" << 8.5 << "stating 3" << 0 << "(budget 1.5 x 2.0 ms directly + 3 round trip(s) x 2.0 ms = 9.0 ms: met)";
+            << "" << 9.5 << "stating 3" << 0 << "(budget 2.0 ms directly + 2.0 ms + 3 round trip(s) x 2.0 ms = 10 ms: met)";
         QTest::newRow("1 ms, a few ms over what its round trips take") << true << "1"
                                                                        << ""
                                                                        << ""
                                                                        << "2.0"
-                                                                       << "" << 9.5 << "stating 3" << 1 << "= 9.0 ms: MISSED)";
+                                                                       << "" << 10.5 << "stating 3" << 1 << "= 10 ms: MISSED)";
+        // A figure of a few milliseconds moves by a tick of a busy
+        // machine's scheduler from turn to turn, more than half of itself;
+        // twice as slow as directly, round trips aside, it still misses.
+        QTest::newRow("1 ms, a few ms and a tick slower")
+            << true << "1"
+            << ""
+            << "3"
+            << "2.6 2.7 3.5"
+            << "10.4 10.8" << 10.5 << "stating 3" << 0
+            << "(best of 3 turns 10.4 ms; budget 2.6 ms directly + 2.0 ms + 3 round trip(s) x 2.0 ms = 11 ms: met)";
+        QTest::newRow("1 ms, a few ms and twice as slow")
+            << true << "1"
+            << ""
+            << "3"
+            << "2.6 2.7 3.5"
+            << "11.2 11.6" << 11.4 << "stating 3" << 1 << "= 11 ms: MISSED)";
         QTest::newRow("1 ms, a round trip more than stated")
             << true << "1"
             << ""
@@ -232,7 +248,7 @@ private slots:
             << "10"
             << ""
             << "2.0"
-            << "" << 8.5 << "stating 2" << 0 << "(budget 1.5 x 2.0 ms directly + 3 round trip(s) x 2.0 ms = 9.0 ms: met)";
+            << "" << 8.5 << "stating 2" << 0 << "(budget 2.0 ms directly + 2.0 ms + 3 round trip(s) x 2.0 ms = 10 ms: met)";
         QTest::newRow("1 ms without a direct figure")
             << true << "1"
             << ""
