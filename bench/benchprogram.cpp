@@ -46,6 +46,12 @@ bool onNetwork() { return gNetwork != nullptr; }
 
 qint64 roundTripsNow() { return db().roundTrips(); }
 
+// How long the network kept the program waiting since `from`.
+double carriedMsSince(std::chrono::steady_clock::time_point from)
+{
+    return onNetwork() ? double(gNetwork->carried(from, std::chrono::steady_clock::now()).count()) / 1e6 : 0;
+}
+
 // A number of the environment, `fallback` when unset; a value that is not
 // one ends the benchmark rather than measure something else than asked.
 double setting(const char* name, double fallback, double least, bool whole)
@@ -82,31 +88,32 @@ void record(const QString& what, const Figure& f)
     QFile file(path);
     if (!file.open(QIODevice::Append | QIODevice::Text))
         fail(QStringLiteral("the figures cannot be written to %1").arg(path));
-    QTextStream(&file) << QString::number(f.ms, 'f', 1) << '\t' << f.roundTrips << '\t' << what << '\n';
+    const auto n = [](double v) { return QString::number(v, 'f', 1); };
+    QTextStream(&file) << n(f.ms) << '\t' << f.roundTrips << '\t' << n(f.networkMs) << '\t' << n(f.least()) << '\t'
+                       << n(f.leastOffNetwork()) << '\t' << what << '\n';
 }
 
-// The middle of the figures (the mean of the two middle ones of an even
-// count), -1 for none.
-double middle(QList<double> ms)
-{
-    if (ms.isEmpty())
-        return -1;
-    std::sort(ms.begin(), ms.end());
-    const qsizetype n = ms.size();
-    return n % 2 ? ms.at(n / 2) : (ms.at(n / 2 - 1) + ms.at(n / 2)) / 2;
-}
+// One turn's figure as it was left: its middle and its least run, with and
+// without the network's time.
+struct Turn {
+    double ms = 0;
+    double offNetworkMs = 0;
+    double leastMs = 0;
+    double leastOffNetworkMs = 0;
+};
 
 // Every figure the runs of this benchmark left in `path`, by what it is, in
 // the order of the runs.
-QHash<QString, QList<double>> readFigures(const QString& path)
+QHash<QString, QList<Turn>> readFigures(const QString& path)
 {
-    QHash<QString, QList<double>> read;
+    QHash<QString, QList<Turn>> read;
     QFile file(path);
     if (!path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text))
         for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList parts = line.split(QLatin1Char('\t'));
-            if (parts.size() == 3)
-                read[parts.at(2)] << parts.at(0).toDouble();
+            if (parts.size() == 6)
+                read[parts.at(5)] << Turn{parts.at(0).toDouble(), parts.at(0).toDouble() - parts.at(2).toDouble(), parts.at(3).toDouble(),
+                                          parts.at(4).toDouble()};
         }
     return read;
 }
@@ -115,20 +122,31 @@ QHash<QString, QList<double>> readFigures(const QString& path)
 // run down, so the turn it disturbed least is the nearest to what the code
 // itself takes, and it moves least from one run of scripts/bench to the
 // next; a middle moves with the load.
-double best(const QList<double>& ms) { return ms.isEmpty() ? -1 : *std::min_element(ms.begin(), ms.end()); }
+// The least of the turns' least runs; with `offNetwork`, of what each left
+// the program once the network's time is taken out: the part a busy
+// machine or a round trip does not explain.
+double best(const QList<Turn>& turns, bool offNetwork = false)
+{
+    double least = -1;
+    for (const Turn& t : turns) {
+        const double ms = offNetwork ? t.leastOffNetworkMs : t.leastMs;
+        least = least < 0 ? ms : std::min(least, ms);
+    }
+    return least;
+}
 
 // The same figure on the server's own machine: the best of its turns, or -1.
 double directFigure(const QString& what)
 {
-    static const QHash<QString, QList<double>> figures = readFigures(figuresFile(false));
+    static const QHash<QString, QList<Turn>> figures = readFigures(figuresFile(false));
     return best(figures.value(what));
 }
 
 // The figures the earlier turns of this benchmark, on this engine and
 // network, left for `what`; read before this run adds its own.
-QList<double> earlierTurns(const QString& what)
+QList<Turn> earlierTurns(const QString& what)
 {
-    static const QHash<QString, QList<double>> figures = readFigures(figuresFile(roundTripMs() > 0));
+    static const QHash<QString, QList<Turn>> figures = readFigures(figuresFile(roundTripMs() > 0));
     return figures.value(what);
 }
 
@@ -138,13 +156,14 @@ QList<double> earlierTurns(const QString& what)
 int turns() { return int(setting("QUILLMERE_BENCH_TURNS", 1, 1, true)); }
 
 // The budget a figure is held to in this run, said as "budget 150 ms", its
-// limit in milliseconds (0: not held), and whether the figure waited for
-// more round trips than the budget states, which misses it whatever the
-// time.
+// limit in milliseconds (0: not held), whether the figure waited for more
+// round trips than the budget states, which misses it whatever the time,
+// and whether it is held without the network's time (to its direct one).
 struct Limit {
     QString said;
     double ms = 0;
     bool overRoundTrips = false;
+    bool offNetwork = false;
 };
 Limit limitOf(const QString& what, const Budget& b, qint64 roundTrips)
 {
@@ -168,14 +187,11 @@ Limit limitOf(const QString& what, const Budget& b, qint64 roundTrips)
         const double directly = directFigure(what);
         if (directly < 0)
             return {QStringLiteral("no direct figure to hold it to"), 0};
-        const bool stated = b.roundTrips >= 0 && scale() == 1;
-        const qint64 trips = stated ? b.roundTrips : roundTrips;
         const double spread = std::max(0.5 * directly, kLeastSpreadMs);
-        const double limit = directly + spread + double(trips) * (roundTripMs() + kForwardingMs);
+        const double limit = directly + spread;
         const QString allowed = spread > 0.5 * directly ? QStringLiteral("%1 directly + %2").arg(ms(directly), ms(spread))
                                                         : QStringLiteral("1.5 x %1 directly").arg(ms(directly));
-        return {QStringLiteral("budget %1 + %2 round trip(s) x %3 = %4").arg(allowed).arg(trips).arg(ms(roundTripMs() + kForwardingMs), ms(limit)),
-                limit};
+        return {QStringLiteral("budget %1 = %2").arg(allowed, ms(limit)), limit, false, true};
     }
     if (fixed <= 0)
         return {};
@@ -196,15 +212,36 @@ double roundTripMs() { return setting("QUILLMERE_BENCH_RTT_MS", 0, 0, false); }
 
 Figure median(const QList<Figure>& figures)
 {
-    QList<double> ms;
-    for (const Figure& f : figures)
-        ms << f.ms;
-    return {middle(ms), figures.last().roundTrips};
+    QList<Figure> sorted = figures;
+    std::sort(sorted.begin(), sorted.end(), [](const Figure& a, const Figure& b) { return a.ms < b.ms; });
+    const qsizetype n = sorted.size();
+    Figure middle = sorted.at(n / 2);
+    if (n % 2 == 0) {
+        const Figure& low = sorted.at(n / 2 - 1);
+        middle.ms = (low.ms + middle.ms) / 2;
+        middle.networkMs = (low.networkMs + middle.networkMs) / 2;
+    }
+    middle.leastMs = middle.leastOffNetworkMs = -1;
+    for (const Figure& f : figures) {
+        middle.leastMs = middle.leastMs < 0 ? f.least() : std::min(middle.leastMs, f.least());
+        middle.leastOffNetworkMs = middle.leastOffNetworkMs < 0 ? f.leastOffNetwork() : std::min(middle.leastOffNetworkMs, f.leastOffNetwork());
+    }
+    return middle;
 }
 
-Stopwatch::Stopwatch() : m_roundTrips(roundTripsNow()) { m_timer.start(); }
+// The network's time is read inside the clock's, so that it is never more
+// than the figure.
+Stopwatch::Stopwatch() : m_roundTrips(roundTripsNow())
+{
+    m_timer.start();
+    m_from = std::chrono::steady_clock::now();
+}
 
-Figure Stopwatch::elapsed() const { return {m_timer.nsecsElapsed() / 1e6, roundTripsNow() - m_roundTrips}; }
+Figure Stopwatch::elapsed() const
+{
+    const double network = carriedMsSince(m_from);
+    return {m_timer.nsecsElapsed() / 1e6, roundTripsNow() - m_roundTrips, network};
+}
 
 // A hospital's server keeps statistics of its tables, which its autovacuum
 // gathers within a minute of a change: the rows a benchmark filled (through
@@ -265,26 +302,32 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 bool report(const QString& what, const Figure& figure, const Budget& budget)
 {
     // A figure moves from one run of the program to the next, and by much
-    // more when another program runs beside it; in turns, the best of every
-    // turn's figure is what is held (against the best of the direct ones),
-    // and only once the last turn has run. Each turn's figure is printed
-    // as it was read.
-    QList<double> all = earlierTurns(what);
-    all << figure.ms;
+    // more when another program runs beside it; in turns, the least run of
+    // every turn is what is held (against the least direct one), and only
+    // once the last turn has run. Each turn's figure is printed as it was
+    // read, its middle run.
+    QList<Turn> all = earlierTurns(what);
+    all << Turn{figure.ms, figure.ms - figure.networkMs, figure.least(), figure.leastOffNetwork()};
     record(what, figure);
-    auto [said, limit, overRoundTrips] = limitOf(what, budget, figure.roundTrips);
-    const double held = turns() > 1 ? best(all) : figure.ms;
+    auto [said, limit, overRoundTrips, offNetwork] = limitOf(what, budget, figure.roundTrips);
+    // Alone, a figure's middle is held; in turns, the least run of them all.
+    const double held = turns() > 1 ? best(all, offNetwork) : offNetwork ? all.last().offNetworkMs
+                                                                         : all.last().ms;
     if (limit > 0 && all.size() < turns()) {
         said = QStringLiteral("turn %1 of %2: held in the last").arg(all.size()).arg(turns());
         limit = 0;
-    } else if (turns() > 1 && limit > 0) {
-        said = QStringLiteral("best of %1 turns %2 ms; %3").arg(all.size()).arg(QString::number(held, 'f', 1), said);
+    } else if (limit > 0 && (turns() > 1 || offNetwork)) {
+        said = QStringLiteral("%1%2 ms%3; %4")
+                   .arg(turns() > 1 ? QStringLiteral("least run of %1 turns ").arg(all.size()) : QString(), QString::number(held, 'f', 1),
+                        offNetwork ? QStringLiteral(" off the network") : QString(), said);
     }
     const bool judged = overRoundTrips || limit > 0;
     const bool within = !overRoundTrips && (limit <= 0 || held < limit);
     QString line = QStringLiteral("%1: %2: %3 ms").arg(QLatin1String(engineName()), what, QString::number(figure.ms, 'f', 1));
     if (db().engine() == Engine::PostgreSQL)
         line += QStringLiteral(", %1 round trips").arg(figure.roundTrips);
+    if (onNetwork())
+        line += QStringLiteral(", %1 ms on the network").arg(QString::number(figure.networkMs, 'f', 1));
     if (!said.isEmpty())
         line += QStringLiteral(" (%1%2)").arg(said, !judged ? QString() : within ? QStringLiteral(": met")
                                                                                  : QStringLiteral(": MISSED"));

@@ -35,7 +35,8 @@
 // benchmark is run N times on its engine and network (scripts/bench does
 // so on PostgreSQL, directly and at 1 ms in turns): each run adds its
 // figures, and the last holds the best (the least) of them all to the
-// budget. Another program on the machine only ever slows a turn down, so
+// budget (at a distance, the least of what each left the program once the
+// network's time is taken out). Another program on the machine only ever slows a turn down, so
 // the best turn is the one it disturbed least, and the verdict does not
 // follow the load.
 #include "support/messagescript.h"
@@ -46,6 +47,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -68,16 +70,24 @@ int volume(int full, int few);
 // workstation), or 0: the server's own machine.
 double roundTripMs();
 
-// A timing, and how many round trips db() waited for the server in it (in
-// its last run, for a median): a figure at a workstation's distance is
-// mostly its round trips.
+// A timing, how many round trips db() waited for the server in it, and
+// across a network how long the network kept it waiting (every
+// connection's round trips, and the forwarder's lateness on a busy
+// machine): a figure at a workstation's distance is mostly those. A median
+// keeps its middle run's, and the least of its runs, with and without the
+// network's time: the run another program on the machine disturbed least.
 struct Figure {
     double ms = 0;
     qint64 roundTrips = 0;
+    double networkMs = 0;
+    double leastMs = -1; // -1: ms, a single run
+    double leastOffNetworkMs = -1; // -1: ms - networkMs
     operator double() const { return ms; }
+    double least() const { return leastMs < 0 ? ms : leastMs; }
+    double leastOffNetwork() const { return leastOffNetworkMs < 0 ? ms - networkMs : leastOffNetworkMs; }
 };
 
-// Started when made: the time and db()'s round trips since.
+// Started when made: the time, db()'s round trips and the network's since.
 class Stopwatch {
 public:
     Stopwatch();
@@ -86,9 +96,11 @@ public:
 private:
     QElapsedTimer m_timer;
     qint64 m_roundTrips = 0;
+    std::chrono::steady_clock::time_point m_from;
 };
 
-// The median of the figures, with the round trips of the last.
+// The middle figure of them (by time, with its round trips and network),
+// and the least of all their runs.
 Figure median(const QList<Figure>& figures);
 // How long `f` takes.
 Figure timeMs(const std::function<void()>& f);
@@ -112,31 +124,28 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 // What a figure is held to in a full run. On SQLite: sqliteMs (0: nothing).
 // On PostgreSQL, only at a workstation's 1 ms round trip: networkMs, or
 // without one the same figure measured on the server's own machine, which
-// scripts/bench runs first (the best of its turns), and what the network
-// adds to it: half the direct figure again, or kLeastSpreadMs when that is
-// more (what is left of a figure's spread between the best turns of two
-// runs, counted once) plus, for each
-// round trip, the round-trip time and kForwardingMs. A window twice as
-// slow at the workstation as on the server's machine misses it. The round
-// trips are the ones the budget states (roundTrips), and a figure that
-// waits for more misses it, whether its budget is networkMs or the direct
-// figure; where it states none, the ones the figure waited for. A figure
-// of a few milliseconds states them: its half is less than one round trip,
-// and only the stated count tells a round trip the code gained from one
-// the budget allows; a save states them, for one more round trip is a
-// slower save at every distance, though well within its milliseconds.
-// Millisecond budgets and stated round trips hold at scale 1 only; the
-// comparison with the direct figure at every scale.
+// scripts/bench runs first (the best of its turns), with what the network
+// took out of it left out: the time the forwarder held the program's bytes
+// (the round trips at the round-trip time, and the forwarder's own delay
+// when the machine is busy), so that neither its spread nor its lateness
+// counts as the program's. What is left may be half the direct figure
+// again, or kLeastSpreadMs when that is more (what is left of a figure's
+// spread between the best turns of two runs, counted once). A window twice
+// as slow at the workstation as on the server's machine, round trips
+// aside, misses it. The round trips are the ones the budget states
+// (roundTrips), and a figure that waits for more misses it, whether its
+// budget is networkMs or the direct figure. A figure of a few milliseconds
+// states them: the time of one round trip is less than its spread, and
+// only the count tells a round trip the code gained; a save states them,
+// for one more round trip is a slower save at every distance, though well
+// within its milliseconds. Millisecond budgets and stated round trips hold
+// at scale 1 only; the comparison with the direct figure at every scale.
 struct Budget {
     double sqliteMs = 0;
     double networkMs = 0;
     int roundTrips = -1; // -1: not stated
     bool held = true;
 };
-// What the forwarder itself adds to each round trip beyond the round-trip
-// time it is set to (its hops through one more process each way; about
-// 1 ms on a quiet machine, which a hospital's switch does not add).
-inline constexpr double kForwardingMs = 1.0;
 // The least spread allowed a figure held to its direct one: half of a
 // figure of a few milliseconds is less than one tick of a busy machine's
 // scheduler, which moves it by that much from turn to turn. Such a figure
@@ -145,8 +154,9 @@ inline constexpr double kLeastSpreadMs = 2.0;
 // A figure printed for what it tells, held to nothing.
 inline constexpr Budget kShownOnly{.held = false};
 
-// Prints one figure, "<engine>: <what>: 12.3 ms, 14 round trips (budget
-// ...)", the round trips on PostgreSQL, and answers whether it is within its
+// Prints one figure, "<engine>: <what>: 12.3 ms, 14 round trips, 9.1 ms
+// on the network (budget ...)", the round trips on PostgreSQL and the
+// network's time across one, and answers whether it is within its
 // budget (always in the short mode). `what` names the figure the same way
 // in every run, for it is compared across them.
 bool report(const QString& what, const Figure& figure, const Budget& budget);

@@ -145,6 +145,53 @@ private slots:
         QVERIFY2(all < 500, qPrintable(QStringLiteral("%1 ms: the chunks queued behind each other").arg(all)));
     }
 
+    // What the forwarder tells of the time the network kept the client
+    // waiting: each round trip one after another counts whole; a stream of
+    // chunks one way counts its last chunk's delay once, not the time it
+    // flowed (the client sending ten chunks over 45 ms, the echo streaming
+    // them back: the network added one delay each way).
+    void carried_data()
+    {
+        QTest::addColumn<int>("pings"); // 0: one stream of ten chunks
+        QTest::newRow("round trips one after another") << 5;
+        QTest::newRow("a stream each way") << 0;
+    }
+    void carried()
+    {
+        QFETCH(int, pings);
+        EchoServer echo;
+        const auto oneWay = 20ms;
+        DelayProxy proxy(echo.port(), oneWay);
+        const int fd = loopback::connectTo(proxy.port());
+        QVERIFY(fd >= 0);
+        const auto from = std::chrono::steady_clock::now();
+        QElapsedTimer t;
+        t.start();
+        if (pings > 0) {
+            for (int i = 0; i < pings; ++i) {
+                QVERIFY(loopback::sendAll(fd, "ping", 4));
+                QCOMPARE(receive(fd, 4), QByteArray("ping"));
+            }
+        } else {
+            for (int i = 0; i < 10; ++i) {
+                QVERIFY(loopback::sendAll(fd, "0123456789", 10));
+                QThread::msleep(5);
+            }
+            QCOMPARE(receive(fd, 100).size(), 100);
+        }
+        const double all = msSince(t);
+        const double network = double(proxy.carried(from, std::chrono::steady_clock::now()).count()) / 1e6;
+        ::close(fd);
+        const QString said = QStringLiteral("%1 ms on the network of %2 ms").arg(network).arg(all);
+        const double oneWayMs = 20;
+        if (pings > 0) {
+            QVERIFY2(network >= pings * 2 * oneWayMs && network <= all, qPrintable(said));
+        } else {
+            QVERIFY2(network >= 2 * oneWayMs, qPrintable(said));
+            QVERIFY2(network <= all - 40, qPrintable(said + QStringLiteral(": the stream's sending counted as network")));
+        }
+    }
+
     // Several connections at once, each sending megabytes in pieces of
     // every size: each gets back exactly what it sent, then the close.
     void wholeAndInOrder()

@@ -22,28 +22,39 @@
 
 namespace {
 
+// What the network takes of a fake figure's 3 round trips unless told.
+double kNetworkMs(double roundTrip) { return roundTrip > 0 ? 6.0 : 0.0; }
+
 int runAsBenchmark(int argc, char** argv, const QString& which)
 {
     bench::Program program(argc, argv);
     program.start();
     if (which == QLatin1String("figure")) {
-        // --bench figure <ms> "[fixed] [stating N]": a figure of that many
-        // milliseconds and 3 round trips, held to a budget of its own at
-        // 1 ms (fixed) or to its direct figure, with the round trips it
-        // waited for or N stated.
+        // --bench figure <ms>[/<network ms>[/<least run off the network>]]
+        // "[fixed] [stating N]": a figure of that many milliseconds and 3
+        // round trips (across a network 6 ms of it unless told), held to a
+        // budget of its own at 1 ms (fixed) or to its direct figure, with
+        // the round trips it waited for or N stated.
         const QByteArray kind(argv[4]);
         bench::Budget budget{.sqliteMs = 100};
         if (kind.contains("fixed"))
             budget.networkMs = 400;
         if (const qsizetype at = kind.indexOf("stating "); at >= 0)
             budget.roundTrips = kind.mid(at + 8).toInt();
-        return bench::verdict(true, bench::report(QStringLiteral("a figure"), {QByteArray(argv[3]).toDouble(), 3}, budget));
+        const QList<QByteArray> parts = QByteArray(argv[3]).split('/');
+        bench::Figure figure{parts.at(0).toDouble(), 3, parts.size() > 1 ? parts.at(1).toDouble() : kNetworkMs(bench::roundTripMs())};
+        if (parts.size() > 2)
+            figure.leastOffNetworkMs = parts.at(2).toDouble();
+        return bench::verdict(true, bench::report(QStringLiteral("a figure"), figure, budget));
     }
     if (which == QLatin1String("network")) {
         // What a workstation across the network meets: db(), a second
         // connection made from its address (as the polls' is), and the
         // rows filled beside them.
-        const bench::Figure mine = bench::timeMs([] { db().scalar(QStringLiteral("SELECT 1")); });
+        const bench::Figure mine = bench::timeMs([] {
+            db().scalar(QStringLiteral("SELECT 1"));
+            db().scalar(QStringLiteral("SELECT 2"));
+        });
         Connection second(QStringLiteral("second"));
         second.connect(db().spec());
         const bench::Figure other = bench::timeMs([&] { second.scalar(QStringLiteral("SELECT 1")); });
@@ -52,7 +63,8 @@ int runAsBenchmark(int argc, char** argv, const QString& which)
                                  "VALUES ('A1', ?, 'filled', 'NURSE01', 'WS', 'OR')"),
                   {QDateTime::currentDateTime()});
         const int seen = db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = 'filled'")).toInt();
-        std::printf("db %.3f %lld\nsecond %.3f\nseen %d\n", mine.ms, static_cast<long long>(mine.roundTrips), other.ms, seen);
+        std::printf("db %.3f %lld %.3f\nsecond %.3f %.3f\nseen %d\n", mine.ms, static_cast<long long>(mine.roundTrips), mine.networkMs,
+                    other.ms, other.networkMs, seen);
         return 0;
     }
     if (which == QLatin1String("message")) {
@@ -154,7 +166,7 @@ private slots:
         QTest::addColumn<QString>("turns"); // QUILLMERE_BENCH_TURNS; "" unset
         QTest::addColumn<QString>("direct"); // the direct runs' figures
         QTest::addColumn<QString>("earlier"); // this mode's earlier turns' figures
-        QTest::addColumn<double>("ms");
+        QTest::addColumn<QString>("figure"); // ms[/network ms[/least run off the network]]
         QTest::addColumn<QString>("budget"); // fixed: 100 ms on SQLite, 400 ms at 1 ms; relative: 100 ms on SQLite; stating N round trips (with either)
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said");
@@ -162,65 +174,97 @@ private slots:
                                                   << ""
                                                   << ""
                                                   << ""
-                                                  << "" << 90.0 << "fixed" << 0 << "(budget 100 ms: met)";
+                                                  << ""
+                                                  << "90"
+                                                  << "fixed" << 0 << "(budget 100 ms: met)";
         QTest::newRow("SQLite over its budget") << false << ""
                                                 << ""
                                                 << ""
                                                 << ""
-                                                << "" << 150.0 << "fixed" << 1 << "(budget 100 ms: MISSED)";
+                                                << ""
+                                                << "150"
+                                                << "fixed" << 1 << "(budget 100 ms: MISSED)";
         QTest::newRow("SQLite at scale 10") << false << ""
                                             << "10"
                                             << ""
                                             << ""
-                                            << "" << 150.0 << "fixed" << 0 << "(budget 100 ms at scale 1)";
+                                            << ""
+                                            << "150"
+                                            << "fixed" << 0 << "(budget 100 ms at scale 1)";
         QTest::newRow("PostgreSQL directly")
             << true << ""
             << ""
             << ""
             << ""
-            << "" << 5000.0 << "fixed" << 0 << ", 3 round trips (held at 1 ms round trip)";
+            << ""
+            << "5000"
+            << "fixed" << 0 << ", 3 round trips (held at 1 ms round trip)";
         QTest::newRow("1 ms within its own budget") << true << "1"
                                                     << ""
                                                     << ""
                                                     << "10"
-                                                    << "" << 300.0 << "fixed" << 0 << "(budget 400 ms: met)";
+                                                    << ""
+                                                    << "300"
+                                                    << "fixed" << 0 << "(budget 400 ms: met)";
         QTest::newRow("1 ms over its own budget") << true << "1"
                                                   << ""
                                                   << ""
                                                   << "10"
-                                                  << "" << 450.0 << "fixed" << 1 << "(budget 400 ms: MISSED)";
+                                                  << ""
+                                                  << "450"
+                                                  << "fixed" << 1 << "(budget 400 ms: MISSED)";
+        // Held to its direct figure, a figure is held without the time the
+        // network kept it waiting (the round trips, and the forwarder's own
+        // delay on a busy machine): what is left may be half as long again.
         QTest::newRow("1 ms within 1.5 x directly")
             << true << "1"
             << ""
             << ""
             << "100"
-            << "" << 140.0 << "relative" << 0 << "(budget 1.5 x 100 ms directly + 3 round trip(s) x 2.0 ms = 156 ms: met)";
+            << ""
+            << "146"
+            << "relative" << 0 << "(140.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: met)";
+        QTest::newRow("1 ms, a slow network, the program as quick")
+            << true << "1"
+            << ""
+            << ""
+            << "100"
+            << ""
+            << "300/200"
+            << "relative" << 0 << "(100.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: met)";
         QTest::newRow("1 ms over 1.5 x directly") << true << "1"
                                                   << ""
                                                   << ""
                                                   << "100"
-                                                  << "" << 160.0 << "relative" << 1 << "= 156 ms: MISSED)";
+                                                  << ""
+                                                  << "160"
+                                                  << "relative" << 1 << "(154.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
         QTest::newRow("1 ms at scale 10, still 1.5 x directly")
             << true << "1"
             << "10"
             << ""
             << "100"
-            << "" << 160.0 << "relative" << 1 << "= 156 ms: MISSED)";
+            << ""
+            << "160"
+            << "relative" << 1 << "= 150 ms: MISSED)";
         // A figure of a few milliseconds is mostly its round trips: held to
-        // the ones its budget states, each at the round trip and the
-        // forwarder's hops, it meets its budget, and misses it with one
-        // round trip more, whatever the time.
+        // the ones its budget states, it meets its budget, and misses it
+        // with one round trip more, whatever the time.
         QTest::newRow("1 ms, a few ms with the round trips it states")
             << true << "1"
             << ""
             << ""
             << "2.0"
-            << "" << 9.5 << "stating 3" << 0 << "(budget 2.0 ms directly + 2.0 ms + 3 round trip(s) x 2.0 ms = 10 ms: met)";
+            << ""
+            << "9.5"
+            << "stating 3" << 0 << "(3.5 ms off the network; budget 2.0 ms directly + 2.0 ms = 4.0 ms: met)";
         QTest::newRow("1 ms, a few ms over what its round trips take") << true << "1"
                                                                        << ""
                                                                        << ""
                                                                        << "2.0"
-                                                                       << "" << 10.5 << "stating 3" << 1 << "= 10 ms: MISSED)";
+                                                                       << ""
+                                                                       << "10.5"
+                                                                       << "stating 3" << 1 << "= 4.0 ms: MISSED)";
         // A figure of a few milliseconds moves by a tick of a busy
         // machine's scheduler from turn to turn, more than half of itself;
         // twice as slow as directly, round trips aside, it still misses.
@@ -229,53 +273,79 @@ private slots:
             << ""
             << "3"
             << "2.6 2.7 3.5"
-            << "10.4 10.8" << 10.5 << "stating 3" << 0
-            << "(best of 3 turns 10.4 ms; budget 2.6 ms directly + 2.0 ms + 3 round trip(s) x 2.0 ms = 11 ms: met)";
+            << "10.4 10.8"
+            << "10.5"
+            << "stating 3" << 0
+            << "(least run of 3 turns 4.4 ms off the network; budget 2.6 ms directly + 2.0 ms = 4.6 ms: met)";
         QTest::newRow("1 ms, a few ms and twice as slow")
             << true << "1"
             << ""
             << "3"
             << "2.6 2.7 3.5"
-            << "11.2 11.6" << 11.4 << "stating 3" << 1 << "= 11 ms: MISSED)";
+            << "11.2 11.6"
+            << "11.4"
+            << "stating 3" << 1 << "= 4.6 ms: MISSED)";
         QTest::newRow("1 ms, a round trip more than stated")
             << true << "1"
             << ""
             << ""
             << "2.0"
-            << "" << 3.0 << "stating 2" << 1 << ", 3 round trips (more than the 2 round trip(s) stated: MISSED)";
+            << ""
+            << "8"
+            << "stating 2" << 1 << ", 3 round trips, 6.0 ms on the network (more than the 2 round trip(s) stated: MISSED)";
         QTest::newRow("1 ms at scale 10, the round trips waited for")
             << true << "1"
             << "10"
             << ""
             << "2.0"
-            << "" << 8.5 << "stating 2" << 0 << "(budget 2.0 ms directly + 2.0 ms + 3 round trip(s) x 2.0 ms = 10 ms: met)";
+            << ""
+            << "8.5"
+            << "stating 2" << 0 << "(2.5 ms off the network; budget 2.0 ms directly + 2.0 ms = 4.0 ms: met)";
         QTest::newRow("1 ms without a direct figure")
             << true << "1"
             << ""
             << ""
             << ""
-            << "" << 5000.0 << "relative" << 0 << "(no direct figure to hold it to)";
+            << ""
+            << "5000"
+            << "relative" << 0 << "(no direct figure to hold it to)";
         QTest::newRow("2 ms: budgets are for 1 ms") << true << "2"
                                                     << ""
                                                     << ""
                                                     << "10"
-                                                    << "" << 5000.0 << "fixed" << 0 << "(budgets hold at 1 ms round trip)";
-        // In turns, the best of each side is held: another program on the
-        // machine slows some turns by half or more (the middles, 240 against
-        // 1.5 x 110 + 6 = 171, would miss), and the verdict is the code's.
-        QTest::newRow("last turn: noisy turns, the best of each side held")
+                                                    << ""
+                                                    << "5000"
+                                                    << "fixed" << 0 << "(budgets hold at 1 ms round trip)";
+        // In turns, the least run of each side is held: another program on
+        // the machine slows some turns by half or more (the middles, 234
+        // against 1.5 x 110 = 165, would miss), and the verdict is the
+        // code's.
+        QTest::newRow("last turn: noisy turns, the least of each side held")
             << true << "1"
             << ""
             << "3"
             << "100 300 110"
-            << "240 400" << 140.0 << "relative" << 0
-            << "(best of 3 turns 140.0 ms; budget 1.5 x 100 ms directly + 3 round trip(s) x 2.0 ms = 156 ms: met)";
+            << "240 400"
+            << "146"
+            << "relative" << 0
+            << "(least run of 3 turns 140.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: met)";
+        QTest::newRow("last turn: a disturbed middle run, its least run held")
+            << true << "1"
+            << ""
+            << "2"
+            << "100"
+            << "200/6/140"
+            << "210/6/145"
+            << "relative" << 0
+            << "(least run of 2 turns 140.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: met)";
         QTest::newRow("last turn: a budget of its own, noisy turns")
             << true << "1"
             << ""
             << "3"
             << "10"
-            << "450 380" << 420.0 << "fixed" << 0 << "(best of 3 turns 380.0 ms; budget 400 ms: met)";
+            << "450 380"
+            << "420"
+            << "fixed" << 0 << "(least run of 3 turns 380.0 ms; budget 400 ms: met)";
         // What still misses: a window twice as slow at 1 ms as on the
         // server's machine, even where the direct turns are noisy (their
         // middle, 140, would let it pass), and every turn over.
@@ -284,14 +354,18 @@ private slots:
             << ""
             << "3"
             << "100 140 160"
-            << "210 200" << 230.0 << "relative" << 1
-            << "(best of 3 turns 200.0 ms; budget 1.5 x 100 ms directly + 3 round trip(s) x 2.0 ms = 156 ms: MISSED)";
+            << "210 200"
+            << "230"
+            << "relative" << 1
+            << "(least run of 3 turns 194.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
         QTest::newRow("last turn: every turn at 1 ms over") << true << "1"
                                                             << ""
                                                             << "3"
                                                             << "100 100 100"
-                                                            << "170 165" << 160.0 << "relative" << 1
-                                                            << "(best of 3 turns 160.0 ms; budget 1.5 x 100 ms directly + 3 round trip(s) x 2.0 ms = 156 ms: MISSED)";
+                                                            << "170 165"
+                                                            << "160"
+                                                            << "relative" << 1
+                                                            << "(least run of 3 turns 154.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
         // A round trip more than a budget of milliseconds states misses it,
         // well within its time and in any turn: the count is exact.
         QTest::newRow("1 ms, its own budget, the round trips it states")
@@ -299,31 +373,41 @@ private slots:
             << ""
             << ""
             << "10"
-            << "" << 300.0 << "fixed stating 3" << 0 << "(budget 400 ms: met)";
+            << ""
+            << "300"
+            << "fixed stating 3" << 0 << "(budget 400 ms: met)";
         QTest::newRow("1 ms, its own budget, a round trip more than stated")
             << true << "1"
             << ""
             << ""
             << "10"
-            << "" << 300.0 << "fixed stating 2" << 1 << ", 3 round trips (more than the 2 round trip(s) stated: MISSED)";
+            << ""
+            << "300"
+            << "fixed stating 2" << 1 << ", 3 round trips, 6.0 ms on the network (more than the 2 round trip(s) stated: MISSED)";
         QTest::newRow("an earlier turn, a round trip more than stated")
             << true << "1"
             << ""
             << "3"
             << "10"
-            << "" << 300.0 << "fixed stating 2" << 1 << ", 3 round trips (more than the 2 round trip(s) stated: MISSED)";
+            << ""
+            << "300"
+            << "fixed stating 2" << 1 << ", 3 round trips, 6.0 ms on the network (more than the 2 round trip(s) stated: MISSED)";
         QTest::newRow("an earlier turn: not held yet")
             << true << "1"
             << ""
             << "3"
             << "100"
-            << "" << 5000.0 << "relative" << 0 << "(turn 1 of 3: held in the last)";
+            << ""
+            << "5000"
+            << "relative" << 0 << "(turn 1 of 3: held in the last)";
         QTest::newRow("SQLite in turns") << false << ""
                                          << ""
                                          << "2"
                                          << ""
-                                         << "120" << 150.0 << "fixed" << 1
-                                         << "(best of 2 turns 120.0 ms; budget 100 ms: MISSED)";
+                                         << "120"
+                                         << "150"
+                                         << "fixed" << 1
+                                         << "(least run of 2 turns 120.0 ms; budget 100 ms: MISSED)";
     }
     void budgets()
     {
@@ -333,8 +417,9 @@ private slots:
         QFETCH(QString, turns);
         QFETCH(QString, direct);
         QFETCH(QString, earlier);
-        QFETCH(double, ms);
+        QFETCH(QString, figure);
         QFETCH(QString, budget);
+        const double ms = figure.section(QLatin1Char('/'), 0, 0).toDouble();
         QFETCH(int, exitCode);
         QFETCH(QString, said);
         if (postgres)
@@ -346,16 +431,22 @@ private slots:
         const QString mode = !postgres ? QStringLiteral("sqlite")
             : roundTrip.isEmpty()      ? QStringLiteral("postgresql")
                                        : QStringLiteral("postgresql-rtt%1ms").arg(roundTrip);
-        // What the runs before this one left.
-        const auto leave = [&](const QString& m, const QString& list) {
+        // What the runs before this one left: each turn's middle, its
+        // network time and its least run, with and without it.
+        const auto leave = [&](const QString& m, const QString& list, double network) {
             QFile f(figures.filePath(name + QLatin1Char('.') + m));
             QVERIFY(f.open(QIODevice::WriteOnly));
-            for (const QString& figure : list.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                f.write(QStringLiteral("%1\t2\ta figure\n").arg(figure).toUtf8());
+            for (const QString& turn : list.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const QStringList parts = turn.split(QLatin1Char('/'));
+                const double ms = parts.at(0).toDouble();
+                const double net = parts.size() > 1 ? parts.at(1).toDouble() : network;
+                const double leastOff = parts.size() > 2 ? parts.at(2).toDouble() : ms - net;
+                f.write(QStringLiteral("%1\t2\t%2\t%1\t%3\ta figure\n").arg(ms).arg(net).arg(leastOff).toUtf8());
+            }
         };
-        leave(QStringLiteral("postgresql"), direct);
+        leave(QStringLiteral("postgresql"), direct, 0);
         if (!earlier.isEmpty())
-            leave(mode, earlier);
+            leave(mode, earlier, kNetworkMs(roundTrip.toDouble()));
         QHash<QString, QString> env{{QStringLiteral("QUILLMERE_BENCH_FIGURES"), figures.path()}};
         if (!roundTrip.isEmpty())
             env.insert(QStringLiteral("QUILLMERE_BENCH_RTT_MS"), roundTrip);
@@ -363,28 +454,34 @@ private slots:
             env.insert(QStringLiteral("QUILLMERE_BENCH_SCALE"), scale);
         if (!turns.isEmpty())
             env.insert(QStringLiteral("QUILLMERE_BENCH_TURNS"), turns);
-        const Run r = runBenchmark({QStringLiteral("figure"), QString::number(ms), budget}, env);
+        const Run r = runBenchmark({QStringLiteral("figure"), figure, budget}, env);
         QVERIFY2(r.exitCode == exitCode, qPrintable(QStringLiteral("exit code %1:\n%2%3").arg(r.exitCode).arg(r.out, r.err)));
         QVERIFY2(r.out.contains(QStringLiteral(": a figure: %1 ms").arg(ms, 0, 'f', 1)) && r.out.contains(said), qPrintable(r.out));
         // The run leaves its figure for the runs it is compared with.
         QFile left(figures.filePath(name + QLatin1Char('.') + mode));
         QVERIFY(left.open(QIODevice::ReadOnly));
-        QVERIFY(left.readAll().endsWith(QStringLiteral("%1\t3\ta figure\n").arg(ms, 0, 'f', 1).toUtf8()));
+        QVERIFY(left.readAll().contains(QStringLiteral("%1\t3\t").arg(ms, 0, 'f', 1).toUtf8()));
     }
 
     // Across a network the program waits for the server: db() and a second
     // connection from its address each take at least the round trip for
-    // an answer, while the rows a benchmark fills reach db() all the same.
+    // an answer, which their figures count as the network's time (two
+    // statements, two round trips), while the rows a benchmark fills reach
+    // db() all the same.
     void network()
     {
         SKIP_UNLESS_POSTGRES();
         const Run r = runBenchmark({QStringLiteral("network")}, {{QStringLiteral("QUILLMERE_BENCH_RTT_MS"), QStringLiteral("20")}});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QStringList db = r.out.section(QStringLiteral("db "), 1).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
-        QCOMPARE(db.size(), 2);
-        QVERIFY2(db.at(0).toDouble() >= 20, qPrintable(r.out));
-        QVERIFY2(db.at(1).toLongLong() >= 1, qPrintable(r.out));
-        QVERIFY2(r.out.section(QStringLiteral("second "), 1).section(QLatin1Char('\n'), 0, 0).toDouble() >= 20, qPrintable(r.out));
+        QCOMPARE(db.size(), 3);
+        QVERIFY2(db.at(0).toDouble() >= 40, qPrintable(r.out));
+        QVERIFY2(db.at(1).toLongLong() >= 2, qPrintable(r.out));
+        QVERIFY2(db.at(2).toDouble() >= 40 && db.at(2).toDouble() <= db.at(0).toDouble(), qPrintable(r.out));
+        const QStringList second = r.out.section(QStringLiteral("second "), 1).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
+        QCOMPARE(second.size(), 2);
+        QVERIFY2(second.at(0).toDouble() >= 20, qPrintable(r.out));
+        QVERIFY2(second.at(1).toDouble() >= 20 && second.at(1).toDouble() <= second.at(0).toDouble(), qPrintable(r.out));
         QVERIFY2(r.out.contains(QLatin1String("seen 1")), qPrintable(r.out));
     }
 

@@ -46,23 +46,46 @@ struct Flow {
     QByteArray due; // past its time, not yet taken by `to`
     bool ended = false; // `from` closed its side: nothing more to read
     bool shut = false; // ... and the close was passed on to `to`
+    // The turn under way: when the last chunk taken arrived, and how long
+    // the last chunk passed on was held.
+    std::optional<Clock::time_point> lastArrival;
+    std::optional<DelayProxy::Span> lastHeld;
+
+    bool holdsBytes() const
+    {
+        return std::any_of(held.begin(), held.end(), [](const Held& h) { return !h.bytes.isEmpty(); });
+    }
+    // Where the turn under way has come to: its last chunk's time on the
+    // wire, to max() while it is still held.
+    std::optional<DelayProxy::Span> turn() const
+    {
+        if (holdsBytes() && lastArrival)
+            return DelayProxy::Span{*lastArrival, Clock::time_point::max()};
+        return lastHeld;
+    }
 
     bool reads() const { return !ended && heldBytes + due.size() < kMostHeld; }
 
-    void take(const QByteArray& bytes, Clock::time_point at)
+    void take(const QByteArray& bytes, Clock::time_point due, Clock::time_point arrived)
     {
-        held.push_back({at, bytes});
+        held.push_back({due, bytes});
         heldBytes += bytes.size();
+        if (!bytes.isEmpty())
+            lastArrival = arrived;
     }
 
     // Passes on what is due by now; false when `to` is gone.
     bool pass(Clock::time_point now)
     {
+        bool passed = false;
         while (!held.empty() && held.front().due <= now && !held.front().bytes.isEmpty()) {
             due += held.front().bytes;
             heldBytes -= held.front().bytes.size();
             held.pop_front();
+            passed = true;
         }
+        if (passed && !holdsBytes() && lastArrival)
+            lastHeld = DelayProxy::Span{*lastArrival, now};
         while (!due.isEmpty()) {
             const ssize_t n = ::send(to, due.constData(), size_t(due.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0)
@@ -170,6 +193,30 @@ void DelayProxy::release()
         (void)!::write(m_wake[1], "r", 1);
 }
 
+std::chrono::nanoseconds DelayProxy::carried(TimePoint from, TimePoint to) const
+{
+    std::vector<Span> spans;
+    {
+        std::lock_guard<std::mutex> lock(m_turnsLock);
+        for (const Span& s : m_turns)
+            if (s.to > from && s.from < to)
+                spans.push_back(s);
+        spans.insert(spans.end(), m_turnsUnderWay.begin(), m_turnsUnderWay.end());
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+    Clock::duration total{0};
+    TimePoint counted = from;
+    for (const Span& s : spans) {
+        const TimePoint end = std::min(s.to, to);
+        const TimePoint start = std::max(s.from, counted);
+        if (end > start) {
+            total += end - start;
+            counted = end;
+        }
+    }
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(total);
+}
+
 void DelayProxy::run()
 {
     // Its sleeps are not rounded up by the kernel's timer slack either.
@@ -194,6 +241,25 @@ void DelayProxy::run()
                 if (!f->held.empty() && f->held.front().due != kHeld)
                     next = std::min(next.value_or(f->held.front().due), f->held.front().due);
             }
+        // The turns that may go on, as far as they have come; a link that
+        // broke ends them.
+        const auto noteTurns = [&](std::vector<Span> ended) {
+            std::vector<Span> underWay;
+            for (Link& l : links)
+                for (Flow* f : {&l.up, &l.down})
+                    if (const std::optional<Span> t = f->turn()) {
+                        if (!l.finished())
+                            underWay.push_back(*t);
+                        else if (t->to != Clock::time_point::max())
+                            ended.push_back(*t);
+                    }
+            std::lock_guard<std::mutex> lock(m_turnsLock);
+            m_turns.insert(m_turns.end(), ended.begin(), ended.end());
+            while (!m_turns.empty() && m_turns.front().to < now - std::chrono::minutes(5))
+                m_turns.pop_front();
+            m_turnsUnderWay = std::move(underWay);
+        };
+        noteTurns({});
         std::erase_if(links, [](const Link& l) {
             if (l.finished()) {
                 loopback::cut(l.client);
@@ -228,6 +294,7 @@ void DelayProxy::run()
         if (::ppoll(fds.data(), nfds_t(fds.size()), next ? &wait : nullptr, nullptr) < 0 && errno != EINTR)
             break;
         const Clock::time_point arrived = Clock::now();
+        std::vector<Span> ended; // turns that ended: the other side spoke
         if (fds[1].revents) {
             char told[16];
             (void)!::read(m_wake[0], told, sizeof told);
@@ -251,15 +318,22 @@ void DelayProxy::run()
                         due = kHeld;
                         m_holding.store(true);
                     }
-                    flow.take(bytes, due);
+                    flow.take(bytes, due, at);
+                    Flow& other = &flow == &l.up ? l.down : l.up;
+                    if (const std::optional<Span> t = other.turn(); t && !other.holdsBytes()) {
+                        ended.push_back(*t);
+                        other.lastHeld.reset();
+                        other.lastArrival.reset();
+                    }
                 } else if (n == 0) {
                     flow.ended = true;
-                    flow.take(QByteArray(), arrived + m_oneWay);
+                    flow.take(QByteArray(), arrived + m_oneWay, arrived);
                 } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
                     l.broken = true;
                 }
             }
         }
+        noteTurns(std::move(ended));
         if (fds[0].revents & POLLIN) {
             for (int client; (client = ::accept(m_listener, nullptr, nullptr)) >= 0;) {
                 const int server = loopback::connectTo(m_targetPort);

@@ -15,6 +15,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <mutex>
+#include <vector>
 #include <thread>
 
 class DelayProxy {
@@ -39,6 +42,23 @@ public:
     bool holding() const { return m_holding.load(); }
     void release();
 
+    using TimePoint = std::chrono::steady_clock::time_point;
+    // How long, between `from` and `to` (steady_clock), the network kept
+    // someone waiting. Each turn one way on a connection (what one side
+    // sends until the other answers) reaches its receiver later than it
+    // would without the network by the time its last chunk was held: from
+    // when the kernel received it to when the forwarder passed it on, the
+    // delay and, on a busy machine, the forwarder's lateness. A stream of
+    // rows pays it once, however long it flows, and turns on several
+    // connections at once count once. A turn still under way counts as
+    // far as it has come.
+    std::chrono::nanoseconds carried(TimePoint from, TimePoint to) const;
+
+    struct Span {
+        TimePoint from;
+        TimePoint to;
+    };
+
 private:
     void run();
 
@@ -53,4 +73,10 @@ private:
     std::atomic<bool> m_holding{false};
     std::atomic<bool> m_release{false};
     std::thread m_thread;
+
+    // What carried() reads, kept by the forwarder's thread: the turns that
+    // ended (the last minutes' worth), and those that may still go on.
+    mutable std::mutex m_turnsLock;
+    std::deque<Span> m_turns;
+    std::vector<Span> m_turnsUnderWay; // `to` max(): its last chunk still held
 };
