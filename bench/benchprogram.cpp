@@ -46,6 +46,19 @@ bool onNetwork() { return gNetwork != nullptr; }
 
 qint64 roundTripsNow() { return db().roundTrips(); }
 
+// How long the calling thread has waited for a processor since it started:
+// the kernel's count of its time runnable and not running, which another
+// program on the machine takes; a wait for the server or the network is
+// not in it (0 where the kernel keeps no count).
+qint64 waitedNs()
+{
+    QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = f.readAll().simplified().split(' ');
+    return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
+}
+
 // How long the network kept the program waiting since `from`.
 double carriedMsSince(std::chrono::steady_clock::time_point from)
 {
@@ -89,17 +102,17 @@ void record(const QString& what, const Figure& f)
     if (!file.open(QIODevice::Append | QIODevice::Text))
         fail(QStringLiteral("the figures cannot be written to %1").arg(path));
     const auto n = [](double v) { return QString::number(v, 'f', 1); };
-    QTextStream(&file) << n(f.ms) << '\t' << f.roundTrips << '\t' << n(f.networkMs) << '\t' << n(f.least()) << '\t'
-                       << n(f.leastOffNetwork()) << '\t' << what << '\n';
+    QTextStream(&file) << n(f.ms) << '\t' << f.roundTrips << '\t' << n(f.networkMs) << '\t' << n(f.waitedMs) << '\t' << n(f.least())
+                       << '\t' << n(f.leastOwn()) << '\t' << what << '\n';
 }
 
-// One turn's figure as it was left: its middle and its least run, with and
-// without the network's time.
+// One turn's figure as it was left: its middle and its least run, whole
+// and its own.
 struct Turn {
     double ms = 0;
-    double offNetworkMs = 0;
+    double ownMs = 0;
     double leastMs = 0;
-    double leastOffNetworkMs = 0;
+    double leastOwnMs = 0;
 };
 
 // Every figure the runs of this benchmark left in `path`, by what it is, in
@@ -111,9 +124,9 @@ QHash<QString, QList<Turn>> readFigures(const QString& path)
     if (!path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text))
         for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList parts = line.split(QLatin1Char('\t'));
-            if (parts.size() == 6)
-                read[parts.at(5)] << Turn{parts.at(0).toDouble(), parts.at(0).toDouble() - parts.at(2).toDouble(), parts.at(3).toDouble(),
-                                          parts.at(4).toDouble()};
+            if (parts.size() == 7)
+                read[parts.at(6)] << Turn{parts.at(0).toDouble(), parts.at(0).toDouble() - parts.at(2).toDouble() - parts.at(3).toDouble(),
+                                          parts.at(4).toDouble(), parts.at(5).toDouble()};
         }
     return read;
 }
@@ -122,24 +135,24 @@ QHash<QString, QList<Turn>> readFigures(const QString& path)
 // run down, so the turn it disturbed least is the nearest to what the code
 // itself takes, and it moves least from one run of scripts/bench to the
 // next; a middle moves with the load.
-// The least of the turns' least runs; with `offNetwork`, of what each left
-// the program once the network's time is taken out: the part a busy
-// machine or a round trip does not explain.
-double best(const QList<Turn>& turns, bool offNetwork = false)
+// The least of the turns' least runs; with `own`, of their own times: the
+// part the network and another program on the machine do not explain.
+double best(const QList<Turn>& turns, bool own = false)
 {
     double least = -1;
     for (const Turn& t : turns) {
-        const double ms = offNetwork ? t.leastOffNetworkMs : t.leastMs;
+        const double ms = own ? t.leastOwnMs : t.leastMs;
         least = least < 0 ? ms : std::min(least, ms);
     }
     return least;
 }
 
-// The same figure on the server's own machine: the best of its turns, or -1.
+// The same figure on the server's own machine: the least own time of its
+// turns, or -1.
 double directFigure(const QString& what)
 {
     static const QHash<QString, QList<Turn>> figures = readFigures(figuresFile(false));
-    return best(figures.value(what));
+    return best(figures.value(what), true);
 }
 
 // The figures the earlier turns of this benchmark, on this engine and
@@ -158,12 +171,12 @@ int turns() { return int(setting("QUILLMERE_BENCH_TURNS", 1, 1, true)); }
 // The budget a figure is held to in this run, said as "budget 150 ms", its
 // limit in milliseconds (0: not held), whether the figure waited for more
 // round trips than the budget states, which misses it whatever the time,
-// and whether it is held without the network's time (to its direct one).
+// and whether its own time is held (to its direct one's).
 struct Limit {
     QString said;
     double ms = 0;
     bool overRoundTrips = false;
-    bool offNetwork = false;
+    bool own = false;
 };
 Limit limitOf(const QString& what, const Budget& b, qint64 roundTrips)
 {
@@ -220,27 +233,30 @@ Figure median(const QList<Figure>& figures)
         const Figure& low = sorted.at(n / 2 - 1);
         middle.ms = (low.ms + middle.ms) / 2;
         middle.networkMs = (low.networkMs + middle.networkMs) / 2;
+        middle.waitedMs = (low.waitedMs + middle.waitedMs) / 2;
     }
-    middle.leastMs = middle.leastOffNetworkMs = -1;
+    middle.leastMs = middle.leastOwnMs = -1;
     for (const Figure& f : figures) {
         middle.leastMs = middle.leastMs < 0 ? f.least() : std::min(middle.leastMs, f.least());
-        middle.leastOffNetworkMs = middle.leastOffNetworkMs < 0 ? f.leastOffNetwork() : std::min(middle.leastOffNetworkMs, f.leastOffNetwork());
+        middle.leastOwnMs = middle.leastOwnMs < 0 ? f.leastOwn() : std::min(middle.leastOwnMs, f.leastOwn());
     }
     return middle;
 }
 
-// The network's time is read inside the clock's, so that it is never more
-// than the figure.
+// The network's time and the waits are read inside the clock's, so that
+// they are never more than the figure.
 Stopwatch::Stopwatch() : m_roundTrips(roundTripsNow())
 {
     m_timer.start();
     m_from = std::chrono::steady_clock::now();
+    m_waitedNs = waitedNs();
 }
 
 Figure Stopwatch::elapsed() const
 {
+    const double waited = double(waitedNs() - m_waitedNs) / 1e6;
     const double network = carriedMsSince(m_from);
-    return {m_timer.nsecsElapsed() / 1e6, roundTripsNow() - m_roundTrips, network};
+    return {m_timer.nsecsElapsed() / 1e6, roundTripsNow() - m_roundTrips, network, waited};
 }
 
 // A hospital's server keeps statistics of its tables, which its autovacuum
@@ -307,19 +323,19 @@ bool report(const QString& what, const Figure& figure, const Budget& budget)
     // once the last turn has run. Each turn's figure is printed as it was
     // read, its middle run.
     QList<Turn> all = earlierTurns(what);
-    all << Turn{figure.ms, figure.ms - figure.networkMs, figure.least(), figure.leastOffNetwork()};
+    all << Turn{figure.ms, figure.ownMs(), figure.least(), figure.leastOwn()};
     record(what, figure);
-    auto [said, limit, overRoundTrips, offNetwork] = limitOf(what, budget, figure.roundTrips);
+    auto [said, limit, overRoundTrips, own] = limitOf(what, budget, figure.roundTrips);
     // Alone, a figure's middle is held; in turns, the least run of them all.
-    const double held = turns() > 1 ? best(all, offNetwork) : offNetwork ? all.last().offNetworkMs
-                                                                         : all.last().ms;
+    const double held = turns() > 1 ? best(all, own) : own ? all.last().ownMs
+                                                           : all.last().ms;
     if (limit > 0 && all.size() < turns()) {
         said = QStringLiteral("turn %1 of %2: held in the last").arg(all.size()).arg(turns());
         limit = 0;
-    } else if (limit > 0 && (turns() > 1 || offNetwork)) {
+    } else if (limit > 0 && (turns() > 1 || own)) {
         said = QStringLiteral("%1%2 ms%3; %4")
                    .arg(turns() > 1 ? QStringLiteral("least run of %1 turns ").arg(all.size()) : QString(), QString::number(held, 'f', 1),
-                        offNetwork ? QStringLiteral(" off the network") : QString(), said);
+                        own ? QStringLiteral(" of its own") : QString(), said);
     }
     const bool judged = overRoundTrips || limit > 0;
     const bool within = !overRoundTrips && (limit <= 0 || held < limit);
@@ -328,6 +344,8 @@ bool report(const QString& what, const Figure& figure, const Budget& budget)
         line += QStringLiteral(", %1 round trips").arg(figure.roundTrips);
     if (onNetwork())
         line += QStringLiteral(", %1 ms on the network").arg(QString::number(figure.networkMs, 'f', 1));
+    if (db().engine() == Engine::PostgreSQL)
+        line += QStringLiteral(", %1 ms waiting for a processor").arg(QString::number(figure.waitedMs, 'f', 1));
     if (!said.isEmpty())
         line += QStringLiteral(" (%1%2)").arg(said, !judged ? QString() : within ? QStringLiteral(": met")
                                                                                  : QStringLiteral(": MISSED"));

@@ -34,10 +34,10 @@
 // the direct run's to be held to. With QUILLMERE_BENCH_TURNS=N the
 // benchmark is run N times on its engine and network (scripts/bench does
 // so on PostgreSQL, directly and at 1 ms in turns): each run adds its
-// figures, and the last holds the best (the least) of them all to the
-// budget (at a distance, the least of what each left the program once the
-// network's time is taken out). Another program on the machine only ever slows a turn down, so
-// the best turn is the one it disturbed least, and the verdict does not
+// figures, and the last holds the least run of them all to the budget
+// (held to the direct figure, the least own time). Another program on the
+// machine only ever slows a run down, so the least run is the one it
+// disturbed least, and the verdict does not
 // follow the load.
 #include "support/messagescript.h"
 
@@ -70,24 +70,29 @@ int volume(int full, int few);
 // workstation), or 0: the server's own machine.
 double roundTripMs();
 
-// A timing, how many round trips db() waited for the server in it, and
-// across a network how long the network kept it waiting (every
-// connection's round trips, and the forwarder's lateness on a busy
-// machine): a figure at a workstation's distance is mostly those. A median
-// keeps its middle run's, and the least of its runs, with and without the
-// network's time: the run another program on the machine disturbed least.
+// A timing, how many round trips db() waited for the server in it, across
+// a network how long the network kept it waiting (every connection's
+// round trips, and the forwarder's lateness on a busy machine), and how
+// long the timing thread waited for a processor another program held: a
+// figure at a workstation's distance is mostly its round trips, and one on
+// a busy machine its waits. What is left is the program's own time. A
+// median keeps its middle run's, and the least of its runs, whole and its
+// own: the run another program on the machine disturbed least.
 struct Figure {
     double ms = 0;
     qint64 roundTrips = 0;
     double networkMs = 0;
+    double waitedMs = 0;
     double leastMs = -1; // -1: ms, a single run
-    double leastOffNetworkMs = -1; // -1: ms - networkMs
+    double leastOwnMs = -1; // -1: ownMs()
     operator double() const { return ms; }
+    double ownMs() const { return ms - networkMs - waitedMs; }
     double least() const { return leastMs < 0 ? ms : leastMs; }
-    double leastOffNetwork() const { return leastOffNetworkMs < 0 ? ms - networkMs : leastOffNetworkMs; }
+    double leastOwn() const { return leastOwnMs < 0 ? ownMs() : leastOwnMs; }
 };
 
-// Started when made: the time, db()'s round trips and the network's since.
+// Started when made: the time, db()'s round trips, the network's time and
+// the thread's waits for a processor since. Read on the thread that made it.
 class Stopwatch {
 public:
     Stopwatch();
@@ -97,6 +102,7 @@ private:
     QElapsedTimer m_timer;
     qint64 m_roundTrips = 0;
     std::chrono::steady_clock::time_point m_from;
+    qint64 m_waitedNs = 0;
 };
 
 // The middle figure of them (by time, with its round trips and network),
@@ -124,22 +130,26 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 // What a figure is held to in a full run. On SQLite: sqliteMs (0: nothing).
 // On PostgreSQL, only at a workstation's 1 ms round trip: networkMs, or
 // without one the same figure measured on the server's own machine, which
-// scripts/bench runs first (the best of its turns), with what the network
-// took out of it left out: the time the forwarder held the program's bytes
-// (the round trips at the round-trip time, and the forwarder's own delay
-// when the machine is busy), so that neither its spread nor its lateness
-// counts as the program's. What is left may be half the direct figure
-// again, or kLeastSpreadMs when that is more (what is left of a figure's
-// spread between the best turns of two runs, counted once). A window twice
-// as slow at the workstation as on the server's machine, round trips
-// aside, misses it. The round trips are the ones the budget states
-// (roundTrips), and a figure that waits for more misses it, whether its
-// budget is networkMs or the direct figure. A figure of a few milliseconds
-// states them: the time of one round trip is less than its spread, and
-// only the count tells a round trip the code gained; a save states them,
-// for one more round trip is a slower save at every distance, though well
-// within its milliseconds. Millisecond budgets and stated round trips hold
-// at scale 1 only; the comparison with the direct figure at every scale.
+// scripts/bench runs first (the best of its turns), each its own time: the
+// time the forwarder held the program's bytes (the round trips at the
+// round-trip time, and the forwarder's own delay when the machine is busy)
+// and the time the timing thread waited for a processor left out, so that
+// neither the network nor another program on the machine counts as the
+// program's. (A thread's time is what it ran, what it waited for the
+// server or the network, and what it waited for a processor; the last is
+// the kernel's count, which never takes a wait for the server.) The own
+// time at 1 ms may be half the direct one again, or kLeastSpreadMs when
+// that is more (what is left of a figure's spread between the least
+// runs of two runs, counted once). A window twice as slow at the
+// workstation as on the server's machine, round trips aside, misses it.
+// The round trips are the ones the budget states (roundTrips), and a
+// figure that waits for more misses it, whether its budget is networkMs or
+// the direct figure. A figure of a few milliseconds states them: the time
+// of one round trip is less than its spread, and only the count tells a
+// round trip the code gained; a save states them, for one more round trip
+// is a slower save at every distance, though well within its
+// milliseconds. Millisecond budgets and stated round trips hold at scale 1
+// only; the comparison with the direct figure at every scale.
 struct Budget {
     double sqliteMs = 0;
     double networkMs = 0;
@@ -155,8 +165,8 @@ inline constexpr double kLeastSpreadMs = 2.0;
 inline constexpr Budget kShownOnly{.held = false};
 
 // Prints one figure, "<engine>: <what>: 12.3 ms, 14 round trips, 9.1 ms
-// on the network (budget ...)", the round trips on PostgreSQL and the
-// network's time across one, and answers whether it is within its
+// on the network, 0.4 ms waiting for a processor (budget ...)", the round
+// trips on PostgreSQL and the network's time across one, and answers whether it is within its
 // budget (always in the short mode). `what` names the figure the same way
 // in every run, for it is compared across them.
 bool report(const QString& what, const Figure& figure, const Budget& budget);

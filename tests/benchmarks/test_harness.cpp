@@ -16,9 +16,16 @@
 #include "support/testdb.h"
 
 #include <QDialog>
+#include <QThread>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <pthread.h>
+#include <sched.h>
+#include <thread>
+#include <time.h>
 
 namespace {
 
@@ -30,7 +37,7 @@ int runAsBenchmark(int argc, char** argv, const QString& which)
     bench::Program program(argc, argv);
     program.start();
     if (which == QLatin1String("figure")) {
-        // --bench figure <ms>[/<network ms>[/<least run off the network>]]
+        // --bench figure <ms>[/<network ms>[/<least run, its own time>]]
         // "[fixed] [stating N]": a figure of that many milliseconds and 3
         // round trips (across a network 6 ms of it unless told), held to a
         // budget of its own at 1 ms (fixed) or to its direct figure, with
@@ -44,7 +51,7 @@ int runAsBenchmark(int argc, char** argv, const QString& which)
         const QList<QByteArray> parts = QByteArray(argv[3]).split('/');
         bench::Figure figure{parts.at(0).toDouble(), 3, parts.size() > 1 ? parts.at(1).toDouble() : kNetworkMs(bench::roundTripMs())};
         if (parts.size() > 2)
-            figure.leastOffNetworkMs = parts.at(2).toDouble();
+            figure.leastOwnMs = parts.at(2).toDouble();
         return bench::verdict(true, bench::report(QStringLiteral("a figure"), figure, budget));
     }
     if (which == QLatin1String("network")) {
@@ -63,8 +70,40 @@ int runAsBenchmark(int argc, char** argv, const QString& which)
                                  "VALUES ('A1', ?, 'filled', 'NURSE01', 'WS', 'OR')"),
                   {QDateTime::currentDateTime()});
         const int seen = db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = 'filled'")).toInt();
-        std::printf("db %.3f %lld %.3f\nsecond %.3f %.3f\nseen %d\n", mine.ms, static_cast<long long>(mine.roundTrips), mine.networkMs,
-                    other.ms, other.networkMs, seen);
+        std::printf("db %.3f %lld %.3f %.3f\nsecond %.3f %.3f\nseen %d\n", mine.ms, static_cast<long long>(mine.roundTrips), mine.networkMs,
+                    mine.waitedMs, other.ms, other.networkMs, seen);
+        return 0;
+    }
+    if (which == QLatin1String("processor")) {
+        // 30 ms of work on a processor a busy thread shares: the timing
+        // waits about as long for it, and what is left is at least the
+        // work.
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+        std::atomic<bool> stop{false};
+        std::thread busy([&] {
+            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+            while (!stop.load()) {
+            }
+        });
+        QThread::msleep(20);
+        const auto cpuMs = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+        };
+        double worked = 0;
+        const bench::Figure f = bench::timeMs([&] {
+            const double from = cpuMs();
+            while (cpuMs() - from < 30) {
+            }
+            worked = cpuMs() - from;
+        });
+        stop = true;
+        busy.join();
+        std::printf("processor %.3f %.3f %.3f\n", f.ms, f.waitedMs, worked);
         return 0;
     }
     if (which == QLatin1String("message")) {
@@ -166,7 +205,7 @@ private slots:
         QTest::addColumn<QString>("turns"); // QUILLMERE_BENCH_TURNS; "" unset
         QTest::addColumn<QString>("direct"); // the direct runs' figures
         QTest::addColumn<QString>("earlier"); // this mode's earlier turns' figures
-        QTest::addColumn<QString>("figure"); // ms[/network ms[/least run off the network]]
+        QTest::addColumn<QString>("figure"); // ms[/network ms[/least run of its own]]
         QTest::addColumn<QString>("budget"); // fixed: 100 ms on SQLite, 400 ms at 1 ms; relative: 100 ms on SQLite; stating N round trips (with either)
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("said");
@@ -198,7 +237,7 @@ private slots:
             << ""
             << ""
             << "5000"
-            << "fixed" << 0 << ", 3 round trips (held at 1 ms round trip)";
+            << "fixed" << 0 << ", 3 round trips, 0.0 ms waiting for a processor (held at 1 ms round trip)";
         QTest::newRow("1 ms within its own budget") << true << "1"
                                                     << ""
                                                     << ""
@@ -223,7 +262,7 @@ private slots:
             << "100"
             << ""
             << "146"
-            << "relative" << 0 << "(140.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: met)";
+            << "relative" << 0 << "(140.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: met)";
         QTest::newRow("1 ms, a slow network, the program as quick")
             << true << "1"
             << ""
@@ -231,14 +270,14 @@ private slots:
             << "100"
             << ""
             << "300/200"
-            << "relative" << 0 << "(100.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: met)";
+            << "relative" << 0 << "(100.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: met)";
         QTest::newRow("1 ms over 1.5 x directly") << true << "1"
                                                   << ""
                                                   << ""
                                                   << "100"
                                                   << ""
                                                   << "160"
-                                                  << "relative" << 1 << "(154.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
+                                                  << "relative" << 1 << "(154.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
         QTest::newRow("1 ms at scale 10, still 1.5 x directly")
             << true << "1"
             << "10"
@@ -257,7 +296,7 @@ private slots:
             << "2.0"
             << ""
             << "9.5"
-            << "stating 3" << 0 << "(3.5 ms off the network; budget 2.0 ms directly + 2.0 ms = 4.0 ms: met)";
+            << "stating 3" << 0 << "(3.5 ms of its own; budget 2.0 ms directly + 2.0 ms = 4.0 ms: met)";
         QTest::newRow("1 ms, a few ms over what its round trips take") << true << "1"
                                                                        << ""
                                                                        << ""
@@ -276,7 +315,7 @@ private slots:
             << "10.4 10.8"
             << "10.5"
             << "stating 3" << 0
-            << "(least run of 3 turns 4.4 ms off the network; budget 2.6 ms directly + 2.0 ms = 4.6 ms: met)";
+            << "(least run of 3 turns 4.4 ms of its own; budget 2.6 ms directly + 2.0 ms = 4.6 ms: met)";
         QTest::newRow("1 ms, a few ms and twice as slow")
             << true << "1"
             << ""
@@ -292,7 +331,7 @@ private slots:
             << "2.0"
             << ""
             << "8"
-            << "stating 2" << 1 << ", 3 round trips, 6.0 ms on the network (more than the 2 round trip(s) stated: MISSED)";
+            << "stating 2" << 1 << ", 3 round trips, 6.0 ms on the network, 0.0 ms waiting for a processor (more than the 2 round trip(s) stated: MISSED)";
         QTest::newRow("1 ms at scale 10, the round trips waited for")
             << true << "1"
             << "10"
@@ -300,7 +339,7 @@ private slots:
             << "2.0"
             << ""
             << "8.5"
-            << "stating 2" << 0 << "(2.5 ms off the network; budget 2.0 ms directly + 2.0 ms = 4.0 ms: met)";
+            << "stating 2" << 0 << "(2.5 ms of its own; budget 2.0 ms directly + 2.0 ms = 4.0 ms: met)";
         QTest::newRow("1 ms without a direct figure")
             << true << "1"
             << ""
@@ -328,7 +367,7 @@ private slots:
             << "240 400"
             << "146"
             << "relative" << 0
-            << "(least run of 3 turns 140.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: met)";
+            << "(least run of 3 turns 140.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: met)";
         QTest::newRow("last turn: a disturbed middle run, its least run held")
             << true << "1"
             << ""
@@ -337,7 +376,7 @@ private slots:
             << "200/6/140"
             << "210/6/145"
             << "relative" << 0
-            << "(least run of 2 turns 140.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: met)";
+            << "(least run of 2 turns 140.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: met)";
         QTest::newRow("last turn: a budget of its own, noisy turns")
             << true << "1"
             << ""
@@ -357,7 +396,7 @@ private slots:
             << "210 200"
             << "230"
             << "relative" << 1
-            << "(least run of 3 turns 194.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
+            << "(least run of 3 turns 194.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
         QTest::newRow("last turn: every turn at 1 ms over") << true << "1"
                                                             << ""
                                                             << "3"
@@ -365,7 +404,7 @@ private slots:
                                                             << "170 165"
                                                             << "160"
                                                             << "relative" << 1
-                                                            << "(least run of 3 turns 154.0 ms off the network; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
+                                                            << "(least run of 3 turns 154.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
         // A round trip more than a budget of milliseconds states misses it,
         // well within its time and in any turn: the count is exact.
         QTest::newRow("1 ms, its own budget, the round trips it states")
@@ -383,7 +422,7 @@ private slots:
             << "10"
             << ""
             << "300"
-            << "fixed stating 2" << 1 << ", 3 round trips, 6.0 ms on the network (more than the 2 round trip(s) stated: MISSED)";
+            << "fixed stating 2" << 1 << ", 3 round trips, 6.0 ms on the network, 0.0 ms waiting for a processor (more than the 2 round trip(s) stated: MISSED)";
         QTest::newRow("an earlier turn, a round trip more than stated")
             << true << "1"
             << ""
@@ -391,7 +430,7 @@ private slots:
             << "10"
             << ""
             << "300"
-            << "fixed stating 2" << 1 << ", 3 round trips, 6.0 ms on the network (more than the 2 round trip(s) stated: MISSED)";
+            << "fixed stating 2" << 1 << ", 3 round trips, 6.0 ms on the network, 0.0 ms waiting for a processor (more than the 2 round trip(s) stated: MISSED)";
         QTest::newRow("an earlier turn: not held yet")
             << true << "1"
             << ""
@@ -432,7 +471,8 @@ private slots:
             : roundTrip.isEmpty()      ? QStringLiteral("postgresql")
                                        : QStringLiteral("postgresql-rtt%1ms").arg(roundTrip);
         // What the runs before this one left: each turn's middle, its
-        // network time and its least run, with and without it.
+        // network time, its wait for a processor and its least run, whole
+        // and its own.
         const auto leave = [&](const QString& m, const QString& list, double network) {
             QFile f(figures.filePath(name + QLatin1Char('.') + m));
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -441,7 +481,7 @@ private slots:
                 const double ms = parts.at(0).toDouble();
                 const double net = parts.size() > 1 ? parts.at(1).toDouble() : network;
                 const double leastOff = parts.size() > 2 ? parts.at(2).toDouble() : ms - net;
-                f.write(QStringLiteral("%1\t2\t%2\t%1\t%3\ta figure\n").arg(ms).arg(net).arg(leastOff).toUtf8());
+                f.write(QStringLiteral("%1\t2\t%2\t0\t%1\t%3\ta figure\n").arg(ms).arg(net).arg(leastOff).toUtf8());
             }
         };
         leave(QStringLiteral("postgresql"), direct, 0);
@@ -474,15 +514,29 @@ private slots:
         const Run r = runBenchmark({QStringLiteral("network")}, {{QStringLiteral("QUILLMERE_BENCH_RTT_MS"), QStringLiteral("20")}});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QStringList db = r.out.section(QStringLiteral("db "), 1).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
-        QCOMPARE(db.size(), 3);
+        QCOMPARE(db.size(), 4);
         QVERIFY2(db.at(0).toDouble() >= 40, qPrintable(r.out));
         QVERIFY2(db.at(1).toLongLong() >= 2, qPrintable(r.out));
         QVERIFY2(db.at(2).toDouble() >= 40 && db.at(2).toDouble() <= db.at(0).toDouble(), qPrintable(r.out));
+        // Waiting for the server is not waiting for a processor.
+        QVERIFY2(db.at(0).toDouble() - db.at(3).toDouble() >= 40, qPrintable(r.out));
         const QStringList second = r.out.section(QStringLiteral("second "), 1).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
         QCOMPARE(second.size(), 2);
         QVERIFY2(second.at(0).toDouble() >= 20, qPrintable(r.out));
         QVERIFY2(second.at(1).toDouble() >= 20 && second.at(1).toDouble() <= second.at(0).toDouble(), qPrintable(r.out));
         QVERIFY2(r.out.contains(QLatin1String("seen 1")), qPrintable(r.out));
+    }
+
+    // Another program on the processor: the timing's wait for it is
+    // counted, and what is left is never less than the work itself.
+    void processor()
+    {
+        const Run r = runBenchmark({QStringLiteral("processor")}, {});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList p = r.out.section(QStringLiteral("processor "), 1).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
+        QCOMPARE(p.size(), 3);
+        const double ms = p.at(0).toDouble(), waited = p.at(1).toDouble(), worked = p.at(2).toDouble();
+        QVERIFY2(waited >= 10 && ms - waited >= worked - 0.5, qPrintable(r.out));
     }
 
     // A file on the workstation has no network to cross: the run at 1 ms
