@@ -200,10 +200,10 @@ Limit limitOf(const QString& what, const Budget& b, qint64 roundTrips)
         const double directly = directFigure(what);
         if (directly < 0)
             return {QStringLiteral("no direct figure to hold it to"), 0};
-        const double spread = std::max(0.5 * directly, kLeastSpreadMs);
+        const double spread = std::max(kSpread * directly, kLeastSpreadMs);
         const double limit = directly + spread;
-        const QString allowed = spread > 0.5 * directly ? QStringLiteral("%1 directly + %2").arg(ms(directly), ms(spread))
-                                                        : QStringLiteral("1.5 x %1 directly").arg(ms(directly));
+        const QString allowed = spread > kSpread * directly ? QStringLiteral("%1 directly + %2").arg(ms(directly), ms(spread))
+                                                            : QStringLiteral("%1 x %2 directly").arg(1 + kSpread).arg(ms(directly));
         return {QStringLiteral("budget %1 = %2").arg(allowed, ms(limit)), limit, false, true};
     }
     if (fixed <= 0)

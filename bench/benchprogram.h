@@ -138,8 +138,8 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 // program's. (A thread's time is what it ran, what it waited for the
 // server or the network, and what it waited for a processor; the last is
 // the kernel's count, which never takes a wait for the server.) The own
-// time at 1 ms may be half the direct one again, or kLeastSpreadMs when
-// that is more (what is left of a figure's spread between the least
+// time at 1 ms may be the direct one and kSpread of it again, or
+// kLeastSpreadMs when that is more (what is left of a figure's spread between the least
 // runs of two runs, counted once). A window twice as slow at the
 // workstation as on the server's machine, round trips aside, misses it.
 // The round trips are the ones the budget states (roundTrips), and a
@@ -156,7 +156,13 @@ struct Budget {
     int roundTrips = -1; // -1: not stated
     bool held = true;
 };
-// The least spread allowed a figure held to its direct one: half of a
+// What a figure's own time at 1 ms may take beyond its direct one, as a
+// part of it. Beside another program its own time there still runs up to
+// 1.45 times the direct one (what that program evicts from the processor's
+// caches while the figure waits on the network); a window twice as slow
+// misses.
+inline constexpr double kSpread = 0.75;
+// The least spread allowed a figure held to its direct one: kSpread of a
 // figure of a few milliseconds is less than one tick of a busy machine's
 // scheduler, which moves it by that much from turn to turn. Such a figure
 // twice as slow still misses.

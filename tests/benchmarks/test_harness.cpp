@@ -252,17 +252,18 @@ private slots:
                                                   << ""
                                                   << "450"
                                                   << "fixed" << 1 << "(budget 400 ms: MISSED)";
-        // Held to its direct figure, a figure is held without the time the
-        // network kept it waiting (the round trips, and the forwarder's own
-        // delay on a busy machine): what is left may be half as long again.
-        QTest::newRow("1 ms within 1.5 x directly")
+        // Held to its direct figure, a figure is held by its own time,
+        // without the time the network kept it waiting (the round trips,
+        // and the forwarder's own delay on a busy machine) nor its waits
+        // for a processor: that may be three quarters as long again.
+        QTest::newRow("1 ms within 1.75 x directly")
             << true << "1"
             << ""
             << ""
             << "100"
             << ""
             << "146"
-            << "relative" << 0 << "(140.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: met)";
+            << "relative" << 0 << "(140.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
         QTest::newRow("1 ms, a slow network, the program as quick")
             << true << "1"
             << ""
@@ -270,22 +271,22 @@ private slots:
             << "100"
             << ""
             << "300/200"
-            << "relative" << 0 << "(100.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: met)";
-        QTest::newRow("1 ms over 1.5 x directly") << true << "1"
-                                                  << ""
-                                                  << ""
-                                                  << "100"
-                                                  << ""
-                                                  << "160"
-                                                  << "relative" << 1 << "(154.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
-        QTest::newRow("1 ms at scale 10, still 1.5 x directly")
+            << "relative" << 0 << "(100.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
+        QTest::newRow("1 ms over 1.75 x directly") << true << "1"
+                                                   << ""
+                                                   << ""
+                                                   << "100"
+                                                   << ""
+                                                   << "186"
+                                                   << "relative" << 1 << "(180.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: MISSED)";
+        QTest::newRow("1 ms at scale 10, still 1.75 x directly")
             << true << "1"
             << "10"
             << ""
             << "100"
             << ""
-            << "160"
-            << "relative" << 1 << "= 150 ms: MISSED)";
+            << "186"
+            << "relative" << 1 << "= 175 ms: MISSED)";
         // A figure of a few milliseconds is mostly its round trips: held to
         // the ones its budget states, it meets its budget, and misses it
         // with one round trip more, whatever the time.
@@ -305,8 +306,9 @@ private slots:
                                                                        << "10.5"
                                                                        << "stating 3" << 1 << "= 4.0 ms: MISSED)";
         // A figure of a few milliseconds moves by a tick of a busy
-        // machine's scheduler from turn to turn, more than half of itself;
-        // twice as slow as directly, round trips aside, it still misses.
+        // machine's scheduler from turn to turn, more than three quarters
+        // of itself; twice as slow as directly, round trips aside, it still
+        // misses.
         QTest::newRow("1 ms, a few ms and a tick slower")
             << true << "1"
             << ""
@@ -357,7 +359,7 @@ private slots:
                                                     << "fixed" << 0 << "(budgets hold at 1 ms round trip)";
         // In turns, the least run of each side is held: another program on
         // the machine slows some turns by half or more (the middles, 234
-        // against 1.5 x 110 = 165, would miss), and the verdict is the
+        // against 1.75 x 110 = 193, would miss), and the verdict is the
         // code's.
         QTest::newRow("last turn: noisy turns, the least of each side held")
             << true << "1"
@@ -367,7 +369,7 @@ private slots:
             << "240 400"
             << "146"
             << "relative" << 0
-            << "(least run of 3 turns 140.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: met)";
+            << "(least run of 3 turns 140.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
         QTest::newRow("last turn: a disturbed middle run, its least run held")
             << true << "1"
             << ""
@@ -376,7 +378,7 @@ private slots:
             << "200/6/140"
             << "210/6/145"
             << "relative" << 0
-            << "(least run of 2 turns 140.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: met)";
+            << "(least run of 2 turns 140.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
         QTest::newRow("last turn: a budget of its own, noisy turns")
             << true << "1"
             << ""
@@ -396,15 +398,15 @@ private slots:
             << "210 200"
             << "230"
             << "relative" << 1
-            << "(least run of 3 turns 194.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
+            << "(least run of 3 turns 194.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: MISSED)";
         QTest::newRow("last turn: every turn at 1 ms over") << true << "1"
                                                             << ""
                                                             << "3"
                                                             << "100 100 100"
-                                                            << "170 165"
-                                                            << "160"
+                                                            << "200 195"
+                                                            << "186"
                                                             << "relative" << 1
-                                                            << "(least run of 3 turns 154.0 ms of its own; budget 1.5 x 100 ms directly = 150 ms: MISSED)";
+                                                            << "(least run of 3 turns 180.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: MISSED)";
         // A round trip more than a budget of milliseconds states misses it,
         // well within its time and in any turn: the count is exact.
         QTest::newRow("1 ms, its own budget, the round trips it states")
