@@ -25,9 +25,6 @@ using Clock = std::chrono::steady_clock;
 // a sender faster than its receiver fills no memory.
 constexpr qsizetype kMostHeld = 4 * 1024 * 1024;
 
-// How long before a chunk's time the thread stops sleeping and watches.
-constexpr std::chrono::microseconds kWakeEarly{250};
-
 // The time of a chunk held until release().
 constexpr Clock::time_point kHeld = Clock::time_point::max();
 
@@ -282,12 +279,14 @@ void DelayProxy::run()
             watch(l.client, l.up, l.down);
             watch(l.server, l.down, l.up);
         }
-        // The thread sleeps until shortly before the next chunk's time and
-        // watches the clock for the rest: a sleeping processor wakes tens to
-        // hundreds of microseconds late, which would pass for network.
+        // The thread sleeps until the next chunk's time. It wakes tens to
+        // hundreds of microseconds late, more on a busy machine, which
+        // carried() counts as the network's; watching the clock instead
+        // would take a processor from the program and the server for as
+        // long as rows stream.
         timespec wait{};
         if (next) {
-            const auto ns = std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now - kWakeEarly).count());
+            const auto ns = std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::nanoseconds>(*next - now).count());
             wait.tv_sec = ns / 1000000000;
             wait.tv_nsec = ns % 1000000000;
         }
