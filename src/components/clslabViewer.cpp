@@ -259,6 +259,7 @@ bool LabResultViewer::Show_Results()
             ask.setObjectName(QStringLiteral("dlgPrint"));
             if (ShowModal(&ask) != QDialog::Accepted)
                 return;
+            reports::checkOutputFile(printer.outputFileName());
             QTextDocument doc;
             doc.setHtml(PrintedPage(rs));
             doc.print(&printer);

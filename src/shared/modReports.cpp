@@ -106,6 +106,7 @@ void Print_ReportWithDialog(reports::Report& report)
         dialog.setMinMax(1, report.pageCount());
         if (ShowModal(&dialog) != QDialog::Accepted)
             return;
+        reports::checkOutputFile(printer.outputFileName());
         report.print(printer);
     } catch (const std::exception& e) {
         Show_Error(e);

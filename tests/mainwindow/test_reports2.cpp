@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -622,6 +623,38 @@ private slots:
             verifyPrinted(shown.at(i), pages.at(i).split(QLatin1Char('\t')), {"MARCH OPERATION"});
         }
         QVERIFY(!viewer());
+    }
+
+    // The save dialog lists the embedded database beside the user's files:
+    // an export the user points at it is refused with a message, and every
+    // record stays.
+    void anExportOverTheDatabaseIsRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("rich text") << int(ExportKind::RichText);
+        QTest::newRow("spreadsheet") << int(ExportKind::Spreadsheet);
+    }
+    void anExportOverTheDatabaseIsRefused()
+    {
+        SKIP_UNLESS_SQLITE();
+        QFETCH(int, kind);
+        MessageScript ms;
+        QString asked;
+        answer(ms, Period, asked, true);
+        run(QStringLiteral("mnuDetailed"));
+        QVERIFY(gReport);
+        const QString database = QFileInfo(db().databaseName()).absoluteFilePath();
+        QFile before(database);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray content = before.readAll();
+        before.close();
+        ms.expectSaveFile(database);
+        ms.expectContaining(QStringLiteral("Cannot write %1: it is the hospital's database.").arg(QDir::toNativeSeparators(database)));
+        QVERIFY(!Export_Report(*gReport, ExportKind(kind)));
+        ms.verifyDone();
+        QFile after(database);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), content);
     }
 
     // The same report to PDF, to a spreadsheet and to rich text through the

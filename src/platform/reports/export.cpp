@@ -46,6 +46,7 @@ void cannotWrite(const QString& file, const QString& why)
 
 void Report::exportSpreadsheet(const QString& file)
 {
+    checkOutputFile(file);
     const Document& d = document();
     {
         // libxlsxwriter reports a folder it cannot write to only at the end.
@@ -161,6 +162,7 @@ QByteArray rtfStyle(const Line& l)
 
 void Report::exportRichText(const QString& file)
 {
+    checkOutputFile(file);
     const Document& d = document();
     const QPageLayout& pl = d.layout;
     auto twips = [](double mm) { return QByteArray::number(qRound(mm * 1440.0 / 25.4)); };

@@ -57,6 +57,12 @@ QString pdfFallbackFolder();
 // is made when missing. Throws ReportError when it cannot be.
 QString newPdfFallbackFile(const QString& stem);
 
+// Throws ReportError when `file` is where the hospital's records live: the
+// embedded engine's database file, or a file the engine keeps beside it
+// (its journal, its write-ahead log). A report written there would destroy
+// every record. An empty name (a printer, not a file) passes.
+void checkOutputFile(const QString& file);
+
 struct Template; // parsed template (internal)
 struct Document; // laid-out result (internal)
 struct ParamDef; // a template parameter (internal)

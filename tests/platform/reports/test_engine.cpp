@@ -432,6 +432,57 @@ private slots:
 
         QVERIFY_THROWS_EXCEPTION(ReportError, r->exportRichText(dir.filePath(QStringLiteral("none/x.rtf"))));
     }
+
+    // The embedded database is a file like any other in the save dialog: a
+    // report written over it, or over the journal the engine keeps beside
+    // it, would destroy every record. The file is refused before a byte is
+    // written, under any name that leads to it.
+    void theDatabaseFileIsNoReportsTarget_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("target"); // "database", "journal" or "link" (a link to the database)
+        for (const char* kind : {"pdf", "spreadsheet", "rich text"})
+            for (const char* target : {"database", "journal", "link"})
+                QTest::addRow("%s over the %s", kind, target) << QString::fromLatin1(kind) << QString::fromLatin1(target);
+    }
+    void theDatabaseFileIsNoReportsTarget()
+    {
+        SKIP_UNLESS_SQLITE();
+        QFETCH(QString, kind);
+        QFETCH(QString, target);
+        addWardRows();
+        const QString database = db().databaseName();
+        QFile before(database);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray content = before.readAll();
+        before.close();
+        QTemporaryDir dir;
+        QString file = database;
+        if (target == QLatin1String("journal"))
+            file += QStringLiteral("-journal");
+        if (target == QLatin1String("link")) {
+            file = dir.filePath(QStringLiteral("report.out"));
+            QVERIFY(QFile::link(database, file));
+        }
+        auto r = Report::fromText(kWardReport);
+        r->setParameters({QStringLiteral("OR")});
+        try {
+            if (kind == QLatin1String("pdf"))
+                r->writePdf(file);
+            else if (kind == QLatin1String("spreadsheet"))
+                r->exportSpreadsheet(file);
+            else
+                r->exportRichText(file);
+            QFAIL("the report was written over the database");
+        } catch (const ReportError& e) {
+            QVERIFY2(QString::fromUtf8(e.what()).endsWith(QLatin1String("it is the hospital's database.")), e.what());
+        }
+        QFile after(database);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), content);
+        QVERIFY(target != QLatin1String("journal") || !QFile::exists(file));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs")).toInt(), 4);
+    }
 };
 
 QTEST_MAIN(TestEngine)
