@@ -917,7 +917,7 @@ bool AssessmentWindow::Save_Assessment()
             != vbYes)
         return false;
     if (clinical && gSettings->ClinAssessRequireDx())
-        form<frmRequestingDoctor>().Show(vbModal);
+        Ask_RequestingDoctor(Patient().AttendingDoctorCode);
     const bool validated =
         cash     ? Revalidate(QStringLiteral("Selected charge(s) will not be saved! ") + vbCrLf + QStringLiteral("Are you sure you want to save these Charge(s)?"),
                               vbInformation, kNotification, false)
@@ -934,7 +934,7 @@ bool AssessmentWindow::Save_Assessment()
     }
     m_slipDoctor.clear();
     if (!clinical && Has_ORRevenueRow(g)) {
-        form<frmRequestingDoctor>().Show(vbModal);
+        Ask_RequestingDoctor(Patient().AttendingDoctorCode);
         m_slipDoctor = gRequestingDoctorName;
     }
     const QString typedName = walkIn ? txtName->text() : QString();

@@ -232,10 +232,10 @@ AssessmentWindow::Step frmAssessmentClinical::enterStockItem(int row, QString& t
     setCell(row, asDesc, gAppendDrugDescCharge ? d.DrugName + QStringLiteral(" ") + d.Description : d.DrugName);
     const QString idNum = txtId->text().trimmed();
     Money price;
-    // A package is priced by the room class of the window's own patient:
-    // gRoomClass follows whichever patient the list picked last.
+    // A package is priced by the room class the chart read for the window's
+    // own patient, never by that of the patient picked in the list since.
     if (d.DrugCode.trimmed().endsWith(QLatin1Char('P')))
-        price = Money::cell(Get_PackageRate(d.DrugCode, Patient().RoomClass.isEmpty() ? gRoomClass : Patient().RoomClass));
+        price = Money::cell(Get_PackageRate(d.DrugCode, Patient().RoomClass));
     else if (entry::paysOutPatientPrice(idNum))
         price = money(d.Invent.SellingPriceOut);
     else

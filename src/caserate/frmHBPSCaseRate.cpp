@@ -298,6 +298,7 @@ void frmHBPSCaseRate::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel);
     m_openedBy.clear();
+    m_attendingDoctor.clear();
     form<frmSpecificDiagnosis>().Unload();
     form<frmSpecificProcedure>().Unload();
 }

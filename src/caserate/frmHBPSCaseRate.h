@@ -78,6 +78,9 @@ public:
     // that user is a doctor decides the window's doctor mode. Forgotten when
     // the window unloads, so an opening never inherits the last one's user.
     void setOpenedBy(const QString& userID) { m_openedBy = userID.trimmed(); }
+    // The code of the patient's attending doctor, whose fee rows show in
+    // blue; forgotten when the window unloads, as the user is.
+    void setAttendingDoctor(const QString& code) { m_attendingDoctor = code; }
 
     // Set by the two description dialogs' Cancel.
     bool blnCanceled = false;
@@ -346,6 +349,7 @@ private:
     QString m_idNum;
     QString m_pName;
     QString m_openedBy;
+    QString m_attendingDoctor;
     QString strDcrStatus;
     bool blnWithOrder = false;
     bool blnDoctorAccess = false;

@@ -106,7 +106,7 @@ void frmHBPSCaseRate::loadSavedFees(FlexGrid* grid, const QString& caseType)
     for (int row = 1; row < grid->Rows(); ++row) {
         if (roles && gSettings->ShowDoctorRoles())
             setRowTextColour(grid, row, oleColour(Get_RoleColor(grid->TextMatrix(row, pfRole))));
-        else if (grid->TextMatrix(row, pfDoctorID) == gAttendingDoctorCode.toString())
+        else if (grid->TextMatrix(row, pfDoctorID) == m_attendingDoctor)
             setRowTextColour(grid, row, kBlue);
         grid->setTextMatrix(row, pfAmount, Format_Fee(grid->TextMatrix(row, pfAmount)));
     }
@@ -183,7 +183,7 @@ void frmHBPSCaseRate::Add_DoctorRow(const QString& code, const QString& name, Fl
             grid->RemoveItem(row);
         return;
     }
-    if (code == gAttendingDoctorCode.toString()) {
+    if (code == m_attendingDoctor) {
         setRowTextColour(grid, row, kBlue);
         if (kind == kindOthers)
             grid->setTextMatrix(row, pfRole, QStringLiteral("PHYSICIAN"));
@@ -337,9 +337,9 @@ bool frmHBPSCaseRate::feeCommit(int kind, int row, int col, QString& text)
                 return;
             }
             if (!isTavo()) {
-                setRowTextColour(grid, row, code == gAttendingDoctorCode.toString() ? kBlue : kBlack);
+                setRowTextColour(grid, row, code == m_attendingDoctor ? kBlue : kBlack);
             } else if (kind == kindOthers) {
-                if (code == gAttendingDoctorCode.toString()) {
+                if (code == m_attendingDoctor) {
                     setRowTextColour(grid, row, kBlue);
                     grid->setTextMatrix(row, pfRole, QStringLiteral("PHYSICIAN"));
                 } else {

@@ -171,7 +171,7 @@ bool frmCharge::Save_Charges()
     gRequestingDoctorName.clear();
     gRequestingDoctorID.clear();
     if (Has_ORRevenueRow(g))
-        form<frmRequestingDoctor>().Show(vbModal);
+        Ask_RequestingDoctor(m_patient.AttendingDoctorCode);
 
     // A number drawn by a save that did not finish stays with this screen:
     // the next save posts under it and skips what is already recorded there.

@@ -110,6 +110,8 @@ void frmFinal::SetPatientNumbers(const QString& hospNum, const QString& idNum)
     Load();
     txtPno->setText(hospNum);
     txtId->setText(idNum);
+    // Nothing read for the patient shown before stays until the header is read.
+    m_own.header = {};
     // The list's picture of its current patient belongs to this chart only
     // when the list names this chart's patient now.
     const bool listed = gIdNum.trimmed() == idNum.trimmed() && gHospNum.trimmed() == hospNum.trimmed();
@@ -142,6 +144,7 @@ void Register_ChartLinks()
     l.hospitalNumber = [] { return form<frmFinal>().HospitalNumber(); };
     l.patientName = [] { return form<frmFinal>().PatientName(); };
     l.room = [] { return form<frmFinal>().Room(); };
+    l.roomClass = [] { return form<frmFinal>().RoomClass(); };
     l.showNewRoom = [](const QString& room) { form<frmFinal>().ShowNewRoom(room); };
     l.admittingDiagnosis = [] { return form<frmFinal>().AdmittingDiagnosis(); };
     l.caption = [] { return form<frmFinal>().Caption(); };

@@ -320,16 +320,9 @@ void frmFinal::Timer1_Timer()
 
 void frmFinal::loadHeader()
 {
-    m_own.roomClass.clear();
-    m_own.membership.clear();
-    m_own.admType.clear();
-    m_own.accountNum.clear();
-    Header->Load_PatientInfo(m_own.companyName);
-    // The load wrote them for this chart's patient just now.
-    m_own.roomClass = gRoomClass;
-    m_own.membership = gMembership;
-    m_own.admType = gAdmType;
-    m_own.accountNum = gAccountNum;
+    // A load that fails leaves nothing of what was read before.
+    m_own.header = {};
+    m_own.header = Header->Load_PatientInfo(m_own.companyName);
 }
 
 void frmFinal::showPackage()
@@ -389,7 +382,8 @@ void frmFinal::Build_Page(int tab)
             return;
         Results->patient = [this] {
             const ChargePatient p = Charge_Patient();
-            return ResultsPatient{p.txtId, p.txtPno, p.txtRoom, p.txtPatient, p.txtAge, p.txtSex, p.txtDoctor2, p.txtStatus, p.txtBloodType};
+            return ResultsPatient{p.txtId, p.txtPno, p.txtRoom, p.txtPatient, p.txtAge, p.txtSex,
+                                  p.txtDoctor2, p.txtStatus, p.txtBloodType, Address()};
         };
         prepareResults();
         break;
@@ -707,10 +701,11 @@ ChargePatient frmFinal::Charge_Patient() const
     p.txtDiagnosis = text(h.txtDiagnosis);
     p.Philhealth = h.lblPhilhealth1 ? h.lblPhilhealth1->text().trimmed() : QString();
     p.PatientType = PatientType();
-    p.Membership = m_own.membership;
+    p.Membership = m_own.header.membership;
     p.CompanyName = m_own.companyName;
-    p.AdmType = m_own.admType;
+    p.AdmType = m_own.header.admType;
     p.PatientPayClass = m_own.payClass;
-    p.RoomClass = m_own.roomClass;
+    p.RoomClass = m_own.header.roomClass;
+    p.AttendingDoctorCode = m_own.header.attendingDoctor;
     return p;
 }

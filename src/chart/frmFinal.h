@@ -12,6 +12,7 @@
 // dialogs' lists) load after the first page, when shown or once the chart
 // has painted (Load_OtherPages).
 #include "chart/chartpatient.h"
+#include "chart/modPatientHeader.h"
 #include "platform/ui/form.h"
 
 #include <QLineEdit>
@@ -136,8 +137,8 @@ public:
     // creation and closes the chart; the answer is then null. The caller
     // owns what it gets.
     Component* Create_Object(const QString& ProgID, const QString& ServerName = QString());
-    // The patient as the charge screens take it: the header's boxes and the
-    // current-patient values of this moment.
+    // The patient as the charge screens take it: the header's boxes and
+    // what the chart read of its patient.
     ChargePatient Charge_Patient() const;
 
     // Grid wheel members: MouseWheelSetup runs at load; MouseWheel scrolls
@@ -163,11 +164,14 @@ public:
     // "I" for an admission, "O" for a visit: read from the chart's own
     // admission number.
     QString PatientType() const;
-    // The room class the header's load read for the chart's patient; the
-    // order cart prices by it.
-    QString RoomClass() const { return m_own.roomClass; }
-    // The account number the header's load read for the chart's patient.
-    QString AccountNumber() const { return m_own.accountNum; }
+    // What the header's load read for the chart's patient: its room class
+    // (the order cart and the examination lists price by it), room rate,
+    // account number, complete address and attending doctor's code.
+    QString RoomClass() const { return m_own.header.roomClass; }
+    QString RoomRate() const { return m_own.header.roomRate; }
+    QString AccountNumber() const { return m_own.header.accountNum; }
+    QString Address() const { return m_own.header.address; }
+    QString AttendingDoctorCode() const { return m_own.header.attendingDoctor; }
     // After a room transfer: shows the new room at once and reloads the
     // patient's header.
     void ShowNewRoom(const QString& room);
@@ -228,12 +232,13 @@ private:
     bool m_viewOnly = false;
     // What the patient list knew of the chart's patient when it opened the
     // chart (empty when the list named another patient then), and what the
-    // header's load read for it: the charge screens and the order cart take
-    // them from here, never from the current-patient globals, which the
-    // list changes whenever another row is picked. Cleared at each opening.
+    // header's load read for it: the chart's pages and the windows it opens
+    // take them from here, never from the current-patient globals, which
+    // the list changes whenever another row is picked. Cleared at each
+    // opening and whenever the header is read again.
     struct OwnPatient {
         QString companyName, payClass; // from the list
-        QString roomClass, membership, admType, accountNum; // from the header's load
+        PatientHeader::Learnt header; // from the header's load
     } m_own;
     QScrollArea* m_pageArea[8] = {};
     QVBoxLayout* m_profileLayout = nullptr;

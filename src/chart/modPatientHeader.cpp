@@ -138,25 +138,16 @@ PatientHeader::PatientHeader(QWidget* parent)
 void PatientHeader::clear()
 {
     // Nothing of the previous patient may stay: every box either path fills
-    // and every global the load writes starts empty.
+    // starts empty.
     for (QLineEdit* b : {txtPatient, txtSex, txtStatus, txtDob, txtAge, txtDiagnosis, txtPxAccount, txtRoom, txtDateAdmitted,
                          txtDateDischarged, txtDoctor1, txtDoctor2, txtDoctor3, txtBloodType, txtAdiet, txtAdmType,
                          txtADMDiagnosis, txtChiefComplaints, txtImpression, txtMannerOfAdmission, txtHt, txtWt})
         b->clear();
-    gAdmissionDate.clear();
-    gDischargeDate.clear();
-    gAccountNum.clear();
-    gPatientStation.clear();
-    gRoomClass.clear();
-    gRoomRate.clear();
-    gChartAddress.clear();
-    gAttendingDoctorCode = QVariant();
 }
 
-void PatientHeader::Load_PatientInfo(const QString& visitAccount)
+PatientHeader::Learnt PatientHeader::Load_PatientInfo(const QString& visitAccount)
 {
-    gMembership.clear();
-    gAdmType.clear();
+    Learnt learnt;
     QString philhealth;
     lblPhilhealth1->setText(QStringLiteral(" "));
     clear();
@@ -185,20 +176,16 @@ void PatientHeader::Load_PatientInfo(const QString& visitAccount)
             txtHt->setText(a.History.Height);
             txtWt->setText(a.History.Weight);
 
-            gAdmissionDate = defaultText(a.AdmissionDate);
-            gDischargeDate = defaultText(a.DischargeDate);
-            gAccountNum = a.Account.AccountNumber;
+            learnt.accountNum = a.Account.AccountNumber;
             txtPxAccount->setText(Get_PatientCompany(txtId->text()));
-            gPatientStation = a.Room.Station.Description;
             txtAge->setText(a.Age);
             txtRoom->setText(a.Room.RoomID);
-            gRoomID = a.Room.RoomID;
-            gRoomClass = a.Room.RoomClassID;
-            gRoomRate = vb::CStr(a.Room.RoomRate);
+            learnt.roomClass = a.Room.RoomClassID;
+            learnt.roomRate = vb::CStr(a.Room.RoomRate);
             txtDateAdmitted->setText(dateText(a.AdmissionDate, "mm/dd/yyyy hh:mm:ss AM/PM"));
             txtDateDischarged->setText(dateText(a.DischargeDate, "mm/dd/yyyy hh:mm:ss AM/PM"));
             txtMannerOfAdmission->setText(a.HowAdmitted.Description);
-            gAttendingDoctorCode = a.AttendingDoctor1.Code;
+            learnt.attendingDoctor = a.AttendingDoctor1.Code;
             txtDoctor2->setText(a.AttendingDoctor1.CompleteName);
             txtDoctor3->setText(a.AttendingDoctor2.CompleteName);
             txtDoctor1->setText(a.AdmittingDoctor.CompleteName);
@@ -208,8 +195,8 @@ void PatientHeader::Load_PatientInfo(const QString& visitAccount)
             PatientRecord& master = ps.PatientMaster();
             if (master.holds(txtPno->text()) || master.LoadPatient(txtPno->text())) {
                 const PatientRecord& m = master;
-                gChartAddress = m.Address.CompleteAddress;
-                gAccountNum = m.Account.AccountNumber;
+                learnt.address = m.Address.CompleteAddress;
+                learnt.accountNum = m.Account.AccountNumber;
                 txtBloodType->setText(m.BloodType);
             }
 
@@ -225,13 +212,9 @@ void PatientHeader::Load_PatientInfo(const QString& visitAccount)
         QString id = txtId->text(), hosp = txtPno->text();
         // Read just now, with its patient: no second read.
         if (v.OpenOutPatient(id, hosp)) {
-            gRoomClass = QStringLiteral("A");
+            learnt.roomClass = QStringLiteral("A");
             if (clientProfile().outpatientRateH && Check_OPDRateTypeH(txtId->text()))
-                gRoomClass = QStringLiteral("H");
-            gAdmissionDate = defaultText(v.AdmissionDate);
-            gDischargeDate = defaultText(v.DischargeDate);
-            gRoomID = QStringLiteral("OPD");
-            gRoomRate.clear();
+                learnt.roomClass = QStringLiteral("H");
 
             if (v.Patient.holds(txtPno->text()) || v.Patient.LoadPatient(txtPno->text())) {
                 const PatientRecord& p = v.Patient;
@@ -241,10 +224,9 @@ void PatientHeader::Load_PatientInfo(const QString& visitAccount)
                 txtDob->setText(defaultText(p.BirthDate));
                 txtAge->setText(p.Age);
                 txtRoom->setText(QStringLiteral("ER/OPD"));
-                gPatientStation = QStringLiteral("ER/OP Department");
-                gAccountNum = p.Account.AccountNumber;
+                learnt.accountNum = p.Account.AccountNumber;
                 txtPxAccount->setText(visitAccount);
-                gAttendingDoctorCode = v.Doctor1.Code;
+                learnt.attendingDoctor = v.Doctor1.Code;
                 txtDoctor2->setText(v.Doctor2.CompleteName);
                 txtDoctor3->setText(v.Doctor3.CompleteName);
                 txtDoctor1->setText(v.Doctor1.CompleteName);
@@ -268,11 +250,11 @@ void PatientHeader::Load_PatientInfo(const QString& visitAccount)
 
     RecordSet membership = db().call(QStringLiteral("Station..sp_Get_Patient_ADMTypeMembership"), {txtId->text().trimmed()});
     if (!membership.Eof()) {
-        gMembership = membership.Fields(QStringLiteral("Membership")).toString();
-        gAdmType = membership.Fields(QStringLiteral("ADMType")).toString();
-        philhealth = gMembership;
+        learnt.membership = membership.Fields(QStringLiteral("Membership")).toString();
+        learnt.admType = membership.Fields(QStringLiteral("ADMType")).toString();
+        philhealth = learnt.membership;
     }
-    txtAdmType->setText(gAdmType);
+    txtAdmType->setText(learnt.admType);
 
     if (!registration || gSettings->OutInPHICSameChecking()) {
         lblPhilhealth1->setText(QLatin1Char(' ') + (philhealth.trimmed().isEmpty() ? QStringLiteral("NON-PHIC") : philhealth.trimmed()));
@@ -302,6 +284,7 @@ void PatientHeader::Load_PatientInfo(const QString& visitAccount)
     run(hooks.Clear_ScheduleEntry);
     run(hooks.Enable_RequestLists);
     run(hooks.enableTabs);
+    return learnt;
 }
 
 QString PatientHeader::Get_OutPatientHeight(const QString& IdNum)

@@ -2,9 +2,11 @@
 // The chart's patient header: who the chart's patient is (name, sex, status,
 // birth date, age, diagnosis, account, room, dates, doctors, blood type,
 // diet, admission type, PhilHealth), the clinical boxes of the profile page,
-// and Load_PatientInfo, which fills them and the current-patient globals for
-// the patient whose keys stand in txtId (admission or visit number) and
-// txtPno (hospital number).
+// and Load_PatientInfo, which fills them for the patient whose keys stand in
+// txtId (admission or visit number) and txtPno (hospital number) and answers
+// what else it read of that patient. The patient list's current-patient
+// globals are the list's alone: the header neither writes nor reads them,
+// since the chart may show another patient than the one picked in the list.
 //
 // The header is a widget of its own so the chart can place it and tests can
 // drive it alone; the chart hands it the ordering side's steps (request
@@ -70,10 +72,21 @@ public:
     };
     Hooks hooks;
 
-    // Fills the header and the current-patient globals. A visit's account
-    // shows `visitAccount`, what the chart learnt of its own patient when it
-    // opened. Database and component failures reach the caller.
-    void Load_PatientInfo(const QString& visitAccount);
+    // What the load reads of its patient beyond the boxes; all empty until
+    // the admission or visit is found.
+    struct Learnt {
+        QString roomClass; // the room's class; "A" (or "H" where the visit takes rate H) for a visit
+        QString roomRate; // the room's rate; "" for a visit
+        QString accountNum; // the patient's account
+        QString address; // the patient's complete address
+        QString attendingDoctor; // the code of the (first) attending doctor
+        QString membership, admType; // PhilHealth membership and admission type
+    };
+
+    // Fills the header and answers what it learnt of the patient. A visit's
+    // account shows `visitAccount`, what the chart learnt of its own patient
+    // when it opened. Database and component failures reach the caller.
+    Learnt Load_PatientInfo(const QString& visitAccount);
     // The visit's height from its history; "" when there is none. Never fails.
     static QString Get_OutPatientHeight(const QString& IdNum);
 

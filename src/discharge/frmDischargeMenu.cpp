@@ -390,7 +390,7 @@ void frmDischargeMenu::Save_Discharge()
             != vbYes)
             return;
         QString date = dtpDCR(0)->dateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-        QVariant doctor = gAttendingDoctorCode;
+        QVariant doctor = patient.attendingDoctor;
         // The order was processed when the click began; it is read again,
         // and held, with the discharge, which a revoke in between refuses.
         bool done = false;

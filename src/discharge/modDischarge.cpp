@@ -35,6 +35,7 @@ DischargePatient Chart_DischargePatient()
             throw DbError(QStringLiteral("Visit %1 was not found.").arg(id));
         p.admissionDate = v.AdmissionDate;
         p.billingDate = v.BillingDate;
+        p.attendingDoctor = v.Doctor1.Code;
     } else {
         AdmissionRecord& a = gPatientSearch->Admission();
         if (a.IDNumber.trimmed().compare(id, Qt::CaseInsensitive) == 0)
@@ -45,6 +46,7 @@ DischargePatient Chart_DischargePatient()
         p.billingDate = a.BillingDate;
         p.finalDiagnosis = a.History.FinalDiagnosis;
         p.procedures = a.History.Procedures;
+        p.attendingDoctor = a.AttendingDoctor1.Code;
     }
     return p;
 }

@@ -22,6 +22,7 @@ struct DischargePatient {
     QDateTime billingDate; // invalid when not billed
     QString finalDiagnosis;
     QString procedures;
+    QString attendingDoctor; // the code of the attending doctor, as read here
     QString patientType() const { return visit ? QStringLiteral("O") : QStringLiteral("I"); }
 };
 

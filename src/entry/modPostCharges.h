@@ -7,7 +7,7 @@ class Connection;
 class FlexGrid;
 
 // The patient the charge screen posts for: the chart's header as it stood
-// when the screen was opened, and the current-patient values of that moment.
+// when the screen was opened, and what the chart read of its patient then.
 struct ChargePatient {
     QString txtPatient, txtDoctor1, txtDoctor2, txtDoctor3, txtId, txtPno, txtDateAdmitted, txtDateDischarged,
         txtDob, txtRoom, txtAge, txtSex, txtBloodType, txtStatus, txtAdiet, txtDiagnosis;
@@ -19,6 +19,9 @@ struct ChargePatient {
     // The room class the chart read for its own patient ("A" for a visit);
     // "" when no chart handed the patient over.
     QString RoomClass;
+    // The code of the patient's attending doctor, proposed as the requesting
+    // doctor; "" for none.
+    QString AttendingDoctorCode;
 };
 
 // The message of a patient already cleared by the operating room.

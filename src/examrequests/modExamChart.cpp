@@ -14,4 +14,5 @@ Header header() { return link().header(); }
 QString admissionNumber() { return chartLink().admissionNumber(); }
 QString hospitalNumber() { return chartLink().hospitalNumber(); }
 QString room() { return chartLink().room(); }
+QString roomClass() { return chartLink().roomClass(); }
 } // namespace examchart

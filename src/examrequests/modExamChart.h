@@ -1,6 +1,6 @@
 #pragma once
 // What the examination dialogs ask of the chart that opened them: the
-// patient's admission number and room, and the chart's order cart and
+// patient's admission number, room and room class, and the chart's order cart and
 // list of ordered laboratory profiles, through questions and orders. The
 // chart sits above this folder: it fills in the link at start-up
 // (shared/windowlinks.h tells how) and keeps its grids to itself; a line
@@ -50,4 +50,5 @@ Header header();
 QString admissionNumber(); // the chart's txtId
 QString hospitalNumber(); // the chart's txtPno
 QString room(); // the chart's txtRoom
+QString roomClass(); // the room class the chart read with its patient
 } // namespace examchart

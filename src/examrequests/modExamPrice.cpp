@@ -50,7 +50,8 @@ QString Raise_InternationalPrice(const QString& price)
     return entry::Decimal::fromUnits((units + (units < 0 ? -5 : 5)) / 10).plain();
 }
 
-void Get_ExamPrice(const QString& DeptCode, const QString& ExamCode, const QString& IdNum, const QString& RoomID)
+void Get_ExamPrice(const QString& DeptCode, const QString& ExamCode, const QString& IdNum, const QString& RoomID,
+                   const QString& RoomClass)
 {
     const QString dept = DeptCode.trimmed();
     const QString code = ExamCode.trimmed();
@@ -66,7 +67,7 @@ void Get_ExamPrice(const QString& DeptCode, const QString& ExamCode, const QStri
                                               .arg(QLatin1String(rateF->key), QLatin1String(rateF->table)),
                                           {code}));
     } else {
-        gExamPrice = amountText(db().call(QStringLiteral("STATION..Nurse_GetExamAmount"), {dept, gRoomClass, code}));
+        gExamPrice = amountText(db().call(QStringLiteral("STATION..Nurse_GetExamAmount"), {dept, RoomClass, code}));
     }
     // A blank price stays blank: there is nothing to raise.
     if (gSettings->AllowInternationalRate() && !gExamPrice.isEmpty() && Check_International(IdNum))

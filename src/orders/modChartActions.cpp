@@ -96,6 +96,7 @@ void Hand_PatientToPharmacy(frmFinal& chart)
         p.txtRoom = text(chart.txtRoom);
         p.txtADMDiagnosis = text(chart.txtADMDiagnosis);
     }
+    p.attendingDoctor = chart.AttendingDoctorCode();
     Set_PharmacyPatient(p);
 }
 
@@ -215,6 +216,7 @@ void Run_ChartAction(frmFinal& chart, int Index)
                 frmHBPSCaseRate& order = form<frmHBPSCaseRate>();
                 order.setIdNum(text(chart.txtId));
                 order.setPName(text(chart.txtPatient));
+                order.setAttendingDoctor(chart.AttendingDoctorCode());
                 order.setOpenedBy(signer);
                 order.Show(vbModal);
             } else
@@ -404,7 +406,7 @@ void Show_StatementOfAccount(frmFinal& chart)
         openStatement({idNum, gHospitalAddress, text(chart.txtPatient), master.Address.CompleteAddress.trimmed(), account,
                        account == text(chart.txtPno).trimmed() ? QStringLiteral("PERSONAL") : master.Account.Company.trimmed(),
                        text(chart.txtPno), dateText(h.txtDateAdmitted->text(), "mm/dd/yyyy"),
-                       dateText(h.txtDateDischarged->text(), "mm/dd/yyyy"), text(chart.txtRoom), gRoomRate,
+                       dateText(h.txtDateDischarged->text(), "mm/dd/yyyy"), text(chart.txtRoom), chart.RoomRate(),
                        dateText(h.txtDateAdmitted->text(), "hh:mm:ss AM/PM"), dateText(h.txtDateDischarged->text(), "hh:mm:ss AM/PM"),
                        QString(), QString(), gCurrentUser ? gCurrentUser->EmployeeName() : QString(), h.txtDoctor2->text()},
                       idNum);

@@ -741,7 +741,7 @@ void pgChartOrders::cmdSave_Click()
             // A room that cannot be read does not hold the requests back.
             Show_Error(e);
         }
-        form<frmRequestingDoctor>().Show(vbModal);
+        Ask_RequestingDoctor(chart().AttendingDoctorCode());
         for (;;) {
             form<frmTransaction_UserValidation>().RequireRight(UserRight::Request, RightsRefusal::RequestExams);
             m_signer = form<frmTransaction_UserValidation>().Validate();

@@ -170,7 +170,7 @@ void Check_RequestRoom()
 
 RequestSigner Confirm_RequestUser(const QString& refusal, const QString& rightRefusal)
 {
-    form<frmRequestingDoctor>().Show(vbModal);
+    Ask_RequestingDoctor(Pharmacy_Patient().attendingDoctor);
     // Closing the dialog without a doctor stops the save: no line goes out
     // without the doctor who asked for it.
     if (gRequestingDoctorID.trimmed().isEmpty())

@@ -267,6 +267,7 @@ void frmRecievable::Load_PatientInfo()
                 p.txtDoctor1 = v.Doctor1.CompleteName;
             }
             p.txtDoctor2 = v.Doctor1.CompleteName;
+            p.AttendingDoctorCode = v.Doctor1.Code;
             const QString account = v.Account.AccountNumber.trimmed();
             visitPayer = account.isEmpty() || account == hospNum ? QStringLiteral("PERSONAL") : v.Account.Company;
             p.txtDateAdmitted = stamp(v.AdmissionDate);
@@ -290,6 +291,7 @@ void frmRecievable::Load_PatientInfo()
             p.txtDateAdmitted = stamp(a.AdmissionDate);
             p.txtDateDischarged = stamp(a.DischargeDate);
             p.txtDoctor2 = a.AttendingDoctor1.CompleteName;
+            p.AttendingDoctorCode = a.AttendingDoctor1.Code;
             p.txtDoctor3 = a.AttendingDoctor2.CompleteName;
             p.txtDoctor1 = a.AdmittingDoctor.CompleteName;
             // Read with the admission just now.

@@ -749,9 +749,9 @@ void pgChartResults::openHeartForm(const QString& code, const QString& q, bool f
     const QString attending = lblHEart[10]->text(), cardiologist = lblHEart[11]->text();
     QVariantList params;
     if (code == QLatin1String("A") && fromPackage)
-        params = {q, p.txtPatient, gChartAddress, p.txtAge, p.txtSex, p.txtRoom, attending, QString(), QString(), cardiologist, q};
+        params = {q, p.txtPatient, p.address, p.txtAge, p.txtSex, p.txtRoom, attending, QString(), QString(), cardiologist, q};
     else if (code == QLatin1String("A"))
-        params = {gHospitalAddress, q, p.txtPatient, gChartAddress, p.txtAge, p.txtSex, attending, QString(), QString(), QString(),
+        params = {gHospitalAddress, q, p.txtPatient, p.address, p.txtAge, p.txtSex, attending, QString(), QString(), QString(),
                   QString(), p.txtRoom, QString(), QString(), q};
     else if (code == QLatin1String("J"))
         params = {q, p.txtPatient, attending, cardiologist};

@@ -33,6 +33,7 @@ clsResults& NurseResults();
 // What the result pages read of the chart's header.
 struct ResultsPatient {
     QString txtId, txtPno, txtRoom, txtPatient, txtAge, txtSex, txtDoctor2, txtStatus, txtBloodType;
+    QString address; // the complete address the chart read with its patient
 };
 
 class pgChartResults : public QWidget {

@@ -82,12 +82,25 @@ void frmRequestingDoctor::buildControls(QWidget* w)
     nameBox()->installEventFilter(this);
 }
 
+void Ask_RequestingDoctor(const QString& attendingDoctor)
+{
+    frmRequestingDoctor& dialog = form<frmRequestingDoctor>();
+    dialog.setAttendingDoctor(attendingDoctor);
+    dialog.Show(vbModal);
+}
+
+void frmRequestingDoctor::Form_Unload(bool& cancel)
+{
+    Q_UNUSED(cancel);
+    m_attendingDoctor.clear();
+}
+
 void frmRequestingDoctor::Form_Load()
 {
     m_checked = false;
     m_checkedCode.clear();
     if (!gSettings->NoDefaultRequestingDR()) {
-        codeBox()->setText(gAttendingDoctorCode.toString());
+        codeBox()->setText(m_attendingDoctor);
         QWidget::setTabOrder(cmdOK, codeBox());
         QWidget::setTabOrder(codeBox(), nameBox());
         QWidget::setTabOrder(nameBox(), cmdReqDoc);

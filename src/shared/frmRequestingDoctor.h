@@ -1,10 +1,10 @@
 #pragma once
 // Asks for the doctor who requested what is being posted: a doctor code
 // found by the code search, or the code "0" with a name typed by hand. The
-// patient's attending doctor is proposed unless the department switch
-// NoDefaultRequestingDR says otherwise.
+// attending doctor of the patient posted for is proposed unless the
+// department switch NoDefaultRequestingDR says otherwise.
 //
-//     form<frmRequestingDoctor>().Show(vbModal);
+//     Ask_RequestingDoctor(patient.AttendingDoctorCode);
 //     if (gRequestingDoctorID.isEmpty()) return;   // closed without OK
 //
 // Only OK hands a doctor back (gRequestingDoctorID / gRequestingDoctorName).
@@ -24,9 +24,18 @@ int Upper_Key(int keyAscii);
 // Moves the focus on from a control as the Tab key would.
 void Focus_Next(QWidget* from);
 
+// Shows the dialog modally for a patient whose attending doctor has that
+// code ("" for none).
+void Ask_RequestingDoctor(const QString& attendingDoctor);
+
 class frmRequestingDoctor : public Form {
     Q_OBJECT
 public:
+    // The attending doctor's code of the patient posted for ("" for none),
+    // proposed when the dialog opens; forgotten when it unloads, so that an
+    // opening never proposes another patient's doctor.
+    void setAttendingDoctor(const QString& code) { m_attendingDoctor = code; }
+
     // Index 0 is the wide name box, index 1 the short code box.
     Ctl<QLineEdit> txtRequestingDoctor[2]{Ctl<QLineEdit>(this), Ctl<QLineEdit>(this)};
     Ctl<QLabel> Label2{this};
@@ -43,6 +52,7 @@ protected:
     QWidget* createWindow() override;
     void buildControls(QWidget* w) override;
     void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -55,6 +65,7 @@ private:
     // The code box's text when its check last succeeded; OK runs the check
     // again for anything else, so an unchecked code is never handed back.
     QString m_checkedCode;
+    QString m_attendingDoctor;
     bool m_checked = false;
     bool m_checking = false;
 };

@@ -80,10 +80,6 @@ bool gReloadResultTab1 = false, gReloadResultTab2 = false, gReloadResultTab3 = f
      gReloadResultTab5 = false, gReloadResultTab6 = false, gReloadResultTab7 = false, gReloadResultTab8 = false,
      gReloadResultTab9 = false, gReloadResultTab10 = false;
 
-QString gPatientStation, gChartAddress;
-QVariant gAttendingDoctorCode;
-QString gMembership, gAdmType;
-
 QString gValidatedUserID, gValidatedUserName, gValidationRemarks, gSupervisorID;
 QString gRequestingDoctorID, gRequestingDoctorName, gStaffCode, gStaffName;
 QString gReportDateFrom, gReportDateTo, gReportStartNo;
@@ -115,14 +111,13 @@ void Reset_Globals()
     gServerDate = QDateTime();
     gCutoffClearanceTime = QDateTime();
     gStationID = gStationName = QVariant();
-    gAttendingDoctorCode = QVariant();
     gSettings.reset();
 
     for (QString* s :
          {&gHospitalCode, &gHospitalName, &gHospitalAddress, &gMTSServerName, &gHospitalPhone, &gORAfterTime,
           &gHospNum, &gIdNum, &gPatientType, &gPatientName, &gPatientAddress, &gPatientSex, &gAttendingDoctorName,
           &gRoomClass, &gRoomID, &gRoomRate, &gAdmissionDate, &gDischargeDate, &gAccountNum, &gCompanyName,
-          &gPatientPayClass, &gPatientStation, &gChartAddress, &gMembership, &gAdmType, &gValidatedUserID,
+          &gPatientPayClass, &gValidatedUserID,
           &gValidatedUserName, &gValidationRemarks, &gSupervisorID, &gRequestingDoctorID, &gRequestingDoctorName,
           &gStaffCode, &gStaffName, &gReportDateFrom, &gReportDateTo, &gReportStartNo, &gHolidayName,
           &gHolidayGreeting, &gOperatingNum, &gStatAnswer, &gPickedProcedureID,

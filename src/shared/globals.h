@@ -151,6 +151,9 @@ extern HalvoraCF4* gCF4;
 extern clsLaboratoryTabularFormat* gLabTabular;
 
 // ---- Current patient (chosen in the patient list) -------------------------
+// Only the patient lists write these, and only what serves the list's
+// patient reads them: the chart keeps what it read of its own patient,
+// who need not be the one picked in the list since it opened.
 extern QString gHospNum;
 extern QString gIdNum;
 extern QString gPatientType;
@@ -173,13 +176,6 @@ extern bool gReloadChartTab6;
 extern bool gReloadResultTab1, gReloadResultTab2, gReloadResultTab3, gReloadResultTab4,
     gReloadResultTab5, gReloadResultTab6, gReloadResultTab7, gReloadResultTab8,
     gReloadResultTab9, gReloadResultTab10;
-
-// Written by the chart when it loads the patient
-extern QString gPatientStation;
-extern QString gChartAddress;
-extern QVariant gAttendingDoctorCode;
-extern QString gMembership;
-extern QString gAdmType;
 
 // ---- Dialog results (an empty ID means refused or cancelled) --------------
 // The re-validation and the supervisor's approval also leave their answer

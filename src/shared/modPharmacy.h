@@ -14,6 +14,7 @@ struct PharmacyPatient {
     QString txtPno; // hospital number
     QString txtPatient; // patient name
     QString txtAge, txtSex, txtPxAccount, txtRoom, txtDoctor1, txtDoctor2, txtDateAdmitted, txtADMDiagnosis, txtStatus;
+    QString attendingDoctor; // the attending doctor's code, as the chart read it
     // "O" for a visit, "I" for an admission: the type follows the number the
     // chart handed over, never the patient list's later picks.
     QString patientType() const;

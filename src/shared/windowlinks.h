@@ -102,6 +102,9 @@ struct ChartLink {
     LinkFn<QString()> hospitalNumber{"chart.hospitalNumber"};
     LinkFn<QString()> patientName{"chart.patientName"};
     LinkFn<QString()> room{"chart.room"};
+    // The room class the chart read with its patient ("" while it is not
+    // loaded): what the chart orders for its patient is priced by it.
+    LinkFn<QString()> roomClass{"chart.roomClass"};
     // The patient was moved: the header shows the new room.
     LinkFn<void(const QString&)> showNewRoom{"chart.showNewRoom"};
     LinkFn<QString()> admittingDiagnosis{"chart.admittingDiagnosis"};

@@ -65,10 +65,8 @@ private slots:
         typeLine(f, QStringLiteral("PK"), QStringLiteral("PK001"), QStringLiteral("1"));
         QCOMPARE(f.mshflexPackageItems->Rows(), 3);
 
-        // A chart opened earlier leaves its patient's station behind; the
-        // walk-in slip must name the station that made it instead.
+        // The walk-in slip names the station that made it.
         gStationName = QStringLiteral("OPERATING ROOM");
-        gPatientStation = QStringLiteral("3RD FLOOR WARD");
         MessageScript ms;
         save(f, ms, true);
         QCOMPARE(f.Last_AssessmentNumber(), QStringLiteral("C1234O"));

@@ -7,6 +7,7 @@
 #include "chart/pgNursesNotes.h"
 #include "chart/pgVitalSigns.h"
 #include "discharge/frmDischargeMenu.h"
+#include "entry/modPostCharges.h"
 #include "platform/db/connection.h"
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
@@ -353,11 +354,12 @@ private slots:
         QCOMPARE(box("txtAdiet"), QStringLiteral("SOFT DIET"));
         QCOMPARE(box("txtAdmType"), QStringLiteral("PHIC"));
         QCOMPARE(chart.Header->lblPhilhealth1->text(), QStringLiteral(" MEMBER"));
-        QCOMPARE(gRoomClass, QStringLiteral("C"));
-        QCOMPARE(gPatientStation, QStringLiteral("THIRD FLOOR PRIVATE"));
-        QCOMPARE(gChartAddress, QStringLiteral("PASIG"));
-        QCOMPARE(gAttendingDoctorCode.toString(), QStringLiteral("D1"));
-        QCOMPARE(gMembership, QStringLiteral("MEMBER"));
+        // What the load read beyond the boxes stays with the chart.
+        QCOMPARE(chart.RoomClass(), QStringLiteral("C"));
+        QCOMPARE(chart.RoomRate(), QStringLiteral("2800"));
+        QCOMPARE(chart.Address(), QStringLiteral("PASIG"));
+        QCOMPARE(chart.AttendingDoctorCode(), QStringLiteral("D1"));
+        QCOMPARE(chart.Charge_Patient().Membership, QStringLiteral("MEMBER"));
         QVERIFY(chart.Orders->cmdSave->isEnabled());
         QVERIFY(chart.cmdNextPatient(1)->isEnabled());
     }
@@ -392,11 +394,10 @@ private slots:
         QCOMPARE(box("txtAdmType"), QStringLiteral("OPD"));
         QCOMPARE(box("txtDiagnosis"), QString());
         QCOMPARE(chart.Header->lblPhilhealth1->text(), philhealth);
-        QCOMPARE(gRoomClass, QStringLiteral("A"));
-        QCOMPARE(gRoomID, QStringLiteral("OPD"));
-        QCOMPARE(gPatientStation, QStringLiteral("ER/OP Department"));
-        QCOMPARE(gAttendingDoctorCode.toString(), QStringLiteral("D1"));
-        QCOMPARE(gAccountNum, QStringLiteral("H2"));
+        QCOMPARE(chart.RoomClass(), QStringLiteral("A"));
+        QCOMPARE(chart.RoomRate(), QString());
+        QCOMPARE(chart.AttendingDoctorCode(), QStringLiteral("D1"));
+        QCOMPARE(chart.AccountNumber(), QStringLiteral("H2"));
     }
 
     // The wheel scrolls every shown grid of the chart under the pointer by
@@ -471,9 +472,9 @@ private slots:
         QCOMPARE(box("txtHt"), QString());
         QCOMPARE(box("txtDateDischarged"), QStringLiteral("03/05/2024 09:00:00 AM"));
         QCOMPARE(box("txtPxAccount"), QStringLiteral("ACME INSURANCE"));
-        QCOMPARE(gChartAddress, QStringLiteral("TAGUIG"));
+        QCOMPARE(chart.Address(), QStringLiteral("TAGUIG"));
         QCOMPARE(gIdNum, QStringLiteral("A2"));
-        QCOMPARE(gAttendingDoctorCode.toString(), QStringLiteral("D2"));
+        QCOMPARE(chart.AttendingDoctorCode(), QStringLiteral("D2"));
         form<frmFinal>().tabSSTab1->setCurrentIndex(3);
         QCOMPARE(form<frmFinal>().VitalSigns->mshflexProcessed3->TextMatrix(1, 2), QString());
     }

@@ -236,8 +236,8 @@ private slots:
         QCOMPARE(echo.parameterNames().size(), 15);
         QCOMPARE(echo.parameter(QStringLiteral("Address")).toString(), QStringLiteral("12 MABINI ST., PASIG"));
         QCOMPARE(echo.parameter(QStringLiteral("Request")).toString(), QStringLiteral("H-1"));
-        QVERIFY(!gChartAddress.isEmpty()); // the address the chart loaded with the patient
-        QCOMPARE(echo.parameter(QStringLiteral("PatientAddress")).toString(), gChartAddress);
+        QVERIFY(!chart.Address().isEmpty()); // the address the chart loaded with the patient
+        QCOMPARE(echo.parameter(QStringLiteral("PatientAddress")).toString(), chart.Address());
         QCOMPARE(echo.parameter(QStringLiteral("Age")).toString(), QStringLiteral("43"));
         QCOMPARE(echo.parameter(QStringLiteral("AttendingDr")).toString(), QStringLiteral("VILLA, RAMON"));
         QCOMPARE(echo.parameter(QStringLiteral("Room")).toString(), chart.Results->patient().txtRoom);

@@ -3,8 +3,9 @@
 // patient (B, an out-patient) in the patient list, opens B's chart and B's
 // Post Charges, then comes back to A's window and saves it with its own
 // buttons: every row the save stores is A's, as A's type of patient, and B
-// gets nothing. Post Charges itself, which B's would take over, is left
-// open on A while B's chart opens.
+// gets nothing; where the save asks for the requesting doctor, it proposes
+// A's attending doctor. Post Charges itself, which B's would take over, is
+// left open on A while B's chart opens.
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/scenario.h"
@@ -126,10 +127,16 @@ RequestEntryForm& requestEntry(Window window)
     }
 }
 
-void pressRequestingDoctorOK(MessageScript& ms)
+// Takes the proposed requesting doctor, which must be A's attending doctor
+// (B's chart, opened since, proposes B's).
+void pressRequestingDoctorOK(MessageScript& ms, const QString& attending)
 {
-    ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* d) {
+    ms.expectModal(QStringLiteral("frmRequestingDoctor"), [attending](QDialog* d) {
         frmRequestingDoctor& doctor = form<frmRequestingDoctor>();
+        const QString proposed = doctor.txtRequestingDoctor[1]->text().trimmed();
+        if (proposed != attending)
+            QTest::qFail(qPrintable(QStringLiteral("proposed %1, not A's attending doctor %2").arg(proposed, attending)), __FILE__,
+                         __LINE__);
         QTest::mouseClick(doctor.cmdOK.data(), Qt::LeftButton);
         return d->result();
     });
@@ -222,6 +229,8 @@ private slots:
                                                     patient.section(QLatin1Char(','), 1).trimmed());
         const QString otherId = visitOf(kOther.section(QLatin1Char(','), 0, 0));
         QVERIFY(!idNum.isEmpty() && !otherId.isEmpty());
+        const QString attending =
+            scenario::scalar(QStringLiteral("SELECT AttendingDr1 FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}).toString().trimmed();
 
         // The windows' switches as each row needs them.
         const auto on = [](bool yes) { return yes ? QStringLiteral("1") : QStringLiteral("0"); };
@@ -274,7 +283,7 @@ private slots:
             otherPatient();
             ms.expectContaining(QStringLiteral("Do you want to proceed in saving these charges?"), vbYes);
             scenario::signAs(ms, user);
-            pressRequestingDoctorOK(ms);
+            pressRequestingDoctorOK(ms, attending);
             QTest::mouseClick(f.Command1(0), Qt::LeftButton);
             break;
         }
@@ -289,7 +298,7 @@ private slots:
             otherPatient();
             ms.allowContaining(QStringLiteral("Do you want to"), vbYes);
             scenario::signAs(ms, user);
-            pressRequestingDoctorOK(ms);
+            pressRequestingDoctorOK(ms, attending);
             QTest::mouseClick(w.Command1(0), Qt::LeftButton);
             break;
         }
@@ -384,7 +393,7 @@ private slots:
                     if (window == Transcription) {
                         ms.expect(QStringLiteral("Transcription successfully saved."), kNotification, vbInformation, vbOK);
                     } else {
-                        pressRequestingDoctorOK(ms);
+                        pressRequestingDoctorOK(ms, attending);
                         scenario::signAs(ms, user);
                         ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [](QDialog*) { return int(QDialog::Rejected); });
                     }

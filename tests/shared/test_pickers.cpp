@@ -160,7 +160,6 @@ private slots:
         QFETCH(QString, focus);
         if (noDefault)
             setSwitch(QStringLiteral("ORNoDefaultRequestingDR"), QStringLiteral("1"));
-        gAttendingDoctorCode = QStringLiteral("D100");
         gRequestingDoctorID = QStringLiteral("OLD");
         gRequestingDoctorName = QStringLiteral("Old, Name");
 
@@ -188,7 +187,7 @@ private slots:
         });
         if (noDefault)
             ms.expect(kDoctorNeeded, QStringLiteral("Notification"), vbInformation, vbOK);
-        form<frmRequestingDoctor>().Show(vbModal);
+        Ask_RequestingDoctor(QStringLiteral("D100"));
         ms.verifyDone();
         QCOMPARE(gRequestingDoctorID, expectedCode);
         QCOMPARE(gRequestingDoctorName, expectedName);
@@ -299,13 +298,12 @@ private slots:
 
     void closingWithoutOkReturnsNothing()
     {
-        gAttendingDoctorCode = QStringLiteral("D100");
         MessageScript ms;
         ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* dlg) {
             dlg->reject();
             return 0;
         });
-        form<frmRequestingDoctor>().Show(vbModal);
+        Ask_RequestingDoctor(QStringLiteral("D100"));
         QCOMPARE(gRequestingDoctorID, QString());
         QCOMPARE(gRequestingDoctorName, QString());
         QVERIFY(!form<frmRequestingDoctor>().isLoaded());

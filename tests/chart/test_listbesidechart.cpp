@@ -1,0 +1,237 @@
+// The chart and the patient list each serve their own patient, as a nurse
+// meets them on the demo hospital: REYES's chart (room 301, class C) stays
+// open while the list picks DELA CRUZ (room 201, class A). What the main
+// window's commands hand over or print for the list's patient is DELA
+// CRUZ's, even after REYES's header was read again; what the chart orders
+// for REYES is priced by REYES's room class.
+#include "support/messagescript.h"
+#include "support/press.h"
+#include "support/scenario.h"
+
+#include "chart/frmFinal.h"
+#include "chart/pgPatientProfile.h"
+#include "examrequests/frmExamLists.h"
+#include "examrequests/modOrderCart.h"
+#include "nursingdocs/nursingdocuments.h"
+#include "orders/pgChartOrders.h"
+#include "platform/reports/report.h"
+#include "platform/ui/flexgrid.h"
+#include "platform/ui/form.h"
+#include "shared/globals.h"
+#include "shared/modReports.h"
+
+#include <QDialog>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kUser = QStringLiteral("SUPER01");
+const QString kPassword = QStringLiteral("super01");
+const QString kListed = QStringLiteral("DELA CRUZ, JUAN"); // A: picked in the list
+const QString kCharted = QStringLiteral("REYES, MARIA CRISTINA"); // B: the chart's patient
+
+QString admission(const QString& name)
+{
+    return scenario::admissionOf(name.section(QLatin1Char(','), 0, 0).trimmed(), name.section(QLatin1Char(','), 1).trimmed());
+}
+
+QString roomOf(const QString& idNum)
+{
+    return scenario::scalar(QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {idNum}).toString().trimmed();
+}
+
+// The room a nursing record was handed when its command opened it.
+QString handedRoom(const QString& window)
+{
+    if (window == QLatin1String("frmNursePreopChecklist"))
+        return form<frmNursePreopChecklist>().Room;
+    if (window == QLatin1String("frmPreAnesthetic"))
+        return form<frmPreAnesthetic>().Room;
+    if (window == QLatin1String("frmHourlyMonitor"))
+        return form<frmHourlyMonitor>().RoomNo;
+    if (window == QLatin1String("frmLRForm"))
+        return form<frmLRForm>().Room;
+    return QStringLiteral("?");
+}
+
+// The values the open report was given, trimmed.
+QStringList reportValues()
+{
+    QStringList out;
+    if (!gReport)
+        return out;
+    for (const QString& name : gReport->parameterNames())
+        out << gReport->parameter(name).toString().trimmed();
+    return out;
+}
+
+} // namespace
+
+class TestListBesideChart : public QObject {
+    Q_OBJECT
+
+    // B's chart from the list, then A picked in the list while it stays open.
+    frmFinal& chartOnBListOnA(scenario::Workstation& ws)
+    {
+        ws.logIn(kUser, kPassword);
+        frmFinal& chart = ws.openLoadedChart(kCharted);
+        [&] {
+            QCOMPARE(chart.AdmissionNumber().trimmed(), admission(kCharted));
+            QVERIFY(ws.pickPatient(kListed) > 0);
+            QCOMPARE(gIdNum.trimmed(), admission(kListed));
+        }();
+        return chart;
+    }
+
+private slots:
+    // The nursing records' commands are the XQ hospital's.
+    void initTestCase() { scenario::makeDemoHospital(QStringLiteral("XQ")); }
+
+    void listCommandsServeTheListedPatient_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window"); // "" for the ledger, which prints
+        QTest::newRow("pre-operative checklist") << "mnuPreOp"
+                                                 << "frmNursePreopChecklist";
+        QTest::newRow("pre-anesthetic evaluation") << "mnuPreAnesFirst"
+                                                   << "frmPreAnesthetic";
+        QTest::newRow("hourly monitoring") << "mnuHourlyMonitoring"
+                                           << "frmHourlyMonitor";
+        QTest::newRow("labor room form") << "mnuLRForm"
+                                         << "frmLRForm";
+        QTest::newRow("patient's ledger") << "mnuLedger"
+                                          << "";
+    }
+
+    // B's profile is saved, which reads B's header again, before the
+    // command runs for A.
+    void listCommandsServeTheListedPatient()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        const QString listedId = admission(kListed), chartedId = admission(kCharted);
+        const QString listedRoom = roomOf(listedId), chartedRoom = roomOf(chartedId);
+        QVERIFY(listedRoom != chartedRoom);
+
+        scenario::Workstation ws;
+        frmFinal& chart = chartOnBListOnA(ws);
+        if (QTest::currentTestFailed())
+            return;
+        // What the list learnt of A when it was picked.
+        const QString listedAdmitted = gAdmissionDate, listedAccount = gAccountNum;
+        QVERIFY(!listedAdmitted.isEmpty() && !listedAccount.isEmpty());
+
+        MessageScript ms;
+        scenario::pickTab(chart.tabSSTab1, QStringLiteral("Patient Profile"));
+        pgPatientProfile* profile = chart.PatientProfile;
+        ui::press(profile, QStringLiteral("cmdUpdate"));
+        ui::typeInto(profile, QStringLiteral("txtBriefHistory"), QStringLiteral("LIST BESIDE CHART"));
+        scenario::signAs(ms, kUser);
+        ms.expect(QStringLiteral("Patient Profile Successfully Updated."), vbOK);
+        ui::press(profile, QStringLiteral("cmdSaveprofile"));
+        ms.verifyDone();
+        QCOMPARE(chart.Room().trimmed(), chartedRoom);
+
+        if (window.isEmpty()) {
+            gReport.reset();
+            ws.choose(command);
+            ms.verifyDone();
+            const QStringList values = reportValues();
+            const QString shown = values.join(QLatin1Char('|'));
+            for (const QString& listed : {listedId, listedRoom, listedAdmitted, listedAccount})
+                QVERIFY2(values.contains(listed), qPrintable(listed + QStringLiteral(" not in ") + shown));
+            // Nothing of B's: B's account is B's own hospital number.
+            for (const QString& charted : {chartedId, chartedRoom, chart.HospitalNumber().trimmed()})
+                QVERIFY2(!values.contains(charted), qPrintable(charted + QStringLiteral(" in ") + shown));
+        } else {
+            QString room = QStringLiteral("(not opened)");
+            ms.expectModal(window, [&](QDialog*) {
+                room = handedRoom(window);
+                return int(QDialog::Rejected);
+            });
+            ws.choose(command);
+            ms.verifyDone();
+            QCOMPARE(room, listedRoom);
+        }
+    }
+
+    // An examination ticked in the chart's CT list is priced, and sent, at
+    // B's class C rate, not at the class A rate of A picked in the list.
+    void chartPricesByItsOwnRoomClass()
+    {
+        const QString chartedId = admission(kCharted);
+        scenario::Workstation ws;
+        frmFinal& chart = chartOnBListOnA(ws);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(chart.RoomClass(), QStringLiteral("C"));
+
+        MessageScript ms;
+        scenario::pickTab(chart.tabSSTab1, QStringLiteral("Send Requests"));
+        pgChartOrders* orders = chart.Orders;
+        QListWidgetItem* ct = nullptr;
+        for (int i = 0; i < orders->lstListOthers->count(); ++i)
+            if (orders->lstListOthers->item(i)->text().endsWith(QLatin1String("CT")))
+                ct = orders->lstListOthers->item(i);
+        QVERIFY(ct);
+        QString code;
+        ms.expectModal(QStringLiteral("frmCTfile"), [&](QDialog* dlg) {
+            // The first examination B has not requested yet.
+            QListWidget* list = form<frmCTfile>().List;
+            for (int i = 0; i < list->count() && code.isEmpty(); ++i) {
+                QListWidgetItem* item = list->item(i);
+                const QString c = item->data(Qt::UserRole).toString();
+                if (scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
+                                    {chartedId, c})
+                    > 0)
+                    continue;
+                code = c;
+                ms.expectModal(QStringLiteral("frmRemarks"), [](QDialog* remarks) {
+                    ui::press(remarks, QStringLiteral("cmdEnter"));
+                    return remarks->result();
+                });
+                list->scrollToItem(item);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+                QTest::keyClick(list->viewport(), Qt::Key_Space);
+                QCoreApplication::processEvents();
+            }
+            ui::press(dlg, QStringLiteral("cmdCTExit"));
+            return int(QDialog::Rejected);
+        });
+        QListWidget* others = orders->lstListOthers;
+        others->scrollToItem(ct);
+        QTest::mouseClick(others->viewport(), Qt::LeftButton, {}, others->visualItemRect(ct).center());
+        QTest::keyClick(others->viewport(), Qt::Key_Space);
+        ms.verifyDone();
+        QVERIFY(!code.isEmpty());
+
+        const auto rate = [&code](const char* column) {
+            return scenario::scalar(QStringLiteral("SELECT %1 FROM BUILD_FILE..tbCoCTExam WHERE CTExamID = ?").arg(QLatin1String(column)),
+                                    {code})
+                .toDouble();
+        };
+        const double classC = rate("RateC");
+        QVERIFY(classC != rate("RateA"));
+        FlexGrid* cart = orders->mshflexOrders;
+        const int row = scenario::findRow(cart, cart::Code, code);
+        QVERIFY(row > 0);
+        QCOMPARE(cart->TextMatrix(row, cart::Amount).trimmed().toDouble(), classC);
+
+        ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* dlg) {
+            ui::press(dlg, QStringLiteral("cmdOK"));
+            return dlg->result();
+        });
+        scenario::signAs(ms, kUser);
+        ui::press(orders, QStringLiteral("cmdSave"));
+        ms.verifyDone();
+        QCOMPARE(scenario::scalar(QStringLiteral("SELECT Amount FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
+                                  {chartedId, code})
+                     .toDouble(),
+                 classC);
+    }
+};
+
+QTEST_MAIN(TestListBesideChart)
+#include "test_listbesidechart.moc"
