@@ -201,18 +201,6 @@ void AssessmentWindow::buildControls(QWidget* w)
 void AssessmentWindow::Form_Load()
 {
     resetWindow();
-    if (m_kind != AssessmentKind::WalkIn) {
-        bool balance = false;
-        if (isClient("TAVO")) {
-            try {
-                balance = Get_CDFBalance(gIdNum, gHospNum);
-            } catch (const std::exception&) {
-                // Without a balance the button stays hidden.
-            }
-        }
-        cmdCDF->setEnabled(balance);
-        cmdCDF->setVisible(balance);
-    }
 }
 
 // The load steps, run again after every save.
@@ -254,8 +242,21 @@ void AssessmentWindow::Set_Patient(const ChargePatient& patient)
         mshflexPackageItems->setCols(8);
         Init_EntryGrid();
     }
-    if (m_kind != AssessmentKind::WalkIn)
+    if (m_kind != AssessmentKind::WalkIn) {
         showPatientHeader();
+        // The CDF balance is the assessed patient's, tested whenever the
+        // patient is taken.
+        bool balance = false;
+        if (isClient("TAVO")) {
+            try {
+                balance = Get_CDFBalance(m_patient.txtId, m_patient.txtPno);
+            } catch (const std::exception&) {
+                // Without a balance the button stays hidden.
+            }
+        }
+        cmdCDF->setEnabled(balance);
+        cmdCDF->setVisible(balance);
+    }
 }
 
 void AssessmentWindow::focusEntry()

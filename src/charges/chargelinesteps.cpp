@@ -284,8 +284,6 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
     if (dept == QLatin1String("OR"))
         g.setTextMatrix(row, chgORSection, record->hasField(QStringLiteral("ORSection")) ? record->Text(QStringLiteral("ORSection")) : Get_ORSection(code));
 
-    // The patient type other screens read afterwards is this patient's.
-    gPatientType = Check_OutPatientAdmission() ? QStringLiteral("O") : QStringLiteral("I");
     // The surcharge for the hour works on the line itself; a line it raised
     // is not offered the mark-up.
     const auto afterTime = [this, &g, row](Money& price) {

@@ -145,6 +145,7 @@ void Register_ChartLinks()
     l.patientName = [] { return form<frmFinal>().PatientName(); };
     l.room = [] { return form<frmFinal>().Room(); };
     l.roomClass = [] { return form<frmFinal>().RoomClass(); };
+    l.patientType = [] { return form<frmFinal>().PatientType(); };
     l.showNewRoom = [](const QString& room) { form<frmFinal>().ShowNewRoom(room); };
     l.admittingDiagnosis = [] { return form<frmFinal>().AdmittingDiagnosis(); };
     l.caption = [] { return form<frmFinal>().Caption(); };

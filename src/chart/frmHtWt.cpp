@@ -23,6 +23,13 @@ QString chartIdNum()
     return chart.isLoaded() ? chart.AdmissionNumber() : gIdNum;
 }
 
+// "I" or "O" for the patient whose height and weight are entered.
+QString chartPatientType()
+{
+    frmFinal& chart = form<frmFinal>();
+    return chart.isLoaded() ? chart.PatientType() : gPatientType;
+}
+
 // Heights and weights are typed as numbers, with "." and "/" allowed.
 bool measureKey(const QString& text)
 {
@@ -160,7 +167,9 @@ void Open_HeightWeight()
     form<frmHtWt>().Unload();
     if (!gPatientSearch)
         return;
-    if (gPatientType == QLatin1String("I"))
+    // The record read again is the one of the patient just measured: an
+    // admission or a visit, whatever the list has picked since.
+    if (chartPatientType() == QLatin1String("I"))
         gPatientSearch->Admission().Refresh();
     else
         gPatientSearch->PatientClass().clsOutPatient().Refresh();

@@ -221,7 +221,7 @@ void frmExamList::lstListCT_Click(QListWidgetItem* item)
         return;
     }
     if (m_spec.priced)
-        Get_ExamPrice(dept, code, idNum, examchart::room(), examchart::roomClass());
+        Get_ExamPrice(dept, code, idNum, examchart::room(), examchart::roomClass(), examchart::patientType());
 
     examchart::link().addToCart(CartLine{
         .dept = dept,

@@ -435,7 +435,9 @@ bool frmRequest::enterCode()
     const int row = g.Row();
     const QString dept = txtDept->text().trimmed();
     const QString idNum = examchart::admissionNumber();
-    gPatientType = isVisitNumber(idNum) ? QStringLiteral("O") : QStringLiteral("I");
+    // The chart's patient's type, kept here: the list's current patient type
+    // stays the list's.
+    const QString patientType = isVisitNumber(idNum) ? QStringLiteral("O") : QStringLiteral("I");
 
     if (!gCodeSearch)
         return false;
@@ -451,7 +453,7 @@ bool frmRequest::enterCode()
     txtEntry->setText(code);
     g.setTextMatrix(row, Code, code);
     g.setTextMatrix(row, Description, record->Text(QString::fromLatin1(kind.description)));
-    const QString letter = Get_PatientType(idNum, gPatientType, examchart::room());
+    const QString letter = Get_PatientType(idNum, patientType, examchart::room());
     if (letter.size() == 1 && letter.at(0) >= QLatin1Char('A') && letter.at(0) <= QLatin1Char('H')) {
         const QVariant rate = record->Rate(letter.at(0));
         g.setTextMatrix(row, Amount, rate.isNull() ? QString() : QString::number(rate.toDouble(), 'g', 15));

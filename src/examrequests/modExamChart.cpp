@@ -15,4 +15,5 @@ QString admissionNumber() { return chartLink().admissionNumber(); }
 QString hospitalNumber() { return chartLink().hospitalNumber(); }
 QString room() { return chartLink().room(); }
 QString roomClass() { return chartLink().roomClass(); }
+QString patientType() { return chartLink().patientType(); }
 } // namespace examchart

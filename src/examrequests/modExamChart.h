@@ -1,12 +1,12 @@
 #pragma once
 // What the examination dialogs ask of the chart that opened them: the
-// patient's admission number, room and room class, and the chart's order cart and
-// list of ordered laboratory profiles, through questions and orders. The
-// chart sits above this folder: it fills in the link at start-up
-// (shared/windowlinks.h tells how) and keeps its grids to itself; a line
-// goes to the cart as a CartLine (modOrderCart.h). While the chart's order
-// page does not exist, every question answers no and every order does
-// nothing.
+// patient's admission number, room, room class and patient type, and the
+// chart's order cart and list of ordered laboratory profiles, through
+// questions and orders. The chart sits above this folder: it fills in the
+// link at start-up (shared/windowlinks.h tells how) and keeps its grids to
+// itself; a line goes to the cart as a CartLine (modOrderCart.h). While the
+// chart's order page does not exist, every question answers no and every
+// order does nothing.
 #include "shared/windowlinks.h"
 
 #include <QString>
@@ -51,4 +51,5 @@ QString admissionNumber(); // the chart's txtId
 QString hospitalNumber(); // the chart's txtPno
 QString room(); // the chart's txtRoom
 QString roomClass(); // the room class the chart read with its patient
+QString patientType(); // "I" for the chart's admission, "O" for its visit
 } // namespace examchart

@@ -51,7 +51,7 @@ QString Raise_InternationalPrice(const QString& price)
 }
 
 void Get_ExamPrice(const QString& DeptCode, const QString& ExamCode, const QString& IdNum, const QString& RoomID,
-                   const QString& RoomClass)
+                   const QString& RoomClass, const QString& PatientType)
 {
     const QString dept = DeptCode.trimmed();
     const QString code = ExamCode.trimmed();
@@ -61,7 +61,7 @@ void Get_ExamPrice(const QString& DeptCode, const QString& ExamCode, const QStri
         if (dept == QLatin1String(c.dept))
             rateF = &c;
     // Neurology has no special rate: its price always comes from the station.
-    const bool special = dept != QLatin1String("NE") && Get_PatientType(IdNum, gPatientType, RoomID) == QLatin1String("F");
+    const bool special = dept != QLatin1String("NE") && Get_PatientType(IdNum, PatientType, RoomID) == QLatin1String("F");
     if (special && rateF) {
         gExamPrice = amountText(db().open(QStringLiteral("Select %1 as Code, rateF as Amount From %2 where %1 = ?")
                                               .arg(QLatin1String(rateF->key), QLatin1String(rateF->table)),

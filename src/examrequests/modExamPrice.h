@@ -2,14 +2,14 @@
 // The price of an examination ticked in a departmental list, left as text in
 // gExamPrice: the station's amount for RoomClass, the class of the patient
 // the examination is ordered for, the catalogue's special rate for patients
-// of pricing class F, and the international surcharge where the hospital
-// applies it. A price read from the database carries the blank of a
+// of pricing class F (PatientType, "I" or "O", is that patient's), and the
+// international surcharge where the hospital applies it. A price read from the database carries the blank of a
 // non-negative number (" 1500"); a surcharged one is plain ("385"). No price
 // found leaves gExamPrice "".
 #include <QString>
 
 void Get_ExamPrice(const QString& DeptCode, const QString& ExamCode, const QString& IdNum, const QString& RoomID,
-                   const QString& RoomClass);
+                   const QString& RoomClass, const QString& PatientType);
 
 // The text of a price read from the database, exact to four decimals and
 // without trailing zeros ("1500", "150.5"); with `signPlace` a non-negative

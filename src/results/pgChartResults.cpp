@@ -440,12 +440,13 @@ void pgChartResults::printRadiology(RadiologyPage& page, const QString& kind, co
             const ResultsPatient p = patient ? patient() : ResultsPatient();
             if (rs.Fields(QStringLiteral("RadCode")).isNull())
                 throw DbError(QStringLiteral("The result has no radiologist."));
-            // The chart's header and the page's row, as they stand.
+            // The chart's header, the address it read with its patient, and
+            // the page's row, as they stand.
             Open_RadiologyPrint(rs,
                                 {p.txtPatient, p.txtPno, p.txtDoctor2, g->TextMatrix(r, 2), p.txtStatus, p.txtAge, p.txtSex, p.txtId,
                                  p.txtRoom, g->TextMatrix(r, 3),
                                  g->TextMatrix(r, 5) + QStringLiteral(", ") + g->TextMatrix(r, 6) + QStringLiteral(" ") + g->TextMatrix(r, 7),
-                                 gPatientAddress},
+                                 p.address},
                                 false, section, gHospitalName.trimmed());
             Show_Report(false, caption, false, false, gSettings->DisablePrintAllResults());
         }
@@ -577,10 +578,10 @@ void pgChartResults::printSection(RadiologyPage& page, const QString& recordProc
                        p.txtSex == QLatin1String("M") ? QStringLiteral("Male") : QStringLiteral("Female"), p.txtId, QStringLiteral("CTNUM"),
                        p.txtRoom, g->TextMatrix(r, 3), field("Interpretation"),
                        g->TextMatrix(r, 5) + QStringLiteral(", ") + g->TextMatrix(r, 6) + QStringLiteral(" ") + g->TextMatrix(r, 7),
-                       gPatientAddress, QStringLiteral("TELNO"), field("XrayNum"), field("ControlNum"), user, field("RadCode2"),
+                       p.address, QStringLiteral("TELNO"), field("XrayNum"), field("ControlNum"), user, field("RadCode2"),
                        QStringLiteral("Remarks")});
             Open_Report(Report_Path(reportFile),
-                        {section, gHospNum.trimmed(), gHospitalAddress.trimmed(), user, p.txtId.trimmed(), field("Encoder").trimmed(),
+                        {section, p.txtPno.trimmed(), gHospitalAddress.trimmed(), user, p.txtId.trimmed(), field("Encoder").trimmed(),
                          QStringLiteral("VERIFIER"), QStringLiteral("RADIOLOGIST"), QString(), QStringLiteral("INTERPRETATION"),
                          field("RadCode").trimmed()});
             Show_Report(false, caption, false, false, gSettings->DisablePrintAllResults());
@@ -998,15 +999,15 @@ void pgChartResults::cmdPulmo_Click(int Index)
     Guarded([&] {
         FlexGrid* g = mshflexPulmo;
         const int r = qMax(1, g->Row()); // row 1 until a row is chosen
+        const ResultsPatient p = patient ? patient() : ResultsPatient();
         if (!isClient("TAVO")) {
             // Only an arterial blood gas has a printed form here.
             if (g->TextMatrix(r, 9) != QLatin1String("A"))
                 return;
-            Open_Report(Report_Path(QStringLiteral("ABGResult.Rpt")), {g->TextMatrix(r, 1), gHospNum.trimmed(), gHospitalAddress.trimmed()});
+            Open_Report(Report_Path(QStringLiteral("ABGResult.Rpt")), {g->TextMatrix(r, 1), p.txtPno.trimmed(), gHospitalAddress.trimmed()});
             Show_Report(false, QStringLiteral("ABG RESULT"), false, false, gSettings->DisablePrintAllResults());
             return;
         }
-        const ResultsPatient p = patient ? patient() : ResultsPatient();
         Open_Report(Report_Path(QStringLiteral("PulmoResult_ABG_WithNValues.rpt")),
                     {QString(), gHospitalAddress, QString(), p.txtPatient, p.txtAge, p.txtSex, p.txtPno, p.txtRoom, p.txtDoctor2,
                      g->TextMatrix(r, 1).trimmed(), gCurrentUser ? gCurrentUser->EmployeeName() : QString()});

@@ -105,6 +105,9 @@ struct ChartLink {
     // The room class the chart read with its patient ("" while it is not
     // loaded): what the chart orders for its patient is priced by it.
     LinkFn<QString()> roomClass{"chart.roomClass"};
+    // "I" when the chart holds an admission, "O" a visit ("" while it holds
+    // none).
+    LinkFn<QString()> patientType{"chart.patientType"};
     // The patient was moved: the header shows the new room.
     LinkFn<void(const QString&)> showNewRoom{"chart.showNewRoom"};
     LinkFn<QString()> admittingDiagnosis{"chart.admittingDiagnosis"};

@@ -417,6 +417,27 @@ private slots:
         QCOMPARE(f.txtPatient->text(), QStringLiteral("SANTOS, ANA"));
     }
 
+    // The CDF button tests the patient the window assesses, at its first
+    // opening and at each one after it, not the patient picked in the list
+    // (here one with a CDF balance).
+    void cdfButtonFollowsTheAssessedPatient()
+    {
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET clientname = 'TAVO'"));
+        db().execute(QStringLiteral("INSERT INTO BILLING..tbParsCDFTransaction (HospNum, Amount) VALUES ('000099', 5000)"));
+        gIdNum = QStringLiteral("240099");
+        gHospNum = QStringLiteral("000099");
+        frmCashAssessment& f = open();
+        QVERIFY(!f.cmdCDF->isEnabled());
+        QVERIFY(!f.cmdCDF->isVisible());
+        ChargePatient other = patient();
+        other.txtId = gIdNum;
+        other.txtPno = gHospNum;
+        other.txtPatient = QStringLiteral("SANTOS, ANA");
+        Show_CashAssessment(other);
+        QVERIFY(f.cmdCDF->isEnabled());
+        Show_CashAssessment(patient());
+        QVERIFY(!f.cmdCDF->isEnabled());
+    }
     // A package's component items are saved with the assessment, and
     // revoking the package line records them back.
     void packageItemsAreSavedAndRevoked()

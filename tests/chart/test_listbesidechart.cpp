@@ -3,10 +3,12 @@
 // open while the list picks DELA CRUZ (room 201, class A). What the main
 // window's commands hand over or print for the list's patient is DELA
 // CRUZ's, even after REYES's header was read again; what the chart orders
-// for REYES is priced by REYES's room class.
+// for REYES is priced by REYES's room class, and the results it prints name
+// REYES's address and hospital number.
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/scenario.h"
+#include "support/testowner.h"
 
 #include "chart/frmFinal.h"
 #include "chart/pgPatientProfile.h"
@@ -14,14 +16,18 @@
 #include "examrequests/modOrderCart.h"
 #include "nursingdocs/nursingdocuments.h"
 #include "orders/pgChartOrders.h"
+#include "results/pgChartResults.h"
+#include "platform/db/connection.h"
 #include "platform/reports/report.h"
 #include "platform/ui/flexgrid.h"
 #include "platform/ui/form.h"
 #include "shared/globals.h"
 #include "shared/modReports.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -155,6 +161,103 @@ private slots:
             ms.verifyDone();
             QCOMPARE(room, listedRoom);
         }
+    }
+
+    // A result of B's printed from B's chart: the print rows and the report
+    // carry B's address and hospital number, not those of A in the list.
+    void chartPrintsResultsOfItsOwnPatient_data()
+    {
+        QTest::addColumn<QString>("family"); // the results page's tab
+        QTest::addColumn<QString>("table"); // where B's result is added
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("hospNumParameter"); // "" for a report without one
+        QTest::newRow("X-ray") << "X-ray"
+                               << "RADIOLOGY..tbXRResult"
+                               << "XR001"
+                               << "mshflexXray"
+                               << "cmdResultX_2"
+                               << "";
+        QTest::newRow("MRI") << "MRI"
+                             << "RADIOLOGY..tbMRIResult"
+                             << "MR01"
+                             << "MSHFlexMRI"
+                             << "cmdMRIResult_2"
+                             << "HospNum";
+        QTest::newRow("arterial blood gas") << "Pulmonary"
+                                            << "CARDIO..tbPulmoResult"
+                                            << ""
+                                            << "mshflexPulmo"
+                                            << "cmdPulmo_1"
+                                            << "HospNum";
+    }
+    void chartPrintsResultsOfItsOwnPatient()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, table);
+        QFETCH(QString, item);
+        QFETCH(QString, grid);
+        QFETCH(QString, view);
+        QFETCH(QString, hospNumParameter);
+        // The blood gas's View is offered where the hospital prints it.
+        scenario::setSwitch(QStringLiteral("EnablePulmoResultPrint"));
+        const QString request = QStringLiteral("LBC-1");
+        scenario::Workstation ws;
+        frmFinal& chart = chartOnBListOnA(ws);
+        if (QTest::currentTestFailed())
+            return;
+        const QString chartedId = chart.AdmissionNumber().trimmed(), chartedHospNum = chart.HospitalNumber().trimmed();
+        const QString chartedAddress = chart.Address().trimmed();
+        QVERIFY(!chartedAddress.isEmpty());
+        QVERIFY(chartedAddress != gPatientAddress.trimmed());
+        QVERIFY(chartedHospNum != gHospNum.trimmed());
+
+        const QDateTime done = QDateTime::currentDateTime().addDays(-1);
+        if (table.startsWith(QLatin1String("CARDIO")))
+            testdb::owner().execute(QStringLiteral("INSERT INTO %1 (RequestNum, IdNum, ExamName, TransDate, ResultDate, DoctorID, FormType,"
+                                                   " Interpretation) VALUES (?, ?, 'ARTERIAL BLOOD GAS', ?, ?, 'D005', 'A', 'Normal.')")
+                                        .arg(table),
+                                    {request, chartedId, done, done.addSecs(1800)});
+        else
+            testdb::owner().execute(QStringLiteral("INSERT INTO %1 (RequestNum, IdNum, HospNum, ItemCode, ExamName, TransDate, ResultDate,"
+                                                   " RadCode, RadCode2, Encoder, XrayNum, ControlNum, Interpretation)"
+                                                   " VALUES (?, ?, ?, ?, 'LIST BESIDE CHART', ?, ?, 'D009', 'D009', 'RADTECH1', ?, ?,"
+                                                   " 'Normal study.')")
+                                        .arg(table),
+                                    {request, chartedId, chartedHospNum, item, done, done.addSecs(3600), request, request});
+
+        {
+            MessageScript quiet;
+            scenario::pickTab(chart.tabSSTab1, QStringLiteral("View  Results"));
+            QTabWidget* families = ui::control<QTabWidget>(chart.window(), QStringLiteral("tabSSTab2"));
+            QVERIFY(families);
+            scenario::pickTab(families, family);
+            quiet.verifyDone();
+        }
+        auto* results = ui::control<FlexGrid>(chart.window(), grid);
+        QVERIFY(results);
+        const int row = scenario::findRow(results, 1, request);
+        QVERIFY2(row > 0, qPrintable(request + QStringLiteral(" not listed")));
+        gReport.reset();
+        MessageScript ms;
+        scenario::clickCell(results, row, 1);
+        // The chart's window is not on a screen here: the button is clicked
+        // as a keyboard user does, wherever a layout put it.
+        auto* viewButton = ui::control<QPushButton>(chart.window(), view);
+        QVERIFY(viewButton && viewButton->isEnabled());
+        viewButton->click();
+        ms.verifyDone();
+        QVERIFY(gReport);
+
+        if (table.startsWith(QLatin1String("RADIOLOGY"))) {
+            const QString where = QStringLiteral(" FROM RADIOLOGY..tbRadioResult WHERE AdmNum = ?");
+            QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*)") + where, {chartedId}), 1);
+            QCOMPARE(scenario::scalar(QStringLiteral("SELECT Address") + where, {chartedId}).toString().trimmed(), chartedAddress);
+            QCOMPARE(scenario::scalar(QStringLiteral("SELECT HospNum") + where, {chartedId}).toString().trimmed(), chartedHospNum);
+        }
+        if (!hospNumParameter.isEmpty())
+            QCOMPARE(gReport->parameter(hospNumParameter).toString().trimmed(), chartedHospNum);
     }
 
     // An examination ticked in the chart's CT list is priced, and sent, at

@@ -166,7 +166,6 @@ private slots:
         setSwitch(QStringLiteral("ORDisablePrintAllResults"));
         gSettings->LoadParameters();
         gHospitalCode = client;
-        gHospNum = QStringLiteral("H1");
         pulmo(QStringLiteral("P-1"), QStringLiteral("A1"), formType, 2);
         frmFinal& chart = openPage(7);
         clickCell(chart.Results->mshflexPulmo, 1, 1);
