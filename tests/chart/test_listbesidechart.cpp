@@ -62,17 +62,6 @@ QString handedRoom(const QString& window)
     return QStringLiteral("?");
 }
 
-// The values the open report was given, trimmed.
-QStringList reportValues()
-{
-    QStringList out;
-    if (!gReport)
-        return out;
-    for (const QString& name : gReport->parameterNames())
-        out << gReport->parameter(name).toString().trimmed();
-    return out;
-}
-
 } // namespace
 
 class TestListBesideChart : public QObject {
@@ -144,7 +133,7 @@ private slots:
             gReport.reset();
             ws.choose(command);
             ms.verifyDone();
-            const QStringList values = reportValues();
+            const QStringList values = scenario::reportValues();
             const QString shown = values.join(QLatin1Char('|'));
             for (const QString& listed : {listedId, listedRoom, listedAdmitted, listedAccount})
                 QVERIFY2(values.contains(listed), qPrintable(listed + QStringLiteral(" not in ") + shown));

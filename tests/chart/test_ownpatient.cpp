@@ -76,17 +76,6 @@ QString orderFirstFree(MessageScript& ms, QListWidget* list, const QString& idNu
     return QString();
 }
 
-// The values the open report was given, trimmed.
-QStringList reportValues()
-{
-    QStringList out;
-    if (!gReport)
-        return out;
-    for (const QString& name : gReport->parameterNames())
-        out << gReport->parameter(name).toString().trimmed();
-    return out;
-}
-
 } // namespace
 
 class TestOwnPatient : public QObject {
@@ -272,7 +261,7 @@ private slots:
         ms.verifyDone();
 
         if (stored.isEmpty()) {
-            const QStringList values = reportValues();
+            const QStringList values = scenario::reportValues();
             QVERIFY2(values.contains(second), qPrintable(values.join(QLatin1Char('|'))));
             QVERIFY2(!values.contains(first), qPrintable(values.join(QLatin1Char('|'))));
         } else {

@@ -14,9 +14,11 @@
 #include "platform/media/sound.h"
 #include "platform/ui/celleditor.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/reports/report.h"
 #include "platform/ui/form.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
+#include "shared/modReports.h"
 
 #include <QAction>
 #include <QApplication>
@@ -433,6 +435,16 @@ void pickOperationTeam(MessageScript& ms, QWidget* panel, const QString& procedu
         pickCode(ms, search);
         ui::press(panel, QString::fromLatin1(button));
     }
+}
+
+QStringList reportValues()
+{
+    QStringList out;
+    if (!gReport)
+        return out;
+    for (const QString& name : gReport->parameterNames())
+        out << gReport->parameter(name).toString().trimmed();
+    return out;
 }
 
 QString admissionOf(const QString& lastName, const QString& firstName)

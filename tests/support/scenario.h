@@ -121,6 +121,8 @@ void approveAsThenReplaced(MessageScript& ms, const QString& supervisor);
 
 // The demo admission of a patient, by last and first name.
 QString admissionOf(const QString& lastName, const QString& firstName);
+// The values the open report (gReport) was given, trimmed; none without one.
+QStringList reportValues();
 // Types into the cell editor that stands over a grid, then Enter (the test
 // fails when the editor is not open).
 void enterInCell(CellEditor* editor, const QString& text);
