@@ -276,6 +276,11 @@ void gatherStatistics()
         testdb::owner().execute(QStringLiteral("ANALYZE"));
 }
 
+// What the figures reported so far missed: a count (more round trips than
+// stated), or only a time.
+bool gCountedMiss = false;
+bool gTimedMiss = false;
+
 } // namespace
 
 Figure timeMs(const std::function<void()>& f)
@@ -339,6 +344,10 @@ bool report(const QString& what, const Figure& figure, const Budget& budget)
     }
     const bool judged = overRoundTrips || limit > 0;
     const bool within = !overRoundTrips && (limit <= 0 || held < limit);
+    if (overRoundTrips)
+        gCountedMiss = true;
+    else if (!within)
+        gTimedMiss = true;
     QString line = QStringLiteral("%1: %2: %3 ms").arg(QLatin1String(engineName()), what, QString::number(figure.ms, 'f', 1));
     if (db().engine() == Engine::PostgreSQL)
         line += QStringLiteral(", %1 round trips").arg(figure.roundTrips);
@@ -381,14 +390,18 @@ void check(bool right, const QString& wrong)
 int verdict(bool right, bool withinBudget)
 {
     std::fflush(stdout);
+    // Only timings held in turns across the network may be settled by
+    // another turn: a count, a wrong result or a figure held once is the
+    // same in every run.
+    const bool anotherTurn = right && gTimedMiss && !gCountedMiss && onNetwork() && turns() > 1;
     if (!right)
         std::fprintf(stderr, "benchmark failed: wrong result\n");
     else if (!withinBudget && !isShort())
-        std::fprintf(stderr, "benchmark failed: over its time budget\n");
+        std::fprintf(stderr, anotherTurn ? "benchmark over its time budget in every turn so far\n" : "benchmark failed: over its time budget\n");
     else
         return 0;
     std::fflush(stderr);
-    return 1;
+    return anotherTurn ? kAnotherTurn : 1;
 }
 
 const char* engineName()

@@ -189,7 +189,12 @@ void check(bool right, const QString& wrong);
 
 // The exit code: 0 when the result is right and, outside the short mode,
 // the timings are within their budget. A wrong result or a missed budget is
-// said on standard error.
+// said on standard error. A run held in turns at 1 ms whose only misses are
+// timings (no round trip more than stated, no wrong result) answers
+// kAnotherTurn: a program beside it may have slowed every turn so far, and
+// scripts/bench runs another turn, held with the earlier ones, before it
+// calls the benchmark failed.
+inline constexpr int kAnotherTurn = 3;
 int verdict(bool right, bool withinBudget);
 
 // The exit code of a benchmark that does not apply to its engine (a

@@ -325,7 +325,7 @@ private slots:
             << "2.6 2.7 3.5"
             << "11.2 11.6"
             << "11.4"
-            << "stating 3" << 1 << "= 4.6 ms: MISSED)";
+            << "stating 3" << bench::kAnotherTurn << "= 4.6 ms: MISSED)";
         QTest::newRow("1 ms, a round trip more than stated")
             << true << "1"
             << ""
@@ -389,7 +389,9 @@ private slots:
             << "fixed" << 0 << "(least run of 3 turns 380.0 ms; budget 400 ms: met)";
         // What still misses: a window twice as slow at 1 ms as on the
         // server's machine, even where the direct turns are noisy (their
-        // middle, 140, would let it pass), and every turn over.
+        // middle, 140, would let it pass), and every turn over. A miss of
+        // time alone asks for another turn (a program beside it may have
+        // slowed each one so far), which a window that slow misses too.
         QTest::newRow("last turn: twice as slow, noisy direct turns")
             << true << "1"
             << ""
@@ -397,7 +399,7 @@ private slots:
             << "100 140 160"
             << "210 200"
             << "230"
-            << "relative" << 1
+            << "relative" << bench::kAnotherTurn
             << "(least run of 3 turns 194.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: MISSED)";
         QTest::newRow("last turn: every turn at 1 ms over") << true << "1"
                                                             << ""
@@ -405,8 +407,26 @@ private slots:
                                                             << "100 100 100"
                                                             << "200 195"
                                                             << "186"
-                                                            << "relative" << 1
+                                                            << "relative" << bench::kAnotherTurn
                                                             << "(least run of 3 turns 180.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: MISSED)";
+        QTest::newRow("an extra turn: twice as slow, every turn over")
+            << true << "1"
+            << ""
+            << "5"
+            << "100 100 100 100 100"
+            << "200 195 210 190"
+            << "220"
+            << "relative" << bench::kAnotherTurn
+            << "(least run of 5 turns 184.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: MISSED)";
+        QTest::newRow("an extra turn, the least disturbed one within")
+            << true << "1"
+            << ""
+            << "4"
+            << "100 100 100 100"
+            << "200 195 190"
+            << "150"
+            << "relative" << 0
+            << "(least run of 4 turns 144.0 ms of its own; budget 1.75 x 100 ms directly = 175 ms: met)";
         // A round trip more than a budget of milliseconds states misses it,
         // well within its time and in any turn: the count is exact.
         QTest::newRow("1 ms, its own budget, the round trips it states")
