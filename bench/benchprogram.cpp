@@ -124,9 +124,10 @@ QHash<QString, QList<Turn>> readFigures(const QString& path)
     if (!path.isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Text))
         for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList parts = line.split(QLatin1Char('\t'));
-            if (parts.size() == 7)
-                read[parts.at(6)] << Turn{parts.at(0).toDouble(), parts.at(0).toDouble() - parts.at(2).toDouble() - parts.at(3).toDouble(),
-                                          parts.at(4).toDouble(), parts.at(5).toDouble()};
+            if (parts.size() == 7) {
+                const Figure left{.ms = parts.at(0).toDouble(), .networkMs = parts.at(2).toDouble(), .waitedMs = parts.at(3).toDouble()};
+                read[parts.at(6)] << Turn{left.ms, left.ownMs(), parts.at(4).toDouble(), parts.at(5).toDouble()};
+            }
         }
     return read;
 }

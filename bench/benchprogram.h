@@ -74,10 +74,14 @@ double roundTripMs();
 // a network how long the network kept it waiting (every connection's
 // round trips, and the forwarder's lateness on a busy machine), and how
 // long the timing thread waited for a processor another program held: a
-// figure at a workstation's distance is mostly its round trips, and one on
-// a busy machine its waits. What is left is the program's own time. A
-// median keeps its middle run's, and the least of its runs, whole and its
-// own: the run another program on the machine disturbed least.
+// figure at a workstation's distance is mostly its round trips. What the
+// network leaves is the program's own time. The wait for a processor is
+// printed, not taken off: a thread that waits for a processor just after
+// it asked the server something has its answer meanwhile, so that wait is
+// often one it would have spent waiting for the server, and taken off it
+// made the least disturbed run look up to a third quicker than the code
+// is. A median keeps its middle run's, and the least of its runs, whole
+// and its own: the run another program on the machine disturbed least.
 struct Figure {
     double ms = 0;
     qint64 roundTrips = 0;
@@ -86,7 +90,7 @@ struct Figure {
     double leastMs = -1; // -1: ms, a single run
     double leastOwnMs = -1; // -1: ownMs()
     operator double() const { return ms; }
-    double ownMs() const { return ms - networkMs - waitedMs; }
+    double ownMs() const { return ms - networkMs; }
     double least() const { return leastMs < 0 ? ms : leastMs; }
     double leastOwn() const { return leastOwnMs < 0 ? ownMs() : leastOwnMs; }
 };
@@ -133,11 +137,9 @@ Pair medianPairMs(int runs, const std::function<Figure()>& first, const std::fun
 // scripts/bench runs first (the best of its turns), each its own time: the
 // time the forwarder held the program's bytes (the round trips at the
 // round-trip time, and the forwarder's own delay when the machine is busy)
-// and the time the timing thread waited for a processor left out, so that
-// neither the network nor another program on the machine counts as the
-// program's. (A thread's time is what it ran, what it waited for the
-// server or the network, and what it waited for a processor; the last is
-// the kernel's count, which never takes a wait for the server.) The own
+// left out, so that the network does not count as the program's; another
+// program on the machine only slows some runs down, and the least run of
+// each side is held (scripts/bench). The own
 // time at 1 ms may be the direct one and kSpread of it again, or
 // kLeastSpreadMs when that is more (what is left of a figure's spread between the least
 // runs of two runs, counted once). A window twice as slow at the
