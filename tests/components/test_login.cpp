@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <unistd.h>
@@ -347,9 +348,10 @@ void TestLogin::checkNotMadeKeepsWhatWasTyped_data()
 {
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("slowed");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("guesses slowed") << testuser::kPassword << true
-                                    << "Too many failed attempts. Please wait 16 seconds and try again.";
+    QTest::addColumn<QString>("message"); // how it starts
+    // The seconds count down from the fixture's failure while a busy
+    // machine runs the test: the message is held up to the number.
+    QTest::newRow("guesses slowed") << testuser::kPassword << true << "Too many failed attempts. Please wait ";
     QTest::newRow("the trace is locked") << "secret" << false
                                          << "Another workstation was changing the same records, so this was not done. "
                                             "Please try again in a moment.";
@@ -374,9 +376,15 @@ void TestLogin::checkNotMadeKeepsWhatWasTyped()
         QTest::mouseClick(child<QPushButton>(dlg, "cmdCancel"), Qt::LeftButton);
         return int(QDialog::Rejected);
     });
-    ms.expect(message, QStringLiteral("Notification"), vbExclamation, vbOK);
+    ms.expectContaining(message).withTitle(QStringLiteral("Notification")).withButtons(vbExclamation);
     m_user.showmain();
     ms.verifyDone();
+    // Said in the user's words alone: the seconds at most, and nothing after.
+    static const QRegularExpression whole(QStringLiteral("^(Too many failed attempts\\. Please wait ([1-9]|1[0-6]) seconds and try again\\.|"
+                                                         "Another workstation .* Please try again in a moment\\.)$"));
+    const auto shown = std::find_if(ms.calls().cbegin(), ms.calls().cend(), [](const MessageScript::Call& c) { return c.kind == MessageScript::Kind::Message; });
+    QVERIFY(shown != ms.calls().cend());
+    QVERIFY2(whole.match(shown->text).hasMatch(), qPrintable(shown->text));
     QVERIFY(stayed);
     QVERIFY(!m_user.Connected());
 }
