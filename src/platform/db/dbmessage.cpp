@@ -114,6 +114,9 @@ const Known kKnown[] = {
     // and tries again.
     {"Too many failed attempts. Please wait", nullptr, true, false},
     {"Another check of the same user ID is under way", nullptr, true, false},
+    // A database file another program holds locked: the user waits, or
+    // closes the other program, and tries again.
+    {"is held by another program at the moment, so it cannot be opened now", nullptr, true, false},
 };
 
 const char kOther[] = "The database could not carry this out, so it was not done. Please try again in a moment.";
