@@ -96,6 +96,8 @@ const Known kKnown[] = {
     {"is outside the years 1900 to 9999 and cannot be saved", nullptr, true, false},
     {"The text contains a NUL character and cannot be saved", nullptr, true, false},
     {"is too long: at most", nullptr, true, false},
+    // ... and of a file the user chose that the program may not write.
+    {"it is the hospital's database. Please choose another file.", nullptr, true, false},
     // The connection's own sentences for a save the connection's loss ended,
     // or one whose outcome is not known yet: the user tries again, or opens
     // the window again, and nothing is broken.
