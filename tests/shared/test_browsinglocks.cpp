@@ -258,29 +258,38 @@ private slots:
     // file opens it, closes it again and asks whether to overwrite it: the
     // dialog refuses the name before that test runs, so the locks stay
     // whatever that question would have been answered, and the dialog stays
-    // open for another name.
+    // open for another name. Any other file still goes through Qt's test
+    // and gets the report.
     void printingToTheDatabaseKeepsTheLocks_data()
     {
         QTest::addColumn<bool>("labResult"); // the lab result viewer's print, else a report's
-        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("file"); // after the database's name, else a file's beside it
+        QTest::addColumn<bool>("database");
         QTest::addColumn<int>("overwrite"); // the answer Qt's "already exists" question would get
-        for (bool lab : {false, true})
+        for (bool lab : {false, true}) {
+            const char* what = lab ? "a lab result" : "a report";
             for (const char* suffix : {"", "-wal", "-shm"})
                 for (int answer : {int(QMessageBox::Yes), int(QMessageBox::No)})
-                    QTest::addRow("%s printed to the database%s, overwriting answered %s", lab ? "a lab result" : "a report", suffix,
+                    QTest::addRow("%s printed to the database%s, overwriting answered %s", what, suffix,
                                   answer == QMessageBox::Yes ? "Yes" : "No")
-                        << lab << QString::fromLatin1(suffix) << answer;
+                        << lab << QString::fromLatin1(suffix) << true << answer;
+            QTest::addRow("%s printed to a file beside the database", what) << lab << QStringLiteral("printed.pdf") << false
+                                                                            << int(QMessageBox::No);
+        }
     }
 
     void printingToTheDatabaseKeepsTheLocks()
     {
         QFETCH(bool, labResult);
-        QFETCH(QString, suffix);
+        QFETCH(QString, file);
+        QFETCH(bool, database);
         QFETCH(int, overwrite);
         db().execute(QStringLiteral("INSERT INTO %1 (saved_by) VALUES ('this program, before')").arg(kTable));
         const QMap<QString, int> before = locksHeld(m_db);
-        const QString target = m_db + suffix;
-        QVERIFY(QFile::exists(target));
+        const QString target = database ? m_db + file : m_folder + QLatin1Char('/') + file;
+        if (!database)
+            QFile::remove(target);
+        QCOMPARE(QFile::exists(target), database);
 
         // Qt's own boxes are no part of the program's seam: one that shows is
         // answered from the event loop it blocks in.
@@ -299,27 +308,30 @@ private slots:
         });
         answerQt.start();
 
-        QString notPrinting;
+        QString notAsExpected;
         const auto printToTarget = [&](QDialog* dlg) {
             auto* printers = dlg->findChild<QComboBox*>(QStringLiteral("printers"));
             auto* box = dlg->findChild<QLineEdit*>(QStringLiteral("filename"));
             const QList<QDialogButtonBox*> buttons = dlg->findChildren<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
             if (!printers || !box || buttons.size() != 1) {
-                notPrinting = QStringLiteral("the print dialog has no printer list, output file box or buttons");
+                notAsExpected = QStringLiteral("the print dialog has no printer list, output file box or buttons");
                 return int(QDialog::Rejected);
             }
             // "Print to File (PDF)", the list's last entry.
             printers->setCurrentIndex(printers->count() - 1);
             if (!box->isEnabled()) {
-                notPrinting = QStringLiteral("the print dialog offers no printing to a file");
+                notAsExpected = QStringLiteral("the print dialog offers no printing to a file");
                 return int(QDialog::Rejected);
             }
             box->setText(target);
             QTest::mouseClick(buttons.first()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            if (!dlg->isVisible())
-                notPrinting = QStringLiteral("the print dialog closed on the database's file");
-            return int(QDialog::Rejected); // the user gives up
+            if (dlg->isVisible() != database)
+                notAsExpected = database ? QStringLiteral("the print dialog closed on the database's file")
+                                         : QStringLiteral("the print dialog stayed open on another file");
+            return int(QDialog::Rejected); // the user gives up, where the dialog is still open
         };
+        const QString refusal = QStringLiteral("Cannot write %1: it is the hospital's database. Please choose another file.")
+                                    .arg(QDir::toNativeSeparators(target));
 
         MessageScript ms;
         if (labResult) {
@@ -334,16 +346,14 @@ private slots:
                 return int(QDialog::Rejected);
             });
             ms.expectModal(QStringLiteral("dlgPrint"), printToTarget);
-            ms.expect(QStringLiteral("Cannot write %1: it is the hospital's database. Please choose another file.")
-                          .arg(QDir::toNativeSeparators(target)))
-                .withButtons(vbExclamation);
-            QVERIFY(!viewer.Show_Results());
+            if (database)
+                ms.expect(refusal).withButtons(vbExclamation);
+            QCOMPARE(viewer.Show_Results(), !database);
         } else {
             Open_Report(Report_Path(QStringLiteral("PatientDischargeNoticeStatus.RPT")), {QString()});
             ms.expectModal(QStringLiteral("dlgPrint"), printToTarget);
-            ms.expect(QStringLiteral("Cannot write %1: it is the hospital's database. Please choose another file.")
-                          .arg(QDir::toNativeSeparators(target)))
-                .withButtons(vbExclamation);
+            if (database)
+                ms.expect(refusal).withButtons(vbExclamation);
             Print_ReportWithDialog(*gReport);
         }
         answerQt.stop();
@@ -357,8 +367,13 @@ private slots:
         QCOMPARE(saved(), (QStringList{"this program, before", "the other program, first", "this program, after", "the other program, then"}));
         QCOMPARE(describe(afterPrinting), describe(before));
         QVERIFY2(qtAsked.isEmpty(), qPrintable(QStringLiteral("Qt's print dialog tested the file itself: ") + qtAsked.join(QLatin1Char('/'))));
-        QVERIFY2(notPrinting.isEmpty(), qPrintable(notPrinting));
+        QVERIFY2(notAsExpected.isEmpty(), qPrintable(notAsExpected));
         ms.verifyDone();
+        if (!database) {
+            QFile printed(target);
+            QVERIFY(printed.open(QIODevice::ReadOnly));
+            QVERIFY(printed.read(5) == "%PDF-");
+        }
     }
 };
 
