@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dbmessage.h"
 #include "platform/db/session.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDir>
@@ -284,7 +285,7 @@ void clsCurrentuser::showmain()
             if (dbmessage::isRefusal(why))
                 MsgBox(why, vbExclamation, QStringLiteral("Notification"));
             else
-                MsgBox(why + QStringLiteral("\r\n\r\nPlease notify your IT department."), vbCritical, QStringLiteral("Notification"));
+                MsgBox(why + ItDepartmentLine(why), vbCritical, QStringLiteral("Notification"));
             return;
         }
         switch (r) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/msgbox.h"
 
 #include <QDialog>
@@ -92,8 +93,7 @@ bool clsRVS::List()
         try {
             fill(grid, SearchText);
         } catch (const std::exception& e) {
-            MsgBox(QString::fromUtf8(e.what()) + QStringLiteral("\r\n\r\nPlease notify your IT department."), vbInformation,
-                   QStringLiteral("Notification"));
+            ShowCommonError(FailureDescription(&e));
         }
     };
     QObject::connect(txtSearch, &QLineEdit::returnPressed, &dlg, search);

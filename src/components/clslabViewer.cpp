@@ -257,6 +257,7 @@ bool LabResultViewer::Show_Results()
             QPrinter printer;
             QPrintDialog ask(&printer, &dlg);
             ask.setObjectName(QStringLiteral("dlgPrint"));
+            // Refuses the database's files as its output before Qt opens them.
             if (ShowModal(&ask) != QDialog::Accepted)
                 return;
             reports::checkOutputFile(printer.outputFileName());

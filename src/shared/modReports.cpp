@@ -104,6 +104,9 @@ void Print_ReportWithDialog(reports::Report& report)
         QPrintDialog dialog(&printer);
         dialog.setObjectName(QStringLiteral("dlgPrint"));
         dialog.setMinMax(1, report.pageCount());
+        // ShowModal makes the dialog refuse the database's files as its
+        // output before Qt's own test of the file opens them; the name the
+        // printer was given is checked again before a byte is written.
         if (ShowModal(&dialog) != QDialog::Accepted)
             return;
         reports::checkOutputFile(printer.outputFileName());

@@ -1,6 +1,7 @@
-// Browsing the embedded database's folder in the program's dialogs keeps the
-// program's locks on the database's files, and with them another program's
-// saves on the same file.
+// Browsing the embedded database's folder in the program's dialogs, and
+// naming the database's files as a print dialog's output, keep the program's
+// locks on the database's files, and with them another program's saves on
+// the same file.
 //
 // Closing any descriptor of a file ends every POSIX lock the process holds on
 // it. A dialog that opened the database's files to choose their icons left
@@ -8,13 +9,16 @@
 // unused at its close, checkpointed and deleted the log under this one, and
 // this one's own checkpoint later wrote its pages over what the other had
 // committed since.
+#include "components/clslabViewer.h"
 #include "platform/db/connection.h"
 #include "shared/modReports.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -22,6 +26,8 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
@@ -245,6 +251,129 @@ private slots:
         QCOMPARE(saved(), (QStringList{"this program, before", "the other program, first", "this program, after", "the other program, then"}));
         QCOMPARE(describe(whileBrowsing), describe(before));
         QCOMPARE(describe(afterBrowsing), describe(before));
+    }
+
+    // Each print dialog of the program with one of the database's files
+    // named as its output and Print pressed. Qt's own test of the output
+    // file opens it, closes it again and asks whether to overwrite it: the
+    // dialog refuses the name before that test runs, so the locks stay
+    // whatever that question would have been answered, and the dialog stays
+    // open for another name. Any other file still goes through Qt's test
+    // and gets the report.
+    void printingToTheDatabaseKeepsTheLocks_data()
+    {
+        QTest::addColumn<bool>("labResult"); // the lab result viewer's print, else a report's
+        QTest::addColumn<QString>("file"); // after the database's name, else a file's beside it
+        QTest::addColumn<bool>("database");
+        QTest::addColumn<int>("overwrite"); // the answer Qt's "already exists" question would get
+        for (bool lab : {false, true}) {
+            const char* what = lab ? "a lab result" : "a report";
+            for (const char* suffix : {"", "-wal", "-shm"})
+                for (int answer : {int(QMessageBox::Yes), int(QMessageBox::No)})
+                    QTest::addRow("%s printed to the database%s, overwriting answered %s", what, suffix,
+                                  answer == QMessageBox::Yes ? "Yes" : "No")
+                        << lab << QString::fromLatin1(suffix) << true << answer;
+            QTest::addRow("%s printed to a file beside the database", what) << lab << QStringLiteral("printed.pdf") << false
+                                                                            << int(QMessageBox::No);
+        }
+    }
+
+    void printingToTheDatabaseKeepsTheLocks()
+    {
+        QFETCH(bool, labResult);
+        QFETCH(QString, file);
+        QFETCH(bool, database);
+        QFETCH(int, overwrite);
+        db().execute(QStringLiteral("INSERT INTO %1 (saved_by) VALUES ('this program, before')").arg(kTable));
+        const QMap<QString, int> before = locksHeld(m_db);
+        const QString target = database ? m_db + file : m_folder + QLatin1Char('/') + file;
+        if (!database)
+            QFile::remove(target);
+        QCOMPARE(QFile::exists(target), database);
+
+        // Qt's own boxes are no part of the program's seam: one that shows is
+        // answered from the event loop it blocks in.
+        QStringList qtAsked;
+        QTimer answerQt;
+        answerQt.setInterval(20);
+        QObject::connect(&answerQt, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            qtAsked << box->text();
+            if (QAbstractButton* b = box->button(QMessageBox::StandardButton(overwrite)))
+                b->click();
+            else
+                box->reject();
+        });
+        answerQt.start();
+
+        QString notAsExpected;
+        const auto printToTarget = [&](QDialog* dlg) {
+            auto* printers = dlg->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* box = dlg->findChild<QLineEdit*>(QStringLiteral("filename"));
+            const QList<QDialogButtonBox*> buttons = dlg->findChildren<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!printers || !box || buttons.size() != 1) {
+                notAsExpected = QStringLiteral("the print dialog has no printer list, output file box or buttons");
+                return int(QDialog::Rejected);
+            }
+            // "Print to File (PDF)", the list's last entry.
+            printers->setCurrentIndex(printers->count() - 1);
+            if (!box->isEnabled()) {
+                notAsExpected = QStringLiteral("the print dialog offers no printing to a file");
+                return int(QDialog::Rejected);
+            }
+            box->setText(target);
+            QTest::mouseClick(buttons.first()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            if (dlg->isVisible() != database)
+                notAsExpected = database ? QStringLiteral("the print dialog closed on the database's file")
+                                         : QStringLiteral("the print dialog stayed open on another file");
+            return int(QDialog::Rejected); // the user gives up, where the dialog is still open
+        };
+        const QString refusal = QStringLiteral("Cannot write %1: it is the hospital's database. Please choose another file.")
+                                    .arg(QDir::toNativeSeparators(target));
+
+        MessageScript ms;
+        if (labResult) {
+            db().execute(QStringLiteral("INSERT INTO LABORATORY..tbLabResults (IdNum, RequestNum, Section, ExamName, Result)"
+                                        " VALUES ('ADM-1', 'REQ-1', 'CHEMISTRY', 'GLUCOSE', '5.2')"));
+            LabResultViewer viewer;
+            viewer.IDNumber = QStringLiteral("ADM-1");
+            viewer.RequestNum = QStringLiteral("REQ-1");
+            viewer.PatientName = QStringLiteral("DELA CRUZ, JUAN");
+            ms.expectModal(QStringLiteral("frmLabResultViewer"), [&](QDialog* v) {
+                QTest::mouseClick(v->findChild<QPushButton*>(QStringLiteral("cmdPrint")), Qt::LeftButton);
+                return int(QDialog::Rejected);
+            });
+            ms.expectModal(QStringLiteral("dlgPrint"), printToTarget);
+            if (database)
+                ms.expect(refusal).withButtons(vbExclamation);
+            QCOMPARE(viewer.Show_Results(), !database);
+        } else {
+            Open_Report(Report_Path(QStringLiteral("PatientDischargeNoticeStatus.RPT")), {QString()});
+            ms.expectModal(QStringLiteral("dlgPrint"), printToTarget);
+            if (database)
+                ms.expect(refusal).withButtons(vbExclamation);
+            Print_ReportWithDialog(*gReport);
+        }
+        answerQt.stop();
+        const QMap<QString, int> afterPrinting = locksHeld(m_db);
+
+        QVERIFY(runSecondProgram(QStringLiteral("the other program, first")));
+        db().execute(QStringLiteral("INSERT INTO %1 (saved_by) VALUES ('this program, after')").arg(kTable));
+        QVERIFY(runSecondProgram(QStringLiteral("the other program, then")));
+        db().close();
+        db().connect(m_db);
+        QCOMPARE(saved(), (QStringList{"this program, before", "the other program, first", "this program, after", "the other program, then"}));
+        QCOMPARE(describe(afterPrinting), describe(before));
+        QVERIFY2(qtAsked.isEmpty(), qPrintable(QStringLiteral("Qt's print dialog tested the file itself: ") + qtAsked.join(QLatin1Char('/'))));
+        QVERIFY2(notAsExpected.isEmpty(), qPrintable(notAsExpected));
+        ms.verifyDone();
+        if (!database) {
+            QFile printed(target);
+            QVERIFY(printed.open(QIODevice::ReadOnly));
+            QVERIFY(printed.read(5) == "%PDF-");
+        }
     }
 };
 

@@ -96,6 +96,8 @@ const Known kKnown[] = {
     {"is outside the years 1900 to 9999 and cannot be saved", nullptr, true, false},
     {"The text contains a NUL character and cannot be saved", nullptr, true, false},
     {"is too long: at most", nullptr, true, false},
+    // ... and of a file the user chose that the program may not write.
+    {"it is the hospital's database. Please choose another file.", nullptr, true, false},
     // The connection's own sentences for a save the connection's loss ended,
     // or one whose outcome is not known yet: the user tries again, or opens
     // the window again, and nothing is broken.
@@ -114,6 +116,9 @@ const Known kKnown[] = {
     // and tries again.
     {"Too many failed attempts. Please wait", nullptr, true, false},
     {"Another check of the same user ID is under way", nullptr, true, false},
+    // A database file another program holds locked: the user waits, or
+    // closes the other program, and tries again.
+    {"is held by another program at the moment, so it cannot be opened now", nullptr, true, false},
 };
 
 const char kOther[] = "The database could not carry this out, so it was not done. Please try again in a moment.";

@@ -128,6 +128,16 @@ void noteWhole(const QString& path)
     QFile::remove(damageNote(path));
 }
 
+// The engine's words for a file or table another connection holds locked
+// (SQLITE_BUSY, SQLITE_LOCKED and their kinds, SQLITE_PROTOCOL).
+bool heldByAnother(const QString& detail)
+{
+    for (const char* words : {"database is locked", "database table is locked", "database schema is locked", "locking protocol"})
+        if (detail.contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void Connection::openSqlite(const QString& path, bool createIfMissing)
@@ -184,12 +194,23 @@ void Connection::openSqlite(const QString& path, bool createIfMissing)
         sqlite3_create_function(handle, mapSql(f.name, Engine::SQLite).toUtf8().constData(), f.arguments, SQLITE_UTF8,
                                 const_cast<ServerFunction*>(&f), sqlServerFunction, nullptr, nullptr);
     // A file that is no database (or one damaged at its start) is refused
-    // with what the engine said; one this call made goes again.
+    // with what the engine said; one this call made goes again. A file that
+    // another program keeps locked past the wait (a crashed write it must
+    // roll back while this one reads, a program that holds it alone) is
+    // whole as far as anyone knows: whoever read "damaged" would restore a
+    // backup and lose every record since.
     auto notADatabase = [&](const DbError& e) {
         close();
         if (created)
             QFile::remove(path);
         qCWarning(lcConnection).noquote() << "opening" << path << "failed:" << (e.Detail().isEmpty() ? e.Description() : e.Detail());
+        if (heldByAnother(e.Detail()))
+            return DbError(QStringLiteral("The database file %1 is held by another program at the moment, so it cannot be "
+                                          "opened now. Nothing in it was changed. Please wait a moment and try again; if it "
+                                          "stays held, close the other programs that use this file (another Quillmere, a "
+                                          "copy or a backup of the file) and try again.")
+                               .arg(QDir::toNativeSeparators(path)),
+                           -1, e.Detail());
         return DbError(QStringLiteral("The database file %1 is damaged or is not a database. Please restore it from a backup "
                                       "or ask your administrator.")
                            .arg(QDir::toNativeSeparators(path)),

@@ -18,7 +18,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <sys/stat.h>
 #include <cmath>
 
 namespace reports {
@@ -68,37 +67,6 @@ QString newPdfFallbackFile(const QString& stem)
     for (int n = 2; QFileInfo::exists(file); ++n)
         file = folder + QLatin1Char('/') + stamped + QStringLiteral("-%1.pdf").arg(n);
     return file;
-}
-
-namespace {
-
-// The same file, however named: the same device and inode when both exist,
-// else the same absolute path with every link in its folders resolved.
-bool sameFile(const QString& a, const QString& b)
-{
-    struct stat sa { };
-    struct stat sb { };
-    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    const auto resolved = [](const QString& f) {
-        const QFileInfo i(f);
-        const QString folder = QFileInfo(i.absolutePath()).canonicalFilePath();
-        return (folder.isEmpty() ? i.absolutePath() : folder) + QLatin1Char('/') + i.fileName();
-    };
-    return resolved(a) == resolved(b);
-}
-
-} // namespace
-
-void checkOutputFile(const QString& file)
-{
-    if (file.isEmpty() || !db().isOpen() || db().engine() == Engine::PostgreSQL)
-        return;
-    const QString database = db().databaseName();
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-        if (sameFile(file, database + QLatin1String(suffix)))
-            throw ReportError(QStringLiteral("Cannot write %1: it is the hospital's database.").arg(QDir::toNativeSeparators(file)));
-    }
 }
 
 // --- fonts and lines --------------------------------------------------------------

@@ -16,6 +16,8 @@
 // main query's rows are read on a connection of the report's own as they
 // come, so that the first page is laid out before the last row is read.
 
+#include "platform/reports/outputfile.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QSizeF>
@@ -56,12 +58,6 @@ QString pdfFallbackFolder();
 // the time ("stem_20240302-101500.pdf", "-2" and on when taken); the folder
 // is made when missing. Throws ReportError when it cannot be.
 QString newPdfFallbackFile(const QString& stem);
-
-// Throws ReportError when `file` is where the hospital's records live: the
-// embedded engine's database file, or a file the engine keeps beside it
-// (its journal, its write-ahead log). A report written there would destroy
-// every record. An empty name (a printer, not a file) passes.
-void checkOutputFile(const QString& file);
 
 struct Template; // parsed template (internal)
 struct Document; // laid-out result (internal)

@@ -1,4 +1,5 @@
 #include "platform/ui/filebrowsing.h"
+#include "platform/reports/outputfile.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QMimeType>
+#include <QPrintDialog>
 
 namespace filebrowsing {
 namespace {
@@ -92,6 +94,9 @@ void listByNameOnly(QObject* dialog)
     watchDialogs();
     if (!dialog)
         return;
+    // A print dialog opens the output file the user names before it accepts.
+    if (auto* print = qobject_cast<QPrintDialog*>(dialog))
+        reports::guardPrintToFile(print);
     QAbstractFileIconProvider* byName = &iconsByName();
     if (auto* files = qobject_cast<QFileDialog*>(dialog); files && files->iconProvider() != byName)
         files->setIconProvider(byName);

@@ -14,7 +14,9 @@
 // names from the file's name alone. Dialogs that Qt opens from within one of
 // them (the print dialog's browse button) are caught when they are first
 // polished, and the desktop's own file dialogs, whose lists the program
-// cannot reach, are not used.
+// cannot reach, are not used. A print dialog's Print button refuses the
+// database's files as its output before Qt's own test of the file opens it
+// (reports::guardPrintToFile).
 
 class QAbstractFileIconProvider;
 class QObject;
@@ -25,8 +27,9 @@ namespace filebrowsing {
 QAbstractFileIconProvider& iconsByName();
 
 // Every list of files of `dialog` (a file dialog's own, a file-system model
-// under one of its boxes) chooses its icons by name from now on; the first
-// call also makes every dialog that Qt opens later on do so.
+// under one of its boxes) chooses its icons by name from now on, and a print
+// dialog refuses the database's files as its output; the first call also
+// makes every dialog that Qt opens later on do so.
 void listByNameOnly(QObject* dialog);
 
 } // namespace filebrowsing

@@ -31,10 +31,20 @@ QString ExplainedFailure(const QString& description)
 
 void ShowCommonError(const QString& description)
 {
-    // A refusal of what the user entered, or of what another workstation
-    // was doing, leaves nothing for the IT department to mend.
-    const QString itLine = dbmessage::isRefusal(description) ? QString() : QStringLiteral("\r\n\r\nPlease notify your IT department.");
-    MsgBox(ExplainedFailure(description) + itLine, vbInformation, QStringLiteral("Notification"));
+    // A refusal of what the user entered or chose, or of what another
+    // workstation was doing, leaves nothing for the IT department to mend;
+    // words that already say whom to ask are not asked again.
+    const QString shown = ExplainedFailure(description);
+    MsgBox(shown + (dbmessage::isRefusal(description) ? QString() : ItDepartmentLine(shown)), vbInformation,
+           QStringLiteral("Notification"));
+}
+
+QString ItDepartmentLine(const QString& shown)
+{
+    if (dbmessage::isRefusal(shown) || shown.contains(QLatin1String("IT department"))
+        || shown.contains(QLatin1String("administrator")))
+        return QString();
+    return QStringLiteral("\r\n\r\nPlease notify your IT department.");
 }
 
 QString FailureDescription(const std::exception* e)

@@ -16,6 +16,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcHandlers)
 
 // The common error message for a failure with this description.
 void ShowCommonError(const QString& description);
+// What the common error message adds after a failure's words as shown: two
+// line breaks and "Please notify your IT department.", or nothing when the
+// words refuse what the user entered or chose, or what another workstation
+// or program was doing, or already say whom to ask.
+QString ItDepartmentLine(const QString& shown);
 // The description as the message shows it: the database's own words (a
 // number overflow, a timeout, a locked file, the server's CONTEXT) become a
 // sentence that says what happened and what to do, and go to the log; any

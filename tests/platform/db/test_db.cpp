@@ -4,6 +4,7 @@
 #include "support/readaheaddrift.h"
 #include "support/testowner.h"
 #include "platform/db/clock.h"
+#include "platform/db/dbmessage.h"
 
 #include <QtTest>
 
@@ -44,6 +45,8 @@ private slots:
     void heldOnlyForTheValuesSent_data();
     void heldOnlyForTheValuesSent();
     void corruptFileIsReported();
+    void aFileHeldByAnotherIsNotCalledDamaged_data();
+    void aFileHeldByAnotherIsNotCalledDamaged();
     void damagedPagesAreRefusedAtOpen_data();
     void damagedPagesAreRefusedAtOpen();
 };
@@ -533,6 +536,58 @@ void TestDb::corruptFileIsReported()
     }
     QVERIFY(!c.isOpen());
     QVERIFY_THROWS_EXCEPTION(DbError, c.connect(dir.filePath("missing.db")));
+}
+
+// A file another program keeps locked past the wait is whole as far as
+// anyone knows: the words say so and what to do, never to restore a backup,
+// which would lose every record since.
+void TestDb::aFileHeldByAnotherIsNotCalledDamaged_data()
+{
+    QTest::addColumn<bool>("hotJournal");
+    QTest::newRow("another program holds the file alone") << false;
+    QTest::newRow("a journal beside it to roll back while another program reads it") << true;
+}
+
+void TestDb::aFileHeldByAnotherIsNotCalledDamaged()
+{
+    SKIP_UNLESS_SQLITE();
+    QFETCH(bool, hotJournal);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hospital.db");
+    Connection holder(QStringLiteral("holder"));
+    holder.connect(path, true);
+    holder.execute("create table notes (id integer primary key, body text)");
+    if (!hotJournal)
+        holder.execute("PRAGMA locking_mode = EXCLUSIVE");
+    holder.execute("insert into notes (body) values ('kept')");
+    QCOMPARE(holder.scalar("select count(*) from notes").toInt(), 1);
+    if (hotJournal) {
+        // What a report written through a link to the absent journal leaves.
+        QFile journal(path + "-journal");
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.write(QByteArray("%PDF-1.4\n").repeated(64));
+        journal.close();
+    }
+
+    Connection c(QStringLiteral("second"));
+    try {
+        c.connect(path);
+        QFAIL("a file another program holds must not open");
+    } catch (const DbError& e) {
+        QCOMPARE(e.Description(), QStringLiteral("The database file %1 is held by another program at the moment, so it cannot be "
+                                                 "opened now. Nothing in it was changed. Please wait a moment and try again; if it "
+                                                 "stays held, close the other programs that use this file (another Quillmere, a "
+                                                 "copy or a backup of the file) and try again.")
+                                      .arg(QDir::toNativeSeparators(path)));
+        QVERIFY(dbmessage::isRefusal(e.Description()));
+    }
+    QVERIFY(!c.isOpen());
+    QVERIFY(!QFile::exists(path + "-damaged"));
+
+    QFile::remove(path + "-journal");
+    holder.close();
+    c.connect(path);
+    QCOMPARE(c.scalar("select body from notes").toString(), QStringLiteral("kept"));
 }
 
 void TestDb::damagedPagesAreRefusedAtOpen_data()

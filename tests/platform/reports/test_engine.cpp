@@ -7,9 +7,12 @@
 #include "support/testowner.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -434,36 +437,63 @@ private slots:
     }
 
     // The embedded database is a file like any other in the save dialog: a
-    // report written over it, or over the journal the engine keeps beside
-    // it, would destroy every record. The file is refused before a byte is
-    // written, under any name that leads to it.
+    // report written over it, or over a file the engine keeps beside it (its
+    // journal, its write-ahead log, its shared index), would destroy records.
+    // The file is refused before a byte is written, under any name that
+    // leads to it, also when the program opened the database by a link's
+    // name (the engine keeps its files beside the file the link leads to).
     void theDatabaseFileIsNoReportsTarget_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("target"); // "database", "journal" or "link" (a link to the database)
-        for (const char* kind : {"pdf", "spreadsheet", "rich text"})
-            for (const char* target : {"database", "journal", "link"})
-                QTest::addRow("%s over the %s", kind, target) << QString::fromLatin1(kind) << QString::fromLatin1(target);
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("openedThroughLink");
+        const char* targets[] = {"database", "journal", "wal", "shm", "link to the database", "link to the absent journal"};
+        for (const char* kind : {"pdf", "spreadsheet", "rich text"}) {
+            for (const char* target : targets)
+                QTest::addRow("%s over the %s", kind, target) << QString::fromLatin1(kind) << QString::fromLatin1(target) << false;
+            for (const char* target : {"wal", "shm", "journal"})
+                QTest::addRow("%s over the %s of a database opened through a link", kind, target)
+                    << QString::fromLatin1(kind) << QString::fromLatin1(target) << true;
+        }
     }
     void theDatabaseFileIsNoReportsTarget()
     {
         SKIP_UNLESS_SQLITE();
         QFETCH(QString, kind);
         QFETCH(QString, target);
+        QFETCH(bool, openedThroughLink);
         addWardRows();
-        const QString database = db().databaseName();
-        QFile before(database);
-        QVERIFY(before.open(QIODevice::ReadOnly));
-        const QByteArray content = before.readAll();
-        before.close();
+        const QString database = QFileInfo(db().databaseName()).absoluteFilePath();
         QTemporaryDir dir;
-        QString file = database;
-        if (target == QLatin1String("journal"))
-            file += QStringLiteral("-journal");
-        if (target == QLatin1String("link")) {
-            file = dir.filePath(QStringLiteral("report.out"));
-            QVERIFY(QFile::link(database, file));
+        // Whatever a row does, the next one finds the database as it was
+        // opened, and no journal the engine would take for its own.
+        const auto restore = qScopeGuard([&] {
+            QFile::remove(database + QStringLiteral("-journal"));
+            if (openedThroughLink) {
+                db().close();
+                db().connect(database);
+            }
+        });
+        if (openedThroughLink) {
+            const QString link = dir.filePath(QStringLiteral("hospital-link.db"));
+            QVERIFY(QFile::link(database, link));
+            db().close();
+            db().connect(link);
+            QCOMPARE(db().databaseName(), link);
         }
+        QString file = database;
+        if (target == QLatin1String("journal") || target == QLatin1String("wal") || target == QLatin1String("shm"))
+            file += QLatin1Char('-') + target;
+        if (target.startsWith(QLatin1String("link to"))) {
+            file = dir.filePath(QStringLiteral("report.out"));
+            QVERIFY(QFile::link(target.endsWith(QLatin1String("journal")) ? database + QStringLiteral("-journal") : database, file));
+        }
+        QVERIFY(target.contains(QLatin1String("journal")) || QFile::exists(file));
+        const auto bytes = [](const QString& name) {
+            QFile f(name);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+        };
+        const QByteArray before = bytes(file);
         auto r = Report::fromText(kWardReport);
         r->setParameters({QStringLiteral("OR")});
         try {
@@ -475,12 +505,12 @@ private slots:
                 r->exportRichText(file);
             QFAIL("the report was written over the database");
         } catch (const ReportError& e) {
-            QVERIFY2(QString::fromUtf8(e.what()).endsWith(QLatin1String("it is the hospital's database.")), e.what());
+            QCOMPARE(QString::fromUtf8(e.what()),
+                     QStringLiteral("Cannot write %1: it is the hospital's database. Please choose another file.")
+                         .arg(QDir::toNativeSeparators(file)));
         }
-        QFile after(database);
-        QVERIFY(after.open(QIODevice::ReadOnly));
-        QCOMPARE(after.readAll(), content);
-        QVERIFY(target != QLatin1String("journal") || !QFile::exists(file));
+        QCOMPARE(bytes(file), before);
+        QVERIFY(!QFile::exists(database + QStringLiteral("-journal")));
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs")).toInt(), 4);
     }
 };

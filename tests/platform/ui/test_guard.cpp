@@ -67,7 +67,7 @@ private slots:
     {
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<bool>("refusal");
+        QTest::addColumn<bool>("refusal"); // shown without "Please notify your IT department."
         const QString number = QStringLiteral("A number is larger than the database can keep, so this was not done. "
                                               "Please check the amounts and quantities entered.");
         const QString date = QStringLiteral("A date entered is not a valid date, so this was not done. Please enter a date that exists.");
@@ -124,6 +124,21 @@ private slots:
         QTest::newRow("server out of reach") << QStringLiteral("The connection to the database was lost and cannot be made again yet.")
                                              << QStringLiteral("The connection to the database was lost and cannot be made again yet.")
                                              << false;
+        // A file the user chose that the program may not write, and a
+        // database file another program holds: nothing to mend.
+        for (const char* own : {"Cannot write /srv/or/hospital.db-wal: it is the hospital's database. Please choose another file.",
+                                "The database file /srv/or/hospital.db is held by another program at the moment, so it cannot be "
+                                "opened now. Nothing in it was changed. Please wait a moment and try again; if it stays held, "
+                                "close the other programs that use this file (another Quillmere, a copy or a backup of the file) "
+                                "and try again."})
+            QTest::newRow(own) << QString::fromLatin1(own) << QString::fromLatin1(own) << true;
+        // Words that already say whom to ask are not followed by a second
+        // request.
+        for (const char* asks : {"The database server's answer to STATION..fn_x was not a number this program expects, so nothing "
+                                 "of it was kept. Please ask your IT department to check the connection to the server.",
+                                 "The database file /srv/or/hospital.db is damaged or is not a database. Please restore it from a "
+                                 "backup or ask your administrator."})
+            QTest::newRow(asks) << QString::fromLatin1(asks) << QString::fromLatin1(asks) << true;
         QTest::newRow("the program's own words") << QStringLiteral("Doctor code does not exist.") << QStringLiteral("Doctor code does not exist.")
                                                  << false;
         QTest::newRow("anything else") << QStringLiteral("Record is locked by another user.")
