@@ -542,9 +542,9 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         g.setTextMatrix(row, chgPSIOrSupervisor, QStringLiteral("0"));
         for (int c = chgO2Initial; c <= chgO2Tank; ++c)
             g.setTextMatrix(row, c, QString());
-        // Hours of oxygen are taken as typed, a fraction, zero or none
-        // included; text that is no number ("nan", "inf") or too many
-        // hours is refused.
+        // Hours of oxygen may be a fraction, zero or none; text that is no
+        // number ("nan", "inf", "2,5") or too many hours is refused, and the
+        // cell shows the hours priced.
         const QuantityCheck q = checkHours(text);
         if (q.refusal != Refusal::None) {
             MsgBox(quantityRefusalText(q.refusal, QString()), vbInformation, kNotification);
@@ -552,7 +552,7 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             return Step::Leave;
         }
         amount = ExactMoney(price).times(q.value);
-        g.setTextMatrix(row, chgQty, text);
+        g.setTextMatrix(row, chgQty, hoursText(text, q));
     }
     // The line keeps its own answer, so that a price entered afterwards
     // keeps the surcharge; a line not asked carries none.

@@ -51,12 +51,14 @@ bool digitsAndPoint(const QString& t)
 
 QuantityCheck checkQuantity(const QString& text, bool wholeOnly)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
-    const auto d = Decimal::parse(t);
+    // A comma that is no thousands mark ("2,5") makes no number, never 25.
+    const auto t = withoutThousandsMarks(text.trimmed());
+    if (!t)
+        return {Refusal::NotANumber, {}};
+    const auto d = Decimal::parse(*t);
     if (!d) {
         // A long run of digits is a number too large, not a word.
-        if (allDigits(t))
+        if (allDigits(*t))
             return {Refusal::TooLarge, {}};
         return {Refusal::NotANumber, {}};
     }
@@ -75,7 +77,9 @@ QuantityCheck checkQuantityRule(const QString& text)
     // Text that is no plain number ("nan", "inf", "1e999", "2abc") is told
     // by the number it starts with, as the rule reads a quantity: nothing
     // above zero is no quantity, and a number beyond the bound is too large.
-    if (q.refusal == Refusal::NotANumber) {
+    // A comma that is no thousands mark ("0,5", "2,5") is no number at all,
+    // whatever it starts with.
+    if (q.refusal == Refusal::NotANumber && withoutThousandsMarks(text)) {
         const double lead = leadingValue(text);
         if (!(lead > 0))
             q.refusal = Refusal::NotPositive;
@@ -101,13 +105,18 @@ QuantityCheck checkHours(const QString& text)
         q.refusal = Refusal::None;
         break;
     case Refusal::NotANumber:
-        if (leadingValue(text) > double(kMaxQuantity))
+        if (withoutThousandsMarks(text) && leadingValue(text) > double(kMaxQuantity))
             q.refusal = Refusal::TooLarge;
         break;
     default:
         break;
     }
     return q;
+}
+
+QString hoursText(const QString& typed, const QuantityCheck& hours)
+{
+    return typed.trimmed().isEmpty() ? QString() : hours.value.plain();
 }
 
 QString quantityRefusalText(Refusal r, const QString& notPositive)
@@ -133,7 +142,9 @@ PriceCheck checkPrice(const QString& text)
         return {Refusal::None, Money()};
     const auto m = Money::parse(t);
     if (!m) {
-        t.remove(QLatin1Char(','));
+        // Told as what it is once its thousands marks are out; a comma that
+        // is none ("2,5") leaves it no number at all.
+        t = withoutThousandsMarks(t).value_or(t);
         // Only a number is below zero: "-inf" or "-nan" is no number at all.
         if (t.startsWith(QLatin1Char('-')) && digitsAndPoint(t.mid(1)))
             return {Refusal::Negative, {}};
@@ -151,11 +162,10 @@ PriceCheck checkPrice(const QString& text)
 
 PriceCheck checkAmount(const QString& text)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
+    const QString t = text.trimmed();
     const auto m = Money::parse(t);
     if (!m)
-        return {allDigits(t) ? Refusal::TooLarge : Refusal::NotANumber, {}};
+        return {allDigits(withoutThousandsMarks(t).value_or(t)) ? Refusal::TooLarge : Refusal::NotANumber, {}};
     if (!m->isPositive())
         return {Refusal::NotPositive, *m};
     if (__int128(m->cents()) > __int128(kMaxPriceCents) * kMaxQuantity)

@@ -50,6 +50,9 @@ QuantityCheck checkQuantityRule(const QString& text);
 // (an empty cell); only text that is no number, or more hours than a line
 // holds, is refused.
 QuantityCheck checkHours(const QString& text);
+// What an hours cell shows of the hours taken: the number priced and
+// stored ("1,000" shows 1000), nothing for a cell left empty.
+QString hoursText(const QString& typed, const QuantityCheck& hours);
 // The words of a quantity the rule refuses; `notPositive` says in the
 // screen's own words that a quantity must be above zero. Text that starts
 // with a number and is none (decimals allowed) is told what a quantity is.

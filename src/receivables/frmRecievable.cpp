@@ -613,7 +613,9 @@ frmCharge::Step frmRecievable::Enter_LateQuantity(int row, QString& text)
         // Text that starts with a positive number ("1/2") is left to the
         // quantity's own refusals.
         const entry::Refusal r = entry::checkQuantity(text, false).refusal;
-        if (r == entry::Refusal::NotPositive || (r == entry::Refusal::NotANumber && !entry::startsPositive(text))) {
+        // A comma that is no thousands mark ("0,5") is left to them too.
+        if (r == entry::Refusal::NotPositive
+            || (r == entry::Refusal::NotANumber && entry::withoutThousandsMarks(text) && !entry::startsPositive(text))) {
             MsgBox(QStringLiteral("Quantity should be greater than Zero."), vbOKOnly);
             Editor()->cancel();
             return Step::Leave;

@@ -1,5 +1,7 @@
 #include "platform/vb/money.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace entry {
@@ -22,11 +24,14 @@ qint64 divRound(__int128 n, __int128 d)
 }
 
 // Splits "  -1,234.5 " into sign, whole digits and decimal digits; false
-// when the text is not such a number. Commas are taken as thousands marks.
+// when the text is not such a number, a comma that is no thousands mark
+// included.
 bool splitNumber(const QString& text, bool& negative, QString& whole, QString& decimals)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
+    const auto plain = withoutThousandsMarks(text.trimmed());
+    if (!plain)
+        return false;
+    QString t = *plain;
     negative = t.startsWith(QLatin1Char('-'));
     if (negative || t.startsWith(QLatin1Char('+')))
         t.remove(0, 1);
@@ -80,6 +85,28 @@ QString plainFixed(qint64 v, qint64 scale)
 
 } // namespace
 
+std::optional<QString> withoutThousandsMarks(const QString& text)
+{
+    if (!text.contains(QLatin1Char(',')))
+        return text;
+    const QString t = text.trimmed();
+    const qsizetype start = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    const QString whole = t.mid(start, point < 0 ? -1 : point - start);
+    if (point >= 0 && t.indexOf(QLatin1Char(','), point) >= 0)
+        return std::nullopt;
+    const QStringList groups = whole.split(QLatin1Char(','));
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QString& g = groups.at(i);
+        if (g.isEmpty() || g.size() > 3 || (i > 0 && g.size() != 3))
+            return std::nullopt;
+        for (QChar ch : g)
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+                return std::nullopt;
+    }
+    return t.left(start) + groups.join(QString()) + (point < 0 ? QString() : t.mid(point));
+}
+
 // ---- Decimal ------------------------------------------------------------------------
 
 std::optional<Decimal> Decimal::fromDouble(double value)
@@ -101,8 +128,11 @@ Decimal Decimal::cell(const QString& text)
 {
     if (const auto d = parse(text))
         return *d;
+    // More decimals than four, written by older code; a comma that is no
+    // thousands mark makes no number.
+    const auto plain = withoutThousandsMarks(text.trimmed());
     bool ok = false;
-    const double v = text.trimmed().remove(QLatin1Char(',')).toDouble(&ok);
+    const double v = plain ? plain->toDouble(&ok) : 0;
     if (const auto d = ok ? fromDouble(v) : std::nullopt)
         return *d;
     return Decimal();
