@@ -276,23 +276,25 @@ std::optional<int> rateColumn(const QString& letter, QChar last)
     return letter.at(0).unicode() - 'A';
 }
 
-MarkedUp applyMarkUp(Money price, const MarkUp& m)
+MarkedUp applyMarkUp(ExactMoney price, const MarkUp& m)
 {
+    // The marked-up price is kept whole; the line rounds its amount once.
+    auto marked = [](ExactMoney p, const QString& note) { return MarkedUp{p.rounded(), p, note}; };
     if (m.value.units() <= 0)
-        return {price, QString()};
+        return marked(price, QString());
     switch (m.op) {
     case MarkUp::Op::Factor:
-        return {price.times(m.value), Decimal::fromUnits((m.value.units() - Decimal::kScale) * 100).plain()};
+        return marked(price.times(m.value), Decimal::fromUnits((m.value.units() - Decimal::kScale) * 100).plain());
     case MarkUp::Op::Share: {
         const Decimal percent = Decimal::fromUnits(m.value.units() * 100);
-        return {price + price.percent(percent), QStringLiteral(" ") + percent.plain() + QStringLiteral("%")};
+        return marked(price + price.percent(percent), QStringLiteral(" ") + percent.plain() + QStringLiteral("%"));
     }
     case MarkUp::Op::Add:
-        return {price + Money::fromDecimal(m.value), m.value.plain()};
+        return marked(price + ExactMoney::fromDecimal(m.value), m.value.plain());
     case MarkUp::Op::None:
         break;
     }
-    return {price, QString()};
+    return marked(price, QString());
 }
 
 TypedPrice priceTyped(const EntryLine& line, Money typed, const PricePolicy& policy)
@@ -300,12 +302,14 @@ TypedPrice priceTyped(const EntryLine& line, Money typed, const PricePolicy& pol
     const Decimal quantity = line.quantity.value_or(Decimal());
     if (policy.typedIsTotal && policy.typedIsTotal(line)) {
         if (quantity.units() <= 0)
-            return {TypedPrice::Outcome::NoQuantity, line.unitPrice.value_or(Money()), line.amount.value_or(Money())};
-        return {TypedPrice::Outcome::Priced, typed.per(quantity), typed};
+            return {TypedPrice::Outcome::NoQuantity, line.unitPrice.value_or(Money()), line.amount.value_or(Money()),
+                    ExactMoney(line.amount.value_or(Money()))};
+        return {TypedPrice::Outcome::Priced, typed.per(quantity), typed, ExactMoney(typed)};
     }
-    if (policy.floored && policy.floored(line) && line.basePrice > typed)
-        return {TypedPrice::Outcome::BelowBase, line.basePrice, line.basePrice.times(quantity)};
-    return {TypedPrice::Outcome::Priced, typed, typed.times(quantity)};
+    const bool below = policy.floored && policy.floored(line) && line.basePrice > typed;
+    const Money price = below ? line.basePrice : typed;
+    const ExactMoney amount = ExactMoney(price).times(quantity);
+    return {below ? TypedPrice::Outcome::BelowBase : TypedPrice::Outcome::Priced, price, amount.rounded(), amount};
 }
 
 bool searchedAsCode(const QString& text, StockItemPolicy::Code rule)
@@ -336,11 +340,15 @@ Decimal psiQuantity(int reading, int computation)
 
 Money lineAmount(Money price, Decimal quantity, bool stat, Decimal statRate, bool statPerUnit)
 {
-    const ExactMoney p(price);
-    ExactMoney amount = p.times(quantity);
+    return exactLineAmount(ExactMoney(price), quantity, stat, statRate, statPerUnit).rounded();
+}
+
+ExactMoney exactLineAmount(ExactMoney price, Decimal quantity, bool stat, Decimal statRate, bool statPerUnit)
+{
+    ExactMoney amount = price.times(quantity);
     if (stat)
-        amount = amount + (statPerUnit ? p.percent(statRate).times(quantity) : p.percent(statRate));
-    return amount.rounded();
+        amount = amount + (statPerUnit ? price.percent(statRate).times(quantity) : price.percent(statRate));
+    return amount;
 }
 
 // ---- Posting -------------------------------------------------------------------------

@@ -444,7 +444,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, price);
         QFETCH(QString, note);
-        const entry::MarkedUp m = entry::applyMarkUp(Money::fromCents(800000), {entry::MarkUp::Op(op), *Decimal::parse(value)});
+        const entry::MarkedUp m = entry::applyMarkUp(entry::ExactMoney(Money::fromCents(800000)), {entry::MarkUp::Op(op), *Decimal::parse(value)});
         QCOMPARE(m.price.plain(), price);
         QCOMPARE(m.note, note);
     }

@@ -207,13 +207,50 @@ Money Money::per(Decimal quantity) const
 // ---- ExactMoney ---------------------------------------------------------------------
 
 namespace {
-// 10^-12 of a unit in a cent.
+// 10^-12 of a unit in a cent, and in a unit.
 constexpr __int128 kExactPerCent = 10000000000;
+constexpr qint64 kExactPlaces = 12;
+constexpr quint64 kExactPerUnit = 1000000000000;
 } // namespace
 
 ExactMoney::ExactMoney(Money m)
     : m_units(__int128(m.cents()) * kExactPerCent)
 {
+}
+
+ExactMoney ExactMoney::fromDecimal(Decimal d)
+{
+    ExactMoney m;
+    m.m_units = __int128(d.units()) * (__int128(kExactPerUnit) / Decimal::kScale);
+    return m;
+}
+
+std::optional<ExactMoney> ExactMoney::parse(const QString& text)
+{
+    bool negative = false;
+    QString whole, decimals;
+    // As many whole digits as a money value holds.
+    if (!splitNumber(text, negative, whole, decimals) || decimals.size() > kExactPlaces || whole.size() > 15)
+        return std::nullopt;
+    ExactMoney m;
+    m.m_units = __int128(whole.isEmpty() ? 0 : whole.toLongLong()) * kExactPerUnit
+        + (decimals.isEmpty() ? 0 : decimals.leftJustified(kExactPlaces, QLatin1Char('0')).toLongLong());
+    if (negative)
+        m.m_units = -m.m_units;
+    return m;
+}
+
+QString ExactMoney::plain() const
+{
+    const bool negative = m_units < 0;
+    const __int128 a = negative ? -m_units : m_units;
+    QString s = QString::number(quint64(a / kExactPerUnit));
+    QString f = QString::number(quint64(a % kExactPerUnit)).rightJustified(kExactPlaces, QLatin1Char('0'));
+    while (f.endsWith(QLatin1Char('0')))
+        f.chop(1);
+    if (!f.isEmpty())
+        s += QLatin1Char('.') + f;
+    return negative ? QLatin1Char('-') + s : s;
 }
 
 ExactMoney ExactMoney::times(Decimal factor) const

@@ -108,17 +108,30 @@ class ExactMoney {
 public:
     constexpr ExactMoney() = default;
     explicit ExactMoney(Money m);
+    // An amount of a decimal ("0.25" added as a mark-up), exact.
+    static ExactMoney fromDecimal(Decimal d);
+    // The text plain() writes ("23400.195"); nothing for any other text.
+    static std::optional<ExactMoney> parse(const QString& text);
     ExactMoney times(Decimal factor) const;
     // The given per cent of this amount.
     ExactMoney percent(Decimal rate) const;
     // To the cent, half away from zero.
     Money rounded() const;
+    // Plain decimal text with trailing zeros dropped: "23400.195", "-12.5".
+    QString plain() const;
     friend ExactMoney operator+(ExactMoney a, ExactMoney b)
     {
         ExactMoney m;
         m.m_units = a.m_units + b.m_units;
         return m;
     }
+    friend ExactMoney operator-(ExactMoney a, ExactMoney b)
+    {
+        ExactMoney m;
+        m.m_units = a.m_units - b.m_units;
+        return m;
+    }
+    friend bool operator==(ExactMoney a, ExactMoney b) { return a.m_units == b.m_units; }
 
 private:
     __int128 m_units = 0;
