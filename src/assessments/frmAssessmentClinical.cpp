@@ -298,14 +298,15 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_Quantity(int row, QString& t
             // A PSI reading is charged in hundreds of PSI (one unit below 100).
             units = entry::psiUnits(gPSIReading);
         } else {
-            // Hours of oxygen are taken as typed; text that is no number is refused.
+            // Hours of oxygen may be a fraction; text that is no number ("2,5")
+            // is refused, and the cell shows the hours priced.
             const entry::QuantityCheck hours = entry::checkHours(text);
             if (hours.refusal != entry::Refusal::None)
                 return refuse(entry::quantityRefusalText(hours.refusal, QString()));
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
             units = hours.value;
-            setCell(row, asQty, text);
+            setCell(row, asQty, entry::hoursText(text, hours));
         }
     } else {
         const double most = dept == QLatin1String("LB") ? Get_LabMaxQty(cell(row, asItem).trimmed()) : 0;

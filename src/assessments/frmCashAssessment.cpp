@@ -221,14 +221,15 @@ AssessmentWindow::Step frmCashAssessment::Enter_Quantity(int row, QString& text)
             }
             units = psiQuantity(gPSIReading, gPSIOxygenComputationType);
         } else {
-            // Hours of oxygen are taken as typed; text that is no number is refused.
+            // Hours of oxygen may be a fraction; text that is no number ("2,5")
+            // is refused, and the cell shows the hours priced.
             const QuantityCheck hours = checkHours(text);
             if (hours.refusal != Refusal::None)
                 return refuse(quantityRefusalText(hours.refusal, QString()), false);
             setCell(row, asPSI, QStringLiteral("0"));
             clearLine(row, asO2Initial, asO2Tank);
             units = hours.value;
-            setCell(row, asQty, text);
+            setCell(row, asQty, hoursText(text, hours));
         }
     } else {
         if (q.refusal != Refusal::None)

@@ -286,26 +286,25 @@ frmCharge::Step frmCharge::Enter_ServiceCode(int row, QString& text)
 
     // The surcharge for the hour works on the line itself; a line it raised
     // is not offered the mark-up.
-    const auto afterTime = [this, &g, row](Money& price) {
-        setMoney(row, chgPrice, price);
+    const auto afterTime = [this, row](ExactMoney& price) {
+        setPrice(row, price);
         const bool raised = Apply_AfterTimeRate(row);
-        price = Money::cell(g.TextMatrix(row, chgPrice));
+        price = exactPrice(row);
         return raised;
     };
     const PricedService priced = entry::priceService(quote, PricingSwitches::hospital(), servicePricing(), Screen_PricingAsks(), afterTime);
     // The read-out keeps the last service priced until another one is.
     Text1->setText(priced.letter + QStringLiteral(", ") + priced.letterPrice.plain());
-    setMoney(row, chgPrice, priced.price);
+    setPrice(row, priced.exactPrice);
     if (priced.markUpAsked)
         g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
     if (priced.procedure)
         Apply_ORProcedurePricing(row);
-    const Money price = Money::cell(g.TextMatrix(row, chgPrice));
-    setMoney(row, chgAmount, price.times(quantityOf(row)));
-    Add_DoctorsMeal(row);
-    Apply_InstrumentHandlingFee(row);
+    // The amount is worked from the price as worked out, not as its cell rounds it.
+    const ExactMoney price = exactPrice(row);
+    setAmount(row, price.times(quantityOf(row)));
     g.setTextMatrix(row, chgARCode, arCode(dept, QStringLiteral("1")));
-    setMoney(row, chgFirstPrice, price);
+    setMoney(row, chgFirstPrice, price.rounded());
     return Step::Continue;
 }
 
@@ -318,21 +317,56 @@ entry::ServicePricingPolicy frmCharge::servicePricing()
     return p;
 }
 
-void frmCharge::Add_DoctorsMeal(int row)
+ExactMoney frmCharge::Add_DoctorsMeal(int row, ExactMoney amount)
 {
     FlexGrid& g = *mshflexEntry;
     if (!DoctorsMealOn || g.TextMatrix(row, chgDept) != QLatin1String("OR"))
-        return;
-    setMoney(row, chgAmount, Money::cell(g.TextMatrix(row, chgAmount)) + Money::cell(g.TextMatrix(row, chgMealAmount)));
+        return amount;
+    return amount + ExactMoney(Money::cell(g.TextMatrix(row, chgMealAmount)));
 }
 
-void frmCharge::Apply_InstrumentHandlingFee(int row)
+ExactMoney frmCharge::Apply_InstrumentHandlingFee(int row, ExactMoney amount)
 {
     FlexGrid& g = *mshflexEntry;
     const Decimal fee = rate(gSettings->InstrumentHandlingFee());
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
     if (fee.units() > 0 && !gSettings->InstrumentFeeRevID().isEmpty() && gSettings->InstrumentFeeRevID() == dept)
-        setMoney(row, chgAmount, Money::cell(g.TextMatrix(row, chgAmount)).times(fee));
+        return amount.times(fee);
+    return amount;
+}
+
+ExactMoney frmCharge::exactPrice(int row) const
+{
+    const FlexGrid& g = *mshflexEntry;
+    const Money shown = Money::cell(g.TextMatrix(row, chgPrice));
+    const auto whole = ExactMoney::parse(g.TextMatrix(row, chgExactPrice));
+    return whole && whole->rounded() == shown ? *whole : ExactMoney(shown);
+}
+
+ExactMoney frmCharge::exactPriceFor(int row, Money price) const
+{
+    const ExactMoney whole = exactPrice(row);
+    return whole.rounded() == price ? whole : ExactMoney(price);
+}
+
+void frmCharge::setPrice(int row, ExactMoney price)
+{
+    const Money shown = price.rounded();
+    setMoney(row, chgPrice, shown);
+    if (!(ExactMoney(shown) == price))
+        mshflexEntry->setTextMatrix(row, chgExactPrice, price.plain());
+}
+
+void frmCharge::setAmount(int row, ExactMoney amount)
+{
+    setMoney(row, chgAmount, Apply_InstrumentHandlingFee(row, Add_DoctorsMeal(row, amount)).rounded());
+}
+
+void frmCharge::setMoney(int row, int col, Money m)
+{
+    if (col == chgPrice)
+        mshflexEntry->setTextMatrix(row, chgExactPrice, QString());
+    EntryScreen::setMoney(row, col, m);
 }
 
 // ---- Price look-ups and the cash-basis restriction ---------------------------------
@@ -443,10 +477,12 @@ void frmCharge::Ask_SecondOperation(int row)
     if (MsgBox(QStringLiteral("Would you like to tag this operation as patient's second operation? ") + vbCrLf + vbCrLf + QStringLiteral("Second operation will have a ") + QString::number(gSecProcPercentDiscount) + QStringLiteral("% discount. ") + vbCrLf + vbCrLf + QStringLiteral("Click Yes to proceed and No to charge with regular amount."),
                vbQuestion | vbYesNo, kConfirmation)
         == vbYes) {
-        const Money p = Money::cell(g.TextMatrix(row, chgPrice));
-        const Money discounted = p - p.percent(Decimal::whole(gSecProcPercentDiscount));
+        // The discount comes off the price as worked out, rounded once.
+        const ExactMoney p = exactPrice(row);
+        const Money discounted = (p - p.percent(Decimal::whole(gSecProcPercentDiscount))).rounded();
         // The discounted price and its amount keep their cents: "6400.00".
         g.setTextMatrix(row, chgPrice, vb::Format(discounted.toDouble(), QStringLiteral("###00.00")));
+        g.setTextMatrix(row, chgExactPrice, QString());
         g.setTextMatrix(row, chgAmount, vb::Format(discounted.times(quantityOf(row)).toDouble(), QStringLiteral("###00.00")));
         g.setTextMatrix(row, chgSecondOp, QStringLiteral("1"));
     } else {
@@ -458,14 +494,13 @@ bool frmCharge::Check_AfterTimeWindow() { return entry::insideAfterTimeWindow(Pr
 
 bool frmCharge::Apply_AfterTimeRate(int row)
 {
-    FlexGrid& g = *mshflexEntry;
-    Money price = Money::cell(g.TextMatrix(row, chgPrice));
+    ExactMoney price = exactPrice(row);
     if (!entry::applyAfterTime(
             price, PricingSwitches::hospital(), [this] { return Check_AfterTimeWindow(); }, Screen_PricingAsks().holiday))
         return false;
-    setMoney(row, chgPrice, price);
+    setPrice(row, price);
     // A line without a quantity yet comes to nothing until it has one.
-    setMoney(row, chgAmount, price.times(quantityOf(row)));
+    setMoney(row, chgAmount, price.times(quantityOf(row)).rounded());
     return true;
 }
 
@@ -490,7 +525,7 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
 {
     FlexGrid& g = *mshflexEntry;
     const QString dept = g.TextMatrix(row, chgDept).trimmed();
-    const Money price = Money::cell(g.TextMatrix(row, chgPrice));
+    const ExactMoney price = exactPrice(row);
     // Worked out exactly and rounded to the cent once, surcharges included.
     ExactMoney amount;
     if (dept != QLatin1String("OX")) {
@@ -513,7 +548,7 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
                 return reenterEmptied(row, chgQty, -1);
             }
         }
-        amount = ExactMoney(price).times(q.value);
+        amount = price.times(q.value);
         if (gIsListCost && m_state.ListCostPatient && revenueLocation(dept))
             amount = amount + amount.percent(rate(lead(m_state.ListCostMarkUp)));
         g.setTextMatrix(row, chgQty, q.value.plain());
@@ -537,22 +572,22 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             for (int c = chgO2Initial; c <= chgO2Tank; ++c)
                 g.setTextMatrix(row, c, QString());
         }
-        amount = ExactMoney(price).times(psiQuantity(gPSIReading, gPSIOxygenComputationType));
+        amount = price.times(psiQuantity(gPSIReading, gPSIOxygenComputationType));
     } else {
         g.setTextMatrix(row, chgPSIOrSupervisor, QStringLiteral("0"));
         for (int c = chgO2Initial; c <= chgO2Tank; ++c)
             g.setTextMatrix(row, c, QString());
-        // Hours of oxygen are taken as typed, a fraction, zero or none
-        // included; text that is no number ("nan", "inf") or too many
-        // hours is refused.
+        // Hours of oxygen may be a fraction, zero or none; text that is no
+        // number ("nan", "inf", "2,5") or too many hours is refused, and the
+        // cell shows the hours priced.
         const QuantityCheck q = checkHours(text);
         if (q.refusal != Refusal::None) {
             MsgBox(quantityRefusalText(q.refusal, QString()), vbInformation, kNotification);
             m_editor->cancel();
             return Step::Leave;
         }
-        amount = ExactMoney(price).times(q.value);
-        g.setTextMatrix(row, chgQty, text);
+        amount = price.times(q.value);
+        g.setTextMatrix(row, chgQty, hoursText(text, q));
     }
     // The line keeps its own answer, so that a price entered afterwards
     // keeps the surcharge; a line not asked carries none.
@@ -562,7 +597,7 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
         // reading keeps its price.
         if (MsgBox(QStringLiteral("Is it Stat/Holiday?"), vbQuestion | vbYesNo | vbDefaultButton2, kConfirmation) == vbYes) {
             gStatAnswer = QStringLiteral("Y");
-            amount = amount + ExactMoney(price).percent(rate(gCashStatRate));
+            amount = amount + price.percent(rate(gCashStatRate));
         } else {
             gStatAnswer = QStringLiteral("N");
         }
@@ -580,8 +615,8 @@ frmCharge::Step frmCharge::Enter_Quantity(int row, QString& text)
             g.setTextMatrix(row, chgMealRemarks, meals.MealRemarks);
         }
     }
-    Add_DoctorsMeal(row);
-    Apply_InstrumentHandlingFee(row);
+    // The meal and the fee go on the amount as worked out, rounded once.
+    setAmount(row, amount);
     return Step::Continue;
 }
 
@@ -603,10 +638,12 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
     // A typed price recomputes the amount as a typed quantity does: the
     // line's own STAT answer and its doctors' meal included.
     const bool stat = g.TextMatrix(row, chgStat) == QLatin1String("Y");
+    // An unchanged price entered again keeps the price it was worked out
+    // from; meal and fee go on the amount before it is rounded.
     auto price = [&](Money p) {
-        setMoney(row, chgPrice, p);
-        setMoney(row, chgAmount, lineAmount(p, q, stat, rate(gCashStatRate)));
-        Add_DoctorsMeal(row);
+        const ExactMoney exact = exactPriceFor(row, p);
+        setPrice(row, exact);
+        setAmount(row, exactLineAmount(exact, q, stat, rate(gCashStatRate)));
     };
     // A price below the looked-up one is refused where the hospital says so,
     // except for a procedure that may be charged at zero.
@@ -633,6 +670,5 @@ frmCharge::Step frmCharge::Enter_UnitPrice(int row, QString& text)
             step = Step::Stop;
         }
     }
-    Apply_InstrumentHandlingFee(row);
     return step;
 }

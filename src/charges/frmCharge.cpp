@@ -657,7 +657,7 @@ void frmCharge::optStat_Click(int index)
             continue;
         // A STAT procedure of the "P" section costs a quarter more.
         const bool stat = index == 0 && g.TextMatrix(r, chgORSection).trimmed() == QLatin1String("P");
-        const entry::ExactMoney amount = entry::ExactMoney(entry::Money::cell(g.TextMatrix(r, chgPrice))).times(quantityOf(r));
+        const entry::ExactMoney amount = exactPrice(r).times(quantityOf(r));
         setMoney(r, chgAmount, (stat ? amount + amount.percent(entry::Decimal::whole(25)) : amount).rounded());
     }
 }

@@ -49,7 +49,8 @@ enum ChargeCol {
     chgMealAmount = 20,
     chgMealRemarks = 21,
     chgStat = 22, // "Y" or "N": the line's answer to the STAT question, empty when not asked
-    chgColumns = 23
+    chgExactPrice = 23, // the unit price as worked out, where a rate or mark-up ran it past the centavo; empty otherwise
+    chgColumns = 24
 };
 
 // The posted list's columns.
@@ -243,12 +244,14 @@ public:
     // Get_ARCode(dept, "OR", flag), asked once per department and flag in
     // an opening.
     QString arCode(const QString& dept, const QString& flag);
-    // An instrument-handling department's amount times its fee rate.
-    void Apply_InstrumentHandlingFee(int row);
+    // An instrument-handling department's amount times its fee rate: the
+    // amount as worked out, before it is rounded.
+    entry::ExactMoney Apply_InstrumentHandlingFee(int row, entry::ExactMoney amount);
     // Doctors' meals: charged on operating-room lines while the hospital says so.
     bool DoctorsMealOn = false;
     void Load_DoctorsMealSetting();
-    void Add_DoctorsMeal(int row);
+    // The amount with the line's meal added, on an operating-room line.
+    entry::ExactMoney Add_DoctorsMeal(int row, entry::ExactMoney amount);
     // The audit row of a doctor's meal charged with an operating-room line.
     void Log_DoctorsMeal(const QString& idNum, const QString& slip, const QString& itemCode, const QString& amount,
                          const QString& remarks, const QString& userID);
@@ -256,6 +259,20 @@ public:
     void Save_UnusedPackageItems(Connection& c, const QString& idNum, const QString& slip);
 
 protected:
+    // The line's unit price as worked out: a rate or a mark-up may run it
+    // past the centavo. Its cell shows it rounded; the amount is worked
+    // from it. A price written into the cell since is the line's own.
+    entry::ExactMoney exactPrice(int row) const;
+    // The line's price worked out, where the price given is it rounded (an
+    // unchanged price entered again); else the price given.
+    entry::ExactMoney exactPriceFor(int row, entry::Money price) const;
+    // Writes the unit price: rounded in its cell, whole in the line.
+    void setPrice(int row, entry::ExactMoney price);
+    // Writes the amount worked out from the units: the doctors' meal added
+    // and the instrument handling fee applied, rounded to the centavo once.
+    void setAmount(int row, entry::ExactMoney amount);
+    // A money cell; a unit price written whole drops the line's worked-out one.
+    void setMoney(int row, int col, entry::Money m);
     EntryColumns entryColumns() const override;
     // The charge screen's completeness: amounts as shown, a zero-amount
     // procedure where the hospital allows one.

@@ -51,12 +51,14 @@ bool digitsAndPoint(const QString& t)
 
 QuantityCheck checkQuantity(const QString& text, bool wholeOnly)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
-    const auto d = Decimal::parse(t);
+    // A comma that is no thousands mark ("2,5") makes no number, never 25.
+    const auto t = withoutThousandsMarks(text.trimmed());
+    if (!t)
+        return {Refusal::NotANumber, {}};
+    const auto d = Decimal::parse(*t);
     if (!d) {
         // A long run of digits is a number too large, not a word.
-        if (allDigits(t))
+        if (allDigits(*t))
             return {Refusal::TooLarge, {}};
         return {Refusal::NotANumber, {}};
     }
@@ -75,7 +77,9 @@ QuantityCheck checkQuantityRule(const QString& text)
     // Text that is no plain number ("nan", "inf", "1e999", "2abc") is told
     // by the number it starts with, as the rule reads a quantity: nothing
     // above zero is no quantity, and a number beyond the bound is too large.
-    if (q.refusal == Refusal::NotANumber) {
+    // A comma that is no thousands mark ("0,5", "2,5") is no number at all,
+    // whatever it starts with.
+    if (q.refusal == Refusal::NotANumber && withoutThousandsMarks(text)) {
         const double lead = leadingValue(text);
         if (!(lead > 0))
             q.refusal = Refusal::NotPositive;
@@ -101,13 +105,18 @@ QuantityCheck checkHours(const QString& text)
         q.refusal = Refusal::None;
         break;
     case Refusal::NotANumber:
-        if (leadingValue(text) > double(kMaxQuantity))
+        if (withoutThousandsMarks(text) && leadingValue(text) > double(kMaxQuantity))
             q.refusal = Refusal::TooLarge;
         break;
     default:
         break;
     }
     return q;
+}
+
+QString hoursText(const QString& typed, const QuantityCheck& hours)
+{
+    return typed.trimmed().isEmpty() ? QString() : hours.value.plain();
 }
 
 QString quantityRefusalText(Refusal r, const QString& notPositive)
@@ -133,7 +142,9 @@ PriceCheck checkPrice(const QString& text)
         return {Refusal::None, Money()};
     const auto m = Money::parse(t);
     if (!m) {
-        t.remove(QLatin1Char(','));
+        // Told as what it is once its thousands marks are out; a comma that
+        // is none ("2,5") leaves it no number at all.
+        t = withoutThousandsMarks(t).value_or(t);
         // Only a number is below zero: "-inf" or "-nan" is no number at all.
         if (t.startsWith(QLatin1Char('-')) && digitsAndPoint(t.mid(1)))
             return {Refusal::Negative, {}};
@@ -151,11 +162,10 @@ PriceCheck checkPrice(const QString& text)
 
 PriceCheck checkAmount(const QString& text)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
+    const QString t = text.trimmed();
     const auto m = Money::parse(t);
     if (!m)
-        return {allDigits(t) ? Refusal::TooLarge : Refusal::NotANumber, {}};
+        return {allDigits(withoutThousandsMarks(t).value_or(t)) ? Refusal::TooLarge : Refusal::NotANumber, {}};
     if (!m->isPositive())
         return {Refusal::NotPositive, *m};
     if (__int128(m->cents()) > __int128(kMaxPriceCents) * kMaxQuantity)
@@ -266,23 +276,25 @@ std::optional<int> rateColumn(const QString& letter, QChar last)
     return letter.at(0).unicode() - 'A';
 }
 
-MarkedUp applyMarkUp(Money price, const MarkUp& m)
+MarkedUp applyMarkUp(ExactMoney price, const MarkUp& m)
 {
+    // The marked-up price is kept whole; the line rounds its amount once.
+    auto marked = [](ExactMoney p, const QString& note) { return MarkedUp{p.rounded(), p, note}; };
     if (m.value.units() <= 0)
-        return {price, QString()};
+        return marked(price, QString());
     switch (m.op) {
     case MarkUp::Op::Factor:
-        return {price.times(m.value), Decimal::fromUnits((m.value.units() - Decimal::kScale) * 100).plain()};
+        return marked(price.times(m.value), Decimal::fromUnits((m.value.units() - Decimal::kScale) * 100).plain());
     case MarkUp::Op::Share: {
         const Decimal percent = Decimal::fromUnits(m.value.units() * 100);
-        return {price + price.percent(percent), QStringLiteral(" ") + percent.plain() + QStringLiteral("%")};
+        return marked(price + price.percent(percent), QStringLiteral(" ") + percent.plain() + QStringLiteral("%"));
     }
     case MarkUp::Op::Add:
-        return {price + Money::fromDecimal(m.value), m.value.plain()};
+        return marked(price + ExactMoney::fromDecimal(m.value), m.value.plain());
     case MarkUp::Op::None:
         break;
     }
-    return {price, QString()};
+    return marked(price, QString());
 }
 
 TypedPrice priceTyped(const EntryLine& line, Money typed, const PricePolicy& policy)
@@ -290,12 +302,14 @@ TypedPrice priceTyped(const EntryLine& line, Money typed, const PricePolicy& pol
     const Decimal quantity = line.quantity.value_or(Decimal());
     if (policy.typedIsTotal && policy.typedIsTotal(line)) {
         if (quantity.units() <= 0)
-            return {TypedPrice::Outcome::NoQuantity, line.unitPrice.value_or(Money()), line.amount.value_or(Money())};
-        return {TypedPrice::Outcome::Priced, typed.per(quantity), typed};
+            return {TypedPrice::Outcome::NoQuantity, line.unitPrice.value_or(Money()), line.amount.value_or(Money()),
+                    ExactMoney(line.amount.value_or(Money()))};
+        return {TypedPrice::Outcome::Priced, typed.per(quantity), typed, ExactMoney(typed)};
     }
-    if (policy.floored && policy.floored(line) && line.basePrice > typed)
-        return {TypedPrice::Outcome::BelowBase, line.basePrice, line.basePrice.times(quantity)};
-    return {TypedPrice::Outcome::Priced, typed, typed.times(quantity)};
+    const bool below = policy.floored && policy.floored(line) && line.basePrice > typed;
+    const Money price = below ? line.basePrice : typed;
+    const ExactMoney amount = ExactMoney(price).times(quantity);
+    return {below ? TypedPrice::Outcome::BelowBase : TypedPrice::Outcome::Priced, price, amount.rounded(), amount};
 }
 
 bool searchedAsCode(const QString& text, StockItemPolicy::Code rule)
@@ -326,11 +340,15 @@ Decimal psiQuantity(int reading, int computation)
 
 Money lineAmount(Money price, Decimal quantity, bool stat, Decimal statRate, bool statPerUnit)
 {
-    const ExactMoney p(price);
-    ExactMoney amount = p.times(quantity);
+    return exactLineAmount(ExactMoney(price), quantity, stat, statRate, statPerUnit).rounded();
+}
+
+ExactMoney exactLineAmount(ExactMoney price, Decimal quantity, bool stat, Decimal statRate, bool statPerUnit)
+{
+    ExactMoney amount = price.times(quantity);
     if (stat)
-        amount = amount + (statPerUnit ? p.percent(statRate).times(quantity) : p.percent(statRate));
-    return amount.rounded();
+        amount = amount + (statPerUnit ? price.percent(statRate).times(quantity) : price.percent(statRate));
+    return amount;
 }
 
 // ---- Posting -------------------------------------------------------------------------

@@ -50,6 +50,9 @@ QuantityCheck checkQuantityRule(const QString& text);
 // (an empty cell); only text that is no number, or more hours than a line
 // holds, is refused.
 QuantityCheck checkHours(const QString& text);
+// What an hours cell shows of the hours taken: the number priced and
+// stored ("1,000" shows 1000), nothing for a cell left empty.
+QString hoursText(const QString& typed, const QuantityCheck& hours);
 // The words of a quantity the rule refuses; `notPositive` says in the
 // screen's own words that a quantity must be above zero. Text that starts
 // with a number and is none (decimals allowed) is told what a quantity is.
@@ -147,10 +150,11 @@ struct MarkUp {
     Decimal value;
 };
 struct MarkedUp {
-    Money price;
+    Money price; // to the centavo, as a line shows it
+    ExactMoney exact; // as worked out: a line's amount is worked from it
     QString note; // what the line records of the mark-up ("" for none)
 };
-MarkedUp applyMarkUp(Money price, const MarkUp& markUp);
+MarkedUp applyMarkUp(ExactMoney price, const MarkUp& markUp);
 
 // ---- Typed prices -------------------------------------------------------------
 
@@ -168,6 +172,7 @@ struct TypedPrice {
                          NoQuantity }; // a total cannot be spread over no units
     Outcome outcome = Outcome::Priced;
     Money unitPrice, amount; // what the line holds afterwards
+    ExactMoney exactAmount; // that amount before it was rounded, for a fee on it
 };
 TypedPrice priceTyped(const EntryLine& line, Money typed, const PricePolicy& policy);
 
@@ -213,6 +218,8 @@ Decimal psiQuantity(int reading, int computation);
 // and rounded to the cent once.
 // `statPerUnit` charges the surcharge on every unit instead of once.
 Money lineAmount(Money price, Decimal quantity, bool stat, Decimal statRate, bool statPerUnit = false);
+// The same of a unit price worked out beyond the centavo, before it is rounded.
+ExactMoney exactLineAmount(ExactMoney price, Decimal quantity, bool stat, Decimal statRate, bool statPerUnit = false);
 
 // ---- Posting -------------------------------------------------------------------
 

@@ -175,7 +175,7 @@ entry::MarkUp Get_ChosenMarkUp()
 
 entry::MarkedUp Apply_ChosenMarkUp(entry::Money price)
 {
-    return entry::applyMarkUp(price, Get_ChosenMarkUp());
+    return entry::applyMarkUp(entry::ExactMoney(price), Get_ChosenMarkUp());
 }
 
 entry::PricingAsks Screen_PricingAsks()

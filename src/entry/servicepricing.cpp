@@ -152,7 +152,7 @@ bool insideAfterTimeWindow(const PricingSwitches& s, const PricingAsks& asks)
     return window == AfterTimeWindow::Inside;
 }
 
-bool applyAfterTime(Money& price, const PricingSwitches& s, const std::function<bool()>& insideWindow,
+bool applyAfterTime(ExactMoney& price, const PricingSwitches& s, const std::function<bool()>& insideWindow,
                     const std::function<bool()>& holiday)
 {
     if (!s.afterTimeRate || s.afterTimeStart.isEmpty())
@@ -166,35 +166,40 @@ bool applyAfterTime(Money& price, const PricingSwitches& s, const std::function<
 }
 
 PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks,
-                           const std::function<bool(Money&)>& afterTime)
+                           const std::function<bool(ExactMoney&)>& afterTime)
 {
     PricedService r;
     r.letter = Select_RateLetter(q, s, p);
     r.letterPrice = letterPrice(r.letter, q, s, p);
-    r.price = r.letterPrice;
-    if (s.internationalRate && ask(q.international))
-        r.price = r.price + r.price.percent(Decimal::whole(10));
-    if (q.dept != QLatin1String("OR") || sameClientCode(s.client, QStringLiteral("TAVO")) || !ask(q.orProcedure))
+    ExactMoney price(r.letterPrice);
+    auto priced = [&r, &price] {
+        r.exactPrice = price;
+        r.price = price.rounded();
         return r;
+    };
+    if (s.internationalRate && ask(q.international))
+        price = price + price.percent(Decimal::whole(10));
+    if (q.dept != QLatin1String("OR") || sameClientCode(s.client, QStringLiteral("TAVO")) || !ask(q.orProcedure))
+        return priced();
     r.procedure = true;
     if (p.procedureFee) {
         const Money fee = ask(q.procedureFee);
         if (fee.isPositive())
-            r.price = fee;
+            price = ExactMoney(fee);
     }
     if (s.autoMarkUp)
-        r.afterTime = afterTime ? afterTime(r.price)
+        r.afterTime = afterTime ? afterTime(price)
                                 : applyAfterTime(
-                                    r.price, s, [&s, &asks] { return insideAfterTimeWindow(s, asks); }, asks.holiday);
+                                    price, s, [&s, &asks] { return insideAfterTimeWindow(s, asks); }, asks.holiday);
     // A price raised for the hour is not marked up as well.
     if (!s.showMarkUp || r.afterTime)
-        return r;
+        return priced();
     r.markUpAsked = true;
-    const MarkedUp m = applyMarkUp(r.price, asks.chooseMarkUp ? asks.chooseMarkUp() : MarkUp());
+    const MarkedUp m = applyMarkUp(price, asks.chooseMarkUp ? asks.chooseMarkUp() : MarkUp());
     if (!m.note.isEmpty())
-        r.price = m.price;
+        price = m.exact;
     r.markUpNote = p.trimMarkUpNote ? m.note.trimmed() : m.note;
-    return r;
+    return priced();
 }
 
 } // namespace entry

@@ -98,7 +98,8 @@ struct PricingAsks {
 struct PricedService {
     QString letter; // the rate letter the patient was priced by
     Money letterPrice; // the letter's price, before the international rate
-    Money price; // the unit price
+    Money price; // the unit price, to the centavo, as the line shows it
+    ExactMoney exactPrice; // the unit price as worked out: the line's amount is worked from it and rounded once
     bool procedure = false; // priced as an operating-room procedure
     bool afterTime = false; // the after-time surcharge was added
     bool markUpAsked = false; // the user was asked for a mark-up
@@ -117,7 +118,7 @@ bool insideAfterTimeWindow(const PricingSwitches& s, const PricingAsks& asks);
 // The after-time surcharge on a procedure's price: inside the window or on a
 // holiday, the window asked first and the holiday whatever it answers. True
 // when it raised the price.
-bool applyAfterTime(Money& price, const PricingSwitches& s, const std::function<bool()>& insideWindow,
+bool applyAfterTime(ExactMoney& price, const PricingSwitches& s, const std::function<bool()>& insideWindow,
                     const std::function<bool()>& holiday);
 // The whole price of the service: its letter's, with the international
 // rate; then, for an operating-room procedure (of every client but the one
@@ -125,8 +126,8 @@ bool applyAfterTime(Money& price, const PricingSwitches& s, const std::function<
 // the policy takes it, the after-time surcharge, else the mark-up the user
 // picks. A screen that adds the surcharge with its own operation hands it
 // over as `afterTime`: it raises the price it is given and answers whether
-// it did.
+// it did. The rates raise the price as worked out, none rounded on the way.
 PricedService priceService(const ServiceQuote& q, const PricingSwitches& s, const ServicePricingPolicy& p, const PricingAsks& asks,
-                           const std::function<bool(Money&)>& afterTime = {});
+                           const std::function<bool(ExactMoney&)>& afterTime = {});
 
 } // namespace entry

@@ -613,7 +613,9 @@ frmCharge::Step frmRecievable::Enter_LateQuantity(int row, QString& text)
         // Text that starts with a positive number ("1/2") is left to the
         // quantity's own refusals.
         const entry::Refusal r = entry::checkQuantity(text, false).refusal;
-        if (r == entry::Refusal::NotPositive || (r == entry::Refusal::NotANumber && !entry::startsPositive(text))) {
+        // A comma that is no thousands mark ("0,5") is left to them too.
+        if (r == entry::Refusal::NotPositive
+            || (r == entry::Refusal::NotANumber && entry::withoutThousandsMarks(text) && !entry::startsPositive(text))) {
             MsgBox(QStringLiteral("Quantity should be greater than Zero."), vbOKOnly);
             Editor()->cancel();
             return Step::Leave;
@@ -642,7 +644,7 @@ frmCharge::Step frmRecievable::Enter_LateUnitPrice(int row, QString& text)
 {
     FlexGrid& g = *mshflexEntry;
     if (g.TextMatrix(row, chgDept).trimmed() == QLatin1String("OX")) {
-        Apply_InstrumentHandlingFee(row);
+        setMoney(row, chgAmount, Apply_InstrumentHandlingFee(row, entry::ExactMoney(entry::Money::cell(g.TextMatrix(row, chgAmount)))).rounded());
         return Step::Continue;
     }
     // Typed or pasted, a price outside what a line can hold is refused in words.
@@ -667,9 +669,18 @@ frmCharge::Step frmRecievable::Enter_LateUnitPrice(int row, QString& text)
     case entry::TypedPrice::Outcome::Priced:
         break;
     }
-    setMoney(row, chgPrice, p.unitPrice);
-    setMoney(row, chgAmount, p.amount);
-    Apply_InstrumentHandlingFee(row);
+    // A unit price typed keeps the price it was worked out from where it is
+    // that price rounded (entered again unchanged); the fee goes on the
+    // amount before it is rounded.
+    entry::ExactMoney amount = p.exactAmount;
+    if (p.unitPrice == typed.value) {
+        const entry::ExactMoney price = exactPriceFor(row, p.unitPrice);
+        setPrice(row, price);
+        amount = price.times(Entry_Line(row).quantity.value_or(entry::Decimal()));
+    } else {
+        setMoney(row, chgPrice, p.unitPrice);
+    }
+    setMoney(row, chgAmount, Apply_InstrumentHandlingFee(row, amount).rounded());
     return Step::Continue;
 }
 
@@ -726,24 +737,24 @@ frmCharge::Step frmRecievable::Enter_LateServiceCode(int row, QString& text)
     // after-time surcharge, the window's own operation on the line's cells,
     // or mark-up; the client whose procedures keep their letter's price is
     // asked neither.
-    const auto afterTime = [this, &g, row](entry::Money& price) {
+    const auto afterTime = [this, row](entry::ExactMoney& price) {
         Get_ServerDate();
-        setMoney(row, chgPrice, price);
+        setPrice(row, price);
         const bool raised = Apply_AfterTimeRate();
-        price = entry::Money::cell(g.TextMatrix(row, chgPrice));
+        price = exactPrice(row);
         return raised;
     };
     const entry::PricedService priced =
         entry::priceService(quote, entry::PricingSwitches::hospital(), latePricing(), Screen_PricingAsks(), afterTime);
-    setMoney(row, chgPrice, priced.price);
+    setPrice(row, priced.exactPrice);
     if (priced.markUpAsked)
         g.setTextMatrix(row, chgMarkUp, priced.markUpNote);
-    const entry::Money price = entry::Money::cell(g.TextMatrix(row, chgPrice));
+    // One unit: the amount is the price as worked out, the fee on it, rounded once.
+    const entry::ExactMoney price = exactPrice(row);
     g.setTextMatrix(row, chgQty, QStringLiteral("1"));
-    setMoney(row, chgAmount, price);
     g.setTextMatrix(row, chgARCode, arCode(dept, QStringLiteral("3")));
-    setMoney(row, chgFirstPrice, price);
-    Apply_InstrumentHandlingFee(row);
+    setMoney(row, chgFirstPrice, price.rounded());
+    setMoney(row, chgAmount, Apply_InstrumentHandlingFee(row, price).rounded());
     return Step::Continue;
 }
 
@@ -756,14 +767,14 @@ bool frmRecievable::Apply_AfterTimeRate()
 {
     FlexGrid& g = *mshflexEntry;
     const int row = g.Row();
-    entry::Money price = entry::Money::cell(g.TextMatrix(row, chgPrice));
+    entry::ExactMoney price = exactPrice(row);
     if (!entry::applyAfterTime(
             price, entry::PricingSwitches::hospital(), [this] { return Is_StatTimeFrame(); }, Screen_PricingAsks().holiday))
         return false;
-    setMoney(row, chgPrice, price);
+    setPrice(row, price);
     // A line being entered has no quantity yet: its amount is nothing
     // until the quantity is set.
-    setMoney(row, chgAmount, price.times(entry::Decimal::parse(g.TextMatrix(row, chgQty)).value_or(entry::Decimal())));
+    setMoney(row, chgAmount, price.times(entry::Decimal::parse(g.TextMatrix(row, chgQty)).value_or(entry::Decimal())).rounded());
     return true;
 }
 

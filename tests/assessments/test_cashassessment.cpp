@@ -724,8 +724,8 @@ private slots:
     // Text pasted into a quantity that is no number is refused in the
     // window's own words for what it reads as, where the cell takes 2.5:
     // nothing above zero, more than a line holds, or no number a quantity
-    // is written in. An oxygen line answered No takes its hours as typed,
-    // but no such text.
+    // is written in ("2,5" included). An oxygen line answered No takes
+    // fractions of an hour, but no such text.
     void pastedQuantityNotANumber_data()
     {
         QTest::addColumn<QString>("dept");
@@ -746,6 +746,11 @@ private slots:
                                            << "nan" << notANumber;
         QTest::newRow("oxygen hours, 1e-9") << "OX"
                                             << "1e-9" << notANumber;
+        // A comma that is no thousands mark is no number, never 25.
+        QTest::newRow("medicine, 2,5") << "PH"
+                                       << "2,5" << notANumber;
+        QTest::newRow("oxygen hours, 2,5") << "OX"
+                                           << "2,5" << notANumber;
     }
     void pastedQuantityNotANumber()
     {
@@ -770,6 +775,25 @@ private slots:
         QCOMPARE(g.TextMatrix(1, asQty), quantity);
         QCOMPARE(g.TextMatrix(1, asAmount), amount);
         QCOMPARE(f.Editor()->col(), int(asQty));
+    }
+
+    // Hours of oxygen pasted with a thousands mark are read as a thousand:
+    // the cell shows the hours priced, and the save stores them.
+    void oxygenHoursWithAThousandsMark()
+    {
+        frmCashAssessment& f = open();
+        enter(f, QStringLiteral("OX"));
+        enter(f, QStringLiteral("OX001"));
+        MessageScript ms;
+        ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
+        f.txtEntry->selectAll();
+        f.txtEntry->insert(QStringLiteral("1,000"));
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asQty), QStringLiteral("1000"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, asAmount), QStringLiteral("500000"));
+        save(f, ms);
+        QCOMPARE(lines(QStringLiteral("RefNum = 'OR501' AND ItemID = 'OX001' AND Quantity = 1000 AND Amount = 500000")), 1);
     }
 
     // A mark-up of the newer table applies its operation; the older one is a factor.

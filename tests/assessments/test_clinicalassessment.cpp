@@ -385,6 +385,67 @@ private slots:
         QVERIFY2(slip.contains(amount), qPrintable(slip));
     }
 
+    // A comma in a pasted quantity is read only as a thousands mark: "1,000"
+    // hours of oxygen are a thousand, shown as the number priced; any other
+    // comma ("2,5") is refused in the window's words, never read as 25, and
+    // the line keeps its quantity and amount (left empty in the table).
+    void pastedQuantityWithAComma_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("amount");
+        const QString notANumber = QStringLiteral("Quantity should be a number with at most four decimals.");
+        QTest::newRow("medicine, 2,5") << "PH"
+                                       << "1001"
+                                       << "2,5" << notANumber << ""
+                                       << "";
+        QTest::newRow("oxygen hours, 2,5") << "OX"
+                                           << "OX001"
+                                           << "2,5" << notANumber << ""
+                                           << "";
+        QTest::newRow("oxygen hours, 1,000") << "OX"
+                                             << "OX001"
+                                             << "1,000"
+                                             << ""
+                                             << "1000"
+                                             << "500000";
+    }
+    void pastedQuantityWithAComma()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, item);
+        QFETCH(QString, pasted);
+        QFETCH(QString, words);
+        QFETCH(QString, quantity);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        frmAssessmentClinical& f = open();
+        MessageScript ms;
+        if (dept == QLatin1String("OX"))
+            remarks(ms, QString());
+        enter(f, dept);
+        enter(f, item);
+        ms.verifyDone();
+        FlexGrid& g = *f.mshflexEntry;
+        if (!words.isEmpty()) {
+            quantity = g.TextMatrix(1, asQty);
+            amount = g.TextMatrix(1, asAmount);
+        }
+        if (dept == QLatin1String("OX"))
+            ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
+        if (!words.isEmpty())
+            ms.expect(words).withTitle(QStringLiteral("Notification"));
+        f.txtEntry->selectAll();
+        f.txtEntry->insert(pasted);
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        ms.verifyDone();
+        QCOMPARE(g.TextMatrix(1, asQty), quantity);
+        QCOMPARE(g.TextMatrix(1, asAmount), amount);
+    }
+
     // A laboratory examination with several specimens waits for a pick.
     // The list picked another patient (room class C) after the chart handed
     // its own (room class B) to the window: the package takes the window's.

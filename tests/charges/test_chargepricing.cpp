@@ -573,6 +573,115 @@ private slots:
         QVERIFY2(slip.contains(amount), qPrintable(slip));
     }
 
+    // A unit price that a rate or a mark-up runs past the centavo shows to
+    // the centavo, but the line's amount is worked from the whole price and
+    // rounded once, as the second operation's discount and the instrument
+    // handling fee are: the screen and the stored line come to the price
+    // worked out times the quantity, where rounding each step first put
+    // them a centavo off. The price entered again unchanged keeps it.
+    void raisedPriceAmountRoundedOnce_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("amount");
+        // 1.5 x 23,400.195 = 35,100.2925.
+        QTest::newRow("holiday rate 30 %, 1.5 at 18,000.15") << "after time"
+                                                             << "OR"
+                                                             << "OR007"
+                                                             << "23400.2"
+                                                             << "35100.29";
+        QTest::newRow("holiday rate, the price entered again") << "after time, price entered"
+                                                               << "OR"
+                                                               << "OR007"
+                                                               << "23400.2"
+                                                               << "35100.29";
+        QTest::newRow("mark-up 30 %, 1.5 at 18,000.15") << "mark-up"
+                                                        << "OR"
+                                                        << "OR007"
+                                                        << "23400.2"
+                                                        << "35100.29";
+        // 1.5 x 990.165 = 1,485.2475.
+        QTest::newRow("international rate, 1.5 at 900.15") << "international"
+                                                           << "OR"
+                                                           << "OR008"
+                                                           << "990.17"
+                                                           << "1485.25";
+        // 900.15 - 450.075 = 450.075, written 450.08; 1.5 x 450.08 = 675.12.
+        QTest::newRow("second operation 50 %, 1.5 at 900.15") << "second operation"
+                                                              << "OR"
+                                                              << "OR008"
+                                                              << "450.08"
+                                                              << "675.12";
+        // 1.5 x (1.5 x 45.25) = 101.8125.
+        QTest::newRow("instrument fee 1.5, 1.5 at 45.25") << "instrument fee"
+                                                          << "CS"
+                                                          << "2001"
+                                                          << "45.25"
+                                                          << "101.81";
+    }
+    void raisedPriceAmountRoundedOnce()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, dept);
+        QFETCH(QString, item);
+        QFETCH(QString, price);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
+                                    "ORSection, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI) VALUES "
+                                    "('OR007', 'CHOLECYSTECTOMY', 'OR', 'PRC', 'P', 18000.15, 18000.15, 18000.15, 18000.15, 18000.15, "
+                                    "18000.15, 18000.15, 18000.15, 18000.15), "
+                                    "('OR008', 'EXCISION', 'OR', 'PRC', 'P', 900.15, 900.15, 900.15, 900.15, 900.15, 900.15, 900.15, "
+                                    "900.15, 900.15)"));
+        db().execute(QStringLiteral("UPDATE INVENTORY..tbInvMaster SET SellingPriceIn = 45.25 WHERE ItemID = '2001'"));
+        MessageScript ms;
+        const bool priceEntered = rule.endsWith(QLatin1String("price entered"));
+        if (priceEntered)
+            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsAllowEditAmount = 1"));
+        if (rule.startsWith(QLatin1String("after time"))) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (AllowAfterTimeRate, ORAfterTime, ORAfterTimeRate, "
+                                        "AutoORMarkUp, AfterTimeStatHours) VALUES (1, '0700', 30, 1, 24)"));
+        } else if (rule == QLatin1String("mark-up")) {
+            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsShowMarkUp = 1"));
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('UseNewORMarkUp', '1')"));
+            db().execute(QStringLiteral("INSERT INTO STATION..tbORMarkUp (Description, MarkUp, Operation, Status) VALUES ('HOLIDAY', 0.3, '*', 'A')"));
+            ms.expectModal(QStringLiteral("frmMarkUp"), [](QDialog*) {
+                frmMarkUp& m = form<frmMarkUp>();
+                m.chkMarkup->setChecked(true);
+                m.mshFlexMarkUp->setRow(1);
+                QTest::mouseClick(m.cmdOption.data(), Qt::LeftButton);
+                return 0;
+            });
+        } else if (rule == QLatin1String("international")) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORAllowInternationalRate', '1')"));
+            db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient2 SET isInternational = 'Y'"));
+        } else if (rule == QLatin1String("second operation")) {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (SecProcPercentDiscount) VALUES (50)"));
+            ms.expectContaining(QStringLiteral("Would you like to tag this operation as patient's second operation?"), vbYes);
+        } else {
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORInstrumentRevID', 'CS'), "
+                                        "('ORInstrumentHandlingFeeRate', '1.5')"));
+        }
+        frmCharge& f = open();
+        typeLine(f, dept, item, QStringLiteral("1.5"));
+        if (priceEntered) {
+            QCOMPARE(f.Editor()->col(), int(chgPrice));
+            enter(f, f.txtEntry->text());
+        }
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgPrice), price);
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+        expectSave(ms, dept == QLatin1String("OR"));
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        const QString table = dept == QLatin1String("OR") ? QStringLiteral("STATION..tbNurseLogBook") : QStringLiteral("INVENTORY..tbInvStockCard");
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ItemID = ? AND Quantity = 1.5 AND Amount = CAST(? AS NUMERIC)").arg(table),
+                       {item, amount}),
+                 1);
+    }
+
     // A price entered after the STAT question keeps the line's own answer:
     // Enter on the unchanged price keeps the surcharge the user confirmed,
     // a new price takes it at that price, and a line answered No takes none.

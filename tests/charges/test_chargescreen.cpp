@@ -238,6 +238,16 @@ private slots:
                                              << "OX001" << false << "1e999" << tooMany;
         QTest::newRow("oxygen hours, 1e-9") << "OX"
                                             << "OX001" << false << "1e-9" << notANumber;
+        // A comma that is no thousands mark is no number, never its digits
+        // run together (25).
+        QTest::newRow("medicine, 2,5") << "PH"
+                                       << "1001" << false << "2,5" << whole;
+        QTest::newRow("medicine, decimals allowed, 2,5") << "PH"
+                                                         << "1001" << true << "2,5" << notANumber;
+        QTest::newRow("medicine, decimals allowed, 0,5") << "PH"
+                                                         << "1001" << true << "0,5" << notANumber;
+        QTest::newRow("oxygen hours, 2,5") << "OX"
+                                           << "OX001" << false << "2,5" << notANumber;
     }
     void pastedQuantityNotANumber()
     {
@@ -263,6 +273,52 @@ private slots:
         ms.verifyDone();
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), quantity);
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+    }
+
+    // A comma in a pasted quantity is read as a thousands mark where it
+    // stands as one: the cell shows the quantity priced, and the save
+    // stores that quantity and amount.
+    void thousandsMarkInAQuantity_data()
+    {
+        QTest::addColumn<QString>("dept");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("supplies") << "CS"
+                                  << "2001"
+                                  << "INVENTORY..tbInvStockCard"
+                                  << "45000";
+        QTest::newRow("oxygen hours") << "OX"
+                                      << "OX001"
+                                      << "STATION..tbNurseLogBook"
+                                      << "500000";
+    }
+    void thousandsMarkInAQuantity()
+    {
+        QFETCH(QString, dept);
+        QFETCH(QString, item);
+        QFETCH(QString, table);
+        QFETCH(QString, amount);
+        db().execute(QStringLiteral("INSERT INTO STATION..tbNurseSetup (Field, Value) VALUES ('ORDecimalQty', '1')"));
+        db().execute(QStringLiteral("UPDATE INVENTORY..tbInvOnHand SET OnHand = 5000 WHERE ItemID = '2001'"));
+        frmCharge& f = open();
+        MessageScript ms;
+        if (dept == QLatin1String("OX"))
+            ms.expect(QStringLiteral("Is this a PSI Oxygen?"), vbNo);
+        enter(f, dept);
+        enter(f, item);
+        f.txtEntry->selectAll();
+        f.txtEntry->insert(QStringLiteral("1,000"));
+        QTest::keyClick(f.txtEntry, Qt::Key_Return);
+        ms.verifyDone();
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgQty), QStringLiteral("1000"));
+        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgAmount), amount);
+        expectSave(ms, false);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ItemID = ? AND Quantity = 1000 AND Amount = CAST(? AS NUMERIC)").arg(table),
+                       {item, amount}),
+                 1);
     }
 
     // An oxygen line answered No takes its hours as typed, none included:

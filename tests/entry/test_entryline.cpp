@@ -60,6 +60,17 @@ private slots:
         QTest::newRow("empty") << "" << false << 0LL << "";
         QTest::newRow("twenty digits") << "99999999999999999999" << false << 0LL << "";
         QTest::newRow("fifteen digits") << "999999999999999" << true << 99999999999999900LL << "999999999999999.00";
+        // A comma is a thousands mark only where it stands as one; anywhere
+        // else the text is no number, never its digits run together.
+        QTest::newRow("thousands marks") << "1,234,567.89" << true << 123456789LL << "1234567.89";
+        QTest::newRow("thousands mark, negative") << "-1,000" << true << -100000LL << "-1000.00";
+        QTest::newRow("decimal comma") << "2,5" << false << 0LL << "";
+        QTest::newRow("group of two") << "1,00" << false << 0LL << "";
+        QTest::newRow("group of four") << "1,0000" << false << 0LL << "";
+        QTest::newRow("leading group of four") << "1000,000" << false << 0LL << "";
+        QTest::newRow("leading comma") << ",500" << false << 0LL << "";
+        QTest::newRow("two commas") << "1,,000" << false << 0LL << "";
+        QTest::newRow("comma in the decimals") << "1.000,5" << false << 0LL << "";
     }
     void moneyParse()
     {
@@ -158,6 +169,8 @@ private slots:
                                << "10";
         QTest::newRow("thousands comma") << "1,000"
                                          << "1000";
+        QTest::newRow("decimal comma") << "2,5"
+                                       << "0";
         QTest::newRow("float column tail") << "9.700000000000001"
                                            << "9.7";
         QTest::newRow("just under") << "0.7999999999999999"
@@ -192,6 +205,8 @@ private slots:
         QTest::newRow("fraction") << "1.5" << true << Refusal::NotWhole;
         QTest::newRow("fraction, decimals allowed") << "1.5" << false << Refusal::None;
         QTest::newRow("slash") << "1/2" << false << Refusal::NotANumber;
+        QTest::newRow("decimal comma") << "2,5" << false << Refusal::NotANumber;
+        QTest::newRow("thousands comma") << "1,000" << false << Refusal::None;
         QTest::newRow("Arabic-Indic digit") << QStringLiteral("\u0663") << true << Refusal::NotANumber;
         QTest::newRow("full-width digits") << QStringLiteral("\uFF11\uFF12") << false << Refusal::NotANumber;
     }
@@ -233,6 +248,10 @@ private slots:
         QTest::newRow("1e999, decimals allowed") << "1e999" << true << Refusal::TooLarge;
         QTest::newRow("-1e999, decimals allowed") << "-1e999" << true << Refusal::NotPositive;
         QTest::newRow("1e-9") << "1e-9" << false << Refusal::NotWhole;
+        // A comma that is no thousands mark is no number, whatever it starts with.
+        QTest::newRow("decimal comma") << "2,5" << false << Refusal::NotWhole;
+        QTest::newRow("decimal comma, decimals allowed") << "2,5" << true << Refusal::NotANumber;
+        QTest::newRow("decimal comma below one, decimals allowed") << "0,5" << true << Refusal::NotANumber;
     }
     void quantityRule()
     {
@@ -260,6 +279,10 @@ private slots:
         QTest::newRow("three decimals") << "1.005" << Refusal::NotANumber
                                         << "Unit price should be a number with at most two decimals.";
         QTest::newRow("nan") << "nan" << Refusal::NotANumber << "Unit price should be a number with at most two decimals.";
+        QTest::newRow("thousands mark") << "1,500.50" << Refusal::None << "";
+        QTest::newRow("decimal comma") << "45,25" << Refusal::NotANumber << "Unit price should be a number with at most two decimals.";
+        QTest::newRow("decimal comma, negative") << "-2,5" << Refusal::NotANumber
+                                                 << "Unit price should be a number with at most two decimals.";
         QTest::newRow("Devanagari digits") << QStringLiteral("\u0967\u0968") << Refusal::NotANumber
                                            << "Unit price should be a number with at most two decimals.";
     }
@@ -421,7 +444,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, price);
         QFETCH(QString, note);
-        const entry::MarkedUp m = entry::applyMarkUp(Money::fromCents(800000), {entry::MarkUp::Op(op), *Decimal::parse(value)});
+        const entry::MarkedUp m = entry::applyMarkUp(entry::ExactMoney(Money::fromCents(800000)), {entry::MarkUp::Op(op), *Decimal::parse(value)});
         QCOMPARE(m.price.plain(), price);
         QCOMPARE(m.note, note);
     }
@@ -563,6 +586,15 @@ private slots:
                                                    << "9999"
                                                    << "3499650.00"
                                                    << "";
+        // A comma is a thousands mark only where it stands as one.
+        QTest::newRow("charge, thousands mark") << "STATION..Nurse_AppendCharging"
+                                                << "1"
+                                                << "1,050.00"
+                                                << "";
+        QTest::newRow("charge, decimal comma") << "STATION..Nurse_AppendCharging"
+                                               << "2,5"
+                                               << "875.00"
+                                               << "The value 2,5 is not a number and cannot be saved.";
     }
     void procedureBounds()
     {

@@ -200,6 +200,59 @@ private slots:
         QVERIFY(pending.isEnabled());
     }
 
+    // A request charged at once, then revoked from the pending list, leaves
+    // the bill with it in the revoke's own transaction: the patient's bill
+    // is back to what it was without the request, the other request's
+    // charge kept. A request that was never charged gains no line.
+    void revokedRequestLeavesTheBill_data()
+    {
+        QTest::addColumn<QString>("dept"); // the request revoked
+        QTest::addColumn<bool>("charged"); // both departments charge at once
+        QTest::newRow("laboratory, charged") << "LB" << true;
+        QTest::newRow("x-ray, charged") << "XR" << true;
+        QTest::newRow("laboratory, not charged") << "LB" << false;
+    }
+    void revokedRequestLeavesTheBill()
+    {
+        QFETCH(QString, dept);
+        QFETCH(bool, charged);
+        db().execute(QStringLiteral("UPDATE PATIENT_DATA..tbHospitalInfo SET IsLBDirectCharging = ?, IsXRDirectCharging = ?"), {charged, charged});
+        gIsLBDirectCharging = gIsXRDirectCharging = charged;
+        sendLabAndXrayWithSave();
+        const QString bill = QStringLiteral("SELECT ISNULL(SUM(Amount), 0) FROM BILLING..tbBillDailyBill WHERE IDNum = 'A1'");
+        const QString billOf = bill + QStringLiteral(" AND RevenueID = ?");
+        const QString other = dept == QLatin1String("LB") ? QStringLiteral("XR") : QStringLiteral("LB");
+        const int otherCharge = count(billOf, {other});
+        QCOMPARE(count(bill), charged ? 250 + 450 : 0);
+        const int lines = count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill"));
+
+        FlexGrid& pending = *orders().status->mshflexProcessed[pgRequestStatus::Pending];
+        int row = 1;
+        while (row < pending.Rows() && pending.TextMatrix(row, 3).trimmed() != dept)
+            ++row;
+        QVERIFY(row < pending.Rows());
+        const QString requestNum = pending.TextMatrix(row, pending.Cols() - 1).trimmed();
+        MessageScript ms;
+        ms.expect(QStringLiteral("Are you sure you want to revoke ") + pending.TextMatrix(row, 1) + QStringLiteral("?"), vbYes);
+        chartfixture::signAs(ms, QStringLiteral("NURSE01"));
+        pending.setRow(row);
+        emit pending.DblClick();
+        ms.verifyDone();
+
+        QCOMPARE(db().scalar(QStringLiteral("SELECT RecordStatus FROM STATION..tbNurseCommunicationFile WHERE RequestNum = ?"), {requestNum})
+                     .toString(),
+                 QStringLiteral("R"));
+        QCOMPARE(count(billOf, {dept}), 0);
+        QCOMPARE(count(bill), otherCharge);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill")), charged ? lines + 1 : 0);
+        if (charged)
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM BILLING..tbBillDailyBill WHERE RevenueID = ? AND Amount < 0 AND Quantity < 0 "
+                                          "AND UserID = 'NURSE01' AND RefNum = (SELECT ReferenceNum FROM STATION..tbNurseCommunicationFile "
+                                          "WHERE RequestNum = ?)"),
+                           {dept, requestNum}),
+                     1);
+    }
+
     // With the reprint of laboratory forms on, the save marks the laboratory
     // lines it printed with one print group: the admission, the user and the
     // save's date and time, however long they run together.

@@ -154,9 +154,10 @@ private slots:
     }
 
     // A number pasted into the quantity that is beyond what a double or a
-    // line holds is refused in the window's words for a typing slip, not
-    // reported as a failure for the IT department; the line keeps its
-    // quantity.
+    // line holds, or that has a comma that is no thousands mark, is refused
+    // in the window's words for a typing slip, not reported as a failure for
+    // the IT department nor read as its digits run together ("2,5" as 25);
+    // the line keeps its quantity.
     void pastedQuantityBeyondANumber_data()
     {
         QTest::addColumn<bool>("decimals");
@@ -168,6 +169,12 @@ private slots:
                                                  << "Quantity should not be more than 9,999.";
         QTest::newRow("1e308, decimals allowed") << true << "1e308"
                                                  << "Quantity should not be more than 9,999.";
+        QTest::newRow("2,5, whole numbers") << false << "2,5"
+                                            << "You are only allowed to enter whole number for quantity.";
+        QTest::newRow("2,5, decimals allowed") << true << "2,5"
+                                               << "Quantity should be a number with at most four decimals.";
+        QTest::newRow("0,5, decimals allowed") << true << "0,5"
+                                               << "Quantity should be a number with at most four decimals.";
     }
     void pastedQuantityBeyondANumber()
     {

@@ -2,6 +2,7 @@
 // Reading date-and-time and number arguments of a procedure body.
 #include "platform/db/dberror.h"
 #include "platform/db/procedures.h"
+#include "platform/vb/money.h"
 #include "platform/vb/vb.h"
 
 #include <QDateTime>
@@ -31,13 +32,15 @@ inline QVariant dateTimeArg(const QVariantList& a, int i)
 // as 0 the way other text without a number is.
 inline void refuseNotFinite(const QVariant& v)
 {
-    const double d = vb::IsNumberType(v) ? v.toDouble() : v.toString().remove(QLatin1Char(',')).trimmed().toDouble();
+    const QString t = v.toString().trimmed();
+    const double d = vb::IsNumberType(v) ? v.toDouble() : entry::withoutThousandsMarks(t).value_or(t).toDouble();
     if (!std::isfinite(d))
         throw DbError(QStringLiteral("The value %1 is not a number and cannot be saved.").arg(v.toString().trimmed()));
 }
 
 // A number passed as a value or as text ("1,500.50"); its leading number,
-// 0 for a missing one.
+// 0 for a missing one. A comma that is no thousands mark ("2,5") is
+// refused, never read as the digits run together.
 inline double numberArg(const QVariantList& a, int i)
 {
     const QVariant v = arg(a, i);
@@ -46,7 +49,10 @@ inline double numberArg(const QVariantList& a, int i)
     refuseNotFinite(v);
     if (vb::IsNumberType(v))
         return v.toDouble();
-    return vb::Val(v.toString().remove(QLatin1Char(',')));
+    const auto plain = entry::withoutThousandsMarks(v.toString());
+    if (!plain)
+        throw DbError(QStringLiteral("The value %1 is not a number and cannot be saved.").arg(v.toString().trimmed()));
+    return vb::Val(*plain);
 }
 
 // A quantity or amount argument a line can hold: its size at most `most`

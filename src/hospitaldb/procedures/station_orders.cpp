@@ -294,7 +294,12 @@ REGISTER_PROCEDURES(station_orders)
 
     // Revokes a pending request: its lines leave the pending list with the
     // revoking user, time and reason. A request that is no longer pending
-    // is refused, so a late revoke never reports success.
+    // is refused, so a late revoke never reports success. A request charged
+    // at once leaves the patient's bill with it, in the revoke's own
+    // transaction: a reversing line of its quantity and amount under the
+    // reference it was charged under, as a revoked charge leaves a negative
+    // line under its slip. A request that was never charged, or whose bill
+    // line was already reversed, gains no line.
     procedures::add(QStringLiteral("STATION..sp_Nurse_Revoke_Request"),
                     {QStringLiteral("@RequestNum"), QStringLiteral("@UserID"), QStringLiteral("@Remarks"), QStringLiteral("@StationID")},
                     [](Connection& c, QVariantList& a) -> RecordSet {
@@ -305,8 +310,23 @@ REGISTER_PROCEDURES(station_orders)
                                                       {arg(a, 1), text(a, 2), requestNum});
                         if (changed == 0)
                             throw DbError(QStringLiteral("Request %1 is no longer pending.").arg(requestNum));
-                        c.execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R' WHERE RequestNum = ? AND ISNULL(RecordStatus, '') = ''"),
-                                  {requestNum});
+                        c.post(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R' WHERE RequestNum = ? AND ISNULL(RecordStatus, '') = ''"),
+                               {requestNum});
+                        // The log book's status and the in-patient bill travel with the
+                        // out-patient bill's statement: one round trip for the three.
+                        for (const char* bill : {"BILLING..tbBillDailyBill", "BILLING..tbBillOPDailyOut"}) {
+                            const QString reverse = QStringLiteral("INSERT INTO %1 (IDNum, RefNum, RevenueID, ItemID, Quantity, Amount, TransDate, UserID) "
+                                                                   "SELECT F.IDNum, F.ReferenceNum, F.RevenueID, F.ItemID, -F.Quantity, -F.Amount, GETDATE(), ? "
+                                                                   "FROM STATION..tbNurseCommunicationFile F "
+                                                                   "WHERE F.RequestNum = ? AND F.RecordStatus = 'R' AND ISNULL(F.ReferenceNum, '') <> '' "
+                                                                   "AND (SELECT SUM(B.Quantity) FROM %1 B WHERE B.IDNum = F.IDNum "
+                                                                   "AND B.RefNum = F.ReferenceNum AND B.ItemID = F.ItemID) > 0")
+                                                        .arg(QLatin1String(bill));
+                            if (QLatin1String(bill).endsWith(QLatin1String("OPDailyOut")))
+                                c.execute(reverse, {arg(a, 1), requestNum});
+                            else
+                                c.post(reverse, {arg(a, 1), requestNum});
+                        }
                         return RecordSet();
                     });
 

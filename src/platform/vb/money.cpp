@@ -1,5 +1,7 @@
 #include "platform/vb/money.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace entry {
@@ -22,11 +24,14 @@ qint64 divRound(__int128 n, __int128 d)
 }
 
 // Splits "  -1,234.5 " into sign, whole digits and decimal digits; false
-// when the text is not such a number. Commas are taken as thousands marks.
+// when the text is not such a number, a comma that is no thousands mark
+// included.
 bool splitNumber(const QString& text, bool& negative, QString& whole, QString& decimals)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
+    const auto plain = withoutThousandsMarks(text.trimmed());
+    if (!plain)
+        return false;
+    QString t = *plain;
     negative = t.startsWith(QLatin1Char('-'));
     if (negative || t.startsWith(QLatin1Char('+')))
         t.remove(0, 1);
@@ -80,6 +85,28 @@ QString plainFixed(qint64 v, qint64 scale)
 
 } // namespace
 
+std::optional<QString> withoutThousandsMarks(const QString& text)
+{
+    if (!text.contains(QLatin1Char(',')))
+        return text;
+    const QString t = text.trimmed();
+    const qsizetype start = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? 1 : 0;
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    const QString whole = t.mid(start, point < 0 ? -1 : point - start);
+    if (point >= 0 && t.indexOf(QLatin1Char(','), point) >= 0)
+        return std::nullopt;
+    const QStringList groups = whole.split(QLatin1Char(','));
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QString& g = groups.at(i);
+        if (g.isEmpty() || g.size() > 3 || (i > 0 && g.size() != 3))
+            return std::nullopt;
+        for (QChar ch : g)
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+                return std::nullopt;
+    }
+    return t.left(start) + groups.join(QString()) + (point < 0 ? QString() : t.mid(point));
+}
+
 // ---- Decimal ------------------------------------------------------------------------
 
 std::optional<Decimal> Decimal::fromDouble(double value)
@@ -101,8 +128,11 @@ Decimal Decimal::cell(const QString& text)
 {
     if (const auto d = parse(text))
         return *d;
+    // More decimals than four, written by older code; a comma that is no
+    // thousands mark makes no number.
+    const auto plain = withoutThousandsMarks(text.trimmed());
     bool ok = false;
-    const double v = text.trimmed().remove(QLatin1Char(',')).toDouble(&ok);
+    const double v = plain ? plain->toDouble(&ok) : 0;
     if (const auto d = ok ? fromDouble(v) : std::nullopt)
         return *d;
     return Decimal();
@@ -177,13 +207,50 @@ Money Money::per(Decimal quantity) const
 // ---- ExactMoney ---------------------------------------------------------------------
 
 namespace {
-// 10^-12 of a unit in a cent.
+// 10^-12 of a unit in a cent, and in a unit.
 constexpr __int128 kExactPerCent = 10000000000;
+constexpr qint64 kExactPlaces = 12;
+constexpr quint64 kExactPerUnit = 1000000000000;
 } // namespace
 
 ExactMoney::ExactMoney(Money m)
     : m_units(__int128(m.cents()) * kExactPerCent)
 {
+}
+
+ExactMoney ExactMoney::fromDecimal(Decimal d)
+{
+    ExactMoney m;
+    m.m_units = __int128(d.units()) * (__int128(kExactPerUnit) / Decimal::kScale);
+    return m;
+}
+
+std::optional<ExactMoney> ExactMoney::parse(const QString& text)
+{
+    bool negative = false;
+    QString whole, decimals;
+    // As many whole digits as a money value holds.
+    if (!splitNumber(text, negative, whole, decimals) || decimals.size() > kExactPlaces || whole.size() > 15)
+        return std::nullopt;
+    ExactMoney m;
+    m.m_units = __int128(whole.isEmpty() ? 0 : whole.toLongLong()) * kExactPerUnit
+        + (decimals.isEmpty() ? 0 : decimals.leftJustified(kExactPlaces, QLatin1Char('0')).toLongLong());
+    if (negative)
+        m.m_units = -m.m_units;
+    return m;
+}
+
+QString ExactMoney::plain() const
+{
+    const bool negative = m_units < 0;
+    const __int128 a = negative ? -m_units : m_units;
+    QString s = QString::number(quint64(a / kExactPerUnit));
+    QString f = QString::number(quint64(a % kExactPerUnit)).rightJustified(kExactPlaces, QLatin1Char('0'));
+    while (f.endsWith(QLatin1Char('0')))
+        f.chop(1);
+    if (!f.isEmpty())
+        s += QLatin1Char('.') + f;
+    return negative ? QLatin1Char('-') + s : s;
 }
 
 ExactMoney ExactMoney::times(Decimal factor) const

@@ -9,6 +9,14 @@
 
 namespace entry {
 
+// Number text with its thousands marks taken out. A comma is read only
+// where it stands as one: between groups of three digits of the whole part
+// ("1,000", "1,234,567.89", "-12,500"). Text with a comma anywhere else
+// ("2,5", "1,00", ",5", "1,000.000,5") gives nothing: it is no number the
+// program reads, never its digits run together. Text without a comma comes
+// back as it is.
+std::optional<QString> withoutThousandsMarks(const QString& text);
+
 // A decimal with four places (quantities, rates, factors), exact.
 class Decimal {
 public:
@@ -26,7 +34,7 @@ public:
     static std::optional<Decimal> fromDouble(double value);
     // Text with at most four decimals ("1", "1.5", " 2 "); nothing for anything else.
     static std::optional<Decimal> parse(const QString& text);
-    // A cell the program wrote: its exact value (thousands commas allowed,
+    // A cell the program wrote: its exact value (thousands marks allowed,
     // more than four decimals rounded), 0 for an empty cell or one that
     // holds no number.
     static Decimal cell(const QString& text);
@@ -58,7 +66,7 @@ public:
         return m;
     }
     // Typed or pasted text: an optional sign, digits with optional thousands
-    // commas, at most two decimals, spaces around. Nothing for text that is
+    // marks, at most two decimals, spaces around. Nothing for text that is
     // not such a number (exponents, "nan", "inf", letters) or too large.
     static std::optional<Money> parse(const QString& text);
     // A decimal, rounded to the cent.
@@ -100,17 +108,30 @@ class ExactMoney {
 public:
     constexpr ExactMoney() = default;
     explicit ExactMoney(Money m);
+    // An amount of a decimal ("0.25" added as a mark-up), exact.
+    static ExactMoney fromDecimal(Decimal d);
+    // The text plain() writes ("23400.195"); nothing for any other text.
+    static std::optional<ExactMoney> parse(const QString& text);
     ExactMoney times(Decimal factor) const;
     // The given per cent of this amount.
     ExactMoney percent(Decimal rate) const;
     // To the cent, half away from zero.
     Money rounded() const;
+    // Plain decimal text with trailing zeros dropped: "23400.195", "-12.5".
+    QString plain() const;
     friend ExactMoney operator+(ExactMoney a, ExactMoney b)
     {
         ExactMoney m;
         m.m_units = a.m_units + b.m_units;
         return m;
     }
+    friend ExactMoney operator-(ExactMoney a, ExactMoney b)
+    {
+        ExactMoney m;
+        m.m_units = a.m_units - b.m_units;
+        return m;
+    }
+    friend bool operator==(ExactMoney a, ExactMoney b) { return a.m_units == b.m_units; }
 
 private:
     __int128 m_units = 0;
