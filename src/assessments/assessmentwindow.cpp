@@ -795,6 +795,8 @@ void AssessmentWindow::Command1_Click(int index)
             }
             break;
         case 3:
+            if (m_kind != AssessmentKind::WalkIn)
+                Take_PresentRoom();
             Load_AssessmentList();
             break;
         case 4:
@@ -954,9 +956,11 @@ bool AssessmentWindow::Save_Assessment()
         saveLines(number, remarks, walkIn ? typedName : txtPatient->text());
         t.commit();
     } catch (const PatientTransferred& moved) {
-        // Nothing is saved and the number goes back; the lines stay.
+        // Nothing is saved and the number goes back. The lines stay, priced
+        // again for the room the patient is in now.
         gIsSaving = false;
         Show_PatientTransferred(moved);
+        Guarded([this] { Take_PresentRoom(); });
         return false;
     } catch (const std::exception& e) {
         gIsSaving = false;

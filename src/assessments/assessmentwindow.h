@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <optional>
 #include <variant>
 
 class QTreeWidgetItem;
@@ -71,6 +72,11 @@ public:
     // was opened, in the room the patient is in now. Another patient starts
     // an empty assessment; the same one keeps its lines and their room.
     void Set_Patient(const ChargePatient& patient);
+    // Takes the room the patient is in now when another workstation moved
+    // the patient since the window read it: the header shows it, the lines
+    // are priced again for its class and the user reads what changed. True
+    // when the room changed.
+    bool Take_PresentRoom();
     // Gives the keyboard to the cell editor of the line being typed, as the
     // window stands once its opener has shown it.
     void focusEntry();
@@ -149,6 +155,15 @@ protected:
     virtual bool Is_LastColumn(int row, int col) const = 0;
     // Whether the unit price may be typed on a line (the window's own rule).
     virtual bool Is_PriceOpen(int row) const = 0;
+    // The line's room price in the room given: its catalogue price for the
+    // room's class, or a doctor's class rate; none for a line that does not
+    // depend on the room.
+    virtual std::optional<entry::Money> roomPrice(int row, const QString& room)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(room);
+        return std::nullopt;
+    }
 
     // Helpers of the item entries.
     // The medicine or supply of a stocked department: the pick list for a

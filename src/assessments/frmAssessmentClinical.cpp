@@ -115,19 +115,51 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_DepartmentCode(int row, QStr
     return Step::Continue;
 }
 
-QString frmAssessmentClinical::Rate_Class(const QString& dept) const
+QString frmAssessmentClinical::Rate_Class(const QString& dept, const QString& room) const
 {
     const QString idNum = txtId->text().trimmed();
     if (isVisitNumber(idNum))
         return isClient("JORVA") ? QStringLiteral("G") : QStringLiteral("A");
     if (gSettings->ClinicalAssessmentRateByAccomodation() || (isClient("QUELB") && (dept == QLatin1String("CT") || dept == QLatin1String("HS"))))
-        return Get_RoomClassification(txtRoom->text());
+        return Get_RoomClassification(room);
     return gSettings->ClinicalAssessmentRate();
 }
 
-QString frmAssessmentClinical::priceFor(const clsCodeSearchRecord& record, const QString& letter, int row) const
+QString frmAssessmentClinical::priceFor(const clsCodeSearchRecord& record, const QString& letter, int row, const QString& room) const
 {
-    return entry::assessmentLetterPrice(letter, record, txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem)).plain();
+    return entry::assessmentLetterPrice(letter, record, txtId->text(), room, cell(row, asDept), cell(row, asItem)).plain();
+}
+
+std::optional<Money> frmAssessmentClinical::roomPrice(int row, const QString& room)
+{
+    const QString dept = cell(row, asDept).trimmed();
+    const QString item = cell(row, asItem).trimmed();
+    if (item.isEmpty() || cell(row, asDept) == QLatin1String("MD"))
+        return std::nullopt;
+    if (!cell(row, asLocation).trimmed().isEmpty()) {
+        // Of the stocked items only a package is priced by the room's class.
+        if (!item.endsWith(QLatin1Char('P')))
+            return std::nullopt;
+        return Money::cell(Get_PackageRate(item, Get_RoomClassification(room)));
+    }
+    // Read on its own, so that the code search keeps the user's last record.
+    clsCodeSearch search;
+    search.OtherSectionID = dept;
+    const QString letter = Rate_Class(dept, room);
+    if (search.SearchListing(item, clsCodeSearch::kOtherRevenue, false))
+        return Money::cell(priceFor(*search.OtherRevenueRecord(), letter, row, room));
+    for (const ExamKind& k : kExamKinds) {
+        if (dept != QLatin1String(k.dept))
+            continue;
+        const clsCodeSearchRecord* record = search.Record(QString::fromLatin1(k.record));
+        if (!search.SearchListing(item, k.kind, false))
+            return std::nullopt;
+        // Where a client prices these examinations at rate B, the room plays no part.
+        if (isClient("QUELB") && !isVisitNumber(txtId->text()) && (dept == QLatin1String("LB") || dept == QLatin1String("XR") || dept == QLatin1String("US")))
+            return std::nullopt;
+        return Money::cell(priceFor(*record, letter, row, room));
+    }
+    return std::nullopt;
 }
 
 AssessmentWindow::Step frmAssessmentClinical::Enter_ItemCode(int row, QString& text)
@@ -149,7 +181,7 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_ItemCode(int row, QString& t
         return Step::Continue;
     }
     search.OtherSectionID = dept;
-    const QString letter = Rate_Class(dept);
+    const QString letter = Rate_Class(dept, txtRoom->text());
     const clsCodeSearchRecord* record = search.OtherRevenueRecord();
     if (search.SearchListing(text.trimmed(), clsCodeSearch::kOtherRevenue, true)) {
         text = record->ResultCode();
@@ -161,7 +193,7 @@ AssessmentWindow::Step frmAssessmentClinical::Enter_ItemCode(int row, QString& t
         setCell(row, asDesc, record->OtherRevenue());
         if (gPatientSearch)
             gPatientSearch->Admission().Refresh();
-        setCell(row, asPrice, priceFor(*record, letter, row));
+        setCell(row, asPrice, priceFor(*record, letter, row, txtRoom->text()));
         return completeLine(row);
     }
     for (const ExamKind& k : kExamKinds)
@@ -179,7 +211,7 @@ AssessmentWindow::Step frmAssessmentClinical::enterExamination(int row, QString&
         if (dept == QLatin1String(k.dept))
             kind = &k;
     clsCodeSearch& search = codeSearch();
-    const QString letter = Rate_Class(dept);
+    const QString letter = Rate_Class(dept, txtRoom->text());
     const clsCodeSearchRecord* record = search.Record(QString::fromLatin1(kind->record));
     if (!search.SearchListing(text.trimmed(), kind->kind, true))
         return Step::Stop;
@@ -190,7 +222,7 @@ AssessmentWindow::Step frmAssessmentClinical::enterExamination(int row, QString&
     }
     setCell(row, asDesc, record->Text(QString::fromLatin1(kind->field)));
     setCell(row, asItem, record->ResultCode());
-    setCell(row, asPrice, priceFor(*record, letter, row));
+    setCell(row, asPrice, priceFor(*record, letter, row, txtRoom->text()));
     const bool quelbRateB = isClient("QUELB") && !isVisitNumber(txtId->text());
     if (quelbRateB && (dept == QLatin1String("LB") || dept == QLatin1String("XR") || dept == QLatin1String("US")))
         setMoney(row, asPrice, money(record->Rate(QLatin1Char('B')).toDouble()));

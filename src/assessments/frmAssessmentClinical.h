@@ -18,8 +18,9 @@ public:
     Step Enter_Quantity(int row, QString& text) override;
     Step Enter_UnitPrice(int row, QString& text, entry::Money typed) override;
 
-    // The rate class a catalogue item is priced at for this patient.
-    QString Rate_Class(const QString& dept) const;
+    // The rate class a catalogue item is priced at for this patient, in the
+    // room given.
+    QString Rate_Class(const QString& dept, const QString& room) const;
 
 protected:
     void buildControls(QWidget* w) override;
@@ -33,7 +34,8 @@ private:
     Step enterExamination(int row, QString& text, const QString& dept);
     Step completeLine(int row);
     Step checkZeroPrice(int row);
-    QString priceFor(const clsCodeSearchRecord& record, const QString& letter, int row) const;
+    QString priceFor(const clsCodeSearchRecord& record, const QString& letter, int row, const QString& room) const;
+    std::optional<entry::Money> roomPrice(int row, const QString& room) override;
 };
 
 // The chart's clinical assessment button: the admission's clinical

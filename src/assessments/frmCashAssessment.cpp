@@ -87,11 +87,31 @@ AssessmentWindow::Step frmCashAssessment::Enter_DepartmentCode(int row, QString&
 
 // The rate class of doctors and services: an out-patient's registration
 // class, else the room's.
-QString frmCashAssessment::rateClass() const
+QString frmCashAssessment::rateClass(const QString& room) const
 {
     if (isVisitNumber(txtId->text()))
         return Get_OPDRateType(txtId->text().trimmed());
-    return Get_RoomClassification(txtRoom->text());
+    return Get_RoomClassification(room);
+}
+
+std::optional<Money> frmCashAssessment::roomPrice(int row, const QString& room)
+{
+    const QString dept = cell(row, asDept).trimmed();
+    const QString item = cell(row, asItem).trimmed();
+    if (item.isEmpty() || !cell(row, asLocation).trimmed().isEmpty())
+        return std::nullopt;
+    if (cell(row, asDept) == QLatin1String("MD")) {
+        // A fee picked from the doctor's own list is the same in any room.
+        if (!gIsShowAmount || Check_DoctorBill(item))
+            return std::nullopt;
+        return money(Get_DoctorsRate(cell(row, asItem), rateClass(room)));
+    }
+    // Read on its own, so that the code search keeps the user's last record.
+    clsCodeSearch search;
+    search.OtherSectionID = dept;
+    if (!search.SearchListing(item, clsCodeSearch::kOtherRevenue, false))
+        return std::nullopt;
+    return assessmentLetterPrice(rateClass(room), *search.OtherRevenueRecord(), txtId->text(), room, cell(row, asDept), cell(row, asItem));
 }
 
 AssessmentWindow::Step frmCashAssessment::Enter_ItemCode(int row, QString& text)
@@ -145,7 +165,7 @@ AssessmentWindow::Step frmCashAssessment::enterDoctor(int row, QString& text)
     setCell(row, asDesc, doctor->LastName().trimmed() + QStringLiteral(", ") + doctor->FirstName().trimmed());
     setCell(row, asQty, QStringLiteral("1"));
     if (gIsShowAmount && !Check_DoctorBill(text.trimmed())) {
-        const Money fee = money(Get_DoctorsRate(cell(row, asItem), rateClass()));
+        const Money fee = money(Get_DoctorsRate(cell(row, asItem), rateClass(txtRoom->text())));
         setMoney(row, asPrice, fee);
         setMoney(row, asAmount, fee);
         return Step::Continue;
@@ -181,7 +201,7 @@ AssessmentWindow::Step frmCashAssessment::enterService(int row, QString& text)
         else
             gPatientSearch->Admission().Refresh();
     }
-    const QString letter = rateClass();
+    const QString letter = rateClass(txtRoom->text());
     const Money price = markedUp(row, assessmentLetterPrice(letter, *record, txtId->text(), txtRoom->text(), cell(row, asDept), cell(row, asItem)));
     setMoney(row, asPrice, price);
     setMoney(row, asAmount, price.times(quantity(row)));

@@ -25,7 +25,8 @@ private:
     Step enterStockItem(int row, QString& text);
     Step enterDoctor(int row, QString& text);
     Step enterService(int row, QString& text);
-    QString rateClass() const;
+    QString rateClass(const QString& room) const;
+    std::optional<entry::Money> roomPrice(int row, const QString& room) override;
 };
 
 // Opens the window for the chart's patient, as the chart's cash assessment

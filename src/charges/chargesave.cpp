@@ -190,8 +190,10 @@ bool frmCharge::Save_Charges()
     try {
         postLines(slip, inventoryTypes, true);
     } catch (const PatientTransferred& moved) {
-        // Nothing is posted; the lines stay for the user to see.
+        // Nothing is posted. The lines stay, priced again for the room the
+        // patient is in now, for the next save to post there.
         Show_PatientTransferred(moved);
+        Guarded([this] { Take_PresentRoom(); });
         return false;
     } catch (const std::exception& e) {
         Show_Error(e);

@@ -691,6 +691,7 @@ void frmCharge::Command1_Click(int index)
                 Unload();
             break;
         case 3:
+            Take_PresentRoom();
             Load_PostedCharges();
             break;
         case 4: {
@@ -819,10 +820,15 @@ bool frmCharge::revenueLocation(const QString& dept)
 
 entry::ServiceQuote frmCharge::quoteFor(const QString& dept, const clsCodeSearchRecord& service)
 {
-    entry::ServiceQuote quote = entry::ServiceQuote::forPatient(m_patient, dept, service);
+    return quoteFor(dept, service, m_patient);
+}
+
+entry::ServiceQuote frmCharge::quoteFor(const QString& dept, const clsCodeSearchRecord& service, const ChargePatient& patient)
+{
+    entry::ServiceQuote quote = entry::ServiceQuote::forPatient(patient, dept, service);
     const std::function<QString()> ask = quote.patientTypeLetter;
-    const QString of = m_patient.txtId.trimmed() + QLatin1Char('|') + (quote.visit ? QStringLiteral("O") : QStringLiteral("I"))
-        + QLatin1Char('|') + m_patient.txtRoom;
+    const QString of = patient.txtId.trimmed() + QLatin1Char('|') + (quote.visit ? QStringLiteral("O") : QStringLiteral("I"))
+        + QLatin1Char('|') + patient.txtRoom;
     quote.patientTypeLetter = [this, ask, of] {
         if (m_state.PatientTypeOf != of) {
             m_state.PatientTypeLetter = ask();

@@ -19,6 +19,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 class QRadioButton;
 class QTreeWidgetItem;
@@ -88,6 +89,11 @@ public:
     // Takes a new patient: refused (false, after saying so) while the grid
     // holds lines that were not saved.
     bool Set_Patient(const ChargePatient& patient);
+    // Takes the room the patient is in now when another workstation moved
+    // the patient since the screen read it: the header shows it, the lines
+    // are priced again for its class and the user reads what changed. True
+    // when the room changed. A read that fails changes nothing.
+    bool Take_PresentRoom();
 
     // Line entry: the step Enter runs in a column (1 department, 2 item,
     // 4 quantity, 5 unit price); later rules plug in here.
@@ -241,6 +247,8 @@ public:
     // asked once for the patient, and whether an operating-room item is a
     // procedure answered from the item the search just read.
     entry::ServiceQuote quoteFor(const QString& dept, const clsCodeSearchRecord& service);
+    // The same for the patient as given (the screen's patient in another room).
+    entry::ServiceQuote quoteFor(const QString& dept, const clsCodeSearchRecord& service, const ChargePatient& patient);
     // Get_ARCode(dept, "OR", flag), asked once per department and flag in
     // an opening.
     QString arCode(const QString& dept, const QString& flag);
@@ -304,6 +312,8 @@ protected:
     // How the save's room check holds the patient's row until its commit:
     // for the update a window's save makes of that row itself, else for share.
     virtual RoomLock roomCheckLock() const;
+    // How the window prices a service for the patient's class.
+    virtual entry::ServicePricingPolicy roomPricing() const { return servicePricing(); }
     virtual void Print_ChargeSlip(const QString& slip, bool reprint, int listRow);
     // The hint shown while a column is typed into.
     virtual QString entryPrompt(int col) const;
@@ -375,6 +385,10 @@ protected:
 private:
     // The one question asked before the window goes, by Close or by the title bar.
     static bool confirmLeave();
+    // The line's room price in the room given: the rate of a service for
+    // the room's class without what the user chose on it, or a doctor's
+    // class rate; none for a line that does not depend on the room.
+    std::optional<entry::Money> roomPrice(int row, const QString& room);
     // The list-cost mark-up of an amount (0 unless the patient is priced from list cost).
     entry::Money listCostMarkUp(entry::Money amount) const;
     // The line's quantity (0 when its cell holds none).

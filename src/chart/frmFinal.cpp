@@ -540,7 +540,15 @@ bool frmFinal::Send_UnsentRequests()
     form<frmMessage>().Show(vbModal);
     if (gMessageAnswer) {
         tabSSTab1->setCurrentIndex(0);
+        const QStringList sentBefore = Orders->lastRequestNumbers();
         Orders->cmdSave_Click();
+        // A send refused for a patient moved since the chart read the room
+        // empties the cart with nothing sent: whoever chose to send it reads
+        // that it was not, before the chart goes.
+        if (!Orders->hasUnsentRows() && Orders->lastRequestNumbers() == sentBefore)
+            MsgBox(QStringLiteral("The request(s) for ") + PatientName().trimmed() + QStringLiteral(" were not sent.") + vbCrLf
+                       + QStringLiteral("Please open the patient's chart again and enter them there."),
+                   vbExclamation, QStringLiteral("Notification"));
     }
     return gMessageAnswer;
 }

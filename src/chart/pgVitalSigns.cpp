@@ -14,6 +14,7 @@
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
+#include "shared/modPatientRoom.h"
 #include "shared/modReports.h"
 
 #include <QComboBox>
@@ -554,9 +555,12 @@ void pgVitalSigns::cmdPrintVitalSigns_Click()
 {
     try {
         const QString idNum = m_chart.AdmissionNumber();
+        // The room the patient is in now: another workstation may have moved
+        // the patient since the chart read its header.
+        const QString room = Get_PresentRoom(db(), idNum, m_chart.HospitalNumber(), m_chart.Room());
         Open_Report(Report_Path(QStringLiteral("Vital Signs.rpt")),
                     {idNum, m_chart.PatientName(), m_chart.DateAdmitted(), idNum,
-                     m_chart.HospitalNumber(), m_chart.Room(), m_chart.Sex(),
+                     m_chart.HospitalNumber(), room, m_chart.Sex(),
                      m_chart.Age()});
         Show_Report(false, QStringLiteral("Vital Signs"), false, false, false);
     } catch (const std::exception& e) {

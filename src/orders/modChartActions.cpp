@@ -357,6 +357,23 @@ void openStatement(const QVariantList& params, const QString& idNum)
     Show_Report(false, QStringLiteral("Statement Of Accounts"), false, false, false);
 }
 
+// The room the chart's patient is in now and that room's rate, as the
+// admission holds them: another workstation may have moved the patient
+// since the chart read its header. A visit has the chart's own.
+QPair<QString, QString> presentRoomAndRate(frmFinal& chart)
+{
+    const QString idNum = text(chart.txtId);
+    if (!isVisitNumber(idNum)) {
+        RecordSet rs = db().open(QStringLiteral("SELECT P.RoomID, R.RoomRate FROM PATIENT_DATA..tbPatient P "
+                                                "LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID WHERE P.IdNum = ?"),
+                                 {idNum});
+        if (!rs.Eof())
+            return {rs.Fields(QStringLiteral("RoomID")).toString(),
+                    rs.Fields(QStringLiteral("RoomRate")).isNull() ? QString() : vb::CStr(rs.Fields(QStringLiteral("RoomRate")).toDouble())};
+    }
+    return {text(chart.txtRoom), chart.RoomRate()};
+}
+
 QString dateText(const QString& text, const char* format)
 {
     if (text.trimmed().isEmpty())
@@ -403,10 +420,11 @@ void Show_StatementOfAccount(frmFinal& chart)
             master = gPatientSearch->PatientMaster();
         const QString account = master.Account.AccountNumber.trimmed();
         PatientHeader& h = *chart.Header;
+        const auto [room, rate] = presentRoomAndRate(chart);
         openStatement({idNum, gHospitalAddress, text(chart.txtPatient), master.Address.CompleteAddress.trimmed(), account,
                        account == text(chart.txtPno).trimmed() ? QStringLiteral("PERSONAL") : master.Account.Company.trimmed(),
                        text(chart.txtPno), dateText(h.txtDateAdmitted->text(), "mm/dd/yyyy"),
-                       dateText(h.txtDateDischarged->text(), "mm/dd/yyyy"), text(chart.txtRoom), chart.RoomRate(),
+                       dateText(h.txtDateDischarged->text(), "mm/dd/yyyy"), room, rate,
                        dateText(h.txtDateAdmitted->text(), "hh:mm:ss AM/PM"), dateText(h.txtDateDischarged->text(), "hh:mm:ss AM/PM"),
                        QString(), QString(), gCurrentUser ? gCurrentUser->EmployeeName() : QString(), h.txtDoctor2->text()},
                       idNum);

@@ -407,6 +407,7 @@ void frmRecievable::Command1_Click(int index)
             return;
         }
         case 5:
+            Take_PresentRoom();
             Load_ChargesEntered();
             return;
         case 6:
@@ -497,8 +498,10 @@ bool frmRecievable::Save_LateCharges()
         db().post(QStringLiteral("UPDATE %1 SET LateCharges = 0 WHERE IdNum = ?").arg(registrationTable(p.txtId)), {p.txtId.trimmed()});
         t.commit();
     } catch (const PatientTransferred& moved) {
-        // Nothing is posted and the slip's number goes back; the lines stay.
+        // Nothing is posted and the slip's number goes back. The lines stay,
+        // priced again for the room the patient is in now.
         Show_PatientTransferred(moved);
+        Guarded([this] { Take_PresentRoom(); });
         return false;
     }
     gIsSaving = true;

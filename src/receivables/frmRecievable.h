@@ -52,6 +52,7 @@ protected:
     bool accountClosed() const override { return Check_ClientRefuses(); }
     bool clearedForRevocation() const override { return false; }
     RoomLock roomCheckLock() const override;
+    entry::ServicePricingPolicy roomPricing() const override { return latePricing(); }
     void Print_ChargeSlip(const QString& slip, bool reprint, int listRow) override;
     QString entryPrompt(int col) const override;
     // A late line ends on its unit price while prices are shown and typed,

@@ -337,6 +337,9 @@ private slots:
     // signed (just before its transaction) or one it hears of only when it
     // is opened again over its lines, priced for 301, refuses the save in
     // the order cart's words: no line, the number back, the lines on screen.
+    // The window then takes 302 and prices the recovery room again for its
+    // class, saying so (the vials cost the same there); saved again, the
+    // lines go out in 302 at its prices.
     void roomTransferAfterOpening_data()
     {
         QTest::addColumn<QString>("when");
@@ -382,22 +385,31 @@ private slots:
         else
             signAs(ms, QStringLiteral("NURSE01"));
         requestingDoctor(ms);
-        if (refused)
+        if (refused) {
             ms.expect(chargesfixture::kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+            ms.expect(QStringLiteral("The patient is now in room 302: the charges entered were priced again for it.\r\n\r\n"
+                                     "RECOVERY ROOM: 1200.00 is now 1800.00\r\n\r\nPlease check them and save again."),
+                      QStringLiteral("Notification"), vbInformation, vbOK);
+        }
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
         ms.verifyDone();
-        if (!refused) {
-            QCOMPARE(lines(QStringLiteral("RefNum = 'OR501' AND ItemID = 'OR010' AND Amount = 1800")), 1);
-            QCOMPARE(counter(), 502);
-            QVERIFY(gReport);
-            QVERIFY2(gReport->toText().contains(QStringLiteral("302")), qPrintable(gReport->toText()));
-            return;
+        if (refused) {
+            QCOMPARE(lines(), 0);
+            QCOMPARE(counter(), 501);
+            QVERIFY(!gReport);
+            FlexGrid& g = *f.mshflexEntry;
+            QCOMPARE(f.txtRoom->text(), QStringLiteral("302"));
+            const QStringList kept{g.TextMatrix(1, asItem), g.TextMatrix(1, asAmount), g.TextMatrix(2, asItem), g.TextMatrix(2, asPrice),
+                                   g.TextMatrix(2, asAmount), g.TextMatrix(2, asFloorPrice)};
+            QCOMPARE(kept, (QStringList{"1001", "700", "OR010", "1800", "1800", "1800"}));
+            QVERIFY(f.Command1(0)->isEnabled());
+            save(f, ms, true);
         }
-        QCOMPARE(lines(), 0);
-        QCOMPARE(counter(), 501);
-        QCOMPARE(f.mshflexEntry->TextMatrix(1, asItem), QStringLiteral("1001"));
-        QCOMPARE(f.mshflexEntry->TextMatrix(2, asItem), QStringLiteral("OR010"));
-        QVERIFY(f.Command1(0)->isEnabled());
+        QCOMPARE(lines(QStringLiteral("RefNum = 'OR501' AND ItemID = 'OR010' AND Amount = 1800")), 1);
+        QCOMPARE(lines(QStringLiteral("RefNum = 'OR501' AND ItemID = '1001' AND Amount = 700")), 1);
+        QCOMPARE(counter(), 502);
+        QVERIFY(gReport);
+        QVERIFY2(gReport->toText().contains(QStringLiteral("302")), qPrintable(gReport->toText()));
     }
 
     // Opening the window for another patient starts an empty assessment.

@@ -167,6 +167,53 @@ private slots:
         QCOMPARE(db().call(QStringLiteral("STATION..sp_OR_AssessmentStatus"), {kIdNum}).RecordCount(), 0);
     }
 
+    // The window prices by the class of the room it shows (the hospital's
+    // rate by accommodation). Another workstation moving the patient from
+    // 301 to 302 (class D) after the window opened, also while the save is
+    // being signed, refuses the save in the order cart's words and saves
+    // nothing. The window then takes 302, prices the blood typing again for
+    // its class and says so; saved again, the line goes out in 302.
+    void roomTransferAfterOpening_data()
+    {
+        QTest::addColumn<bool>("whileSigning");
+        QTest::newRow("after opening") << false;
+        QTest::newRow("while signing") << true;
+    }
+    void roomTransferAfterOpening()
+    {
+        QFETCH(bool, whileSigning);
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, Description, RoomClassID, StationID, RoomRate) "
+                                    "VALUES ('302', '302', 'D', 'ICU', 6500)"));
+        frmAssessmentClinical& f = open();
+        FlexGrid& g = *f.mshflexEntry;
+        MessageScript ms;
+        remarks(ms, QStringLiteral("fasting"));
+        typeLine(f, QStringLiteral("LB"), QStringLiteral("LB900"), QStringLiteral("1"));
+        ms.verifyDone();
+        QCOMPARE(g.TextMatrix(1, asPrice), QStringLiteral("250"));
+        if (whileSigning) {
+            chargesfixture::signAfter(ms, QStringLiteral("NURSE01"), [] { chargesfixture::transferTo302(); });
+        } else {
+            chargesfixture::transferTo302();
+            signAs(ms, QStringLiteral("NURSE01"));
+        }
+        ms.expect(chargesfixture::kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+        ms.expect(QStringLiteral("The patient is now in room 302: the charges entered were priced again for it.\r\n\r\n"
+                                 "BLOOD TYPING: 250.00 is now 300.00\r\n\r\nPlease check them and save again."),
+                  QStringLiteral("Notification"), vbInformation, vbOK);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("IDNum = '240001'")), 0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT AssessNum FROM STATION..tbORChargeSlip")).toInt(), 501);
+        QCOMPARE(f.txtRoom->text(), QStringLiteral("302"));
+        const QStringList kept{g.TextMatrix(1, asItem), g.TextMatrix(1, asPrice), g.TextMatrix(1, asAmount), g.TextMatrix(1, asRemarks)};
+        QCOMPARE(kept, (QStringList{"LB900", "300", "300", "fasting"}));
+
+        const QString slip = saveAsNurse(f, ms);
+        QCOMPARE(rows(QStringLiteral("BILLING..tbCashAssessment"), QStringLiteral("RefNum = 'OR501' AND ItemID = 'LB900' AND Amount = 300")), 1);
+        QVERIFY2(slip.contains(QStringLiteral("Room: 302")), qPrintable(slip));
+    }
+
     void entryRefusals_data()
     {
         QTest::addColumn<QStringList>("typed");

@@ -304,16 +304,22 @@ inline void addRoom302()
                                 "VALUES ('302', '302', 'I', 'ICU', 6500)"));
 }
 
+// What a window says once it took room 302 for lines that cost the same there.
+inline const QString kSamePricesIn302 = QStringLiteral("The patient is now in room 302: the charges entered cost the same there.\r\n\r\n"
+                                                       "Please check them and save again.");
+
 // Presses `save` and confirms with `confirm`; while the re-validation is
 // open another workstation begins moving the patient to 302 and commits
 // once the save waits for it on the server. The save then sees the move and
-// refuses in its words.
+// refuses in its words, and the window takes room 302 for its lines (which
+// cost the same there).
 inline void saveWhileTheWardTransfers(QWidget* save, MessageScript& ms, const QString& confirm)
 {
     roomtransferwhile::TransferUnderWay ward(kIdNum, QStringLiteral("302"));
     ms.expect(confirm, vbYes);
     signAfter(ms, QStringLiteral("NURSE01"), [&ward] { ward.start(); });
     ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+    ms.expect(kSamePricesIn302, QStringLiteral("Notification"), vbInformation, vbOK);
     QTest::mouseClick(save, Qt::LeftButton);
     ms.verifyDone();
     ward.finish();

@@ -482,6 +482,66 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbStationLogs WHERE Remarks = ?"), {logged}), 1);
     }
 
+    // Another workstation moves the patient from 301 (class C) to 302
+    // (class I) while a line is on the screen; Refresh takes the room the
+    // patient is in now and prices the line again for it, saying so. What
+    // was worked out from the room's rate (the price, one typed over it,
+    // the STAT surcharge) changes in its proportion; a doctors' meal on the
+    // line stays as it was, and a stock item costs the same in any room.
+    void linePricedAgainForThePresentRoom_data()
+    {
+        QTest::addColumn<QStringList>("line");
+        QTest::addColumn<bool>("meals");
+        QTest::addColumn<QStringList>("priced"); // unit price, amount, price as looked up
+        QTest::addColumn<QString>("said");
+        const QString recovery = QStringLiteral("RECOVERY ROOM: 1200.00 is now 1800.00");
+        QTest::newRow("priced by the room") << QStringList{"OR", "OR010", "RECOVERY ROOM", "2", "1200", "2400", "", "", "", "1200"} << false
+                                            << QStringList{"1800", "3600", "1800"} << recovery;
+        QStringList stat{"OR", "OR010", "RECOVERY ROOM", "2", "1200", "3000", "", "", "", "1200"};
+        stat << QStringList(11) << "Y";
+        QTest::newRow("STAT surcharge") << stat << false << QStringList{"1800", "4500", "1800"} << recovery;
+        QTest::newRow("price typed over") << QStringList{"OR", "OR010", "RECOVERY ROOM", "2", "1500", "3000", "", "", "", "1200", "SUPER01"}
+                                          << false << QStringList{"2250", "4500", "1800"}
+                                          << "RECOVERY ROOM: 1500.00 is now 2250.00";
+        QStringList meal{"OR", "OR010", "RECOVERY ROOM", "2", "1200", "2700", "", "", "", "1200"};
+        meal << QStringList(9) << "300"
+             << "LUNCH";
+        QTest::newRow("doctors' meal") << meal << true << QStringList{"1800", "3900", "1800"} << recovery;
+        QTest::newRow("stock item") << QStringList{"PH", "1001", "CEFAZOLIN", "2", "350", "700", "PH1", "", "", "350"} << false
+                                    << QStringList{"350", "700", "350"} << QString();
+    }
+    void linePricedAgainForThePresentRoom()
+    {
+        QFETCH(QStringList, line);
+        QFETCH(bool, meals);
+        QFETCH(QStringList, priced);
+        QFETCH(QString, said);
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
+                                    "ORSection, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI) VALUES "
+                                    "('OR010', 'RECOVERY ROOM', 'OR', '', '', 900, 1000, 1200, 1300, 1400, 1500, 1600, 1700, 1800)"));
+        if (meals)
+            db().execute(QStringLiteral("INSERT INTO STATION..tbNursing_Settings (ORDRMealDoctors) VALUES (1)"));
+        frmCharge& f = open();
+        putLine(f, 1, line);
+        transferTo302();
+        MessageScript ms;
+        ms.expect(QStringLiteral("The patient is now in room 302: ")
+                      + (said.isEmpty() ? QStringLiteral("the charges entered cost the same there.")
+                                        : QStringLiteral("the charges entered were priced again for it.\r\n\r\n") + said)
+                      + QStringLiteral("\r\n\r\nPlease check them and save again."),
+                  QStringLiteral("Notification"), vbInformation, vbOK);
+        QTest::mouseClick(f.Command1(3), Qt::LeftButton);
+        ms.verifyDone();
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(f.txtRoom->text(), QStringLiteral("302"));
+        QCOMPARE((QStringList{g.TextMatrix(1, chgPrice), g.TextMatrix(1, chgAmount), g.TextMatrix(1, chgFirstPrice)}), priced);
+        QCOMPARE(g.TextMatrix(1, chgQty), QStringLiteral("2"));
+        // Refreshed again in the same room, nothing changes and nothing is said.
+        QTest::mouseClick(f.Command1(3), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(g.TextMatrix(1, chgAmount), priced.at(1));
+    }
+
     // The STAT surcharge is added to the amount the line was priced at, so an
     // oxygen reading keeps its price.
     void statSurcharge_data()

@@ -51,6 +51,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 10);
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QStringLiteral("1001"));
         QCOMPARE(roomNow(), QStringLiteral("302"));
+        QCOMPARE(f.txtRoom->text(), QStringLiteral("302"));
     }
 
     // The transfer made while the save's COMMIT is held waits for the

@@ -849,8 +849,11 @@ private slots:
     // save in the order cart's words, also one committed while the
     // requesting doctor is asked (just before the save's transaction), and
     // one the screen hears of only when it is opened again over its lines:
-    // those were priced for 301. Nothing is posted and the lines stay; the
-    // slip's number was drawn before the posting and stays with the screen.
+    // those were priced for 301. Nothing is posted; the screen then takes
+    // room 302, prices the lines again for its class and says which changed
+    // (the recovery room's rate goes by the class; the vial and the
+    // procedure cost the same there), keeping every line. The next save
+    // posts them in 302 under the slip already drawn.
     void roomTransferMeanwhile_data()
     {
         QTest::addColumn<QString>("when");
@@ -870,12 +873,21 @@ private slots:
         QFETCH(QString, when);
         QFETCH(QString, shown);
         QFETCH(bool, refused);
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
+                                    "ORSection, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI) VALUES "
+                                    "('OR010', 'RECOVERY ROOM', 'OR', '', '', 900, 1000, 1200, 1300, 1400, 1500, 1600, 1700, 1800)"));
         if (when == QLatin1String("before opening"))
             transferTo302();
         QVERIFY(Open_PostCharges(patient()));
         frmCharge& f = form<frmCharge>();
+        FlexGrid& g = *f.mshflexEntry;
         putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
         putLine(f, 2, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000", "", "", "P", "8000"});
+        // Priced for the room the screen shows: class C in 301, class I in 302.
+        if (shown == QLatin1String("302"))
+            putLine(f, 3, {"OR", "OR010", "RECOVERY ROOM", "2", "1800", "3600", "", "", "", "1800"});
+        else
+            putLine(f, 3, {"OR", "OR010", "RECOVERY ROOM", "2", "1200", "2400", "", "", "", "1200"});
         if (when == QLatin1String("after opening") || when == QLatin1String("opened again"))
             transferTo302();
         if (when == QLatin1String("opened again"))
@@ -892,25 +904,37 @@ private slots:
                 transferTo302();
             return 0;
         });
-        if (refused)
+        if (refused) {
             ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
-        else
+            ms.expect(QStringLiteral("The patient is now in room 302: the charges entered were priced again for it.\r\n\r\n"
+                                     "RECOVERY ROOM: 1200.00 is now 1800.00\r\n\r\nPlease check them and save again."),
+                      QStringLiteral("Notification"), vbInformation, vbOK);
+        } else {
             ms.expect(QStringLiteral("Print Charge Slip! [YES] Preprinted Form [NO] Blank Paper"), vbNo);
+        }
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
         ms.verifyDone();
 
-        if (!refused) {
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = 'C1234O' AND RoomID = '302'")), 1);
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O' AND RoomID = '302'")), 1);
-            return;
+        if (refused) {
+            for (const char* table : {"STATION..tbNurseLogBook", "INVENTORY..tbInvStockCard", "STATION..tbORChargePrint"})
+                QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))), 0);
+            QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 10);
+            QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1235);
+            QCOMPARE(f.txtRoom->text(), QStringLiteral("302"));
+            QCOMPARE(g.Rows(), 4);
+            const QStringList prices{g.TextMatrix(1, chgPrice), g.TextMatrix(2, chgPrice), g.TextMatrix(3, chgPrice),
+                                     g.TextMatrix(3, chgAmount), g.TextMatrix(3, chgFirstPrice), g.TextMatrix(3, chgQty)};
+            QCOMPARE(prices, (QStringList{"350", "8000", "1800", "3600", "1800", "2"}));
+            QVERIFY(f.Command1(0)->isEnabled());
+            // Saved again, the lines go out in 302 at its prices.
+            expectSave(ms, true);
+            QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+            ms.verifyDone();
         }
-        for (const char* table : {"STATION..tbNurseLogBook", "INVENTORY..tbInvStockCard", "STATION..tbORChargePrint"})
-            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))), 0);
-        QCOMPARE(count(QStringLiteral("SELECT OnHand FROM INVENTORY..tbInvOnHand WHERE ItemID = '1001'")), 10);
-        QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1235);
-        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QStringLiteral("1001"));
-        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgItem), QStringLiteral("OR004"));
-        QVERIFY(f.Command1(0)->isEnabled());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ReferenceNum = 'C1234O' AND RoomID = '302'")), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR010' AND Amount = 3600")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RefNum = 'C1234O' AND RoomID = '302'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE RoomID <> '302'")), 0);
     }
 
     // A stock item taken out of the master after it was entered refuses

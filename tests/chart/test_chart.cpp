@@ -501,6 +501,58 @@ private slots:
         QCOMPARE(chart.Orders->hasUnsentRows(), false);
     }
 
+    // Another workstation moves A1 to room 302 while the chart is open with
+    // a request in its cart. Leaving the chart, for another patient or by
+    // its exit, the nurse chooses to send the cart first: the send is refused
+    // in the room check's words and the cart emptied, and she reads that the
+    // request was not sent before the chart goes. Nothing is stored.
+    void cartOfAMovedPatientIsSaidNotSent_data()
+    {
+        QTest::addColumn<bool>("byExit");
+        QTest::newRow("another patient picked") << false;
+        QTest::newRow("exit") << true;
+    }
+    void cartOfAMovedPatientIsSaidNotSent()
+    {
+        QFETCH(bool, byExit);
+        room("302", "I", 6500, "ICU", "INTENSIVE CARE");
+        listWithRow(0, QStringLiteral("A1")).lblProcedures_Click(0);
+        settle();
+        frmFinal& chart = form<frmFinal>();
+        chart.Orders->mshflexOrders->setTextMatrix(1, 1, QStringLiteral("LB"));
+        {
+            Connection ward(QStringLiteral("wardworkstation"));
+            ward.connect(testdb::spec());
+            ward.call(QStringLiteral("PATIENT_DATA..sp_Adm_RoomTransfer"),
+                      {QStringLiteral("A1"), QStringLiteral("302"), QDateTime::currentDateTime(), QStringLiteral("SUPER01"), 6500,
+                       QStringLiteral("0")});
+        }
+        MessageScript script;
+        script.expectModal(QStringLiteral("frmMessage"), [](QDialog* d) {
+            d->findChild<QPushButton*>(QStringLiteral("cmdOption_0"))->click();
+            return int(QDialog::Accepted);
+        });
+        script.expect(QStringLiteral("Patient is transfered to room 302  -ICU"), vbAppTitle, vbOKOnly, vbOK);
+        script.expect(QStringLiteral("The request(s) for SANTOS, ANA CRUZ were not sent.\r\nPlease open the patient's chart again and enter "
+                                     "them there."),
+                      QStringLiteral("Notification"), vbExclamation, vbOK);
+        if (byExit) {
+            script.expect(QStringLiteral("Go back to patient list?"), QStringLiteral("Confirmation"), vbQuestion | vbYesNo, vbYes);
+            QTest::mouseClick(chart.cmdExit, Qt::LeftButton);
+        } else {
+            listWithRow(0, QStringLiteral("A2")).lblProcedures_Click(0);
+        }
+        script.verifyDone();
+        for (const char* table : {"STATION..tbNurseCommunicationFile", "STATION..tbNurseLogBook"})
+            QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
+        if (byExit) {
+            QVERIFY(!chart.isLoaded());
+        } else {
+            settle();
+            QCOMPARE(box("txtId"), QStringLiteral("A2"));
+        }
+    }
+
     void exit_data()
     {
         QTest::addColumn<bool>("unsent");

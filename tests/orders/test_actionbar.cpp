@@ -11,6 +11,7 @@
 #include "components/clsSOA.h"
 #include "components/clsSorvenna.h"
 #include "components/registry.h"
+#include "chart/pgVitalSigns.h"
 #include "orders/pgRequestStatus.h"
 #include "pharmacy/frmPharmacyRequest.h"
 #include "platform/ui/flexgrid.h"
@@ -337,6 +338,39 @@ private slots:
         ms.expect(QStringLiteral("Sorry, you don't have access right to View Statement Of Account."), vbOK);
         key(Qt::Key_F11);
         ms.verifyDone();
+    }
+
+    // Another workstation moves the patient from 301 to 302 (6,500 a day)
+    // after the chart was loaded. The chart's papers print the room the
+    // patient is in now and its rate, as the admission holds them, not the
+    // room the chart read when it opened.
+    void papersPrintThePresentRoom_data()
+    {
+        QTest::addColumn<bool>("statement");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("vital signs sheet") << false << "Room: 302";
+        QTest::newRow("statement of account") << true << "Room: 302 (6500)";
+    }
+    void papersPrintThePresentRoom()
+    {
+        QFETCH(bool, statement);
+        QFETCH(QString, says);
+        room(QStringLiteral("302"), QStringLiteral("I"), 6500, QStringLiteral("ICU"), QStringLiteral("INTENSIVE CARE"));
+        open();
+        QCOMPARE(m_chart->Room(), QStringLiteral("301"));
+        transferTo302();
+        MessageScript ms;
+        if (statement) {
+            key(Qt::Key_F11);
+        } else {
+            m_chart->tabSSTab1->setCurrentIndex(3);
+            QTest::mouseClick(m_chart->VitalSigns->cmdPrintVitalSigns, Qt::LeftButton);
+        }
+        ms.verifyDone();
+        QVERIFY(gReport);
+        const QString text = gReport->toText();
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Room: 301")), qPrintable(text));
     }
 
     // The client whose statement is a component of its own: F11 creates the

@@ -1036,7 +1036,9 @@ private slots:
     // moving the patient afterwards, also while the save is being signed
     // (just before its transaction), refuses the save in the order cart's
     // words: no line, the slip's number back, the flag as it was and the
-    // lines on screen.
+    // lines on screen. The window then takes 302 and prices the recovery
+    // room again for its class, saying so (the vial and the procedure cost
+    // the same there); saved again, the lines go out in 302.
     void roomTransferAfterThePick_data()
     {
         QTest::addColumn<bool>("whileSigning");
@@ -1050,8 +1052,12 @@ private slots:
         frmRecievable& f = openOnPatient(ms);
         ms.verifyDone();
         QCOMPARE(f.txtRoom->text(), QStringLiteral("301"));
+        db().execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (OtherRevenueID, Description, OtherSectionID, SectionID, "
+                                    "ORSection, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH, RateI) VALUES "
+                                    "('OR010', 'RECOVERY ROOM', 'OR', '', '', 900, 1000, 1200, 1300, 1400, 1500, 1600, 1700, 1800)"));
         putLine(f, 1, {"PH", "1001", "CEFAZOLIN", "1", "350", "350", "PH1", "", "", "350"});
         putLine(f, 2, {"OR", "OR004", "APPENDECTOMY", "1", "8000", "8000", "", "", "", "8000"});
+        putLine(f, 3, {"OR", "OR010", "RECOVERY ROOM", "1", "1200", "1200", "", "", "", "1200"});
         if (!whileSigning)
             transferTo302();
         ms.expect(QStringLiteral("Please verify that the item(s) entered are true and correct. Especially the Department Code and the "
@@ -1062,15 +1068,29 @@ private slots:
         else
             signAs(ms, QStringLiteral("NURSE01"));
         ms.expect(kMovedTo302, vbAppTitle, vbOKOnly, vbOK);
+        ms.expect(QStringLiteral("The patient is now in room 302: the charges entered were priced again for it.\r\n\r\n"
+                                 "RECOVERY ROOM: 1200.00 is now 1800.00\r\n\r\nPlease check them and save again."),
+                  QStringLiteral("Notification"), vbInformation, vbOK);
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
         ms.verifyDone();
         for (const char* table : {"STATION..tbNurseLogBook", "INVENTORY..tbInvStockCard", "STATION..tbORChargePrint"})
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))), 0);
         QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1234);
         QCOMPARE(count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {kIdNum}), 1);
-        QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QStringLiteral("1001"));
-        QCOMPARE(f.mshflexEntry->TextMatrix(2, chgItem), QStringLiteral("OR004"));
+        FlexGrid& g = *f.mshflexEntry;
+        QCOMPARE(f.txtRoom->text(), QStringLiteral("302"));
+        const QStringList kept{g.TextMatrix(1, chgItem), g.TextMatrix(1, chgPrice), g.TextMatrix(2, chgItem), g.TextMatrix(2, chgPrice),
+                               g.TextMatrix(3, chgItem), g.TextMatrix(3, chgPrice), g.TextMatrix(3, chgAmount)};
+        QCOMPARE(kept, (QStringList{"1001", "350", "OR004", "8000", "OR010", "1800", "1800"}));
         QVERIFY(f.Command1(0)->isEnabled());
+
+        expectSave(ms);
+        QTest::mouseClick(f.Command1(0), Qt::LeftButton);
+        ms.verifyDone();
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE RoomID = '302' AND IDNum = ?"), {kIdNum}), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE ItemID = 'OR010' AND Amount = 1800")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE RoomID = '302' AND IdNum = ?"), {kIdNum}), 1);
+        QCOMPARE(count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {kIdNum}), 0);
     }
 
     // A failure at the last statement of the save leaves nothing: no line,

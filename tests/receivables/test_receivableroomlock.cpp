@@ -84,6 +84,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")), 1234);
         QCOMPARE(count(QStringLiteral("SELECT LateCharges FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {kIdNum}), 1);
         QCOMPARE(f.mshflexEntry->TextMatrix(1, chgItem), QStringLiteral("1001"));
+        QCOMPARE(f.txtRoom->text(), QStringLiteral("302"));
     }
 
     // Two workstations save late charges on the one patient at once: this

@@ -1,8 +1,9 @@
 // A charge while another workstation moves the patient: the nurse has DELA
 // CRUZ's chart open on room 201 when the ward moves him to 202. Post Charges
 // opened afterwards shows 202 and posts with it; a move to 203 while her
-// lines are on the screen refuses the save in the order cart's words, posts
-// nothing and leaves her lines, and the screen opened again posts with 203.
+// lines are on the screen refuses the save in the order cart's words and
+// posts nothing; the screen then shows 203, keeps her lines (the gloves cost
+// the same there) and says so, and her next save posts them with 203.
 #include "support/messagescript.h"
 #include "support/scenario.h"
 #include "support/testdb.h"
@@ -83,6 +84,9 @@ private slots:
         ms.expectContaining(QStringLiteral("Do you want to proceed in saving these charges?"), vbYes);
         scenario::signAs(ms, QStringLiteral("NURSE01"));
         ms.expect(QStringLiteral("Patient is transfered to room 203  -2W"), vbAppTitle, vbOKOnly, vbOK);
+        ms.expect(QStringLiteral("The patient is now in room 203: the charges entered cost the same there.\r\n\r\n"
+                                 "Please check them and save again."),
+                  QStringLiteral("Notification"), vbInformation, vbOK);
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);
         ms.verifyDone();
         QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*) FROM INVENTORY..tbInvStockCard WHERE IdNum = ?"), {kIdNum}), before);
@@ -90,14 +94,9 @@ private slots:
         QVERIFY(f.Command1(0)->isEnabled());
         // The number was drawn before the posting, and stays with the screen.
         QVERIFY(scenario::scalar(QStringLiteral("SELECT Chargeslip FROM STATION..tbORChargeSlip")).toString() != counter);
-
-        // She closes the screen and opens it again from the chart.
-        ms.expect(QStringLiteral("Are you sure to leave Post Charges?"), vbYes);
-        QTest::mouseClick(f.Command1(2), Qt::LeftButton);
-        QTest::mouseClick(chart.cmdNextPatient(5), Qt::LeftButton);
-        ms.verifyDone();
         QCOMPARE(f.txtRoom->text(), QStringLiteral("203"));
-        typeGloves(f);
+
+        // She saves the same lines again.
         ms.expectContaining(QStringLiteral("Do you want to proceed in saving these charges?"), vbYes);
         scenario::signAs(ms, QStringLiteral("NURSE01"));
         QTest::mouseClick(f.Command1(0), Qt::LeftButton);

@@ -1,0 +1,99 @@
+// The charge screen after another workstation moved its patient: the room
+// the patient is in now, and the lines priced again for it.
+#include "charges/frmCharge.h"
+#include "charges/roomprice.h"
+
+#include "components/clsCodeSearch.h"
+#include "entry/servicepricing.h"
+#include "platform/db/connection.h"
+#include "platform/ui/msgbox.h"
+#include "shared/globals.h"
+#include "shared/modPatientRoom.h"
+#include "shared/modRates.h"
+
+using entry::Money;
+
+namespace {
+
+// The departments whose lines are doctors' fees.
+bool doctorDepartment(const QString& dept)
+{
+    return dept == QLatin1String("OB") || dept == QLatin1String("SU") || dept == QLatin1String("AN") || dept == QLatin1String("MD");
+}
+
+} // namespace
+
+std::optional<Money> frmCharge::roomPrice(int row, const QString& room)
+{
+    const FlexGrid& g = *mshflexEntry;
+    const QString dept = g.TextMatrix(row, chgDept).trimmed();
+    const QString item = g.TextMatrix(row, chgItem).trimmed();
+    if (item.isEmpty() || !g.TextMatrix(row, chgLocation).trimmed().isEmpty() || packageLine(row))
+        return std::nullopt;
+    if (doctorDepartment(dept)) {
+        // A fee picked from the doctor's own list is the same in any room.
+        if (!gIsShowAmount || Check_DoctorBill(item))
+            return std::nullopt;
+        return Money::fromDouble(Get_DoctorsRate(item, Get_RoomClassification(room))).value_or(Money());
+    }
+    // The line's service read on its own, so that the code search keeps the
+    // record the user last looked up.
+    clsCodeSearch search;
+    search.OtherSectionID = dept;
+    if (!search.SearchListing(item, clsCodeSearch::kOtherRevenue, false))
+        return std::nullopt;
+    ChargePatient there = m_patient;
+    there.txtRoom = room;
+    entry::ServiceQuote quote = quoteFor(dept, *search.OtherRevenueRecord(), there);
+    const QString idNum = m_patient.txtId.trimmed();
+    quote.hmoPatient = [this, idNum] { return Check_HMOPatient(idNum); };
+    // What the user chose on the line (a mark-up) and the hour's surcharge
+    // stay on it in proportion; the room price is the rate without them.
+    entry::PricingSwitches switches = entry::PricingSwitches::hospital();
+    switches.autoMarkUp = switches.showMarkUp = false;
+    return entry::priceService(quote, switches, roomPricing(), entry::PricingAsks()).price;
+}
+
+bool frmCharge::Take_PresentRoom()
+{
+    const QString was = m_patient.txtRoom;
+    const QString now = Get_PresentRoom(db(), m_patient.txtId, m_patient.txtPno, was);
+    if (now.trimmed() == was.trimmed())
+        return false;
+    // Every line's room prices are read before any line changes.
+    FlexGrid& g = *mshflexEntry;
+    struct Change {
+        int row;
+        Money was, now;
+    };
+    QList<Change> changes;
+    for (int r = 1; r < g.Rows(); ++r) {
+        const std::optional<Money> before = roomPrice(r, was);
+        if (!before)
+            continue;
+        const std::optional<Money> after = roomPrice(r, now);
+        if (after && *after != *before)
+            changes << Change{r, *before, *after};
+    }
+    const QString roomClass = m_patient.RoomClass.isEmpty() ? QString() : Get_RoomClassification(now);
+    QList<roomprice::Repriced> repriced;
+    for (const Change& c : std::as_const(changes)) {
+        const int r = c.row;
+        const bool meal = DoctorsMealOn && g.TextMatrix(r, chgDept) == QLatin1String("OR");
+        const roomprice::LineMoney line{Money::cell(g.TextMatrix(r, chgPrice)), Money::cell(g.TextMatrix(r, chgFirstPrice)),
+                                        Money::cell(g.TextMatrix(r, chgAmount)), meal ? Money::cell(g.TextMatrix(r, chgMealAmount)) : Money()};
+        const roomprice::LineMoney priced = roomprice::priceForRoom(line, c.was, c.now, quantityOf(r));
+        setMoney(r, chgPrice, priced.unitPrice);
+        setMoney(r, chgFirstPrice, priced.basePrice);
+        setMoney(r, chgAmount, priced.amount);
+        repriced << roomprice::Repriced{g.TextMatrix(r, chgDesc), line.unitPrice, priced.unitPrice};
+    }
+    m_patient.txtRoom = now;
+    if (!m_patient.AdmissionRoom.isEmpty())
+        m_patient.AdmissionRoom = now;
+    if (!roomClass.isEmpty())
+        m_patient.RoomClass = roomClass;
+    showPatientHeader();
+    MsgBox(roomprice::Repriced_Message(now, repriced), vbInformation, QStringLiteral("Notification"));
+    return true;
+}

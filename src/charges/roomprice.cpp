@@ -1,0 +1,45 @@
+#include "charges/roomprice.h"
+
+#include "platform/ui/msgbox.h"
+
+using entry::Money;
+
+namespace roomprice {
+
+namespace {
+
+// The amount times now / was, to the cent, half away from zero.
+Money scaled(Money amount, Money was, Money now)
+{
+    const __int128 n = __int128(amount.cents()) * now.cents();
+    const __int128 d = was.cents();
+    const __int128 q = n / d, r = n % d;
+    const bool up = 2 * (r < 0 ? -r : r) >= (d < 0 ? -d : d);
+    const bool negative = (n < 0) != (d < 0);
+    return Money::fromCents(qint64(up ? (negative ? q - 1 : q + 1) : q));
+}
+
+} // namespace
+
+LineMoney priceForRoom(const LineMoney& line, Money was, Money now, entry::Decimal quantity)
+{
+    if (was.isZero())
+        return {now, now, now.times(quantity) + line.addOn, line.addOn};
+    return {scaled(line.unitPrice, was, now), scaled(line.basePrice, was, now), scaled(line.amount - line.addOn, was, now) + line.addOn,
+            line.addOn};
+}
+
+QString Repriced_Message(const QString& room, const QList<Repriced>& lines)
+{
+    QString text = QStringLiteral("The patient is now in room ") + room.trimmed();
+    if (lines.isEmpty()) {
+        text += QStringLiteral(": the charges entered cost the same there.");
+    } else {
+        text += QStringLiteral(": the charges entered were priced again for it.") + vbCrLf;
+        for (const Repriced& l : lines)
+            text += vbCrLf + l.description.trimmed() + QStringLiteral(": ") + l.was.toString() + QStringLiteral(" is now ") + l.now.toString();
+    }
+    return text + vbCrLf + vbCrLf + QStringLiteral("Please check them and save again.");
+}
+
+} // namespace roomprice
