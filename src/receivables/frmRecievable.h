@@ -123,5 +123,4 @@ protected:
 
 private:
     bool checkEntries();
-    void restoreChartPatient();
 };

@@ -13,9 +13,12 @@
 #include "chart/frmFinal.h"
 #include "chart/pgPatientProfile.h"
 #include "examrequests/frmExamLists.h"
+#include "examrequests/frmReprintLabForm.h"
+#include "mainwindow/frmInfo.h"
 #include "examrequests/modOrderCart.h"
 #include "nursingdocs/nursingdocuments.h"
 #include "orders/pgChartOrders.h"
+#include "pharmacy/frmPharmacyRequest.h"
 #include "results/pgChartResults.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
@@ -37,6 +40,8 @@ const QString kUser = QStringLiteral("SUPER01");
 const QString kPassword = QStringLiteral("super01");
 const QString kListed = QStringLiteral("DELA CRUZ, JUAN"); // A: picked in the list
 const QString kCharted = QStringLiteral("REYES, MARIA CRISTINA"); // B: the chart's patient
+// A with another attending doctor than B's (room 401, a suite).
+const QString kListedOtherDoctor = QStringLiteral("BAUTISTA, ROGELIO");
 
 QString admission(const QString& name)
 {
@@ -62,20 +67,51 @@ QString handedRoom(const QString& window)
     return QStringLiteral("?");
 }
 
+// Ticks, as a user does, the first entry of `list` the patient has not
+// requested yet and answers its remarks; returns its code ("" when none).
+QString tickFirstFree(MessageScript& ms, QListWidget* list, const QString& idNum)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        const QString code = item->data(Qt::UserRole).toString();
+        if (code.isEmpty()
+            || scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
+                               {idNum, code})
+                > 0)
+            continue;
+        ms.expectModal(QStringLiteral("frmRemarks"), [](QDialog* remarks) {
+            ui::press(remarks, QStringLiteral("cmdEnter"));
+            return remarks->result();
+        });
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        QTest::keyClick(list->viewport(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+        return code;
+    }
+    return QString();
+}
+
+// What a chart does for its own patient before a list window is opened.
+enum ChartAction { XrayTicked,
+                   CartSent,
+                   PharmacyRequest,
+                   SupplyRequest };
+
 } // namespace
 
 class TestListBesideChart : public QObject {
     Q_OBJECT
 
     // B's chart from the list, then A picked in the list while it stays open.
-    frmFinal& chartOnBListOnA(scenario::Workstation& ws)
+    frmFinal& chartOnBListOnA(scenario::Workstation& ws, const QString& listed = kListed)
     {
         ws.logIn(kUser, kPassword);
         frmFinal& chart = ws.openLoadedChart(kCharted);
         [&] {
             QCOMPARE(chart.AdmissionNumber().trimmed(), admission(kCharted));
-            QVERIFY(ws.pickPatient(kListed) > 0);
-            QCOMPARE(gIdNum.trimmed(), admission(kListed));
+            QVERIFY(ws.pickPatient(listed) > 0);
+            QCOMPARE(gIdNum.trimmed(), admission(listed));
         }();
         return chart;
     }
@@ -150,6 +186,167 @@ private slots:
             ms.verifyDone();
             QCOMPARE(room, listedRoom);
         }
+    }
+
+    // B's chart does something for B with A picked in the list; then the
+    // list's windows and papers, opened on A, name, store and print A
+    // whole: Personal Info's room, the laboratory form reprinted for A's
+    // request (its rows' account and doctor, the paper's accommodation),
+    // the patient's ledger and a nursing record handed A's room.
+    void listWindowsAfterAChartAction_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::newRow("an X-ray ticked in the chart's list") << int(XrayTicked);
+        QTest::newRow("a CT ticked in the examination list and the cart sent") << int(CartSent);
+        QTest::newRow("the pharmacy request entry opened") << int(PharmacyRequest);
+        QTest::newRow("the supply request entry opened") << int(SupplyRequest);
+    }
+    void listWindowsAfterAChartAction()
+    {
+        QFETCH(int, action);
+        const QString listedId = admission(kListedOtherDoctor), chartedId = admission(kCharted);
+        const auto admitted = [](const char* column, const QString& idNum) {
+            return scenario::scalar(QStringLiteral("SELECT %1 FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = "
+                                                   "P.HospNum LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID LEFT JOIN "
+                                                   "BUILD_FILE..tbCoRoomClass RC ON RC.RoomClassID = R.RoomClassID WHERE P.IdNum = ?")
+                                        .arg(QLatin1String(column)),
+                                    {idNum})
+                .toString()
+                .trimmed();
+        };
+        const QString listedRoom = roomOf(listedId), chartedRoom = roomOf(chartedId);
+        const QString listedAccount = admitted("M.AccountNum", listedId), chartedAccount = admitted("M.AccountNum", chartedId);
+        const QString listedDoctor = admitted("P.AttendingDr1", listedId), chartedDoctor = admitted("P.AttendingDr1", chartedId);
+        const QString listedClass = admitted("RC.RoomClass", listedId), chartedClass = admitted("RC.RoomClass", chartedId);
+        QVERIFY(listedRoom != chartedRoom && listedAccount != chartedAccount && listedDoctor != chartedDoctor);
+        QVERIFY(!listedClass.isEmpty() && listedClass != chartedClass);
+
+        scenario::Workstation ws;
+        frmFinal& chart = chartOnBListOnA(ws, kListedOtherDoctor);
+        if (QTest::currentTestFailed())
+            return;
+        // A laboratory request of A's at this station, for the reprint.
+        const QString request = QStringLiteral("LBC-LAB-%1").arg(action);
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, ItemID, RevenueID, StationID, "
+                                               "PrintGroup, Stat, UserID, RequestDate, SectionID, ReferenceNum) "
+                                               "VALUES (?, ?, 'LB001', 'LB', ?, ?, 'N', 'NURSE01', ?, 'HE', ?)"),
+                                {request, listedId, gStationID.toString(), request, QDateTime::currentDateTime().addSecs(-600), request});
+
+        MessageScript ms;
+        scenario::pickTab(chart.tabSSTab1, QStringLiteral("Send Requests"));
+        pgChartOrders* orders = chart.Orders;
+        switch (action) {
+        case XrayTicked:
+            QVERIFY(!tickFirstFree(ms, orders->lstListXray, chartedId).isEmpty());
+            break;
+        case CartSent: {
+            QListWidgetItem* ct = nullptr;
+            for (int i = 0; i < orders->lstListOthers->count(); ++i)
+                if (orders->lstListOthers->item(i)->text().endsWith(QLatin1String("CT")))
+                    ct = orders->lstListOthers->item(i);
+            QVERIFY(ct);
+            ms.expectModal(QStringLiteral("frmCTfile"), [&](QDialog* dlg) {
+                if (tickFirstFree(ms, form<frmCTfile>().List, chartedId).isEmpty())
+                    QTest::qFail("no CT examination left to request", __FILE__, __LINE__);
+                ui::press(dlg, QStringLiteral("cmdCTExit"));
+                return int(QDialog::Rejected);
+            });
+            QListWidget* others = orders->lstListOthers;
+            others->scrollToItem(ct);
+            QTest::mouseClick(others->viewport(), Qt::LeftButton, {}, others->visualItemRect(ct).center());
+            QTest::keyClick(others->viewport(), Qt::Key_Space);
+            ms.verifyDone();
+            ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* dlg) {
+                ui::press(dlg, QStringLiteral("cmdOK"));
+                return dlg->result();
+            });
+            scenario::signAs(ms, kUser);
+            ui::press(orders, QStringLiteral("cmdSave"));
+            break;
+        }
+        case PharmacyRequest:
+        case SupplyRequest: {
+            const QString entry = action == SupplyRequest ? QStringLiteral("frmCSREntry") : QStringLiteral("frmPHEntrywithDosage");
+            bool opened = false;
+            // REYES is under the patient's own medicines.
+            ms.allow(QStringLiteral("Records indicate that this Patient is under patients medicine."), vbOK);
+            ms.expectModal(QStringLiteral("frmPharmacyRequest"), [&](QDialog* menu) {
+                ms.expectModal(entry, [&](QDialog*) {
+                    opened = true;
+                    return int(QDialog::Rejected);
+                });
+                ui::press(menu, QStringLiteral("cmdRequest_1"));
+                form<frmPharmacyRequest>().Unload();
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(chart.cmdNextPatient(action == SupplyRequest ? 2 : 1), Qt::LeftButton);
+            ms.verifyDone();
+            QVERIFY2(opened, qPrintable(entry + QStringLiteral(" did not open")));
+            break;
+        }
+        }
+        ms.verifyDone();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(gIdNum.trimmed(), listedId);
+
+        // Personal Info.
+        QString shownRoom = QStringLiteral("(not opened)");
+        ms.expectModal(QStringLiteral("frmInfo"), [&](QDialog*) {
+            shownRoom = form<frmInfo>().lblInfo3->text().trimmed();
+            return int(QDialog::Rejected);
+        });
+        ws.choose(QStringLiteral("mnuInfo"));
+        ms.verifyDone();
+        QCOMPARE(shownRoom, listedRoom);
+
+        // A's laboratory form reprinted: the rows and the paper are A's.
+        gReport.reset();
+        QStringList paper;
+        ms.expectModal(QStringLiteral("frmReprintLabForm"), [&](QDialog* dlg) {
+            FlexGrid* list = form<frmReprintLabForm>().mshflexLabList;
+            const int row = scenario::findRow(list, 8, request);
+            if (row < 0) {
+                QTest::qFail("A's request is not listed", __FILE__, __LINE__);
+                return int(QDialog::Rejected);
+            }
+            scenario::clickCell(list, row, 1);
+            scenario::signAs(ms, kUser);
+            ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&](QDialog*) {
+                paper = scenario::reportValues();
+                return int(QDialog::Rejected);
+            });
+            ui::press(dlg, QStringLiteral("cmdOption_0"));
+            return int(QDialog::Rejected);
+        });
+        ws.choose(QStringLiteral("mnuReprintLab"));
+        ms.verifyDone();
+        const QString rows = QStringLiteral(" FROM LABORATORY..tbLabRequestForm WHERE UserID = ? AND RequestNum = ?");
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*)") + rows, {kUser, request}), 1);
+        QCOMPARE(scenario::scalar(QStringLiteral("SELECT AccountNum") + rows, {kUser, request}).toString().trimmed(), listedAccount);
+        QCOMPARE(scenario::scalar(QStringLiteral("SELECT DoctorID") + rows, {kUser, request}).toString().trimmed(), listedDoctor);
+        QVERIFY2(paper.contains(listedClass), qPrintable(paper.join(QLatin1Char('|'))));
+        QVERIFY2(!paper.contains(chartedClass), qPrintable(paper.join(QLatin1Char('|'))));
+
+        // The patient's ledger.
+        gReport.reset();
+        ws.choose(QStringLiteral("mnuLedger"));
+        ms.verifyDone();
+        const QStringList ledger = scenario::reportValues();
+        for (const QString& listed : {listedId, listedRoom, listedAccount})
+            QVERIFY2(ledger.contains(listed), qPrintable(listed + QStringLiteral(" not in ") + ledger.join(QLatin1Char('|'))));
+        for (const QString& charted : {chartedId, chartedRoom})
+            QVERIFY2(!ledger.contains(charted), qPrintable(charted + QStringLiteral(" in ") + ledger.join(QLatin1Char('|'))));
+
+        // A nursing record the list hands its patient.
+        QString handed = QStringLiteral("(not opened)");
+        ms.expectModal(QStringLiteral("frmHourlyMonitor"), [&](QDialog*) {
+            handed = handedRoom(QStringLiteral("frmHourlyMonitor"));
+            return int(QDialog::Rejected);
+        });
+        ws.choose(QStringLiteral("mnuHourlyMonitoring"));
+        ms.verifyDone();
+        QCOMPARE(handed, listedRoom);
     }
 
     // A result of B's printed from B's chart: the print rows and the report
