@@ -14,8 +14,10 @@
 #include "chart/pgPatientProfile.h"
 #include "examrequests/frmExamLists.h"
 #include "examrequests/frmReprintLabForm.h"
+#include "mainwindow/mdiORMenu.h"
 #include "mainwindow/frmInfo.h"
 #include "examrequests/modOrderCart.h"
+#include "nursingdocs/frmFluid.h"
 #include "nursingdocs/nursingdocuments.h"
 #include "orders/pgChartOrders.h"
 #include "pharmacy/frmPharmacyRequest.h"
@@ -347,6 +349,62 @@ private slots:
         ws.choose(QStringLiteral("mnuHourlyMonitoring"));
         ms.verifyDone();
         QCOMPARE(handed, listedRoom);
+    }
+
+    // Clinical Operation, opened from the toolbar on A and closed, empties
+    // the current patient while A's row stays highlighted: a list command
+    // that reads the current patient refuses in the words of the others,
+    // and a sheet that may open blank names nobody.
+    void listCommandsAfterTheOperationsIndex_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window"); // "" when the command refuses
+        QTest::newRow("patient's ledger") << "mnuLedger"
+                                          << "";
+        QTest::newRow("patient's CSSR ledger") << "mnuPxCSSR"
+                                               << "";
+        QTest::newRow("request status") << "mnuRS"
+                                        << "";
+        QTest::newRow("personal info") << "mnuInfo"
+                                       << "";
+        QTest::newRow("fluid intake and output, blank") << "mnuFluid"
+                                                        << "frmFluid";
+    }
+    void listCommandsAfterTheOperationsIndex()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        scenario::Workstation ws;
+        // The operating room's 1366x768 screen, where the whole toolbar shows.
+        QWidget* main = ws.logIn(kUser, kPassword).window();
+        main->showNormal();
+        main->resize(1366, 768);
+        QCoreApplication::processEvents();
+        QVERIFY(ws.pickPatient(kListed) > 0);
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmPatientIndex"), [](QDialog* index) {
+            ui::press(index, QStringLiteral("cmdClose"));
+            return 0;
+        });
+        ws.click(QStringLiteral("Operation"));
+        ms.verifyDone();
+        QVERIFY(gIdNum.isEmpty());
+        QVERIFY(!gPatientName.isEmpty()); // what the index leaves standing
+
+        gReport.reset();
+        QString handed = QStringLiteral("(not opened)");
+        if (window.isEmpty())
+            ms.expect(QStringLiteral("Please select patient."), QStringLiteral("Notification"), vbInformation, vbOK);
+        else
+            ms.expectModal(window, [&](QDialog*) {
+                handed = form<frmFluid>().IdNum + QLatin1Char('|') + form<frmFluid>().PName;
+                return int(QDialog::Rejected);
+            });
+        ws.choose(command);
+        ms.verifyDone();
+        QVERIFY2(!gReport, "a paper was printed");
+        if (!window.isEmpty())
+            QCOMPARE(handed, QStringLiteral("|"));
     }
 
     // A result of B's printed from B's chart: the print rows and the report
