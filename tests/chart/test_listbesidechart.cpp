@@ -11,9 +11,11 @@
 #include "support/testowner.h"
 
 #include "chart/frmFinal.h"
+#include "chart/pgClinicalSummary.h"
 #include "chart/pgPatientProfile.h"
 #include "examrequests/frmExamLists.h"
 #include "examrequests/frmReprintLabForm.h"
+#include "mainwindow/frmSearch.h"
 #include "mainwindow/mdiORMenu.h"
 #include "mainwindow/frmInfo.h"
 #include "examrequests/modOrderCart.h"
@@ -98,7 +100,8 @@ QString tickFirstFree(MessageScript& ms, QListWidget* list, const QString& idNum
 enum ChartAction { XrayTicked,
                    CartSent,
                    PharmacyRequest,
-                   SupplyRequest };
+                   SupplyRequest,
+                   ClinicalSummaryShown };
 
 } // namespace
 
@@ -202,6 +205,7 @@ private slots:
         QTest::newRow("a CT ticked in the examination list and the cart sent") << int(CartSent);
         QTest::newRow("the pharmacy request entry opened") << int(PharmacyRequest);
         QTest::newRow("the supply request entry opened") << int(SupplyRequest);
+        QTest::newRow("the clinical summary refreshed and viewed") << int(ClinicalSummaryShown);
     }
     void listWindowsAfterAChartAction()
     {
@@ -284,6 +288,31 @@ private slots:
             QTest::mouseClick(chart.cmdNextPatient(action == SupplyRequest ? 2 : 1), Qt::LeftButton);
             ms.verifyDone();
             QVERIFY2(opened, qPrintable(entry + QStringLiteral(" did not open")));
+            break;
+        }
+        case ClinicalSummaryShown: {
+            // The page's labels and confinements are B's, read for B with A
+            // picked in the list.
+            scenario::pickTab(chart.tabSSTab1, QStringLiteral("Clinical Summary"));
+            pgClinicalSummary* summary = chart.ClinicalSummary;
+            ui::press(summary, QStringLiteral("cmdClinicalOption_0"));
+            const auto master = [&](const char* column) {
+                return scenario::scalar(QStringLiteral("SELECT %1 FROM PATIENT_DATA..tbMaster WHERE HospNum = ?").arg(QLatin1String(column)),
+                                        {chart.HospitalNumber().trimmed()})
+                    .toString()
+                    .trimmed();
+            };
+            QCOMPARE(summary->lblClinHEad[9]->text(), chart.Address().trimmed());
+            const std::pair<int, const char*> labels[] = {{12, "BirthPlace"}, {17, "FatherName"}, {18, "MotherName"}};
+            for (const auto& [label, column] : labels) {
+                QVERIFY2(!master(column).isEmpty(), column);
+                QCOMPARE(summary->lblClinHEad[label]->text().trimmed(), master(column));
+            }
+            QVERIFY(scenario::findRow(summary->mshflexClin, 1, chartedId) > 0);
+            QVERIFY(scenario::findRow(summary->mshflexClin, 1, listedId) < 0);
+            scenario::clickCell(summary->mshflexClin, scenario::findRow(summary->mshflexClin, 1, chartedId), 1);
+            ui::press(summary, QStringLiteral("cmdClinical_0"));
+            QVERIFY(chart.ClinicalText()->toPlainText().contains(chartedId));
             break;
         }
         }
@@ -405,6 +434,48 @@ private slots:
         QVERIFY2(!gReport, "a paper was printed");
         if (!window.isEmpty())
             QCOMPARE(handed, QStringLiteral("|"));
+    }
+
+    // The client's operation record of A, opened from Clinical Operation,
+    // is saved after the list picked an out-patient: the record stores A's
+    // type, an in-patient's, not the list's.
+    void clientOperationRecordStoresItsOwnPatientType()
+    {
+        const QString idNum = admission(kListed);
+        const QString other = QStringLiteral("FAJARDO, LIGAYA"); // an out-patient
+        const QString rows = QStringLiteral("SELECT COUNT(*) FROM STATION..tbOrMasterFile WHERE IDNum = ?");
+        scenario::Workstation ws;
+        QWidget* main = ws.logIn(kUser, kPassword).window();
+        main->showNormal();
+        main->resize(1366, 768);
+        QCoreApplication::processEvents();
+        QVERIFY(ws.pickPatient(kListed) > 0);
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmPatientIndex"), [&](QDialog* index) {
+            auto* grid = ui::control<FlexGrid>(index, QStringLiteral("grdAdmissionList"));
+            const int row = scenario::findRow(grid, 3, QStringLiteral("OR004"));
+            ms.expectModal(QStringLiteral("frmChart_XQ"), [&](QDialog* record) {
+                QTest::mouseClick(form<frmSearch>().optPatientType1.data(), Qt::LeftButton);
+                if (ws.pickPatient(other) < 0 || gPatientType != QLatin1String("O"))
+                    QTest::qFail("the list did not pick the out-patient", __FILE__, __LINE__);
+                scenario::signAs(ms, kUser);
+                ms.expect(QStringLiteral("Details of operation saved."), QStringLiteral("Notification"), vbInformation, vbOK);
+                ui::press(record, QStringLiteral("cmdOption_0"));
+                ms.expect(QStringLiteral("Are you sure to close this window?"), QStringLiteral("Confirmation"), vbYesNo | vbQuestion, vbYes);
+                ui::press(record, QStringLiteral("cmdOption_1"));
+                return 0;
+            });
+            if (row < 0)
+                QTest::qFail("the appendectomy is not listed", __FILE__, __LINE__);
+            else
+                scenario::doubleClickCell(grid, row, 3);
+            ui::press(index, QStringLiteral("cmdClose"));
+            return 0;
+        });
+        ws.click(QStringLiteral("Operation"));
+        ms.verifyDone();
+        QVERIFY(scenario::count(rows, {idNum}) > 0);
+        QCOMPARE(scenario::count(rows + QStringLiteral(" AND PatientType = 'I'"), {idNum}), scenario::count(rows, {idNum}));
     }
 
     // A result of B's printed from B's chart: the print rows and the report
