@@ -89,8 +89,6 @@ bool frmHBPSCaseRate::orderSent() const
 
 QDate frmHBPSCaseRate::admissionDate() const
 {
-    if (gPatientSearch && gPatientSearch->Admission().IDNumber == m_idNum && gPatientSearch->Admission().AdmissionDate.isValid())
-        return gPatientSearch->Admission().AdmissionDate.date();
     const RecordSet rs = db().open(QStringLiteral("SELECT AdmDate FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {m_idNum});
     if (!rs.Eof() && rs.Fields(QStringLiteral("AdmDate")).toDateTime().isValid())
         return rs.Fields(QStringLiteral("AdmDate")).toDateTime().date();
@@ -215,8 +213,6 @@ void frmHBPSCaseRate::Form_Load()
 
         blnWithOrder = Check_Notice();
         if (blnWithOrder) {
-            if (gPatientSearch && gPatientSearch->Admission().IDNumber == m_idNum)
-                gPatientSearch->Admission().Refresh();
             const RecordSet rs = db().open(QStringLiteral("SELECT BillingDate FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), {m_idNum});
             const QDateTime billed = rs.Eof() ? QDateTime() : rs.Fields(QStringLiteral("BillingDate")).toDateTime();
             StatusBar1->findChild<QLabel*>(QStringLiteral("Panel4"))

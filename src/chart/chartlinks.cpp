@@ -112,6 +112,7 @@ void frmFinal::SetPatientNumbers(const QString& hospNum, const QString& idNum)
     txtId->setText(idNum);
     // Nothing read for the patient shown before stays until the header is read.
     m_own.header = {};
+    m_own.search = clsPatientSearch();
     // The list's picture of its current patient belongs to this chart only
     // when the list names this chart's patient now.
     const bool listed = gIdNum.trimmed() == idNum.trimmed() && gHospNum.trimmed() == hospNum.trimmed();

@@ -13,6 +13,7 @@
 // has painted (Load_OtherPages).
 #include "chart/chartpatient.h"
 #include "chart/modPatientHeader.h"
+#include "components/clsPatientSearch.h"
 #include "platform/ui/form.h"
 
 #include <QLineEdit>
@@ -172,6 +173,12 @@ public:
     QString AccountNumber() const { return m_own.header.accountNum; }
     QString Address() const { return m_own.header.address; }
     QString AttendingDoctorCode() const { return m_own.header.attendingDoctor; }
+    // The chart's own patient search: it holds the admission or visit the
+    // header read for the chart's patient (Read_ChartPatient reads it
+    // again). The shared search (gPatientSearch) is the patient list's, and
+    // the chart never points it.
+    clsPatientSearch& PatientSearch() { return m_own.search; }
+    const clsPatientSearch& PatientSearch() const { return m_own.search; }
     // After a room transfer: shows the new room at once and reloads the
     // patient's header.
     void ShowNewRoom(const QString& room);
@@ -239,6 +246,7 @@ private:
     struct OwnPatient {
         QString companyName, payClass; // from the list
         PatientHeader::Learnt header; // from the header's load
+        clsPatientSearch search; // the chart's patient as the header read it
     } m_own;
     QScrollArea* m_pageArea[8] = {};
     QVBoxLayout* m_profileLayout = nullptr;

@@ -165,12 +165,11 @@ void Open_HeightWeight()
 {
     form<frmHtWt>().Show(vbModal);
     form<frmHtWt>().Unload();
-    if (!gPatientSearch)
-        return;
-    // The record read again is the one of the patient just measured: an
-    // admission or a visit, whatever the list has picked since.
+    // The chart's own record of the patient just measured (an admission or
+    // a visit) is read again; the list's pick is not touched.
+    clsPatientSearch& own = form<frmFinal>().PatientSearch();
     if (chartPatientType() == QLatin1String("I"))
-        gPatientSearch->Admission().Refresh();
+        own.Admission().Refresh();
     else
-        gPatientSearch->PatientClass().clsOutPatient().Refresh();
+        own.PatientClass().clsOutPatient().Refresh();
 }

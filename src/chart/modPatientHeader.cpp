@@ -145,16 +145,13 @@ void PatientHeader::clear()
         b->clear();
 }
 
-PatientHeader::Learnt PatientHeader::Load_PatientInfo(const QString& visitAccount)
+PatientHeader::Learnt PatientHeader::Load_PatientInfo(clsPatientSearch& ps, const QString& visitAccount)
 {
     Learnt learnt;
     QString philhealth;
     lblPhilhealth1->setText(QStringLiteral(" "));
     clear();
 
-    if (!gPatientSearch)
-        throw DbError(QStringLiteral("The patient-search component is not available."));
-    clsPatientSearch& ps = *gPatientSearch;
     // Read upper-cased: a visit number typed with a small "b" still loads
     // the visit.
     const bool registration = isVisitNumber(txtId->text(), Qt::CaseInsensitive);

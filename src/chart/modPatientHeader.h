@@ -17,6 +17,7 @@
 
 class QLabel;
 class QLineEdit;
+class clsPatientSearch;
 class QProgressBar;
 
 class PatientHeader : public QWidget {
@@ -83,10 +84,11 @@ public:
         QString membership, admType; // PhilHealth membership and admission type
     };
 
-    // Fills the header and answers what it learnt of the patient. A visit's
+    // Fills the header, reading the patient into `search` (the chart's own
+    // patient search), and answers what it learnt of the patient. A visit's
     // account shows `visitAccount`, what the chart learnt of its own patient
-    // when it opened. Database and component failures reach the caller.
-    Learnt Load_PatientInfo(const QString& visitAccount);
+    // when it opened. Database failures reach the caller.
+    Learnt Load_PatientInfo(clsPatientSearch& search, const QString& visitAccount);
     // The visit's height from its history; "" when there is none. Never fails.
     static QString Get_OutPatientHeight(const QString& IdNum);
 

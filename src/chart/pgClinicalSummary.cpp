@@ -147,18 +147,13 @@ void pgClinicalSummary::setProgress(const RecordSet& rs)
         m_chart.ShowProgress(static_cast<int>(float(rs.AbsolutePosition()) / float(rs.RecordCount()) * 100.0f));
 }
 
-void pgClinicalSummary::validateChartPatient()
+bool pgClinicalSummary::readChartPatient(clsPatientSearch& own) const
 {
-    if (!gPatientSearch)
-        return;
-    QString id = m_chart.AdmissionNumber();
-    if (!isVisitNumber(id)) {
-        gPatientSearch->ValidateAdmission(id);
-    } else {
-        QString visit = id.trimmed();
-        QString hospNum = m_chart.HospitalNumber().trimmed();
-        gPatientSearch->PatientClass().clsOutPatient().OpenOutPatient(visit, hospNum);
-    }
+    QString id = m_chart.AdmissionNumber().trimmed();
+    if (!isVisitNumber(id))
+        return own.ValidateAdmission(id);
+    QString hospNum = m_chart.HospitalNumber().trimmed();
+    return own.PatientClass().clsOutPatient().OpenOutPatient(id, hospNum);
 }
 
 void pgClinicalSummary::Get_ConfinementPeriod()
@@ -175,25 +170,27 @@ void pgClinicalSummary::Get_ConfinementPeriod()
     for (int c = 0; c < 5; ++c)
         grid->setColWidth(c, widths[c]);
 
-    if (gPatientSearch) {
-        // The patient list may have picked another patient since the chart
-        // opened: the search is read for the chart's own patient.
-        validateChartPatient();
-        PatientRecord& patient = isVisitNumber(m_chart.AdmissionNumber())
-            ? gPatientSearch->PatientClass().clsOutPatient().Patient
-            : gPatientSearch->Admission().Patient;
-        patient.Refresh();
-        lblClinHEad[9]->setText(patient.Address.CompleteAddress.trimmed());
-        lblClinHEad[12]->setText(patient.BirthPlace);
-        lblClinHEad[13]->setText(patient.Nationality.Description);
-        lblClinHEad[14]->setText(patient.Religion.Description);
-        lblClinHEad[15]->setText(patient.CivilStatus.Description);
-        lblClinHEad[16]->setText(patient.Spouse.SpouseName);
-        lblClinHEad[17]->setText(patient.Father.FatherName);
-        lblClinHEad[18]->setText(patient.Mother.MotherName);
+    // The chart's own patient, read into a search of the page's own: the
+    // shared search stays on the patient list's pick.
+    // Nothing of another patient stays when it cannot be read.
+    clsPatientSearch own;
+    QDateTime admitted;
+    PatientRecord patient;
+    if (readChartPatient(own)) {
+        const bool visit = isVisitNumber(m_chart.AdmissionNumber());
+        const OutPatientVisit& v = own.PatientClass().clsOutPatient();
+        patient = visit ? v.Patient : own.Admission().Patient;
+        admitted = visit ? v.AdmissionDate : own.Admission().AdmissionDate;
     }
+    lblClinHEad[9]->setText(patient.Address.CompleteAddress.trimmed());
+    lblClinHEad[12]->setText(patient.BirthPlace);
+    lblClinHEad[13]->setText(patient.Nationality.Description);
+    lblClinHEad[14]->setText(patient.Religion.Description);
+    lblClinHEad[15]->setText(patient.CivilStatus.Description);
+    lblClinHEad[16]->setText(patient.Spouse.SpouseName);
+    lblClinHEad[17]->setText(patient.Father.FatherName);
+    lblClinHEad[18]->setText(patient.Mother.MotherName);
 
-    const QDateTime admitted = gPatientSearch ? gPatientSearch->Admission().AdmissionDate : QDateTime();
     RecordSet rs = confinement().GetConfinementPeriod(connectionString(), m_chart.HospitalNumber(), admitted);
     if (rs.Eof()) {
         grid->setFormatString(format);
@@ -257,13 +254,6 @@ void pgClinicalSummary::cmdClinical_Click(int Index)
     } catch (const std::exception& e) {
         Show_Error(e);
     }
-    // The rest of the chart works on the chart's own patient again, also
-    // after a build that stopped early.
-    try {
-        validateChartPatient();
-    } catch (const std::exception& e) {
-        Show_Error(e);
-    }
 }
 
 void pgClinicalSummary::writeDocument()
@@ -283,12 +273,14 @@ void pgClinicalSummary::writeDocument()
         QString last, first, middle, age, id, sex, hospNum, civil, room, birth;
         QString attending, admitting, admDiagnosis, complaint, finalDiagnosis;
     } v;
-    if (gPatientSearch) {
+    {
+        // The confinement picked, read into a search of its own.
+        clsPatientSearch own;
         QString number = idNum;
         if (!isVisitNumber(idNum)) {
-            found = gPatientSearch->ValidateAdmission(number);
+            found = own.ValidateAdmission(number);
             if (found) {
-                const AdmissionRecord& a = gPatientSearch->Admission();
+                const AdmissionRecord& a = own.Admission();
                 const PatientRecord& p = a.Patient;
                 v = {p.LastName, p.FirstName, p.MiddleName, a.Age, a.IDNumber, p.Sex, a.HospitalNumber,
                      p.CivilStatus.Description, a.Room.Text(), vb::CStr(p.BirthDate), a.AttendingDoctor1.CompleteName,
@@ -297,7 +289,7 @@ void pgClinicalSummary::writeDocument()
             }
         } else {
             QString hospNum = m_chart.HospitalNumber();
-            OutPatientVisit& o = gPatientSearch->PatientClass().clsOutPatient();
+            OutPatientVisit& o = own.PatientClass().clsOutPatient();
             found = o.OpenOutPatient(number, hospNum);
             if (found) {
                 const PatientRecord& p = o.Patient;

@@ -14,6 +14,7 @@ class QLabel;
 class QPushButton;
 class RecordSet;
 class ChartPatient;
+class clsPatientSearch;
 
 class pgClinicalSummary : public QWidget {
     Q_OBJECT
@@ -40,8 +41,9 @@ public:
 
 private:
     void buildControls();
-    // The patient search's current patient made the chart's own again.
-    void validateChartPatient();
+    // Reads the chart's own admission or visit into `own`; false when it
+    // cannot be read.
+    bool readChartPatient(clsPatientSearch& own) const;
     ChartPatient& m_chart;
     void setProgress(const RecordSet& rs);
     void writeDocument();

@@ -485,13 +485,13 @@ void frmChart_XQ::Clear_OperationRecord()
 
 void frmChart_XQ::Load_PatientHeader()
 {
-    Load_ORPatientHeader({txtId, txtPno, txtPatient, txtSex, txtDob, txtAge, txtRoom, txtDateAdmitted, txtDateDischarged, txtDiagnosis,
-                          txtDoctor1, txtDoctor2, txtDoctor3, txtStatus});
+    const PatientRecord patient = Load_ORPatientHeader({txtId, txtPno, txtPatient, txtSex, txtDob, txtAge, txtRoom, txtDateAdmitted,
+                                                        txtDateDischarged, txtDiagnosis, txtDoctor1, txtDoctor2, txtDoctor3, txtStatus});
     if (txtDateAdmitted->text().isEmpty())
         return;
-    PatientRecord& master = gPatientSearch->PatientMaster();
-    if (master.LoadPatient(txtPno->text()))
-        txtBloodType->setText(master.BloodType);
+    // The header read the patient's master record with the admission or visit.
+    if (patient.isLoaded())
+        txtBloodType->setText(patient.BloodType);
 }
 
 void frmChart_XQ::Load_OperationCounts()
@@ -927,7 +927,8 @@ bool frmChart_XQ::Save_OperationRecord()
         // Kept by the standard record; this window leaves them as they are.
         r.PF = m_loaded.PF;
         r.ot = m_loaded.ot;
-        r.PatientType = gPatientType;
+        // The type of the patient the window shows, as its header was read.
+        r.PatientType = OR_PatientType(txtId->text());
         r.StationID = gStationID.toString();
         r.REFNUM = RefNum;
         r.OperatingNum = gOperatingNum;

@@ -1,7 +1,14 @@
 #pragma once
 // The patient-search component: looks up patients, in-patient admissions and
-// out-patient/ER visits and keeps the last one found as the program's
-// current patient. The program holds one instance in gPatientSearch.
+// out-patient/ER visits and keeps the last one found. The program holds one
+// instance in gPatientSearch, whose current patient is the patient list's
+// pick: only the patient list points it. A window with a patient of its own
+// (the chart, the order cart, the receivable, ...) reads that patient into
+// an instance of its own, which reads on db() until it is handed another
+// connection:
+//
+//     clsPatientSearch own;
+//     if (own.ValidateAdmission(id)) ... own.Admission() ...
 //
 //     QString id = "240301";
 //     if (gPatientSearch->ValidateAdmission(id)) {
@@ -222,6 +229,7 @@ private:
 class PatientClassInfo {
 public:
     OutPatientVisit& clsOutPatient() { return m_outPatient; }
+    const OutPatientVisit& clsOutPatient() const { return m_outPatient; }
 
 private:
     OutPatientVisit m_outPatient;
@@ -247,12 +255,15 @@ public:
     bool ValidateAdmission(QString& idNum);
 
     AdmissionRecord& Admission() { return m_admission; }
+    const AdmissionRecord& Admission() const { return m_admission; }
     // The room (trimmed, any case) becomes Room(); false when the hospital
     // has no such room (Room() stays as it was).
     bool ValidateRoom(const QString& roomID);
     RoomInfo& Room() { return m_room; }
     PatientRecord& PatientMaster() { return m_patient; }
+    const PatientRecord& PatientMaster() const { return m_patient; }
     PatientClassInfo& PatientClass() { return m_class; }
+    const PatientClassInfo& PatientClass() const { return m_class; }
 
     Connection& connection() const;
 

@@ -352,21 +352,17 @@ void DischargeSheet::Form_Load()
         Show_PrintButtons();
 }
 
-bool DischargeSheet::Load_Patient()
-{
-    if (!gPatientSearch)
-        return false;
-    return Load_Admission(Chart_IdNumber());
-}
+bool DischargeSheet::Load_Patient() { return Load_Admission(Chart_IdNumber()); }
 
 bool DischargeSheet::Load_Admission(const QString& idNum)
 {
-    AdmissionRecord& a = gPatientSearch->Admission();
-    if (a.isLoaded())
-        a.Refresh();
+    // The sheet's own patient, read into a search of its own: the shared
+    // search holds the patient list's pick.
+    clsPatientSearch own;
     QString id = idNum;
-    if (!gPatientSearch->ValidateAdmission(id))
+    if (!own.ValidateAdmission(id))
         return false;
+    const AdmissionRecord& a = own.Admission();
     m_hospNum = a.HospitalNumber.trimmed();
     Show_Patient(a.Patient);
     txtFinalDiagnosis->setPlainText(a.History.AdmittingDiagnosis);

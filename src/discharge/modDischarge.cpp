@@ -23,25 +23,22 @@ DischargePatient Chart_DischargePatient()
     p.name = chart.isLoaded() ? chart.patientName() : gPatientName;
     p.room = chart.isLoaded() ? chart.room() : gRoomID;
     p.visit = isVisitNumber(p.idNum);
-    if (!gPatientSearch)
-        throw DbError(QStringLiteral("The patient search is not available."));
+    // Read afresh into a search of its own: the shared search holds the
+    // patient list's pick.
+    clsPatientSearch own;
     QString id = p.idNum.trimmed();
     if (p.visit) {
-        OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
+        OutPatientVisit& v = own.PatientClass().clsOutPatient();
         QString hospNum;
-        if (v.IDNumber.trimmed().compare(id, Qt::CaseInsensitive) == 0)
-            v.Refresh();
-        else if (!v.OpenOutPatient(id, hospNum))
+        if (!v.OpenOutPatient(id, hospNum))
             throw DbError(QStringLiteral("Visit %1 was not found.").arg(id));
         p.admissionDate = v.AdmissionDate;
         p.billingDate = v.BillingDate;
         p.attendingDoctor = v.Doctor1.Code;
     } else {
-        AdmissionRecord& a = gPatientSearch->Admission();
-        if (a.IDNumber.trimmed().compare(id, Qt::CaseInsensitive) == 0)
-            a.Refresh();
-        else if (!gPatientSearch->ValidateAdmission(id))
+        if (!own.ValidateAdmission(id))
             throw DbError(QStringLiteral("Admission %1 was not found.").arg(id));
+        const AdmissionRecord& a = own.Admission();
         p.admissionDate = a.AdmissionDate;
         p.billingDate = a.BillingDate;
         p.finalDiagnosis = a.History.FinalDiagnosis;

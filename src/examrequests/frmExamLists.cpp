@@ -1,6 +1,7 @@
 #include "examrequests/frmExamLists.h"
 
 #include "components/clsPatientSearch.h"
+#include "hospitaldb/visitnumber.h"
 #include "examrequests/frmRemarks.h"
 #include "examrequests/modExamChart.h"
 #include "examrequests/modExamPrice.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/guard.h"
 #include "shared/clientprofile.h"
 #include "shared/globals.h"
+#include "shared/modAdmissionLookups.h"
 #include "shared/modExamChecks.h"
 #include "shared/modLookups.h"
 
@@ -176,7 +178,10 @@ bool frmExamList::restrictedForCashBasis(const QString& code)
 {
     if (!isClient("ZUB"))
         return false;
-    if (gPatientSearch && gPatientSearch->Admission().Okey.OkeyCT)
+    // The chart's own admission, read by its number; a visit keeps no
+    // cash-basis flags.
+    const QString idNum = examchart::admissionNumber().trimmed();
+    if (isVisitNumber(idNum) || Get_DepartmentFlags(idNum).OkeyCT)
         return false;
     RecordSet rs = db().open(QStringLiteral("Select IsNull(Unrestricted, '0') as Value from Build_File..TbCoCTExam where CTExamID = ?"),
                              {code});

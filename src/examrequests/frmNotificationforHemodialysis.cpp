@@ -418,9 +418,9 @@ void frmNotificationforHemodialysis::Get_AccessType()
 void frmNotificationforHemodialysis::Load_HemoPatientInfo(const QString& admission)
 {
     try {
-        if (!gPatientSearch)
-            throw DbError(QStringLiteral("The patient search is not available."));
-        clsPatientSearch& search = *gPatientSearch;
+        // The window's own patient, read into a search of its own: the
+        // shared search holds the patient list's pick.
+        clsPatientSearch search;
         auto show = [this](const PatientRecord& p) {
             lblData[LastName]->setText(p.LastName.trimmed());
             lblData[FirstName]->setText(p.FirstName.trimmed());
@@ -432,7 +432,6 @@ void frmNotificationforHemodialysis::Load_HemoPatientInfo(const QString& admissi
             show(search.PatientMaster());
 
         if (listedAsInPatient()) {
-            search.Admission().Refresh();
             QString id = m_idNum.trimmed();
             if (search.ValidateAdmission(id)) {
                 const AdmissionRecord& a = search.Admission();

@@ -134,11 +134,15 @@ void frmReprintLabForm::Print_LabRequestForm()
     const QString user = m_signer;
     const QString type = cell(rs, "Type");
     Set_TransplantDialysisStatus(cell(rs, "TRANSPLANT"), cell(rs, "DIALYSIS"));
+    // The admission the window was handed, read by its number: whole, and
+    // the same whatever the shared search was last pointed at.
     QString account, doctor, accommodation;
-    if (gPatientSearch) {
-        account = gPatientSearch->PatientMaster().Account.AccountNumber.trimmed();
-        doctor = gPatientSearch->Admission().AttendingDoctor1.Code;
-        accommodation = gPatientSearch->Admission().Room.Accomodation.Description;
+    clsPatientSearch own;
+    QString idNum = SetIDNum.trimmed();
+    if (own.ValidateAdmission(idNum)) {
+        account = own.PatientMaster().Account.AccountNumber.trimmed();
+        doctor = own.Admission().AttendingDoctor1.Code;
+        accommodation = own.Admission().Room.Accomodation.Description;
     }
     // The form rows are replaced as a whole: a failure part way leaves the
     // user's previous form as it was.

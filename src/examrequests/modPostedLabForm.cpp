@@ -2,6 +2,7 @@
 
 #include "components/clsPatientSearch.h"
 #include "examrequests/modExamChart.h"
+#include "hospitaldb/visitnumber.h"
 #include "platform/db/connection.h"
 #include "platform/ui/flexgrid.h"
 #include "shared/globals.h"
@@ -24,6 +25,31 @@ QString formDate(const Field& f)
     return f.isNull() ? QString() : f.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
 }
 
+// What the form takes of the patient's admission or visit.
+struct FormPatient {
+    QString account; // the patient's own account number
+    QString doctor; // the attending doctor's code
+    QString accommodation; // the room's class name; "" for a visit
+};
+
+// Read for the chart's own admission or visit by its number, into a search
+// of its own: the shared search holds the patient list's pick.
+FormPatient formPatient(const QString& idNum, const QString& hospNum = QString())
+{
+    FormPatient p;
+    clsPatientSearch own;
+    QString id = idNum.trimmed(), hosp = hospNum.trimmed();
+    if (isVisitNumber(id)) {
+        OutPatientVisit& v = own.PatientClass().clsOutPatient();
+        if (v.OpenOutPatient(id, hosp))
+            p = {v.Patient.Account.AccountNumber.trimmed(), v.Doctor1.Code, QString()};
+    } else if (own.ValidateAdmission(id)) {
+        const AdmissionRecord& a = own.Admission();
+        p = {own.PatientMaster().Account.AccountNumber.trimmed(), a.AttendingDoctor1.Code, a.Room.Accomodation.Description};
+    }
+    return p;
+}
+
 } // namespace
 
 bool Rebuild_PostedLabForm(const QString& IdNum, const QString& ChargeSlip, const QString& UserKey, PostedLabForm& form)
@@ -36,11 +62,8 @@ bool Rebuild_PostedLabForm(const QString& IdNum, const QString& ChargeSlip, cons
     // and spelled alike in the rows and on the form.
     form.priority = field(rs, "Type").trimmed() == QLatin1String("Y") ? QStringLiteral("STAT") : QStringLiteral("ROUTINE");
     Set_TransplantDialysisStatus(field(rs, "TRANSPLANT"), field(rs, "DIALYSIS"));
-    QString account, doctor;
-    if (gPatientSearch) {
-        account = gPatientSearch->PatientMaster().Account.AccountNumber.trimmed();
-        doctor = gPatientSearch->Admission().AttendingDoctor1.Code;
-    }
+    const FormPatient patient = formPatient(IdNum);
+    const QString account = patient.account, doctor = patient.doctor;
     // The rows are replaced as a whole: a failure part way leaves the user's
     // previous form as it was.
     Transaction t(db());
@@ -58,7 +81,7 @@ bool Rebuild_PostedLabForm(const QString& IdNum, const QString& ChargeSlip, cons
 QVariantList PostedLabForm_Values(const QString& ChargeSlip, const PostedLabForm& form, const QString& UserKey)
 {
     const examchart::Header h = examchart::header();
-    const QString accommodation = gPatientSearch ? gPatientSearch->Admission().Room.Accomodation.Description : QString();
+    const QString accommodation = formPatient(h.txtId, h.txtPno).accommodation;
     return {gHospitalAddress, gHospitalPhone, h.txtPno, h.txtId, h.txtPatient, h.txtAge, h.txtSex, h.txtRoom, accommodation,
             ChargeSlip.trimmed(), QString(), form.priority, gTransplantStatus, gDialysisStatus, h.txtDoctor2,
             QStringLiteral("In-Patient"), UserKey, form.section};

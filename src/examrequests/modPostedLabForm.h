@@ -2,7 +2,9 @@
 // The laboratory request form of one charge slip of the chart's patient,
 // rebuilt from the examinations posted under it: the printing user's form
 // rows are replaced, then the form's report values are built from the
-// chart's header. Shared by the posted-examinations reprint and the
+// chart's header. The account, attending doctor and accommodation are read
+// for the chart's own admission or visit by its number, never from the
+// shared patient search, which holds the patient list's pick. Shared by the posted-examinations reprint and the
 // request-form printing window; the two reprint lists share their window.
 #include <QString>
 #include <QVariantList>

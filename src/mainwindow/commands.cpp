@@ -591,16 +591,6 @@ namespace {
 
 const QString kNotification = QStringLiteral("Notification");
 
-// A patient counts as chosen once the patient list wrote an admission number.
-bool requirePatient(bool chosen)
-{
-    if (!chosen)
-        MsgBox(QStringLiteral("Please select patient."), vbInformation, kNotification);
-    return chosen;
-}
-
-bool patientChosen() { return !gIdNum.isEmpty(); }
-
 // A component one command needs: one that cannot be created is reported in
 // the words of every creation and the command stops; the program goes on.
 template <class T>
@@ -641,7 +631,11 @@ void mdiORMenu::mnuCSF_Click()
 {
     Guarded([] { neighbours().csfDoctors(2); });
 }
-void mdiORMenu::mnuInfo_Click() { form<frmInfo>().Show(vbModal); }
+void mdiORMenu::mnuInfo_Click()
+{
+    if (mainwindow::requireListPatient())
+        form<frmInfo>().Show(vbModal);
+}
 void mdiORMenu::mnuSchedule_Click() { neighbours().schedule(false, QString(), QString(), QString()); }
 
 void mdiORMenu::mnuUser_Click()
@@ -683,7 +677,7 @@ void mdiORMenu::mnuORSchedEntry_Click()
 void mdiORMenu::mnuReprintLab_Click()
 {
     Guarded([] {
-        if (!requirePatient(patientChosen()))
+        if (!mainwindow::requireListPatient())
             return;
         frmReprintLabForm& w = form<frmReprintLabForm>();
         w.PxName = gPatientName;
@@ -710,7 +704,7 @@ void mdiORMenu::mnuAssessment_Click()
 void mdiORMenu::mnuPreOp_Click()
 {
     Guarded([] {
-        if (!requirePatient(patientChosen()))
+        if (!mainwindow::requireListPatient())
             return;
         frmNursePreopChecklist& w = form<frmNursePreopChecklist>();
         w.IdNum = gIdNum;
@@ -722,7 +716,7 @@ void mdiORMenu::mnuPreOp_Click()
 
 void mdiORMenu::mnuPreAnesFirst_Click()
 {
-    if (!requirePatient(patientChosen()))
+    if (!mainwindow::requireListPatient())
         return;
     frmPreAnesthetic& w = form<frmPreAnesthetic>();
     w.PName = gPatientName;
@@ -736,7 +730,7 @@ void mdiORMenu::mnuPreAnesFirst_Click()
 void mdiORMenu::mnuSSC_Click()
 {
     Guarded([] {
-        if (!requirePatient(patientChosen()))
+        if (!mainwindow::requireListPatient())
             return;
         frmSSC& w = form<frmSSC>();
         w.PName = gPatientName;
@@ -748,8 +742,7 @@ void mdiORMenu::mnuSSC_Click()
 
 void mdiORMenu::mnuHourlyMonitoring_Click()
 {
-    // An admission number of blanks counts as no patient here.
-    if (!requirePatient(!gIdNum.trimmed().isEmpty()))
+    if (!mainwindow::requireListPatient())
         return;
     frmHourlyMonitor& w = form<frmHourlyMonitor>();
     w.PName = gPatientName;
@@ -762,11 +755,13 @@ void mdiORMenu::mnuHourlyMonitoring_Click()
 
 void mdiORMenu::mnuFluid_Click()
 {
-    // No patient test: the sheet may be opened blank.
+    // No patient test: the sheet may be opened blank, but never with a name
+    // and no number (the operations index empties the number alone).
     Guarded([] {
+        const bool chosen = !gIdNum.trimmed().isEmpty();
         frmFluid& w = form<frmFluid>();
-        w.IdNum = gIdNum;
-        w.PName = gPatientName;
+        w.IdNum = chosen ? gIdNum : QString();
+        w.PName = chosen ? gPatientName : QString();
         w.Show(vbModal);
     });
 }
@@ -774,7 +769,7 @@ void mdiORMenu::mnuFluid_Click()
 void mdiORMenu::mnuLRForm_Click()
 {
     Guarded([] {
-        if (!requirePatient(patientChosen()))
+        if (!mainwindow::requireListPatient())
             return;
         frmLRForm& w = form<frmLRForm>();
         w.PName = gPatientName;
@@ -789,7 +784,7 @@ void mdiORMenu::mnuLRForm_Click()
 void mdiORMenu::mnuConsentTreatment_Click()
 {
     Guarded([] {
-        if (!requirePatient(patientChosen()))
+        if (!mainwindow::requireListPatient())
             return;
         frmTreatment& w = form<frmTreatment>();
         w.PName = gPatientName;
@@ -803,7 +798,7 @@ void mdiORMenu::mnuConsentTreatment_Click()
 void mdiORMenu::mnuSurgicalTreatment_Click()
 {
     Guarded([] {
-        if (!requirePatient(patientChosen()))
+        if (!mainwindow::requireListPatient())
             return;
         frmSurgicalTreatment& w = form<frmSurgicalTreatment>();
         w.PName = gPatientName;
@@ -816,12 +811,14 @@ void mdiORMenu::mnuSurgicalTreatment_Click()
 
 void mdiORMenu::mnuSpecialTreatment_Click()
 {
-    // No patient test: the consent may be opened blank.
+    // No patient test: the consent may be opened blank, but never with a
+    // name and no number (the operations index empties the number alone).
     Guarded([] {
+        const bool chosen = !gIdNum.trimmed().isEmpty();
         frmSpecialTreatment& w = form<frmSpecialTreatment>();
-        w.PName = gPatientName;
-        w.IdNum = gIdNum;
-        w.HospNo = gHospNum;
+        w.PName = chosen ? gPatientName : QString();
+        w.IdNum = chosen ? gIdNum : QString();
+        w.HospNo = chosen ? gHospNum : QString();
         w.Show(vbModal);
     });
 }
@@ -829,7 +826,7 @@ void mdiORMenu::mnuSpecialTreatment_Click()
 void mdiORMenu::mnuSterilizationConsent_Click()
 {
     Guarded([] {
-        if (!requirePatient(patientChosen()))
+        if (!mainwindow::requireListPatient())
             return;
         frmSterilization& w = form<frmSterilization>();
         w.PName = gPatientName;
@@ -846,7 +843,7 @@ void mdiORMenu::mnuCVOR_Click()
 {
     Guarded([this] {
         // A tag needs the patient it is for: without one nothing is written.
-        if (!requirePatient(patientChosen()))
+        if (!mainwindow::requireListPatient())
             return;
         const QString signer = form<frmTransaction_UserValidation>().Validate();
         // The patient list's right-click sets the caption to the way the
@@ -874,7 +871,7 @@ void mdiORMenu::mnuCVOR_Click()
 void mdiORMenu::mnuSOA_Click()
 {
     Guarded([] {
-        if (!requirePatient(patientChosen()))
+        if (!mainwindow::requireListPatient())
             return;
         // Both objects live for this one command.
         const auto connection = createForCommand<clsOpenConnection>(QStringLiteral("prjFaldane.clsOpenConnection"));
@@ -898,6 +895,8 @@ void mdiORMenu::mnuSOA_Click()
 void mdiORMenu::mnuCF4_Click()
 {
     Guarded([] {
+        if (!mainwindow::requireListPatient())
+            return;
         if (!gCurrentUser)
             throw std::runtime_error("No user is logged in.");
         HalvoraCF4& cf4 = gCurrentUser->HALVORACLASSES().clsCF4();

@@ -76,14 +76,16 @@ void frmCheckData::buildControls(QWidget* w)
 
 void frmCheckData::Form_Load()
 {
-    if (gPatientSearch) {
-        AdmissionRecord& admission = gPatientSearch->Admission();
-        admission.Refresh();
-        txtEntry0->setText(admission.History.AdmittingDiagnosis);
-        txtEntry1->setText(admission.History.ChiefComplaint);
-    }
     frmFinal& chart = form<frmFinal>();
     chart.Load();
+    // The chart's own admission, read afresh into a search of its own: the
+    // shared search holds the patient list's pick.
+    clsPatientSearch own;
+    QString idNum = chart.AdmissionNumber();
+    if (own.ValidateAdmission(idNum)) {
+        txtEntry0->setText(own.Admission().History.AdmittingDiagnosis);
+        txtEntry1->setText(own.Admission().History.ChiefComplaint);
+    }
     txtDiet0->setText(chart.Diet());
 }
 

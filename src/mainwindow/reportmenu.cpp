@@ -31,6 +31,14 @@ bool askReportPeriod(const QString& caption, bool allowFuture)
     return !gReportDateFrom.isEmpty() && !gReportDateTo.isEmpty();
 }
 
+bool requireListPatient()
+{
+    if (!gIdNum.trimmed().isEmpty())
+        return true;
+    MsgBox(QStringLiteral("Please select patient."), vbInformation, QStringLiteral("Notification"));
+    return false;
+}
+
 QString listedAdmission()
 {
     frmSearch& list = form<frmSearch>();
@@ -63,6 +71,7 @@ struct ReportCommand {
     std::function<QVariantList()> params;
     const char* caption;
     bool groupTree = false;
+    bool forListPatient = false; // refused without a current patient
 };
 
 const char* const kIncomeCaption = "Enter Report Date for Income Report";
@@ -133,9 +142,9 @@ const std::vector<ReportCommand>& reportCommands()
         {"mnuPerProcedure", P::Period, "Enter report date", nullptr, nullptr, "PxOperations.RPT", [] { return operations(2); },
          "List of Patients with Operations"},
         {"mnuLedger", P::None, nullptr, nullptr, nullptr, "Patient_Ledger.RPT", [] { return ledger("PATIENT'S OR LEDGER"); },
-         "Patient Ledger"},
+         "Patient Ledger", false, true},
         {"mnuPxCSSR", P::None, nullptr, nullptr, nullptr, "Patient_CSR_Ledger.RPT",
-         [] { return ledger("PATIENT'S OR-CSSR LEDGER"); }, "Patient's Ledger"},
+         [] { return ledger("PATIENT'S OR-CSSR LEDGER"); }, "Patient's Ledger", false, true},
         {"mnuCensusOrig", P::Period, kCensusCaption, nullptr, nullptr, "MonthlyCensus.rpt",
          [] { return QVariantList{gHospitalAddress, gHospitalName, QStringLiteral("A"), gReportDateFrom, gReportDateTo}; },
          "Operating Room Census Report"},
@@ -178,7 +187,7 @@ const std::vector<ReportCommand>& reportCommands()
         {"mnuDischargeNoticeStatus", P::None, nullptr, nullptr, nullptr, "PatientDischargeNoticeStatus.RPT",
          [] { return QVariantList{QString()}; }, "Patient Discharge Notice Status"},
         {"mnuRS", P::None, nullptr, nullptr, nullptr, "List_of_RequestOrders.Rpt", [] { return QVariantList{gIdNum.trimmed()}; },
-         "", true},
+         "", true, true},
         {"mnuWHOSurgicalSafety", P::None, nullptr, nullptr, nullptr, "WHOSurgicalSafety.rpt",
          [] { return QVariantList{listedAdmission()}; }, "WHO Surgical Safety Checklist"},
         {"Show_OxygenPipeReport", P::Period, "Open-Close Pipe Report", "18",
@@ -225,6 +234,8 @@ bool ask(Prompt prompt, const char* caption)
 
 void run(const ReportCommand& c)
 {
+    if (c.forListPatient && !requireListPatient())
+        return;
     if (c.right && !Require_UserRight(QString::fromLatin1(c.right), QString::fromUtf8(c.refusal)))
         return;
     if (!ask(c.prompt, c.promptCaption))

@@ -16,6 +16,13 @@ bool runReportCommand(const QString& key);
 // False when the user closed it without dates.
 bool askReportPeriod(const QString& caption, bool allowFuture = false);
 
+// True when the patient list has a current patient (an admission number in
+// gIdNum); otherwise says "Please select patient." and answers false. Every
+// command that reads the current patient asks it first: after the
+// operations index has emptied the current patient, the list's other
+// globals name nobody whole.
+bool requireListPatient();
+
 // The admission number in the patient list's current row (the list is
 // loaded first); throws when that row holds no patient.
 QString listedAdmission();

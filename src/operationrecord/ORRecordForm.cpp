@@ -634,7 +634,7 @@ bool ORRecordForm::Save_OperationRecord()
         r.PF = noApostrophes(txtEntry(6)->toPlainText());
         r.ot = noApostrophes(txtEntry(7)->toPlainText());
         // The type of the patient the window shows, as its header was read.
-        r.PatientType = isVisitNumber(txtId->text()) ? QStringLiteral("O") : QStringLiteral("I");
+        r.PatientType = OR_PatientType(txtId->text());
         r.StationID = gStationID.toString();
         r.REFNUM = recordRefNum();
         r.OperatingNum = gOperatingNum;

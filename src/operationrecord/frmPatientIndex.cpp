@@ -154,6 +154,7 @@ void frmPatientIndex::Form_Unload(bool& cancel)
     Q_UNUSED(cancel);
     gIdNum.clear();
     gHospNum.clear();
+    m_search = clsPatientSearch();
 }
 
 void frmPatientIndex::clearPatient()
@@ -175,7 +176,7 @@ void frmPatientIndex::txtHospNum_Validate(bool& Cancel)
     QString last, first, middle;
     Split_Name(txtHospNum->text(), last, first, middle);
     try {
-        if (!gPatientSearch || !gPatientSearch->ValidatePatient(last, first, middle)) {
+        if (!m_search.ValidatePatient(last, first, middle)) {
             // Nothing of another patient may stay on screen to be opened
             // under this search.
             clearPatient();
@@ -187,7 +188,7 @@ void frmPatientIndex::txtHospNum_Validate(bool& Cancel)
         Cancel = true;
         return;
     }
-    const PatientRecord& p = gPatientSearch->PatientMaster();
+    const PatientRecord& p = m_search.PatientMaster();
     txtHospNum->setText(p.HospitalNumber);
     QString name = p.LastName.trimmed() + QStringLiteral(", ") + p.FirstName.trimmed();
     if (!p.MiddleName.isEmpty())
@@ -293,8 +294,7 @@ void frmPatientIndex::cmdNew_Click()
 
 void frmPatientIndex::cmdRefresh_Click()
 {
-    if (gPatientSearch)
-        gPatientSearch->PatientMaster().Refresh();
+    m_search.PatientMaster().Refresh();
     bool cancel = false;
     txtHospNum_Validate(cancel);
 }

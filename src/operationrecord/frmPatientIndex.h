@@ -3,6 +3,7 @@
 // a patient by hospital number or name, sees the patient's operating
 // procedures, and opens the record of a listed procedure or starts a new one
 // in the record window the hospital uses.
+#include "components/clsPatientSearch.h"
 #include "platform/ui/form.h"
 
 #include <QString>
@@ -60,6 +61,9 @@ private:
     void clearPatient();
     void showRecordWindow(const QString& procID, const QString& procName, const QString& refNum);
     Ctl<QLineEdit> m_address0{this}, m_address1{this}, m_address2{this};
+    // The patient the index found, in a search of its own: the shared
+    // search stays on the patient list's pick.
+    clsPatientSearch m_search;
 };
 
 // The main window's "Clinical Operation": the index on the patient chosen in

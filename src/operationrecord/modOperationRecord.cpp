@@ -38,21 +38,22 @@ QString dateText(const QDateTime& d, const QString& format)
 
 } // namespace
 
-void Load_ORPatientHeader(const ORHeaderBoxes& b)
+QString OR_PatientType(const QString& idNum) { return isVisitNumber(idNum) ? QStringLiteral("O") : QStringLiteral("I"); }
+
+PatientRecord Load_ORPatientHeader(const ORHeaderBoxes& b)
 {
     b.id->setText(gIdNum);
     b.pno->setText(gHospNum);
-    if (!gPatientSearch)
-        throw DbError(QStringLiteral("Object variable or With block variable not set"), 91);
+    // The record's own patient, read into a search of its own: the shared
+    // search holds the patient list's pick.
+    clsPatientSearch own;
     const QString dateOnly = QStringLiteral("MM/dd/yyyy");
     const QString full = QStringLiteral("MM/dd/yyyy hh:mm:ss AP");
     if (!isVisitNumber(gIdNum)) {
-        gPatientType = QStringLiteral("I");
         QString idNum = gIdNum;
-        if (!gPatientSearch->ValidateAdmission(idNum))
-            return;
-        // Just read afresh by the validation.
-        const AdmissionRecord& a = gPatientSearch->Admission();
+        if (!own.ValidateAdmission(idNum))
+            return PatientRecord();
+        const AdmissionRecord& a = own.Admission();
         b.patient->setText(fullName(a.Patient));
         b.sex->setText(a.Patient.Sex);
         if (b.status)
@@ -66,16 +67,17 @@ void Load_ORPatientHeader(const ORHeaderBoxes& b)
         b.doctor2->setText(a.AttendingDoctor1.CompleteName);
         b.doctor3->setText(a.AttendingDoctor2.CompleteName);
         b.doctor1->setText(a.AdmittingDoctor.CompleteName);
-        return;
+        return a.Patient;
     }
-    gPatientType = QStringLiteral("O");
-    OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
+    OutPatientVisit& v = own.PatientClass().clsOutPatient();
     QString idNum = b.id->text();
     QString hospNum = b.pno->text();
     if (!v.OpenOutPatient(idNum, hospNum))
-        return;
+        return PatientRecord();
     // The visit was read with its patient just now.
+    PatientRecord patient;
     if (v.Patient.holds(b.pno->text()) || v.Patient.LoadPatient(b.pno->text())) {
+        patient = v.Patient;
         b.patient->setText(fullName(v.Patient));
         b.sex->setText(v.Patient.Sex);
         if (b.status)
@@ -89,6 +91,7 @@ void Load_ORPatientHeader(const ORHeaderBoxes& b)
     }
     b.admitted->setText(dateText(v.AdmissionDate, dateOnly));
     b.discharged->setText(dateText(v.DischargeDate, dateOnly));
+    return patient;
 }
 
 QDate OR_AdmissionDate(const QLineEdit* admitted)

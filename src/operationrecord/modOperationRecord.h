@@ -2,6 +2,8 @@
 // Procedures every operation record window shares: the patient header, the
 // re-validation before a save, the typed backquote, the category of a
 // procedure's relative value units.
+#include "components/clsPatientSearch.h"
+
 #include <QDate>
 #include <QString>
 
@@ -28,10 +30,14 @@ struct ORHeaderBoxes {
     QLineEdit* status;
 };
 
-// Fills the header of the patient of gIdNum / gHospNum from the patient
-// search and sets gPatientType ("O" for a visit number ending in "B"). An
+// Fills the header of the patient of gIdNum / gHospNum, read into a patient
+// search of its own, and answers that patient (empty when not read). An
 // admission or visit that is not found leaves the other boxes as they were.
-void Load_ORPatientHeader(const ORHeaderBoxes& boxes);
+PatientRecord Load_ORPatientHeader(const ORHeaderBoxes& boxes);
+
+// The type a record stores for the patient of this admission or visit
+// number: "O" for a visit (ending in "B"), "I" for an admission.
+QString OR_PatientType(const QString& idNum);
 
 // Lists the active operating rooms, in their sort order, in the room box;
 // an error is shown and leaves the rooms listed so far.

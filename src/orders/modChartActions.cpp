@@ -54,13 +54,9 @@ const QString kNotification = QStringLiteral("Notification");
 
 QString text(const Ctl<QLineEdit>& box) { return box ? box->text() : QString(); }
 
-// The gate reads the shared patient search (closing date, cash-basis
-// flags): it is read for the chart's own patient first.
-GateRequest request(frmFinal& chart)
-{
-    Read_ChartPatient(chart);
-    return {text(chart.txtId), text(chart.txtPatient), true, {}, {}};
-}
+// The gate reads what it checks (closing date, cash-basis flags) for the
+// request's own admission or visit, by its number.
+GateRequest request(const frmFinal& chart) { return {text(chart.txtId), text(chart.txtPatient), true, {}, {}}; }
 
 bool passed(GateResult r) { return r == GateResult::Passed || r == GateResult::CashBasisGoOn; }
 
@@ -248,11 +244,12 @@ void Run_ChartAction(frmFinal& chart, int Index)
             // flags) or visit (its closing date; a visit keeps no flags).
             if (!Read_ChartPatient(chart))
                 return;
+            const clsPatientSearch& own = chart.PatientSearch();
             AdmissionRecord a;
             if (!isVisitNumber(idNum.trimmed()))
-                a = gPatientSearch->Admission();
+                a = own.Admission();
             else
-                a.BillingDate = gPatientSearch->PatientClass().clsOutPatient().BillingDate;
+                a.BillingDate = own.PatientClass().clsOutPatient().BillingDate;
             if (Check_ClearedDepartment(idNum, QStringLiteral("LB"))) {
                 MsgBox(QStringLiteral("Patient is already cleared by (Laboratory Department). ")
                            + QStringLiteral("If you have requests to make, notify the Billing staff")
@@ -289,17 +286,16 @@ void Run_ChartAction(frmFinal& chart, int Index)
     }
 }
 
-bool Read_ChartPatient(const frmFinal& chart)
+bool Read_ChartPatient(frmFinal& chart)
 {
-    if (!gPatientSearch)
-        return false;
     QString idNum = chart.AdmissionNumber().trimmed();
     if (idNum.isEmpty())
         return false;
+    clsPatientSearch& own = chart.PatientSearch();
     if (!isVisitNumber(idNum))
-        return gPatientSearch->ValidateAdmission(idNum);
+        return own.ValidateAdmission(idNum);
     QString hospNum = chart.HospitalNumber().trimmed();
-    return gPatientSearch->PatientClass().clsOutPatient().OpenOutPatient(idNum, hospNum);
+    return own.PatientClass().clsOutPatient().OpenOutPatient(idNum, hospNum);
 }
 
 bool Chart_HasPendingRequests()
@@ -415,9 +411,10 @@ void Show_StatementOfAccount(frmFinal& chart)
     if (!isClient("TAVO")) {
         // The chart's own patient's master record, whichever patient the
         // list picked since.
+        clsPatientSearch own;
         PatientRecord master;
-        if (gPatientSearch && gPatientSearch->ValidatePatient(text(chart.txtPno)))
-            master = gPatientSearch->PatientMaster();
+        if (own.ValidatePatient(text(chart.txtPno)))
+            master = own.PatientMaster();
         const QString account = master.Account.AccountNumber.trimmed();
         PatientHeader& h = *chart.Header;
         const auto [room, rate] = presentRoomAndRate(chart);

@@ -74,14 +74,9 @@ frmFinal& chart() { return form<frmFinal>(); }
 QString chartId() { return chart().AdmissionNumber(); }
 
 bool readChartPatient() { return Read_ChartPatient(chart()); }
+clsPatientSearch& chartSearch() { return chart().PatientSearch(); }
 
-// The request gate reads the shared patient search (closing date, cash-basis
-// flags): it is read for the chart's own patient first.
-GateResult runGate(GatePath path, const GateRequest& request)
-{
-    readChartPatient();
-    return Run_RequestGate(path, request);
-}
+GateResult runGate(GatePath path, const GateRequest& request) { return Run_RequestGate(path, request); }
 
 // The chart's own admission, read afresh; empty for a visit or when it
 // cannot be read.
@@ -89,7 +84,7 @@ AdmissionRecord chartAdmission()
 {
     if (isVisitNumber(chartId().trimmed()) || !readChartPatient())
         return AdmissionRecord();
-    return gPatientSearch->Admission();
+    return chartSearch().Admission();
 }
 
 // The date the chart's own account was billed (closed), read afresh;
@@ -98,8 +93,8 @@ QDateTime chartBillingDate()
 {
     if (!readChartPatient())
         return QDateTime();
-    return isVisitNumber(chartId().trimmed()) ? gPatientSearch->PatientClass().clsOutPatient().BillingDate
-                                              : gPatientSearch->Admission().BillingDate;
+    return isVisitNumber(chartId().trimmed()) ? chartSearch().PatientClass().clsOutPatient().BillingDate
+                                              : chartSearch().Admission().BillingDate;
 }
 
 // Refuses, in words, a request for the chart's own patient once the
@@ -962,13 +957,11 @@ void pgChartOrders::Enable_RequestLists()
     const QString idNum = chartId().trimmed();
     const bool personal = Get_OPDRateType(idNum) == QLatin1String("A") && !gSettings->ORAllowRequestPersonalPx();
     if (!isVisitNumber(idNum)) {
-        if (!gPatientSearch)
+        // The header has just read the chart's admission into the chart's
+        // own search.
+        if (chartSearch().Admission().IDNumber.trimmed() != idNum && !readChartPatient())
             return;
-        // The header has just read the chart's admission; the search holds
-        // another patient's when the list picked one since.
-        if (gPatientSearch->Admission().IDNumber.trimmed() != idNum && !readChartPatient())
-            return;
-        const DepartmentFlags f = gPatientSearch->Admission().Okey;
+        const DepartmentFlags f = chartSearch().Admission().Okey;
         const std::pair<bool, std::pair<QWidget*, QWidget*>> lists[] = {
             {f.OkeyLab, {lstListLaboratory, cmdLabMore}}, {f.OkeyXray, {lstListXray, cmdXrayMore}}, {f.OkeyUltra, {lstListUltra, cmdUltraMore}}};
         for (const auto& [ok, controls] : lists) {
@@ -982,8 +975,6 @@ void pgChartOrders::Enable_RequestLists()
         if (!f.OkeyPH || !f.OkeyCS || !f.OkeyCT || !f.OkeyPT || !f.OkeyHS || !f.OkeyRTS || !f.OkeyNU)
             clinical->setEnabled(true);
     } else {
-        if (gPatientSearch && gPatientSearch->PatientClass().clsOutPatient().IDNumber.trimmed() != idNum)
-            readChartPatient();
         for (QWidget* w : std::initializer_list<QWidget*>{lstListLaboratory, cmdLabMore, lstListXray, cmdXrayMore, lstListUltra, cmdUltraMore,
                                                           pharmacy, supply})
             w->setEnabled(!personal);

@@ -10,6 +10,7 @@
 #include "pharmacy/pharmacyentry.h"
 #include "platform/ui/msgbox.h"
 #include "shared/clsSettings.h"
+#include "shared/modAdmissionLookups.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
 #include "shared/modHospitalInfo.h"
@@ -87,7 +88,7 @@ bool frmPharmacyRequest::Refuse_PharmacyEntry()
     const QString idNum = Pharmacy_Patient().txtId.trimmed();
     if (isVisitNumber(idNum))
         return false;
-    if (gPatientSearch && gPatientSearch->Admission().Okey.OkeyPH)
+    if (Get_DepartmentFlags(idNum).OkeyPH)
         return false;
     MsgBox(CashBasisMessage(QStringLiteral("for ( Pharmacy Charges ) by the Billing Officer. "),
                             QStringLiteral("Please advise the patient/watcher to see the Billing staff immediately for further instructions.")),

@@ -120,29 +120,31 @@ void frmTranscription::Load_Header()
     txtId->setText(p.txtId);
     txtPno->setText(p.txtPno);
     txtDateAdmitted->setText(p.txtDateAdmitted);
-    txtAccount->setText(gPatientSearch ? gPatientSearch->PatientMaster().Account.AccountNumber : QString());
     txtDiagnosis->setText(p.txtADMDiagnosis);
     txtRoom->setText(p.txtRoom);
     txtStatus->setText(p.txtStatus);
     txtSex->setText(p.txtSex);
     txtAge->setText(p.txtAge);
     m_saved.clear();
-    // The notes name this patient's attending doctor, read now: the shared
-    // patient search follows whichever patient is picked later.
+    // The patient's account and the attending doctor the notes name are
+    // read now, for this patient, into a search of the window's own: the
+    // shared search holds the patient list's pick.
     m_doctor.clear();
-    if (gPatientSearch) {
-        QString id = p.txtId.trimmed();
-        if (isVisitNumber(id)) {
-            OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
-            QString hospNum = p.txtPno.trimmed();
-            if (v.IDNumber.trimmed() == id || v.OpenOutPatient(id, hospNum))
-                m_doctor = v.Doctor1.Code;
-        } else {
-            AdmissionRecord& a = gPatientSearch->Admission();
-            if (a.IDNumber.trimmed() == id || gPatientSearch->ValidateAdmission(id))
-                m_doctor = gPatientSearch->Admission().AttendingDoctor1.Code;
+    QString account;
+    clsPatientSearch own;
+    QString id = p.txtId.trimmed();
+    if (isVisitNumber(id)) {
+        OutPatientVisit& v = own.PatientClass().clsOutPatient();
+        QString hospNum = p.txtPno.trimmed();
+        if (v.OpenOutPatient(id, hospNum)) {
+            m_doctor = v.Doctor1.Code;
+            account = v.Patient.Account.AccountNumber;
         }
+    } else if (own.ValidateAdmission(id)) {
+        m_doctor = own.Admission().AttendingDoctor1.Code;
+        account = own.PatientMaster().Account.AccountNumber;
     }
+    txtAccount->setText(account);
 }
 
 void frmTranscription::cmdListTranscription_Click()

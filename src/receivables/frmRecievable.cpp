@@ -211,34 +211,7 @@ void frmRecievable::Load_DepartmentCodes()
 void frmRecievable::Form_Unload(bool& cancel)
 {
     Q_UNUSED(cancel);
-    try {
-        restoreChartPatient();
-    } catch (const std::exception& e) {
-        Show_Error(e);
-    }
     form<frmSearchRecievable>().Unload();
-}
-
-// The header is read through the shared patient search, which the chart
-// relies on for its own patient: it is pointed back at once.
-void frmRecievable::restoreChartPatient()
-{
-    if (!gPatientSearch)
-        return;
-    QString id = chartLink().isLoaded() ? chartLink().admissionNumber() : QString();
-    if (id.trimmed().isEmpty())
-        id = gIdNum;
-    id = id.trimmed();
-    if (id.isEmpty())
-        return;
-    if (isVisitNumber(id)) {
-        QString hosp = id == gIdNum.trimmed() ? gHospNum : QString();
-        OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
-        // Each reads the record afresh.
-        v.OpenOutPatient(id, hosp);
-    } else {
-        gPatientSearch->ValidateAdmission(id);
-    }
 }
 
 void frmRecievable::Load_PatientInfo()
@@ -247,10 +220,13 @@ void frmRecievable::Load_PatientInfo()
     const QString idNum = gRecvIdNum.trimmed();
     QString hospNum = gRecvHospNum.trimmed();
     QString visitPayer;
-    if (gPatientSearch && isVisitNumber(idNum)) {
+    // The receivable's own patient, read into a search of its own: the
+    // shared search stays on the patient list's pick.
+    clsPatientSearch own;
+    if (isVisitNumber(idNum)) {
         p.PatientType = QStringLiteral("O");
         QString id = idNum;
-        OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
+        OutPatientVisit& v = own.PatientClass().clsOutPatient();
         if (v.OpenOutPatient(id, hospNum)) {
             PatientRecord& pr = v.Patient;
             // Read with the visit just now.
@@ -273,11 +249,11 @@ void frmRecievable::Load_PatientInfo()
             p.txtDateAdmitted = stamp(v.AdmissionDate);
             p.txtDateDischarged = stamp(v.DischargeDate);
         }
-    } else if (gPatientSearch) {
+    } else {
         p.PatientType = QStringLiteral("I");
         QString id = idNum;
-        if (gPatientSearch->ValidateAdmission(id)) {
-            const AdmissionRecord& a = gPatientSearch->Admission();
+        if (own.ValidateAdmission(id)) {
+            const AdmissionRecord& a = own.Admission();
             p.txtPatient = joinName(a.Patient.LastName, a.Patient.FirstName, a.Patient.MiddleName);
             p.txtSex = a.Patient.Sex;
             p.txtStatus = a.Patient.CivilStatus.Description;
@@ -295,7 +271,7 @@ void frmRecievable::Load_PatientInfo()
             p.txtDoctor3 = a.AttendingDoctor2.CompleteName;
             p.txtDoctor1 = a.AdmittingDoctor.CompleteName;
             // Read with the admission just now.
-            PatientRecord& master = gPatientSearch->PatientMaster();
+            PatientRecord& master = own.PatientMaster();
             if (master.holds(p.txtPno) || master.LoadPatient(p.txtPno))
                 p.txtBloodType = master.BloodType;
             const Connection::Read dietRead = patientDietRead(p.txtId);
@@ -319,7 +295,6 @@ void frmRecievable::Load_PatientInfo()
     // This patient's own pay class, not that of whoever the patient list
     // has selected.
     p.PatientPayClass = Get_PayClassText(p.txtId.trimmed(), p.txtPno.trimmed());
-    restoreChartPatient();
     Set_Patient(p);
 }
 

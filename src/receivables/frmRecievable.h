@@ -124,5 +124,4 @@ protected:
 
 private:
     bool checkEntries();
-    void restoreChartPatient();
 };

@@ -489,8 +489,9 @@ void ScheduleBookingPanel::save()
     QString sex;
     m_gender.clear();
     m_age.clear();
-    if (gPatientSearch && gPatientSearch->ValidatePatient(m_hospNum.trimmed())) {
-        const PatientRecord& p = gPatientSearch->PatientMaster();
+    clsPatientSearch own;
+    if (own.ValidatePatient(m_hospNum.trimmed())) {
+        const PatientRecord& p = own.PatientMaster();
         sex = p.Sex.trimmed().toUpper();
         m_gender = sex == QLatin1String("F") ? QStringLiteral("Female") : QStringLiteral("Male");
         Get_ServerDate();

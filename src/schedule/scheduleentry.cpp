@@ -279,12 +279,13 @@ void ScheduleEntryPanel::cmdRequestPatient_Click()
 void ScheduleEntryPanel::Command1_Click()
 {
     try {
-        if (!gPatientSearch)
-            return;
+        // The patient picked here is the entry's own: the shared search
+        // stays on the patient list's pick.
+        clsPatientSearch own;
         QString a, b, c;
-        if (!gPatientSearch->ValidatePatient(a, b, c))
+        if (!own.ValidatePatient(a, b, c))
             return;
-        const PatientRecord& p = gPatientSearch->PatientMaster();
+        const PatientRecord& p = own.PatientMaster();
         m_hospNum = p.HospitalNumber;
         txtAdmitted[0]->setText(p.LastName.trimmed() + QStringLiteral(", ") + p.FirstName.trimmed() + QLatin1Char(' ')
                                 + p.MiddleName.trimmed());

@@ -153,7 +153,10 @@ extern clsLaboratoryTabularFormat* gLabTabular;
 // ---- Current patient (chosen in the patient list) -------------------------
 // Only the patient lists write these, and only what serves the list's
 // patient reads them: the chart keeps what it read of its own patient,
-// who need not be the one picked in the list since it opened.
+// who need not be the one picked in the list since it opened. The modal
+// operations index hands the record it opens its patient through gIdNum
+// and gHospNum and empties them on closing; a command that reads the
+// current patient then refuses until the list picks one again.
 extern QString gHospNum;
 extern QString gIdNum;
 extern QString gPatientType;

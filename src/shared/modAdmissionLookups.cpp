@@ -170,6 +170,15 @@ bool Check_AccountClosed(const QString& idNum)
     return true;
 }
 
+DepartmentFlags Get_DepartmentFlags(const QString& IdNum)
+{
+    QString id = IdNum.trimmed();
+    if (id.isEmpty() || isVisitNumber(id))
+        return {};
+    clsPatientSearch own;
+    return own.ValidateAdmission(id) ? own.Admission().Okey : DepartmentFlags{};
+}
+
 QString Get_PatientCompany(const QString& IdNum)
 {
     QString result;

@@ -9,6 +9,7 @@
 // DbError; "reports" means the procedure shows the common error message
 // itself and gives the neutral answer. Only Check_AccountClosed shows a
 // message of its own.
+#include "components/clsPatientSearch.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 
@@ -54,6 +55,11 @@ bool Check_AdmittingDiagnosis();
 // the visit) and, when it is billed, says so ("Notification") and answers
 // true.
 bool Check_AccountClosed(const QString& idNum);
+// The departments that may charge the in-patient admission's account (its
+// cash-basis flags), read for that admission by its number: never from the
+// shared patient search, which holds the patient list's pick. All false for
+// a visit or an admission that is not found.
+DepartmentFlags Get_DepartmentFlags(const QString& IdNum);
 // Who pays an in-patient admission: "PERSONAL" or the company, then "/" and
 // the second account's payer when there is one. Failing steps are passed over.
 QString Get_PatientCompany(const QString& IdNum);

@@ -2,7 +2,6 @@
 
 #include "components/clsPatientSearch.h"
 #include "hospitaldb/visitnumber.h"
-#include "platform/db/dberror.h"
 #include "platform/ui/msgbox.h"
 #include "shared/clientprofile.h"
 #include "shared/windowlinks.h"
@@ -193,19 +192,9 @@ GateResult Run_RequestGate(GatePath path, const GateRequest& request)
     bool cashBasis = false;
     if (path == GatePath::PostCharges)
         cashBasis = !gIsAllowORPostChargesIfCashBasis && Check_NoOKeyOR(request.idNum);
-    else if ((k & KIn) && !isVisitNumber(request.idNum.trimmed())) {
-        if (!gPatientSearch)
-            throw DbError(QStringLiteral("The patient-search component is not available."));
-        // The flags of the request's own admission: the search follows the
-        // patient the list picked last.
-        AdmissionRecord& admission = gPatientSearch->Admission();
-        QString id = request.idNum.trimmed();
-        if (admission.IDNumber.trimmed().compare(id, Qt::CaseInsensitive) != 0)
-            gPatientSearch->ValidateAdmission(id);
-        else if (k & A)
-            admission.Refresh();
-        cashBasis = !(admission.Okey.*rule.flag);
-    }
+    else if ((k & KIn) && !isVisitNumber(request.idNum.trimmed()))
+        // The flags of the request's own admission, read afresh by its number.
+        cashBasis = !(Get_DepartmentFlags(request.idNum).*rule.flag);
     if (cashBasis) {
         MsgBox(CashBasisMessage(rule.chargesPiece, rule.advicePiece), vbExclamation, kNotification);
         return (k & Z) && isClient("ZUB") ? GateResult::CashBasisGoOn : GateResult::CashBasis;

@@ -125,29 +125,24 @@ void frmDCRInstructionMedicationSheetNew::Form_Load()
 // ending in "B"), fills the header. False when neither is found.
 bool frmDCRInstructionMedicationSheetNew::Load_Patient()
 {
-    if (!gPatientSearch)
-        return false;
     const QString idNum = Chart_IdNumber();
     if (!isVisitNumber(idNum))
         return Load_Admission(idNum);
     const QString hospNum = (chartLink().isLoaded() ? chartLink().hospitalNumber() : gHospNum).trimmed();
-    if (!gPatientSearch->ValidatePatient(hospNum))
+    // The sheet's own patient and visit, read into a search of its own: the
+    // shared search holds the patient list's pick.
+    clsPatientSearch own;
+    if (!own.ValidatePatient(hospNum))
         return false;
-    const PatientRecord& p = gPatientSearch->PatientMaster();
+    const PatientRecord& p = own.PatientMaster();
     Show_Patient(p);
     txtAge->setText(p.Age);
     txtAge2->setText(p.Age);
-    // The visit of the chart itself, not whichever visit the patient search
-    // held last.
-    OutPatientVisit& v = gPatientSearch->PatientClass().clsOutPatient();
-    if (v.IDNumber.trimmed().compare(idNum, Qt::CaseInsensitive) == 0) {
-        v.Refresh();
-    } else {
-        QString id = idNum;
-        QString owner = p.HospitalNumber;
-        if (!v.OpenOutPatient(id, owner))
-            return false;
-    }
+    OutPatientVisit& v = own.PatientClass().clsOutPatient();
+    QString id = idNum;
+    QString owner = p.HospitalNumber;
+    if (!v.OpenOutPatient(id, owner))
+        return false;
     // The visit's first diagnosis as its history keeps it (a code, or the
     // text where no code was given).
     const CodeDescription& diagnosis = v.OPDHistory.Diagnosis1;

@@ -564,10 +564,10 @@ void frmUpdateORRecord::Load_Visit()
     if (!isLoaded() || gIdNum.isEmpty() || gHospNum.isEmpty())
         return;
     Guarded([this] {
-        if (!gPatientSearch)
-            throw DbError(QStringLiteral("The patient search is not available."), 91);
-        OutPatientVisit& visit = gPatientSearch->PatientClass().clsOutPatient();
-        visit.Refresh();
+        // The visit and its patient, read into a search of the window's
+        // own: the shared search holds the patient list's pick.
+        clsPatientSearch own;
+        OutPatientVisit& visit = own.PatientClass().clsOutPatient();
         QString idNum = gIdNum;
         QString hospNum = gHospNum;
         OutpatientDetails details;
@@ -620,9 +620,8 @@ void frmUpdateORRecord::Load_Visit()
         Load_DateTimeTransferred();
         if (gSettings->ShowConditionDischarge())
             Load_DischargeCondition();
-        if (gPatientSearch->ValidatePatient(gHospNum)) {
-            PatientRecord& patient = gPatientSearch->PatientMaster();
-            patient.Refresh();
+        if (own.ValidatePatient(gHospNum)) {
+            const PatientRecord& patient = own.PatientMaster();
             lblPatientName(0)->setText(patient.LastName);
             lblPatientName(1)->setText(patient.FirstName);
             lblPatientName(2)->setText(patient.MiddleName);

@@ -11,11 +11,18 @@
 #include "support/testowner.h"
 
 #include "chart/frmFinal.h"
+#include "chart/pgClinicalSummary.h"
 #include "chart/pgPatientProfile.h"
 #include "examrequests/frmExamLists.h"
+#include "examrequests/frmReprintLabForm.h"
+#include "mainwindow/frmSearch.h"
+#include "mainwindow/mdiORMenu.h"
+#include "mainwindow/frmInfo.h"
 #include "examrequests/modOrderCart.h"
+#include "nursingdocs/frmFluid.h"
 #include "nursingdocs/nursingdocuments.h"
 #include "orders/pgChartOrders.h"
+#include "pharmacy/frmPharmacyRequest.h"
 #include "results/pgChartResults.h"
 #include "platform/db/connection.h"
 #include "platform/reports/report.h"
@@ -37,6 +44,8 @@ const QString kUser = QStringLiteral("SUPER01");
 const QString kPassword = QStringLiteral("super01");
 const QString kListed = QStringLiteral("DELA CRUZ, JUAN"); // A: picked in the list
 const QString kCharted = QStringLiteral("REYES, MARIA CRISTINA"); // B: the chart's patient
+// A with another attending doctor than B's (room 401, a suite).
+const QString kListedOtherDoctor = QStringLiteral("BAUTISTA, ROGELIO");
 
 QString admission(const QString& name)
 {
@@ -62,20 +71,52 @@ QString handedRoom(const QString& window)
     return QStringLiteral("?");
 }
 
+// Ticks, as a user does, the first entry of `list` the patient has not
+// requested yet and answers its remarks; returns its code ("" when none).
+QString tickFirstFree(MessageScript& ms, QListWidget* list, const QString& idNum)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        const QString code = item->data(Qt::UserRole).toString();
+        if (code.isEmpty()
+            || scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
+                               {idNum, code})
+                > 0)
+            continue;
+        ms.expectModal(QStringLiteral("frmRemarks"), [](QDialog* remarks) {
+            ui::press(remarks, QStringLiteral("cmdEnter"));
+            return remarks->result();
+        });
+        list->scrollToItem(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        QTest::keyClick(list->viewport(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+        return code;
+    }
+    return QString();
+}
+
+// What a chart does for its own patient before a list window is opened.
+enum ChartAction { XrayTicked,
+                   CartSent,
+                   PharmacyRequest,
+                   SupplyRequest,
+                   ClinicalSummaryShown };
+
 } // namespace
 
 class TestListBesideChart : public QObject {
     Q_OBJECT
 
     // B's chart from the list, then A picked in the list while it stays open.
-    frmFinal& chartOnBListOnA(scenario::Workstation& ws)
+    frmFinal& chartOnBListOnA(scenario::Workstation& ws, const QString& listed = kListed)
     {
         ws.logIn(kUser, kPassword);
         frmFinal& chart = ws.openLoadedChart(kCharted);
         [&] {
             QCOMPARE(chart.AdmissionNumber().trimmed(), admission(kCharted));
-            QVERIFY(ws.pickPatient(kListed) > 0);
-            QCOMPARE(gIdNum.trimmed(), admission(kListed));
+            QVERIFY(ws.pickPatient(listed) > 0);
+            QCOMPARE(gIdNum.trimmed(), admission(listed));
         }();
         return chart;
     }
@@ -150,6 +191,291 @@ private slots:
             ms.verifyDone();
             QCOMPARE(room, listedRoom);
         }
+    }
+
+    // B's chart does something for B with A picked in the list; then the
+    // list's windows and papers, opened on A, name, store and print A
+    // whole: Personal Info's room, the laboratory form reprinted for A's
+    // request (its rows' account and doctor, the paper's accommodation),
+    // the patient's ledger and a nursing record handed A's room.
+    void listWindowsAfterAChartAction_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::newRow("an X-ray ticked in the chart's list") << int(XrayTicked);
+        QTest::newRow("a CT ticked in the examination list and the cart sent") << int(CartSent);
+        QTest::newRow("the pharmacy request entry opened") << int(PharmacyRequest);
+        QTest::newRow("the supply request entry opened") << int(SupplyRequest);
+        QTest::newRow("the clinical summary refreshed and viewed") << int(ClinicalSummaryShown);
+    }
+    void listWindowsAfterAChartAction()
+    {
+        QFETCH(int, action);
+        const QString listedId = admission(kListedOtherDoctor), chartedId = admission(kCharted);
+        const auto admitted = [](const char* column, const QString& idNum) {
+            return scenario::scalar(QStringLiteral("SELECT %1 FROM PATIENT_DATA..tbPatient P JOIN PATIENT_DATA..tbMaster M ON M.HospNum = "
+                                                   "P.HospNum LEFT JOIN BUILD_FILE..tbCoRoom R ON R.RoomID = P.RoomID LEFT JOIN "
+                                                   "BUILD_FILE..tbCoRoomClass RC ON RC.RoomClassID = R.RoomClassID WHERE P.IdNum = ?")
+                                        .arg(QLatin1String(column)),
+                                    {idNum})
+                .toString()
+                .trimmed();
+        };
+        const QString listedRoom = roomOf(listedId), chartedRoom = roomOf(chartedId);
+        const QString listedAccount = admitted("M.AccountNum", listedId), chartedAccount = admitted("M.AccountNum", chartedId);
+        const QString listedDoctor = admitted("P.AttendingDr1", listedId), chartedDoctor = admitted("P.AttendingDr1", chartedId);
+        const QString listedClass = admitted("RC.RoomClass", listedId), chartedClass = admitted("RC.RoomClass", chartedId);
+        QVERIFY(listedRoom != chartedRoom && listedAccount != chartedAccount && listedDoctor != chartedDoctor);
+        QVERIFY(!listedClass.isEmpty() && listedClass != chartedClass);
+
+        scenario::Workstation ws;
+        frmFinal& chart = chartOnBListOnA(ws, kListedOtherDoctor);
+        if (QTest::currentTestFailed())
+            return;
+        // A laboratory request of A's at this station, for the reprint.
+        const QString request = QStringLiteral("LBC-LAB-%1").arg(action);
+        testdb::owner().execute(QStringLiteral("INSERT INTO STATION..tbNurseCommunicationFile (RequestNum, IDNum, ItemID, RevenueID, StationID, "
+                                               "PrintGroup, Stat, UserID, RequestDate, SectionID, ReferenceNum) "
+                                               "VALUES (?, ?, 'LB001', 'LB', ?, ?, 'N', 'NURSE01', ?, 'HE', ?)"),
+                                {request, listedId, gStationID.toString(), request, QDateTime::currentDateTime().addSecs(-600), request});
+
+        MessageScript ms;
+        scenario::pickTab(chart.tabSSTab1, QStringLiteral("Send Requests"));
+        pgChartOrders* orders = chart.Orders;
+        switch (action) {
+        case XrayTicked:
+            QVERIFY(!tickFirstFree(ms, orders->lstListXray, chartedId).isEmpty());
+            break;
+        case CartSent: {
+            QListWidgetItem* ct = nullptr;
+            for (int i = 0; i < orders->lstListOthers->count(); ++i)
+                if (orders->lstListOthers->item(i)->text().endsWith(QLatin1String("CT")))
+                    ct = orders->lstListOthers->item(i);
+            QVERIFY(ct);
+            ms.expectModal(QStringLiteral("frmCTfile"), [&](QDialog* dlg) {
+                if (tickFirstFree(ms, form<frmCTfile>().List, chartedId).isEmpty())
+                    QTest::qFail("no CT examination left to request", __FILE__, __LINE__);
+                ui::press(dlg, QStringLiteral("cmdCTExit"));
+                return int(QDialog::Rejected);
+            });
+            QListWidget* others = orders->lstListOthers;
+            others->scrollToItem(ct);
+            QTest::mouseClick(others->viewport(), Qt::LeftButton, {}, others->visualItemRect(ct).center());
+            QTest::keyClick(others->viewport(), Qt::Key_Space);
+            ms.verifyDone();
+            ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* dlg) {
+                ui::press(dlg, QStringLiteral("cmdOK"));
+                return dlg->result();
+            });
+            scenario::signAs(ms, kUser);
+            ui::press(orders, QStringLiteral("cmdSave"));
+            break;
+        }
+        case PharmacyRequest:
+        case SupplyRequest: {
+            const QString entry = action == SupplyRequest ? QStringLiteral("frmCSREntry") : QStringLiteral("frmPHEntrywithDosage");
+            bool opened = false;
+            // REYES is under the patient's own medicines.
+            ms.allow(QStringLiteral("Records indicate that this Patient is under patients medicine."), vbOK);
+            ms.expectModal(QStringLiteral("frmPharmacyRequest"), [&](QDialog* menu) {
+                ms.expectModal(entry, [&](QDialog*) {
+                    opened = true;
+                    return int(QDialog::Rejected);
+                });
+                ui::press(menu, QStringLiteral("cmdRequest_1"));
+                form<frmPharmacyRequest>().Unload();
+                return int(QDialog::Rejected);
+            });
+            QTest::mouseClick(chart.cmdNextPatient(action == SupplyRequest ? 2 : 1), Qt::LeftButton);
+            ms.verifyDone();
+            QVERIFY2(opened, qPrintable(entry + QStringLiteral(" did not open")));
+            break;
+        }
+        case ClinicalSummaryShown: {
+            // The page's labels and confinements are B's, read for B with A
+            // picked in the list.
+            scenario::pickTab(chart.tabSSTab1, QStringLiteral("Clinical Summary"));
+            pgClinicalSummary* summary = chart.ClinicalSummary;
+            ui::press(summary, QStringLiteral("cmdClinicalOption_0"));
+            const auto master = [&](const char* column) {
+                return scenario::scalar(QStringLiteral("SELECT %1 FROM PATIENT_DATA..tbMaster WHERE HospNum = ?").arg(QLatin1String(column)),
+                                        {chart.HospitalNumber().trimmed()})
+                    .toString()
+                    .trimmed();
+            };
+            QCOMPARE(summary->lblClinHEad[9]->text(), chart.Address().trimmed());
+            const std::pair<int, const char*> labels[] = {{12, "BirthPlace"}, {17, "FatherName"}, {18, "MotherName"}};
+            for (const auto& [label, column] : labels) {
+                QVERIFY2(!master(column).isEmpty(), column);
+                QCOMPARE(summary->lblClinHEad[label]->text().trimmed(), master(column));
+            }
+            QVERIFY(scenario::findRow(summary->mshflexClin, 1, chartedId) > 0);
+            QVERIFY(scenario::findRow(summary->mshflexClin, 1, listedId) < 0);
+            scenario::clickCell(summary->mshflexClin, scenario::findRow(summary->mshflexClin, 1, chartedId), 1);
+            ui::press(summary, QStringLiteral("cmdClinical_0"));
+            QVERIFY(chart.ClinicalText()->toPlainText().contains(chartedId));
+            break;
+        }
+        }
+        ms.verifyDone();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(gIdNum.trimmed(), listedId);
+
+        // Personal Info.
+        QString shownRoom = QStringLiteral("(not opened)");
+        ms.expectModal(QStringLiteral("frmInfo"), [&](QDialog*) {
+            shownRoom = form<frmInfo>().lblInfo3->text().trimmed();
+            return int(QDialog::Rejected);
+        });
+        ws.choose(QStringLiteral("mnuInfo"));
+        ms.verifyDone();
+        QCOMPARE(shownRoom, listedRoom);
+
+        // A's laboratory form reprinted: the rows and the paper are A's.
+        gReport.reset();
+        QStringList paper;
+        ms.expectModal(QStringLiteral("frmReprintLabForm"), [&](QDialog* dlg) {
+            FlexGrid* list = form<frmReprintLabForm>().mshflexLabList;
+            const int row = scenario::findRow(list, 8, request);
+            if (row < 0) {
+                QTest::qFail("A's request is not listed", __FILE__, __LINE__);
+                return int(QDialog::Rejected);
+            }
+            scenario::clickCell(list, row, 1);
+            scenario::signAs(ms, kUser);
+            ms.expectModal(QStringLiteral("frmReportMedicationsheet"), [&](QDialog*) {
+                paper = scenario::reportValues();
+                return int(QDialog::Rejected);
+            });
+            ui::press(dlg, QStringLiteral("cmdOption_0"));
+            return int(QDialog::Rejected);
+        });
+        ws.choose(QStringLiteral("mnuReprintLab"));
+        ms.verifyDone();
+        const QString rows = QStringLiteral(" FROM LABORATORY..tbLabRequestForm WHERE UserID = ? AND RequestNum = ?");
+        QCOMPARE(scenario::count(QStringLiteral("SELECT COUNT(*)") + rows, {kUser, request}), 1);
+        QCOMPARE(scenario::scalar(QStringLiteral("SELECT AccountNum") + rows, {kUser, request}).toString().trimmed(), listedAccount);
+        QCOMPARE(scenario::scalar(QStringLiteral("SELECT DoctorID") + rows, {kUser, request}).toString().trimmed(), listedDoctor);
+        QVERIFY2(paper.contains(listedClass), qPrintable(paper.join(QLatin1Char('|'))));
+        QVERIFY2(!paper.contains(chartedClass), qPrintable(paper.join(QLatin1Char('|'))));
+
+        // The patient's ledger.
+        gReport.reset();
+        ws.choose(QStringLiteral("mnuLedger"));
+        ms.verifyDone();
+        const QStringList ledger = scenario::reportValues();
+        for (const QString& listed : {listedId, listedRoom, listedAccount})
+            QVERIFY2(ledger.contains(listed), qPrintable(listed + QStringLiteral(" not in ") + ledger.join(QLatin1Char('|'))));
+        for (const QString& charted : {chartedId, chartedRoom})
+            QVERIFY2(!ledger.contains(charted), qPrintable(charted + QStringLiteral(" in ") + ledger.join(QLatin1Char('|'))));
+
+        // A nursing record the list hands its patient.
+        QString handed = QStringLiteral("(not opened)");
+        ms.expectModal(QStringLiteral("frmHourlyMonitor"), [&](QDialog*) {
+            handed = handedRoom(QStringLiteral("frmHourlyMonitor"));
+            return int(QDialog::Rejected);
+        });
+        ws.choose(QStringLiteral("mnuHourlyMonitoring"));
+        ms.verifyDone();
+        QCOMPARE(handed, listedRoom);
+    }
+
+    // Clinical Operation, opened from the toolbar on A and closed, empties
+    // the current patient while A's row stays highlighted: a list command
+    // that reads the current patient refuses in the words of the others,
+    // and a sheet that may open blank names nobody.
+    void listCommandsAfterTheOperationsIndex_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window"); // "" when the command refuses
+        QTest::newRow("patient's ledger") << "mnuLedger"
+                                          << "";
+        QTest::newRow("patient's CSSR ledger") << "mnuPxCSSR"
+                                               << "";
+        QTest::newRow("request status") << "mnuRS"
+                                        << "";
+        QTest::newRow("personal info") << "mnuInfo"
+                                       << "";
+        QTest::newRow("fluid intake and output, blank") << "mnuFluid"
+                                                        << "frmFluid";
+    }
+    void listCommandsAfterTheOperationsIndex()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        scenario::Workstation ws;
+        // The operating room's 1366x768 screen, where the whole toolbar shows.
+        QWidget* main = ws.logIn(kUser, kPassword).window();
+        main->showNormal();
+        main->resize(1366, 768);
+        QCoreApplication::processEvents();
+        QVERIFY(ws.pickPatient(kListed) > 0);
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmPatientIndex"), [](QDialog* index) {
+            ui::press(index, QStringLiteral("cmdClose"));
+            return 0;
+        });
+        ws.click(QStringLiteral("Operation"));
+        ms.verifyDone();
+        QVERIFY(gIdNum.isEmpty());
+        QVERIFY(!gPatientName.isEmpty()); // what the index leaves standing
+
+        gReport.reset();
+        QString handed = QStringLiteral("(not opened)");
+        if (window.isEmpty())
+            ms.expect(QStringLiteral("Please select patient."), QStringLiteral("Notification"), vbInformation, vbOK);
+        else
+            ms.expectModal(window, [&](QDialog*) {
+                handed = form<frmFluid>().IdNum + QLatin1Char('|') + form<frmFluid>().PName;
+                return int(QDialog::Rejected);
+            });
+        ws.choose(command);
+        ms.verifyDone();
+        QVERIFY2(!gReport, "a paper was printed");
+        if (!window.isEmpty())
+            QCOMPARE(handed, QStringLiteral("|"));
+    }
+
+    // The client's operation record of A, opened from Clinical Operation,
+    // is saved after the list picked an out-patient: the record stores A's
+    // type, an in-patient's, not the list's.
+    void clientOperationRecordStoresItsOwnPatientType()
+    {
+        const QString idNum = admission(kListed);
+        const QString other = QStringLiteral("FAJARDO, LIGAYA"); // an out-patient
+        const QString rows = QStringLiteral("SELECT COUNT(*) FROM STATION..tbOrMasterFile WHERE IDNum = ?");
+        scenario::Workstation ws;
+        QWidget* main = ws.logIn(kUser, kPassword).window();
+        main->showNormal();
+        main->resize(1366, 768);
+        QCoreApplication::processEvents();
+        QVERIFY(ws.pickPatient(kListed) > 0);
+        MessageScript ms;
+        ms.expectModal(QStringLiteral("frmPatientIndex"), [&](QDialog* index) {
+            auto* grid = ui::control<FlexGrid>(index, QStringLiteral("grdAdmissionList"));
+            const int row = scenario::findRow(grid, 3, QStringLiteral("OR004"));
+            ms.expectModal(QStringLiteral("frmChart_XQ"), [&](QDialog* record) {
+                QTest::mouseClick(form<frmSearch>().optPatientType1.data(), Qt::LeftButton);
+                if (ws.pickPatient(other) < 0 || gPatientType != QLatin1String("O"))
+                    QTest::qFail("the list did not pick the out-patient", __FILE__, __LINE__);
+                scenario::signAs(ms, kUser);
+                ms.expect(QStringLiteral("Details of operation saved."), QStringLiteral("Notification"), vbInformation, vbOK);
+                ui::press(record, QStringLiteral("cmdOption_0"));
+                ms.expect(QStringLiteral("Are you sure to close this window?"), QStringLiteral("Confirmation"), vbYesNo | vbQuestion, vbYes);
+                ui::press(record, QStringLiteral("cmdOption_1"));
+                return 0;
+            });
+            if (row < 0)
+                QTest::qFail("the appendectomy is not listed", __FILE__, __LINE__);
+            else
+                scenario::doubleClickCell(grid, row, 3);
+            ui::press(index, QStringLiteral("cmdClose"));
+            return 0;
+        });
+        ws.click(QStringLiteral("Operation"));
+        ms.verifyDone();
+        QVERIFY(scenario::count(rows, {idNum}) > 0);
+        QCOMPARE(scenario::count(rows + QStringLiteral(" AND PatientType = 'I'"), {idNum}), scenario::count(rows, {idNum}));
     }
 
     // A result of B's printed from B's chart: the print rows and the report

@@ -232,7 +232,9 @@ private slots:
                                           << "frmReprintLabForm"
                                           << "PxName=" + p + ";SetIDNum=A1001";
 
-        // No patient: most refuse; the fluid sheet and the special consent open blank.
+        // No patient (the name and the rest still standing, as the
+        // operations index leaves them): most refuse; the fluid sheet and
+        // the special consent open blank, naming nobody.
         for (const char* item : {"mnuPreOp", "mnuPreAnesFirst", "mnuSSC", "mnuHourlyMonitoring", "mnuLRForm", "mnuConsentTreatment",
                                  "mnuSurgicalTreatment", "mnuSterilizationConsent", "mnuReprintLab"})
             QTest::addRow("%s without patient", item) << item << ""
@@ -241,20 +243,20 @@ private slots:
         QTest::newRow("fluid without patient") << "mnuFluid"
                                                << ""
                                                << "frmFluid"
-                                               << "IdNum=;PName=" + p;
+                                               << "IdNum=;PName=";
         QTest::newRow("special consent without patient") << "mnuSpecialTreatment"
                                                          << ""
                                                          << "frmSpecialTreatment"
-                                                         << "PName=" + p + ";IdNum=;HospNo=H0042;Sex=";
-        // Only the hourly sheet trims the admission number.
+                                                         << "PName=;IdNum=;HospNo=;Sex=";
+        // An admission number of blanks is no patient either.
         QTest::newRow("hourly with blank number") << "mnuHourlyMonitoring"
                                                   << "   "
                                                   << ""
                                                   << "";
         QTest::newRow("pre-op with blank number") << "mnuPreOp"
                                                   << "   "
-                                                  << "frmNursePreopChecklist"
-                                                  << "IdNum=   ;PName=" + p + ";Room=302-A";
+                                                  << ""
+                                                  << "";
     }
     void nursingDocuments()
     {

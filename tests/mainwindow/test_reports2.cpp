@@ -736,16 +736,15 @@ private slots:
         QVERIFY(!viewer());
     }
 
-    // A ledger chosen before any patient was picked prints the empty
-    // patient, not the last one nor an error.
+    // A ledger chosen before any patient was picked is refused as the other
+    // patient commands are: no paper of nobody that says nothing is owed.
     void ledgerWithoutAPatient()
     {
         MessageScript ms;
+        ms.expect(QStringLiteral("Please select patient."), QStringLiteral("Notification"), vbInformation, vbOK);
         run(QStringLiteral("mnuPxCSSR"));
         ms.verifyDone();
-        QVERIFY(viewer());
-        verifyPrinted(gReport->toText(), {"PATIENT'S OR-CSSR LEDGER", "No supplies or medicines were issued to this admission."},
-                      {"CRUZ", "PH100"});
+        QVERIFY(!viewer());
     }
 
     // The station report shared with the chart: a station lists the notices
