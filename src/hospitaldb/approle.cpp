@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 
 #include <functional>
-
 #include <utility>
 
 namespace hospitaldb {

@@ -570,7 +570,22 @@ void CutProxy::run()
     // What the server sent, message by message: counted, and forwarded
     // unless it is the answer a cut waits for.
     // The function's value in a call's answer, rewritten as asked.
-    auto rewritten = [this](const QByteArray& message) {
+    // The report of a call's answer changed on its way: the length of the
+    // function's value the server sent, and what the program was sent.
+    auto changedAnswer = [this](const QByteArray& message, qint64 sent) {
+        Report r;
+        r.done = true;
+        r.cutAtMs = nowMs();
+        r.answerTag = "V";
+        r.serverValueLength = message.size() >= 9 ? qint32(bigEndian32(message.constData() + 5)) : 0;
+        r.sentValueLength = sent;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_report = r;
+        }
+        m_done.store(true);
+    };
+    auto rewritten = [this, &changedAnswer](const QByteArray& message) {
         QByteArray value;
         bool null = false;
         {
@@ -584,20 +599,10 @@ void CutProxy::run()
         out += bigEndian(length);
         if (!null)
             out += value;
-        Report r;
-        r.done = true;
-        r.cutAtMs = nowMs();
-        r.answerTag = "V";
-        r.serverValueLength = message.size() >= 9 ? qint32(bigEndian32(message.constData() + 5)) : 0;
-        r.sentValueLength = length;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_report = r;
-        }
-        m_done.store(true);
+        changedAnswer(message, length);
         return out;
     };
-    auto fromServer = [&cutAsAsked, &closePair, &rewritten, this](Pair& p, const char* data, qsizetype size) {
+    auto fromServer = [&cutAsAsked, &closePair, &rewritten, &changedAnswer, this](Pair& p, const char* data, qsizetype size) {
         p.spokeMs = nowMs();
         if (p.silentSinceMs > 0)
             return;
@@ -635,17 +640,7 @@ void CutProxy::run()
                 message = rewritten(message);
             if (type == 'V' && m_withhold.load() >= 0) {
                 const qint64 bytes = qMin<qint64>(m_withhold.exchange(-1), message.size());
-                Report r;
-                r.done = true;
-                r.cutAtMs = nowMs();
-                r.answerTag = "V";
-                r.serverValueLength = message.size() >= 9 ? qint32(bigEndian32(message.constData() + 5)) : 0;
-                r.sentValueLength = bytes;
-                {
-                    std::lock_guard<std::mutex> lock(m_lock);
-                    m_report = r;
-                }
-                m_done.store(true);
+                changedAnswer(message, bytes);
                 if (bytes > 0 && !loopback::sendAll(p.client, message.constData(), bytes))
                     closePair(p);
                 p.silentSinceMs = nowMs();
