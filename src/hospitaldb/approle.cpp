@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 
+#include <functional>
 #include <utility>
 
 namespace hospitaldb {
@@ -584,11 +585,30 @@ PasswordCheck outcomeOf(int answer)
 // A session's token as the server makes it: 32 random bytes in hex.
 bool wellFormedToken(const QString& token)
 {
-    static const QRegularExpression re(QStringLiteral("^[0-9a-f]{64}$"));
+    // \z, not $: a line break after it would pass for the end.
+    static const QRegularExpression re(QStringLiteral("\\A[0-9a-f]{64}\\z"));
     return re.match(token).hasMatch();
 }
 
 const QString kResumeSessionCall = QStringLiteral("password.resume_session(text)");
+
+// The server's check of a password (a log-in's, a signature's): with the
+// proof of a legacy Argon2id hash, computed with the salt and cost the
+// server tells, and the function's other values after the password.
+int serverPasswordCheck(Connection& c, const QString& function, const QString& employee, const QString& password, const QVariantList& more,
+                        int highest, const std::function<void(int)>& read = {})
+{
+    const QString setting = hashSetting(c, employee);
+    const QVariantList values = QVariantList{employee, password, proofFor(setting, password)} + more;
+    return read ? c.sealedScalar(function, values, highest, read) : c.sealedScalar(function, values, highest);
+}
+
+const QString& lostLogIn()
+{
+    static const QString s = QStringLiteral("The connection to the database was lost while logging in, so nobody was logged in. "
+                                            "Please log in again.");
+    return s;
+}
 
 // The embedded engine: the program checks the hash itself.
 struct StoredPassword {
@@ -829,13 +849,11 @@ PasswordCheck checkPassword(Connection& c, const QString& employee, const QStrin
                             const QString& right)
 {
     if (c.engine() == Engine::PostgreSQL) {
-        const QString setting = hashSetting(c, employee);
         // Sent as a read: a check writes only its trace, and a window whose
         // save is in doubt must still be able to sign the next one. Sent
         // again after a lost answer, it traces at most one failure twice.
-        return outcomeOf(c.sealedScalar(QStringLiteral("password.check_password(text,text,text,text,text)"),
-                                        {employee, password, proofFor(setting, password), department.trimmed(), right.trimmed()},
-                                        kCheckOutcomes));
+        return outcomeOf(serverPasswordCheck(c, QStringLiteral("password.check_password(text,text,text,text,text)"), employee, password,
+                                             {department.trimmed(), right.trimmed()}, kCheckOutcomes));
     }
     const StoredPassword p = storedPassword(c, employee);
     if (!embeddedMatch(p, password))
@@ -852,28 +870,47 @@ PasswordCheck logIn(Connection& c, const QString& employee, const QString& passw
     if (c.engine() != Engine::PostgreSQL)
         return checkPassword(c, employee, password, department);
     logOut(c);
-    const QString setting = hashSetting(c, employee);
-    const PasswordCheck outcome = outcomeOf(c.sealedScalar(QStringLiteral("password.log_in(text,text,text,text)"),
-                                                           {employee, password, proofFor(setting, password), department.trimmed()}, kLogInOutcomes));
+    // The token is read back from the setting the log-in filled, by an
+    // ordinary statement (the client library holds its answer in memory of
+    // its own, whatever its length), inside the log-in's own transaction:
+    // the server keeps the log-in only once the workstation holds its
+    // token. A connection lost before then leaves no log-in behind, nor the
+    // token in a held connection's setting (the server's limit for an idle
+    // transaction ends that session, and the transaction with it). Only a
+    // well-formed token logs in; anything else is rolled back.
+    bool reading = false;
+    QString token;
+    const auto readToken = [&](int answer) {
+        if (outcomeOf(answer) != PasswordCheck::Matches)
+            return;
+        reading = true;
+        token = c.scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString();
+        if (!wellFormedToken(token)) {
+            reading = false;
+            throw DbError(QStringLiteral("The database server answered the log-in with something that is no log-in, so nobody was "
+                                         "logged in. Please ask your IT department to check the connection to the server."));
+        }
+        // A connection made again to ask what became of the commit comes
+        // back in the session.
+        keepSessionCall(c, kResumeSessionCall, token);
+    };
+    PasswordCheck outcome = PasswordCheck::WrongIdOrPassword;
+    try {
+        outcome = outcomeOf(serverPasswordCheck(c, QStringLiteral("password.log_in(text,text,text,text)"), employee, password,
+                                                {department.trimmed()}, kLogInOutcomes, readToken));
+    } catch (const DbError&) {
+        if (!reading)
+            throw;
+        // Lost before the commit, or after it with the server telling it
+        // was not kept, or unable to tell: one the server kept after all is
+        // ended while the workstation still holds its token.
+        gSession = token;
+        logOut(c);
+        throw DbError(lostLogIn());
+    }
     if (outcome != PasswordCheck::Matches)
         return outcome;
-    // The token is read back from the setting the log-in filled, by an
-    // ordinary statement: the client library holds its answer in memory of
-    // its own, whatever its length. Only a token logs in.
-    const QString token = c.scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString();
-    if (!wellFormedToken(token)) {
-        try {
-            c.sealedScalar(QStringLiteral("password.log_out(text)"), {token});
-        } catch (const DbError&) {
-            // The connection forgets it with its session.
-        }
-        throw DbError(QStringLiteral("The database server answered the log-in with something that is no log-in, so nobody was "
-                                     "logged in. Please ask your IT department to check the connection to the server."));
-    }
     gSession = token;
-    // A connection the server dropped and the program made again is back
-    // in this session without a new log-in.
-    keepSessionCall(c, kResumeSessionCall, gSession);
     return PasswordCheck::Matches;
 }
 

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <QElapsedTimer>
+#include <QUrl>
 
 #include <atomic>
 #include <functional>
@@ -774,6 +775,31 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM password.tbcheckcounts WHERE subject = 'nurse01'")), 0);
         QCOMPARE(count(QStringLiteral("SELECT failures FROM password.tbcheckcounts WHERE subject = 'super01'")), 4);
         QCOMPARE(count(QStringLiteral("SELECT failures FROM password.tbcheckcounts WHERE subject = 'nobody'")), 1);
+    }
+
+    // Over the server's local socket the server sees no address: such a
+    // workstation's failed check keeps its own newest 1,000 rows, and every
+    // other address's rows, however old they are beside its own.
+    void traceOverTheLocalSocketKeepsOtherAddresses()
+    {
+        SKIP_UNLESS_POSTGRES();
+        Connection& owner = testdb::owner();
+        owner.execute(QStringLiteral("INSERT INTO password.tbfailedchecks (kind, subject, clientaddress, failed) "
+                                     "SELECT 'password', 'x' || g, NULL, clock_timestamp() - g * interval '1 second' FROM generate_series(1, 1050) g"));
+        owner.execute(QStringLiteral("INSERT INTO password.tbfailedchecks (kind, subject, clientaddress, failed) "
+                                     "SELECT 'password', 'other' || g, '10.1.2.3', clock_timestamp() - interval '1 day' FROM generate_series(1, 5) g"));
+        const QString folder = owner.scalar(QStringLiteral("select split_part(current_setting('unix_socket_directories'), ',', 1)")).toString();
+        QVERIFY(folder.startsWith(QLatin1Char('/')));
+        const QUrl url(testdb::spec());
+        Connection local(QStringLiteral("local_socket_workstation"));
+        local.connect(QStringLiteral("postgresql://%1:%2@/%3?host=%4&port=%5")
+                          .arg(url.userName(), url.password(), url.path().mid(1), folder, QString::number(url.port())));
+        QVERIFY(local.scalar(QStringLiteral("select inet_client_addr()")).isNull());
+        QCOMPARE(hospitaldb::checkPassword(local, QStringLiteral("NOBODY"), QStringLiteral("guess")), hospitaldb::PasswordCheck::WrongIdOrPassword);
+        const auto count = [&owner](const QString& sql) { return owner.scalar(sql).toInt(); };
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM password.tbfailedchecks WHERE clientaddress IS NULL")), 1000);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM password.tbfailedchecks WHERE clientaddress IS NULL AND subject = 'nobody'")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM password.tbfailedchecks WHERE clientaddress = '10.1.2.3'")), 5);
     }
 
     // The trace's clean-up passes over a row another session holds (another

@@ -149,8 +149,9 @@ private slots:
     }
     // The supervisor's workstation tries to connect and log in through the
     // pooler; then another client of it, which never logged in, is handed
-    // the one session on the server: it holds no one's token, and the
-    // server issued none.
+    // the one session on the server: it holds no one's token, nor the
+    // refused workstation's name, nor anything else the workstation sets,
+    // and the server issued no log-in.
     void noLogInIsLeftToAnotherConnection()
     {
         SKIP_UNLESS_POSTGRES();
@@ -182,6 +183,7 @@ private slots:
 
         const QUrl url(pooler.spec());
         QString token = QStringLiteral("(not read)");
+        QString left = QStringLiteral("(not read)");
         {
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pooled_other"));
             other.setHostName(url.host());
@@ -190,14 +192,19 @@ private slots:
             other.setDatabaseName(url.path().mid(1));
             QVERIFY2(other.open(), qPrintable(other.lastError().text()));
             QSqlQuery q(other);
-            QVERIFY2(q.exec(QStringLiteral("select coalesce(current_setting('quillmere.session', true), '')")) && q.next(),
+            QVERIFY2(q.exec(QStringLiteral("select coalesce(current_setting('quillmere.session', true), ''), "
+                                           "concat_ws(' ', coalesce(current_setting('quillmere.host_name', true), ''), "
+                                           "nullif(current_setting('jit'), 'on'), nullif(current_setting('client_min_messages'), 'notice'))"))
+                         && q.next(),
                      qPrintable(q.lastError().text()));
             token = q.value(0).toString();
+            left = q.value(1).toString().trimmed();
             q.finish();
             other.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("pooled_other"));
         QVERIFY2(token.isEmpty(), qPrintable(QStringLiteral("another connection read the token %1").arg(token)));
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("the pooled session kept the refused workstation's settings: %1").arg(left)));
         QCOMPARE(serverSessionsOf(QStringLiteral("SUPER01")), sessionsBefore);
         QVERIFY2(said.contains(words), qPrintable(said));
         QVERIFY2(said.contains(QLatin1String("connects only directly to the PostgreSQL server")), qPrintable(said));

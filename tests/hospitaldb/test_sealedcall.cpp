@@ -10,11 +10,16 @@
 #include "hospitaldb/passwords.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
+#include "platform/ui/guard.h"
 #include "support/cutproxy.h"
+#include "support/messagescript.h"
 #include "support/testdb.h"
 #include "support/testowner.h"
 
 #include <QtTest>
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -35,6 +40,28 @@ QString refusedAnswer(const QString& function)
     return QStringLiteral("The database server's answer to %1 was not a number this program expects, so nothing of it was kept. "
                           "Please ask your IT department to check the connection to the server.")
         .arg(function);
+}
+
+const QString kLostLogIn = QStringLiteral("The connection to the database was lost while logging in, so nobody was logged in. "
+                                          "Please log in again.");
+
+const QString kCannotReconnect = QStringLiteral("The connection to the database was lost and cannot be made again yet.");
+
+qint64 nowMs()
+{
+    return QDeadlineTimer::current().deadline();
+}
+
+// Whether db() acts in a log-in's session on the server: an audit row may
+// name the session's employee only then.
+bool inSessionOf(const QString& employee)
+{
+    try {
+        db().scalar(QStringLiteral("SELECT station.require_verified_actor(?)"), {employee});
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 const QString kNoToken = QStringLiteral("The database server answered the log-in with something that is no log-in, so nobody was "
@@ -67,7 +94,11 @@ private slots:
                       {hashPassword(QStringLiteral("nurse01"))});
         owner.execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('NURSE01', '|1')"));
     }
-    void cleanup() { hospitaldb::logOut(db()); }
+    void cleanup()
+    {
+        hospitaldb::logOut(db());
+        db().setCommandTimeout(30);
+    }
 
     // The call is cut after its type, after its length, inside its values
     // and one byte short of its end, the server's side held open; and with
@@ -148,6 +179,7 @@ private slots:
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<bool>("null");
         QTest::addColumn<QString>("said");
+        QTest::addColumn<qint64>("withheld"); // the answer's bytes that pass before nothing more does; -1: all
         const struct {
             const char* name;
             QByteArray value;
@@ -163,21 +195,33 @@ private slots:
         };
         for (const auto& a : answers) {
             QTest::addRow("log-in, %s", a.name) << QStringLiteral("log-in") << QStringLiteral("nurse01") << a.value << a.null
-                                                << refusedAnswer(QStringLiteral("password.log_in"));
+                                                << refusedAnswer(QStringLiteral("password.log_in")) << qint64(-1);
             QTest::addRow("signature, %s", a.name) << QStringLiteral("signature") << QStringLiteral("nurse01") << a.value << a.null
-                                                   << refusedAnswer(QStringLiteral("password.check_password"));
+                                                   << refusedAnswer(QStringLiteral("password.check_password")) << qint64(-1);
+        }
+        // The answer's type, its length and its value's length pass, then
+        // nothing more while the link stays open: the client library waits
+        // for the rest without a word, and only the call's own deadline ends
+        // the wait (the statement limit told to the session, 1 s here, and
+        // a second more).
+        for (const qint64 bytes : {qint64(9), qint64(11)}) {
+            QTest::addRow("log-in, %lld bytes of its answer, then nothing", bytes)
+                << QStringLiteral("log-in") << QStringLiteral("nurse01") << QByteArray() << false << refusedAnswer(QStringLiteral("password.log_in")) << bytes;
+            QTest::addRow("signature, %lld bytes of its answer, then nothing", bytes)
+                << QStringLiteral("signature") << QStringLiteral("nurse01") << QByteArray() << false
+                << refusedAnswer(QStringLiteral("password.check_password")) << bytes;
         }
         // A wrong password whose refusal never arrives logs nobody in.
         QTest::addRow("log-in, wrong password, NULL") << QStringLiteral("log-in") << QStringLiteral("wrong") << QByteArray() << true
-                                                      << refusedAnswer(QStringLiteral("password.log_in"));
+                                                      << refusedAnswer(QStringLiteral("password.log_in")) << qint64(-1);
         const QByteArray seven("\0\0\0\7", 4);
         QTest::addRow("log-in, a number no log-in answers") << QStringLiteral("log-in") << QStringLiteral("nurse01") << seven << false
-                                                            << refusedAnswer(QStringLiteral("password.log_in"));
+                                                            << refusedAnswer(QStringLiteral("password.log_in")) << qint64(-1);
         QTest::addRow("log-in, the number of a signature's missing right") << QStringLiteral("log-in") << QStringLiteral("nurse01")
                                                                            << QByteArray("\0\0\0\3", 4) << false
-                                                                           << refusedAnswer(QStringLiteral("password.log_in"));
+                                                                           << refusedAnswer(QStringLiteral("password.log_in")) << qint64(-1);
         QTest::addRow("signature, a number no check answers") << QStringLiteral("signature") << QStringLiteral("nurse01") << seven << false
-                                                              << refusedAnswer(QStringLiteral("password.check_password"));
+                                                              << refusedAnswer(QStringLiteral("password.check_password")) << qint64(-1);
     }
     void anAnswerOtherThanItsNumberIsRefused()
     {
@@ -186,6 +230,7 @@ private slots:
         QFETCH(QByteArray, value);
         QFETCH(bool, null);
         QFETCH(QString, said);
+        QFETCH(qint64, withheld);
         CutProxy proxy;
         const ThroughProxy via(proxy);
         const bool signature = step == QLatin1String("signature");
@@ -194,7 +239,12 @@ private slots:
             QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")),
                      hospitaldb::PasswordCheck::Matches);
         const int sessions = countOf(QStringLiteral("password.tbloginsessions"));
-        proxy.rewriteNextCallAnswer(value, null);
+        if (withheld >= 0) {
+            db().setCommandTimeout(1);
+            proxy.withholdNextCallAnswer(withheld);
+        } else {
+            proxy.rewriteNextCallAnswer(value, null);
+        }
         QString refused;
         try {
             if (signature)
@@ -204,11 +254,17 @@ private slots:
         } catch (const DbError& e) {
             refused = e.Description();
         }
+        const qint64 refusedAfter = nowMs() - proxy.report().cutAtMs;
+        db().setCommandTimeout(30);
         const CutProxy::Report r = proxy.report();
         QVERIFY2(r.done, "no answer was rewritten");
         QCOMPARE(r.serverValueLength, qint64(4)); // the server answered its number
-        QCOMPARE(r.sentValueLength, null ? qint64(-1) : qint64(value.size()));
+        QCOMPARE(r.sentValueLength, withheld >= 0 ? withheld : null ? qint64(-1)
+                                                                    : qint64(value.size()));
         QCOMPARE(refused, said);
+        // Refused within a second or two of the answer, whatever the client
+        // library made of it.
+        QVERIFY2(refusedAfter < 2500, qPrintable(QStringLiteral("refused %1 ms after the answer came").arg(refusedAfter)));
         // On the server: no session was opened, and no signer kept with one.
         QCOMPARE(countOf(QStringLiteral("password.tbloginsessions")), sessions);
         QCOMPARE(countOf(QStringLiteral("password.tbsessionsigners")), 0);
@@ -230,6 +286,8 @@ private slots:
         QTest::newRow("a word") << QStringLiteral("yes");
         QTest::newRow("a token in capitals") << QStringLiteral("AB").repeated(32);
         QTest::newRow("a digit short") << QStringLiteral("ab").repeated(31) + QLatin1Char('a');
+        QTest::newRow("64 letters, not hex") << QStringLiteral("gz").repeated(32);
+        QTest::newRow("a token and a line break") << QStringLiteral("ab").repeated(32) + QLatin1Char('\n');
     }
     void aLogInIsATokenOrARefusal()
     {
@@ -253,6 +311,132 @@ private slots:
         const qlonglong pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
         QVERIFY(owner.scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}).toBool());
         QCOMPARE(db().scalar(QStringLiteral("SELECT current_setting('quillmere.session', true)")).toString(), QString());
+        QVERIFY(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() != pid);
+    }
+
+    // The connection is lost while the token of a log-in the server has
+    // just made is read back: cut inside the read's flight at a byte of it,
+    // or after the whole of it reached the server, the server's side held
+    // open (a tunnel, a pooler) or closed (the workstation gone). The user
+    // reads that the connection was lost and logs in again; on the server
+    // no log-in is left that no workstation holds, and a held session, with
+    // the token in its setting, ends at the server's limit for an idle
+    // transaction.
+    void aLostTokenReadLeavesNoLogIn_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<qint64>("at");
+        QTest::addColumn<bool>("held");
+        for (const bool held : {true, false}) {
+            const char* side = held ? "held" : "gone";
+            for (const qint64 at : {qint64(1), qint64(5), qint64(20), qint64(-1)})
+                QTest::addRow("%lld bytes, %s", at, side) << false << at << held;
+            QTest::addRow("whole, %s", side) << true << qint64(0) << held;
+        }
+    }
+    void aLostTokenReadLeavesNoLogIn()
+    {
+        QFETCH(bool, whole);
+        QFETCH(qint64, at);
+        QFETCH(bool, held);
+        const IdleLimit limit;
+        CutProxy proxy;
+        const ThroughProxy via(proxy);
+        const int sessions = countOf(QStringLiteral("password.tbloginsessions"));
+        const qlonglong session = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        proxy.holdServerSides(held);
+        proxy.cutInFlight(whole ? CutProxy::At::whole() : CutProxy::At::byte(at), "quillmere.session", CutProxy::Flight::Reading);
+        QString said;
+        try {
+            hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29"));
+        } catch (const DbError& e) {
+            said = e.Description();
+        }
+        const CutProxy::Report r = proxy.report();
+        QVERIFY2(r.done, "the token's read was not cut");
+        const qint64 passed = whole ? r.flightBytes : at > 0 ? at
+                                                             : r.flightBytes + at;
+        QCOMPARE(r.bytesPassed, passed);
+        QCOMPARE(said, kLostLogIn);
+        // The log-in went with its transaction, which the held session
+        // (the token in its setting) was in until the server ended it.
+        QCOMPARE(countOf(QStringLiteral("password.tbloginsessions")), sessions);
+        QVERIFY2(r.inTransaction, "the token was read outside the log-in's transaction");
+        qint64 lived = -1;
+        const QString wrong = endedAtTheLimit(session, r, &lived);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(countOf(QStringLiteral("password.tbloginsessions")), sessions);
+        QVERIFY(!inSessionOf(QStringLiteral("NURSE01")));
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")),
+                 hospitaldb::PasswordCheck::Matches);
+        QCOMPARE(countOf(QStringLiteral("password.tbloginsessions")), sessions + 1);
+    }
+
+    // The answer to the log-in's COMMIT is lost, after the token was read:
+    // kept by the server, the log-in stands and the workstation goes on in
+    // it on a new connection; never reached, nobody is logged in, in the
+    // same words as above.
+    void aLogInWhoseCommitIsCut_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("kept by the server") << int(CutProxy::Cut::AfterCommitReached) << true;
+        QTest::newRow("never reached the server") << int(CutProxy::Cut::BeforeCommitReached) << false;
+    }
+    void aLogInWhoseCommitIsCut()
+    {
+        QFETCH(int, cut);
+        QFETCH(bool, kept);
+        CutProxy proxy;
+        const ThroughProxy via(proxy);
+        const int sessions = countOf(QStringLiteral("password.tbloginsessions"));
+        proxy.cutAtNextCommit(CutProxy::Cut(cut), false, "password.log_in");
+        QString said;
+        try {
+            QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")),
+                     hospitaldb::PasswordCheck::Matches);
+        } catch (const DbError& e) {
+            said = e.Description();
+        }
+        QVERIFY2(proxy.cutDone(), "the log-in's COMMIT was not cut");
+        QCOMPARE(said, kept ? QString() : kLostLogIn);
+        QCOMPARE(countOf(QStringLiteral("password.tbloginsessions")), sessions + (kept ? 1 : 0));
+        QCOMPARE(inSessionOf(QStringLiteral("NURSE01")), kept);
+    }
+
+    // Every call of the server's functions loses its link (a middlebox that
+    // ends them, a link that fails each time): after the server ended the
+    // session, each statement the user starts makes a new connection or two,
+    // whose resumed log-in is cut, and ends in one message that the
+    // connection cannot be made again, in a moment; nothing nests. Once
+    // the calls go through, the next statement is back in the log-in.
+    void aLostResumeEndsTheStatementOnce()
+    {
+        CutProxy proxy;
+        const ThroughProxy via(proxy);
+        QCOMPARE(hospitaldb::logIn(db(), QStringLiteral("NURSE01"), QStringLiteral("nurse01"), QStringLiteral("29")),
+                 hospitaldb::PasswordCheck::Matches);
+        const qlonglong pid = db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        // More than a bounded reconnect ever asks for: a reconnect that
+        // nested would come through once they are spent.
+        proxy.cutFunctionCalls(12);
+        QVERIFY(testdb::owner().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid}).toBool());
+        for (int action = 0; action < 3; ++action) {
+            const int connections = proxy.connectionsMade();
+            const int cut = proxy.functionCallsCut();
+            QElapsedTimer took;
+            took.start();
+            MessageScript ms;
+            ms.expect(kCannotReconnect + QStringLiteral("\r\n\r\nPlease notify your IT department."), QStringLiteral("Notification"),
+                      vbInformation, vbOK);
+            QVERIFY(!Guarded([] { db().scalar(QStringLiteral("SELECT 1")); }));
+            ms.verifyDone();
+            QVERIFY2(proxy.connectionsMade() - connections <= 2, qPrintable(QString::number(proxy.connectionsMade() - connections)));
+            QVERIFY(proxy.functionCallsCut() - cut >= 1);
+            QVERIFY2(took.elapsed() < 5000, qPrintable(QString::number(took.elapsed())));
+        }
+        proxy.cutFunctionCalls(0);
+        QVERIFY(inSessionOf(QStringLiteral("NURSE01")));
         QVERIFY(db().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong() != pid);
     }
 

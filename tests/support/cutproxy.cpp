@@ -200,6 +200,9 @@ struct Pair {
     QList<qsizetype> parseEnds;
     QList<QByteArray> heldTexts;
     qint64 heardAtMs = 0; // when the program last sent something
+    // Nothing more of the server's reaches the program from this moment
+    // on (0: everything passes); the pair is closed 20 seconds after it.
+    qint64 silentSinceMs = 0;
 };
 
 } // namespace
@@ -268,6 +271,16 @@ void CutProxy::cutInFunctionCall(At at)
     m_done.store(false);
     m_goneAfterCut.store(false);
     m_callCut.store(true);
+}
+
+void CutProxy::withholdNextCallAnswer(qint64 bytes)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_report = Report();
+    }
+    m_done.store(false);
+    m_withhold.store(qMax<qint64>(0, bytes));
 }
 
 void CutProxy::rewriteNextCallAnswer(const QByteArray& value, bool null)
@@ -357,6 +370,8 @@ void CutProxy::run()
             std::lock_guard<std::mutex> lock(m_lock);
             at = m_at;
         }
+        if (at.all)
+            return size;
         if (!at.statement)
             return at.n >= 0 ? qMin<qint64>(at.n, size - 1) : qMax<qint64>(0, size + at.n);
         if (ends.isEmpty())
@@ -376,8 +391,14 @@ void CutProxy::run()
         }
         if (which == Flight::Writing)
             return std::any_of(texts.cbegin(), texts.cend(), [&table](const QByteArray& t) { return writesInto(t, table); });
-        return !texts.isEmpty() && std::all_of(texts.cbegin(), texts.cend(), onlyReads)
-            && std::any_of(texts.cbegin(), texts.cend(), [&table](const QByteArray& t) { return t.contains(table); });
+        // The savepoint around a statement of a transaction reads nothing
+        // and writes nothing.
+        QList<QByteArray> statements;
+        for (const QByteArray& t : texts)
+            if (!t.startsWith("savepoint ") && !t.startsWith("release "))
+                statements << t;
+        return !statements.isEmpty() && std::all_of(statements.cbegin(), statements.cend(), onlyReads)
+            && std::any_of(statements.cbegin(), statements.cend(), [&table](const QByteArray& t) { return t.contains(table); });
     };
     // A statement on its way: what the transaction wrote, and whether it is
     // the COMMIT (or the write) a cut waits for.
@@ -482,7 +503,7 @@ void CutProxy::run()
         p.heldTexts.clear();
     };
     // What the client sent, message by message.
-    auto fromClient = [this, &send, &forward, &releaseHeld, &isTarget, &passing, &cutFlightAt](Pair& p, const char* data, qsizetype size) {
+    auto fromClient = [this, &send, &forward, &releaseHeld, &isTarget, &passing, &cutFlightAt, &closePair](Pair& p, const char* data, qsizetype size) {
         p.pending.append(data, size);
         for (;;) {
             const qsizetype length = messageLength(p.pending, p.started);
@@ -524,6 +545,16 @@ void CutProxy::run()
                     cutFlightAt(p, message, passing(message.size(), {}), {}, false);
                 return;
             }
+            if (type == 'F' && m_callsToCut.load() > 0) {
+                --m_callsToCut;
+                releaseHeld(p);
+                if (!p.closed) {
+                    ++m_callsCut;
+                    (void)loopback::sendAll(p.server, message.constData(), 5);
+                    closePair(p);
+                }
+                return;
+            }
             if (m_flightCut.load()) {
                 p.held.append(message);
                 p.heldBytes += message.size();
@@ -539,7 +570,22 @@ void CutProxy::run()
     // What the server sent, message by message: counted, and forwarded
     // unless it is the answer a cut waits for.
     // The function's value in a call's answer, rewritten as asked.
-    auto rewritten = [this](const QByteArray& message) {
+    // The report of a call's answer changed on its way: the length of the
+    // function's value the server sent, and what the program was sent.
+    auto changedAnswer = [this](const QByteArray& message, qint64 sent) {
+        Report r;
+        r.done = true;
+        r.cutAtMs = nowMs();
+        r.answerTag = "V";
+        r.serverValueLength = message.size() >= 9 ? qint32(bigEndian32(message.constData() + 5)) : 0;
+        r.sentValueLength = sent;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_report = r;
+        }
+        m_done.store(true);
+    };
+    auto rewritten = [this, &changedAnswer](const QByteArray& message) {
         QByteArray value;
         bool null = false;
         {
@@ -553,21 +599,13 @@ void CutProxy::run()
         out += bigEndian(length);
         if (!null)
             out += value;
-        Report r;
-        r.done = true;
-        r.cutAtMs = nowMs();
-        r.answerTag = "V";
-        r.serverValueLength = message.size() >= 9 ? qint32(bigEndian32(message.constData() + 5)) : 0;
-        r.sentValueLength = length;
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_report = r;
-        }
-        m_done.store(true);
+        changedAnswer(message, length);
         return out;
     };
-    auto fromServer = [&cutAsAsked, &closePair, &rewritten, this](Pair& p, const char* data, qsizetype size) {
+    auto fromServer = [&cutAsAsked, &closePair, &rewritten, &changedAnswer, this](Pair& p, const char* data, qsizetype size) {
         p.spokeMs = nowMs();
+        if (p.silentSinceMs > 0)
+            return;
         if (p.opaque) {
             if (!loopback::sendAll(p.client, data, size))
                 closePair(p);
@@ -600,6 +638,15 @@ void CutProxy::run()
             const char type = message.at(0);
             if (type == 'V' && m_rewrite.exchange(false))
                 message = rewritten(message);
+            if (type == 'V' && m_withhold.load() >= 0) {
+                const qint64 bytes = qMin<qint64>(m_withhold.exchange(-1), message.size());
+                changedAnswer(message, bytes);
+                if (bytes > 0 && !loopback::sendAll(p.client, message.constData(), bytes))
+                    closePair(p);
+                p.silentSinceMs = nowMs();
+                p.answer.clear();
+                return;
+            }
             bool answers = false;
             if (type == 'C' || type == 'I' || type == 'V' || (type == 'E' && p.answered < p.sent)) {
                 ++p.answered;
@@ -657,12 +704,18 @@ void CutProxy::run()
             Pair& p = pairs[i];
             const pollfd& c = fds[2 + 2 * i];
             const pollfd& s = fds[3 + 2 * i];
-            if (!p.closed && (s.revents & (POLLIN | POLLHUP | POLLERR))) {
+            if (!p.closed && p.server >= 0 && (s.revents & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t n = ::recv(p.server, buffer, sizeof buffer, 0);
-                if (n <= 0)
+                if (n <= 0 && p.silentSinceMs > 0) {
+                    // The program's side stays open, as a forwarder that
+                    // sends nothing more keeps it.
+                    loopback::cut(p.server);
+                    p.server = -1;
+                } else if (n <= 0) {
                     closePair(p);
-                else
+                } else {
                     fromServer(p, buffer, n);
+                }
             }
             if (!p.closed && (c.revents & (POLLIN | POLLHUP | POLLERR))) {
                 const ssize_t n = ::recv(p.client, buffer, sizeof buffer, 0);
@@ -672,6 +725,9 @@ void CutProxy::run()
                     fromClient(p, buffer, n);
             }
         }
+        for (Pair& p : pairs)
+            if (!p.closed && p.silentSinceMs > 0 && nowMs() - p.silentSinceMs > 20000)
+                closePair(p);
         // A flight held back is whole once the program has sent nothing
         // more of it for a moment.
         for (Pair& p : pairs)
@@ -686,6 +742,7 @@ void CutProxy::run()
                     loopback::cut(client);
                 } else {
                     loopback::sendAtOnce(client);
+                    ++m_connections;
                     Pair p;
                     p.client = client;
                     p.server = server;

@@ -59,8 +59,12 @@ public:
         // protocol, the statement's Parse message and nothing after it
         // (its Bind, Execute and sync point held back).
         static At statementEnd(int k) { return {true, k}; }
+        // The whole flight reaches the server, which runs it; its answers
+        // never reach the program.
+        static At whole() { return {false, 0, true}; }
         bool statement = false;
         qint64 n = 0;
+        bool all = false;
     };
     // Which flight a cut inside a flight waits for.
     enum class Flight {
@@ -126,11 +130,25 @@ public:
     // call's first `at.n` bytes (a negative count from its end; `at` counts
     // bytes only). report() tells the call's size and what passed.
     void cutInFunctionCall(At at);
+    // Each of the next `count` calls of a server function is cut after its
+    // type and length (5 bytes), the server's side closed, as a middlebox
+    // that ends such calls, or a link that fails each time, does; everything
+    // else passes (0: none is cut from now on). How many it has cut so far.
+    void cutFunctionCalls(int count) { m_callsToCut.store(count); }
+    int functionCallsCut() const { return m_callsCut.load(); }
+    // How many connections of the program it has passed to the server so far.
+    int connectionsMade() const { return m_connections.load(); }
     // Rewrites the server's answer to the next call of a server function
     // (the protocol's message with the function's value) into `value`'s
     // bytes, or into a NULL when `null`; everything else passes. report()
     // tells the length the server had answered (answerTag "V").
     void rewriteNextCallAnswer(const QByteArray& value, bool null = false);
+    // The server's answer to the next call of a server function reaches the
+    // program up to its first `bytes` bytes; then nothing more of the
+    // server's, while the program's side stays open (the server's side is
+    // closed 20 seconds later, or when the program closes its own).
+    // report() tells the length of the function's value the server sent.
+    void withholdNextCallAnswer(qint64 bytes);
     // Whether the cut asked for has happened, and when (the milliseconds
     // of QDeadlineTimer::current()).
     bool cutDone() const { return m_done.load(); }
@@ -162,6 +180,10 @@ private:
     std::atomic<bool> m_flightCut{false}; // cutInFlight asked for, not done yet
     std::atomic<bool> m_callCut{false}; // cutInFunctionCall asked for, not done yet
     std::atomic<bool> m_rewrite{false}; // rewriteNextCallAnswer asked for, not done yet
+    std::atomic<qint64> m_withhold{-1}; // withholdNextCallAnswer's bytes, until done
+    std::atomic<int> m_callsToCut{0};
+    std::atomic<int> m_callsCut{0};
+    std::atomic<int> m_connections{0};
     QByteArray m_rewriteValue; // under m_lock, with the one below
     bool m_rewriteNull = false;
     mutable std::mutex m_lock;

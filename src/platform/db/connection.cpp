@@ -19,9 +19,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <QTimeZone>
-#include <QUrl>
-#include <QUrlQuery>
-#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -160,41 +158,6 @@ using namespace connectiondetail;
 
 namespace {
 
-// A database address as it may be shown: without its password, whether in
-// its user part or in its query.
-QString shown(const QString& spec)
-{
-    static const QRegularExpression password(QStringLiteral("^([a-z]+://[^:@/]*):[^@/]*@"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression inQuery(QStringLiteral("([?&])password=[^&]*&?"), QRegularExpression::CaseInsensitiveOption);
-    QString s = spec;
-    s.replace(password, QStringLiteral("\\1@")).replace(inQuery, QStringLiteral("\\1"));
-    while (s.endsWith(QLatin1Char('&')) || s.endsWith(QLatin1Char('?')))
-        s.chop(1);
-    return s;
-}
-
-// The server as the user's messages name it: its host, or the local socket.
-QString serverShown(const QString& host)
-{
-    return host.isEmpty() ? QStringLiteral("on this computer") : host;
-}
-
-// What works where a connection pooler stands between the workstation and
-// the server. The session holds the user's log-in (its token), the
-// workstation's name for the audit rows, its time zone and timeouts: in a
-// pooler's transaction or statement mode the next workstation's statements
-// run in that session, and in its session mode the session passes to the
-// next workstation after a reset query the program cannot see from its side
-// (a workstation that ends without logging out leaves its token there for
-// whatever the pooler is set to run, possibly nothing). So the program
-// takes a session of the server's own, or none.
-QString connectDirectly()
-{
-    return QStringLiteral("This program keeps the user's log-in in its own session on the server, which a pooler would pass to "
-                          "other connections, so it connects only directly to the PostgreSQL server, not through a pooler in any "
-                          "mode. Please ask your IT department for the server's own address and port (usually 5432).");
-}
-
 // The workstation's time zone as the server names it: its IANA name, or
 // else its offset written the POSIX way (the sign turned round).
 QString workstationTimeZone()
@@ -212,21 +175,6 @@ QString workstationTimeZone()
     return zone;
 }
 
-// The libpq options a database address may carry (?sslmode=require&...).
-const QStringList& libpqOptions()
-{
-    static const QStringList names{
-        QStringLiteral("sslmode"), QStringLiteral("sslcert"), QStringLiteral("sslkey"),
-        QStringLiteral("sslrootcert"), QStringLiteral("sslcrl"), QStringLiteral("sslcompression"),
-        QStringLiteral("sslsni"), QStringLiteral("requirepeer"), QStringLiteral("ssl_min_protocol_version"),
-        QStringLiteral("ssl_max_protocol_version"), QStringLiteral("gssencmode"), QStringLiteral("krbsrvname"),
-        QStringLiteral("channel_binding"), QStringLiteral("connect_timeout"), QStringLiteral("application_name"),
-        QStringLiteral("keepalives"), QStringLiteral("keepalives_idle"), QStringLiteral("keepalives_interval"),
-        QStringLiteral("keepalives_count"), QStringLiteral("tcp_user_timeout"), QStringLiteral("target_session_attrs"),
-        QStringLiteral("passfile"), QStringLiteral("service"), QStringLiteral("hostaddr")};
-    return names;
-}
-
 // What a connection's session was told, kept beside it.
 struct SessionState {
     int activeTimeout = 0; // seconds the server was last told (0: nothing yet)
@@ -234,6 +182,11 @@ struct SessionState {
     int clockGeneration = -1; // the Clock moment the server was last told
     QString lostSpec; // where to go back to after a failed reconnect
     QHash<QString, QString> kept; // function -> value, called again after a reconnect
+    // A reconnect is under way: its own statements and calls (the session's
+    // set-up, the calls kept) never reconnect, so that a link that fails
+    // them each time ends the user's statement rather than nesting
+    // reconnects without end.
+    bool reconnecting = false;
     // Set from another thread (StatementCancel): the connection runs nothing
     // more, nor reconnects, until connect() gives it a new one.
     std::shared_ptr<std::atomic<bool>> stopped = std::make_shared<std::atomic<bool>>(false);
@@ -305,6 +258,8 @@ void checkNotStopped(const Connection& c)
         throw DbError(QStringLiteral("The statement was cancelled: the connection is closing."));
 }
 
+int statementLimitSeconds(const Connection& c) { return session(&c).activeTimeout; }
+
 void forgetSession(const Connection* c)
 {
     SessionState& s = session(c);
@@ -360,31 +315,17 @@ void prepareSession(Connection& c, int commandTimeout)
 
 DbError notOpen() { return DbError(QStringLiteral("The connection to the database is not open.")); }
 
-bool utf8Client(PGconn* conn)
-{
-    const char* setting = PQparameterStatus(conn, "client_encoding");
-    // A connection that lost its server no longer knows: it sends nothing anyway.
-    if (!setting)
-        return true;
-    // Read by libpq's table of names: the server reports the name the
-    // session was told, an alias among them (the driver says UNICODE).
-    static const int utf8 = pg_char_to_encoding("UTF8");
-    return pg_char_to_encoding(setting) == utf8 && PQclientEncoding(conn) == utf8;
-}
-
-const QString& otherClientEncoding()
-{
-    static const QString s = QStringLiteral("The server reads this session's statements in a client_encoding other than UTF8.");
-    return s;
-}
-
 void openAgainOrRefuse(Connection& c)
 {
     if (c.isOpen())
         return;
     const bool knowsWhere = !(c.spec().isEmpty() && session(&c).lostSpec.isEmpty());
-    if (!(c.transactionDepth() == 0 && knowsWhere && reconnect(c)))
+    if (c.transactionDepth() > 0 || !knowsWhere)
         throw notOpen();
+    // A connection the server or the network dropped, which cannot be made
+    // again now: the next statement tries again.
+    if (!reconnect(c))
+        throw cannotReconnect();
 }
 
 UserWait::UserWait(Connection* c)
@@ -425,7 +366,11 @@ bool reconnect(Connection& c)
         return false;
     if (c.isOpen() && !connectionLost(c))
         return true;
+    if (s.reconnecting)
+        return false;
     const QHash<QString, QString> kept = s.kept;
+    s.reconnecting = true;
+    const auto done = qScopeGuard([&c] { session(&c).reconnecting = false; });
     try {
         // The transaction the lost connection held is gone with it.
         c.connect(spec, false);
@@ -435,9 +380,21 @@ bool reconnect(Connection& c)
         return false;
     }
     session(&c).kept = kept;
-    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-        c.sealedScalar(it.key(), {it.value()});
-    return c.isOpen();
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        try {
+            c.sealedScalar(it.key(), {it.value()});
+        } catch (const DbError&) {
+            // A call whose link was lost as well: the user's statement ends
+            // as after any reconnect that failed, and the next one tries
+            // again with the calls still kept.
+            if (c.isOpen() && !connectionLost(c))
+                throw;
+            qCWarning(lcConnection).noquote() << "the connection was lost again while" << it.key().section(QLatin1Char('('), 0, 0)
+                                              << "was called after a reconnect";
+            return false;
+        }
+    }
+    return c.isOpen() && !connectionLost(c);
 }
 
 void keepSessionCall(Connection& c, const QString& function, const QString& value)
@@ -483,88 +440,6 @@ Connection::~Connection()
     close();
     dropSession(this);
 }
-bool Connection::isPostgresSpec(const QString& spec)
-{
-    return spec.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
-        || spec.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
-}
-
-Connection::ServerAddress Connection::serverAddress(const QString& spec)
-{
-    const auto invalid = [&spec] { return DbError(QStringLiteral("The database address %1 is not valid.").arg(shown(spec))); };
-    if (!isPostgresSpec(spec))
-        throw invalid();
-    // An option libpq does not know, or one the program sets itself (the
-    // session's start-up options, its encoding), is refused, not dropped.
-    static const QStringList parts{QStringLiteral("host"), QStringLiteral("port"), QStringLiteral("user"),
-                                   QStringLiteral("password"), QStringLiteral("dbname")};
-    const qsizetype question = spec.indexOf(QLatin1Char('?'));
-    if (question >= 0)
-        for (const auto& item : QUrlQuery(spec.mid(question + 1)).queryItems(QUrl::FullyDecoded)) {
-            const QString key = item.first.toLower();
-            if (!libpqOptions().contains(key) && !parts.contains(key))
-                throw DbError(QStringLiteral("The database address %1 has an option this program does not know: %2.")
-                                  .arg(shown(spec), item.first));
-        }
-    char* error = nullptr;
-    const std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> info(PQconninfoParse(spec.toUtf8().constData(), &error),
-                                                                              PQconninfoFree);
-    if (error)
-        PQfreemem(error);
-    if (!info)
-        throw invalid();
-    ServerAddress a;
-    for (const PQconninfoOption* o = info.get(); o->keyword; ++o) {
-        if (!o->val)
-            continue;
-        const QString key = QString::fromLatin1(o->keyword);
-        const QString value = QString::fromUtf8(o->val);
-        if (key == QLatin1String("host"))
-            a.host = value;
-        else if (key == QLatin1String("port")) {
-            bool number = false;
-            a.port = value.toInt(&number);
-            if (!number || a.port <= 0 || a.port > 65535)
-                throw invalid();
-        } else if (key == QLatin1String("user"))
-            a.user = value;
-        else if (key == QLatin1String("password"))
-            a.password = value;
-        else if (key == QLatin1String("dbname"))
-            a.dbname = value;
-        else if (libpqOptions().contains(key)) {
-            // The driver hands the options on unquoted: a blank, quote or ';'
-            // would start another option.
-            static const QRegularExpression unsafe(QStringLiteral(R"([\s;'"\\])"));
-            if (value.contains(unsafe))
-                throw DbError(QStringLiteral("The database address %1 has a value for %2 that cannot be used.").arg(shown(spec), key));
-            a.options << key + QLatin1Char('=') + value;
-        } else
-            throw DbError(QStringLiteral("The database address %1 has an option this program does not know: %2.").arg(shown(spec), key));
-    }
-    return a;
-}
-
-QString Connection::addressOf(const QString& host, int port, const QString& user, const QString& dbname)
-{
-    const QString at = user.isEmpty() ? QString() : QString::fromUtf8(QUrl::toPercentEncoding(user)) + QLatin1Char('@');
-    const QString path = QLatin1Char('/') + QString::fromUtf8(QUrl::toPercentEncoding(dbname));
-    // A local socket's folder is no name a URL's host may hold.
-    if (host.isEmpty() || host.startsWith(QLatin1Char('/'))) {
-        QString address = QStringLiteral("postgresql://") + at + path + QStringLiteral("?port=%1").arg(port);
-        if (!host.isEmpty())
-            address += QStringLiteral("&host=") + QString::fromUtf8(QUrl::toPercentEncoding(host, "/"));
-        return address;
-    }
-    QUrl url;
-    url.setScheme(QStringLiteral("postgresql"));
-    url.setHost(host);
-    url.setPort(port);
-    url.setUserName(user);
-    url.setPath(QLatin1Char('/') + dbname);
-    return url.toString();
-}
-
 struct StatementCancel::Server {
     PGcancel* cancel = nullptr;
     ~Server() { PQfreeCancel(cancel); }
@@ -686,62 +561,37 @@ void Connection::connect(const QString& spec, bool createIfMissing)
 
 void Connection::startServerSession()
 {
-    // What every new session is told, in one flight: the workstation's name
-    // for the audit rows, and its time zone (date-times are the
-    // workstation's local times: the server reads and writes them in the
-    // workstation's zone, whatever its own); and how soon the server ends a
-    // transaction of this session left idle (the role's setting), for
-    // waiting past it for a lost commit.
-    std::vector<ServerStatement> flight;
-    // Whose session this is, read before anything of this workstation's is
-    // told to it: the server's own process for it, which is the one the
-    // start-up gave the workstation's key for (a pooler gives a key of its
-    // own), and no other workstation's name in it (a session handed on).
-    flight.push_back(ServerStatement::command("select pg_backend_pid(), coalesce(current_setting('quillmere.host_name', true), '')"));
-    flight.push_back(ServerStatement::command("SET client_min_messages = warning"));
-    // The program's reads are a window's: compiling one to machine code
-    // costs the server some 20 ms, more than it saves on a list of a few
-    // thousand rows, and whether it does so turns on the planner's
-    // estimate, so the same list would open sometimes half again as slowly.
-    flight.push_back(ServerStatement::command("SET jit = off"));
-    if (m_readOnly)
-        flight.push_back(ServerStatement::command("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
-    flight.emplace_back(QByteArrayLiteral("select set_config('quillmere.host_name', ?, false)"), QVariantList{workstationName()});
-    const size_t limit = flight.size();
-    if (!m_readOnly)
-        flight.push_back(ServerStatement::command(
-            "select (extract(epoch from current_setting('idle_in_transaction_session_timeout')::interval) * 1000)::int"));
-    const size_t zone = flight.size();
-    flight.emplace_back(QByteArrayLiteral("select set_config('TimeZone', ?, false)"), QVariantList{workstationTimeZone()});
-    ++m_roundTrips;
+    // What every new session is told, in one flight: whose session it is,
+    // read before anything of this workstation's is told to it, and the
+    // settings, made by the server only in the connection's own session; a
+    // pooler's is left as it was found.
     PGconn* conn = serverConnection(*this);
-    std::vector<ServerAnswer> answers = connectiondetail::exchange(conn, flight);
-    for (size_t i = 0; i < zone; ++i)
-        if (!answers[i].ok)
-            throw serverFailure(answers[i]);
-    const PGresult* own = answers.front().result.get();
-    if (PQntuples(own) != 1 || QByteArray(PQgetvalue(own, 0, 0)).toInt() != PQbackendPID(conn) || PQgetlength(own, 0, 1) != 0) {
-        const QString server = serverShown(m_db.hostName());
-        qCWarning(lcConnection).noquote() << "the session on" << server << "is not this connection's own: the server's process"
-                                          << PQgetvalue(own, 0, 0) << ", the start-up's key" << PQbackendPID(conn);
-        close();
-        throw DbError(QStringLiteral("The database server %1 is reached through a connection pooler, which passes its sessions "
-                                     "on the server from one connection to another. %2")
-                          .arg(server, connectDirectly()));
-    }
-    if (!m_readOnly) {
-        const PGresult* r = answers[limit].result.get();
-        if (PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
-            m_serverIdleLimitMs = QByteArray(PQgetvalue(r, 0, 0)).toInt();
-    }
-    if (!answers[zone].ok) {
+    const auto flight = [&](const QString& zone) {
+        ++m_roundTrips;
+        return connectiondetail::exchange(conn, {ownSessionRead(), sessionSettings(PQbackendPID(conn), m_readOnly, workstationName(), zone)});
+    };
+    std::vector<ServerAnswer> answers = flight(workstationTimeZone());
+    if (!answers.front().ok)
+        throw serverFailure(answers.front());
+    if (!answers.back().ok) {
         if (connectionLost(*this))
-            throw serverFailure(answers[zone]);
-        // A zone name the server does not know: its offset now, written the POSIX way.
+            throw serverFailure(answers.back());
+        // A zone name the server does not know, which undid the flight: its
+        // offset now, written the POSIX way.
         const int m = QDateTime::currentDateTime().offsetFromUtc() / 60;
-        execute(QStringLiteral("select set_config('TimeZone', ?, false)"),
-                {QStringLiteral("WS%1%2:%3").arg(m > 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(qAbs(m) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(m) % 60, 2, 10, QLatin1Char('0'))});
+        answers = flight(QStringLiteral("WS%1%2:%3").arg(m > 0 ? QLatin1Char('-') : QLatin1Char('+')).arg(qAbs(m) / 60, 2, 10, QLatin1Char('0')).arg(qAbs(m) % 60, 2, 10, QLatin1Char('0')));
+        for (const ServerAnswer& a : answers)
+            if (!a.ok)
+                throw serverFailure(a);
     }
+    const PGresult* read = answers.front().result.get();
+    if (!ownSession(read, answers.back().result.get(), conn, m_db.hostName())) {
+        const QString host = m_db.hostName();
+        close();
+        throw pooledSession(host);
+    }
+    if (!m_readOnly && !PQgetisnull(read, 0, 2))
+        m_serverIdleLimitMs = QByteArray(PQgetvalue(read, 0, 2)).toInt();
 }
 
 void Connection::openPostgres(const QString& spec)
@@ -785,35 +635,11 @@ void Connection::openPostgres(const QString& spec)
     m_db.setPassword(address.password);
     m_db.setDatabaseName(address.dbname);
     m_db.setConnectOptions(options.join(QLatin1Char(';')));
-    const QString server = serverShown(address.host);
     if (!m_db.open()) {
         const QString why = driverWords(m_db.lastError());
-        qCWarning(lcConnection).noquote() << "connecting to" << server << "failed:" << why;
+        qCWarning(lcConnection).noquote() << "connecting to" << serverShown(address.host) << "failed:" << why;
         close();
-        // A connection pooler that refuses the start-up options the session
-        // is set up with: the network is fine, the way in is the wrong one.
-        if (why.contains(QLatin1String("unsupported startup parameter"), Qt::CaseInsensitive))
-            throw DbError(QStringLiteral("The database server %1 is reached through a connection pooler, which refused the options "
-                                         "this program starts its session with. %2")
-                              .arg(server, connectDirectly()),
-                          -1, why);
-        // Every connection the server (or the role, or the database) allows
-        // is taken: the network is fine, and waiting helps.
-        if (why.contains(QLatin1String("too many clients"), Qt::CaseInsensitive)
-            || why.contains(QLatin1String("too many connections"), Qt::CaseInsensitive)
-            || why.contains(QLatin1String("connection slots are reserved"), Qt::CaseInsensitive))
-            throw DbError(QStringLiteral("The database server %1 has no free connection: every connection it allows is in use. "
-                                         "Please try again in a moment, or ask your IT department.")
-                              .arg(server),
-                          -1, why);
-        QString what = QStringLiteral("Please check that the server is running and that the network reaches it, or ask your IT department.");
-        if (why.contains(QLatin1String("password"), Qt::CaseInsensitive))
-            what = QStringLiteral("It did not accept the user name or password. Please check them, or ask your IT department.");
-        else if (why.contains(QLatin1String("SSL")))
-            what = QStringLiteral("It does not offer the secure connection (SSL) that the database address asks for. Please ask your IT department.");
-        else if (why.contains(QLatin1String("does not exist")))
-            what = QStringLiteral("It does not know the database or the user that the database address names. Please ask your IT department.");
-        throw DbError(QStringLiteral("The database server %1 cannot be reached. %2").arg(server, what), -1, why);
+        throw notReached(address.host, why);
     }
     if (!standardStrings(serverConnection(*this))) {
         close();

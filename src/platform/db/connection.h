@@ -189,6 +189,16 @@ public:
     // connection when the connection is lost before its answer or its
     // commit's.
     int sealedScalar(const QString& function, const QVariantList& params, int highest = 1);
+    // As sealedScalar, for a call that leaves a value in the session's
+    // settings (the log-in its token): `read` is run with the function's
+    // answer inside the call's own transaction, before its commit, so that
+    // the value is in the workstation's hands before the server keeps
+    // anything of the call. A connection lost before the commit ends the
+    // transaction, and what the call left in the session with it (a
+    // session the link left held is ended by the server's limit for an idle
+    // transaction); a commit's lost answer is resolved as a write's. Once
+    // the function has answered, the call is not asked again.
+    int sealedScalar(const QString& function, const QVariantList& params, int highest, const std::function<void(int)>& read);
     // As sealedScalar, for a function that changes rows: it is a write, its
     // poster's save in doubt refuses it, and after a lost answer to its
     // commit it is resolved, never run again.
@@ -314,7 +324,7 @@ private:
     int runServer(const QString& sql, const QVariantList& values, RecordSet* rows, bool inTransaction, bool rerunnable);
     // sealedScalar and sealedWrite (sealedcall.cpp): the transaction of
     // the call, and the call itself once the transaction is open.
-    int runSealed(const QString& function, const QVariantList& params, bool writes, int highest);
+    int runSealed(const QString& function, const QVariantList& params, bool writes, int highest, const std::function<void(int)>& read);
     int callSealed(const QString& function, const QVariantList& params, bool writes, int highest);
     // PostgreSQL (transaction.cpp): the first statements of a flight, as
     // runServer and callSealed open it: what the session must be told,

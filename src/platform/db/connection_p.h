@@ -63,18 +63,24 @@ StatementKind statementKind(const QString& sql);
 // to the transaction that holds the locks.
 bool locksRows(const QString& sql);
 
-// PostgreSQL (pgflight.cpp): whether the server reads the session's text
+// PostgreSQL (connectionchecks.cpp): whether the server reads the session's text
 // with standard strings (a backslash in '…' is a backslash), as the
 // program's statements are written; the server tells it without a round
 // trip. The words of the failure of a session without them.
 bool standardStrings(PGconn* conn);
 const QString& nonStandardStrings();
-// PostgreSQL (connection.cpp): whether the server reads the session's text
+// PostgreSQL (connectionchecks.cpp): whether the server reads the session's text
 // in UTF8, the encoding the program writes it in and libpq quotes its
 // values for (the server tells it without a round trip). The words of the
 // failure of a session in another encoding.
 bool utf8Client(PGconn* conn);
 const QString& otherClientEncoding();
+// The server as the user's messages name it: its host, or the local socket.
+QString serverShown(const QString& host);
+// Why a server was not reached (the client library's words), as the user
+// reads it: a pooler that refused the session's start-up options, no free
+// connection, a password, SSL or a name refused, or no way through.
+DbError notReached(const QString& host, const QString& why);
 // A bound value as the server reads it in text.
 QByteArray serverText(const QVariant& bound);
 // A value the server answered in text, as the program reads it (the
@@ -117,6 +123,17 @@ std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStateme
 QString lostWords(PGconn* conn);
 // A failed answer as the user reads it.
 DbError serverFailure(const ServerAnswer& a);
+// The first flight of a new session (connectionchecks.cpp): the read of
+// whose session it is (the server's process for it, another workstation's
+// name in it, and its limit for an idle transaction), then the settings of
+// the workstation's, which the server makes only when that read finds the
+// session the connection's own: `key` is the process the start-up gave the
+// key for. Whether the answers found it so (logged when not), and the
+// refusal of a session that is not.
+ServerStatement ownSessionRead();
+ServerStatement sessionSettings(int key, bool readOnly, const QString& hostName, const QString& zone);
+bool ownSession(const PGresult* read, const PGresult* settings, PGconn* conn, const QString& host);
+DbError pooledSession(const QString& host);
 // The server session under a connection; refuses a closed one.
 PGconn* serverConnection(Connection& c);
 
@@ -129,6 +146,8 @@ DbError cannotReconnect();
 bool serverEndedSession(PGconn* conn);
 // Refuses a statement once the connection was stopped from another thread.
 void checkNotStopped(const Connection& c);
+// The statement limit the session was last told, in seconds (0: none).
+int statementLimitSeconds(const Connection& c);
 // What the server was told of the session is told again on its next statement.
 void forgetSession(const Connection* c);
 // What the session must be told before the next statement, as statements
@@ -152,7 +171,9 @@ void prepareSession(Connection& c, int commandTimeout);
 DbError notOpen();
 // Before a statement or a transaction's begin: a connection that is not open
 // opens again where it was, when it knows where and no transaction of it is
-// under way; otherwise the statement is refused (notOpen).
+// under way; otherwise the statement is refused (notOpen), and when it
+// cannot be opened again now, refused as after a lost connection
+// (cannotReconnect).
 void openAgainOrRefuse(Connection& c);
 
 // Brackets what the user's own connection asks of the server on the

@@ -107,6 +107,7 @@ const Known kKnown[] = {
     {"cannot be known yet whether the last save of this window reached the database", nullptr, true, false},
     {"cannot be known yet whether an earlier save reached the database", nullptr, true, false},
     {"it cannot be known whether this was done. Please check before doing it again.", nullptr, true, false},
+    {"while logging in, so nobody was logged in. Please log in again.", nullptr, true, false},
     // The server's refusal of a right the user does not hold.
     {"Sorry, you don't have", nullptr, true, false},
     // An item another workstation credited first: the credit memo refuses it.

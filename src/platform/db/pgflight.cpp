@@ -217,19 +217,6 @@ QString lostWords(PGconn* conn)
     return why.isEmpty() ? QStringLiteral("The connection to the server was lost.") : why;
 }
 
-bool standardStrings(PGconn* conn)
-{
-    const char* setting = PQparameterStatus(conn, "standard_conforming_strings");
-    // A connection that lost its server no longer knows: it sends nothing anyway.
-    return !setting || qstrcmp(setting, "on") == 0;
-}
-
-const QString& nonStandardStrings()
-{
-    static const QString s = QStringLiteral("The server reads this session's statements with standard_conforming_strings off.");
-    return s;
-}
-
 std::vector<ServerAnswer> exchange(PGconn* conn, const std::vector<ServerStatement>& flight)
 {
     std::vector<ServerAnswer> answers(flight.size());

@@ -15,8 +15,13 @@
 
 #include <libpq-fe.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace connectiondetail;
@@ -89,6 +94,58 @@ private:
     Refusal m_call;
 };
 
+// The call's own limit on its wait for the server, whatever the client
+// library makes of what arrives: past it the call's link is cut, on a
+// descriptor of its own, so that the library's wait ends at once. The
+// server answers every call within the statement limit the session was
+// told (its own timeout cancels one that runs longer); an answer that has
+// not come a second after that is withheld, or the link is gone.
+class CallDeadline {
+public:
+    CallDeadline(PGconn* conn, int ms) : m_socket(::dup(PQsocket(conn)))
+    {
+        m_thread = std::thread([this, ms] {
+            std::unique_lock<std::mutex> lock(m_lock);
+            if (!m_over.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_done; })) {
+                m_expired = true;
+                if (m_socket >= 0)
+                    ::shutdown(m_socket, SHUT_RDWR);
+            }
+        });
+    }
+    ~CallDeadline() { end(); }
+    CallDeadline(const CallDeadline&) = delete;
+    CallDeadline& operator=(const CallDeadline&) = delete;
+    // The call is over: whether its deadline had passed.
+    bool end()
+    {
+        if (m_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                m_done = true;
+            }
+            m_over.notify_all();
+            m_thread.join();
+            if (m_socket >= 0)
+                ::close(m_socket);
+        }
+        return m_expired;
+    }
+
+private:
+    int m_socket;
+    std::mutex m_lock;
+    std::condition_variable m_over;
+    bool m_done = false;
+    bool m_expired = false;
+    std::thread m_thread;
+};
+
+// The call's deadline beyond the statement limit told to the session, and
+// in place of one when the session was told none.
+constexpr int kSealedCallMarginMs = 1000;
+constexpr int kSealedCallLimitSeconds = 30;
+
 // A secret's bytes, cleared where the compiler cannot leave them out.
 void wipe(QByteArray& bytes)
 {
@@ -105,6 +162,43 @@ public:
     using DbError::DbError;
 };
 
+// The arguments of a call in the binary forms the server reads a text and
+// a boolean argument in: text in its bytes, a boolean in one byte. Their
+// bytes are cleared when the call is over.
+class ArgumentBytes {
+public:
+    explicit ArgumentBytes(const QVariantList& values) : m_args(size_t(values.size()))
+    {
+        m_bytes.reserve(size_t(values.size()));
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const QVariant& v = values.at(i);
+            PQArgBlock& a = m_args[size_t(i)];
+            a.isint = 0;
+            if (v.isNull()) {
+                a.len = -1;
+                a.u.ptr = nullptr;
+                continue;
+            }
+            m_bytes.push_back(v.typeId() == QMetaType::Bool ? QByteArray(1, v.toBool() ? 1 : 0) : serverText(v));
+            a.len = int(m_bytes.back().size());
+            a.u.ptr = reinterpret_cast<int*>(m_bytes.back().data());
+        }
+    }
+    ~ArgumentBytes()
+    {
+        for (QByteArray& b : m_bytes)
+            wipe(b);
+    }
+    ArgumentBytes(const ArgumentBytes&) = delete;
+    ArgumentBytes& operator=(const ArgumentBytes&) = delete;
+    const PQArgBlock* args() const { return m_args.data(); }
+    int count() const { return int(m_args.size()); }
+
+private:
+    std::vector<QByteArray> m_bytes;
+    std::vector<PQArgBlock> m_args;
+};
+
 AnswerRefused refusedAnswer(const QString& function)
 {
     return AnswerRefused(QStringLiteral("The database server's answer to %1 was not a number this program expects, so nothing of it "
@@ -116,15 +210,20 @@ AnswerRefused refusedAnswer(const QString& function)
 
 int Connection::sealedScalar(const QString& function, const QVariantList& params, int highest)
 {
-    return runSealed(function, params, false, highest);
+    return runSealed(function, params, false, highest, {});
+}
+
+int Connection::sealedScalar(const QString& function, const QVariantList& params, int highest, const std::function<void(int)>& read)
+{
+    return runSealed(function, params, false, highest, read);
 }
 
 int Connection::sealedWrite(const QString& function, const QVariantList& params, int highest)
 {
-    return runSealed(function, params, true, highest);
+    return runSealed(function, params, true, highest, {});
 }
 
-int Connection::runSealed(const QString& function, const QVariantList& params, bool writes, int highest)
+int Connection::runSealed(const QString& function, const QVariantList& params, bool writes, int highest, const std::function<void(int)>& read)
 {
     const UserWait wait(this);
     checkNotStopped(*this);
@@ -147,6 +246,7 @@ int Connection::runSealed(const QString& function, const QVariantList& params, b
     for (int attempt = 0;; ++attempt) {
         const qint64 connects = m_connects;
         bool committing = false;
+        bool answered = false;
         if (own)
             begin();
         try {
@@ -155,13 +255,17 @@ int Connection::runSealed(const QString& function, const QVariantList& params, b
                 m_postChecked = true;
             }
             const int answer = callSealed(function, values, writes, highest);
+            answered = true;
+            if (read)
+                read(answer);
             if (!own)
                 return answer;
             committing = true;
             CommitTrans();
             // A read whose commit's answer was lost goes through again on a
-            // new connection (below); a write's was resolved.
-            if (writes || m_connects == connects)
+            // new connection (below); a write's was resolved, and so was
+            // the commit of a call whose setting was read.
+            if (writes || read || m_connects == connects)
                 return answer;
         } catch (const AnswerRefused&) {
             // Its link is cut: the server ends the transaction the call went
@@ -179,7 +283,9 @@ int Connection::runSealed(const QString& function, const QVariantList& params, b
             // transaction. One whose commit's answer was lost was resolved.
             if (writes && lost && !committing)
                 throw DbError(lostTransactionSentence());
-            if (!own || writes || attempt > 0 || !lost)
+            // What the call left in the session was read, or was being
+            // read: asked again, it would leave it a second time.
+            if (!own || writes || attempt > 0 || !lost || (read && answered))
                 throw;
         }
         // A read whose connection was lost before its answer, or its
@@ -192,6 +298,45 @@ int Connection::runSealed(const QString& function, const QVariantList& params, b
             throw cannotReconnect();
     }
 }
+
+namespace {
+
+// The look-up of which function a signature means on this server: its
+// number, its answer's type, whether it answers a set, its arguments' types.
+ServerStatement lookUpStatement(const QString& function)
+{
+    return ServerStatement(QByteArrayLiteral("select p.oid, p.prorettype, p.proretset, array_to_string(p.proargtypes::oid[], ',') "
+                                             "from pg_catalog.pg_proc p where p.oid = pg_catalog.to_regprocedure(?)"),
+                           QVariantList{function});
+}
+
+// The function's number, once its answer and its arguments' types are
+// found to be what the call reads and sends.
+unsigned int lookedUp(const QString& function, const PGresult* r, const QVariantList& values)
+{
+    if (PQntuples(r) == 0)
+        throw DbError(QStringLiteral("The database server has no function %1: the database is older than this program. "
+                                     "Please ask your IT department to run quillmere-dbsetup.")
+                          .arg(function));
+    // The values go in the binary forms of text and of a boolean, and the
+    // answer is read as an integer: a function that takes or answers
+    // anything else is not called at all.
+    if (QByteArray(PQgetvalue(r, 0, 1)).toUInt() != kInt4 || PQgetvalue(r, 0, 2)[0] == 't')
+        throw DbError(QStringLiteral("The server function %1 answers a value this program does not read. "
+                                     "Please ask your IT department to run quillmere-dbsetup.")
+                          .arg(function));
+    const QList<QByteArray> types = QByteArray(PQgetvalue(r, 0, 3)).split(',');
+    bool fit = types.size() == qMax<qsizetype>(1, values.size()) && (!values.isEmpty() || types.constFirst().isEmpty());
+    for (qsizetype i = 0; fit && i < values.size(); ++i)
+        fit = types.at(i).toUInt() == (values.at(i).typeId() == QMetaType::Bool ? kBool : kText);
+    if (!fit)
+        throw DbError(QStringLiteral("The server function %1 takes values this program does not send. "
+                                     "Please ask your IT department to run quillmere-dbsetup.")
+                          .arg(function));
+    return QByteArray(PQgetvalue(r, 0, 0)).toUInt();
+}
+
+} // namespace
 
 int Connection::callSealed(const QString& function, const QVariantList& values, bool writes, int highest)
 {
@@ -210,9 +355,7 @@ int Connection::callSealed(const QString& function, const QVariantList& values, 
         flight.push_back(ServerStatement::command("select txid_current()"));
     const bool lookUp = !m_functions.contains(function);
     if (lookUp)
-        flight.emplace_back(QByteArrayLiteral("select p.oid, p.prorettype, p.proretset, array_to_string(p.proargtypes::oid[], ',') "
-                                              "from pg_catalog.pg_proc p where p.oid = pg_catalog.to_regprocedure(?)"),
-                            QVariantList{function});
+        flight.push_back(lookUpStatement(function));
     PGconn* conn = serverConnection(*this);
     ++m_roundTrips;
     const std::vector<ServerAnswer> answers = connectiondetail::exchange(conn, flight);
@@ -222,60 +365,22 @@ int Connection::callSealed(const QString& function, const QVariantList& values, 
             throw serverFailure(answers[k]);
     if (writes)
         m_xid = QVariant(QByteArray(PQgetvalue(answers[own].result.get(), 0, 0)).toLongLong());
-    if (lookUp) {
-        const PGresult* r = answers.back().result.get();
-        if (PQntuples(r) == 0)
-            throw DbError(QStringLiteral("The database server has no function %1: the database is older than this program. "
-                                         "Please ask your IT department to run quillmere-dbsetup.")
-                              .arg(function));
-        // The values go in the binary forms of text and of a boolean, and
-        // the answer is read as an integer: a function that takes or
-        // answers anything else is not called at all.
-        if (QByteArray(PQgetvalue(r, 0, 1)).toUInt() != kInt4 || PQgetvalue(r, 0, 2)[0] == 't')
-            throw DbError(QStringLiteral("The server function %1 answers a value this program does not read. "
-                                         "Please ask your IT department to run quillmere-dbsetup.")
-                              .arg(function));
-        const QList<QByteArray> types = QByteArray(PQgetvalue(r, 0, 3)).split(',');
-        bool fit = types.size() == qMax<qsizetype>(1, values.size()) && (!values.isEmpty() || types.constFirst().isEmpty());
-        for (qsizetype i = 0; fit && i < values.size(); ++i)
-            fit = types.at(i).toUInt() == (values.at(i).typeId() == QMetaType::Bool ? kBool : kText);
-        if (!fit)
-            throw DbError(QStringLiteral("The server function %1 takes values this program does not send. "
-                                         "Please ask your IT department to run quillmere-dbsetup.")
-                              .arg(function));
-        m_functions.insert(function, {QByteArray(PQgetvalue(r, 0, 0)).toUInt(), kInt4});
-    }
+    if (lookUp)
+        m_functions.insert(function, {lookedUp(function, answers.back().result.get(), values), kInt4});
     const SealedFunction f = m_functions.value(function);
 
-    // Text in its bytes, a boolean in one byte: the binary forms the
-    // server reads a text and a boolean argument in.
-    std::vector<QByteArray> bytes;
-    bytes.reserve(size_t(values.size()));
-    std::vector<PQArgBlock> args(size_t(values.size()));
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const QVariant& v = values.at(i);
-        PQArgBlock& a = args[size_t(i)];
-        a.isint = 0;
-        if (v.isNull()) {
-            a.len = -1;
-            a.u.ptr = nullptr;
-            continue;
-        }
-        bytes.push_back(v.typeId() == QMetaType::Bool ? QByteArray(1, v.toBool() ? 1 : 0) : serverText(v));
-        a.len = int(bytes.back().size());
-        a.u.ptr = reinterpret_cast<int*>(bytes.back().data());
-    }
     CallAnswer answer;
     bool refused = false;
     ++m_roundTrips;
     std::unique_ptr<PGresult, void (*)(PGresult*)> r(nullptr, PQclear);
     {
+        const ArgumentBytes args(values);
         const RefusalWatch watch(conn);
-        r.reset(PQfn(conn, Oid(f.oid), &answer.value, &answer.length, 1, args.data(), int(args.size())));
-        refused = watch.refused();
+        const int limit = statementLimitSeconds(*this) > 0 ? statementLimitSeconds(*this) : kSealedCallLimitSeconds;
+        CallDeadline deadline(conn, limit * 1000 + kSealedCallMarginMs);
+        r.reset(PQfn(conn, Oid(f.oid), &answer.value, &answer.length, 1, args.args(), args.count()));
+        refused = deadline.end() || watch.refused();
     }
-    for (QByteArray& b : bytes)
-        wipe(b);
     if (refused)
         throw refusedAnswer(function);
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {

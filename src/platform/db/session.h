@@ -29,8 +29,11 @@ private:
 };
 
 // After the server went away and came back: opens the connection again
-// (outside a transaction). A statement that fails because the connection was
-// lost tries this once by itself. True when the connection is open.
+// (outside a transaction) and makes the calls kept for it again. A
+// statement that fails because the connection was lost tries this once by
+// itself. What the reconnect itself runs never reconnects: a kept call that
+// loses its link as well fails it, and the next statement tries again.
+// True when the connection is open.
 bool reconnect(Connection& c);
 
 // PostgreSQL: a call of a server function of one text argument, as

@@ -433,19 +433,28 @@ private slots:
     // A save left in doubt is asked about again before the next write: the
     // server may tell its fate, may no longer know it (too long ago: over
     // either way), or may not be reached while it is asked, when the write
-    // is refused in words and nothing is written.
+    // is refused in words and nothing is written. Asked inside a transaction
+    // that has reached the server (a locked read before the write), the
+    // lost connection is that transaction's, and says so.
     void doubtIsAskedBeforeTheNextWrite_data()
     {
         QTest::addColumn<QString>("answer"); // what the question meets
-        QTest::addColumn<bool>("written");
-        QTest::newRow("the server tells") << QStringLiteral("committed") << true;
-        QTest::newRow("the server no longer knows") << QStringLiteral("null") << true;
-        QTest::newRow("the connection is lost while asking") << QStringLiteral("lost") << false;
+        QTest::addColumn<bool>("inTransaction");
+        QTest::addColumn<QString>("said");
+        const QString refused = QStringLiteral("It cannot be known yet whether an earlier save reached the database, so this was not "
+                                               "saved. Please try again in a moment.");
+        QTest::newRow("the server tells") << QStringLiteral("committed") << false << QString();
+        QTest::newRow("the server no longer knows") << QStringLiteral("null") << false << QString();
+        QTest::newRow("the connection is lost while asking") << QStringLiteral("lost") << false << refused;
+        QTest::newRow("the connection is lost while asking, in a transaction under way")
+            << QStringLiteral("lost") << true << QStringLiteral("The connection to the database was lost; the change was not saved. Please try again.");
     }
     void doubtIsAskedBeforeTheNextWrite()
     {
         QFETCH(QString, answer);
-        QFETCH(bool, written);
+        QFETCH(bool, inTransaction);
+        QFETCH(QString, said);
+        const bool written = said.isEmpty();
         CutProxy proxy;
         ThroughProxy via(proxy);
         testuser::openSession();
@@ -471,16 +480,24 @@ private slots:
             proxy.cutAtNextCommit(CutProxy::Cut::AfterStatementReached, true, "txid_status");
         }
         proxy.refuseNewConnections(false);
-        QString said;
+        QString refused;
         try {
-            insertLog(QStringLiteral("next"));
+            if (inTransaction) {
+                Transaction t;
+                db().openLocked(QStringLiteral("select IdNum from PATIENT_DATA..tbPatient"));
+                insertLog(QStringLiteral("next"));
+                t.commit();
+            } else {
+                insertLog(QStringLiteral("next"));
+            }
         } catch (const InDoubtRefusal& e) {
-            said = e.Description();
+            refused = e.Description();
+        } catch (const DbError& e) {
+            refused = inTransaction ? e.Description() : QStringLiteral("not refused: ") + e.Description();
         }
         keepSessionCall(db(), QStringLiteral("qmtest_forgot.use_path(text)"), QString());
         QCOMPARE(logRows(), written ? 2 : 1);
-        QCOMPARE(said, written ? QString() : QStringLiteral("It cannot be known yet whether an earlier save reached the database, so this was not "
-                                                            "saved. Please try again in a moment."));
+        QCOMPARE(refused, said);
         QCOMPARE(db().transactionDepth(), 0);
     }
 
