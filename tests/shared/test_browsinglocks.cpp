@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QProcess>
+#include <QSet>
 #include <QTimer>
 #include <QtTest>
 
@@ -55,27 +56,44 @@ QMap<quint64, QString> databaseFiles(const QString& db)
     return files;
 }
 
-// How many POSIX locks this process holds on each of the database's files.
+// The POSIX locks this process holds on each of the database's files, each
+// lock once: its kind and byte range. The system writes /proc/locks afresh
+// for each read of it, and the other programs on the machine take and drop
+// locks meanwhile, so a lock can show twice in one reading or be missed;
+// the file is read until two readings agree.
 QMap<QString, int> locksHeld(const QString& db)
 {
     const QMap<quint64, QString> files = databaseFiles(db);
-    QMap<QString, int> held;
-    for (const QString& name : files)
-        held.insert(name, 0);
-    QFile locks(QStringLiteral("/proc/locks"));
-    if (!locks.open(QIODevice::ReadOnly | QIODevice::Text))
-        return held;
     const QByteArray me = QByteArray::number(QCoreApplication::applicationPid());
-    for (const QByteArray& line : locks.readAll().split('\n')) {
-        // "3: POSIX  ADVISORY  READ 4711 08:01:123456 128 128"; a waiter's
-        // line has "->" after its number.
-        const QList<QByteArray> f = line.simplified().split(' ');
-        if (f.size() < 8 || f.at(1) == "->" || f.at(1) != "POSIX" || f.at(4) != me)
-            continue;
-        const quint64 inode = f.at(5).split(':').value(2).toULongLong();
-        if (files.contains(inode))
-            ++held[files.value(inode)];
+    const auto reading = [&] {
+        QMap<QString, QSet<QByteArray>> locks;
+        for (const QString& name : files)
+            locks.insert(name, {});
+        QFile list(QStringLiteral("/proc/locks"));
+        if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+            return locks;
+        for (const QByteArray& line : list.readAll().split('\n')) {
+            // "3: POSIX  ADVISORY  READ 4711 08:01:123456 128 128"; a waiter's
+            // line has "->" after its number.
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() < 8 || f.at(1) == "->" || f.at(1) != "POSIX" || f.at(4) != me)
+                continue;
+            const quint64 inode = f.at(5).split(':').value(2).toULongLong();
+            if (files.contains(inode))
+                locks[files.value(inode)].insert(f.at(3) + ' ' + f.at(6) + ' ' + f.at(7));
+        }
+        return locks;
+    };
+    QMap<QString, QSet<QByteArray>> last = reading();
+    for (int tries = 0; tries < 50; ++tries) {
+        const QMap<QString, QSet<QByteArray>> now = reading();
+        if (now == last)
+            break;
+        last = now;
     }
+    QMap<QString, int> held;
+    for (auto it = last.cbegin(); it != last.cend(); ++it)
+        held.insert(it.key(), int(it.value().size()));
     return held;
 }
 
