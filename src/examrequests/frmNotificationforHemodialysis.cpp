@@ -2,12 +2,12 @@
 
 #include "components/clsCodeSearch.h"
 #include "components/clsPatientSearch.h"
+#include "hospitaldb/visitnumber.h"
 #include "shared/gridbinding.h"
 #include "platform/db/connection.h"
 #include "platform/ui/fit.h"
 #include "platform/ui/guard.h"
 #include "platform/vb/vb.h"
-#include "shared/windowlinks.h"
 #include "shared/frmTransaction_UserValidation.h"
 #include "shared/globals.h"
 #include "shared/modCommon.h"
@@ -92,21 +92,13 @@ int chosen(Ctl<QRadioButton> (&group)[N])
 
 bool blank(const QString& text) { return Is_Blank(text); }
 
-// The patient list's kind of patient. Without the list (the chart opened
-// on its own), the program's current patient type decides.
-bool listedAsInPatient()
-{
-    if (patientListLink().isLoaded())
-        return patientListLink().listsInPatients();
-    return gPatientType == QLatin1String("I");
-}
+// The kind of patient is the notice's own: the chart that opens it may show
+// another kind of patient than the one the patient list lists now, so the
+// number it was handed decides (a visit's number ends in its letter), and a
+// visit is an emergency one where it has an emergency-room number.
+bool isAdmission(const QString& idNum) { return !isVisitNumber(idNum); }
 
-bool listedAsER(const OutPatientVisit& visit)
-{
-    if (patientListLink().isLoaded())
-        return patientListLink().patientTypeChosen(2);
-    return !visit.ERNum.trimmed().isEmpty();
-}
+bool isERVisit(const OutPatientVisit& visit) { return !visit.ERNum.trimmed().isEmpty(); }
 
 QString classOf(const QString& code) { return code == QLatin1String("P") ? kPay : kService; }
 
@@ -431,7 +423,7 @@ void frmNotificationforHemodialysis::Load_HemoPatientInfo(const QString& admissi
         if (search.ValidatePatient(m_hospNum.trimmed()))
             show(search.PatientMaster());
 
-        if (listedAsInPatient()) {
+        if (isAdmission(m_idNum)) {
             QString id = m_idNum.trimmed();
             if (search.ValidateAdmission(id)) {
                 const AdmissionRecord& a = search.Admission();
@@ -459,7 +451,7 @@ void frmNotificationforHemodialysis::Load_HemoPatientInfo(const QString& admissi
         lblData[Room]->setText(QStringLiteral("ER/OPD"));
         txtDiagnosis->clear();
         lblData[Age]->setText(visit.Patient.Age);
-        if (listedAsER(visit)) {
+        if (isERVisit(visit)) {
             const RecordSet rs = db().open(QStringLiteral("SELECT ISNULL(PatientClassification,'') AS PatientClassification "
                                                           "FROM PATIENT_DATA..tbErMaster WHERE IdNum = ?"),
                                            {m_idNum.trimmed()});
@@ -703,7 +695,7 @@ void frmNotificationforHemodialysis::Save_Notification()
                txtDialyzer[1]->text(), txtConsultant[1]->text(), txtResident[1]->text(), txtDiagnosis->toPlainText(),
                cboDialyzate->currentText(), cboHeparin->currentText(), txtOthers->toPlainText(), txtPS->text(),
                optTransaction[0]->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
-               listedAsInPatient() ? QStringLiteral("I") : QStringLiteral("O"), QString::number(chosen(optTreatment)),
+               isAdmission(m_idNum) ? QStringLiteral("I") : QStringLiteral("O"), QString::number(chosen(optTreatment)),
                QString::number(chosen(optLevel)), cboBFR->currentText(), cboDFR->currentText(), m_signer,
                gStationID.toString()});
     Check_PatientRoom(db(), m_idNum.trimmed(), m_hospNum, lblData[Room]->text());

@@ -421,36 +421,42 @@ private slots:
         QTest::addColumn<QString>("room");
         QTest::addColumn<QString>("classification");
         QTest::addColumn<QString>("message"); // "" none
+        QTest::addColumn<QString>("listed"); // the kind of patient the patient list lists meanwhile
         QTest::newRow("admission of a pay patient") << "A1"
                                                     << "UPDATE PATIENT_DATA..tbPatient2 SET PatientClass = 'P' WHERE IdNum = 'A1'"
                                                     << "3P"
                                                     << "301"
                                                     << "P-ay Patient"
-                                                    << "";
+                                                    << ""
+                                                    << "I";
         QTest::newRow("admission without a class row") << "A1"
                                                        << "DELETE FROM PATIENT_DATA..tbPatient2 WHERE IdNum = 'A1'"
                                                        << "3P"
                                                        << "301"
                                                        << ""
-                                                       << "";
+                                                       << ""
+                                                       << "I";
         QTest::newRow("visit of a pay out-patient") << "V1B"
                                                     << ""
                                                     << "OR"
                                                     << "ER/OPD"
                                                     << "P-ay Patient"
-                                                    << "";
+                                                    << ""
+                                                    << "O";
         QTest::newRow("visit, type written in small letters") << "V1B"
                                                               << "UPDATE PATIENT_DATA..tbOutPatient SET PatientType = 'service' WHERE IdNum = 'V1B'"
                                                               << "OR"
                                                               << "ER/OPD"
                                                               << "S-ervice Patient"
-                                                              << "";
+                                                              << ""
+                                                              << "O";
         QTest::newRow("visit of another type: no class") << "V1B"
                                                          << "UPDATE PATIENT_DATA..tbOutPatient SET PatientType = 'HMO' WHERE IdNum = 'V1B'"
                                                          << "OR"
                                                          << "ER/OPD"
                                                          << ""
-                                                         << "";
+                                                         << ""
+                                                         << "O";
         QTest::newRow("emergency visit: its own class") << "V1B"
                                                         << "UPDATE PATIENT_DATA..tbOutPatient SET ERNum = 'ER-1' WHERE IdNum = 'V1B'; "
                                                            "INSERT INTO PATIENT_DATA..tbERMaster (IdNum, HospNum, ERNum, PatientClassification) "
@@ -458,13 +464,29 @@ private slots:
                                                         << "OR"
                                                         << "ER/OPD"
                                                         << "S-ervice Patient"
-                                                        << "";
+                                                        << ""
+                                                        << "O";
         QTest::newRow("visit not registered") << "V9B"
                                               << ""
                                               << ""
                                               << ""
                                               << ""
-                                              << "No record found.";
+                                              << "No record found."
+                                              << "O";
+        QTest::newRow("admission, the list on out-patients") << "A1"
+                                                             << "UPDATE PATIENT_DATA..tbPatient2 SET PatientClass = 'P' WHERE IdNum = 'A1'"
+                                                             << "3P"
+                                                             << "301"
+                                                             << "P-ay Patient"
+                                                             << ""
+                                                             << "O";
+        QTest::newRow("visit, the list on in-patients") << "V1B"
+                                                        << ""
+                                                        << "OR"
+                                                        << "ER/OPD"
+                                                        << "P-ay Patient"
+                                                        << ""
+                                                        << "I";
     }
     void patientBlock()
     {
@@ -474,10 +496,10 @@ private slots:
         QFETCH(QString, room);
         QFETCH(QString, classification);
         QFETCH(QString, message);
+        QFETCH(QString, listed);
         for (const QString& sql : setUp.split(QStringLiteral("; "), Qt::SkipEmptyParts))
             db().execute(sql);
-        if (idNum.endsWith(QLatin1Char('B')))
-            gPatientType = QStringLiteral("O");
+        gPatientType = listed;
         MessageScript ms;
         if (!message.isEmpty())
             ms.expect(message, QStringLiteral("Notification"), vbInformation, vbOK);
