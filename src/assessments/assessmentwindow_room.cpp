@@ -17,33 +17,21 @@ bool AssessmentWindow::Take_PresentRoom()
     const QString now = Get_PresentRoom(db(), m_patient.txtId, m_patient.txtPno, was);
     if (now.trimmed() == was.trimmed())
         return false;
-    // Every line's room prices are read before any line changes.
-    FlexGrid& g = *mshflexEntry;
-    struct Change {
-        int row;
-        Money was, now;
+    roomprice::Lines lines;
+    lines.rows = mshflexEntry->Rows();
+    lines.roomPrice = [this](int r, const QString& room) { return roomPrice(r, room); };
+    lines.money = [this](int r) {
+        return roomprice::LineMoney{Money::cell(cell(r, asPrice)), Money::cell(cell(r, asFloorPrice)), Money::cell(cell(r, asAmount)), Money()};
     };
-    QList<Change> changes;
-    for (int r = 1; r < g.Rows(); ++r) {
-        const std::optional<Money> before = roomPrice(r, was);
-        if (!before)
-            continue;
-        const std::optional<Money> after = roomPrice(r, now);
-        if (after && *after != *before)
-            changes << Change{r, *before, *after};
-    }
-    const QString roomClass = m_patient.RoomClass.isEmpty() ? QString() : Get_RoomClassification(now);
-    QList<roomprice::Repriced> repriced;
-    for (const Change& c : std::as_const(changes)) {
-        const int r = c.row;
-        const roomprice::LineMoney line{Money::cell(cell(r, asPrice)), Money::cell(cell(r, asFloorPrice)), Money::cell(cell(r, asAmount)),
-                                        Money()};
-        const roomprice::LineMoney priced = roomprice::priceForRoom(line, c.was, c.now, quantity(r));
+    lines.setMoney = [this](int r, const roomprice::LineMoney& priced) {
         setMoney(r, asPrice, priced.unitPrice);
         setMoney(r, asFloorPrice, priced.basePrice);
         setMoney(r, asAmount, priced.amount);
-        repriced << roomprice::Repriced{cell(r, asDesc), line.unitPrice, priced.unitPrice};
-    }
+    };
+    lines.quantity = [this](int r) { return quantity(r); };
+    lines.description = [this](int r) { return cell(r, asDesc); };
+    const QString roomClass = m_patient.RoomClass.isEmpty() ? QString() : Get_RoomClassification(now);
+    const QList<roomprice::Repriced> repriced = roomprice::priceLinesForRoom(lines, was, now);
     m_patient.txtRoom = now;
     if (!m_patient.AdmissionRoom.isEmpty())
         m_patient.AdmissionRoom = now;

@@ -44,11 +44,6 @@ const QString kConfirmation = QStringLiteral("Confirmation");
 // The code search's list of dosages.
 constexpr int kDosages = 16;
 
-bool isDoctorDept(const QString& dept)
-{
-    return dept == QLatin1String("OB") || dept == QLatin1String("SU") || dept == QLatin1String("AN") || dept == QLatin1String("MD");
-}
-
 // A rate or price from a setting or a catalogue, to the cent / four places.
 Money money(double v)
 {
@@ -333,6 +328,11 @@ ExactMoney frmCharge::Apply_InstrumentHandlingFee(int row, ExactMoney amount)
     if (fee.units() > 0 && !gSettings->InstrumentFeeRevID().isEmpty() && gSettings->InstrumentFeeRevID() == dept)
         return amount.times(fee);
     return amount;
+}
+
+bool frmCharge::isDoctorDept(const QString& dept)
+{
+    return dept == QLatin1String("OB") || dept == QLatin1String("SU") || dept == QLatin1String("AN") || dept == QLatin1String("MD");
 }
 
 ExactMoney frmCharge::exactPrice(int row) const

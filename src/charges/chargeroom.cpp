@@ -13,16 +13,6 @@
 
 using entry::Money;
 
-namespace {
-
-// The departments whose lines are doctors' fees.
-bool doctorDepartment(const QString& dept)
-{
-    return dept == QLatin1String("OB") || dept == QLatin1String("SU") || dept == QLatin1String("AN") || dept == QLatin1String("MD");
-}
-
-} // namespace
-
 std::optional<Money> frmCharge::roomPrice(int row, const QString& room)
 {
     const FlexGrid& g = *mshflexEntry;
@@ -30,7 +20,7 @@ std::optional<Money> frmCharge::roomPrice(int row, const QString& room)
     const QString item = g.TextMatrix(row, chgItem).trimmed();
     if (item.isEmpty() || !g.TextMatrix(row, chgLocation).trimmed().isEmpty() || packageLine(row))
         return std::nullopt;
-    if (doctorDepartment(dept)) {
+    if (isDoctorDept(dept)) {
         // A fee picked from the doctor's own list is the same in any room.
         if (!gIsShowAmount || Check_DoctorBill(item))
             return std::nullopt;
@@ -60,34 +50,24 @@ bool frmCharge::Take_PresentRoom()
     const QString now = Get_PresentRoom(db(), m_patient.txtId, m_patient.txtPno, was);
     if (now.trimmed() == was.trimmed())
         return false;
-    // Every line's room prices are read before any line changes.
     FlexGrid& g = *mshflexEntry;
-    struct Change {
-        int row;
-        Money was, now;
-    };
-    QList<Change> changes;
-    for (int r = 1; r < g.Rows(); ++r) {
-        const std::optional<Money> before = roomPrice(r, was);
-        if (!before)
-            continue;
-        const std::optional<Money> after = roomPrice(r, now);
-        if (after && *after != *before)
-            changes << Change{r, *before, *after};
-    }
-    const QString roomClass = m_patient.RoomClass.isEmpty() ? QString() : Get_RoomClassification(now);
-    QList<roomprice::Repriced> repriced;
-    for (const Change& c : std::as_const(changes)) {
-        const int r = c.row;
+    roomprice::Lines lines;
+    lines.rows = g.Rows();
+    lines.roomPrice = [this](int r, const QString& room) { return roomPrice(r, room); };
+    lines.money = [this, &g](int r) {
         const bool meal = DoctorsMealOn && g.TextMatrix(r, chgDept) == QLatin1String("OR");
-        const roomprice::LineMoney line{Money::cell(g.TextMatrix(r, chgPrice)), Money::cell(g.TextMatrix(r, chgFirstPrice)),
-                                        Money::cell(g.TextMatrix(r, chgAmount)), meal ? Money::cell(g.TextMatrix(r, chgMealAmount)) : Money()};
-        const roomprice::LineMoney priced = roomprice::priceForRoom(line, c.was, c.now, quantityOf(r));
+        return roomprice::LineMoney{Money::cell(g.TextMatrix(r, chgPrice)), Money::cell(g.TextMatrix(r, chgFirstPrice)),
+                                    Money::cell(g.TextMatrix(r, chgAmount)), meal ? Money::cell(g.TextMatrix(r, chgMealAmount)) : Money()};
+    };
+    lines.setMoney = [this](int r, const roomprice::LineMoney& priced) {
         setMoney(r, chgPrice, priced.unitPrice);
         setMoney(r, chgFirstPrice, priced.basePrice);
         setMoney(r, chgAmount, priced.amount);
-        repriced << roomprice::Repriced{g.TextMatrix(r, chgDesc), line.unitPrice, priced.unitPrice};
-    }
+    };
+    lines.quantity = [this](int r) { return quantityOf(r); };
+    lines.description = [&g](int r) { return g.TextMatrix(r, chgDesc); };
+    const QString roomClass = m_patient.RoomClass.isEmpty() ? QString() : Get_RoomClassification(now);
+    const QList<roomprice::Repriced> repriced = roomprice::priceLinesForRoom(lines, was, now);
     m_patient.txtRoom = now;
     if (!m_patient.AdmissionRoom.isEmpty())
         m_patient.AdmissionRoom = now;

@@ -267,6 +267,8 @@ public:
     void Save_UnusedPackageItems(Connection& c, const QString& idNum, const QString& slip);
 
 protected:
+    // The departments whose lines are doctors' fees.
+    static bool isDoctorDept(const QString& dept);
     // The line's unit price as worked out: a rate or a mark-up may run it
     // past the centavo. Its cell shows it rounded; the amount is worked
     // from it. A price written into the cell since is the line's own.

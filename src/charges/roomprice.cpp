@@ -29,6 +29,31 @@ LineMoney priceForRoom(const LineMoney& line, Money was, Money now, entry::Decim
             line.addOn};
 }
 
+QList<Repriced> priceLinesForRoom(const Lines& lines, const QString& was, const QString& now)
+{
+    struct Change {
+        int row;
+        Money was, now;
+    };
+    QList<Change> changes;
+    for (int r = 1; r < lines.rows; ++r) {
+        const std::optional<Money> before = lines.roomPrice(r, was);
+        if (!before)
+            continue;
+        const std::optional<Money> after = lines.roomPrice(r, now);
+        if (after && *after != *before)
+            changes << Change{r, *before, *after};
+    }
+    QList<Repriced> repriced;
+    for (const Change& c : std::as_const(changes)) {
+        const LineMoney line = lines.money(c.row);
+        const LineMoney priced = priceForRoom(line, c.was, c.now, lines.quantity(c.row));
+        lines.setMoney(c.row, priced);
+        repriced << Repriced{lines.description(c.row), line.unitPrice, priced.unitPrice};
+    }
+    return repriced;
+}
+
 QString Repriced_Message(const QString& room, const QList<Repriced>& lines)
 {
     QString text = QStringLiteral("The patient is now in room ") + room.trimmed();

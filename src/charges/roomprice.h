@@ -13,6 +13,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace roomprice {
 
 // One line's money as its window holds it.
@@ -34,6 +37,23 @@ struct Repriced {
     QString description;
     entry::Money was, now;
 };
+
+// A window's lines as the room's pricing reads and writes them: rows 1 to
+// rows - 1 of its grid.
+struct Lines {
+    int rows = 0;
+    // The line's room price in a room; none for a line that has none.
+    std::function<std::optional<entry::Money>(int row, const QString& room)> roomPrice;
+    std::function<LineMoney(int row)> money;
+    std::function<void(int row, const LineMoney&)> setMoney;
+    std::function<entry::Decimal(int row)> quantity;
+    std::function<QString(int row)> description;
+};
+
+// Prices again for the room `now` every line whose room price there differs
+// from the one in the room `was`, and answers the lines it changed. Every
+// line's room prices are read before any line changes.
+QList<Repriced> priceLinesForRoom(const Lines& lines, const QString& was, const QString& now);
 
 // What a window says when it took the present room: the room, and each line
 // priced again (none when the prices are the same there).

@@ -45,11 +45,6 @@ namespace {
 const QString kNotification = QStringLiteral("Notification");
 const QString kConfirmation = QStringLiteral("Confirmation");
 
-bool isDoctorDept(const QString& dept)
-{
-    return dept == QLatin1String("OB") || dept == QLatin1String("SU") || dept == QLatin1String("AN") || dept == QLatin1String("MD");
-}
-
 QString stamp(const QDateTime& d)
 {
     return d.isValid() ? QLocale::c().toString(d, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")) : QString();
