@@ -1,0 +1,78 @@
+#pragma once
+// A program whose table of cases is long runs as several tests of CTest,
+// one per group of its rows, so that no one run needs a processor for long
+// on a busy machine (tests/CMakeLists.txt registers them from a list of
+// groups): QUILLMERE_TEST_GROUP names the group of this run and
+// QUILLMERE_TEST_GROUPS every group registered. Run by hand without them,
+// the program takes every row.
+//
+// A row's group is a name the program gives it (the hospital it runs at,
+// say), or one of the numbered groups 1..N that `numbered` picks by a key's
+// checksum, N being how many numbered groups are registered: a row added
+// later falls in a group by itself. `uncovered` tells a program whether the
+// groups registered take every row it has.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace testgroup {
+
+// This run's group; empty when the program runs whole.
+inline QString current()
+{
+    return qEnvironmentVariable("QUILLMERE_TEST_GROUP");
+}
+
+// Every group registered; empty when the program runs whole.
+inline QStringList registered()
+{
+    return qEnvironmentVariable("QUILLMERE_TEST_GROUPS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// How many of the groups registered are numbered (1..N).
+inline int numberedCount()
+{
+    int n = 0;
+    for (const QString& g : registered()) {
+        bool number = false;
+        (void)g.toInt(&number);
+        n += number ? 1 : 0;
+    }
+    return n;
+}
+
+// The numbered group of `key`: the same for the same key on every machine
+// (a checksum of its bytes, not Qt's seeded hash).
+inline QString numbered(const QString& key)
+{
+    const int n = numberedCount();
+    if (n == 0)
+        return QStringLiteral("1");
+    return QString::number(qChecksum(key.toUtf8()) % n + 1);
+}
+
+// Whether this run takes the rows of `group`.
+inline bool takes(const QString& group)
+{
+    const QString own = current();
+    return own.isEmpty() || own == group;
+}
+
+// The groups of `groups` (the program's rows' groups) that no registered
+// test runs, and the numbered groups 1..N missing from the registered ones;
+// empty when every row runs in some test.
+inline QStringList uncovered(const QStringList& groups)
+{
+    const QStringList all = registered();
+    QStringList missing;
+    for (int i = 1; i <= numberedCount(); ++i)
+        if (!all.contains(QString::number(i)))
+            missing << QString::number(i);
+    for (const QString& g : groups)
+        if (!all.contains(g) && !missing.contains(g))
+            missing << g;
+    return missing;
+}
+
+} // namespace testgroup
