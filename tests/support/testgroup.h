@@ -7,9 +7,10 @@
 // the program takes every row.
 //
 // A row's group is a name the program gives it (the hospital it runs at,
-// say), or one of the numbered groups 1..N that `numbered` picks by a key's
-// checksum, N being how many numbered groups are registered: a row added
-// later falls in a group by itself. `uncovered` tells a program whether the
+// say), or one of the numbered groups 1..N, N being how many numbered
+// groups are registered, that `numbered` picks by a key's checksum or
+// `dealt` by the row's place in its table: a row added later falls in a
+// group by itself. `uncovered` tells a program whether the
 // groups registered take every row it has.
 #include <QByteArray>
 #include <QString>
@@ -50,6 +51,14 @@ inline QString numbered(const QString& key)
     if (n == 0)
         return QStringLiteral("1");
     return QString::number(qChecksum(key.toUtf8()) % n + 1);
+}
+
+// The numbered group of a table's `index`-th row: the rows dealt out in
+// turn, so that the groups of a table whose rows take alike get alike.
+inline QString dealt(int index)
+{
+    const int n = numberedCount();
+    return QString::number(n == 0 ? 1 : index % n + 1);
 }
 
 // Whether this run takes the rows of `group`.
