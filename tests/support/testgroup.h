@@ -1,16 +1,17 @@
 #pragma once
-// A program whose table of cases is long runs as several tests of CTest,
-// one per group of its rows, so that no one run needs a processor for long
-// on a busy machine (tests/CMakeLists.txt registers them from a list of
-// groups): QUILLMERE_TEST_GROUP names the group of this run and
+// A program whose table of cases takes long runs as several tests of
+// CTest, one per group of its rows, side by side, so that no one run takes
+// long on a busy machine (tests/CMakeLists.txt registers them from a list
+// of groups): QUILLMERE_TEST_GROUP names the group of this run and
 // QUILLMERE_TEST_GROUPS every group registered. Run by hand without them,
 // the program takes every row.
 //
 // A row's group is a name the program gives it (the hospital it runs at,
 // say), or one of the numbered groups 1..N, N being how many numbered
-// groups are registered, that `numbered` picks by a key's checksum or
-// `dealt` by the row's place in its table: a row added later falls in a
-// group by itself. `uncovered` tells a program whether the
+// groups are registered: `numbered` picks it by a key's checksum, `dealt`
+// by the row's place in its table, `ofCurrentTest` by the order the
+// functions and rows run in. A row added later falls in a group by itself;
+// `uncovered` tells a program with groups of its own naming whether the
 // groups registered take every row it has.
 #include <QByteArray>
 #include <QString>
@@ -59,6 +60,16 @@ inline QString dealt(int index)
 {
     const int n = numberedCount();
     return QString::number(n == 0 ? 1 : index % n + 1);
+}
+
+// The numbered group of the test function that runs now (of its row, in a
+// table), for a program whose functions or rows go their own ways: asked
+// once in its init(), which runs before each of them in the same order in
+// every run, it deals them out to the groups in turn.
+inline QString ofCurrentTest()
+{
+    static int asked = 0;
+    return dealt(asked++);
 }
 
 // Whether this run takes the rows of `group`.
