@@ -8,6 +8,7 @@
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/scenario.h"
+#include "support/testgroup.h"
 
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmCashAssessment.h"
@@ -110,6 +111,12 @@ class TestClientReach : public QObject {
     Q_OBJECT
 
 private slots:
+    // CTest runs the program in groups (tests/CMakeLists.txt).
+    void init()
+    {
+        if (!testgroup::takes(testgroup::ofCurrentTest()))
+            QSKIP("another group of this program runs it");
+    }
     // A package's laboratory examination with several specimens asks which
     // one; the choice rides on the package's line into the charge screen.
     void packageLaboratoryItemAsksItsSpecimen()

@@ -5,6 +5,7 @@
 // the workstation does not have.
 #include "support/messagescript.h"
 #include "support/scenario.h"
+#include "support/testgroup.h"
 
 #include "chart/frmFinal.h"
 #include "platform/ui/form.h"
@@ -56,6 +57,12 @@ class TestClientTable : public QObject {
     Q_OBJECT
 
 private slots:
+    // CTest runs the program in groups (tests/CMakeLists.txt).
+    void init()
+    {
+        if (!testgroup::takes(testgroup::ofCurrentTest()))
+            QSKIP("another group of this program runs it");
+    }
     void clientOnlyButtonsSayWhatTheyDo_data()
     {
         QTest::addColumn<QString>("client");

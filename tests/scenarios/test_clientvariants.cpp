@@ -7,6 +7,7 @@
 #include "support/pollwait.h"
 #include "support/press.h"
 #include "support/scenario.h"
+#include "support/testgroup.h"
 
 #include "chart/frmFinal.h"
 #include "entry/chargedialogs.h"
@@ -51,6 +52,12 @@ class TestClientVariants : public QObject {
     Q_OBJECT
 
 private slots:
+    // CTest runs the program in groups (tests/CMakeLists.txt).
+    void init()
+    {
+        if (!testgroup::takes(testgroup::ofCurrentTest()))
+            QSKIP("another group of this program runs it");
+    }
     // XQ: the ten nursing records of the Inquiry menu open for the chosen
     // patient, and the admissions alert lists the admitted patient with a
     // confirmed operation, whom the nurse tags as checked.

@@ -9,6 +9,7 @@
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/scenario.h"
+#include "support/testgroup.h"
 
 #include "assessments/frmAssessmentClinical.h"
 #include "assessments/frmCashAssessment.h"
@@ -159,6 +160,12 @@ class TestOwnPatient : public QObject {
 
 private slots:
     void initTestCase() { scenario::makeDemoHospital(); }
+    // CTest runs the program in groups (tests/CMakeLists.txt).
+    void init()
+    {
+        if (!testgroup::takes(testgroup::ofCurrentTest()))
+            QSKIP("another group of this program runs it");
+    }
 
     void savesForThePatientItShows_data()
     {

@@ -4,10 +4,13 @@
 // window. The windows come from the registry of window classes, so a window
 // added later is walked without touching this file; the panels a window
 // opens over itself, and the windows of other hospitals, have rows of
-// their own.
+// their own. CTest runs the walk in groups (support/testgroup.h): the demo
+// hospital's windows in numbered groups by their class names, the rows at
+// another hospital in that hospital's group, whose database is made once.
 #include "support/messagescript.h"
 #include "support/press.h"
 #include "support/scenario.h"
+#include "support/testgroup.h"
 
 #include "chart/frmFinal.h"
 #include "charges/frmCharge.h"
@@ -138,6 +141,80 @@ QString textOf(const QWidget* box)
     return {};
 }
 
+// A row of the walk: the window's class, the hospital it runs at (empty
+// for the demo hospital's own) and the panel opened over it; for the
+// apostrophe, the box typed into ("" for the window's first box) and what
+// typing 1'2 adds to it.
+struct Row {
+    QString tag;
+    QString window;
+    QString client;
+    QString panel;
+    QString box;
+    QString lands;
+    // The group of CTest's tests that walks the row.
+    QString group() const { return client.isEmpty() ? testgroup::numbered(window) : client; }
+};
+
+// Every window of the program, then the panels and other hospitals'
+// windows.
+QList<Row> walkRows()
+{
+    QList<Row> rows;
+    for (const Forms::Type& type : Forms::types())
+        if (type.name != QLatin1String("mdiORMenu") && type.name != QLatin1String("frmSplash"))
+            rows.append({type.name, type.name, {}, {}, {}, {}});
+    rows.append({QStringLiteral("booking panel"), QStringLiteral("frmSchedule"), {}, QStringLiteral("booking"), {}, {}});
+    rows.append({QStringLiteral("to-be-admitted panel at XQ"), QStringLiteral("frmSchedule"), QStringLiteral("XQ"), QStringLiteral("admitted"), {}, {}});
+    rows.append({QStringLiteral("client operation record at XQ"), QStringLiteral("frmChart_XQ"), QStringLiteral("XQ"), {}, {}, {}});
+    rows.append({QStringLiteral("hemodialysis at TAVO"), QStringLiteral("frmNotificationforHemodialysis"), QStringLiteral("TAVO"), {}, {}, {}});
+    return rows;
+}
+
+// The windows that see every key before their boxes.
+QList<Row> apostropheRows()
+{
+    const QString dropped = QStringLiteral("12");
+    QList<Row> rows;
+    rows.append({QStringLiteral("patient list"), QStringLiteral("frmSearch"), {}, {}, QStringLiteral("txtSearch_1"), dropped});
+    rows.append({QStringLiteral("patient list for scheduling"), QStringLiteral("frmSearchAdmitted"), {}, {}, QStringLiteral("txtSearch_1"), dropped});
+    for (const char* window : {"frmPostDiet", "frmHtWt", "frmCharge", "frmRequest", "frmPHEntry", "frmCSREntry", "frmAssessmentEntry",
+                               "frmAssessmentClinical", "frmHBPS", "frmDischargeMenu", "frmClearPatient", "frmHBPSCaseRate"})
+        rows.append({QString::fromLatin1(window), QString::fromLatin1(window), {}, {}, {}, dropped});
+    rows.append({QStringLiteral("client operation record at XQ"), QStringLiteral("frmChart_XQ"), QStringLiteral("XQ"), {}, {}, QStringLiteral("1`2")});
+    return rows;
+}
+
+// Post Charges opening in its entry grid runs with the charge window's rows.
+const Row kPostCharges{QStringLiteral("post charges"), QStringLiteral("frmCharge"), {}, {}, {}, {}};
+
+// The rows of `rows` this run takes, as the columns of a table of cases;
+// a group with none of them has one row that the test skips.
+void addRows(const QList<Row>& rows, bool withBox)
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("panel");
+    if (withBox) {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("lands");
+    }
+    int added = 0;
+    for (const Row& r : rows) {
+        if (!testgroup::takes(r.group()))
+            continue;
+        QTestData& row = QTest::newRow(qPrintable(r.tag)) << r.window << r.client << r.panel;
+        if (withBox)
+            row << r.box << r.lands;
+        ++added;
+    }
+    if (added == 0) {
+        QTestData& row = QTest::newRow("none in this group") << QString() << QString() << QString();
+        if (withBox)
+            row << QString() << QString();
+    }
+}
+
 // Records which push and tool buttons of a window are pressed.
 class ButtonWatch {
 public:
@@ -172,27 +249,25 @@ class TestWindowKeys : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { scenario::makeDemoHospital(); }
+    void groupsTakeEveryRow();
     void cleanupTestCase();
-    void escapeKeepsAFilledWindow_data() { rows(); }
+    void escapeKeepsAFilledWindow_data() { addRows(walkRows(), false); }
     void escapeKeepsAFilledWindow();
-    void enterPressesNoButton_data() { rows(); }
+    void enterPressesNoButton_data() { addRows(walkRows(), false); }
     void enterPressesNoButton();
     void postChargesOpensInItsEntryGrid();
-    void apostropheNeverLands_data();
+    void apostropheNeverLands_data() { addRows(apostropheRows(), true); }
     void apostropheNeverLands();
 
 private:
-    // Every window of the program, then the panels and other hospitals'
-    // windows: the window's class, the hospital, the panel opened over it.
-    static void rows();
     // The program at `client`'s hospital, logged in with every right, with
     // the chart of the patient open; every other window closed.
     void workstation(const QString& client);
     // Opens the window of `f` as the program would, with `panel` open.
     static void open(Form& f, const QString& panel);
     // The row's window (none when no class has its name) and panel, on the
-    // workstation of its hospital.
+    // workstation of its hospital; no window and no workstation for the
+    // row of a group without rows.
     struct RowWindow {
         Form* form;
         QString name;
@@ -204,18 +279,18 @@ private:
     QString m_client = QStringLiteral("-");
 };
 
-void TestWindowKeys::rows()
+// The groups CTest registers take every row: a window added to the
+// program, or a row at another hospital, is walked by one of them.
+void TestWindowKeys::groupsTakeEveryRow()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("client");
-    QTest::addColumn<QString>("panel");
-    for (const Forms::Type& type : Forms::types())
-        if (type.name != QLatin1String("mdiORMenu") && type.name != QLatin1String("frmSplash"))
-            QTest::newRow(qPrintable(type.name)) << type.name << QString() << QString();
-    QTest::newRow("booking panel") << QStringLiteral("frmSchedule") << QString() << QStringLiteral("booking");
-    QTest::newRow("to-be-admitted panel at XQ") << QStringLiteral("frmSchedule") << QStringLiteral("XQ") << QStringLiteral("admitted");
-    QTest::newRow("client operation record at XQ") << QStringLiteral("frmChart_XQ") << QStringLiteral("XQ") << QString();
-    QTest::newRow("hemodialysis at TAVO") << QStringLiteral("frmNotificationforHemodialysis") << QStringLiteral("TAVO") << QString();
+    if (testgroup::registered().isEmpty())
+        QSKIP("this run takes every row");
+    QStringList groups{kPostCharges.group()};
+    for (const Row& r : walkRows() + apostropheRows())
+        if (!groups.contains(r.group()))
+            groups << r.group();
+    const QStringList missing = testgroup::uncovered(groups);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no test of CTest runs the group(s) ") + missing.join(QStringLiteral(", "))));
 }
 
 void TestWindowKeys::cleanupTestCase()
@@ -225,28 +300,30 @@ void TestWindowKeys::cleanupTestCase()
 
 void TestWindowKeys::workstation(const QString& client)
 {
-    if (m_ws && client == m_client) {
-        MessageScript quiet;
-        quiet.setFailureHandler([](const QString&) {});
-        quiet.allowAny(vbNo);
-        for (Form* f : Forms::loaded())
-            if (!standing(f->objectName()))
-                f->Unload();
+    if (!m_ws || client != m_client) {
+        m_ws.reset();
+        scenario::makeDemoHospital(client);
+        m_client = client;
+        m_ws = std::make_unique<scenario::Workstation>();
+        m_ws->logIn(QStringLiteral("SUPER01"), QStringLiteral("super01")).window()->showMaximized();
+        m_ws->openLoadedChart(kPatient);
         settle();
-        return;
     }
-    m_ws.reset();
-    scenario::makeDemoHospital(client);
-    m_client = client;
-    m_ws = std::make_unique<scenario::Workstation>();
-    m_ws->logIn(QStringLiteral("SUPER01"), QStringLiteral("super01")).window()->showMaximized();
-    m_ws->openLoadedChart(kPatient);
+    // Every row starts on the same windows, whichever rows ran before it:
+    // the windows that the log-in and the chart load without showing them
+    // are unloaded too, to be opened as the row opens them.
+    MessageScript quiet;
+    quiet.setFailureHandler([](const QString&) {});
+    quiet.allowAny(vbNo);
+    for (Form* f : Forms::loaded())
+        if (!standing(f->objectName()))
+            f->Unload();
     settle();
 }
 
 void TestWindowKeys::open(Form& f, const QString& panel)
 {
-    if (f.isLoaded()) // a standing window
+    if (standing(f.objectName()) && f.isLoaded())
         return;
     if (auto* picker = dynamic_cast<frmSearcher*>(&f)) {
         // A picker opens on a list to pick from.
@@ -262,6 +339,11 @@ void TestWindowKeys::open(Form& f, const QString& panel)
         board->SetPatientName(chart.PatientName());
     }
     f.Show(vbModeless);
+    // The charge window opens ready for its first line, as the chart opens
+    // it: the editor its load put in the entry grid closed as the window
+    // went into the main window (maximized there when it is the first).
+    if (typeid(f) == typeid(frmCharge))
+        static_cast<frmCharge&>(f).Show_EntryEditor(chgDept, 1);
     if (board && panel == QLatin1String("admitted"))
         ui::press(f.window(), QStringLiteral("cmdRequestPatient"));
     settle();
@@ -272,6 +354,8 @@ TestWindowKeys::RowWindow TestWindowKeys::rowWindow()
     QFETCH(QString, window);
     QFETCH(QString, client);
     QFETCH(QString, panel);
+    if (window.isEmpty())
+        return {nullptr, window, panel};
     workstation(client);
     return {formNamed(window), window, panel};
 }
@@ -279,6 +363,8 @@ TestWindowKeys::RowWindow TestWindowKeys::rowWindow()
 void TestWindowKeys::escapeKeepsAFilledWindow()
 {
     const auto [f, window, panel] = rowWindow();
+    if (window.isEmpty())
+        QSKIP("no window in this group");
     QVERIFY(f);
     QString typed;
     QPointer<QWidget> box;
@@ -324,6 +410,8 @@ void TestWindowKeys::escapeKeepsAFilledWindow()
 void TestWindowKeys::enterPressesNoButton()
 {
     const auto [f, window, panel] = rowWindow();
+    if (window.isEmpty())
+        QSKIP("no window in this group");
     QVERIFY(f);
     // What Enter does in a box by its own design (a look-up, a refusal in
     // words, a picker) is answered and passed over: only a button that the
@@ -371,6 +459,8 @@ void TestWindowKeys::enterPressesNoButton()
 // typed at once into the entry grid's first cell.
 void TestWindowKeys::postChargesOpensInItsEntryGrid()
 {
+    if (!testgroup::takes(kPostCharges.group()))
+        QSKIP("another group opens the charge window");
     workstation(QString());
     // A patient whose account takes charges.
     frmFinal& chart = m_ws->openLoadedChart(QStringLiteral("DELA CRUZ"));
@@ -390,28 +480,11 @@ void TestWindowKeys::postChargesOpensInItsEntryGrid()
 // The windows that see every key before their boxes: an apostrophe typed
 // in a box never lands there, and the client operation record puts a
 // backquote in its place.
-void TestWindowKeys::apostropheNeverLands_data()
-{
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("client");
-    QTest::addColumn<QString>("panel");
-    QTest::addColumn<QString>("box"); // "" for the window's first box
-    QTest::addColumn<QString>("lands"); // what typing 1'2 adds to the box
-
-    const QString dropped = QStringLiteral("12");
-    const QString first; // the window's first box
-    QTest::newRow("patient list") << "frmSearch" << QString() << QString() << "txtSearch_1" << dropped;
-    QTest::newRow("patient list for scheduling") << "frmSearchAdmitted" << QString() << QString() << "txtSearch_1" << dropped;
-    for (const char* window : {"frmPostDiet", "frmHtWt", "frmCharge", "frmRequest", "frmPHEntry", "frmCSREntry", "frmAssessmentEntry",
-                               "frmAssessmentClinical", "frmHBPS", "frmDischargeMenu", "frmClearPatient", "frmHBPSCaseRate"})
-        QTest::newRow(window) << QString::fromLatin1(window) << QString() << QString() << first << dropped;
-    QTest::newRow("client operation record at XQ") << "frmChart_XQ"
-                                                   << "XQ" << QString() << first << "1`2";
-}
-
 void TestWindowKeys::apostropheNeverLands()
 {
     const auto [f, window, panel] = rowWindow();
+    if (window.isEmpty())
+        QSKIP("no window in this group");
     QFETCH(QString, box);
     QFETCH(QString, lands);
     QVERIFY(f);

@@ -8,7 +8,9 @@
 // after its COMMIT's text, the server's side of the connection left open: the server
 // ends the transaction at its limit for an idle one, the user reads that
 // nothing was saved, and the next press posts once. PostgreSQL only: a file
-// on this machine has no lost answers.
+// on this machine has no lost answers. Each row waits for the server's
+// limits, so CTest runs a table in groups of its rows (support/testgroup.h),
+// side by side.
 #include "chart/chart_fixture.h"
 #include "orders/orders_fixture.h"
 
@@ -19,6 +21,7 @@
 #include "support/cutproxy.h"
 #include "support/messagescript.h"
 #include "support/testdb.h"
+#include "support/testgroup.h"
 #include "support/testowner.h"
 
 #include <QDeadlineTimer>
@@ -129,12 +132,21 @@ std::unique_ptr<SavingWindow> make()
     return std::make_unique<T>();
 }
 
-// The table's rows by their names.
+// The table's rows by their names: those of this run's group, the rows
+// dealt out to the groups in turn (they take alike); a group without any
+// has one row (-1) that is skipped.
 inline void table(const std::vector<Row>& rows)
 {
     QTest::addColumn<int>("row");
-    for (size_t i = 0; i < rows.size(); ++i)
+    int added = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (!testgroup::takes(testgroup::dealt(int(i))))
+            continue;
         QTest::newRow(rows.at(i).name) << int(i);
+        ++added;
+    }
+    if (added == 0)
+        QTest::newRow("none in this group") << -1;
 }
 
 // The attempt whose save a record holds, for a window that writes its
@@ -249,6 +261,10 @@ public:
     {
         if (!testdb::isPostgres())
             QSKIP("PostgreSQL only (set QUILLMERE_TEST_DATABASE)");
+        // A test of the program's own, beside the table, runs in the group
+        // its name picks.
+        if (!QTest::currentDataTag() && !testgroup::takes(testgroup::numbered(QString::fromLatin1(QTest::currentTestFunction()))))
+            QSKIP("another group of the table runs it");
     }
     void cleanup()
     {
@@ -261,12 +277,16 @@ public:
     void run()
     {
         QFETCH(int, row);
+        if (row < 0)
+            QSKIP("no row of the table in this group");
         m_window = m_rows.at(size_t(row)).make();
         secondPressAfterALostAnswer(*m_window);
     }
     void runHalfOpen()
     {
         QFETCH(int, row);
+        if (row < 0)
+            QSKIP("no row of the table in this group");
         m_window = m_rows.at(size_t(row)).make();
         nothingSavedAfterAHalfOpenCut(*m_window);
     }
