@@ -71,31 +71,6 @@ QString handedRoom(const QString& window)
     return QStringLiteral("?");
 }
 
-// Ticks, as a user does, the first entry of `list` the patient has not
-// requested yet and answers its remarks; returns its code ("" when none).
-QString tickFirstFree(MessageScript& ms, QListWidget* list, const QString& idNum)
-{
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        const QString code = item->data(Qt::UserRole).toString();
-        if (code.isEmpty()
-            || scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
-                               {idNum, code})
-                > 0)
-            continue;
-        ms.expectModal(QStringLiteral("frmRemarks"), [](QDialog* remarks) {
-            ui::press(remarks, QStringLiteral("cmdEnter"));
-            return remarks->result();
-        });
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-        QTest::keyClick(list->viewport(), Qt::Key_Space);
-        QCoreApplication::processEvents();
-        return code;
-    }
-    return QString();
-}
-
 // What a chart does for its own patient before a list window is opened.
 enum ChartAction { XrayTicked,
                    CartSent,
@@ -243,7 +218,7 @@ private slots:
         pgChartOrders* orders = chart.Orders;
         switch (action) {
         case XrayTicked:
-            QVERIFY(!tickFirstFree(ms, orders->lstListXray, chartedId).isEmpty());
+            QVERIFY(!scenario::tickFirstFree(ms, orders->lstListXray, chartedId).isEmpty());
             break;
         case CartSent: {
             QListWidgetItem* ct = nullptr;
@@ -252,7 +227,7 @@ private slots:
                     ct = orders->lstListOthers->item(i);
             QVERIFY(ct);
             ms.expectModal(QStringLiteral("frmCTfile"), [&](QDialog* dlg) {
-                if (tickFirstFree(ms, form<frmCTfile>().List, chartedId).isEmpty())
+                if (scenario::tickFirstFree(ms, form<frmCTfile>().List, chartedId).isEmpty())
                     QTest::qFail("no CT examination left to request", __FILE__, __LINE__);
                 ui::press(dlg, QStringLiteral("cmdCTExit"));
                 return int(QDialog::Rejected);
@@ -598,23 +573,7 @@ private slots:
         ms.expectModal(QStringLiteral("frmCTfile"), [&](QDialog* dlg) {
             // The first examination B has not requested yet.
             QListWidget* list = form<frmCTfile>().List;
-            for (int i = 0; i < list->count() && code.isEmpty(); ++i) {
-                QListWidgetItem* item = list->item(i);
-                const QString c = item->data(Qt::UserRole).toString();
-                if (scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
-                                    {chartedId, c})
-                    > 0)
-                    continue;
-                code = c;
-                ms.expectModal(QStringLiteral("frmRemarks"), [](QDialog* remarks) {
-                    ui::press(remarks, QStringLiteral("cmdEnter"));
-                    return remarks->result();
-                });
-                list->scrollToItem(item);
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-                QTest::keyClick(list->viewport(), Qt::Key_Space);
-                QCoreApplication::processEvents();
-            }
+            code = scenario::tickFirstFree(ms, list, chartedId);
             ui::press(dlg, QStringLiteral("cmdCTExit"));
             return int(QDialog::Rejected);
         });

@@ -51,31 +51,6 @@ enum Page { Notes,
             OrderCart,
             RequestStatus };
 
-// Ticks, as a user does, the first laboratory examination the patient has
-// not requested yet and answers its remarks; returns its code.
-QString orderFirstFree(MessageScript& ms, QListWidget* list, const QString& idNum)
-{
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        const QString code = item->data(Qt::UserRole).toString();
-        if (scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
-                            {idNum, code})
-            > 0)
-            continue;
-        ms.expectModal(QStringLiteral("frmRemarks"), [](QDialog* dlg) {
-            ui::typeInto(dlg, QStringLiteral("txtRemarks"), kMarker);
-            ui::press(dlg, QStringLiteral("cmdEnter"));
-            return dlg->result();
-        });
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-        QTest::keyClick(list->viewport(), Qt::Key_Space);
-        QCoreApplication::processEvents();
-        return code;
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestOwnPatient : public QObject {
@@ -240,7 +215,7 @@ private slots:
         case OrderCart: {
             scenario::pickTab(chart.tabSSTab1, QStringLiteral("Send Requests"));
             pgChartOrders* orders = chart.Orders;
-            QVERIFY(!orderFirstFree(ms, orders->lstListLaboratory, second).isEmpty());
+            QVERIFY(!scenario::tickFirstFree(ms, orders->lstListLaboratory, second, kMarker).isEmpty());
             ms.expectModal(QStringLiteral("frmRequestingDoctor"), [](QDialog* dlg) {
                 ui::press(dlg, QStringLiteral("cmdOK"));
                 return dlg->result();

@@ -239,14 +239,7 @@ private slots:
                                                "RateD = 123.45, RateE = 123.45, RateF = 123.45, RateG = 123.45, RateH = 123.45 "
                                                "WHERE LabExamID = ?"),
                                 {code});
-        ms.expectModal(QStringLiteral("frmRemarks"), [](QDialog* dlg) {
-            ui::press(dlg, QStringLiteral("cmdEnter"));
-            return dlg->result();
-        });
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-        QTest::keyClick(list->viewport(), Qt::Key_Space);
-        QCoreApplication::processEvents();
+        scenario::tickExamination(ms, list, item);
         ms.verifyDone();
         const int row = scenario::findRow(orders->mshflexOrders, cart::Code, code);
         QVERIFY(row > 0);

@@ -43,33 +43,6 @@ void signNext(MessageScript& ms, const QString& user = QStringLiteral("NURSE01")
     });
 }
 
-// Ticks, as a user does (the item clicked, then Space), the first
-// examination of a chart list that the patient has not requested yet, and
-// answers its remarks with `remarks`. Returns its code, "" when none is left.
-QString orderFirstFree(MessageScript& ms, QListWidget* list, const QString& idNum, const QString& remarks)
-{
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem* item = list->item(i);
-        const QString code = item->data(Qt::UserRole).toString();
-        if (scenario::count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"),
-                            {idNum, code})
-            > 0)
-            continue;
-        ms.expectModal(QStringLiteral("frmRemarks"), [remarks](QDialog* dlg) {
-            ui::typeInto(dlg, QStringLiteral("txtRemarks"), remarks);
-            ui::press(dlg, QStringLiteral("cmdEnter"));
-            return dlg->result();
-        });
-        list->scrollToItem(item);
-        const QRect at = list->visualItemRect(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at.center());
-        QTest::keyClick(list->viewport(), Qt::Key_Space);
-        QCoreApplication::processEvents();
-        return code;
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestStaffNurse : public QObject {
@@ -150,7 +123,7 @@ private slots:
             scenario::pickTab(chart.tabSSTab1, QStringLiteral("Send Requests"));
             for (QListWidget* list : {orders->lstListLaboratory, orders->lstListXray, orders->lstListUltra}) {
                 QVERIFY2(list->isEnabled(), qPrintable(list->objectName()));
-                codes << orderFirstFree(ms, list, idNum, QStringLiteral("Pre-op work-up"));
+                codes << scenario::tickFirstFree(ms, list, idNum, QStringLiteral("Pre-op work-up"));
                 QVERIFY2(!codes.last().isEmpty(), qPrintable(list->objectName()));
             }
             ms.verifyDone();

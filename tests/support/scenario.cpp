@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -435,6 +436,34 @@ void pickOperationTeam(MessageScript& ms, QWidget* panel, const QString& procedu
         pickCode(ms, search);
         ui::press(panel, QString::fromLatin1(button));
     }
+}
+
+void tickExamination(MessageScript& ms, QListWidget* list, QListWidgetItem* item, const QString& remarks)
+{
+    ms.expectModal(QStringLiteral("frmRemarks"), [remarks](QDialog* dlg) {
+        if (!remarks.isEmpty())
+            ui::typeInto(dlg, QStringLiteral("txtRemarks"), remarks);
+        ui::press(dlg, QStringLiteral("cmdEnter"));
+        return dlg->result();
+    });
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    QTest::keyClick(list->viewport(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+}
+
+QString tickFirstFree(MessageScript& ms, QListWidget* list, const QString& idNum, const QString& remarks)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        const QString code = item->data(Qt::UserRole).toString();
+        if (code.isEmpty()
+            || count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseCommunicationFile WHERE IDNum = ? AND ItemID = ?"), {idNum, code}) > 0)
+            continue;
+        tickExamination(ms, list, item, remarks);
+        return code;
+    }
+    return QString();
 }
 
 QStringList reportValues()

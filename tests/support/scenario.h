@@ -28,6 +28,8 @@
 class CellEditor;
 class FlexGrid;
 class MessageScript;
+class QListWidget;
+class QListWidgetItem;
 class QMdiSubWindow;
 class QTabWidget;
 class QTemporaryDir;
@@ -123,6 +125,13 @@ void approveAsThenReplaced(MessageScript& ms, const QString& supervisor);
 QString admissionOf(const QString& lastName, const QString& firstName);
 // The values the open report (gReport) was given, trimmed; none without one.
 QStringList reportValues();
+// Ticks, as a user does (the item clicked, then Space), an examination of
+// a chart list, and answers its remarks with `remarks` (none typed when
+// empty).
+void tickExamination(MessageScript& ms, QListWidget* list, QListWidgetItem* item, const QString& remarks = QString());
+// The same for the first examination of the list that the patient has not
+// requested yet; returns its code, "" when none is left.
+QString tickFirstFree(MessageScript& ms, QListWidget* list, const QString& idNum, const QString& remarks = QString());
 // Types into the cell editor that stands over a grid, then Enter (the test
 // fails when the editor is not open).
 void enterInCell(CellEditor* editor, const QString& text);
