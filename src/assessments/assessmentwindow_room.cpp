@@ -7,7 +7,6 @@
 #include "platform/db/connection.h"
 #include "platform/ui/msgbox.h"
 #include "shared/modPatientRoom.h"
-#include "shared/modRates.h"
 
 using entry::Money;
 
@@ -30,13 +29,8 @@ bool AssessmentWindow::Take_PresentRoom()
     };
     lines.quantity = [this](int r) { return quantity(r); };
     lines.description = [this](int r) { return cell(r, asDesc); };
-    const QString roomClass = m_patient.RoomClass.isEmpty() ? QString() : Get_RoomClassification(now);
     const QList<roomprice::Repriced> repriced = roomprice::priceLinesForRoom(lines, was, now);
-    m_patient.txtRoom = now;
-    if (!m_patient.AdmissionRoom.isEmpty())
-        m_patient.AdmissionRoom = now;
-    if (!roomClass.isEmpty())
-        m_patient.RoomClass = roomClass;
+    roomprice::moveTo(m_patient, now);
     showPatientHeader();
     MsgBox(roomprice::Repriced_Message(now, repriced), vbInformation, assessmentwindow::kNotification);
     return true;

@@ -66,13 +66,8 @@ bool frmCharge::Take_PresentRoom()
     };
     lines.quantity = [this](int r) { return quantityOf(r); };
     lines.description = [&g](int r) { return g.TextMatrix(r, chgDesc); };
-    const QString roomClass = m_patient.RoomClass.isEmpty() ? QString() : Get_RoomClassification(now);
     const QList<roomprice::Repriced> repriced = roomprice::priceLinesForRoom(lines, was, now);
-    m_patient.txtRoom = now;
-    if (!m_patient.AdmissionRoom.isEmpty())
-        m_patient.AdmissionRoom = now;
-    if (!roomClass.isEmpty())
-        m_patient.RoomClass = roomClass;
+    roomprice::moveTo(m_patient, now);
     showPatientHeader();
     MsgBox(roomprice::Repriced_Message(now, repriced), vbInformation, QStringLiteral("Notification"));
     return true;

@@ -1,6 +1,8 @@
 #include "charges/roomprice.h"
 
+#include "entry/modPostCharges.h"
 #include "platform/ui/msgbox.h"
+#include "shared/modRates.h"
 
 using entry::Money;
 
@@ -52,6 +54,17 @@ QList<Repriced> priceLinesForRoom(const Lines& lines, const QString& was, const 
         repriced << Repriced{lines.description(c.row), line.unitPrice, priced.unitPrice};
     }
     return repriced;
+}
+
+void moveTo(ChargePatient& patient, const QString& room)
+{
+    patient.txtRoom = room;
+    if (!patient.AdmissionRoom.isEmpty())
+        patient.AdmissionRoom = room;
+    if (patient.RoomClass.isEmpty())
+        return;
+    if (const QString roomClass = Get_RoomClassification(room); !roomClass.isEmpty())
+        patient.RoomClass = roomClass;
 }
 
 QString Repriced_Message(const QString& room, const QList<Repriced>& lines)

@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 
+struct ChargePatient;
+
 namespace roomprice {
 
 // One line's money as its window holds it.
@@ -54,6 +56,11 @@ struct Lines {
 // from the one in the room `was`, and answers the lines it changed. Every
 // line's room prices are read before any line changes.
 QList<Repriced> priceLinesForRoom(const Lines& lines, const QString& was, const QString& now);
+
+// The patient of an entry window is in `room` now: its room, the room of its
+// admission (where the window knows one) and its room's class (where it
+// prices by one).
+void moveTo(ChargePatient& patient, const QString& room);
 
 // What a window says when it took the present room: the room, and each line
 // priced again (none when the prices are the same there).
