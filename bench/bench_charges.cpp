@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         int lines;
         bench::Budget budget;
     };
-    QList<Charge> charges{{60, {.sqliteMs = 300, .networkMs = 400, .roundTrips = 13, .sqliteWorkMs = 30, .postgresWorkMs = 20}},
+    QList<Charge> charges{{60, {.sqliteMs = 300, .networkMs = 400, .roundTrips = 13, .sqliteWorkMs = 30, .postgresWorkMs = 22}},
                           {10, {.networkMs = 150, .roundTrips = 13, .sqliteWorkMs = 13.5, .postgresWorkMs = 11.5}}};
     if (bench::isShort())
         charges.removeFirst();

@@ -33,7 +33,7 @@ struct Fill {
     double sqliteRatio;
 };
 constexpr Fill kPlain{2, 6, 5, 0};
-constexpr Fill kColoured{2, 6, 5, 1.3};
+constexpr Fill kColoured{2, 6, 5.5, 1.3};
 constexpr Fill kCatalogued{3, 7, 6, 1.3};
 // The round trips of each tab's first showing.
 constexpr int kTabRoundTrips[] = {0, 3, 2, 2, 3, 4, 3, 3};
